@@ -1,0 +1,32 @@
+# lumen_add_tests(<label> LIBS <libs...>)
+# Builds every tests/*_test.cc of the calling folder into one executable and
+# registers each GoogleTest case with CTest under <label>.
+function(lumen_add_tests label)
+  if(NOT LUMEN_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cc)
+  if(NOT _srcs)
+    return()
+  endif()
+  string(REPLACE "/" "_" _name "${label}")
+  set(_exe "${_name}_tests")
+  add_executable(${_exe} ${_srcs})
+  target_link_libraries(${_exe} PRIVATE ${ARG_LIBS} lumen_testing GTest::gtest GTest::gmock)
+  target_include_directories(${_exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+  gtest_discover_tests(${_exe}
+    PROPERTIES LABELS "${label}"
+    DISCOVERY_TIMEOUT 60
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+endfunction()
+
+# lumen_library(<target> [LIBS <libs...>])
+# One library per folder: every *.cc directly in the calling folder.
+function(lumen_library target)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cc)
+  add_library(${target} STATIC ${_srcs})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${ARG_LIBS})
+endfunction()

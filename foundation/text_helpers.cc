@@ -1,0 +1,108 @@
+#include "foundation/text_helpers.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace lumen {
+
+std::string LeftString(std::string_view s, int count) {
+  if (count <= 0) return {};
+  return std::string(s.substr(0, static_cast<size_t>(count)));
+}
+
+std::string RightString(std::string_view s, int count) {
+  if (count <= 0) return {};
+  size_t n = static_cast<size_t>(count);
+  if (n >= s.size()) return std::string(s);
+  return std::string(s.substr(s.size() - n));
+}
+
+std::string MiddleString(std::string_view s, int start, int count) {
+  if (count <= 0) return {};
+  if (start < 1) start = 1;
+  size_t from = static_cast<size_t>(start - 1);
+  if (from >= s.size()) return {};
+  return std::string(s.substr(from, static_cast<size_t>(count)));
+}
+
+int PositEx(std::string_view sub, std::string_view s, int offset) {
+  if (sub.empty() || offset < 1) return 0;
+  size_t from = static_cast<size_t>(offset - 1);
+  if (from > s.size()) return 0;
+  size_t p = s.find(sub, from);
+  return p == std::string_view::npos ? 0 : static_cast<int>(p + 1);
+}
+
+std::string BufferToStr(const char* buffer, int length) {
+  if (!buffer || length <= 0) return {};
+  return std::string(buffer, static_cast<size_t>(length));
+}
+
+int32_t StringToInteger(std::string_view str, int32_t def) {
+  if (str.empty()) return def;
+  size_t i = 0;
+  bool neg = false;
+  if (str[0] == '+' || str[0] == '-') {
+    neg = str[0] == '-';
+    i = 1;
+  }
+  if (i == str.size()) return def;
+  int64_t v = 0;
+  for (; i < str.size(); ++i) {
+    char c = str[i];
+    if (c < '0' || c > '9') return def;
+    v = v * 10 + (c - '0');
+    if (v > static_cast<int64_t>(std::numeric_limits<int32_t>::max()) + 1) return def;
+  }
+  if (neg) v = -v;
+  if (v > std::numeric_limits<int32_t>::max() || v < std::numeric_limits<int32_t>::min()) return def;
+  return static_cast<int32_t>(v);
+}
+
+int32_t StringToInt(std::string_view str) { return StringToInteger(str, 0); }
+int32_t StringToInt(std::string_view str, int32_t def) { return StringToInteger(str, def); }
+
+double StringToFloat(std::string_view str) {
+  // strtod is locale-dependent; parse a C-locale number by hand via a copy
+  // that contains only the characters a number may hold.
+  if (str.empty()) return 0;
+  std::string copy(str);
+  for (char c : copy) {
+    if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E')) return 0;
+  }
+  const char* begin = copy.c_str();
+  char* end = nullptr;
+  errno = 0;
+  double v = std::strtod(begin, &end);
+  if (end != begin + copy.size() || errno == ERANGE) return 0;
+  return v;
+}
+
+std::string LowerAscii(std::string_view s) {
+  std::string r(s);
+  for (char& c : r)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return r;
+}
+
+std::string UpperAscii(std::string_view s) {
+  std::string r(s);
+  for (char& c : r)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return r;
+}
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+}  // namespace lumen

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace lumen {
+
+// Substring helpers with 1-based positions; all are total (never throw) and
+// clamp out-of-range arguments to the text.
+
+// The first `count` bytes of `s` (all of it when shorter; empty for count <= 0).
+std::string LeftString(std::string_view s, int count);
+// The last `count` bytes of `s` (all of it when shorter; empty for count <= 0).
+std::string RightString(std::string_view s, int count);
+// `count` bytes from 1-based position `start`; a start below 1 counts from 1.
+std::string MiddleString(std::string_view s, int start, int count);
+// 1-based position of the first `sub` in `s` starting at `offset` or later;
+// 0 when there is none, when `sub` is empty or when offset < 1.
+int PositEx(std::string_view sub, std::string_view s, int offset);
+// The first `length` bytes of `buffer` as text; empty for a null buffer.
+std::string BufferToStr(const char* buffer, int length);
+
+// The 32-bit integer that `str` spells (optional sign, decimal digits, nothing
+// else); `def` when it is empty, malformed or out of the 32-bit range.
+int32_t StringToInteger(std::string_view str, int32_t def);
+// As StringToInteger with default 0.
+int32_t StringToInt(std::string_view str);
+int32_t StringToInt(std::string_view str, int32_t def);
+// The number `str` spells in the C locale ("." as decimal separator); 0 when
+// it is not a number.
+double StringToFloat(std::string_view str);
+
+// Case helpers for single-byte text: only ASCII letters change.
+std::string LowerAscii(std::string_view s);
+std::string UpperAscii(std::string_view s);
+bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+
+}  // namespace lumen
