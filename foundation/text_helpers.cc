@@ -1,8 +1,6 @@
 #include "foundation/text_helpers.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
+#include <charconv>
 #include <limits>
 
 namespace lumen {
@@ -65,19 +63,25 @@ int32_t StringToInt(std::string_view str) { return StringToInteger(str, 0); }
 int32_t StringToInt(std::string_view str, int32_t def) { return StringToInteger(str, def); }
 
 double StringToFloat(std::string_view str) {
-  // strtod is locale-dependent; parse a C-locale number by hand via a copy
-  // that contains only the characters a number may hold.
+  // from_chars ignores the process locale (the editor's toolkit switches it to
+  // the user's), so "." stays the decimal separator everywhere. The character
+  // filter keeps out what from_chars would also take: "inf", "nan", blanks.
   if (str.empty()) return 0;
-  std::string copy(str);
-  for (char c : copy) {
+  for (char c : str) {
     if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E')) return 0;
   }
-  const char* begin = copy.c_str();
-  char* end = nullptr;
-  errno = 0;
-  double v = std::strtod(begin, &end);
-  if (end != begin + copy.size() || errno == ERANGE) return 0;
-  return v;
+  std::string_view body = str;
+  bool neg = false;
+  if (body.front() == '+' || body.front() == '-') {
+    neg = body.front() == '-';
+    body.remove_prefix(1);
+  }
+  // A second sign right after the first ("+-1") is not a number.
+  if (body.empty() || body.front() == '+' || body.front() == '-') return 0;
+  double v = 0;
+  auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), v);
+  if (ec != std::errc() || end != body.data() + body.size()) return 0;
+  return neg ? -v : v;
 }
 
 std::string LowerAscii(std::string_view s) {

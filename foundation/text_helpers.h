@@ -27,8 +27,8 @@ int32_t StringToInteger(std::string_view str, int32_t def);
 // As StringToInteger with default 0.
 int32_t StringToInt(std::string_view str);
 int32_t StringToInt(std::string_view str, int32_t def);
-// The number `str` spells in the C locale ("." as decimal separator); 0 when
-// it is not a number.
+// The number `str` spells in the C locale ("." as decimal separator, whatever
+// the process locale is); 0 when it is not a number or out of double range.
 double StringToFloat(std::string_view str);
 
 // Case helpers for single-byte text: only ASCII letters change.
