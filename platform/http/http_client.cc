@@ -1,0 +1,205 @@
+#include "platform/http/http_client.h"
+
+#include <curl/curl.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace lumen {
+namespace {
+
+constexpr char kUserAgent[] = "Mozilla/3.0 (compatible)";
+constexpr char kAccept[] =
+    "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*";
+constexpr long kMaxRedirections = 5;
+
+void InitCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct EasyDeleter {
+  void operator()(CURL* h) const { curl_easy_cleanup(h); }
+};
+struct ListDeleter {
+  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+
+curl_slist* Append(curl_slist* list, const char* line) {
+  curl_slist* next = curl_slist_append(list, line);
+  if (next == nullptr) {
+    curl_slist_free_all(list);
+    throw std::bad_alloc();
+  }
+  return next;
+}
+
+// "HTTP/1.1 404 Not Found" -> status 404, reason "Not Found".
+void ParseStatusLine(std::string_view line, int& status, std::string& reason) {
+  size_t sp = line.find(' ');
+  status = 0;
+  reason.clear();
+  if (sp == std::string_view::npos) return;
+  std::string_view rest = line.substr(sp + 1);
+  size_t i = 0;
+  while (i < rest.size() && rest[i] >= '0' && rest[i] <= '9') {
+    status = status * 10 + (rest[i] - '0');
+    ++i;
+  }
+  if (i < rest.size() && rest[i] == ' ') reason.assign(rest.substr(i + 1));
+}
+
+}  // namespace
+
+HttpClient::HttpClient() { InitCurlOnce(); }
+HttpClient::~HttpClient() = default;
+
+void HttpClient::SetProxy(const HttpProxy& proxy) {
+  std::lock_guard lock(state_mutex_);
+  proxy_ = proxy;
+}
+
+void HttpClient::ClearProxy() {
+  std::lock_guard lock(state_mutex_);
+  proxy_ = HttpProxy{};
+}
+
+void HttpClient::SetConnectTimeout(std::chrono::milliseconds timeout) {
+  std::lock_guard lock(state_mutex_);
+  connect_timeout_ = timeout;
+}
+
+void HttpClient::SetTimeout(std::chrono::milliseconds timeout) {
+  std::lock_guard lock(state_mutex_);
+  timeout_ = timeout;
+}
+
+std::string HttpClient::Post(const std::string& url, std::string_view body) {
+  return Perform(url, &body);
+}
+
+std::string HttpClient::Get(const std::string& url) { return Perform(url, nullptr); }
+
+int HttpClient::StatusCode() const {
+  std::lock_guard lock(state_mutex_);
+  return last_.status_code;
+}
+
+std::string HttpClient::ReasonPhrase() const {
+  std::lock_guard lock(state_mutex_);
+  return last_.reason_phrase;
+}
+
+std::vector<std::string> HttpClient::ReceivedHeader() const {
+  std::lock_guard lock(state_mutex_);
+  return last_.header_lines;
+}
+
+size_t HttpClient::OnHeader(char* data, size_t size, size_t count, void* self) {
+  auto* client = static_cast<HttpClient*>(self);
+  size_t n = size * count;
+  std::string_view line(data, n);
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
+    line.remove_suffix(1);
+  }
+  if (line.starts_with("HTTP/")) {
+    // A new response (after a redirection or an interim 100): keep only the
+    // last one's lines.
+    client->current_ = Received{};
+    ParseStatusLine(line, client->current_.status_code,
+                    client->current_.reason_phrase);
+  }
+  if (!line.empty()) client->current_.header_lines.emplace_back(line);
+  return n;
+}
+
+size_t HttpClient::OnBody(char* data, size_t size, size_t count, void* self) {
+  auto* client = static_cast<HttpClient*>(self);
+  client->body_.append(data, size * count);
+  return size * count;
+}
+
+std::string HttpClient::Perform(const std::string& url,
+                                const std::string_view* post_body) {
+  std::unique_lock request(request_mutex_, std::try_to_lock);
+  if (!request.owns_lock()) throw HttpBusyError();
+
+  HttpProxy proxy;
+  std::chrono::milliseconds connect_timeout, timeout;
+  {
+    std::lock_guard lock(state_mutex_);
+    proxy = proxy_;
+    connect_timeout = connect_timeout_;
+    timeout = timeout_;
+  }
+  current_ = Received{};
+  body_.clear();
+
+  std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+  if (!easy) throw HttpError("cannot start an HTTP request", 0);
+  CURL* h = easy.get();
+  char error_text[CURL_ERROR_SIZE] = {0};
+
+  curl_slist* raw_headers = nullptr;
+  raw_headers = Append(raw_headers, kAccept);
+  raw_headers = Append(raw_headers, "Pragma: no-cache");
+  raw_headers = Append(raw_headers, "Cache-Control: no-cache");
+  if (post_body != nullptr) {
+    raw_headers = Append(raw_headers, "Content-Type: application/x-www-form-urlencoded");
+  }
+  std::unique_ptr<curl_slist, ListDeleter> headers(raw_headers);
+
+  curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error_text);
+  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
+  curl_easy_setopt(h, CURLOPT_USERAGENT, kUserAgent);
+  curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirections);
+  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connect_timeout.count()));
+  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
+  curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &HttpClient::OnHeader);
+  curl_easy_setopt(h, CURLOPT_HEADERDATA, this);
+  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &HttpClient::OnBody);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, this);
+  // An empty proxy string switches off proxies from the environment too.
+  curl_easy_setopt(h, CURLOPT_PROXY, proxy.host.c_str());
+  if (!proxy.host.empty()) {
+    curl_easy_setopt(h, CURLOPT_NOPROXY, "");  // the settings win over no_proxy
+    curl_easy_setopt(h, CURLOPT_PROXYPORT,
+                     static_cast<long>(std::strtol(proxy.port.c_str(), nullptr, 10)));
+    if (!proxy.user.empty()) {
+      curl_easy_setopt(h, CURLOPT_PROXYUSERNAME, proxy.user.c_str());
+      curl_easy_setopt(h, CURLOPT_PROXYPASSWORD, proxy.password.c_str());
+    }
+  }
+  if (post_body != nullptr) {
+    curl_easy_setopt(h, CURLOPT_POST, 1L);
+    curl_easy_setopt(h, CURLOPT_POSTFIELDS, post_body->data());
+    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE,
+                     static_cast<curl_off_t>(post_body->size()));
+  } else {
+    curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+  }
+
+  CURLcode rc = curl_easy_perform(h);
+  {
+    std::lock_guard lock(state_mutex_);
+    last_ = current_;
+  }
+  if (rc != CURLE_OK) {
+    std::string message = error_text[0] != '\0' ? error_text : curl_easy_strerror(rc);
+    throw HttpError(message, current_.status_code);
+  }
+  if (current_.status_code >= 400) {
+    throw HttpError("HTTP " + std::to_string(current_.status_code) + " " +
+                        current_.reason_phrase,
+                    current_.status_code);
+  }
+  return std::move(body_);
+}
+
+}  // namespace lumen

@@ -1,0 +1,194 @@
+#include "platform/http/http_client.h"
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <netinet/in.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <future>
+
+#include "platform/http/testing/recording_http_server.h"
+
+namespace lumen {
+namespace {
+
+using testing::RecordedRequest;
+using testing::RecordingHttpServer;
+using testing::ScriptedReply;
+using namespace std::chrono_literals;
+
+bool HasLine(const std::vector<std::string>& lines, std::string_view line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+std::string AllBytes() {
+  std::string s;
+  for (int i = 0; i < 256; ++i) s.push_back(static_cast<char>(i));
+  return s;
+}
+
+TEST(HttpClientTest, PostSendsFormBodyExactlyWithFixedHeaders) {
+  RecordingHttpServer server([](const RecordedRequest&) {
+    return ScriptedReply{200, "OK", {"X-Trace: 7"}, "PSW"};
+  });
+  HttpClient client;
+  std::string body = "id=page&ps=%FC+x&mime=text/css";
+  EXPECT_EQ(client.Post(server.BaseUrl() + "/lum/sel", body), "PSW");
+
+  auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  const RecordedRequest& r = requests[0];
+  EXPECT_EQ(r.method, "POST");
+  EXPECT_EQ(r.target, "/lum/sel");
+  EXPECT_EQ(r.version, "HTTP/1.0");
+  EXPECT_EQ(r.body, body);
+  EXPECT_EQ(r.Header("Content-Type"), "application/x-www-form-urlencoded");
+  EXPECT_EQ(r.Header("User-Agent"), "Mozilla/3.0 (compatible)");
+  EXPECT_EQ(r.Header("Accept"), "image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*");
+  EXPECT_EQ(r.Header("Pragma"), "no-cache");
+  EXPECT_EQ(client.StatusCode(), 200);
+  EXPECT_EQ(client.ReasonPhrase(), "OK");
+  EXPECT_TRUE(HasLine(client.ReceivedHeader(), "X-Trace: 7"));
+}
+
+TEST(HttpClientTest, BinaryBodiesTravelIntactBothWays) {
+  RecordingHttpServer server([](const RecordedRequest& r) {
+    ScriptedReply reply;
+    reply.body = r.body + r.body;
+    return reply;
+  });
+  HttpClient client;
+  std::string bytes = AllBytes();
+  EXPECT_EQ(client.Post(server.BaseUrl() + "/in", bytes), bytes + bytes);
+  EXPECT_EQ(server.Requests().at(0).body, bytes);
+}
+
+TEST(HttpClientTest, GetSendsNoBodyAndNoFormType) {
+  RecordingHttpServer server([](const RecordedRequest&) {
+    return ScriptedReply{200, "OK", {}, "page"};
+  });
+  HttpClient client;
+  EXPECT_EQ(client.Get(server.BaseUrl() + "/img?id=3"), "page");
+  auto r = server.Requests().at(0);
+  EXPECT_EQ(r.method, "GET");
+  EXPECT_EQ(r.target, "/img?id=3");
+  EXPECT_TRUE(r.body.empty());
+  EXPECT_FALSE(r.HasHeader("Content-Type"));
+}
+
+TEST(HttpClientTest, ErrorStatusRaisesAndKeepsReasonAndHeaderLines) {
+  RecordingHttpServer server([](const RecordedRequest&) {
+    return ScriptedReply{404, "Not Found", {"X-Why: no such path"}, "gone"};
+  });
+  HttpClient client;
+  try {
+    client.Post(server.BaseUrl() + "/sel", "id=x");
+    FAIL() << "an error status must raise";
+  } catch (const HttpError& e) {
+    EXPECT_EQ(e.StatusCode(), 404);
+  }
+  EXPECT_EQ(client.StatusCode(), 404);
+  EXPECT_EQ(client.ReasonPhrase(), "Not Found");
+  std::vector<std::string> lines = client.ReceivedHeader();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "HTTP/1.0 404 Not Found");
+  EXPECT_TRUE(HasLine(lines, "X-Why: no such path"));
+}
+
+TEST(HttpClientTest, FollowsRedirectionsUpToFive) {
+  // "/hopN" redirects to "/hop(N-1)"; "/hop0" answers.
+  RecordingHttpServer server([](const RecordedRequest& r) {
+    int n = std::stoi(r.target.substr(4));
+    if (n == 0) return ScriptedReply{200, "OK", {}, "arrived"};
+    return ScriptedReply{302, "Found", {"Location: /hop" + std::to_string(n - 1)}, ""};
+  });
+  HttpClient client;
+  EXPECT_EQ(client.Get(server.BaseUrl() + "/hop5"), "arrived");
+  EXPECT_EQ(server.Requests().size(), 6u);
+
+  server.ClearRequests();
+  EXPECT_THROW(client.Get(server.BaseUrl() + "/hop6"), HttpError);
+  EXPECT_EQ(client.ReasonPhrase(), "Found");
+}
+
+TEST(HttpClientTest, RefusedConnectionRaisesWithoutStatus) {
+  // A port that was just free: bind, read it back, close.
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof addr;
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+  ::close(fd);
+  HttpClient client;
+  std::string url = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/ps";
+  try {
+    client.Post(url, "ps=");
+    FAIL() << "a refused connection must raise";
+  } catch (const HttpError& e) {
+    EXPECT_EQ(e.StatusCode(), 0);
+  }
+  EXPECT_TRUE(client.ReceivedHeader().empty());
+}
+
+TEST(HttpClientTest, TimeoutEndsASlowRequest) {
+  RecordingHttpServer server([](const RecordedRequest&) {
+    ScriptedReply reply;
+    reply.delay = 3s;
+    return reply;
+  });
+  HttpClient client;
+  client.SetTimeout(200ms);
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_THROW(client.Post(server.BaseUrl() + "/ps", "ps="), HttpError);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+}
+
+TEST(HttpClientTest, ProxyGetsAbsoluteTargetAndCredentials) {
+  RecordingHttpServer proxy([](const RecordedRequest&) {
+    return ScriptedReply{200, "OK", {}, "via proxy"};
+  });
+  HttpClient client;
+  client.SetProxy({"127.0.0.1", std::to_string(proxy.Port()), "editor", "s3cret"});
+  EXPECT_EQ(client.Post("http://publish.invalid/site/ps", "ps=1"), "via proxy");
+  auto r = proxy.Requests().at(0);
+  EXPECT_EQ(r.target, "http://publish.invalid/site/ps");
+  EXPECT_EQ(r.body, "ps=1");
+  EXPECT_EQ(r.Header("Proxy-Authorization"), "Basic ZWRpdG9yOnMzY3JldA==");
+
+  // Without a user no credentials go out.
+  client.SetProxy({"127.0.0.1", std::to_string(proxy.Port()), "", ""});
+  client.Post("http://publish.invalid/site/ps", "ps=2");
+  EXPECT_FALSE(proxy.Requests().at(1).HasHeader("Proxy-Authorization"));
+
+  // Cleared: the request goes straight to its host.
+  RecordingHttpServer direct;
+  client.ClearProxy();
+  client.Post(direct.BaseUrl() + "/ps", "ps=3");
+  EXPECT_EQ(proxy.Requests().size(), 2u);
+  EXPECT_EQ(direct.Requests().at(0).target, "/ps");
+}
+
+TEST(HttpClientTest, SecondRequestWhileBusyIsRefused) {
+  RecordingHttpServer server([](const RecordedRequest&) {
+    ScriptedReply reply;
+    reply.delay = 500ms;
+    reply.body = "first";
+    return reply;
+  });
+  HttpClient client;
+  auto first = std::async(std::launch::async, [&] {
+    return client.Post(server.BaseUrl() + "/in", "queue=1");
+  });
+  ASSERT_TRUE(server.WaitForRequests(1, 5s));
+  EXPECT_THROW(client.Post(server.BaseUrl() + "/in", "queue=2"), HttpBusyError);
+  EXPECT_EQ(first.get(), "first");
+  // Free again afterwards.
+  EXPECT_EQ(client.Post(server.BaseUrl() + "/in", "queue=3"), "first");
+  EXPECT_EQ(server.Requests().size(), 2u);
+}
+
+}  // namespace
+}  // namespace lumen
