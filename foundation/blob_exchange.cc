@@ -1,0 +1,276 @@
+#include "foundation/blob_exchange.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "foundation/hex_runtime.h"
+
+namespace lumen {
+namespace {
+
+using Style = TXnBlobDataOutputStyle;
+using Hex = TXnBlobHexCode;
+
+// The lines of `text` split at CR LF, LF or CR, as a list of lines reads it.
+std::vector<std::string> SplitLines(std::string_view text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
+      lines.emplace_back(text.substr(start));
+      break;
+    }
+    lines.emplace_back(text.substr(start, end - start));
+    start = end + 1;
+    if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
+  }
+  return lines;
+}
+
+// Length of the escape token that starts at `at` of an escaped text: a
+// backslash always begins a pair.
+size_t TokenLength(std::string_view escaped, size_t at) { return escaped[at] == '\\' ? 2 : 1; }
+
+}  // namespace
+
+std::vector<TXnBlobParam> StandardBlobPresets() {
+  struct Row {
+    const char* name;
+    Style style;
+    bool convert;
+    TXnBlobHexCodes hex;
+  };
+  const Row rows[] = {
+      {"menuitem", Style::xnbdosStream, true, {}},
+      {"menutemplateimage", Style::xnbdosStream, true, {Hex::xnbhcWriteCode, Hex::xnbhcReadDecode}},
+      {"meta", Style::xnbdosString, true, {}},
+      {"TextToWeb", Style::xnbdosString, false, {Hex::xnbhcReadDecode}},
+      {"flash", Style::xnbdosStream, false, {}},
+  };
+  std::vector<TXnBlobParam> presets;
+  for (const Row& row : rows) {
+    presets.push_back({row.name, "blb", "blb", row.convert, row.style, "id_fk_rtree", "queue", "label", row.hex});
+  }
+  return presets;
+}
+
+TXnBlobDataExchange::TXnBlobDataExchange() = default;
+
+void TXnBlobDataExchange::SetParamsFromIndex(int index) {
+  if (index < 0 || index >= static_cast<int>(params_.size())) return;
+  const TXnBlobParam& p = params_[static_cast<size_t>(index)];
+  table_ = p.Table;
+  field_name_ = p.FieldName;
+  convert_to_sql_ = p.ConvertToQSL;
+  output_style_ = p.OutputStyle;
+  field_foreign_key_ = p.FieldForeignKey;
+  field_queue_ = p.FieldQueue;
+  field_label_ = p.FieldLabel;
+  blob_hex_ = p.BlobHex;
+}
+
+size_t TXnBlobDataExchange::PartLength() const {
+  size_t length = blob_len_ & ~1u;
+  if (convert_to_sql_) length = length >= 4 ? length - 2 : 2;
+  return length;
+}
+
+// --- Writing -----------------------------------------------------------------
+
+TXnRun& TXnBlobDataExchange::Runner() const {
+  if (xn_run_ == nullptr) throw std::logic_error("TXnBlobDataExchange: no runner");
+  return *xn_run_;
+}
+
+std::string TXnBlobDataExchange::Escape(std::string_view value) const {
+  return Runner().GetEscapeString(value);
+}
+
+std::string TXnBlobDataExchange::WrittenText(std::string_view bytes) const {
+  if (blob_hex_.Contains(Hex::xnbhcWriteCode)) return TXnHexRuntime::StringToHex(bytes);
+  return std::string(bytes);
+}
+
+void TXnBlobDataExchange::SetParts(std::string_view value) {
+  blob_collection_.Clear();
+  std::string text(value);
+  if (convert_to_sql_) {
+    const std::string quoted = Escape(value);
+    text = quoted.substr(1, quoted.size() - 2);
+    // An insert replaces every new-id placeholder in its whole text, data
+    // included; "\." reads back as "." and keeps such data intact.
+    const std::string placeholder = "id." + Runner().StrNext();
+    for (size_t at = text.find(placeholder); at != std::string::npos;
+         at = text.find(placeholder, at + placeholder.size() + 1)) {
+      text.insert(at + 2, 1, '\\');
+    }
+  }
+  const size_t part = PartLength();
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = std::min(start + part, text.size());
+    if (convert_to_sql_ && end < text.size()) {
+      // Walk whole escape tokens so that a pair is never split; a pair that
+      // would straddle the cut moves to the next part.
+      size_t at = start;
+      while (at < end && at + TokenLength(text, at) <= end) at += TokenLength(text, at);
+      end = at;
+    }
+    std::string piece = text.substr(start, end - start);
+    blob_collection_.Add(convert_to_sql_ ? "'" + piece + "'" : std::move(piece));
+    start = end;
+  }
+}
+
+std::string TXnBlobDataExchange::SetBlobData(const std::string* stream, bool use_part) {
+  const std::string text = WrittenText(stream != nullptr ? std::string_view(*stream) : std::string_view());
+  if (use_part) {
+    SetParts(text);
+    return std::string();
+  }
+  return convert_to_sql_ ? Escape(text) : text;
+}
+
+std::string TXnBlobDataExchange::SetBlobData(std::string_view str, bool use_part) {
+  if (use_part) {
+    SetParts(WrittenText(str));
+    return std::string();
+  }
+  if (convert_to_sql_) return Escape(str);
+  return WrittenText(str);
+}
+
+int TXnBlobDataExchange::SaveBlobToBase(std::string_view obj_type, int id_obj, bool use_part,
+                                        const std::string* stream) {
+  return SaveBlobToBase(obj_type, id_obj, use_part,
+                        stream != nullptr ? std::string_view(*stream) : std::string_view());
+}
+
+int TXnBlobDataExchange::SaveBlobToBase(std::string_view obj_type, int id_obj, bool /*use_part*/,
+                                        std::string_view str) {
+  if (!convert_to_sql_) {
+    throw std::logic_error("SaveBlobToBase: parts must be SQL literals (ConvertToSQL is off)");
+  }
+  TXnRun& run = Runner();
+  // Both escapes come first: without connection parameters they raise before
+  // anything is counted, updated or deleted.
+  SetParts(WrittenText(str));
+  const std::string label = run.GetEscapeString(obj_type);
+  const std::string owner = std::to_string(id_obj);
+  const int parts = blob_collection_.Count();
+
+  const int stored =
+      run.RecordsCount("select id from " + table_ + " where " + field_foreign_key_ + " = " + owner);
+  const std::string row_condition =
+      " where " + field_label_ + " = " + label + " and " + field_foreign_key_ + " = " + owner + " and " +
+      field_queue_;
+  for (int k = 1; k <= std::min(stored, parts); ++k) {
+    run.SetUpdateMode("update " + table_ + " set " + field_name_ + " = " +
+                      blob_collection_.GetItem(k - 1).BlobString + row_condition + " = " + std::to_string(k));
+  }
+  for (int k = stored + 1; k <= parts; ++k) {
+    run.SetInsertMode(table_, "id",
+                      "insert into " + table_ + " (id," + field_label_ + "," + field_foreign_key_ + "," +
+                          field_name_ + "," + field_queue_ + ") values (id.nextval," + label + "," + owner +
+                          "," + blob_collection_.GetItem(k - 1).BlobString + "," + std::to_string(k) + ")");
+  }
+  if (stored > parts) {
+    const std::string which = stored - parts == 1
+                                  ? " = " + std::to_string(stored)
+                                  : " between " + std::to_string(parts + 1) + " and " + std::to_string(stored);
+    run.SetUpdateMode("delete from " + table_ + row_condition + which);
+  }
+  return parts;
+}
+
+// --- Reading -----------------------------------------------------------------
+
+int TXnBlobDataExchange::ValueField(const MysqlResult& result) const {
+  const int field = result.FieldIndex(field_name_);
+  return result.IsBlob(field) ? field : -1;
+}
+
+std::string TXnBlobDataExchange::Decoded(std::string value) const {
+  if (!blob_hex_.Contains(Hex::xnbhcReadDecode)) return value;
+  return TXnHexRuntime::HexToString(value);
+}
+
+void TXnBlobDataExchange::GetBlobData() {
+  const MysqlResult* result = xn_run_ != nullptr ? xn_run_->Result() : nullptr;
+  const int field = result != nullptr ? ValueField(*result) : -1;
+  if (field < 0) {
+    out_string_.clear();
+    out_strings_.clear();
+    out_stream_.reset();
+    return;
+  }
+  std::string value = Decoded(result->Current(field));
+  switch (output_style_) {
+    case Style::xnbdosString:
+      out_string_ = std::move(value);
+      break;
+    case Style::xnbdosStrings:
+      out_strings_ = SplitLines(value);
+      break;
+    case Style::xnbdosStream:
+      out_stream_ = std::make_unique<std::string>(std::move(value));
+      break;
+  }
+}
+
+void TXnBlobDataExchange::GetBlobData(std::string* stream, int curr_record) {
+  if (stream == nullptr) return;
+  const MysqlResult* result = xn_run_ != nullptr ? xn_run_->Result() : nullptr;
+  const int field = result != nullptr ? ValueField(*result) : -1;
+  if (field >= 0) stream->append(result->Current(field));
+  if (xn_run_ != nullptr && curr_record == xn_run_->GetReCount()) *stream = Decoded(std::move(*stream));
+}
+
+std::string TXnBlobDataExchange::JoinParts(int object_id, std::string_view label, int* parts) {
+  TXnRun& run = Runner();
+  *parts = 0;
+  std::unique_ptr<MysqlResult> rows =
+      run.ReadRows("select " + field_name_ + " from " + table_ + " where " + field_label_ + " = " +
+                   run.GetEscapeString(label) + " and " + field_foreign_key_ + " = " +
+                   std::to_string(object_id) + " order by " + field_queue_);
+  std::string joined;
+  const int field = rows ? ValueField(*rows) : -1;
+  if (field < 0) return joined;
+  for (size_t row = 0; row < rows->RowCount(); ++row) joined += rows->Value(row, field);
+  *parts = static_cast<int>(rows->RowCount());
+  return Decoded(std::move(joined));
+}
+
+std::string TXnBlobDataExchange::GetBlobData(int object_id, std::string_view label) {
+  int parts = 0;
+  out_string_ = JoinParts(object_id, label, &parts);
+  return out_string_;
+}
+
+int TXnBlobDataExchange::GetBlobData(int object_id, std::string_view label, std::string* stream) {
+  if (stream == nullptr) return 0;
+  int parts = 0;
+  *stream = JoinParts(object_id, label, &parts);
+  return parts;
+}
+
+// --- Hex helpers ---------------------------------------------------------------
+
+std::string TXnBlobDataExchange::StreamToHexString(const std::string& stream) {
+  return TXnHexRuntime::StreamToHexString(stream);
+}
+
+std::string TXnBlobDataExchange::StringToHexString(std::string_view str) {
+  return TXnHexRuntime::StringToHex(str);
+}
+
+std::string TXnBlobDataExchange::HexStringToString(std::string_view hex) {
+  return TXnHexRuntime::HexToString(hex);
+}
+
+void TXnBlobDataExchange::HexStringToStream(std::string_view hex, std::string& stream) {
+  if (!TXnHexRuntime::HexStringToStream(hex, stream) && hex.size() % 2 != 0) stream.clear();
+}
+
+}  // namespace lumen
