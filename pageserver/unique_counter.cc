@@ -1,0 +1,20 @@
+#include "pageserver/unique_counter.h"
+
+#include "foundation/run.h"
+
+namespace lumen {
+
+std::optional<uint64_t> NextUniqueNumber(TXnRun& run, const std::string& suffix) {
+  const std::string table = "uniquenum" + suffix;
+  // A request that finds the table empty races others to insert the first
+  // row; the loser takes the next number from the winner's row.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    TXnExecCount raised = run.ExecSQLWithCounts("update " + table + " set id = last_insert_id(id + 1)");
+    if (!raised.executed) return std::nullopt;
+    if (raised.affected_rows > 0) return raised.last_insert_id;
+    if (run.ExecSQLWithCounts("insert into " + table + " (id) values (1)").executed) return 1;
+  }
+  return std::nullopt;
+}
+
+}  // namespace lumen

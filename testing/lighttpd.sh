@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# lighttpd with mod_cgi on loopback, serving a CGI program at the web root "/"
+# (every path, query kept, goes to the program as PATH_INFO / QUERY_STRING).
+#   lighttpd.sh start DIR PORT CGI_BINARY INI_FILE
+#       DIR/run is the program's working directory and receives INI_FILE as
+#       lumgate.ini (outside the document root DIR/www); sanitizer reports of
+#       the program go to DIR/sanitizer/
+#   lighttpd.sh stop DIR
+set -euo pipefail
+
+cmd=${1:?start|stop}
+dir=${2:?directory}
+dir=$(mkdir -p "$dir" && cd "$dir" && pwd)
+pidf="$dir/lighttpd.pid"
+
+find_lighttpd() {
+  for b in lighttpd /usr/sbin/lighttpd; do
+    if command -v "$b" >/dev/null 2>&1; then command -v "$b"; return 0; fi
+  done
+  echo "lighttpd.sh: lighttpd not found" >&2
+  return 1
+}
+
+case "$cmd" in
+start)
+  port=${3:?port}
+  cgi=${4:?cgi binary}
+  ini=${5:?ini file}
+  cgi=$(cd "$(dirname "$cgi")" && pwd)/$(basename "$cgi")
+  [ -x "$cgi" ] || { echo "lighttpd.sh: $cgi is not executable" >&2; exit 1; }
+  if [ -f "$pidf" ] && kill -0 "$(cat "$pidf")" 2>/dev/null; then
+    echo "lighttpd.sh: already running in $dir" >&2
+    exit 0
+  fi
+  mkdir -p "$dir/www" "$dir/run" "$dir/sanitizer" "$dir/upload"
+  if [ -f "$ini" ]; then cp "$ini" "$dir/run/lumgate.ini"; chmod 600 "$dir/run/lumgate.ini"; fi
+  # The server starts CGI programs with a clean environment; the wrapper
+  # sets the working directory and the sanitizer options.
+  cat >"$dir/www/lumgate" <<WRAP
+#!/bin/sh
+cd '$dir/run' || exit 1
+export ASAN_OPTIONS='${ASAN_OPTIONS:+$ASAN_OPTIONS:}log_path=$dir/sanitizer/asan'
+export UBSAN_OPTIONS='${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}print_stacktrace=1:log_path=$dir/sanitizer/ubsan'
+exec '$cgi'
+WRAP
+  chmod 755 "$dir/www/lumgate"
+  cat >"$dir/lighttpd.conf" <<CONF
+server.modules = ("mod_rewrite", "mod_cgi")
+server.document-root = "$dir/www"
+server.bind = "127.0.0.1"
+server.port = $port
+server.pid-file = "$pidf"
+server.errorlog = "$dir/error.log"
+server.upload-dirs = ("$dir/upload")
+server.max-connections = 256
+server.max-request-size = 65536
+url.rewrite-once = ("^(/[^?]*)(\\?.*)?\$" => "/lumgate\$1\$2")
+cgi.assign = ("/lumgate" => "")
+CONF
+  "$(find_lighttpd)" -f "$dir/lighttpd.conf" >"$dir/start.log" 2>&1 ||
+    { cat "$dir/start.log" "$dir/error.log" >&2 2>/dev/null; exit 1; }
+  for _ in $(seq 1 100); do
+    if [ -f "$pidf" ] && (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then exit 0; fi
+    sleep 0.05
+  done
+  echo "lighttpd.sh: server did not come up; log follows" >&2
+  cat "$dir/error.log" >&2 || true
+  exit 1
+  ;;
+stop)
+  if [ -f "$pidf" ]; then
+    pid=$(cat "$pidf")
+    kill "$pid" 2>/dev/null || true
+    for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+    kill -9 "$pid" 2>/dev/null || true
+    rm -f "$pidf"
+  fi
+  ;;
+*)
+  echo "usage: lighttpd.sh start DIR PORT CGI_BINARY INI_FILE | stop DIR" >&2
+  exit 2
+  ;;
+esac
