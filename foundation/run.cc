@@ -349,6 +349,10 @@ void TXnRun::SetParamsToMysqlClient(MysqlConnectOptions& client) const {
   const int32_t value = StringToInteger(port, std::numeric_limits<int32_t>::min());
   if (value < 0 || value > 65535) throw std::invalid_argument("'" + port + "' is not a valid port number");
   client.port = static_cast<unsigned>(value);
+  if (build_ == TXnRunBuild::kPageServer) {
+    client.read_timeout_seconds = kPageServerStatementTimeoutSeconds;
+    client.write_timeout_seconds = kPageServerStatementTimeoutSeconds;
+  }
 }
 
 bool TXnRun::ExecSQL(const std::string& sql) {

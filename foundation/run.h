@@ -25,6 +25,11 @@ enum class TXnDBType { xndbtMYSQL, xndbtMSSQL, xndbtDB2, xndbtINTERBASE, xndbtOR
 // keeps only the row count.
 enum class TXnRunBuild { kEditor, kPageServer };
 
+// How long a page-server statement waits for the server to answer or to take
+// it. A request must end even when a table stays locked, the disk is full or
+// the server hangs; the page server's statements are small and quick.
+inline constexpr unsigned kPageServerStatementTimeoutSeconds = 10;
+
 // What ExecSQLWithCounts learned on its one connection.
 struct TXnExecCount {
   bool executed = false;        // the server accepted the statement
@@ -160,7 +165,8 @@ class TXnRun {
   // True when a connection opens with the current parameters.
   bool TestConnection();
   // Connection options from the parameters "hostname" ["localhost"],
-  // "user_name", "password", "database" and "port" ["3306"]. Throws
+  // "user_name", "password", "database" and "port" ["3306"]; the page
+  // server's runner also sets the statement timeouts. Throws
   // std::invalid_argument when the port is not a number in 0..65535.
   void SetParamsToMysqlClient(MysqlConnectOptions& client) const;
   // Runs one statement on its own connection. Editor build: true when the

@@ -171,21 +171,24 @@ void TAccountOperations::Register(const TRegTemplate& t, const Values& v, const 
   const std::string status = t.confirm_by_mail ? "n" : (t.active_at_once ? "y" : "n");
   const std::string code =
       std::to_string(t.failure_page) + "Y" + std::to_string(t.success_page) + "Y" + MakeUniqCode(LocalNow());
-  run.ClearLastError();
   std::string values;
   for (const std::string& value : {status, v.login, PasswordCode(v.password), v.first_name, v.middle_name,
                                    v.last_name, v.email, v.extra_data, code}) {
-    values += "," + EscapeInsertValue(run, value);
+    values += run.GetEscapeString(value) + ",";
   }
-  int id = run.SetInsertMode("users" + f.suffix, "id",
-                             "insert into users" + f.suffix +
-                                 " (id,status,login,password,firstname,middlename,lastname,email,data,uniqcode,v)"
-                                 " values (id.nextval" + values + ",1)");
-  if (!run.LastError().empty()) {
-    SendMessage(kReplyDatabaseError);
+  // The checks above again, in the insert itself: of two registrations at
+  // the same time only one gets the login.
+  std::string unless = "login = " + run.GetEscapeString(v.login);
+  if (t.confirm_by_mail) unless += " or email = " + run.GetEscapeString(v.email);
+  run.ClearLastError();
+  const std::optional<int64_t> id = InsertWithNewId(
+      run, "users" + f.suffix, "status,login,password,firstname,middlename,lastname,email,data,uniqcode,v",
+      values + "1", unless);
+  if (!id) {
+    SendMessage(run.LastError().empty() ? kReplyUserExists : kReplyDatabaseError);
     return;
   }
-  if (!AddNewUserGroups(id, t.group_ids)) {
+  if (!AddNewUserGroups(*id, t.group_ids)) {
     SendMessage(kReplyDatabaseError);
     return;
   }

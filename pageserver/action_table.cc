@@ -30,7 +30,7 @@ constexpr ActionEntry kActions[] = {
     {"setindexpage", "/setindex", kPost, &TWebM::WebMsetindexpageAction, false},
     {"jsmenucom", "/mm", kAny, &TWebM::WebMjsmenucomAction, false},
     {"jsmenutmpl", "/jsmt", kAny, &TWebM::WebMjsmenutmplAction, false},
-    {"search", "/search", kAny, nullptr, false},
+    {"search", "/search", kAny, &TWebM::WebMsearchAction, false},
     {"pass", "/ps", kPost, &TWebM::WebMpassAction, false},
     {"css", "/css", kAny, &TWebM::WebMcssAction, false},
     {"Statistic", "/stat", kPost, &TWebM::WebMStatisticAction, false},

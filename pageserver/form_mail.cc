@@ -7,7 +7,6 @@
 #include "foundation/tag_utils.h"
 #include "pageserver/module_tools.h"
 #include "pageserver/page_lists.h"
-#include "pageserver/tag_param_replace.h"
 #include "platform/mail/mime_message.h"
 #include "platform/mail/smtp_client.h"
 
@@ -20,10 +19,17 @@ constexpr int kDefaultCharset = 29;
 
 }  // namespace
 
-std::string EscapeInsertValue(const TXnRun& run, const std::string& value) {
-  std::string escaped = run.GetEscapeString(value);
-  ReplaceText(escaped, "id.nextval", "id\\.nextval", TXnReplaceFlags{true, false});
-  return escaped;
+std::optional<int64_t> InsertWithNewId(TXnRun& run, const std::string& table, const std::string& columns,
+                                       const std::string& values, const std::string& unless) {
+  // One statement: the table stays locked from reading the largest id to
+  // writing the row.
+  std::string sql = "insert into " + table + " (id," + columns +
+                    ") select last_insert_id(replace(coalesce(max(id), 0) + 1, '0', '1')), " + values + " from " +
+                    table;
+  if (!unless.empty()) sql += " having count(case when " + unless + " then 1 end) = 0";
+  const TXnExecCount done = run.ExecSQLWithCounts(sql);
+  if (!done.executed || done.affected_rows != 1) return std::nullopt;
+  return static_cast<int64_t>(done.last_insert_id);
 }
 
 TMailLink ParseMailLink(const std::string& link_text) {
@@ -84,11 +90,9 @@ bool TFormMail::SaveForm(const std::string& idf, const std::string& forms) {
   try {
     std::optional<int64_t> id = ParseRequestId(idf);
     if (!id) return false;
-    run_.ClearLastError();
-    run_.SetInsertMode("savedforms" + suffix_, "id",
-                       "insert into savedforms" + suffix_ + " (id,idf,dat,time,forms) values(id.nextval," +
-                           std::to_string(*id) + ",curdate(),curtime()," + EscapeInsertValue(run_, forms) + ")");
-    return run_.LastError().empty();
+    return InsertWithNewId(run_, "savedforms" + suffix_, "idf,dat,time,forms",
+                           std::to_string(*id) + ",curdate(),curtime()," + run_.GetEscapeString(forms))
+        .has_value();
   } catch (const std::exception&) {
     return false;
   }

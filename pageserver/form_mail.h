@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace lumen {
@@ -29,17 +30,22 @@ TMailLink ParseMailLink(const std::string& link_text);
 // an index outside it.
 std::string CharsetLabelAt(int index);
 
-// `value` escaped and quoted by `run` for an insert with a new id: the
-// runner puts the new id in place of every "id.nextval" of the statement, so
-// that text inside a value is written "id\.nextval", which the server reads
-// back unchanged.
-std::string EscapeInsertValue(const TXnRun& run, const std::string& value);
+// Inserts one row into `table` whose id is the largest stored id plus one,
+// with every digit 0 of it written as 1 (the form of the ids the runner makes
+// for new rows), and answers that id. `columns` are the other columns and
+// `values` their SQL values, in the same order. With `unless` (an SQL
+// condition on the table's rows) no row is inserted while a row meets it.
+// The id is found and taken, and the condition tested, in one statement:
+// requests that insert at the same time never take the same id and never
+// both pass the test. nullopt when the server refused the row or the
+// condition held.
+std::optional<int64_t> InsertWithNewId(TXnRun& run, const std::string& table, const std::string& columns,
+                                       const std::string& values, const std::string& unless = "");
 
 // Mail and saved forms of one site, shared by the form actions and the poll
 // endpoint.
 //
-// Holds a reference only: `run` (the module's runner, with IncField "id")
-// must outlive it.
+// Holds a reference only: `run` (the module's runner) must outlive it.
 class TFormMail {
  public:
   TFormMail(TXnRun& run, std::string suffix) : run_(run), suffix_(std::move(suffix)) {}

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -98,9 +100,9 @@ class TXnSearchMachine {
   bool NumberSearchResult = true;
   bool CaseSensitive = false;
   bool Distinct = false;
-  bool UseCss = true;
-  bool UseMnemo = true;
-  bool UseEmbeded = true;
+  bool UseCss = true;      // class attributes on cells, links and spans
+  bool UseMnemo = true;    // shown texts are escaped whatever it says
+  bool UseEmbeded = true;  // the result table carries the navigation row
   int WordFountContextCount = 50;
   int64_t MaxNavPageView = 10;
   bool SaveSearchRequest = false;
@@ -181,6 +183,8 @@ class TXnSearchMachine {
   void SaveSearchRequestRow();
 
   // --- results --------------------------------------------------------------
+  // The filters of the current search; BuildFilters refills them.
+  std::vector<TXnSearchFilterItem>& Filters() { return filters_; }
   const std::vector<TXnSearchFilterItem>& Filters() const { return filters_; }
   const std::vector<TXnFoundDataItem>& Found() const { return found_; }
   int64_t Total() const { return total_; }
@@ -206,8 +210,11 @@ class TXnSearchMachine {
   std::string NavigationPicture(int64_t id, int64_t over, const std::string& text) const;
   std::string EmbeddedNavigationRow() const;
   void BuildNavigation();
+  // Reads, in one statement each, the links of every text and meta record
+  // found and which text records are gallery items.
+  void PrefetchHitPages();
   // Pages that show record `id`, each once, in link order.
-  std::vector<int64_t> PagesOf(int64_t id);
+  std::vector<int64_t> PagesOf(int64_t id) const;
 
   // search_machine.cc
   int64_t CountRows(const std::string& sql);
@@ -224,6 +231,8 @@ class TXnSearchMachine {
   CivilDateTime started_at_;                // wall clock at the start of Search
   int64_t started_ms_ = 0;                  // steady clock at the start of Search
   std::vector<std::string> search_columns_; // columns of the last search-table select
+  std::map<int64_t, std::vector<int64_t>> pages_of_;  // record id -> pages, from PrefetchHitPages
+  std::set<int64_t> gallery_items_;                   // text records that are gallery items
 };
 
 }  // namespace lumen

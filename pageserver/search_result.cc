@@ -1,11 +1,10 @@
 // The result table of TXnSearchMachine: info, rules, hit rows with the
 // pages of each hit, the navigation of the result pages and the signature.
 #include <algorithm>
-#include <climits>
 
 #include "foundation/http_coder.h"
+#include "foundation/run.h"
 #include "foundation/tag_utils.h"
-#include "foundation/used_links.h"
 #include "pageserver/gallery.h"
 #include "pageserver/module_tools.h"
 #include "pageserver/navigation.h"
@@ -70,6 +69,7 @@ void TXnSearchMachine::GetResultHtml(std::string& Html) {
   std::string rows;
   if (OutPutResult & XnBit(xnoprInfo)) rows += InfoRow();
   if (OutPutResult & XnBit(xnoprHorizLine)) rows += RuleRow();
+  PrefetchHitPages();
   for (size_t i = 0; i < found_.size(); ++i) AppendHitRows(rows, i);
   if (OutPutResult & XnBit(xnoprHorizLine)) rows += RuleRow();
   if (UseEmbeded) rows += EmbeddedNavigationRow();
@@ -135,17 +135,43 @@ void TXnSearchMachine::BuildNavigation() {
 
 // --- hit rows --------------------------------------------------------------------
 
-std::vector<int64_t> TXnSearchMachine::PagesOf(int64_t id) {
-  std::vector<int64_t> pages;
-  if (!XnUsed || id < 0 || id > INT_MAX) return pages;
-  std::vector<std::string> dids;
-  XnUsed->GetDids(dids, static_cast<int>(id));
-  for (const std::string& did : dids) {
-    const std::optional<int64_t> page = ParseRequestId(did);
-    // A page that shows the text in several languages is one page.
-    if (page && std::find(pages.begin(), pages.end(), *page) == pages.end()) pages.push_back(*page);
+void TXnSearchMachine::PrefetchHitPages() {
+  pages_of_.clear();
+  gallery_items_.clear();
+  std::string ids, text_ids;
+  for (const TXnFoundDataItem& record : found_) {
+    if (record.kind == 0) continue;
+    const std::string id = Num(record.id);
+    ids += (ids.empty() ? "" : ",") + id;
+    if (record.kind == 1) text_ids += (text_ids.empty() ? "" : ",") + id;
   }
-  return pages;
+  TXnRun* run = XnRun1 ? XnRun1 : XnRun;
+  if (XnUsed && !ids.empty()) {
+    // The links of every record at once, in the order each record's own
+    // lookup (TXnUsed::GetDids) gives them.
+    if (auto rows = run->ReadRows("select uid,did from " + TableUsed + " where uid in (" + ids + ") order by id")) {
+      for (size_t r = 0; r < rows->RowCount(); ++r) {
+        const std::optional<int64_t> uid = ParseRequestId(rows->Value(r, 0));
+        const std::optional<int64_t> page = ParseRequestId(rows->Value(r, 1));
+        if (!uid || !page) continue;
+        std::vector<int64_t>& pages = pages_of_[*uid];
+        // A page that shows the text in several languages is one page.
+        if (std::find(pages.begin(), pages.end(), *page) == pages.end()) pages.push_back(*page);
+      }
+    }
+  }
+  if (XnGallery && !text_ids.empty()) {
+    if (auto rows = run->ReadRows("select distinct di from " + TableGalleryDetail + " where di in (" + text_ids + ")")) {
+      for (size_t r = 0; r < rows->RowCount(); ++r) {
+        if (const std::optional<int64_t> di = ParseRequestId(rows->Value(r, 0))) gallery_items_.insert(*di);
+      }
+    }
+  }
+}
+
+std::vector<int64_t> TXnSearchMachine::PagesOf(int64_t id) const {
+  const auto it = pages_of_.find(id);
+  return it == pages_of_.end() ? std::vector<int64_t>() : it->second;
 }
 
 std::string TXnSearchMachine::TitleRow(const std::string& number, const std::string& title,
@@ -177,11 +203,12 @@ void TXnSearchMachine::AppendHitRows(std::string& rows, size_t index) {
   const std::vector<int64_t> pages = PagesOf(record.id);
   const int64_t count = static_cast<int64_t>(pages.size());
   const int64_t limit = std::max<int64_t>(1, PLimit);
-  const int64_t first = n == PIndex ? std::max<int64_t>(0, PLimStart) : 0;
+  // An offset past the last page lists nothing and links back.
+  const int64_t first = n == PIndex ? std::clamp<int64_t>(PLimStart, 0, count) : 0;
 
   // A gallery item is also reached through the gallery page that holds it.
   std::string gallery, gallery_tmpl, gallery_page, gallery_skip;
-  bool in_gallery = record.kind == 1 && XnGallery &&
+  const bool in_gallery = record.kind == 1 && XnGallery && gallery_items_.count(record.id) > 0 &&
                     XnGallery->FindItem(gallery, gallery_tmpl, record.id, gallery_page, gallery_skip) &&
                     ParseRequestId(gallery_page).has_value();
 

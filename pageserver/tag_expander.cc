@@ -113,9 +113,9 @@ const TTagExpander::Entry TTagExpander::kVocabulary[] = {
 
 TTagExpander::TTagExpander(TWebM& module)
     : m_(module), widgets_(std::make_unique<TPageWidgets>()), clock_(LocalClock) {
-  auto with = [this](auto fn) {
-    return [this, fn](TXnTagParamReplace& sender, std::string& S, const std::string& param,
-                      const std::string& tag, int) {
+  auto with = [](auto fn) {
+    return [fn](TXnTagParamReplace& sender, std::string& S, const std::string& param,
+                const std::string& tag, int) {
       S.clear();
       fn(sender, S, param, tag);
     };

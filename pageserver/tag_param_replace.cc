@@ -22,6 +22,17 @@ size_t Find(const std::string& text, const std::string& what, size_t from, bool 
 
 std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 
+// The copies of `what` that ReplaceText would replace.
+size_t CountCopies(const std::string& text, const std::string& what, TXnReplaceFlags flags) {
+  size_t n = 0;
+  for (size_t at = Find(text, what, 0, flags.ignore_case); at != std::string::npos;
+       at = Find(text, what, at + what.size(), flags.ignore_case)) {
+    ++n;
+    if (!flags.replace_all) break;
+  }
+  return n;
+}
+
 }  // namespace
 
 int ReplaceText(std::string& text, const std::string& from, const std::string& to,
@@ -98,6 +109,12 @@ void TXnTagParamReplace::ReplaceTags(const std::string& Data, std::string& Resul
     ++count;
     DoTagReplace(S, addr_id, tag_name_, count);
     if (stop_) return;
+    // A replacement holding several copies of its own tag multiplies them
+    // each round: stop before the text would pass the limit, not after.
+    if (S.size() > tag.size() &&
+        work.size() + CountCopies(work, tag, flags_) * (S.size() - tag.size()) > kMaxTextSize) {
+      break;
+    }
     // The found copy is the first exact one; with ignore-case alone another
     // case variant may be replaced first, which the per-tag bound covers.
     ReplaceText(work, tag, S, flags_);

@@ -30,8 +30,9 @@ using TXnTagReplaceEvent = std::function<void(TXnTagParamReplace& Sender, std::s
 // Every loop is bounded: a tag text that keeps coming back (a replacement
 // holding its own tag, or tags that include each other) is expanded at most
 // kMaxExpansionsPerTag times per call and then dropped, and expansion stops
-// once the text passes kMaxTextSize bytes. A prefix without a closing ">"
-// ends the scan and stays in the text.
+// where a replacement would make the text pass kMaxTextSize bytes (the tags
+// left stay as they are). A prefix without a closing ">" ends the scan and
+// stays in the text.
 class TXnTagParamReplace {
  public:
   static constexpr int kMaxExpansionsPerTag = 16;

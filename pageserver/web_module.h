@@ -136,6 +136,8 @@ class TWebM {
   void WebMcssAction(const WebRequest& request, WebResponse& response, bool& handled);
   void WebMScriptsAction(const WebRequest& request, WebResponse& response, bool& handled);
   void WebMFaviconAction(const WebRequest& request, WebResponse& response, bool& handled);
+  // The site search (search_action.h); defined in search_action.cc.
+  void WebMsearchAction(const WebRequest& request, WebResponse& response, bool& handled);
   // The publishing conversation (publishing_endpoints.h, object_upload.h,
   // stat_download.h, traffic_download.h); defined in publishing_actions.cc.
   void WebMpassAction(const WebRequest& request, WebResponse& response, bool& handled);

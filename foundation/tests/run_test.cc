@@ -448,6 +448,9 @@ TEST_F(RunTest, ParametersToClient) {
   EXPECT_EQ(o.database, db_.name());
   EXPECT_EQ(o.port, testing::SharedServer().port);
 
+  EXPECT_EQ(o.read_timeout_seconds, 0u) << "the editor waits for its statements";
+  EXPECT_EQ(o.write_timeout_seconds, 0u);
+
   TConnectParams bare;
   TXnRun run;
   run.SetConnectParams(&bare);
@@ -458,6 +461,15 @@ TEST_F(RunTest, ParametersToClient) {
   EXPECT_EQ(run.GetUpperCaseTableName("used"), "USED");
   run.SetUpperCaseTableName(false);
   EXPECT_EQ(run.GetUpperCaseTableName("used"), "used");
+
+  // A page request must end even when a statement never gets its answer.
+  TXnRun page_server(TXnRunBuild::kPageServer);
+  page_server.SetConnectParams(&bare);
+  MysqlConnectOptions p;
+  page_server.SetParamsToMysqlClient(p);
+  EXPECT_EQ(p.read_timeout_seconds, kPageServerStatementTimeoutSeconds);
+  EXPECT_EQ(p.write_timeout_seconds, kPageServerStatementTimeoutSeconds);
+  EXPECT_GT(kPageServerStatementTimeoutSeconds, 0u);
 }
 
 TEST(RunStatic, SqlTextSplitsLikeAListOfLines) {

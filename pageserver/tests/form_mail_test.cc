@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "foundation/run.h"
 #include "gate_db.h"
 #include "platform/mail/mime_message.h"
@@ -120,6 +123,36 @@ TEST_F(FormMailTest, SavedForms) {
   EXPECT_EQ(rows[0][0], "12");
   EXPECT_EQ(rows[0][1], forms);
   EXPECT_EQ(rows[0][2], "1");
+}
+
+TEST_F(FormMailTest, NewIdsAreTakenOnceUnderConcurrentInserts) {
+  // Each thread stands for a request process with runners of its own.
+  constexpr int kThreads = 8, kEach = 12;
+  std::vector<std::thread> threads;
+  std::atomic<int> saved{0};
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      TConnectParams params;
+      ConnectTo(params, db_);
+      TXnRun run(TXnRunBuild::kPageServer);
+      run.SetConnectParams(&params);
+      for (int i = 0; i < kEach; ++i) {
+        if (TFormMail(run, "_s").SaveForm(std::to_string(t), "form " + std::to_string(i))) ++saved;
+      }
+    });
+  }
+  for (auto& th : threads) th.join();
+  EXPECT_EQ(saved, kThreads * kEach);
+  EXPECT_EQ(db_.Scalar("select count(distinct id) from savedforms_s"), std::to_string(kThreads * kEach));
+  EXPECT_EQ(db_.Scalar("select count(*) from savedforms_s where id like '%0%'"), "0") << "ids are written without 0";
+
+  // The guard of an insert: no second row while one meets the condition.
+  std::optional<int64_t> first = InsertWithNewId(run_, "users_s", "login", "'ann'", "login = 'ann'");
+  ASSERT_TRUE(first.has_value());
+  EXPECT_EQ(db_.Scalar("select login from users_s where id = " + std::to_string(*first)), "ann");
+  EXPECT_FALSE(InsertWithNewId(run_, "users_s", "login", "'ann'", "login = 'ann'").has_value());
+  EXPECT_FALSE(InsertWithNewId(run_, "no_such_table", "login", "'x'").has_value());
+  EXPECT_EQ(db_.Scalar("select count(*) from users_s"), "1");
 }
 
 }  // namespace

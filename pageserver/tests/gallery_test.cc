@@ -241,7 +241,6 @@ TEST_F(GalleryTest, ConcurrentViewsLoseNoRotationStep) {
       used.SetXnRun(&run);
       TXnTagUtils tag_utils;
       TXnWebColor color;
-      TXnHttpCoder coder;
       TXnGalleryTmpl tmpl;
       tmpl.SetXnRun(&run);
       tmpl.SetXnTagUtils(&tag_utils);

@@ -121,6 +121,18 @@ TEST(TagParamReplace, SelfReferenceAndCyclesEnd) {
   EXPECT_EQ(out, "");
 }
 
+TEST(TagParamReplace, ManyCopiesOfItsOwnTagStopBeforeTheSizeLimit) {
+  // Each round multiplies the copies by 100: 10^6 copies fit the limit, the
+  // next round (10^8 copies, about 900 MB) must not be made at all.
+  std::string hundred;
+  for (int i = 0; i < 100; ++i) hundred += "<#page=1>";
+  std::vector<Call> calls;
+  std::string out = Expand("<#page=1>", "#page", {{"1", hundred}}, &calls);
+  EXPECT_LE(out.size(), TXnTagParamReplace::kMaxTextSize);
+  EXPECT_EQ(out.size(), size_t(1000000) * 9);
+  EXPECT_EQ(calls.size(), 4u);
+}
+
 TEST(TagParamReplace, WithoutHandlerStopsAndLeavesResultUnwritten) {
   TXnTagParamReplace r;
   std::string result = "before";

@@ -82,6 +82,10 @@ bool MysqlClient::Connect(const MysqlConnectOptions& options) {
   }
   unsigned timeout = options.connect_timeout_seconds;
   mysql_options(m, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+  unsigned read_timeout = options.read_timeout_seconds;
+  unsigned write_timeout = options.write_timeout_seconds;
+  if (read_timeout > 0) mysql_options(m, MYSQL_OPT_READ_TIMEOUT, &read_timeout);
+  if (write_timeout > 0) mysql_options(m, MYSQL_OPT_WRITE_TIMEOUT, &write_timeout);
   mysql_options(m, MYSQL_SET_CHARSET_NAME, kSessionCharset);
   mysql_options(m, MYSQL_INIT_COMMAND, kSessionInit);
   const char* socket = options.socket.empty() ? nullptr : options.socket.c_str();

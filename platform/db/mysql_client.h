@@ -22,6 +22,10 @@ struct MysqlConnectOptions {
   std::string database;
   std::string socket;                   // empty: the library's default
   unsigned connect_timeout_seconds = 4;
+  // Longest wait for the server to answer (read) or take (write) a
+  // statement; 0 waits as long as the server takes.
+  unsigned read_timeout_seconds = 0;
+  unsigned write_timeout_seconds = 0;
 };
 
 // One client connection to a MySQL-protocol server.

@@ -213,5 +213,22 @@ TEST(MysqlClient, WrongPasswordIsAFailedConnect) {
   EXPECT_NE(c.LastErrno(), 0u);
 }
 
+TEST(MysqlClient, AStatementGivesUpAfterTheReadTimeout) {
+  testing::ScratchDatabase db;
+  MysqlConnectOptions o = OptionsFor(db);
+  o.read_timeout_seconds = 1;
+  MysqlClient c;
+  ASSERT_TRUE(c.Connect(o)) << c.LastError();
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(c.Query("SELECT SLEEP(20)"));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_NE(c.LastErrno(), 0u);
+
+  // Without a timeout the client waits for the answer.
+  o.read_timeout_seconds = 0;
+  ASSERT_TRUE(c.Connect(o)) << c.LastError();
+  EXPECT_TRUE(c.Query("SELECT SLEEP(2)"));
+}
+
 }  // namespace
 }  // namespace lumen

@@ -1,0 +1,218 @@
+// Site search: whole "/search" requests run in-process through the web
+// module (a fresh module per request, as lumgate runs one per process) over
+// sites of 1,000 and 10,000 published texts. Reports time, statements and
+// connections per request, and the ratio to a "/page" request of the same
+// site measured in the same run.
+//
+// The sites are inserted row by row the way the publishing endpoints leave
+// them (search rows with lower-cased and shown text, "textpage" links, page
+// rows, a few meta rows and one gallery), much faster than publishing.
+//
+// Needs a MariaDB server: LUMEN_TEST_DB_PORT names a running one on
+// 127.0.0.1; without it a private server is started.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "pageserver/web_module.h"
+#include "platform/db/db_counters.h"
+#include "testing/schema_fixture.h"
+#include "testing/mariadb_fixture.h"
+
+namespace lumen {
+namespace {
+
+constexpr int kSizes[] = {1000, 10000};
+
+const char* const kVocabulary[] = {
+    "garden", "roses",  "tulips", "water",   "summer", "winter", "shop",   "price",  "order",  "delivery",
+    "green",  "seeds",  "soil",   "light",   "shade",  "pots",   "tools",  "spring", "autumn", "leaves",
+    "flower", "bloom",  "plant",  "growing", "care",   "tips",   "guide",  "news",   "offer",  "sale",
+    "home",   "family", "friend", "nature",  "river",  "stone",  "wood",   "paper",  "glass",  "metal"};
+
+std::string SuffixOf(int texts) { return "_s" + std::to_string(texts); }
+std::string HostOf(int texts) { return "s" + std::to_string(texts) + ".example"; }
+
+// One site of `texts` texts, each on its own page. About one text in eight
+// holds "web", one in eight "site", one in forty the phrase "web site".
+void SeedSite(const testing::ScratchDatabase& db, int texts) {
+  const std::string s = SuffixOf(texts);
+  testing::LoadServerSchema(db, s);
+  std::mt19937 rng(4242 + texts);
+  constexpr int kBatch = 500;
+  std::string search, used, page;
+  int link_id = 1;
+  auto flush = [&] {
+    if (search.empty()) return;
+    db.Exec("insert into search" + s + " (id,mode,title,titlev,text,textv,queue) values " + search);
+    db.Exec("insert into used" + s + " (id,label,uid,did,lang) values " + used);
+    db.Exec("insert into page" + s + " (id,lastmodif,name,page,queue,v,stat,lang) values " + page);
+    search.clear();
+    used.clear();
+    page.clear();
+  };
+  for (int i = 0; i < texts; ++i) {
+    const int text_id = 100000 + i, page_id = 200000 + i;
+    std::string words;
+    for (int w = 0; w < 80; ++w) {
+      const unsigned r = rng() % 320;
+      const char* word = r == 0 ? "web site" : r < 8 ? "web" : r < 16 ? "site" : kVocabulary[r % 40];
+      if (w) words += ' ';
+      words += word;
+    }
+    const std::string shown = "Text " + std::to_string(i) + ": " + words + ".";
+    std::string lower = shown;
+    lower[0] = 't';
+    const std::string name = "Page " + std::to_string(i) + (i % 50 == 0 ? " Web Site" : "");
+    std::string lower_name = name;
+    for (char& c : lower_name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const auto sep = [](const std::string& list) { return std::string(list.empty() ? "" : ","); };
+    search += sep(search) + "(" + std::to_string(text_id) + ",'t',NULL,NULL,'" + lower + "','" + shown + "',1)";
+    search += ",(" + std::to_string(page_id) + ",'p','" + lower_name + "','" + name + "',NULL,NULL,1)";
+    used += sep(used) + "(" + std::to_string(link_id++) + ",'textpage'," + std::to_string(text_id) + "," +
+            std::to_string(page_id) + ",'en')";
+    page += sep(page) + "(" + std::to_string(page_id) + ",20240101000000,'" + name + "','<data 6=\"" +
+            std::to_string(text_id) + "\"></data>',1,1,'n','en')";
+    if ((i + 1) % kBatch == 0) flush();
+  }
+  flush();
+  // The result page (90 showing text 91) and the search template 9.
+  db.Exec("insert into text" + s + " (id,lastmodif,name,page,queue,v) values "
+          "(91,20240101000000,'Results','<div id=out><#outputsearch=1></div>',1,1)");
+  db.Exec("insert into page" + s + " (id,lastmodif,name,page,queue,v,stat,lang) values "
+          "(90,20240101000000,'Results','<data 6=\"91\"></data>',1,1,'n','en')");
+  db.Exec("insert into used" + s + " (id,label,uid,did,lang) values (" + std::to_string(link_id++) +
+          ",'textpage',91,90,'en')");
+  db.Exec("insert into searchtmpl" + s +
+          " (id,name,searchtml,queue,v) values (9,'S','<data 1=\"1\" 2=\"1\" 3=\"1\" 4=\"1\" 5=\"1\" 8=\"1\" "
+          "10=\"10\" 11=\"10\" 13=\"1\" 24=\"info\" 28=\"txt\" 29=\"hit\" 31=\"thit\" 32=\"url\" 40=\"1\" "
+          "41=\"1\" 42=\"1\" 43=\"1\" 45=\"1\" 47=\"1\" 48=\"90\"></data>',1,1)");
+  // Keywords of every hundredth page, and one gallery of twenty texts.
+  for (int i = 0; i < texts; i += 100) {
+    const int meta_id = 300000 + i;
+    db.Exec("insert into meta" + s + " (id,kind,attr,name,meta,queue,v) values (" + std::to_string(meta_id) +
+            ",'keywords','name','K','garden, web site, roses',1,1)");
+    db.Exec("insert into used" + s + " (id,label,uid,did,lang) values (" + std::to_string(link_id++) +
+            ",'metapage'," + std::to_string(meta_id) + "," + std::to_string(200000 + i) + ",'en')");
+  }
+  for (int n = 1; n <= 20; ++n) {
+    db.Exec("insert into gallerydetail" + s + " (idf,sn,di) values (5," + std::to_string(n) + "," +
+            std::to_string(100000 + n * 7) + ")");
+  }
+}
+
+struct BenchSite {
+  BenchSite() {
+    char tmpl[] = "/tmp/lumen-search-bench-XXXXXX";
+    dir = ::mkdtemp(tmpl);
+    std::filesystem::current_path(dir);
+    const testing::DbEndpoint& ep = db.endpoint();
+    std::string ini = "[params]\r\ndatabase=" + db.name() + "\r\nhostname=" + ep.host + "\r\nuser_name=" + ep.user +
+                      "\r\npassword=" + ep.password + "\r\nport=" + std::to_string(ep.port) + "\r\n[segment]\r\n";
+    for (int texts : kSizes) {
+      SeedSite(db, texts);
+      ini += HostOf(texts) + "=" + SuffixOf(texts) + "\r\n";
+    }
+    std::ofstream(dir + "/lumgate.ini", std::ios::binary) << ini;
+  }
+  ~BenchSite() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  testing::ScratchDatabase db;
+  std::string dir;
+};
+
+BenchSite& Site() {
+  static BenchSite* site = new BenchSite();  // dropped with the process's server
+  return *site;
+}
+
+// One GET request of `path_and_query` on `host` through a fresh module;
+// answers the body size.
+size_t Request(const std::string& host, const std::string& path_and_query) {
+  TWebM module;
+  const size_t q = path_and_query.find('?');
+  CgiEnvironment env{{"REQUEST_METHOD", "GET"},
+                     {"PATH_INFO", path_and_query.substr(0, q)},
+                     {"QUERY_STRING", q == std::string::npos ? "" : path_and_query.substr(q + 1)},
+                     {"HTTP_HOST", host}};
+  std::istringstream in;
+  std::ostringstream out, log;
+  module.Run(env, in, out, log);
+  return out.str().size();
+}
+
+void Run(benchmark::State& state, const std::string& path) {
+  const int texts = static_cast<int>(state.range(0));
+  const std::string host = HostOf(texts);
+  Site();
+  const DbCounters before = ReadDbCounters();
+  size_t bytes = 0;
+  for (auto _ : state) bytes = Request(host, path);
+  const DbCounters d = ReadDbCounters() - before;
+  const double n = static_cast<double>(state.iterations());
+  state.counters["statements"] = static_cast<double>(d.statements) / n;
+  state.counters["connections"] = static_cast<double>(d.connections) / n;
+  state.counters["reply_bytes"] = static_cast<double>(bytes);
+}
+
+// "web site": word and phrase filters over title and text, plus meta.
+void BM_Search_WebSite(benchmark::State& state) { Run(state, "/search?tml=9&lg=en&search=web+site"); }
+// The third result page of the same search.
+void BM_Search_WebSite_Skip20(benchmark::State& state) {
+  Run(state, "/search?tml=9&lg=en&search=web+site&skip=20");
+}
+// A word no text holds: the scans without any hit rows.
+void BM_Search_NoHit(benchmark::State& state) { Run(state, "/search?tml=9&lg=en&search=zzqqxx"); }
+// Reference: one ordinary page of the same site.
+void BM_Page(benchmark::State& state) { Run(state, "/page?id=200007&lg=en"); }
+
+#define SEARCH_BENCH(fn) BENCHMARK(fn)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime()
+SEARCH_BENCH(BM_Search_WebSite);
+SEARCH_BENCH(BM_Search_WebSite_Skip20);
+SEARCH_BENCH(BM_Search_NoHit);
+SEARCH_BENCH(BM_Page);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) {
+      if (r.run_type == Run::RT_Iteration && !r.error_occurred) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> times;
+};
+
+}  // namespace
+}  // namespace lumen
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  lumen::Site();  // seeded before timing
+  lumen::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  for (int texts : lumen::kSizes) {
+    const std::string arg = "/" + std::to_string(texts) + "/min_time:2.000/real_time";
+    auto search = reporter.times.find("BM_Search_WebSite" + arg);
+    auto page = reporter.times.find("BM_Page" + arg);
+    if (search != reporter.times.end() && page != reporter.times.end() && page->second > 0) {
+      std::printf("%d texts: search %.2f ms, page %.2f ms, search/page %.1fx\n", texts, search->second, page->second,
+                  search->second / page->second);
+    }
+  }
+  benchmark::Shutdown();
+  return 0;
+}

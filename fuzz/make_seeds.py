@@ -1,0 +1,153 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora fuzz/corpus/<target>/ (run from anywhere).
+
+Each seed is a list of parts joined by the byte 0x1F, in the order the
+target's header comment gives. The seeds stay small and readable; the
+fuzzers grow their own corpora from them.
+"""
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SEP = b"\x1f"
+# The form value of the site password of gate_sandbox.h as the editor
+# posts it (scrambled and form-encoded).
+PS = b"%9E%AEF%C3%E2a%2C5%04%AB%2D"
+
+
+def seed(target, name, *parts):
+    folder = os.path.join(HERE, "corpus", target)
+    os.makedirs(folder, exist_ok=True)
+    data = SEP.join(p if isinstance(p, bytes) else p.encode("latin-1") for p in parts)
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+def cgi(method, path, query, ctype="", length=None, cookie="", host="fuzz.test", body=b""):
+    if length is None:
+        length = str(len(body)) if body else "\x7f"
+    return [method, path, query, ctype, length, cookie, host, "http://fuzz.test/",
+            "Mozilla/5.0", "127.0.0.1", body]
+
+
+# --- CGI layer ---------------------------------------------------------------
+for name, parts in {
+    "get_echo": cgi("GET", "/echo", "a=1&b=%41%42+c&type=text/plain", cookie="s=1; t=%20x"),
+    "post_form": cgi("POST", "/post", "", "application/x-www-form-urlencoded",
+                     body=b"name=J%C3%BCrgen&x=1&&y"),
+    "post_binary": cgi("POST", "/echo", "", "application/octet-stream", body=b"\x00\x01\xff\r\n"),
+    "short_body": cgi("POST", "/echo", "", "", "100", body=b"a=1"),
+    "refused": cgi("POST", "/echo", "", "", "99999999999", body=b"a=1"),
+    "bad_length": cgi("POST", "/echo", "", "", "-5", body=b"a=1"),
+    "header_split": cgi("GET", "/echo", "type=text/html%0D%0ASet-Cookie:+x=1&c=%0d%0aX:1",
+                        cookie="default=1"),
+    "throw": cgi("GET", "/echo", "throw=boom"),
+    "no_env": ["\x7f", "\x7f", "\x7f"],
+}.items():
+    seed("cgi_request_fuzz", name, *parts)
+
+# --- placeholder matcher ------------------------------------------------------
+seed("tag_param_replace_fuzz", "simple", "\x03", "#page", "a<#page=1>b<#PAGE=1>c<#page=\"2\">", "X", "Y")
+seed("tag_param_replace_fuzz", "self_include", "\x03", "#page", "<#page=1>", "<#page=1><#page=1>")
+seed("tag_param_replace_fuzz", "mutual", "\x01", "#p", "<#p=a>", "<#p=b>", "<#p=a>x")
+seed("tag_param_replace_fuzz", "joining", "\x03", "#p", "<#p<#p=1>=2>", "")
+seed("tag_param_replace_fuzz", "appending", "\x0b", "#p", "<#p=1><#p=2><#p=3>", "<#p=")
+seed("tag_param_replace_fuzz", "no_handler", "\x04", "#css", "x<#css=4>y")
+seed("tag_param_replace_fuzz", "validation", "\x03", "#x",
+     '<form><#restrname=R><input type="submit"><#restr<#restra=1>b=2></form>', "")
+seed("tag_param_replace_fuzz", "unclosed", "\x02", "#page", "<#page=1", "z")
+
+# --- placeholder vocabulary ---------------------------------------------------
+frame = ["fuzz.test", "ru", "/s", "5", "<editarea1>one</editarea1><editarea2>two</editarea2>",
+         "<b>found</b>", "3", "4", "2", "1", "0", "7", "8", "12"]
+lists = ["q=<script>&lg=ru", "0&3", "1&multipart/form-data&post&_top"]
+widgets = ["<#page=9><#gallery=3;4>", "<#virt=1;2><#pid=4>", "<#htmlmenu=1;2>", "<#votes=1;2>",
+           "jo<b>&Jo&M&Doe", "<a href=x>prev</a>"]
+texts = {
+    "page": "<html><#page=1><#pgeg=2;30><#areaname=1><#curuser=3C23636C696E6B3E3B616E6F6E3B313B323B33>"
+            "<#misc=1><#cst=2><#css=3><#outputsearch=1><#swap=7><#swap=7><#pid=4><#fid=5><#lid=en>"
+            "<#iid=6><#img=7><#wid=8><#wif=9><#votes=1;2><#votesresult=1;2><#counter=1><#annonce=1>"
+            "<#searchfield=1><#unique=1><#date=1><#time=1><#now=1><#queryvalue=q><#navprev=5>"
+            "<#navnext=1><#uid><#serverpath><#actionpath><#searchpath><#actionvotes><#currentlang>"
+            "<#htmlmenu=1;2><#virt=1;2><#container=1><#uprofile=name></html>",
+    "gallery_loop": "<#gallery=1;2><#gallery=1;2>",
+    "form": "<formarea actionid=\"3\"><#restrmail=e><input type=\"submit\"></formarea>",
+    "nested_markers": "<#page<#pagex<#page=<#page=1>>",
+}
+for name, text in texts.items():
+    seed("tag_expander_fuzz", name, *frame, *lists, *widgets, text)
+
+# --- tagged data ----------------------------------------------------------------
+tagged = {
+    "nested": ["\x03", "a", "id", "1", "b", "v a\"l", "d<ata>",
+               '<a id="1" x=2>one<b>in</b></a><a id=\'2\'>two<a>x</a></a><c/>'],
+    "unclosed": ["\x00", "t", "x", "2", "t", "", "", "<t x=1>a<t x=2>b</t><t>c"],
+    "coded": ["\x07", "item", "id", "1", "a", "%41", "+", '<item id="%41+b">d%20</item>'],
+    "overlap": ["\x01", "a b", "c", "-3", "/a", "", "", "<a b>x</a b></a></a><a b c=1>"],
+    "many": ["\x01", "p", "q", "3", "p", "v", "w", "<p>1</p><p q=2>2</p><p>3</p><p>4</p></p>"],
+}
+for name, parts in tagged.items():
+    seed("tag_utils_fuzz", name, *parts)
+
+# --- ini ----------------------------------------------------------------------------
+seed("ini_fuzz", "lf", "params", "database", "site db", "[params]\ndatabase=x\nhostname=h\n\n[segment]\nlocalhost=_a\n")
+seed("ini_fuzz", "crlf", "Segment", "LOCALHOST", "=b", "; c\r\n[segment]\r\n localhost = _a\r\n[x]\r\n")
+seed("ini_fuzz", "odd", "new", "", "v", "k=before\n[ a ]\n=empty\n[a]\nk=dup\n[b\nx")
+seed("ini_fuzz", "rejected", "a]", "k\n", "v\r", "[a]\nk=1")
+
+# --- coders ----------------------------------------------------------------------------
+seed("coders_fuzz", "ascii", "\x01", "12", "a b+c%41%4g%%zz&amp;&lt;x&nbsp;&GT;'\"\\")
+seed("coders_fuzz", "bytes", "\x01", "-3", bytes(range(256)))
+seed("coders_fuzz", "numbers", "\x00", "0", "-9223372036854775808")
+seed("coders_fuzz", "time", "\x00", "4", "9:5:3")
+
+# --- reply records -------------------------------------------------------------------------
+seed("reply_records_fuzz", "records", "\x00", "1X2X616263Y2X3X4142YXY", "tail")
+seed("reply_records_fuzz", "strings", "\x02", "1XX61Y1X2X62Y", "Z5X2Z")
+seed("reply_records_fuzz", "raw", "\x09", "aX1YbX2Y1X1X00Y")
+seed("reply_records_fuzz", "status", "\x00", "Delete OK")
+
+# --- server upload handling --------------------------------------------------------------------
+uploads = {
+    "page": ["_f", "all", "<#culink>;anon;1;2;3", "a1;b2;c3;l9",
+             "t=page&id=5&queue=1&count=2&v=3&lg=ru&name=Home&data=%3C%23page%3D4%3E%3Cb%3Etext%3C%2Fb%3E&ps=" + PS.decode()],
+    "text": ["_f", "text", "<#culink> <#culinkid>;x;1;2;6", "r;x",
+             "t=text&id=-1&queue=1&count=1&data=a%26nbsp%3B%26amp%3B+b%0D%0A%0D%0Ac&tmpl=0&name=%3Cb%3E"],
+    "gallery": ["x", "gallery", "", "", "t=galleryname&id=2&queue=1&count=1&data=1%3B2%3B3"],
+    "evil": ["_f'", "all' or 1=1", "", "", "t=page%27&id=1+or+1%3D1&queue=0x10&lg=r%27&name=%00"],
+}
+for name, parts in uploads.items():
+    seed("upload_request_fuzz", name, *parts)
+
+# --- whole requests ----------------------------------------------------------------------------------
+ps = b"ps=" + PS
+requests = {
+    "index": cgi("GET", "/", ""),
+    "page": cgi("GET", "/page", "id=5&lg=ru&gid=1&gtmpl=2&gskip=3&pm=1&vs=2&cgal=1&idfn=2",
+                cookie="xnlogin=a; xnpassword=b"),
+    "img": cgi("GET", "/img", "n=7"),
+    "wobj": cgi("GET", "/wobj", "id=3"),
+    "mm": cgi("GET", "/mm", "s=menucommand"),
+    "jsmt": cgi("GET", "/jsmt", "id=1"),
+    "css": cgi("GET", "/css", "id=1"),
+    "scr": cgi("GET", "/scr", "id=1"),
+    "favicon": cgi("GET", "/favicon.ico", ""),
+    "search": cgi("GET", "/search", "text=a+b&lg=ru&p=2"),
+    "confirm": cgi("GET", "/confirm", "reg=1Y2YABC&lg=en"),
+    "logout": cgi("GET", "/logout", "lg=ru"),
+    "users": cgi("POST", "/users", "", body=ps + b"&t=1"),
+    "ps": cgi("POST", "/ps", "", body=ps),
+    "sel": cgi("POST", "/sel", "", body=ps + b"&t=page&id=1"),
+    "sel_index": cgi("POST", "/sel", "", body=ps + b"&t=indexpage"),
+    "del": cgi("POST", "/del", "", body=ps + b"&t=text&m=all"),
+    "setindex": cgi("POST", "/setindex", "", body=ps + b"&t=indexpage&id=1&lg=2"),
+    "in": cgi("POST", "/in", "", body=ps + b"&t=text&id=1&queue=1&count=1&v=1&data=%3C%23page%3D2%3E"),
+    "inw": cgi("POST", "/inw", "", body=ps + b"&t=webobject&id=1&queue=1&count=1&name=a.js&data=x"),
+    "stat": cgi("POST", "/stat", "", body=ps + b"&t=1&d1=1&d2=2"),
+    "traf": cgi("POST", "/traf", "", body=ps + b"&y=2024"),
+    "action": cgi("POST", "/action", "", body=b"a=1&lg=ru&mail=x%40y&name=%3Cb%3E"),
+    "vote": cgi("POST", "/vote", "", body=b"vid=1&tid=2&v=3&lg=ru"),
+    "bad_password": cgi("POST", "/in", "", body=b"ps=x&t=text&id=1"),
+    "redir": cgi("GET", "/", "", host="redir.test"),
+}
+for name, parts in requests.items():
+    seed("lumgate_request_fuzz", name, *parts)

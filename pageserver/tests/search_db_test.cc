@@ -1,0 +1,353 @@
+// "/search" on a site published through "/in": hits, their numbering,
+// highlighting and pages, paging of results and of one hit's pages, gallery
+// hits, meta hits, plural forms, the request log, restricted texts and
+// hostile words.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "platform/db/db_counters.h"
+#include "publishing_fixture.h"
+
+namespace lumen {
+namespace {
+
+// Every attribute of the search template 9 that the tests share: title and
+// text searched for all words, numbered, 10 hits, classes for every part,
+// the result shown on page 90.
+constexpr const char* kTemplate =
+    "1=\"1\" 4=\"1\" 5=\"1\" 8=\"1\" 10=\"10\" 11=\"10\" 13=\"1\" 16=\"Back\" 17=\"More\" 18=\"Found:\" "
+    "19=\"pages.\" 20=\"Nothing found\" 22=\"You searched for:\" 24=\"info\" 25=\"nav\" 26=\"none\" "
+    "27=\"words\" 28=\"txt\" 29=\"xhit\" 30=\"ttl\" 31=\"thit\" 32=\".url\" 40=\"1\" 41=\"1\" 42=\"1\" "
+    "43=\"1\" 45=\"1\" 47=\"1\" 48=\"90\"";
+
+class SearchDbTest : public PublishingDbTest {
+ protected:
+  void SetUp() override {
+    PublishingDbTest::SetUp();
+    Template("");
+    Text(91, "<div id=out><#outputsearch=1></div>");
+    Page(90, 91, "Results");
+  }
+
+  void Upload(const std::string& fields, const std::string& data) {
+    EXPECT_EQ(PostA("/in", "count=1&queue=1&v=1&" + fields + "&data=" + Enc(data)), "") << fields;
+  }
+  void Text(int id, const std::string& html) { Upload("t=text&name=T&tmpl=0&id=" + std::to_string(id), html); }
+  // Page `id` in English showing text `text`; `more` adds attributes.
+  void Page(int id, int text, const std::string& name, const std::string& more = "") {
+    Upload("t=page&lg=en&st=n&id=" + std::to_string(id) + "&name=" + Enc(name),
+           "<data 6=\"" + std::to_string(text) + "\"" + more + "></data>");
+  }
+  // Search template 9 with `more` and the shared attributes; the first of
+  // two equal attributes counts.
+  void Template(const std::string& more) {
+    Upload("t=searchtmpl&id=9&name=S", "<data " + more + " " + kTemplate + "></data>");
+  }
+
+  // The result HTML of a search for `query` (the rest of the query string).
+  std::string Search(const std::string& query) {
+    const std::string page = Request("GET", "/search?tml=9&lg=en&" + query, "");
+    const std::string open = "<div id=out>";
+    const size_t at = page.find(open);
+    if (at == std::string::npos) return "(no result block) " + page;
+    return page.substr(at + open.size(), page.find("</div>", at) - at - open.size());
+  }
+  std::string Words(const std::string& words) { return Search("search=" + Enc(words)); }
+
+  // Texts 20.. on pages 30.., each text on its own page named "Page N".
+  void Pages(const std::vector<std::string>& texts) {
+    for (size_t i = 0; i < texts.size(); ++i) {
+      Text(20 + static_cast<int>(i), texts[i]);
+      Page(30 + static_cast<int>(i), 20 + static_cast<int>(i), "Page " + std::to_string(30 + i));
+    }
+  }
+
+  static size_t Occurrences(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  }
+};
+
+TEST_F(SearchDbTest, NumberedHighlightedHitsWithTheirPages) {
+  Text(20, "<p>Welcome to my <b>Web Site</b>. This web site is about gardening.</p>");
+  Text(21, "<p>Nothing relevant here.</p>");
+  Text(22, "<p>A site for webbed feet.</p>");
+  Text(23, "<p>An orphan web site that no page shows.</p>");
+  Text(24, "<p>Plain</p>");
+  Page(30, 20, "Home Page");
+  Page(31, 21, "Other");
+  Page(32, 22, "Ducks");
+  Page(33, 24, "My Web Site");
+
+  const std::string out = Words("Web Site");
+  EXPECT_NE(out.find("<tr><td class=\"info\">You searched for: <span class=\"words\">web site</span> Found: "
+                     "3 pages.</td></tr>"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("<tr><td class=\"url\"><a class=\"url\" href=\"/page?lg=en&id=30\">1. Home Page</a></td></tr>"
+                     "<tr><td class=\"txt\">Welcome to my <span class=\"xhit\">Web</span> <span class=\"xhit\">Site"
+                     "</span> . This <span class=\"xhit\">web</span> <span class=\"xhit\">site</span> is about "
+                     "gardening. </td></tr>"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("<a class=\"url\" href=\"/page?lg=en&id=32\">2. Ducks</a></td></tr><tr><td class=\"txt\">"
+                     "A <span class=\"xhit\">site</span> for <span class=\"xhit\">web</span>bed feet. </td></tr>"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("<a class=\"url\" href=\"/page?lg=en&id=33\">3. My <span class=\"thit\">Web</span> "
+                     "<span class=\"thit\">Site</span></a>"),
+            std::string::npos)
+      << "a page's own title is a hit";
+  EXPECT_EQ(out.find("orphan"), std::string::npos) << "a text no page shows is not a hit";
+  EXPECT_EQ(Occurrences(out, "<hr"), 2u);
+  EXPECT_NE(out.find("<tr><td class=\"info\">LumenforgeSearchMachine v2.0</td></tr></table>"), std::string::npos);
+  EXPECT_EQ(out.find("<#nav"), std::string::npos) << "the navigation placeholders are resolved";
+
+  EXPECT_NE(Words("ab").find("(no result block)"), 0u);
+  EXPECT_EQ(Words("ab"), "") << "a two-letter search shows nothing";
+  EXPECT_EQ(Words("tulips"), "<p class=\"none\">Nothing found</p>");
+}
+
+TEST_F(SearchDbTest, ResultPagesAreNumberedOnAndLinked) {
+  Template("10=\"2\"");
+  Pages({"web one", "web two", "web three", "web four", "web five"});
+
+  const std::string first = Words("web");
+  EXPECT_NE(first.find(">1. Page 30<"), std::string::npos) << first;
+  EXPECT_NE(first.find(">2. Page 31<"), std::string::npos);
+  EXPECT_EQ(first.find(">3. "), std::string::npos);
+  const std::string link = "<a class=\"url\" href=\"/search?search=web&tml=9&skip=";
+  EXPECT_NE(first.find("<td class=\"info\" align=\"center\">&nbsp;1&nbsp;" + link + "2&lg=en\">2</a>&nbsp;" + link +
+                       "4&lg=en\">3</a>&nbsp;" + link + "2&lg=en\">More</a></td>"),
+            std::string::npos)
+      << first;
+
+  const std::string second = Search("search=web&skip=2");
+  EXPECT_NE(second.find(">3. Page 32<"), std::string::npos) << second;
+  EXPECT_NE(second.find(">4. Page 33<"), std::string::npos);
+  EXPECT_NE(second.find(link + "0&lg=en\">Back</a>"), std::string::npos) << second;
+
+  const std::string last = Search("search=web&skip=4");
+  EXPECT_NE(last.find(">5. Page 34<"), std::string::npos);
+  EXPECT_EQ(last.find("More</a>"), std::string::npos) << "no page after the last";
+  EXPECT_EQ(Search("search=web&skip=-3"), first) << "a negative skip is the first page";
+}
+
+TEST_F(SearchDbTest, PagesOfOneHitArePagedOnTheirOwn) {
+  Text(40, "<p>web things</p>");
+  for (int p = 41; p <= 46; ++p) Page(p, 40, "Shop " + std::to_string(p));
+
+  const std::string out = Words("web");
+  for (int k = 1; k <= 4; ++k) {
+    EXPECT_NE(out.find("href=\"/page?lg=en&id=" + std::to_string(40 + k) + "\">1. " + std::to_string(k) + ". Shop " +
+                       std::to_string(40 + k) + "</a>"),
+              std::string::npos)
+        << k << out;
+  }
+  EXPECT_EQ(out.find("Shop 45"), std::string::npos) << "four pages per hit";
+  const std::string hit_link = "<a class=\"nav\" href=\"search?tml=9&skip=0&pi=1&pskip=";
+  EXPECT_NE(out.find("<tr><td class=\"nav\">1&nbsp;" + hit_link + "4&search=web&lg=en\">2</a>&nbsp;&nbsp;" +
+                     hit_link + "4&search=web&lg=en\">More</a></td></tr>"),
+            std::string::npos)
+      << out;
+
+  const std::string rest = Search("search=web&pi=1&pskip=4");
+  EXPECT_NE(rest.find(">1. 5. Shop 45</a>"), std::string::npos) << rest;
+  EXPECT_NE(rest.find(">1. 6. Shop 46</a>"), std::string::npos);
+  EXPECT_EQ(rest.find("Shop 44"), std::string::npos);
+  EXPECT_NE(rest.find("<tr><td class=\"nav\">" + hit_link + "0&search=web&lg=en\">Back</a>&nbsp;" + hit_link +
+                      "0&search=web&lg=en\">1</a>&nbsp;2&nbsp;</td></tr>"),
+            std::string::npos)
+      << rest;
+  EXPECT_NE(Search("search=web&pi=2&pskip=4").find(">1. 1. Shop 41</a>"), std::string::npos)
+      << "pskip belongs to hit pi only";
+  const std::string past = Search("search=web&pi=1&pskip=9223372036854775807");
+  EXPECT_EQ(past.find("Shop"), std::string::npos) << past;
+  EXPECT_NE(past.find(hit_link + "2&search=web&lg=en\">Back</a>"), std::string::npos)
+      << "an offset past the pages links back" << past;
+  EXPECT_EQ(Search("search=web&skip=9223372036854775807"), "<p class=\"none\">Nothing found</p>");
+}
+
+TEST_F(SearchDbTest, PicturesOfAHitsNavigation) {
+  Template("51=\"5\" 52=\"6\" 53=\"4\" 54=\"7\" 59=\"20\" 60=\"10\"");
+  Text(40, "<p>web things</p>");
+  for (int p = 41; p <= 46; ++p) Page(p, 40, "Shop " + std::to_string(p));
+  const std::string address = "search?tml=9&skip=0&pi=1&pskip=";
+
+  const std::string first = Words("web");
+  EXPECT_NE(first.find("<tr><td class=\"nav\"><img src=\"img?n=4\" title=\"Back\" alt=\"Back\" border=\"0\" "
+                       "height=\"10\" width=\"20\" />&nbsp;1&nbsp;"),
+            std::string::npos)
+      << "the disabled picture on the first pages" << first;
+  EXPECT_NE(first.find("&nbsp;<a href=\"" + address + "4&search=web&lg=en\" title=\"More\"><img src=\"img?n=7\" "
+                       "title=\"More\" alt=\"More\" border=\"0\" height=\"10\" width=\"20\" /></a></td></tr>"),
+            std::string::npos)
+      << first;
+
+  const std::string rest = Search("search=web&pi=1&pskip=4");
+  EXPECT_NE(rest.find("<a href=\"" + address + "0&search=web&lg=en\" title=\"Back\"><img src=\"img?n=5\""),
+            std::string::npos)
+      << rest;
+  EXPECT_NE(rest.find("onMouseOver=\"XN_swapImage('Image1','','img?n=6',1)\""), std::string::npos)
+      << "the rollover picture is wired by the page";
+}
+
+TEST_F(SearchDbTest, StoredTextsAreConvertedForTheVisitor) {
+  cwd_.WriteIni(GateIniParams(db_) + "charsource=cp1251\r\nchardest=koi8r\r\n[segment]\r\na.example=_a\r\n"
+                "[sitepass]\r\na.example=open sesame\r\n");
+  Text(20, "<p>\xD0\xEE\xE7\xFB web</p>");
+  Page(30, 20, "\xD1\xE0\xE4");
+  const std::string out = Words("web");
+  EXPECT_NE(out.find(">1. \xF3\xC1\xC4</a>"), std::string::npos) << "the page's name" << out;
+  EXPECT_NE(out.find("\xF2\xCF\xDA\xD9 <span class=\"xhit\">web</span>"), std::string::npos) << "the text";
+}
+
+TEST_F(SearchDbTest, GalleryItemsLinkToTheirGalleryPage) {
+  Upload("t=tmpl&id=3&type=t&name=G", "<data 1=\"1\" 2=\"2\"></data>");
+  Text(101, "<p>Item one</p>");
+  Text(102, "<p>Item two</p>");
+  Text(103, "<p>Item three with a rose</p>");
+  Upload("t=gallerydetail&id=5&name=G", "101;102;103;");
+  Text(20, "<div><#gallery=5;3;></div>");
+  Page(30, 20, "Garden");
+
+  const std::string out = Words("rose");
+  EXPECT_NE(out.find("<a class=\"url\" href=\"/page?lg=en&id=30&gid=5&gtmpl=3&gskip=2\">1. Garden</a>"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("<td class=\"txt\">Item three with a <span class=\"xhit\">rose</span> </td>"),
+            std::string::npos);
+}
+
+TEST_F(SearchDbTest, MetaHitsFollowTheTextHits) {
+  Template("2=\"1\" 3=\"1\" 10=\"1\" 49=\"meta\"");
+  Upload("t=meta&id=64&m=keywords&at=name&name=K", "gardening, roses");
+  Text(20, "<p>Roses in the sun</p>");
+  Page(30, 20, "Garden", " 2=\"64;\"");
+
+  const std::string first = Words("roses");
+  EXPECT_NE(first.find("Found: 2 pages."), std::string::npos) << first;
+  EXPECT_NE(first.find(">1. Garden</a>"), std::string::npos);
+  EXPECT_NE(first.find("<span class=\"xhit\">Roses</span> in the sun"), std::string::npos);
+
+  const std::string second = Search("search=roses&skip=1");
+  EXPECT_NE(second.find(">2. Garden</a></td></tr><tr><td class=\"meta\">[KEYWORDS]</td></tr>"
+                        "<tr><td class=\"txt\">gardening, <span class=\"xhit\">roses</span></td></tr>"),
+            std::string::npos)
+      << second;
+}
+
+TEST_F(SearchDbTest, PluralFormsOfTheCount) {
+  Template("12=\"1\" 14=\"&=pages\r\n&1=page\r\n&11=pages\"");
+  Pages({"rose"});
+  EXPECT_NE(Words("rose").find("Found: 1 page</td>"), std::string::npos) << Words("rose");
+  Pages({"rose", "rose", "rose", "rose", "rose"});
+  EXPECT_NE(Words("rose").find("Found: 5 pages</td>"), std::string::npos);
+}
+
+TEST_F(SearchDbTest, OneLogRowForTheFirstResultPageOnly) {
+  Template("10=\"1\" 50=\"1\"");
+  Pages({"web one", "web two"});
+  Search("search=web");
+  Search("search=web&skip=1");
+  Search("search=web&pi=1&pskip=4");
+  Search("search=ab");
+  const auto rows = Rows("select dt = curdate(), req, fcount, stm >= 0 from searchrequest_a");
+  EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{{"1", "web", "2", "1"}}));
+}
+
+TEST_F(SearchDbTest, RestrictedTextsStayOutOfTheIndex) {
+  Text(51, "<p>secretword inside</p>");
+  Text(54, "<p>openword inside</p>");
+  Text(20, "<p>public words</p><#pgeg=51;" + Hex("7") + ">");
+  Text(21, "<p>other words</p><#pgeg=54;" + Hex("0") + ">");
+  Page(30, 20, "Members");
+  Page(31, 21, "Everyone");
+
+  EXPECT_EQ(Words("secretword"), "<p class=\"none\">Nothing found</p>");
+  EXPECT_EQ(Count("select count(*) from search_a where textv like '%secretword%' and id <> 51"), 0);
+  EXPECT_NE(Words("openword").find(">1. Everyone</a>"), std::string::npos) << "shown to every visitor";
+}
+
+TEST_F(SearchDbTest, HostileWordsAnswerSafely) {
+  Pages({"<p>save 50% now</p>", "<p>save 500 now</p>", "<p>abc def</p>", "<p>a_c ghi</p>",
+         "<p>o'neil \"x\" said</p>", "<p>&lt;script&gt;alert(1)&lt;/script&gt; web</p>",
+         "<p>\xCF\xF0\xE8\xE2\xE5\xF2 \xEC\xE8\xF0</p>", "<p>back\\slash</p>"});
+  struct Case {
+    const char* name;
+    std::string words;
+    std::vector<const char*> pages;  // hits, in order
+  } cases[] = {
+      {"percent is no wildcard", "50%", {"Page 30"}},
+      {"underscore is no wildcard", "a_c", {"Page 33"}},
+      {"quotes", "o'neil \"x\"", {"Page 34"}},
+      {"markup in the words", "<script>alert(1)</script>", {"Page 35"}},
+      {"backslash", "k\\s", {"Page 37"}},
+      {"windows-1251 capitals", "\xCF\xD0\xC8\xC2\xC5\xD2", {"Page 36"}},
+  };
+  for (const Case& c : cases) {
+    const std::string out = Words(c.words);
+    size_t hits = 0;
+    for (const char* page : c.pages) {
+      ++hits;
+      EXPECT_NE(out.find(">" + std::to_string(hits) + ". " + page + "</a>"), std::string::npos) << c.name << out;
+    }
+    EXPECT_EQ(out.find(">" + std::to_string(hits + 1) + ". "), std::string::npos) << c.name << out;
+    EXPECT_EQ(out.find("<script"), std::string::npos) << c.name;
+  }
+
+  const std::string marked = Words("<script>alert(1)</script>");
+  EXPECT_NE(marked.find("<span class=\"words\">&lt;script&gt;alert(1)&lt;/script&gt;</span>"), std::string::npos);
+  EXPECT_NE(marked.find("<span class=\"xhit\">&lt;script&gt;alert(1)&lt;/script&gt;</span> web"),
+            std::string::npos)
+      << marked;
+  EXPECT_NE(Words("o'neil \"x\"").find("<span class=\"xhit\">&quot;x&quot;</span>"), std::string::npos);
+  EXPECT_NE(Words("\xCF\xD0\xC8\xC2\xC5\xD2").find("<span class=\"xhit\">\xCF\xF0\xE8\xE2\xE5\xF2</span>"),
+            std::string::npos)
+      << "the text's own spelling is marked";
+  EXPECT_NE(Words("<#unique=1> web").find("&lt;#unique=1&gt;"), std::string::npos)
+      << "a placeholder in the words stays text";
+  EXPECT_EQ(Words("') or 1=1 --").find("Page 3"), std::string::npos);
+}
+
+TEST_F(SearchDbTest, EmptyAndHugeQueries) {
+  Pages({"web one", "web two"});
+  std::vector<std::string> statements;
+  SetDbStatementObserver([&](std::string_view sql) { statements.emplace_back(sql); });
+  const std::string page = Request("GET", "/search?tml=9&lg=en&search=", "");
+  SetDbStatementObserver({});
+  EXPECT_NE(page.find("<div id=out></div>"), std::string::npos) << page;
+  for (const std::string& sql : statements) EXPECT_EQ(sql.find("from search_a"), std::string::npos) << sql;
+
+  std::string repeated, distinct;
+  while (repeated.size() < 10 * 1024) repeated += "web ";
+  for (int i = 0; distinct.size() < 10 * 1024; ++i) distinct += "w" + std::to_string(100000 + i) + " ";
+  const auto start = std::chrono::steady_clock::now();
+  const std::string many = Words(repeated);
+  EXPECT_NE(many.find("Found: 2 pages."), std::string::npos) << many.substr(0, 300);
+  EXPECT_NE(many.find(">2. Page 31</a>"), std::string::npos);
+  EXPECT_EQ(Words(distinct), "<p class=\"none\">Nothing found</p>");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+}
+
+TEST_F(SearchDbTest, TemplateIdMustBeANumber) {
+  Pages({"web one"});
+  for (const char* tml : {"9x", "9%20or%201=1", "", "-"}) {
+    std::vector<std::string> statements;
+    SetDbStatementObserver([&](std::string_view sql) { statements.emplace_back(sql); });
+    const std::string page = Request("GET", std::string("/search?search=web&lg=en&tml=") + tml, "");
+    SetDbStatementObserver({});
+    EXPECT_EQ(page.find("id=out"), std::string::npos) << tml;
+    for (const std::string& sql : statements) EXPECT_EQ(sql.find("searchtmpl"), std::string::npos) << sql;
+  }
+  const std::string odd = Request("GET", "/search?tml=9&search=web&lg=%22%3E%3Cb%3E", "");
+  EXPECT_NE(odd.find("href=\"/page?lg=&id=30\">1. Page 30</a>"), std::string::npos) << "a language is a code or none";
+  EXPECT_EQ(odd.find("<b>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace lumen
