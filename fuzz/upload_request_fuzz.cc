@@ -23,6 +23,7 @@
 #include "pageserver/publishing_kinds.h"
 #include "pageserver/publishing_preamble.h"
 #include "pageserver/stat_download.h"
+#include "pageserver/upload_follow_up.h"
 #include "pageserver/upload_request.h"
 #include "pageserver/upload_text_index.h"
 #include "pageserver/visitor_block.h"
@@ -97,6 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LUMEN_FUZZ_CHECK(shown.find("  ") == std::string::npos);
   LUMEN_FUZZ_CHECK(SearchFoldedText(shown).size() == shown.size());
   DateFromDayCount(part.name);
+  std::string settings = SiteStrucSettings(module, part.data);
+  LUMEN_FUZZ_CHECK(settings.empty() || settings.rfind("<s", 0) == 0);
 
   std::vector<std::string> items = SplitFormActionItems(actions);
   for (const std::string& item : items) {
