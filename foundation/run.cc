@@ -1,6 +1,7 @@
 #include "foundation/run.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
@@ -406,10 +407,22 @@ void TXnRun::Fire(const TNotifyEvent& event) {
 }
 
 std::unique_ptr<MysqlClient> TXnRun::Open() {
+  if (unreachable_ && *unreachable_) {
+    RecordError("no connection: the server did not answer an earlier step");
+    return nullptr;
+  }
   MysqlConnectOptions options;
   SetParamsToMysqlClient(options);
   auto c = std::make_unique<MysqlClient>();
+  const auto start = std::chrono::steady_clock::now();
   if (!c->Connect(options)) {
+    // A refusal comes at once; a server that let the whole timeout pass is
+    // hanging and will not answer the next step either.
+    const auto waited = std::chrono::steady_clock::now() - start;
+    if (unreachable_ && options.connect_timeout_seconds > 0 &&
+        waited >= std::chrono::milliseconds(options.connect_timeout_seconds * 900)) {
+      *unreachable_ = true;
+    }
     RecordError("no connection to " + options.host + ":" + std::to_string(options.port) + ": " + c->LastError());
     return nullptr;
   }

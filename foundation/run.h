@@ -193,6 +193,13 @@ class TXnRun {
   const std::string& LastError() const { return last_error_; }
   void ClearLastError() { last_error_.clear(); }
 
+  // Runners that share `latch` give up on the server for good once one of
+  // them waited a whole connect timeout in vain (a server that hangs): every
+  // later step then fails at once instead of waiting again. The page server
+  // shares one latch between the runners of a request. Null (the default):
+  // every step tries anew.
+  void SetUnreachableLatch(std::shared_ptr<bool> latch) { unreachable_ = std::move(latch); }
+
  private:
   bool IsValidComponent() const;
   void Fire(const TNotifyEvent& event);
@@ -229,6 +236,7 @@ class TXnRun {
   int re_count_ = 0;
   TXnStack delete_queue_;
   std::string last_error_;
+  std::shared_ptr<bool> unreachable_;  // set once the server let a connect time out
 };
 
 }  // namespace lumen

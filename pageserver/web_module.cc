@@ -33,7 +33,10 @@ CivilDateTime AddHours(const CivilDateTime& dt, int64_t hours) {
 }  // namespace
 
 TWebM::TWebM() : clock_(LocalNow) {
+  // One request: once the server hangs, no later step waits for it again.
+  auto unreachable = std::make_shared<bool>(false);
   for (TXnRun* run : {&xn_run_, &xn_run1_}) {
+    run->SetUnreachableLatch(unreachable);
     run->SetConnectParams(&connect_params_);
     run->SetUsePackRequest(false);
     run->SetUpperCaseTableName(false);

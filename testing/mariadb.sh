@@ -27,15 +27,18 @@ start)
     echo "mariadb.sh: already running in $dir" >&2
     exit 0
   fi
+  # A temp dir of its own: servers bootstrapped side by side in one /tmp
+  # collide on temporary table names.
+  mkdir -p "$dir/tmp"
   if [ ! -d "$data/mysql" ]; then
     installdb=$(find_bin mariadb-install-db mysql_install_db)
     "$installdb" --no-defaults --datadir="$data" --user=root \
-      --auth-root-authentication-method=normal --skip-test-db >"$dir/install.log" 2>&1 ||
+      --auth-root-authentication-method=normal --skip-test-db --tmpdir="$dir/tmp" >"$dir/install.log" 2>&1 ||
       { cat "$dir/install.log" >&2; exit 1; }
   fi
   server=$(find_bin mariadbd mysqld)
   "$server" --no-defaults --datadir="$data" --socket="$sock" --port="$port" \
-    --bind-address=127.0.0.1 --user=root --skip-log-bin --pid-file="$pidf" \
+    --bind-address=127.0.0.1 --user=root --skip-log-bin --pid-file="$pidf" --tmpdir="$dir/tmp" \
     --max-connections=500 --innodb-buffer-pool-size=64M --innodb-flush-log-at-trx-commit=2 \
     --log-error="$dir/error.log" >/dev/null 2>&1 &
   for _ in $(seq 1 300); do

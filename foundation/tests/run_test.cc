@@ -472,6 +472,49 @@ TEST_F(RunTest, ParametersToClient) {
   EXPECT_GT(kPageServerStatementTimeoutSeconds, 0u);
 }
 
+TEST(RunTimeouts, AHangingServerIsGivenUpOnceByRunnersSharingTheLatch) {
+  // A server that takes connections and never greets.
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof addr;
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(::listen(fd, 16), 0);
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  TConnectParams params;
+  FillParams(params, "nowhere", ntohs(addr.sin_port));
+  auto latch = std::make_shared<bool>(false);
+  TXnRun first(TXnRunBuild::kPageServer), second(TXnRunBuild::kPageServer);
+  for (TXnRun* r : {&first, &second}) {
+    r->SetConnectParams(&params);
+    r->SetUnreachableLatch(latch);
+  }
+
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(first.ExecSQL("update t set a = 1"));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(3)) << "the first step waits";
+  EXPECT_TRUE(*latch);
+  start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(first.ExecSQL("update t set a = 1"));
+    EXPECT_EQ(second.ReadRows("select 1"), nullptr);
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << "later steps do not";
+  EXPECT_FALSE(second.LastError().empty());
+  ::close(fd);
+
+  // A refused connection comes at once and leaves the latch alone.
+  TConnectParams closed;
+  FillParams(closed, "nowhere", ClosedPort());
+  auto untouched = std::make_shared<bool>(false);
+  TXnRun refused(TXnRunBuild::kPageServer);
+  refused.SetConnectParams(&closed);
+  refused.SetUnreachableLatch(untouched);
+  EXPECT_FALSE(refused.ExecSQL("select 1"));
+  EXPECT_FALSE(*untouched);
+}
+
 TEST(RunStatic, SqlTextSplitsLikeAListOfLines) {
   TXnRun run;
   run.SetSQLText("a\r\nb\nc\rd\n");
