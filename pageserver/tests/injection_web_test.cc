@@ -13,6 +13,7 @@
 
 #include "foundation/field_language.h"
 #include "foundation/scrambler.h"
+#include "foundation/text_helpers.h"
 #include "gate_db.h"
 #include "hostile_site.h"
 #include "pageserver/account_operations.h"
@@ -164,6 +165,11 @@ std::vector<Base> PublicBases() {
        {F("reg"), F("lg")}, false, "Refused"},
       {"logout", "GET", "/logout", {{"uid", "2"}}, bob, {F("uid"), C(kLoginCookieName)}, false,
        "http-equiv=\"refresh\""},
+      {"search", "GET", "/search",
+       {{"tml", "9"}, {"lg", "en"}, {"search", "home"}, {"skip", "0"}, {"pskip", "0"}, {"pi", "0"}}, alice,
+       {F("tml"), F("lg"), F("search"), F("skip"), F("pskip"), F("pi"), C(kLoginCookieName)}, false, "MARKA"},
+      {"search by post", "POST", "/search", {{"tml", "9"}, {"lg", "en"}, {"search", "home"}}, {},
+       {F("tml"), F("search")}, false, "MARKA"},
       {"host of a page", "GET", "/page", {{"id", "1"}, {"lg", "en"}}, {}, {{Where::kHost, "", false}}, false,
        "Home MARKA"},
   };
@@ -330,6 +336,15 @@ class InjectionWebTest : public ::testing::Test {
     site.Visitor(3, "carol", testing::PasswordCode("carol-pw"), "Carol", "carol@example.com");
     site.VisitorGroup(1, 3);
     site.WebObject(77, kSnippet, "misc", "html");
+    // The site search: template 9 shows its result on page 90; the index
+    // holds page 1's text.
+    site.Exec("insert into searchtmpl" + site.suffix() + " (id,name,searchtml,queue,v) values (9,'s'," +
+              HostileSite::Hex("<data 1=\"1\" 4=\"1\" 5=\"1\" 8=\"1\" 10=\"10\" 11=\"10\" 20=\"Nothing\" "
+                               "28=\"txt\" 29=\"hit\" 32=\"url\" 40=\"1\" 41=\"1\" 42=\"1\" 48=\"90\"></data>") +
+              ",1,1)");
+    site.Page(90, "<div id=out><#outputsearch=1></div>");
+    site.Exec("insert into search" + site.suffix() + " (id,mode,title,titlev,text,textv,queue) values (1001,'t','',''," +
+              HostileSite::Hex("home " + LowerAscii(marker)) + "," + HostileSite::Hex("Home " + marker) + ",1)");
     site.Template(55, "reguserform", fields + "10=\"1\" 17=\"1\"");
     site.FormAction(55, "r55;");
   }
@@ -597,6 +612,7 @@ TEST_F(InjectionWebTest, ClassicInjectionsOnIds) {
   pick(all_publishing, "del", "id");
   pick(all_publishing, "in text", "id");
   pick(all_public, "page headers", "User-Agent");
+  pick(all_public, "search by post", "search");
   pick(all_public, "registration without confirmation", "login");
   std::vector<Attack> attacks;
   for (const Base& b : bases) {
