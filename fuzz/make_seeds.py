@@ -114,6 +114,7 @@ uploads = {
              "t=text&id=-1&queue=1&count=1&data=a%26nbsp%3B%26amp%3B+b%0D%0A%0D%0Ac&tmpl=0&name=%3Cb%3E"],
     "gallery": ["x", "gallery", "", "", "t=galleryname&id=2&queue=1&count=1&data=1%3B2%3B3"],
     "evil": ["_f'", "all' or 1=1", "", "", "t=page%27&id=1+or+1%3D1&queue=0x10&lg=r%27&name=%00"],
+    "tmpl_type": ["_f", "allvot' or '1\\'", "", "", "t=tmpl&id=1&queue=1"],
 }
 for name, parts in uploads.items():
     seed("upload_request_fuzz", name, *parts)

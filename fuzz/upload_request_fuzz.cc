@@ -47,6 +47,32 @@ bool OnlyFixedSql(const std::string& sql) {
   return sql.find("--") == std::string::npos;
 }
 
+// `sql` is fixed words up to its first quote and then one quoted literal,
+// running to the end, that reads back as `value`: no byte of the value can
+// end the literal early (the template-type form of "/del").
+bool FixedWordsAndOneLiteral(const std::string& sql, const std::string& value) {
+  const size_t open = sql.find('\'');
+  if (open == std::string::npos || !OnlyFixedSql(sql.substr(0, open))) return false;
+  std::string read;
+  for (size_t i = open + 1; i < sql.size(); ++i) {
+    const char c = sql[i];
+    if (c == '\'') return i + 1 == sql.size() && read == value;
+    if (c != '\\') {
+      read += c;
+      continue;
+    }
+    if (++i == sql.size()) return false;
+    switch (sql[i]) {
+      case '0': read += '\0'; break;
+      case 't': read += '\t'; break;
+      case 'n': read += '\n'; break;
+      case 'r': read += '\r'; break;
+      default: read += sql[i];
+    }
+  }
+  return false;
+}
+
 // The suffix as an ini line could give it: only then is it part of a table
 // name (the configuration is trusted, the request is not).
 bool PlainSuffix(const std::string& suffix) {
@@ -88,7 +114,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   module.Frame().suffix = plain_suffix ? suffix : "_f";
   if (part.kind != kKindNone) {
     if (auto statements = DeleteStatements(module, part.kind, part.table, mode, part.id, part.queue)) {
-      for (const std::string& sql : *statements) LUMEN_FUZZ_CHECK(OnlyFixedSql(sql));
+      const std::string rest = mode.rfind("all", 0) == 0 ? mode.substr(3) : std::string();
+      for (const std::string& sql : *statements) {
+        LUMEN_FUZZ_CHECK(OnlyFixedSql(sql) || FixedWordsAndOneLiteral(sql, rest));
+      }
     }
   }
 
