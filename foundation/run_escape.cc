@@ -27,6 +27,12 @@ std::string Escape(std::string_view value, bool like) {
   std::string out;
   out.reserve(value.size() + value.size() / 8 + 2);
   for (char c : value) {
+    if (like && c == '\\') {
+      // The literal reads as "\\", which the pattern then reads as one
+      // backslash; a single one would escape the byte after it.
+      out += "\\\\\\\\";
+      continue;
+    }
     char e = EscapeOf(c);
     if (e == 0 && like && (c == '%' || c == '_')) e = c;
     if (e != 0) {

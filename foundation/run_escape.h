@@ -15,8 +15,9 @@ std::string MysqlEscape(std::string_view value);
 // Length in bytes of MysqlEscape(value), without building it.
 size_t MysqlEscapedLength(std::string_view value);
 
-// As MysqlEscape, and "%" and "_" are escaped too (\% and \_), so that the
-// value matches itself literally inside a LIKE pattern.
+// As MysqlEscape, and "%" and "_" are escaped too (\% and \_) and a
+// backslash is written four times, so that the value matches itself
+// literally inside a LIKE pattern.
 std::string MysqlEscapeLike(std::string_view value);
 
 }  // namespace lumen

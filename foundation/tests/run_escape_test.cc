@@ -48,6 +48,7 @@ TEST(RunEscape, LengthMatchesForEveryByte) {
 TEST(RunEscape, LikeFormAlsoEscapesWildcards) {
   EXPECT_EQ(MysqlEscapeLike("50%_x'"), "50\\%\\_x\\'");
   EXPECT_EQ(MysqlEscapeLike("plain"), "plain");
+  EXPECT_EQ(MysqlEscapeLike("a\\%"), "a\\\\\\\\\\%");
 }
 
 TEST(SqlConvert, EscapesItsOwnSet) {

@@ -140,6 +140,16 @@ TEST_F(RunTest, LikeFormMatchesPercentAndUnderscoreLiterally) {
   EXPECT_EQ(run_.AsInteger("id"), 1);
   EXPECT_EQ(run_.SetSelectMode("select id from used where label like " + run_.GetEscapeString("%_o", true, true), true),
             2);
+
+  // A backslash in the value is a backslash, not the pattern's escape.
+  db_.Exec("INSERT INTO used (id, label) VALUES (4, 'C:\\\\dir'), (5, 'C:dir'), (6, 'x\\\\%y'), (7, 'x%y')");
+  for (const auto& [value, id] : {std::pair<std::string, int>{"C:\\d", 4}, {"x\\%", 6}}) {
+    EXPECT_EQ(run_.SetSelectMode("select id from used where label like " + run_.GetEscapeString(value, false, true),
+                                 true),
+              1)
+        << value;
+    EXPECT_EQ(run_.AsInteger("id"), id) << value;
+  }
 }
 
 TEST(RunEscape, RefusesWithoutConnectionParameters) {
