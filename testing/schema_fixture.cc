@@ -5,6 +5,10 @@
 namespace lumen::testing {
 
 void RunSchemaScript(const ScratchDatabase& db, std::string_view script) {
+  RunSchemaScript([&db](const std::string& sql) { db.Exec(sql); }, script);
+}
+
+void RunSchemaScript(const std::function<void(const std::string& sql)>& exec, std::string_view script) {
   std::string statement;
   size_t pos = 0;
   while (pos < script.size()) {
@@ -15,34 +19,38 @@ void RunSchemaScript(const ScratchDatabase& db, std::string_view script) {
     if (statement.empty() && (line.empty() || line.starts_with("/*"))) continue;
     statement.append(line).append("\n");
     if (!line.empty() && line.back() == ';') {
-      db.Exec(statement);
+      exec(statement);
       statement.clear();
     }
   }
-  if (!statement.empty()) db.Exec(statement);
+  if (!statement.empty()) exec(statement);
 }
 
 namespace {
 
-void LoadSchema(const ScratchDatabase& db, SchemaSide side, SchemaScriptOptions options) {
+std::string SchemaScript(SchemaSide side, SchemaScriptOptions options) {
   options.charset = "latin1";
   options.ticked = SchemaTableEntries(side);
-  RunSchemaScript(db, GenerateSchemaScript(side, options));
+  return GenerateSchemaScript(side, options);
 }
 
 }  // namespace
 
-void LoadServerSchema(const ScratchDatabase& db, std::string_view suffix) {
+std::string ServerSchemaScript(std::string_view suffix) {
   SchemaScriptOptions options;
   options.use_suffix = !suffix.empty();
   options.suffix = std::string(suffix);
-  LoadSchema(db, SchemaSide::kServer, std::move(options));
+  return SchemaScript(SchemaSide::kServer, std::move(options));
+}
+
+void LoadServerSchema(const ScratchDatabase& db, std::string_view suffix) {
+  RunSchemaScript(db, ServerSchemaScript(suffix));
 }
 
 void LoadLocalSchema(const ScratchDatabase& db, std::string_view default_password) {
   SchemaScriptOptions options;
   options.default_password = std::string(default_password);
-  LoadSchema(db, SchemaSide::kLocal, std::move(options));
+  RunSchemaScript(db, SchemaScript(SchemaSide::kLocal, std::move(options)));
 }
 
 }  // namespace lumen::testing

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -22,5 +23,10 @@ void LoadLocalSchema(const ScratchDatabase& db, std::string_view default_passwor
 // Runs every statement of a generated script in `db`. Statements end with a
 // ";" at the end of a line; comment lines and empty lines are skipped.
 void RunSchemaScript(const ScratchDatabase& db, std::string_view script);
+// The same with each statement given to `exec` (a server of the test's own).
+void RunSchemaScript(const std::function<void(const std::string& sql)>& exec, std::string_view script);
+
+// The server script that LoadServerSchema runs.
+std::string ServerSchemaScript(std::string_view suffix = "");
 
 }  // namespace lumen::testing

@@ -16,6 +16,7 @@
 
 #include "foundation/hex_runtime.h"
 #include "pageserver/md5_digest.h"
+#include "site_rows.h"
 
 namespace lumen::testing {
 
@@ -175,76 +176,59 @@ inline std::string SnapshotDiff(const Snapshot& before, const Snapshot& after) {
 // A published site written row by row into the tables of one suffix. Values
 // go in as hex literals, so any bytes arrive exactly. Page `id` shows text
 // kTextBase + id in English. Not copyable; `exec` must stay usable.
-class HostileSite {
+class HostileSite : public SiteRows {
  public:
   static constexpr int kTextBase = 1000;
 
-  HostileSite(SqlExec exec, std::string suffix) : exec_(std::move(exec)), suffix_(std::move(suffix)) {}
+  HostileSite(SqlExec exec, std::string suffix) : SiteRows(std::move(exec), std::move(suffix)) {}
   HostileSite(const HostileSite&) = delete;
   HostileSite& operator=(const HostileSite&) = delete;
 
-  static std::string Hex(std::string_view bytes) {
-    return bytes.empty() ? std::string("''") : "X'" + TXnHexRuntime::StringToHex(bytes) + "'";
-  }
   static std::string HexText(std::string_view bytes) { return TXnHexRuntime::StringToHex(bytes); }
-  const std::string& suffix() const { return suffix_; }
-
-  void Exec(const std::string& sql) const { exec_(sql); }
 
   // A page in `lang` whose body is a text holding `html`; `stat` records visits.
   void Page(int id, const std::string& html, bool stat = false, const std::string& lang = "en") {
-    Exec("insert into page" + suffix_ + " (id,lang,stat,queue,name,v) values (" + N(id) + ",'" + lang + "','" +
+    Exec("insert into page" + suffix() + " (id,lang,stat,queue,name,v) values (" + N(id) + ",'" + lang + "','" +
          (stat ? "y" : "n") + "',1," + Hex("page " + N(id)) + ",1)");
     Link("textpage", kTextBase + id, id, lang);
     Text(kTextBase + id, html);
   }
   void Text(int id, const std::string& html) {
-    Exec("insert into text" + suffix_ + " (id,page,queue,name,v,lastmodif) values (" + N(id) + "," + Hex(html) +
+    Exec("insert into text" + suffix() + " (id,page,queue,name,v,lastmodif) values (" + N(id) + "," + Hex(html) +
          ",1," + Hex("text " + N(id)) + ",1,20070101120000)");
   }
-  void Link(const std::string& label, int uid, int did, const std::string& lang = "") {
-    Exec("insert into used" + suffix_ + " (id,label,uid,did,lang) values (" + N(++link_id_) + ",'" + label + "'," +
-         N(uid) + "," + N(did) + "," + (lang.empty() ? std::string("NULL") : "'" + lang + "'") + ")");
-  }
   void Picture(int id, const std::string& bytes) {
-    Exec("insert into pict" + suffix_ + " (id,pict,queue,name,v) values (" + N(id) + "," + Hex(bytes) + ",1," +
+    Exec("insert into pict" + suffix() + " (id,pict,queue,name,v) values (" + N(id) + "," + Hex(bytes) + ",1," +
          Hex("picture " + N(id)) + ",1)");
   }
   void WebObject(int id, const std::string& bytes, const std::string& mimetype, const std::string& language = "") {
-    Exec("insert into webobject" + suffix_ + " (id,object,queue,mimetype,language,name,v) values (" + N(id) + "," +
+    Exec("insert into webobject" + suffix() + " (id,object,queue,mimetype,language,name,v) values (" + N(id) + "," +
          Hex(bytes) + ",1," + Hex(mimetype) + "," + Hex(language) + "," + Hex("object " + N(id)) + ",1)");
   }
   void Meta(int id, const std::string& meta) {
-    Exec("insert into meta" + suffix_ + " (id,attr,kind,meta,queue,name,v) values (" + N(id) +
+    Exec("insert into meta" + suffix() + " (id,attr,kind,meta,queue,name,v) values (" + N(id) +
          ",'name','keywords'," + Hex(meta) + ",1," + Hex("meta " + N(id)) + ",1)");
   }
   void MenuStructure(int id, const std::string& menu) {
-    Exec("insert into menustruc" + suffix_ + " (id,menu,queue,fline,name,v) values (" + N(id) + "," + Hex(menu) +
+    Exec("insert into menustruc" + suffix() + " (id,menu,queue,fline,name,v) values (" + N(id) + "," + Hex(menu) +
          ",1,1,'menu',1)");
   }
   void MenuTemplate(int id, const std::string& text) {
-    Exec("insert into menutmpl" + suffix_ + " (id,menutmpl,queue,name,v) values (" + N(id) + "," + Hex(text) +
+    Exec("insert into menutmpl" + suffix() + " (id,menutmpl,queue,name,v) values (" + N(id) + "," + Hex(text) +
          ",1,'look',1)");
-  }
-  void IndexPage(int page_id, int lang_number, int favicon) {
-    Exec("insert into indexpage" + suffix_ + " (id,lang,favicon) values (" + N(page_id) + "," + N(lang_number) +
-         "," + N(favicon) + ")");
-  }
-  void Charset(int lang_number, const std::string& chars) {
-    Exec("insert into charlang" + suffix_ + " (id,chars) values (" + N(lang_number) + "," + Hex(chars) + ")");
   }
   // A template of `type` whose text is <data `attrs`></data>.
   void Template(int id, const std::string& type, const std::string& attrs) {
-    Exec("insert into tmpl" + suffix_ + " (id,name,tmpl,queue,type,v) values (" + N(id) + ",'t'," +
+    Exec("insert into tmpl" + suffix() + " (id,name,tmpl,queue,type,v) values (" + N(id) + ",'t'," +
          Hex("<data " + attrs + "></data>") + ",1," + Hex(type) + ",1)");
   }
   void FormAction(int id, const std::string& definition) {
-    Exec("insert into formaction" + suffix_ + " (id,name,formaction,queue,v) values (" + N(id) + ",'f'," +
+    Exec("insert into formaction" + suffix() + " (id,name,formaction,queue,v) values (" + N(id) + ",'f'," +
          Hex(definition) + ",1,1)");
   }
   // A mail link to the SMTP server on 127.0.0.1:`port`.
   void MailLink(int id, const std::string& attrs, const std::string& to, unsigned port) {
-    Exec("insert into links" + suffix_ + " (id,name,links,queue,v) values (" + N(id) + ",'mail'," +
+    Exec("insert into links" + suffix() + " (id,name,links,queue,v) values (" + N(id) + ",'mail'," +
          Hex("<link " + attrs + " smtphost=\"127.0.0.1\" smtpport=\"" + std::to_string(port) +
              "\" sign=\"gate.example\">" + to + "</link>") +
          ",1,1)");
@@ -256,33 +240,29 @@ class HostileSite {
       texts += HexText(a) + ";";
       colours += "255;";
     }
-    Exec("insert into votesfield" + suffix_ + " (id,name,votesfield,queue,lang,v) values (" + N(id) + ",'poll'," +
+    Exec("insert into votesfield" + suffix() + " (id,name,votesfield,queue,lang,v) values (" + N(id) + ",'poll'," +
          Hex("<data 1=\"" + texts + "\" 2=\"" + colours + "\" 3=\"Vote\"></data>") + ",1,'en',1)");
   }
   // Gallery `id` of the texts `items`, rotation starting at 1.
   void Gallery(int id, const std::vector<int>& items) {
-    Exec("insert into galleryname" + suffix_ + " (id,name,v,r) values (" + N(id) + ",'gallery',1,1)");
+    Exec("insert into galleryname" + suffix() + " (id,name,v,r) values (" + N(id) + ",'gallery',1,1)");
     for (size_t i = 0; i < items.size(); ++i) {
-      Exec("insert into gallerydetail" + suffix_ + " (idf,sn,di) values (" + N(id) + "," + N(int(i) + 1) + "," +
+      Exec("insert into gallerydetail" + suffix() + " (idf,sn,di) values (" + N(id) + "," + N(int(i) + 1) + "," +
            N(items[i]) + ")");
     }
   }
   void Visitor(int id, const std::string& login, const std::string& password_code, const std::string& first_name,
                const std::string& email, const std::string& status = "y", const std::string& auth = "y") {
-    Exec("insert into users" + suffix_ + " (id,status,login,password,firstname,lastname,email,data,v,auth) values (" +
+    Exec("insert into users" + suffix() + " (id,status,login,password,firstname,lastname,email,data,v,auth) values (" +
          N(id) + "," + Hex(status) + "," + Hex(login) + "," + Hex(password_code) + "," + Hex(first_name) +
          ",'Lee'," + Hex(email) + ",'<city>Oslo</city>',1," + Hex(auth) + ")");
   }
   void VisitorGroup(int visitor_id, int group_id) {
-    Exec("insert into usergroups" + suffix_ + " (idf,groupid) values (" + N(visitor_id) + "," + N(group_id) + ")");
+    Exec("insert into usergroups" + suffix() + " (idf,groupid) values (" + N(visitor_id) + "," + N(group_id) + ")");
   }
 
  private:
   static std::string N(int n) { return std::to_string(n); }
-
-  SqlExec exec_;
-  std::string suffix_;
-  int link_id_ = 0;
 };
 
 }  // namespace lumen::testing

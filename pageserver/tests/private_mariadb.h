@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/core/schema_scripts.h"
 #include "platform/db/mysql_client.h"
+#include "testing/schema_fixture.h"
 #include "testing/web_fixture.h"
 
 namespace lumen::testing {
@@ -81,28 +81,7 @@ class PrivateMariaDb {
   // Every page-server table with `suffix`, as the editor's server script
   // creates them.
   void LoadServerSchema(const std::string& suffix) const {
-    SchemaScriptOptions options;
-    options.charset = "latin1";
-    options.use_suffix = !suffix.empty();
-    options.suffix = suffix;
-    options.ticked = SchemaTableEntries(SchemaSide::kServer);
-    const std::string script = GenerateSchemaScript(SchemaSide::kServer, options);
-    // Statements end with ";" at the end of a line; comments stand alone.
-    std::string statement;
-    size_t pos = 0;
-    while (pos < script.size()) {
-      size_t nl = script.find('\n', pos);
-      if (nl == std::string::npos) nl = script.size();
-      std::string_view line(script.data() + pos, nl - pos);
-      pos = nl + 1;
-      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      if (statement.empty() && (line.empty() || line.starts_with("/*"))) continue;
-      statement.append(line).append("\n");
-      if (!line.empty() && line.back() == ';') {
-        Exec(statement);
-        statement.clear();
-      }
-    }
+    RunSchemaScript([this](const std::string& sql) { Exec(sql); }, ServerSchemaScript(suffix));
   }
 
   // Section "params" of a lumgate.ini for this server.

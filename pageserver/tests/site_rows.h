@@ -3,6 +3,7 @@
 // Rows of a published site, written straight into a scratch database for the
 // page, placeholder and object tests.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,10 +14,15 @@
 namespace lumen::testing {
 
 // Writes a site's rows into the tables of one suffix. Values go in as hex
-// literals, so any bytes arrive exactly. `db` must outlive it.
+// literals, so any bytes arrive exactly. `db` (or what `exec` runs on) must
+// outlive it.
 class SiteRows {
  public:
-  SiteRows(const ScratchDatabase& db, std::string suffix) : db_(db), suffix_(std::move(suffix)) {}
+  using Executor = std::function<void(const std::string& sql)>;
+
+  SiteRows(const ScratchDatabase& db, std::string suffix)
+      : SiteRows([&db](const std::string& sql) { db.Exec(sql); }, std::move(suffix)) {}
+  SiteRows(Executor exec, std::string suffix) : exec_(std::move(exec)), suffix_(std::move(suffix)) {}
 
   static std::string Hex(std::string_view bytes) {
     return bytes.empty() ? std::string("''") : "X'" + TXnHexRuntime::StringToHex(bytes) + "'";
@@ -66,7 +72,7 @@ class SiteRows {
   }
   void MenuTemplate(int id, const std::string& text) { Parts("menutmpl", "menutmpl", id, {text}); }
 
-  void Exec(const std::string& sql) const { db_.Exec(sql); }
+  void Exec(const std::string& sql) const { exec_(sql); }
   const std::string& suffix() const { return suffix_; }
 
  private:
@@ -78,7 +84,7 @@ class SiteRows {
     }
   }
 
-  const ScratchDatabase& db_;
+  Executor exec_;
   std::string suffix_;
   int link_id_ = 0;
 };
