@@ -1,0 +1,110 @@
+#include "platform/canvas/font_substitution.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <utility>
+
+#include "platform/canvas/code_page.h"
+
+namespace lumen {
+
+namespace {
+
+constexpr std::string_view kSans = "Liberation Sans";
+constexpr std::string_view kSerif = "Liberation Serif";
+constexpr std::string_view kMono = "Liberation Mono";
+
+struct FaceEntry {
+  std::string_view face;  // lower case
+  std::string_view family;
+};
+
+constexpr std::array<FaceEntry, 27> kFaces = {{
+    {"ms sans serif", kSans},     {"microsoft sans serif", kSans}, {"arial", kSans},
+    {"helvetica", kSans},         {"tahoma", kSans},               {"verdana", kSans},
+    {"segoe ui", kSans},          {"trebuchet ms", kSans},         {"sans-serif", kSans},
+    {"liberation sans", kSans},   {"symbol", kSans},               {"wingdings", kSans},
+    {"times new roman", kSerif},  {"times", kSerif},               {"georgia", kSerif},
+    {"ms serif", kSerif},         {"garamond", kSerif},            {"serif", kSerif},
+    {"liberation serif", kSerif}, {"courier new", kMono},          {"courier", kMono},
+    {"lucida console", kMono},    {"consolas", kMono},             {"fixedsys", kMono},
+    {"monospace", kMono},         {"liberation mono", kMono},      {"system", kSans},
+}};
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return out;
+}
+
+struct Bullet {
+  uint8_t byte;
+  char16_t glyph;
+};
+
+// The bullets the list styles use, and their common neighbours.
+constexpr std::array<Bullet, 8> kSymbolBullets = {{
+    {0xB7, u'\u2022'},  // bullet
+    {0xB0, u'\u00B0'},  // degree
+    {0xA8, u'\u2666'},  // diamond
+    {0xA7, u'\u2663'},  // club
+    {0xA9, u'\u2665'},  // heart
+    {0xAA, u'\u2660'},  // spade
+    {0xD7, u'\u22C5'},  // dot operator
+    {0x2D, u'\u2212'},  // minus
+}};
+
+constexpr std::array<Bullet, 9> kWingdingsBullets = {{
+    {0xA7, u'\u25AA'},  // small black square
+    {0x6C, u'\u25CF'},  // black circle
+    {0x6E, u'\u25A0'},  // black square
+    {0x6F, u'\u25A1'},  // white square
+    {0x71, u'\u2751'},  // shadowed white square
+    {0x75, u'\u25C6'},  // black diamond
+    {0x76, u'\u2756'},  // diamond minus white x
+    {0xD8, u'\u27A2'},  // arrowhead
+    {0xFC, u'\u2713'},  // check mark
+}};
+
+}  // namespace
+
+std::string SubstituteFace(std::string_view face) {
+  std::string key = Lower(face);
+  for (const FaceEntry& e : kFaces) {
+    if (e.face == key) return std::string(e.family);
+  }
+  return std::string(kSans);
+}
+
+char16_t SymbolBullet(std::string_view face, uint8_t byte) {
+  std::string key = Lower(face);
+  if (key == "symbol") {
+    for (const Bullet& b : kSymbolBullets) {
+      if (b.byte == byte) return b.glyph;
+    }
+  } else if (key == "wingdings") {
+    for (const Bullet& b : kWingdingsBullets) {
+      if (b.byte == byte) return b.glyph;
+    }
+  }
+  return 0;
+}
+
+std::u16string DecodeFontText(const FontDesc& font, std::string_view bytes) {
+  std::string key = Lower(font.face);
+  if (key == "symbol" || key == "wingdings") {
+    std::u16string out;
+    out.reserve(bytes.size());
+    for (char c : bytes) {
+      uint8_t b = static_cast<uint8_t>(c);
+      char16_t g = SymbolBullet(key, b);
+      out.push_back(g ? g : static_cast<char16_t>(b));
+    }
+    return out;
+  }
+  return CodePageToUtf16(bytes, CharsetToCodePage(font.charset));
+}
+
+}  // namespace lumen

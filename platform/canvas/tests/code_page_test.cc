@@ -1,0 +1,119 @@
+#include "platform/canvas/code_page.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/canvas/font_substitution.h"
+
+namespace lumen {
+namespace {
+
+TEST(CodePageTest, DecodesBytesOfTheCodePage) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int code_page;
+    std::u16string text;
+  } cases[] = {
+      {"ascii", "Abc 1", 1251, u"Abc 1"},
+      {"cyrillic", "\xCF\xF0\xE8\xE2\xE5\xF2", 1251, u"Привет"},
+      {"undefined byte", "a\x98z", 1251, u"a?z"},
+      {"latin-1 page", "caf\xE9", 1252, u"café"},
+      {"central european", "\x8A", 1250, u"Š"},
+      {"shift-jis pair", "\x82\xA0", 932, u"あ"},
+      {"broken shift-jis", "a\x82", 932, u"a?"},
+      {"unknown page", "a\xE9", 99999, u"a?"},
+      {"empty", "", 1251, u""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CodePageToUtf16(c.bytes, c.code_page), c.text) << c.name;
+  }
+}
+
+TEST(CodePageTest, EncodesWithOneQuestionMarkPerLostCharacter) {
+  struct Case {
+    const char* name;
+    std::u16string text;
+    int code_page;
+    std::string bytes;
+  } cases[] = {
+      {"cyrillic", u"Мир", 1251, "\xCC\xE8\xF0"},
+      {"ideograph", u"a中b", 1251, "a?b"},
+      {"surrogate pair", u"x\U0001F600y", 1251, "x?y"},
+      {"euro", u"€", 1251, "\x88"},
+      {"shift-jis", u"あ", 932, "\x82\xA0"},
+      {"shift-jis lost", u"Ж\U0001F600", 932, "\x84\x47?"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Utf16ToCodePage(c.text, c.code_page), c.bytes) << c.name;
+  }
+}
+
+TEST(CodePageTest, PageZeroIsTheEditorsSetting) {
+  ASSERT_EQ(AnsiCodePage(), 1251);
+  EXPECT_EQ(CodePageToUtf16("\xC0", 0), u"А");
+  SetAnsiCodePage(1252);
+  EXPECT_EQ(CodePageToUtf16("\xC0", 0), u"À");
+  EXPECT_EQ(CodePageIconvName(1), "CP437");
+  SetAnsiCodePage(0);  // not a page: back to the default
+  EXPECT_EQ(AnsiCodePage(), 1251);
+  EXPECT_EQ(CodePageIconvName(1), "CP866");
+}
+
+TEST(CodePageTest, SettingNames) {
+  struct Case {
+    const char* text;
+    int page;
+  } cases[] = {{"1251", 1251},     {"windows-1252", 1252}, {"CP1250", 1250},
+               {" Windows-1251 ", 1251}, {"", 1251},     {"utf-8", 1251},
+               {"1", 1251},        {"cp932", 932}};
+  for (const Case& c : cases) EXPECT_EQ(ParseCodePageName(c.text), c.page) << c.text;
+}
+
+TEST(CodePageTest, CharsetsOfStoredStyles) {
+  struct Case {
+    int charset;
+    int page;
+  } cases[] = {{0, 1252}, {1, 0}, {2, 0}, {204, 1251}, {238, 1250}, {128, 932},
+               {161, 1253}, {77, 2}, {255, 1}, {100, 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(CharsetToCodePage(static_cast<uint8_t>(c.charset)), c.page) << c.charset;
+  }
+}
+
+TEST(CodePageTest, Utf8RoundTrip) {
+  std::u16string text = u"Ab Жж \U0001F600";
+  EXPECT_EQ(Utf8ToUtf16(Utf16ToUtf8(text)), text);
+  EXPECT_EQ(Utf16ToUtf8(u"Ж"), "\xD0\x96");
+}
+
+TEST(FontSubstitutionTest, DesignFacesMapToInstalledFamilies) {
+  struct Case {
+    const char* face;
+    const char* family;
+  } cases[] = {{"Arial", "Liberation Sans"},       {"MS Sans Serif", "Liberation Sans"},
+               {"TAHOMA", "Liberation Sans"},      {"Times New Roman", "Liberation Serif"},
+               {"Courier New", "Liberation Mono"}, {"No Such Face", "Liberation Sans"},
+               {"Symbol", "Liberation Sans"}};
+  for (const Case& c : cases) EXPECT_EQ(SubstituteFace(c.face), c.family) << c.face;
+}
+
+TEST(FontSubstitutionTest, SymbolBulletsBecomeUnicode) {
+  FontDesc symbol;
+  symbol.face = "Symbol";
+  symbol.charset = kSymbolCharset;
+  EXPECT_EQ(DecodeFontText(symbol, "\xB7"), u"\u2022");
+  FontDesc wingdings = symbol;
+  wingdings.face = "wingdings";
+  EXPECT_EQ(DecodeFontText(wingdings, "\xA7"), u"\u25AA");
+  FontDesc courier;
+  courier.face = "Courier New";
+  courier.charset = kAnsiCharset;
+  EXPECT_EQ(DecodeFontText(courier, "o"), u"o");
+  EXPECT_EQ(DecodeFontText(courier, "\xE9"), u"é");
+  FontDesc russian;
+  russian.charset = kRussianCharset;
+  EXPECT_EQ(DecodeFontText(russian, "\xE9"), u"й");
+}
+
+}  // namespace
+}  // namespace lumen
