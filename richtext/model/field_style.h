@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,23 +23,30 @@ enum TXnFieldQueryType : uint8_t {
 enum TXnCloneStyleMode : uint8_t { xncsAccessKey, xncsId, xncsTabIndex, xncsTitle };
 enum TXnCloneCssStyleMode : uint8_t { xncsClassName, xncsParaClass, xncsParaFormat, xncssTabId };
 
-// A small set of enumeration members (each below 8).
-template <typename E>
+// A set of enumeration members, one bit each in `Store`.
+template <typename E, typename Store = uint8_t>
 class TXnSmallSet {
  public:
   TXnSmallSet() = default;
   TXnSmallSet(std::initializer_list<E> members) {
     for (E m : members) Include(m);
   }
-  bool Contains(E m) const { return bits_ & Bit(m); }
-  void Include(E m) { bits_ = static_cast<uint8_t>(bits_ | Bit(m)); }
-  void Exclude(E m) { bits_ = static_cast<uint8_t>(bits_ & ~Bit(m)); }
+  bool Contains(E m) const { return (bits_ & Bit(m)) != 0; }
+  void Include(E m) { bits_ = static_cast<Store>(bits_ | Bit(m)); }
+  void Exclude(E m) { bits_ = static_cast<Store>(bits_ & ~Bit(m)); }
+  void Set(E m, bool on) { on ? Include(m) : Exclude(m); }
   bool Empty() const { return bits_ == 0; }
+  Store Bits() const { return bits_; }
+  static TXnSmallSet FromBits(Store bits) {
+    TXnSmallSet s;
+    s.bits_ = bits;
+    return s;
+  }
   friend bool operator==(const TXnSmallSet&, const TXnSmallSet&) = default;
 
  private:
-  static uint8_t Bit(E m) { return static_cast<uint8_t>(1u << static_cast<unsigned>(m)); }
-  uint8_t bits_ = 0;
+  static Store Bit(E m) { return static_cast<Store>(Store{1} << static_cast<unsigned>(m)); }
+  Store bits_ = 0;
 };
 
 using TXnCloneStyleModes = TXnSmallSet<TXnCloneStyleMode>;

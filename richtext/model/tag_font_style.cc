@@ -329,6 +329,18 @@ void TXnTagFontStyle::TagToStyle() {
   }
 }
 
+void TXnTagFontStyle::DropUnitsWithoutValues(TXnHtmlFontStyle& rec) {
+  for (const Group& group : kGroups) {
+    const Attr* value = nullptr;  // the attribute a measure belongs to
+    for (const Attr& a : group.attrs) {
+      if (a.kind == Kind::kMeasure && value && (rec.*value->text).empty()) {
+        rec.*a.measure = xnsmDefault;
+      }
+      value = a.kind == Kind::kString ? &a : nullptr;
+    }
+  }
+}
+
 void TXnTagFontStyle::Clear() {
   tag_string_.clear();
   if (!html_font_style_) return;

@@ -63,6 +63,10 @@ class TXnTagFontStyle {
   static TXnFontStyle StrToFontStyle(std::string_view Str);
   static std::string TextTransformToString(TXnTextTransform Value);
   static TXnTextTransform StrToTransform(std::string_view Str);
+  // Sets to xnsmDefault every measure of the tag form whose value is empty,
+  // so that laying `Record` over another record keeps the other's unit.
+  static void DropUnitsWithoutValues(TXnHtmlFontStyle& Record);
+
   // "true" when `Member` is in the linked record's decoration, else empty.
   std::string TextDecorToString(TXnTextDecoration Member) const;
 
