@@ -1,11 +1,12 @@
-# lumen_add_tests(<label> LIBS <libs...>)
+# lumen_add_tests(<label> LIBS <libs...> [ENVIRONMENT <VAR=value...>])
 # Builds every tests/*_test.cc of the calling folder into one executable and
-# registers each GoogleTest case with CTest under <label>.
+# registers each GoogleTest case with CTest under <label>, with the given
+# environment (for instance QT_QPA_PLATFORM=offscreen for Qt tests).
 function(lumen_add_tests label)
   if(NOT LUMEN_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;ENVIRONMENT" ${ARGN})
   file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cc)
   if(NOT _srcs)
     return()
@@ -15,8 +16,12 @@ function(lumen_add_tests label)
   add_executable(${_exe} ${_srcs})
   target_link_libraries(${_exe} PRIVATE ${ARG_LIBS} lumen_testing GTest::gtest GTest::gmock)
   target_include_directories(${_exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+  set(_props LABELS "${label}")
+  if(ARG_ENVIRONMENT)
+    list(APPEND _props ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
   gtest_discover_tests(${_exe}
-    PROPERTIES LABELS "${label}"
+    PROPERTIES ${_props}
     DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()

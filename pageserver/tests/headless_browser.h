@@ -15,7 +15,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "testing/test_output.h"
+
 namespace lumen::testing {
+
+using lumen::TestOutputDir;
 
 // The repository root, from this header's own path.
 inline std::string RepoRoot() {
@@ -93,15 +97,6 @@ inline bool Screenshot(const std::string& file, const std::string& png, int widt
                  std::to_string(budget_ms) + " >/dev/null",
              &status);
   return status == 0;
-}
-
-// Where tests leave files for people to look at: $LUMEN_TEST_OUTPUT_DIR, or
-// test-output/ in the working directory (the test's build folder).
-inline std::string TestOutputDir() {
-  const char* env = std::getenv("LUMEN_TEST_OUTPUT_DIR");
-  std::string dir = (env && *env) ? env : (std::filesystem::current_path() / "test-output").string();
-  std::filesystem::create_directories(dir);
-  return dir;
 }
 
 // Undoes the entity escaping of a serialised text node.

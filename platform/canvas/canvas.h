@@ -31,6 +31,9 @@ struct Resolution {
   friend bool operator==(const Resolution&, const Resolution&) = default;
 };
 
+// A small number for a font shape on one surface (see CurrentFontId).
+using FontId = int32_t;
+
 // Result of measuring every character of a text: positions[i] is the extent
 // of characters 0..i (cumulative, extra spacing included), fit the number of
 // leading characters whose extent stays within the width asked for.
@@ -66,6 +69,10 @@ class Canvas {
   // --- State ---
   virtual void SetFont(const FontDesc& font) = 0;
   virtual const FontDesc& Font() const = 0;
+  // The id of the current font's shape (every field but the colour): equal
+  // shapes get equal ids for the surface's lifetime, so caches of measured
+  // text above the surface can key on it.
+  virtual FontId CurrentFontId() = 0;
   // Changes only the colour of the current font (no new font is realised).
   virtual void SetFontColor(TColor color) = 0;
   virtual void SetPen(const Pen& pen) = 0;

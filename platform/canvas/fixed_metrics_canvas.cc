@@ -89,6 +89,11 @@ int FixedMetricsCanvas::DefaultCharWidth(const FontDesc& font, char32_t c, int p
   return std::max(0, MulDiv(w, font.width_scale, 100));
 }
 
+FontId FixedMetricsCanvas::CurrentFontId() {
+  auto [it, added] = font_ids_.emplace(Font(), static_cast<FontId>(font_ids_.size()));
+  return it->second;
+}
+
 int FixedMetricsCanvas::EmHeight(const FontDesc& font) const {
   return font.pixel_height > 0 ? font.pixel_height : MulDiv(font.size, device_.y, 72);
 }

@@ -69,6 +69,7 @@ class FixedMetricsCanvas : public Canvas {
   // Canvas.
   void SetFont(const FontDesc& font) override { state_.Current().font = font; }
   const FontDesc& Font() const override { return state_.Current().font; }
+  FontId CurrentFontId() override;
   void SetFontColor(TColor color) override { state_.Current().font.color = color; }
   void SetPen(const Pen& pen) override { state_.Current().pen = pen; }
   const Pen& GetPen() const override { return state_.Current().pen; }
@@ -132,6 +133,7 @@ class FixedMetricsCanvas : public Canvas {
   CanvasStateStack state_;
   std::vector<CanvasCall> calls_;
   std::unordered_map<char32_t, int> overrides_;
+  std::unordered_map<FontDesc, FontId, FontShapeHash, FontShapeEqual> font_ids_;
   CanvasImage image_;  // null when the surface only records
   Resolution device_;
   Resolution screen_;

@@ -34,6 +34,19 @@ TEST_F(FixedCanvasTest, WidthRuleAndMetrics) {
   EXPECT_EQ(canvas_.TextWidth(u"中"), 10);
 }
 
+TEST_F(FixedCanvasTest, FontIdsFollowTheShape) {
+  FontId first = canvas_.CurrentFontId();
+  canvas_.SetFontColor(clRed);
+  EXPECT_EQ(canvas_.CurrentFontId(), first);
+  FontDesc bold;
+  bold.bold = true;
+  canvas_.SetFont(bold);
+  FontId second = canvas_.CurrentFontId();
+  EXPECT_NE(second, first);
+  canvas_.SetFont(FontDesc());
+  EXPECT_EQ(canvas_.CurrentFontId(), first);
+}
+
 TEST_F(FixedCanvasTest, PositionsAndFit) {
   struct Case {
     const char* name;
