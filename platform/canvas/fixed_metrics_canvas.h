@@ -59,10 +59,12 @@ class FixedMetricsCanvas : public Canvas {
     screen_ = screen;
   }
 
-  const std::vector<CanvasCall>& Calls() const { return calls_; }
+  // The calls so far, those of the image surfaces made from this one
+  // included (each announced by a "NewImageCanvas" call with its size).
+  const std::vector<CanvasCall>& Calls() const { return *calls_; }
   // The calls' ToString forms, one a line.
   std::string CallLog() const;
-  void ClearCalls() { calls_.clear(); }
+  void ClearCalls() { calls_->clear(); }
   // Measuring calls so far (Metrics, TextExtent, MeasurePositions).
   int MeasureCount() const { return measure_count_; }
 
@@ -131,7 +133,7 @@ class FixedMetricsCanvas : public Canvas {
   void PenDot(int x, int y);
 
   CanvasStateStack state_;
-  std::vector<CanvasCall> calls_;
+  std::shared_ptr<std::vector<CanvasCall>> calls_;  // shared with image surfaces made here
   std::unordered_map<char32_t, int> overrides_;
   std::unordered_map<FontDesc, FontId, FontShapeHash, FontShapeEqual> font_ids_;
   CanvasImage image_;  // null when the surface only records
