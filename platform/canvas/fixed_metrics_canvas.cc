@@ -46,18 +46,23 @@ char32_t CodePointAt(std::u16string_view text, size_t i) {
 std::string CanvasCall::ToString() const {
   char buf[64];
   std::string s = op;
-  auto quoted = [this] { return " \"" + Utf16ToUtf8(text) + "\""; };
+  auto quoted = [this] {
+    std::string q(" \"");
+    q += Utf16ToUtf8(text);
+    q += '"';
+    return q;
+  };
   if (op == "TextOut") {
     std::snprintf(buf, sizeof buf, " %d,%d", at.x, at.y);
-    s += buf + quoted();
+    s.append(buf).append(quoted());
   } else if (op == "ExtTextOut") {
     std::snprintf(buf, sizeof buf, " %d,%d 0x%X", at.x, at.y, flags);
     s += buf;
-    if (has_rect) s += " " + RectText(rect);
+    if (has_rect) s.append(" ").append(RectText(rect));
     s += quoted();
   } else if (op == "DrawText") {
     std::snprintf(buf, sizeof buf, " 0x%X", flags);
-    s += " " + RectText(rect) + buf + quoted();
+    s.append(" ").append(RectText(rect)).append(buf).append(quoted());
   } else if (op == "Line") {
     std::snprintf(buf, sizeof buf, " %d,%d-%d,%d", at.x, at.y, to.x, to.y);
     s += buf;
@@ -66,14 +71,14 @@ std::string CanvasCall::ToString() const {
     s += buf;
   } else if (op == "StretchDraw") {
     std::snprintf(buf, sizeof buf, " %dx%d", image_size.cx, image_size.cy);
-    s += " " + RectText(rect) + buf;
+    s.append(" ").append(RectText(rect)).append(buf);
   } else if (op == "Polygon") {
     for (const Point& p : points) {
       std::snprintf(buf, sizeof buf, " %d,%d", p.x, p.y);
       s += buf;
     }
   } else {
-    s += " " + RectText(rect);
+    s.append(" ").append(RectText(rect));
   }
   return s;
 }
