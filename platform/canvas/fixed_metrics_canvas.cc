@@ -143,17 +143,9 @@ FontMetrics FixedMetricsCanvas::Metrics() {
   return m;
 }
 
-Size FixedMetricsCanvas::TextExtent(std::string_view bytes) {
-  return TextExtent(DecodeFontText(Font(), bytes));
-}
-
 Size FixedMetricsCanvas::TextExtent(std::u16string_view text) {
   TextPositions m = MeasurePositions(text, -1);
   return m.extent;
-}
-
-TextPositions FixedMetricsCanvas::MeasurePositions(std::string_view bytes, int max_extent) {
-  return MeasurePositions(DecodeFontText(Font(), bytes), max_extent);
 }
 
 TextPositions FixedMetricsCanvas::MeasurePositions(std::u16string_view text, int max_extent) {
@@ -182,11 +174,6 @@ std::string FixedMetricsCanvas::CallLog() const {
   std::string out;
   for (const CanvasCall& c : *calls_) out += c.ToString() + "\n";
   return out;
-}
-
-void FixedMetricsCanvas::IntersectClip(const Rect& r) {
-  CanvasState& s = state_.Current();
-  s.clip = s.clip.Intersect(r);
 }
 
 void FixedMetricsCanvas::Plot(int x, int y, TColor color) {
@@ -237,10 +224,6 @@ void FixedMetricsCanvas::DrawTextRun(int x, int y, std::u16string_view text,
   Restore();
 }
 
-void FixedMetricsCanvas::TextOut(int x, int y, std::string_view bytes) {
-  TextOut(x, y, DecodeFontText(Font(), bytes));
-}
-
 void FixedMetricsCanvas::TextOut(int x, int y, std::u16string_view text) {
   CanvasCall call = NewCall("TextOut");
   call.at = {x, y};
@@ -254,11 +237,6 @@ void FixedMetricsCanvas::TextOut(int x, int y, std::u16string_view text) {
     FillPixels({x, y, x + (pos.empty() ? 0 : pos.back()), y + h + h / 4}, GetBrush().color);
   }
   DrawTextRun(x, y, text, adv, ClipRect());
-}
-
-void FixedMetricsCanvas::ExtTextOut(int x, int y, unsigned flags, const Rect* rect,
-                                    std::string_view bytes, std::span<const int> advances) {
-  ExtTextOut(x, y, flags, rect, DecodeFontText(Font(), bytes), advances);
 }
 
 void FixedMetricsCanvas::ExtTextOut(int x, int y, unsigned flags, const Rect* rect,
@@ -283,10 +261,6 @@ void FixedMetricsCanvas::ExtTextOut(int x, int y, unsigned flags, const Rect* re
   if (rect && (flags & kEtoOpaque)) FillPixels(*rect, GetBrush().color);
   Rect clip = rect && (flags & kEtoClipped) ? ClipRect().Intersect(*rect) : ClipRect();
   DrawTextRun(x, y, text, adv, clip);
-}
-
-int FixedMetricsCanvas::DrawText(const Rect& rect, std::string_view bytes, unsigned flags) {
-  return DrawText(rect, DecodeFontText(Font(), bytes), flags);
 }
 
 int FixedMetricsCanvas::DrawText(const Rect& rect, std::u16string_view text, unsigned flags) {
