@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "platform/canvas/code_page.h"
-#include "qt_test_app.h"
+#include "testing/qt_test_app.h"
 #include "testing/test_output.h"
 
 namespace lumen {
