@@ -17,7 +17,9 @@ using K = TXnNumberedKind;
 
 constexpr std::string_view kNoStyle = "--NoStyle--";
 constexpr int kNoColor = TXnWebColor::kNoColor;
-// The chunked-storage preset under which converted texts are cut.
+// The chunked-storage presets: data strings are read under the first,
+// converted texts cut under the second.
+constexpr int kDataStringPreset = 2;
 constexpr int kTextToWebPreset = 3;
 
 // Switches the shared tag writer's HTML escaping on for a scope; off again
@@ -308,7 +310,66 @@ const std::vector<TXnNumberedAttr>& RegisterUserAttrs() {
 }
 
 TXnObjectConverters::TXnObjectConverters(TXnRun& run, TXnTagUtils& tags, TXnBlobDataExchange& blob)
-    : run_(run), tags_(tags), blob_(blob) {}
+    : run_(run), tags_(tags), blob_(blob) {
+  used_.SetXnRun(&run_);
+  for (TXnDataFrameManager* manager : {&html_, &votes_}) {
+    manager->XnRun = &run_;
+    manager->TagUtils = &tags_;
+    manager->XnBlob = &blob_;
+    manager->PartitionString = &partition_;
+    manager->LangList = &languages_;
+  }
+  html_.ObjectType = "htmlpage";
+  for (const auto& [tag, type] : std::initializer_list<std::pair<const char*, TXnDMFType>>{
+           {"lang", xndmfString}, {"statmonitor", xndmfBoolean}, {"usepagename", xndmfBoolean},
+           {"sitestrucpage", xndmfInteger}, {"textpage", xndmfInteger}, {"meta", xndmfString},
+           {"menujpage", xndmfInteger}, {"menutpage", xndmfInteger}, {"backpage", xndmfInteger},
+           {"hscript", xndmfString}}) {
+    html_.DataFrame().Add(tag, type);
+  }
+  html_.OnToForm = [this](int index, const TXnDFMValue&, TXnDMFType, TXnDataFrameManager& sender) {
+    PageToForm(index, sender);
+  };
+  html_.OnSubToForm = [this](int index, int, const TXnDFMValue& value, TXnDMFType type, TXnDataFrameManager&) {
+    if (std::holds_alternative<std::monostate>(value)) return;  // a language never saved
+    const std::string text = ValueToText(value, type);
+    switch (index) {
+      case 1: page_.stat = StringToBoolean(text); break;
+      case 2: page_.use_page_name = StringToBoolean(text); break;
+      case 3: page_.site_struc = StringToInt(text); break;
+      case 4: page_.text = StringToInt(text); break;
+      case 5: page_.meta = text; break;
+      case 6: page_.js_menu = StringToInt(text); break;
+      case 7: page_.menu_tmpl = StringToInt(text); break;
+      case 8: page_.back = StringToInt(text); break;
+      case 9: page_.scripts = text; break;
+      default: break;  // the language label
+    }
+  };
+
+  votes_.ObjectType = "htmvotes";
+  for (const auto& [tag, type] : std::initializer_list<std::pair<const char*, TXnDMFType>>{
+           {"lang", xndmfString}, {"quest", xndmfString}, {"color", xndmfString},
+           {"buttontext", xndmfString}, {"butimg", xndmfInteger}, {"butwidth", xndmfInteger},
+           {"butheight", xndmfInteger}}) {
+    votes_.DataFrame().Add(tag, type);
+  }
+  votes_.OnSubToForm = [this](int index, int, const TXnDFMValue& value, TXnDMFType type, TXnDataFrameManager&) {
+    if (std::holds_alternative<std::monostate>(value)) return;
+    const std::string text = ValueToText(value, type);
+    switch (index) {
+      case 1: poll_.quest = text; break;
+      case 2: poll_.color = text; break;
+      case 3: poll_.button_text = text; break;
+      case 4: poll_.button_img = StringToInt(text); break;
+      case 5: poll_.button_width = StringToInt(text); break;
+      case 6: poll_.button_height = StringToInt(text); break;
+      default: break;
+    }
+  };
+}
+
+TXnObjectConverters::~TXnObjectConverters() = default;
 
 std::string TXnObjectConverters::Tag(std::string_view stored, std::string_view name) {
   return tags_.GetTagData(stored, name, 1);
@@ -436,6 +497,98 @@ void TXnObjectConverters::SearchMachineFieldConvertUpload(TXnWebTalking& sender,
   tags_.AddPrepAttr("style", "margin:0px");
   data = tags_.SetTagData("form", content, true);
   tags_.ClearPrepTagAttr();
+}
+
+// --- Pages and polls ------------------------------------------------------------
+
+void TXnObjectConverters::LoadForLanguage(TXnDataFrameManager& manager, TXnWebTalking& sender, int64_t id,
+                                          TXnFieldLanguage lang) {
+  languages_.list = sender.LangList;
+  manager.Clear();
+  blob_.SetParamsFromIndex(kDataStringPreset);
+  manager.GetDataFromBase(static_cast<int>(id));
+  manager.SincToLangList();
+  manager.ToForm();
+  // Every item has one sub-item per site language after the rebuild; the
+  // first item's tell which one is `lang`.
+  if (manager.DataFrame().Count() == 0) return;
+  const TXnDFMSubCollection& subs = manager.DataFrame().GetItem(0).SubDataFrame;
+  for (int k = 0; k < subs.Count(); ++k) {
+    if (subs.GetItem(k).Ident == lang) {
+      manager.ToFormSubItem(k);
+      return;
+    }
+  }
+}
+
+// The page's link items are what the link table holds, per site language.
+void TXnObjectConverters::PageToForm(int index, TXnDataFrameManager& manager) {
+  static const char* const kLinkLabels[] = {nullptr, nullptr, nullptr, "sitestrucpage", "textpage", "metapage",
+                                            "menujpage", "menutpage", "backpage", "scriptpage"};
+  if (index < 3 || index > 9) return;
+  TXnDFMItem& item = manager.DataFrame().GetItem(index);
+  const std::string label = kLinkLabels[index];
+  const int page = static_cast<int>(page_id_);
+  for (int k = 0; k < item.SubDataFrame.Count(); ++k) {
+    TXnDFMSubItem& sub = item.SubDataFrame.GetItem(k);
+    const TXnFieldLanguage lang = static_cast<TXnFieldLanguage>(sub.Ident);
+    if (index == 5 || index == 9) {
+      std::vector<std::string> uids;
+      used_.GetUids(label, uids, lang, page);
+      std::string list;
+      for (const std::string& uid : uids) list += uid + ";";
+      sub.SetupData(list);
+    } else {
+      sub.SetupData(used_.GetUid(label, page, lang));
+    }
+  }
+}
+
+void TXnObjectConverters::PageConvertUploadLang(TXnWebTalking& sender, TXnFieldLanguage lang,
+                                                std::string& data) {
+  TakeStop(sender);
+  page_ = PageValues{};
+  page_id_ = sender.RepId;
+  LoadForLanguage(html_, sender, sender.RepId, lang);
+  sender.SetInItemData("st", page_.stat ? "y" : "n");
+  const int page = static_cast<int>(page_id_);
+  const int site_struc = page_.use_page_name ? -1 : used_.GetUid("sitestrucpage", page, lang);
+  if (page_.text >= 0) page_.style = used_.GetUid("csstext", page_.text);
+
+  EscapeScope scope(tags_, false);
+  tags_.ClearPrepTagAttr();
+  auto id = [this](int value, const char* name) {
+    if (value >= 0) tags_.AddPrepAttr(name, std::to_string(value));
+  };
+  id(site_struc, "1");
+  tags_.PrepString(page_.meta, "2");
+  id(page_.js_menu, "3");
+  id(page_.menu_tmpl, "4");
+  id(page_.back, "5");
+  id(page_.text, "6");
+  id(page_.style, "7");
+  tags_.PrepString(page_.scripts, "8");
+  data = tags_.SetTagData("data", "", true);
+  tags_.ClearPrepTagAttr();
+  blob_.SetParamsFromIndex(kTextToWebPreset);
+}
+
+void TXnObjectConverters::VotesConvertUploadLang(TXnWebTalking& sender, TXnFieldLanguage lang,
+                                                 std::string& data) {
+  TakeStop(sender);
+  poll_ = PollValues{};
+  LoadForLanguage(votes_, sender, sender.RepId, lang);
+  EscapeScope scope(tags_, true);
+  tags_.ClearPrepTagAttr();
+  tags_.PrepString(poll_.quest, "1");
+  tags_.PrepString(poll_.color, "2");
+  tags_.PrepString(poll_.button_text, "3");
+  tags_.PrepInteger(poll_.button_img, "4", 0);
+  tags_.PrepInteger(poll_.button_width, "5", 0);
+  tags_.PrepInteger(poll_.button_height, "6", 0);
+  data = tags_.SetTagData("data", "", true);
+  tags_.ClearPrepTagAttr();
+  blob_.SetParamsFromIndex(kTextToWebPreset);
 }
 
 // --- Other families ------------------------------------------------------------

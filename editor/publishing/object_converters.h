@@ -5,8 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/core/data_frame_manager.h"
 #include "editor/publishing/web_talking.h"
 #include "foundation/blob_exchange.h"
+#include "foundation/partition_string.h"
 #include "foundation/run.h"
 #include "foundation/tag_utils.h"
 #include "foundation/used_links.h"
@@ -60,7 +62,10 @@ const std::vector<TXnNumberedAttr>& RegisterUserAttrs();
 // tag writer's escape mode is always off again when a converter returns.
 class TXnObjectConverters {
  public:
+  // `blob` must hold the editor's presets (StandardBlobPresets): pages and
+  // polls are read under preset 2, converted texts cut under preset 3.
   TXnObjectConverters(TXnRun& run, TXnTagUtils& tags, TXnBlobDataExchange& blob);
+  ~TXnObjectConverters();
   TXnObjectConverters(const TXnObjectConverters&) = delete;
   TXnObjectConverters& operator=(const TXnObjectConverters&) = delete;
 
@@ -76,6 +81,13 @@ class TXnObjectConverters {
   void VirtPathTmplConvertUpload(TXnWebTalking& sender, std::string& data);
   void VotesTmplConvertUpload(TXnWebTalking& sender, std::string& data);
   void RegisterUserConvertUpload(TXnWebTalking& sender, std::string& data);
+
+  // Pages and polls, once per site language (the sender's LangList): the
+  // numbered data tag of language `lang`, built from the object itself
+  // through the data-binding managers and, for pages, the link table.
+  // Pages also set the upload field "st".
+  void PageConvertUploadLang(TXnWebTalking& sender, TXnFieldLanguage lang, std::string& data);
+  void VotesConvertUploadLang(TXnWebTalking& sender, TXnFieldLanguage lang, std::string& data);
 
   // Other families.
   void BackConvertUpload(TXnWebTalking& sender, std::string& data);
@@ -105,9 +117,40 @@ class TXnObjectConverters {
   // "/" + server path + "/", or "/" without a path.
   std::string ServerRoot() const;
 
+  // The site languages of the component being converted, for the managers.
+  class SenderLanguages : public TXnLangListSource {
+   public:
+    const std::vector<TXnSiteLanguage>* list = nullptr;
+    int LangCount() const override { return list ? static_cast<int>(list->size()) : 0; }
+    std::string LangLabel(int index) const override { return (*list)[index].Label; }
+  };
+  // The values of one page or poll in one language.
+  struct PageValues {
+    bool stat = false, use_page_name = false;
+    int site_struc = 0, text = 0, js_menu = 0, menu_tmpl = 0, back = 0, style = 0;
+    std::string meta, scripts;
+  };
+  struct PollValues {
+    std::string quest, color, button_text;
+    int button_img = 0, button_width = 0, button_height = 0;
+  };
+  // Loads object `id` into `manager` with its sub-items in site-language
+  // order and hands the sub-items of `lang` to its OnSubToForm.
+  void LoadForLanguage(TXnDataFrameManager& manager, TXnWebTalking& sender, int64_t id,
+                       TXnFieldLanguage lang);
+  void PageToForm(int index, TXnDataFrameManager& manager);
+
   TXnRun& run_;
   TXnTagUtils& tags_;
   TXnBlobDataExchange& blob_;
+  TXnUsed used_;
+  TPartitionString partition_;
+  SenderLanguages languages_;
+  TXnDataFrameManager html_;   // pages
+  TXnDataFrameManager votes_;  // polls
+  int64_t page_id_ = 0;        // the page being loaded, for its links
+  PageValues page_;
+  PollValues poll_;
 };
 
 // The lines of a stored site structure or HTML menu, without empty ones.

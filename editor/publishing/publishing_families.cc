@@ -194,6 +194,14 @@ bool BindFamilyConverters(TXnWebTalking& c, TXnWebFamily family, TXnObjectConver
     case F::kFavIcon:
     case F::kLang: convert = &TXnObjectConverters::UnchangedConvertUpload; break;
     case F::kUsers: convert = &TXnObjectConverters::UsersConvertUpload; break;
+    case F::kPage:
+    case F::kVotes: {
+      auto lang_convert = family == F::kPage ? &TXnObjectConverters::PageConvertUploadLang
+                                             : &TXnObjectConverters::VotesConvertUploadLang;
+      c.OnConvertUploadLang = [&conv, lang_convert](TXnWebTalking& sender, TXnFieldLanguage lang,
+                                                    std::string& data) { (conv.*lang_convert)(sender, lang, data); };
+      return true;
+    }
     case F::kPicts:
     case F::kFlash:
       c.OnConvertStreamUpload = [&conv](TXnWebTalking& sender, std::string& stream) {

@@ -62,7 +62,7 @@ void SetupFamily(TXnWebTalking& component, TXnWebFamily family);
 // Binds the family's converter (and its other family handlers) to
 // `converters`, which must outlive the component. Families whose converter
 // is not here yet (texts, text templates, style sets, JavaScript menus and
-// templates, pages and polls) are left unbound; answers whether one was bound.
+// menu templates) are left unbound; answers whether one was bound.
 bool BindFamilyConverters(TXnWebTalking& component, TXnWebFamily family,
                           TXnObjectConverters& converters);
 

@@ -282,19 +282,92 @@ TEST_F(ObjectConvertersTest, FilesTakeTheirTypeFromTheirKind) {
 TEST_F(ObjectConvertersTest, EveryConverterPassesTheStopRequestOn) {
   for (const TXnWebFamilySetup& setup : WebFamilySetups()) {
     TXnWebTalking& sender = Sender(setup.family, 1);
-    if (!sender.OnConvertUpload && !sender.OnConvertStreamUpload) continue;
+    if (!sender.OnConvertUpload && !sender.OnConvertStreamUpload && !sender.OnConvertUploadLang) continue;
     for (bool stop : {true, false}) {
       conv_.StopRequest = stop;
       sender.BreakUpload = !stop;
       std::string data;
       if (sender.OnConvertUpload) {
         sender.OnConvertUpload(sender, data);
+      } else if (sender.OnConvertUploadLang) {
+        sender.OnConvertUploadLang(sender, XnFieldStringToLanguage("en"), data);
       } else {
         sender.OnConvertStreamUpload(sender, data);
       }
       EXPECT_EQ(sender.BreakUpload, stop) << setup.name;
     }
   }
+}
+
+// A data string as the data-binding manager stores it: per item the main
+// element with the number of languages, then one element per language.
+std::string PerLanguage(const std::vector<std::pair<std::string, std::vector<std::string>>>& items,
+                        const std::vector<int>& langs) {
+  std::string out;
+  for (const auto& [tag, values] : items) {
+    out += "<" + tag + " c=\"" + std::to_string(langs.size()) + "\"></" + tag + ">";
+    for (size_t k = 0; k < langs.size(); ++k) {
+      const std::string sub = tag + (k < 10 ? "0" : "") + std::to_string(k);
+      out += "<" + sub + " i=\"" + std::to_string(langs[k]) + "\">" + values[k] + "</" + sub + ">";
+    }
+  }
+  return out;
+}
+
+TEST_F(ObjectConvertersTest, PagesAndPollsPerLanguage) {
+  const int de = XnFieldStringToLanguage("de"), en = XnFieldStringToLanguage("en");
+  const std::vector<TXnSiteLanguage> languages = {{"de Deutsch", "windows-1252", true},
+                                                  {"en English", "iso-8859-1", false}};
+  // The data string holds the flags; the links come from the link table,
+  // whatever stale ids the data string still holds.
+  Object(100, "htmlpage",
+         PerLanguage({{"lang", {"", ""}},
+                      {"statmonitor", {"true", "false"}},
+                      {"usepagename", {"false", "true"}},
+                      {"sitestrucpage", {"999", "999"}},
+                      {"textpage", {"999", "999"}},
+                      {"meta", {"999;", ""}},
+                      {"menujpage", {"0", "0"}},
+                      {"menutpage", {"0", "0"}},
+                      {"backpage", {"0", "0"}},
+                      {"hscript", {"", ""}}},
+                     {de, en}));
+  db_.Exec("insert into used (id,label,uid,did,lang) values "
+           "(1,'sitestrucpage',110,100,'de'),(2,'sitestrucpage',110,100,'en'),(3,'textpage',120,100,'de'),"
+           "(4,'textpage',121,100,'en'),(5,'metapage',131,100,'de'),(6,'metapage',130,100,'de'),"
+           "(7,'backpage',140,100,'de'),(8,'scriptpage',150,100,'en'),(9,'csstext',160,120,NULL),"
+           "(10,'menujpage',170,100,'de'),(11,'menutpage',171,100,'de')");
+  const std::vector<TXnSiteLanguage>* list = &languages;
+
+  TXnWebTalking& page = Sender(F::kPage, 100);
+  page.LangList = list;
+  std::string data = "ignored";
+  page.OnConvertUploadLang(page, static_cast<TXnFieldLanguage>(de), data);
+  EXPECT_EQ(data, "<data 1=\"110\" 2=\"131;130;\" 3=\"170\" 4=\"171\" 5=\"140\" 6=\"120\" 7=\"160\"></data>");
+  EXPECT_EQ(page.InItemData("st"), "y");
+  page.OnConvertUploadLang(page, static_cast<TXnFieldLanguage>(en), data);
+  EXPECT_EQ(data, "<data 6=\"121\" 8=\"150;\"></data>") << "the page name as title: no structure";
+  EXPECT_EQ(page.InItemData("st"), "n");
+
+  Object(200, "htmvotes",
+         PerLanguage({{"lang", {"", ""}},
+                      {"quest", {"4A61;4E65696E;", "596573;"}},
+                      {"color", {"255;65280;", ""}},
+                      {"buttontext", {"Vote <now> & \"here\"", ""}},
+                      {"butimg", {"0", "5"}},
+                      {"butwidth", {"0", "40"}},
+                      {"butheight", {"", "20"}}},
+                     {de, en}));
+  TXnWebTalking& poll = Sender(F::kVotes, 200);
+  poll.LangList = list;
+  poll.OnConvertUploadLang(poll, static_cast<TXnFieldLanguage>(de), data);
+  EXPECT_EQ(data, "<data 1=\"4A61;4E65696E;\" 2=\"255;65280;\" 3=\"Vote &lt;now&gt; &amp; &quot;here&quot;\"></data>");
+  EXPECT_EQ(tags_.HttpCode(), 0u);
+  poll.OnConvertUploadLang(poll, static_cast<TXnFieldLanguage>(en), data);
+  EXPECT_EQ(data, "<data 1=\"596573;\" 4=\"5\" 5=\"40\" 6=\"20\"></data>");
+  // A language the poll was never saved in sends nothing.
+  poll.OnConvertUploadLang(poll, XnFieldStringToLanguage("fr"), data);
+  EXPECT_EQ(data, "<data></data>");
 }
 
 }  // namespace
