@@ -9,6 +9,7 @@
 
 #include "editor/publishing/publishing_families.h"
 #include "foundation/hex_runtime.h"
+#include "local_site.h"
 #include "testing/run_fixture.h"
 #include "testing/schema_fixture.h"
 
@@ -299,21 +300,6 @@ TEST_F(ObjectConvertersTest, EveryConverterPassesTheStopRequestOn) {
   }
 }
 
-// A data string as the data-binding manager stores it: per item the main
-// element with the number of languages, then one element per language.
-std::string PerLanguage(const std::vector<std::pair<std::string, std::vector<std::string>>>& items,
-                        const std::vector<int>& langs) {
-  std::string out;
-  for (const auto& [tag, values] : items) {
-    out += "<" + tag + " c=\"" + std::to_string(langs.size()) + "\"></" + tag + ">";
-    for (size_t k = 0; k < langs.size(); ++k) {
-      const std::string sub = tag + (k < 10 ? "0" : "") + std::to_string(k);
-      out += "<" + sub + " i=\"" + std::to_string(langs[k]) + "\">" + values[k] + "</" + sub + ">";
-    }
-  }
-  return out;
-}
-
 TEST_F(ObjectConvertersTest, PagesAndPollsPerLanguage) {
   const int de = XnFieldStringToLanguage("de"), en = XnFieldStringToLanguage("en");
   const std::vector<TXnSiteLanguage> languages = {{"de Deutsch", "windows-1252", true},
@@ -321,7 +307,7 @@ TEST_F(ObjectConvertersTest, PagesAndPollsPerLanguage) {
   // The data string holds the flags; the links come from the link table,
   // whatever stale ids the data string still holds.
   Object(100, "htmlpage",
-         PerLanguage({{"lang", {"", ""}},
+         LocalSite::PerLanguage({{"lang", {"", ""}},
                       {"statmonitor", {"true", "false"}},
                       {"usepagename", {"false", "true"}},
                       {"sitestrucpage", {"999", "999"}},
@@ -350,7 +336,7 @@ TEST_F(ObjectConvertersTest, PagesAndPollsPerLanguage) {
   EXPECT_EQ(page.InItemData("st"), "n");
 
   Object(200, "htmvotes",
-         PerLanguage({{"lang", {"", ""}},
+         LocalSite::PerLanguage({{"lang", {"", ""}},
                       {"quest", {"4A61;4E65696E;", "596573;"}},
                       {"color", {"255;65280;", ""}},
                       {"buttontext", {"Vote <now> & \"here\"", ""}},
