@@ -366,5 +366,45 @@ TEST_F(PublishingSiteWebTest, AWrongSitePasswordPublishesNothing) {
   EXPECT_EQ(ServerChecksums(), empty);
 }
 
+TEST_F(PublishingSiteWebTest, VisitorsComeFromTheServerAndTheirStatusGoesBack) {
+  // Anna changed her profile on the site (server version 3); Bob's status
+  // was changed in the editor (local version 5).
+  web_db_.Exec("insert into users_s (id,status,login,firstname,middlename,lastname,email,data,v) values "
+               "(7,'ok','anna','Anna','','O''Neil','a@x.y','city=Y',3),(8,'new','bob','Bob','','B','b@x.y','',2)");
+  local_.Exec("insert into users (id,status,login,firstname,middlename,lastname,email,data,v) values "
+              "(7,'ok','anna','A','','','old@x.y','',1),(8,'blk','bob','Bob','','B','b@x.y','',5)");
+  TConnectParams params;
+  testing::ConnectParamsTo(params, local_);
+  TXnRun run;
+  run.SetConnectParams(&params);
+  TXnTagUtils tags;
+  TXnBlobDataExchange blob;
+  blob.SetXnRun(&run);
+  blob.SetParamsCollection(StandardBlobPresets());
+  TXnObjectConverters conv(run, tags, blob);
+  TXnSCoder coder;
+  coder.SetCoder(xnctCosCode);
+  HttpClient client;
+  TXnPlainList rep, web;
+  TXnWebTalking users;
+  SetupFamily(users, F::kUsers);
+  ASSERT_TRUE(BindFamilyConverters(users, F::kUsers, conv));
+  users.SetDomain(host_);
+  users.HttpCli = &client;
+  users.XnCoder = &coder;
+  users.XnRun = &run;
+  users.XnBlob = &blob;
+  users.Password = kSitePassword;
+  users.RepList = &rep;
+  users.WebList = &web;
+  users.OnCheckConnect = [](TXnWebTalking&, bool& connect) { connect = true; };
+  GetRepUsers(users, run);
+  users.FillWebList();
+  users.Sync();
+  EXPECT_EQ(local_.Query("select status,login,firstname,middlename,lastname,email,data,v from users where id = 7"),
+            (Rows{{"ok", "anna", "Anna", "", "O'Neil", "a@x.y", "city=Y", "3"}}));
+  EXPECT_EQ(web_db_.Scalar("select status from users_s where id = 8"), "blk");
+}
+
 }  // namespace
 }  // namespace lumen

@@ -511,5 +511,24 @@ TEST_F(WebTalkingTest, LanguagesArePublishedFromTheSiteLanguageList) {
                                       {"data", "windows-1252"}}));
 }
 
+TEST_F(WebTalkingTest, AVisitorRecordTakesOnlyNumbersForItsVersion) {
+  Setup(F::kUsers);
+  db_.Exec("insert into users (id,status,login,v) values (7,'ok','anna',1)");
+  const std::string fields = "7X" + TXnHexRuntime::StringToHex("ok") + "X" + TXnHexRuntime::StringToHex("anna") +
+                             "X" + TXnHexRuntime::StringToHex("Anna") + "XXX" + TXnHexRuntime::StringToHex("a@x.y") +
+                             "XX";
+  replies_["users"] = fields + "1, login = 'mallory'X";
+  conv_.UsersSyncOutside(c_, 7);
+  EXPECT_EQ(db_.Query("select login, firstname, v from users"), (std::vector<std::vector<std::string>>{{"anna", "", "1"}}))
+      << "a version that is not a number changes nothing";
+  replies_["users"] = "8" + fields.substr(1) + "4X";
+  conv_.UsersSyncOutside(c_, 7);
+  EXPECT_EQ(db_.Scalar("select v from users"), "1") << "another visitor's record";
+  replies_["users"] = fields + "4X";
+  conv_.UsersSyncOutside(c_, 7);
+  EXPECT_EQ(db_.Query("select login, firstname, v from users"), (std::vector<std::vector<std::string>>{{"anna", "Anna", "4"}}));
+  EXPECT_EQ(Sent().back().second, (Fields{{"mode", "sel"}, {"id", "7"}, {"ps", coder_.Encrypt("secret")}}));
+}
+
 }  // namespace
 }  // namespace lumen
