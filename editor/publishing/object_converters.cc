@@ -375,21 +375,6 @@ std::string TXnObjectConverters::Tag(std::string_view stored, std::string_view n
   return tags_.GetTagData(stored, name, 1);
 }
 
-std::vector<std::vector<std::string>> TXnObjectConverters::Rows(
-    const std::string& sql, std::initializer_list<std::string_view> fields) {
-  std::vector<std::vector<std::string>> rows;
-  run_.SetSelectMode(sql);
-  const int count = run_.GetReCount();
-  run_.First();
-  for (int i = 0; i < count; ++i) {
-    std::vector<std::string>& row = rows.emplace_back();
-    for (std::string_view field : fields) row.push_back(run_.AsString(field));
-    run_.Next();
-  }
-  run_.Close();
-  return rows;
-}
-
 std::string TXnObjectConverters::ServerRoot() const {
   // Without a server path the site sits at the root: "//page" would name
   // another host.
@@ -646,7 +631,7 @@ void TXnObjectConverters::MetaConvertUpload(TXnWebTalking& sender, std::string& 
     std::string kind;
     const int32_t id = StringToInteger(link, -1);
     if (id >= 0) {
-      const auto rows = Rows("select type from rtree where id = " + std::to_string(id), {"type"});
+      const auto rows = SelectRows(run_, "select type from rtree where id = " + std::to_string(id));
       if (!rows.empty()) kind = rows[0][0];
     }
     set(delay + ";URL=" + RefreshTarget(kind, link), "refresh", "http-equiv");
@@ -655,9 +640,8 @@ void TXnObjectConverters::MetaConvertUpload(TXnWebTalking& sender, std::string& 
 
 void TXnObjectConverters::MiscConvertUpload(TXnWebTalking& sender, std::string& data) {
   TakeStop(sender);
-  const auto rows = Rows("select label,blb from blb where id_fk_rtree = " + std::to_string(sender.RepId) +
-                             " order by queue",
-                         {"label", "blb"});
+  const auto rows = SelectRows(run_, "select label,blb from blb where id_fk_rtree = " + std::to_string(sender.RepId) +
+                             " order by queue");
   if (rows.empty() || rows[0][0] != "htmmisccode") return;
   std::string text;
   for (const auto& row : rows) text += row[1];
@@ -672,8 +656,7 @@ void TXnObjectConverters::LinksConvertUpload(TXnWebTalking& sender, std::string&
                                           "encoding", "subject",  "sign",     "username", "pass",
                                           "priority", "confirm",  "authent"};
   const auto rows =
-      Rows("select label from blb where id_fk_rtree = " + std::to_string(sender.RepId) + " order by queue",
-           {"label"});
+      SelectRows(run_, "select label from blb where id_fk_rtree = " + std::to_string(sender.RepId) + " order by queue");
   const std::string kind = rows.empty() ? std::string() : rows[0][0];
   const std::string stored = data;
   std::vector<std::pair<const char*, std::string>> mail;
@@ -707,13 +690,13 @@ void TXnObjectConverters::SiteStrucConvertUpload(TXnWebTalking& sender, std::str
   }
 
   std::string delim = "/", space, site_name;
-  const auto site = Rows("select blb from blb where label = 'site' order by queue", {"blb"});
+  const auto site = SelectRows(run_, "select blb from blb where label = 'site' order by queue");
   if (!site.empty()) {
     const std::string record = site[0][0];
     space = Tag(record, "addspaces");
     delim = Tag(record, "delimtitle");
     if (Tag(record, "addsitename") == "true") {
-      const auto names = Rows("select name from rtree where type = 'site'", {"name"});
+      const auto names = SelectRows(run_, "select name from rtree where type = 'site'");
       if (!names.empty()) site_name = names[0][0];
     }
   }
@@ -767,7 +750,7 @@ void TXnObjectConverters::FlashSelectObjectType(TXnWebTalking& sender) {
 }
 
 void TXnObjectConverters::FlashDeleteWebItem(TXnWebTalking& sender, int64_t id) {
-  const auto rows = Rows("select type from rtree where id = " + std::to_string(id), {"type"});
+  const auto rows = SelectRows(run_, "select type from rtree where id = " + std::to_string(id));
   if (rows.empty()) return;
   const std::string mode = DeleteModeOfKind(rows[0][0]);
   if (!mode.empty()) sender.ObjectMode = mode;
@@ -775,7 +758,7 @@ void TXnObjectConverters::FlashDeleteWebItem(TXnWebTalking& sender, int64_t id) 
 
 void TXnObjectConverters::UsersConvertUpload(TXnWebTalking& sender, std::string& data) {
   TakeStop(sender);
-  const auto rows = Rows("select status from users where id = " + std::to_string(sender.RepId), {"status"});
+  const auto rows = SelectRows(run_, "select status from users where id = " + std::to_string(sender.RepId));
   if (!rows.empty()) data = rows[0][0];
 }
 

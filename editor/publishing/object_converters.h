@@ -112,8 +112,6 @@ class TXnObjectConverters {
  private:
   void TakeStop(TXnWebTalking& sender) const { sender.BreakUpload = StopRequest; }
   std::string Tag(std::string_view stored, std::string_view name);
-  std::vector<std::vector<std::string>> Rows(const std::string& sql,
-                                             std::initializer_list<std::string_view> fields);
   // "/" + server path + "/", or "/" without a path.
   std::string ServerRoot() const;
 

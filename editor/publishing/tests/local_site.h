@@ -4,10 +4,51 @@
 #include <utility>
 #include <vector>
 
+#include "editor/publishing/object_converters.h"
+#include "editor/publishing/publishing_families.h"
 #include "foundation/hex_runtime.h"
 #include "testing/mariadb_fixture.h"
+#include "testing/run_fixture.h"
 
 namespace lumen {
+
+// The editor's shared services over a local database (made by the caller):
+// runner, tag writer, chunked storage with the editor's presets, the
+// converters, the scrambler and the HTTP client.
+struct EditorServices {
+  explicit EditorServices(const testing::ScratchDatabase& db) {
+    testing::ConnectParamsTo(params, db);
+    run.SetConnectParams(&params);
+    blob.SetXnRun(&run);
+    blob.SetParamsCollection(StandardBlobPresets());
+    coder.SetCoder(xnctCosCode);
+  }
+  EditorServices(const EditorServices&) = delete;
+  EditorServices& operator=(const EditorServices&) = delete;
+
+  // Gives `c` the settings of `family`, its converters and the services,
+  // talking to `domain` with the site password `password`; the component
+  // always counts as connected.
+  void Bind(TXnWebTalking& c, TXnWebFamily family, const std::string& domain, const std::string& password) {
+    SetupFamily(c, family);
+    BindFamilyConverters(c, family, conv);
+    c.SetDomain(domain);
+    c.HttpCli = &client;
+    c.XnCoder = &coder;
+    c.XnRun = &run;
+    c.XnBlob = &blob;
+    c.Password = password;
+    c.OnCheckConnect = [](TXnWebTalking&, bool& connect) { connect = true; };
+  }
+
+  TConnectParams params;
+  TXnRun run;
+  TXnTagUtils tags;
+  TXnBlobDataExchange blob;
+  TXnObjectConverters conv{run, tags, blob};
+  TXnSCoder coder;
+  HttpClient client;
+};
 
 // Objects of the editor's local database, written as its frames store them:
 // an rtree row and the data string in blb parts labelled with the kind.

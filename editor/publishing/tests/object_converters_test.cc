@@ -10,7 +10,6 @@
 #include "editor/publishing/publishing_families.h"
 #include "foundation/hex_runtime.h"
 #include "local_site.h"
-#include "testing/run_fixture.h"
 #include "testing/schema_fixture.h"
 
 namespace lumen {
@@ -20,19 +19,10 @@ using F = TXnWebFamily;
 
 class ObjectConvertersTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    testing::LoadLocalSchema(db_);
-    testing::ConnectParamsTo(params_, db_);
-    run_.SetConnectParams(&params_);
-    blob_.SetXnRun(&run_);
-    blob_.SetParamsCollection(StandardBlobPresets());
-  }
-
   // A component of `family` whose current object is `id`.
   TXnWebTalking& Sender(F family, int64_t id = 0) {
     sender_ = std::make_unique<TXnWebTalking>();
-    SetupFamily(*sender_, family);
-    BindFamilyConverters(*sender_, family, conv_);
+    services_.Bind(*sender_, family, "localhost", "");
     sender_->RepId = id;
     return *sender_;
   }
@@ -54,11 +44,10 @@ class ObjectConvertersTest : public ::testing::Test {
   }
 
   testing::ScratchDatabase db_;
-  TConnectParams params_;
-  TXnRun run_;
-  TXnTagUtils tags_;
-  TXnBlobDataExchange blob_;
-  TXnObjectConverters conv_{run_, tags_, blob_};
+  bool loaded_ = (testing::LoadLocalSchema(db_), true);
+  EditorServices services_{db_};
+  TXnTagUtils& tags_ = services_.tags;
+  TXnObjectConverters& conv_ = services_.conv;
   std::unique_ptr<TXnWebTalking> sender_;
 };
 

@@ -11,7 +11,6 @@
 #include "editor/publishing/publishing_families.h"
 #include "editor/publishing/web_talking.h"
 #include "local_site.h"
-#include "testing/run_fixture.h"
 #include "testing/schema_fixture.h"
 #include "testing/web_fixture.h"
 
@@ -44,30 +43,22 @@ class Publisher {
 
   Publisher(const testing::ScratchDatabase& local, const std::string& domain, const std::string& password,
             const std::vector<TXnSiteLanguage>& languages)
-      : languages_(languages) {
-    testing::ConnectParamsTo(params_, local);
-    run_.SetConnectParams(&params_);
-    blob_.SetXnRun(&run_);
-    blob_.SetParamsCollection(StandardBlobPresets());
-    coder_.SetCoder(xnctCosCode);
+      : languages_(languages), services_(local) {
     for (F f : kFamilies) {
       auto family = std::make_unique<Family>();
       TXnWebTalking& c = family->component;
-      SetupFamily(c, f);
+      services_.Bind(c, f, domain, password);
       if (f == F::kText) {
         // Texts are converted by the rich-text export, which this build
         // does not have yet: these test texts are stored in their server
         // form already, and the component sends them as read.
-        c.OnConvertUpload = [this](TXnWebTalking& sender, std::string&) { sender.BreakUpload = conv_.StopRequest; };
+        c.OnConvertUpload = [this](TXnWebTalking& sender, std::string&) {
+          sender.BreakUpload = services_.conv.StopRequest;
+        };
       } else {
-        EXPECT_TRUE(BindFamilyConverters(c, f, conv_)) << WebFamilySetup(f).name;
+        EXPECT_TRUE(c.OnConvertUpload || c.OnConvertUploadLang || c.OnConvertStreamUpload)
+            << WebFamilySetup(f).name;
       }
-      c.SetDomain(domain);
-      c.HttpCli = &client_;
-      c.XnCoder = &coder_;
-      c.XnRun = &run_;
-      c.XnBlob = &blob_;
-      c.Password = password;
       c.LangList = &languages_;
       c.RepList = &family->rep;
       c.RepControl = xnrcListBox;  // the trees of the window list the same objects
@@ -77,7 +68,6 @@ class Publisher {
       c.ButReport = &family->report;
       c.ButSync = &family->sync;
       c.DeleteAction = &family->remove;
-      c.OnCheckConnect = [](TXnWebTalking&, bool& connect) { connect = true; };
       c.OnWebLang = [this](TXnWebTalking&, TXnFieldLanguage& lang) {
         for (const TXnSiteLanguage& l : languages_) {
           if (l.Selected) lang = XnFieldStringToLanguage(l.Label.substr(0, 2));
@@ -133,13 +123,7 @@ class Publisher {
 
  private:
   std::vector<TXnSiteLanguage> languages_;
-  TConnectParams params_;
-  TXnRun run_;
-  TXnTagUtils tags_;
-  TXnBlobDataExchange blob_;
-  TXnObjectConverters conv_{run_, tags_, blob_};
-  TXnSCoder coder_;
-  HttpClient client_;
+  EditorServices services_;
   std::map<F, std::unique_ptr<Family>> families_;
   std::vector<std::string> actions_;
 };
@@ -373,32 +357,14 @@ TEST_F(PublishingSiteWebTest, VisitorsComeFromTheServerAndTheirStatusGoesBack) {
                "(7,'ok','anna','Anna','','O''Neil','a@x.y','city=Y',3),(8,'new','bob','Bob','','B','b@x.y','',2)");
   local_.Exec("insert into users (id,status,login,firstname,middlename,lastname,email,data,v) values "
               "(7,'ok','anna','A','','','old@x.y','',1),(8,'blk','bob','Bob','','B','b@x.y','',5)");
-  TConnectParams params;
-  testing::ConnectParamsTo(params, local_);
-  TXnRun run;
-  run.SetConnectParams(&params);
-  TXnTagUtils tags;
-  TXnBlobDataExchange blob;
-  blob.SetXnRun(&run);
-  blob.SetParamsCollection(StandardBlobPresets());
-  TXnObjectConverters conv(run, tags, blob);
-  TXnSCoder coder;
-  coder.SetCoder(xnctCosCode);
-  HttpClient client;
+  EditorServices services(local_);
   TXnPlainList rep, web;
   TXnWebTalking users;
-  SetupFamily(users, F::kUsers);
-  ASSERT_TRUE(BindFamilyConverters(users, F::kUsers, conv));
-  users.SetDomain(host_);
-  users.HttpCli = &client;
-  users.XnCoder = &coder;
-  users.XnRun = &run;
-  users.XnBlob = &blob;
-  users.Password = kSitePassword;
+  services.Bind(users, F::kUsers, host_, kSitePassword);
   users.RepList = &rep;
   users.WebList = &web;
   users.OnCheckConnect = [](TXnWebTalking&, bool& connect) { connect = true; };
-  GetRepUsers(users, run);
+  GetRepUsers(users, services.run);
   users.FillWebList();
   users.Sync();
   EXPECT_EQ(local_.Query("select status,login,firstname,middlename,lastname,email,data,v from users where id = 7"),

@@ -11,7 +11,7 @@
 #include "foundation/hex_runtime.h"
 #include "foundation/http_coder.h"
 #include "platform/http/testing/recording_http_server.h"
-#include "testing/run_fixture.h"
+#include "local_site.h"
 #include "testing/schema_fixture.h"
 
 namespace lumen {
@@ -42,25 +42,12 @@ Fields BodyFields(const std::string& body) {
 class WebTalkingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing::LoadLocalSchema(db_);
-    testing::ConnectParamsTo(params_, db_);
-    run_.SetConnectParams(&params_);
-    blob_.SetXnRun(&run_);
-    blob_.SetParamsCollection(StandardBlobPresets());
-    coder_.SetCoder(xnctCosCode);
     server_.SetHandler([this](const RecordedRequest& r) { return Answer(r); });
   }
 
   // A component of `family` bound to the test's lists, buttons and server.
   void Setup(F family) {
-    SetupFamily(c_, family);
-    BindFamilyConverters(c_, family, conv_);
-    c_.SetDomain("127.0.0.1:" + std::to_string(server_.Port()));
-    c_.HttpCli = &client_;
-    c_.XnCoder = &coder_;
-    c_.XnRun = &run_;
-    c_.XnBlob = &blob_;
-    c_.Password = "secret";
+    services_.Bind(c_, family, "127.0.0.1:" + std::to_string(server_.Port()), "secret");
     c_.WebList = &web_;
     c_.RepList = &rep_;
     c_.RepControl = xnrcListBox;
@@ -120,13 +107,10 @@ class WebTalkingTest : public ::testing::Test {
   }
 
   testing::ScratchDatabase db_;
-  TConnectParams params_;
-  TXnRun run_;
-  TXnTagUtils tags_;
-  TXnBlobDataExchange blob_;
-  TXnObjectConverters conv_{run_, tags_, blob_};
-  TXnSCoder coder_;
-  HttpClient client_;
+  bool loaded_ = (testing::LoadLocalSchema(db_), true);
+  EditorServices services_{db_};
+  TXnObjectConverters& conv_ = services_.conv;
+  TXnSCoder& coder_ = services_.coder;
   RecordingHttpServer server_;
   std::map<std::string, std::string> replies_;
   std::set<std::string> fail_paths_;
