@@ -514,5 +514,38 @@ TEST_F(WebTalkingTest, AVisitorRecordTakesOnlyNumbersForItsVersion) {
   EXPECT_EQ(Sent().back().second, (Fields{{"mode", "sel"}, {"id", "7"}, {"ps", coder_.Encrypt("secret")}}));
 }
 
+TEST_F(WebTalkingTest, TheRepositoryByTypeLabelAndStatus) {
+  Setup(F::kFlash);
+  Object(1, "webobjpdf", {"25"}, 3, "item", "0001");
+  Object(2, "webobjword", {"26"}, 1, "item", "0003");
+  Object(3, "webobjzip", {"27"}, 1, "folder", "0001");
+  Object(4, "htmobjimg", {"28"}, 1, "item", "0001");
+  c_.RepControl = xnrcTreeView;
+  std::vector<std::string> events;
+  c_.OnGetRepData = [&](TXnWebTalking&, const std::string& name, int64_t id) {
+    events.push_back(name + "=" + std::to_string(id));
+  };
+  c_.OnFillRepData = [&](TXnWebTalking&) { events.push_back("fill"); };
+  c_.OnRepCount = [&](TXnWebTalking&, int count) { events.push_back("count " + std::to_string(count)); };
+  c_.GetRepData({"0001", "0003"});
+  EXPECT_EQ(events, (std::vector<std::string>{"count 2", "Object 1=1", "Object 2=2", "count 0", "fill"}));
+  ASSERT_EQ(c_.VersItems.size(), 2u);
+  EXPECT_EQ(c_.VersItems[0].VVers, 3);
+  c_.GetRepData();
+  EXPECT_EQ(events.size(), 5u) << "read once per component";
+
+  // Upload-all keeps the status limit; a file kept as a path goes as its
+  // name alone, in one request without data.
+  c_.UploadAll();
+  const auto sent = Sent();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].second.at("data"), "%");
+  EXPECT_EQ(sent[0].second.at("mime"), "application/pdf");
+  EXPECT_EQ(sent[1].second.at("count"), "1");
+  EXPECT_EQ(sent[1].second.at("data"), "");
+  EXPECT_EQ(sent[1].second.at("name"), "Object 2");
+  EXPECT_EQ(c_.ObjectType, "webobj%");
+}
+
 }  // namespace
 }  // namespace lumen
