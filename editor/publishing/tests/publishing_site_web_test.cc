@@ -292,6 +292,14 @@ TEST_F(PublishingSiteWebTest, ASiteIsListedComparedAndPublished) {
     EXPECT_NE(page.body.find("scr?id=350"), std::string::npos) << path;
     EXPECT_NE(page.body.find("<title>Start</title>"), std::string::npos) << path;
   }
+  // The default favicon.
+  Publisher::Family& icons = first->Of(F::kFavIcon);
+  ASSERT_EQ(icons.web.Count(), 1);
+  EXPECT_EQ(icons.component.GetCurrentFavIcon(), -1);
+  icons.web.CheckClick(0);
+  EXPECT_EQ(icons.component.GetCurrentFavIcon(), 440);
+  EXPECT_TRUE(icons.web.Checked(0));
+
   testing::HttpReply german = Visit("/page?id=300&lg=de");
   EXPECT_NE(german.body.find("<p>Hallo Besucher</p>"), std::string::npos) << german.body;
   EXPECT_EQ(german.body.find("alpha, beta"), std::string::npos) << "the metas are English only";
