@@ -35,31 +35,14 @@ class EscapeScope {
   TXnTagUtils& tags_;
 };
 
-// The lines of a multi-line stored text; a final line break opens no line.
-std::vector<std::string> Lines(std::string_view text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
-      lines.emplace_back(text.substr(start));
-      break;
-    }
-    lines.emplace_back(text.substr(start, end - start));
-    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-  }
-  return lines;
-}
-
 // A number that must be exactly that; a stored value that is not one fails
 // the conversion rather than publish something the user never set.
 int32_t StrictInteger(std::string_view text, std::string_view what) {
-  const int32_t a = StringToInteger(text, 0);
-  if (a == 0 && StringToInteger(text, 1) != 0) {
-    throw std::invalid_argument("stored " + std::string(what) + " is not a number: \"" +
-                                std::string(text) + "\"");
+  const std::optional<int32_t> value = ParseInteger(text);
+  if (!value) {
+    throw std::invalid_argument("stored " + std::string(what) + " is not a number: \"" + std::string(text) + "\"");
   }
-  return a;
+  return *value;
 }
 
 std::string WithoutDots(std::string_view text) {
@@ -164,7 +147,7 @@ std::string CellOpening(int layout) {
 
 std::vector<std::string> StoredEntryLines(std::string_view stored) {
   std::vector<std::string> lines;
-  for (std::string& line : Lines(stored)) {
+  for (std::string& line : SplitTextLines(stored)) {
     if (!line.empty()) lines.push_back(std::move(line));
   }
   return lines;
@@ -204,7 +187,7 @@ std::string NumberedDataTag(TXnTagUtils& tags, std::string_view stored,
         break;
       case K::kLines: {
         std::string joined;
-        for (const std::string& line : Lines(value)) joined += line + ";";
+        for (const std::string& line : SplitTextLines(value)) joined += line + ";";
         tags.PrepString(joined, name);
         break;
       }
@@ -312,6 +295,8 @@ const std::vector<TXnNumberedAttr>& RegisterUserAttrs() {
 TXnObjectConverters::TXnObjectConverters(TXnRun& run, TXnTagUtils& tags, TXnBlobDataExchange& blob)
     : run_(run), tags_(tags), blob_(blob) {
   used_.SetXnRun(&run_);
+  js_menu_.PartitionString = &partition_;
+  js_menu_.PatternCount = &pattern_count_;
   for (TXnDataFrameManager* manager : {&html_, &votes_}) {
     manager->XnRun = &run_;
     manager->TagUtils = &tags_;
@@ -611,7 +596,7 @@ void TXnObjectConverters::MetaConvertUpload(TXnWebTalking& sender, std::string& 
   };
   if (stored.find("<keyw>") != std::string::npos) {
     std::string joined;
-    for (const std::string& line : Lines(Tag(stored, "keyw"))) {
+    for (const std::string& line : SplitTextLines(Tag(stored, "keyw"))) {
       if (!joined.empty()) joined += ", ";
       joined += line;
     }
@@ -734,6 +719,16 @@ void TXnObjectConverters::HtmlMenuConvertUpload(TXnWebTalking& sender, std::stri
   }
   tags_.ClearPrepTagAttr();
   out += tags_.SetTagData("s", "", true) + "\r\n";
+  data = std::move(out);
+}
+
+void TXnObjectConverters::StrucConvertUpload(TXnWebTalking& sender, std::string& data) {
+  TakeStop(sender);
+  js_menu_.LoadFromString(data);
+  js_menu_.GetJSMenuItems("<#serverpath>", "/" + ServerPath, "<#img=", ">");
+  std::string out;
+  for (const std::string& line : js_menu_.MenuStrings()) out += line + "\r\n";
+  sender.SetInItemData("fline", std::to_string(js_menu_.FirstLineItemCount()));
   data = std::move(out);
 }
 

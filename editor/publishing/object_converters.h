@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "editor/core/data_frame_manager.h"
+#include "editor/core/web_menu_items.h"
 #include "editor/publishing/web_talking.h"
 #include "foundation/blob_exchange.h"
 #include "foundation/partition_string.h"
+#include "foundation/pattern_count.h"
 #include "foundation/run.h"
 #include "foundation/tag_utils.h"
 #include "foundation/used_links.h"
@@ -96,6 +98,10 @@ class TXnObjectConverters {
   void LinksConvertUpload(TXnWebTalking& sender, std::string& data);
   void SiteStrucConvertUpload(TXnWebTalking& sender, std::string& data);
   void HtmlMenuConvertUpload(TXnWebTalking& sender, std::string& data);
+  // JavaScript menus: the page-side menu definition, one line per item;
+  // sets "fline" to the number of top-level items. A stored line that does
+  // not read raises EXnWebJSMenu.
+  void StrucConvertUpload(TXnWebTalking& sender, std::string& data);
   // Form actions and galleries: the inner text of the stored `data` element.
   void DataElementConvertUpload(TXnWebTalking& sender, std::string& data);
   // HTML menu templates, favicons, languages, pictures and files go as they
@@ -143,6 +149,8 @@ class TXnObjectConverters {
   TXnBlobDataExchange& blob_;
   TXnUsed used_;
   TPartitionString partition_;
+  TPatternCount pattern_count_;
+  TXnWebJSMenuItems js_menu_;
   SenderLanguages languages_;
   TXnDataFrameManager html_;   // pages
   TXnDataFrameManager votes_;  // polls

@@ -188,6 +188,7 @@ bool BindFamilyConverters(TXnWebTalking& c, TXnWebFamily family, TXnObjectConver
     case F::kLinks: convert = &TXnObjectConverters::LinksConvertUpload; break;
     case F::kSiteStruc: convert = &TXnObjectConverters::SiteStrucConvertUpload; break;
     case F::kHtmlMenu: convert = &TXnObjectConverters::HtmlMenuConvertUpload; break;
+    case F::kStruc: convert = &TXnObjectConverters::StrucConvertUpload; break;
     case F::kFormAction:
     case F::kGalleryField: convert = &TXnObjectConverters::DataElementConvertUpload; break;
     case F::kHtmlMenuTmpl:

@@ -61,8 +61,8 @@ void SetupFamily(TXnWebTalking& component, TXnWebFamily family);
 
 // Binds the family's converter (and its other family handlers) to
 // `converters`, which must outlive the component. Families whose converter
-// is not here yet (texts, text templates, style sets, JavaScript menus and
-// menu templates) are left unbound; answers whether one was bound.
+// is not here yet (texts, text templates, style sets and JavaScript menu
+// templates) are left unbound; answers whether one was bound.
 bool BindFamilyConverters(TXnWebTalking& component, TXnWebFamily family,
                           TXnObjectConverters& converters);
 

@@ -345,5 +345,31 @@ TEST_F(ObjectConvertersTest, PagesAndPollsPerLanguage) {
   EXPECT_EQ(data, "<data></data>");
 }
 
+TEST_F(ObjectConvertersTest, JavaScriptMenusAsPageSideDefinitions) {
+  TXnWebJSMenuItem home;
+  home.ItemPlace = "1";
+  home.Caption = "Home \"page\"";
+  home.URL = "<#pid=5>";
+  TXnWebJSMenuItem news = home;
+  news.ItemPlace = "2";
+  news.Caption = "News";
+  news.SubElement = 1;
+  TXnWebJSMenuItem sub = home;
+  sub.ItemPlace = "2_1";
+  sub.ItemType = xnwjspRollover;
+  sub.Image1 = "3";
+  sub.Image2 = "4";
+  sub.URL = "http://example.org/";
+  const std::string stored = TXnWebJSMenuItems::PackMenuItem(home) + "\r\n" +
+                             TXnWebJSMenuItems::PackMenuItem(news) + "\r\n" +
+                             TXnWebJSMenuItems::PackMenuItem(sub) + "\r\n";
+  EXPECT_EQ(Convert(F::kStruc, stored),
+            "Menu1=new Array(\"Home ''page''\",\"<#pid=5>\",\"\",0,18,65);\r\n"
+            "Menu2=new Array(\"News\",\"<#pid=5>\",\"\",1,18,65);\r\n"
+            "Menu2_1=new Array(\"rollover:<#img=3>:<#img=4>\",\"http://example.org/\",\"\",0,18,65);\r\n");
+  EXPECT_EQ(sender_->InItemData("fline"), "2");
+  EXPECT_THROW(Convert(F::kStruc, "1;Broken;x;y;z;\r\n"), EXnWebJSMenu);
+}
+
 }  // namespace
 }  // namespace lumen

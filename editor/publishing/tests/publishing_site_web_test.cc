@@ -27,7 +27,7 @@ const F kFamilies[] = {F::kText,      F::kMeta,         F::kMisc,          F::kP
                        F::kFlash,     F::kSiteStruc,    F::kLinks,         F::kBack,         F::kLang,
                        F::kFormAction, F::kGalleryField, F::kGalleryTmpl,  F::kVirtPathTmpl, F::kSearchMachineTmpl,
                        F::kSearchMachineField, F::kVotes, F::kVotesTmpl,   F::kHtmlMenu,     F::kHtmlMenuTmpl,
-                       F::kRegisterUser, F::kFavIcon};
+                       F::kRegisterUser, F::kFavIcon, F::kStruc};
 
 // What a synchronizing window holds: one component per family with its
 // lists and buttons, sharing the HTTP client, scrambler, runner, chunked
@@ -206,6 +206,11 @@ class PublishingSiteWebTest : public ::testing::Test {
     site.Object(420, "htmlmenutmpl", "Menu look", "<tmpl>menu look</tmpl>");
     site.Object(430, "weblinkhttp", "Example", "<link>www.example.org</link>");
     site.Object(440, "htmfavicon", "Icon", "0000010001");
+    TXnWebJSMenuItem top;
+    top.ItemPlace = "1";
+    top.Caption = "Start";
+    top.URL = "<#pid=300>";
+    site.Object(450, "menujsitems", "Main menu", TXnWebJSMenuItems::PackMenuItem(top) + "\r\n");
     site.Object(300, "htmlpage", "Start",
                 LocalSite::PerLanguage({{"lang", {"", ""}},
                                         {"statmonitor", {"true", "false"}},
@@ -245,7 +250,7 @@ TEST_F(PublishingSiteWebTest, ASiteIsListedComparedAndPublished) {
   EXPECT_EQ(todo.at(F::kMeta), 2);
   EXPECT_EQ(todo.at(F::kLang), 2);
   first->SyncAll();
-  EXPECT_EQ(first->Actions().size(), 25u);
+  EXPECT_EQ(first->Actions().size(), 26u);
 
   // What lumgate reads.
   EXPECT_EQ(web_db_.Query("select lang, stat, page from page_s order by lang"),
@@ -268,6 +273,8 @@ TEST_F(PublishingSiteWebTest, ASiteIsListedComparedAndPublished) {
   EXPECT_EQ(web_db_.Query("select lang, votesfield from votesfield_s order by lang"),
             (Rows{{"de", "<data 1=\"4A61;\" 2=\"255;\" 3=\"Abstimmen\"></data>"},
                   {"en", "<data 1=\"596573;4E6F;\" 2=\"255;65280;\" 3=\"Vote\"></data>"}}));
+  EXPECT_EQ(web_db_.Query("select fline, menu from menustruc_s"),
+            (Rows{{"1", "Menu1=new Array(\"Start\",\"<#pid=300>\",\"\",0,18,65);\r\n"}}));
   EXPECT_EQ(web_db_.Query("select links from links_s"), (Rows{{"<link proto=\"http://\">www.example.org</link>"}}));
   EXPECT_EQ(web_db_.Query("select idf, sn, di from gallerydetail_s order by sn"),
             (Rows{{"400", "1", "310"}, {"400", "2", "311"}}));
