@@ -98,9 +98,22 @@ void TXnWebTalking::SetUseLang(bool value) {
   if (!value) Lang = xnflDefault;
 }
 
+TXnStatusItem* TXnWebTalking::StatusItem() const {
+  if (StatusControl == nullptr || StatusControlIndex < 0 ||
+      StatusControlIndex >= StatusControl->StatusCollection().Count()) {
+    return nullptr;
+  }
+  return &StatusControl->StatusCollection().GetItem(StatusControlIndex);
+}
+
+bool TXnWebTalking::WebListLoaded() const {
+  const TXnStatusItem* item = StatusItem();
+  return item != nullptr ? item->Status() == xnisTrue : web_list_loaded_;
+}
+
 void TXnWebTalking::SetWebListLoaded(bool value) {
   web_list_loaded_ = value;
-  if (OnWebListStatus) OnWebListStatus(*this, StatusControlIndex, value);
+  if (StatusItem() != nullptr) StatusControl->SetStatus(StatusControlIndex, value ? xnisTrue : xnisFalse);
 }
 
 bool TXnWebTalking::IsValid() const {
@@ -291,7 +304,7 @@ void TXnWebTalking::GetRepData(const std::vector<std::string>& sst) {
 }
 
 int TXnWebTalking::FillWebList() {
-  if (web_list_loaded_) return 0;
+  if (WebListLoaded()) return 0;
   if (!IsValid() || !IsConnected()) return 0;
   ButEnable(xnbeFalse, xnbeFalse, xnbeFalse, xnbeFalse);
   SetProxy();

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/core/status_control.h"
 #include "editor/publishing/publishing_address.h"
 #include "editor/publishing/publishing_requests.h"
 #include "editor/publishing/site_password.h"
@@ -147,6 +148,10 @@ class TXnWebTalking {
   TXnButtonControl* ButSync = nullptr;
   TXnButtonControl* DeleteAction = nullptr;
   TXnProgressControl* ProgressBar = nullptr;
+  // The window's status items; item StatusControlIndex records whether the
+  // family's web list is loaded (xnisTrue). Without it the component keeps
+  // that record itself.
+  TXnStatusControl* StatusControl = nullptr;
   int StatusControlIndex = -1;
   int ButReportIndex = -1;
 
@@ -172,7 +177,7 @@ class TXnWebTalking {
   // The family's status item: the web list has been read and nothing has
   // been sent since. Reset by every synchronization, upload and delete, and
   // by the owner on connect.
-  bool WebListLoaded() const { return web_list_loaded_; }
+  bool WebListLoaded() const;
   void SetWebListLoaded(bool value);
 
   // --- Events (the component passes itself as sender) ------------------------
@@ -204,7 +209,6 @@ class TXnWebTalking {
   std::function<void(TXnWebTalking&)> OnSelectObjectType;
   std::function<void(TXnWebTalking&, int64_t id)> OnDeleteWebItem;
   std::function<void(TXnWebTalking&, TXnFieldLanguage& lang)> OnWebLang;
-  std::function<void(TXnWebTalking&, int index, bool loaded)> OnWebListStatus;
 
   // --- Operations -------------------------------------------------------------
   // Binds the bound controls' events to the component; disables DeleteAction.
@@ -279,6 +283,7 @@ class TXnWebTalking {
   void ReadObjectData(const std::string& key, const std::string& status, std::string& data);
   void SetProgress(int max, int position);
   TXnFieldLanguage LangOfEntry(size_t index) const;
+  TXnStatusItem* StatusItem() const;
 
   std::string in_path_ = "in";
   std::string del_all_command_ = "all";

@@ -264,6 +264,20 @@ TEST_F(WebTalkingTest, TheWebListIsReadAgainOnlyAfterAnOperation) {
   EXPECT_EQ(SentPaths(), (std::vector<std::string>{"sel", "sel"})) << "empty family: no upload, a new read";
   const Fields list = Sent()[0].second;
   EXPECT_EQ(list.at("id"), "formaction");
+
+  // With the window's status items, the family's item holds the record and
+  // the window's reset on connect makes the list read again.
+  TXnStatusControl status;
+  SetupDataModuleStatusItems(status);
+  c_.StatusControl = &status;
+  c_.FillWebList();
+  EXPECT_EQ(status.StatusCollection().GetItem(c_.StatusControlIndex).Status(), xnisTrue);
+  EXPECT_EQ(SentPaths().size(), 3u);
+  c_.FillWebList();
+  EXPECT_EQ(SentPaths().size(), 3u);
+  status.SetStatusAll(xnisNone);
+  c_.FillWebList();
+  EXPECT_EQ(SentPaths().size(), 4u);
   EXPECT_FALSE(list.contains("mime"));
   EXPECT_FALSE(list.contains("lg"));
 }
