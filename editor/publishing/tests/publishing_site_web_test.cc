@@ -1,0 +1,391 @@
+// A whole site published end to end: the editor's publishing components and
+// converters read a local database made from the generated local script and
+// talk to the built lumgate behind lighttpd, which stores into a database
+// made from the generated server script.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+#include "editor/publishing/object_converters.h"
+#include "editor/publishing/publishing_families.h"
+#include "editor/publishing/web_talking.h"
+#include "local_site.h"
+#include "testing/schema_fixture.h"
+#include "testing/web_fixture.h"
+
+namespace lumen {
+namespace {
+
+using F = TXnWebFamily;
+using Rows = std::vector<std::vector<std::string>>;
+
+constexpr const char* kSitePassword = "Site pass 1";
+
+// The families this build converts, and the texts (see Publisher).
+const F kFamilies[] = {F::kText,      F::kMeta,         F::kMisc,          F::kPage,         F::kPicts,
+                       F::kFlash,     F::kSiteStruc,    F::kLinks,         F::kBack,         F::kLang,
+                       F::kFormAction, F::kGalleryField, F::kGalleryTmpl,  F::kVirtPathTmpl, F::kSearchMachineTmpl,
+                       F::kSearchMachineField, F::kVotes, F::kVotesTmpl,   F::kHtmlMenu,     F::kHtmlMenuTmpl,
+                       F::kRegisterUser, F::kFavIcon, F::kStruc};
+
+// What a synchronizing window holds: one component per family with its
+// lists and buttons, sharing the HTTP client, scrambler, runner, chunked
+// storage and converters. Every run starts with fresh components, as the
+// window reads the repository once per showing.
+class Publisher {
+ public:
+  struct Family {
+    TXnWebTalking component;
+    TXnPlainList rep, web;
+    TXnButtonControl to_web, to_web_all, report, sync, remove;
+  };
+
+  Publisher(const testing::ScratchDatabase& local, const std::string& domain, const std::string& password,
+            const std::vector<TXnSiteLanguage>& languages)
+      : languages_(languages), services_(local) {
+    for (F f : kFamilies) {
+      auto family = std::make_unique<Family>();
+      TXnWebTalking& c = family->component;
+      services_.Bind(c, f, domain, password);
+      if (f == F::kText) {
+        // Texts are converted by the rich-text export, which this build
+        // does not have yet: these test texts are stored in their server
+        // form already, and the component sends them as read.
+        c.OnConvertUpload = [this](TXnWebTalking& sender, std::string&) {
+          sender.BreakUpload = services_.conv.StopRequest;
+        };
+      } else {
+        EXPECT_TRUE(c.OnConvertUpload || c.OnConvertUploadLang || c.OnConvertStreamUpload)
+            << WebFamilySetup(f).name;
+      }
+      c.LangList = &languages_;
+      c.RepList = &family->rep;
+      c.RepControl = xnrcListBox;  // the trees of the window list the same objects
+      c.WebList = &family->web;
+      c.ButToWeb = &family->to_web;
+      c.ButToWebAll = &family->to_web_all;
+      c.ButReport = &family->report;
+      c.ButSync = &family->sync;
+      c.DeleteAction = &family->remove;
+      c.OnWebLang = [this](TXnWebTalking&, TXnFieldLanguage& lang) {
+        for (const TXnSiteLanguage& l : languages_) {
+          if (l.Selected) lang = XnFieldStringToLanguage(l.Label.substr(0, 2));
+        }
+      };
+      auto count = [this](const char* what) {
+        return [this, what](TXnWebTalking& sender, int64_t id, const std::string&, int64_t) {
+          actions_.push_back(std::string(what) + " " + sender.WebTable + " " + std::to_string(id));
+        };
+      };
+      c.OnSyncInsert = count("insert");
+      c.OnSyncUpdate = count("update");
+      c.OnSyncDelete = count("delete");
+      c.Init();
+      families_[f] = std::move(family);
+    }
+  }
+
+  Family& Of(F f) { return *families_.at(f); }
+
+  // Lists every family on both sides and compares them; answers the number
+  // of objects each family has to act on.
+  std::map<F, int> ListAndCompare() {
+    std::map<F, int> todo;
+    for (auto& [f, family] : families_) {
+      TXnWebTalking& c = family->component;
+      if (f == F::kLang) {
+        GetRepLang(c);
+      } else {
+        c.GetRepData();
+      }
+      if (f == F::kPage) c.GetWebLang();
+      // Polls are listed in the language the window's combo shows: the
+      // index language, as for pages.
+      if (f == F::kVotes) c.Lang = families_.at(F::kPage)->component.Lang;
+      c.FillWebList();
+      int n = 0;
+      for (const TXnVersionListItem& item : c.XnVersionList().ResultList()) {
+        if (item.Action != TXnVersSQLAction::xnvsqlaNone) ++n;
+      }
+      if (n > 0) todo[f] = n;
+      EXPECT_EQ(family->sync.Enabled(), n > 0) << WebFamilySetup(f).name;
+    }
+    return todo;
+  }
+
+  // "Synchronize All": every family's synchronize button that is enabled.
+  void SyncAll() {
+    for (auto& [f, family] : families_) family->sync.Click();
+  }
+
+  const std::vector<std::string>& Actions() const { return actions_; }
+
+ private:
+  std::vector<TXnSiteLanguage> languages_;
+  EditorServices services_;
+  std::map<F, std::unique_ptr<Family>> families_;
+  std::vector<std::string> actions_;
+};
+
+class PublishingSiteWebTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { server_ = new testing::LighttpdServer(LUMEN_LUMGATE_BINARY, nullptr); }
+  static void TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+  }
+
+  void SetUp() override {
+    testing::LoadLocalSchema(local_);
+    testing::LoadServerSchema(web_db_, "_s");
+    host_ = "127.0.0.1:" + std::to_string(server_->port());
+    const testing::DbEndpoint& ep = web_db_.endpoint();
+    server_->SetIni(("[params]\r\ndatabase=" + web_db_.name() + "\r\nhostname=" + ep.host + "\r\nuser_name=" +
+                     ep.user + "\r\npassword=" + ep.password + "\r\nport=" + std::to_string(ep.port) +
+                     "\r\n[segment]\r\n" + host_ + "=_s\r\n[sitepass]\r\n" + host_ + "=" + kSitePassword + "\r\n")
+                        .c_str());
+    BuildSite();
+  }
+
+  void TearDown() override { EXPECT_EQ(server_->SanitizerReports(), "") << "lumgate reported a fault"; }
+
+  std::unique_ptr<Publisher> NewPublisher(const std::string& password = kSitePassword) {
+    return std::make_unique<Publisher>(local_, host_, password, languages_);
+  }
+
+  testing::HttpReply Visit(const std::string& path) { return server_->Get(path, {"Host: " + host_}); }
+
+  // Checksums of the server's tables: equal means nothing was stored.
+  Rows ServerChecksums(const std::string& except = "") const {
+    std::string tables;
+    for (const auto& row : web_db_.Query("select table_name from information_schema.tables where table_schema = "
+                                         "database() and table_name not like 'traffic%' and table_name not like "
+                                         "'stat%' order by table_name")) {
+      if (!except.empty() && row[0] == except) continue;
+      tables += (tables.empty() ? "`" : ", `") + row[0] + "`";
+    }
+    return web_db_.Query("checksum table " + tables);
+  }
+
+  void BuildSite() {
+    LocalSite site(local_);
+    const int en = XnFieldStringToLanguage("en"), de = XnFieldStringToLanguage("de");
+    site.Object(310, "htmobjtext", "Welcome", LocalSite::Hex("<p>Hello visitors</p>"));
+    site.Object(311, "htmobjtext", "Willkommen", LocalSite::Hex("<p>Hallo Besucher</p>"));
+    site.Object(320, "htmetakeyw", "Keywords", "<keyw>alpha\r\nbeta</keyw>");
+    site.Object(321, "htmetadesc", "Description", "<desc>A site & more</desc>");
+    site.Object(330, "htmlback", "Light", "<color>15658734</color><repeat>repeat-x</repeat><img>0</img>");
+    site.Object(340, "sitestruc", "Map", "Start;1;300;-1;\r\nNews;1_1;300;0;\r\n");
+    site.Object(350, "htmmisccode", "Counter", "<pl>1</pl><htmlcode>" + LocalSite::Hex("var visits = 1;") + "</htmlcode>");
+    picture_ = "\xFF\xD8\xFF\xE0 picture bytes \0\x01\x02 \xFF\xD9";
+    picture_ += std::string(70000, '\x7F');  // more than one part
+    site.Object(360, "htmobjimg", "Photo", LocalSite::Hex(picture_));
+    file_ = std::string("%PDF-1.4 \0\xFF", 12) + " body";
+    site.Object(361, "webobjpdf", "Manual.pdf", LocalSite::Hex(file_));
+    site.Object(370, "formaction", "Contact", "<data>1;2;</data>");
+    site.Object(380, "htmvotes", "Poll",
+                LocalSite::PerLanguage({{"lang", {"", ""}},
+                                        {"quest", {LocalSite::Hex("Yes") + ";" + LocalSite::Hex("No") + ";",
+                                                   LocalSite::Hex("Ja") + ";"}},
+                                        {"color", {"255;65280;", "255;"}},
+                                        {"buttontext", {"Vote", "Abstimmen"}},
+                                        {"butimg", {"0", "0"}},
+                                        {"butwidth", {"0", "0"}},
+                                        {"butheight", {"0", "0"}}},
+                                       {en, de}));
+    site.Object(390, "tmplvotes", "Poll look", "<shownum>true</shownum><stltxtvt>--NoStyle--</stltxtvt>");
+    site.Object(391, "tmplgallery", "Gallery look", "<mrows>10</mrows><mcols>1</mcols><maxnav>10</maxnav>");
+    site.Object(392, "sitestructmpl", "Path look", "<rootname>" + LocalSite::Hex("Home") + "</rootname>");
+    site.Object(393, "searcht", "Results look", "<title>true</title><found>Found</found>", 1, "searchtmpl");
+    site.Object(394, "reguserform", "Sign up", "<login>Login</login><confirmtext>abc</confirmtext>");
+    site.Object(395, "search", "Search box", "<buttontext>Go</buttontext><searchtmplid>393</searchtmplid>", 1,
+                "searchfield");
+    site.Object(400, "htmgallery", "Gallery", "<data>310;311;</data>");
+    site.Object(410, "htmlmenu", "Menu", "Top;1;310_311_;-1;\r\n");
+    site.Object(420, "htmlmenutmpl", "Menu look", "<tmpl>menu look</tmpl>");
+    site.Object(430, "weblinkhttp", "Example", "<link>www.example.org</link>");
+    site.Object(440, "htmfavicon", "Icon", "0000010001");
+    TXnWebJSMenuItem top;
+    top.ItemPlace = "1";
+    top.Caption = "Start";
+    top.URL = "<#pid=300>";
+    site.Object(450, "menujsitems", "Main menu", TXnWebJSMenuItems::PackMenuItem(top) + "\r\n");
+    site.Object(300, "htmlpage", "Start",
+                LocalSite::PerLanguage({{"lang", {"", ""}},
+                                        {"statmonitor", {"true", "false"}},
+                                        {"usepagename", {"false", "false"}},
+                                        {"sitestrucpage", {"340", "340"}},
+                                        {"textpage", {"310", "311"}},
+                                        {"meta", {"320;321;", ""}},
+                                        {"menujpage", {"0", "0"}},
+                                        {"menutpage", {"0", "0"}},
+                                        {"backpage", {"330", "0"}},
+                                        {"hscript", {"350;", ""}}},
+                                       {en, de}));
+    site.Link("sitestrucpage", 340, 300, "en");
+    site.Link("sitestrucpage", 340, 300, "de");
+    site.Link("textpage", 310, 300, "en");
+    site.Link("textpage", 311, 300, "de");
+    site.Link("metapage", 320, 300, "en");
+    site.Link("metapage", 321, 300, "en");
+    site.Link("backpage", 330, 300, "en");
+    site.Link("scriptpage", 350, 300, "en");
+  }
+
+  static testing::LighttpdServer* server_;
+  testing::ScratchDatabase local_;
+  testing::ScratchDatabase web_db_;
+  std::string host_;
+  std::vector<TXnSiteLanguage> languages_{{"en English", "iso-8859-1", true}, {"de Deutsch", "windows-1252", false}};
+  std::string picture_, file_;
+};
+
+testing::LighttpdServer* PublishingSiteWebTest::server_ = nullptr;
+
+TEST_F(PublishingSiteWebTest, ASiteIsListedComparedAndPublished) {
+  auto first = NewPublisher();
+  const std::map<F, int> todo = first->ListAndCompare();
+  EXPECT_EQ(todo.size(), std::size(kFamilies)) << "every family has something to publish";
+  EXPECT_EQ(todo.at(F::kMeta), 2);
+  EXPECT_EQ(todo.at(F::kLang), 2);
+  first->SyncAll();
+  EXPECT_EQ(first->Actions().size(), 26u);
+
+  // What lumgate reads.
+  EXPECT_EQ(web_db_.Query("select lang, stat, page from page_s order by lang"),
+            (Rows{{"de", "n", "<data 1=\"340\" 6=\"311\"></data>"},
+                  {"en", "y", "<data 1=\"340\" 2=\"320;321;\" 5=\"330\" 6=\"310\" 8=\"350;\"></data>"}}));
+  EXPECT_EQ(web_db_.Query("select id, kind, attr, meta from meta_s order by id"),
+            (Rows{{"320", "keywords", "name", "alpha, beta"}, {"321", "description", "name", "A site & more"}}));
+  EXPECT_EQ(web_db_.Query("select back from back_s"), (Rows{{"<data 1=\"#EEEEEE\" 2=\"repeat-x\"></data>"}}));
+  EXPECT_EQ(web_db_.Query("select id, chars from charlang_s order by id"),
+            (Rows{{std::to_string(XnFieldStringToLanguage("en")), "iso-8859-1"},
+                  {std::to_string(XnFieldStringToLanguage("de")), "windows-1252"}}));
+  EXPECT_EQ(web_db_.Query("select id, mimetype, language from webobject_s order by id"),
+            (Rows{{"350", "misc", "JavaScript"}, {"361", "application/pdf", ""}, {"440", "image/x-icon", ""}}));
+  EXPECT_EQ(web_db_.Query("select id, type, tmpl from tmpl_s order by id"),
+            (Rows{{"390", "vot", "<data 6=\"1\"></data>"},
+                  {"391", "gal", "<data 1=\"10\" 2=\"1\" 12=\"10\"></data>"},
+                  {"392", "virtpat", "<data 8=\"Home\"></data>"},
+                  {"394", "reguserform", "<data 1=\"Login\" 11=\"616263\"></data>"},
+                  {"420", "htmlmenutmpl", "<tmpl>menu look</tmpl>"}}));
+  EXPECT_EQ(web_db_.Query("select lang, votesfield from votesfield_s order by lang"),
+            (Rows{{"de", "<data 1=\"4A61;\" 2=\"255;\" 3=\"Abstimmen\"></data>"},
+                  {"en", "<data 1=\"596573;4E6F;\" 2=\"255;65280;\" 3=\"Vote\"></data>"}}));
+  EXPECT_EQ(web_db_.Query("select fline, menu from menustruc_s"),
+            (Rows{{"1", "Menu1=new Array(\"Start\",\"<#pid=300>\",\"\",0,18,65);\r\n"}}));
+  EXPECT_EQ(web_db_.Query("select links from links_s"), (Rows{{"<link proto=\"http://\">www.example.org</link>"}}));
+  EXPECT_EQ(web_db_.Query("select idf, sn, di from gallerydetail_s order by sn"),
+            (Rows{{"400", "1", "310"}, {"400", "2", "311"}}));
+  EXPECT_EQ(web_db_.Scalar("select count(*) from pict_s where id = 360"), "2") << "two parts";
+
+  // Every family lists back what it published.
+  EXPECT_EQ(first->Of(F::kMeta).web.Count(), 2);
+  EXPECT_EQ(first->Of(F::kSiteStruc).web.NameAt(0), "Map");
+
+  // The index page for English, then what visitors see.
+  Publisher::Family& pages = first->Of(F::kPage);
+  ASSERT_EQ(pages.web.Count(), 1);
+  pages.component.Lang = XnFieldStringToLanguage("en");
+  pages.web.CheckClick(0);
+  for (const char* path : {"/page?id=300&lg=en", "/"}) {
+    testing::HttpReply page = Visit(path);
+    ASSERT_EQ(page.status, 200) << path << " " << page.error;
+    EXPECT_NE(page.body.find("<p>Hello visitors</p>"), std::string::npos) << path << page.body;
+    EXPECT_NE(page.body.find("alpha, beta"), std::string::npos) << path;
+    EXPECT_NE(page.body.find("A site & more"), std::string::npos) << path << page.body;
+    EXPECT_NE(page.body.find("background-color: #EEEEEE"), std::string::npos) << path;
+    EXPECT_NE(page.body.find("scr?id=350"), std::string::npos) << path;
+    EXPECT_NE(page.body.find("<title>Start</title>"), std::string::npos) << path;
+  }
+  // The default favicon.
+  Publisher::Family& icons = first->Of(F::kFavIcon);
+  ASSERT_EQ(icons.web.Count(), 1);
+  EXPECT_EQ(icons.component.GetCurrentFavIcon(), -1);
+  icons.web.CheckClick(0);
+  EXPECT_EQ(icons.component.GetCurrentFavIcon(), 440);
+  EXPECT_TRUE(icons.web.Checked(0));
+
+  testing::HttpReply german = Visit("/page?id=300&lg=de");
+  EXPECT_NE(german.body.find("<p>Hallo Besucher</p>"), std::string::npos) << german.body;
+  EXPECT_EQ(german.body.find("alpha, beta"), std::string::npos) << "the metas are English only";
+  testing::HttpReply picture = Visit("/img?n=360");
+  EXPECT_TRUE(picture.body == picture_) << "sizes " << picture.body.size() << " " << picture_.size();
+  testing::HttpReply file = Visit("/wobj?id=361");
+  EXPECT_TRUE(file.body == file_);
+  EXPECT_EQ(file.Header("Content-Type"), "application/pdf");
+
+  // A second run finds nothing to do and stores nothing.
+  const Rows published = ServerChecksums();
+  auto second = NewPublisher();
+  EXPECT_TRUE(second->ListAndCompare().empty());
+  second->SyncAll();
+  EXPECT_TRUE(second->Actions().empty());
+  EXPECT_EQ(ServerChecksums(), published);
+}
+
+TEST_F(PublishingSiteWebTest, ChangesAndDeletionsTravelAlone) {
+  {
+    auto first = NewPublisher();
+    first->ListAndCompare();
+    first->SyncAll();
+  }
+  LocalSite site(local_);
+  site.Change(330, "<color>255</color>");
+  site.Remove(321);
+  const Rows others = ServerChecksums();
+
+  auto run = NewPublisher();
+  const std::map<F, int> todo = run->ListAndCompare();
+  EXPECT_EQ(todo, (std::map<F, int>{{F::kBack, 1}, {F::kMeta, 1}}));
+  run->SyncAll();
+  EXPECT_EQ(run->Actions(), (std::vector<std::string>{"delete meta 321", "update back 330"}));
+  EXPECT_EQ(web_db_.Query("select back, v from back_s"), (Rows{{"<data 1=\"#FF0000\"></data>", "2"}}));
+  EXPECT_EQ(web_db_.Query("select id from meta_s"), (Rows{{"320"}}));
+  // Nothing else moved.
+  const Rows after = ServerChecksums();
+  ASSERT_EQ(after.size(), others.size());
+  for (size_t i = 0; i < after.size(); ++i) {
+    if (after[i][0].find("back_s") != std::string::npos || after[i][0].find("meta_s") != std::string::npos) continue;
+    EXPECT_EQ(after[i], others[i]);
+  }
+}
+
+TEST_F(PublishingSiteWebTest, AWrongSitePasswordPublishesNothing) {
+  const Rows empty = ServerChecksums();
+  auto wrong = NewPublisher("not the password");
+  const std::map<F, int> todo = wrong->ListAndCompare();
+  EXPECT_EQ(todo.size(), std::size(kFamilies)) << "the server lists nothing to a wrong password";
+  wrong->SyncAll();
+  EXPECT_EQ(ServerChecksums(), empty);
+  for (F f : kFamilies) {
+    wrong->Of(f).component.UploadAll();
+  }
+  EXPECT_EQ(ServerChecksums(), empty);
+}
+
+TEST_F(PublishingSiteWebTest, VisitorsComeFromTheServerAndTheirStatusGoesBack) {
+  // Anna changed her profile on the site (server version 3); Bob's status
+  // was changed in the editor (local version 5).
+  web_db_.Exec("insert into users_s (id,status,login,firstname,middlename,lastname,email,data,v) values "
+               "(7,'ok','anna','Anna','','O''Neil','a@x.y','city=Y',3),(8,'new','bob','Bob','','B','b@x.y','',2)");
+  local_.Exec("insert into users (id,status,login,firstname,middlename,lastname,email,data,v) values "
+              "(7,'ok','anna','A','','','old@x.y','',1),(8,'blk','bob','Bob','','B','b@x.y','',5)");
+  EditorServices services(local_);
+  TXnPlainList rep, web;
+  TXnWebTalking users;
+  services.Bind(users, F::kUsers, host_, kSitePassword);
+  users.RepList = &rep;
+  users.WebList = &web;
+  users.OnCheckConnect = [](TXnWebTalking&, bool& connect) { connect = true; };
+  GetRepUsers(users, services.run);
+  users.FillWebList();
+  users.Sync();
+  EXPECT_EQ(local_.Query("select status,login,firstname,middlename,lastname,email,data,v from users where id = 7"),
+            (Rows{{"ok", "anna", "Anna", "", "O'Neil", "a@x.y", "city=Y", "3"}}));
+  EXPECT_EQ(web_db_.Scalar("select status from users_s where id = 8"), "blk");
+}
+
+}  // namespace
+}  // namespace lumen

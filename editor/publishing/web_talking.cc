@@ -1,0 +1,744 @@
+#include "editor/publishing/web_talking.h"
+
+#include <ctime>
+
+#include "editor/publishing/object_upload.h"
+#include "editor/publishing/reply_records.h"
+#include "foundation/hex_runtime.h"
+#include "foundation/text_helpers.h"
+
+namespace lumen {
+namespace {
+
+// A file kept as a path only: its single request carries no bytes.
+constexpr std::string_view kNameOnlyStatus = "0003";
+
+std::string Now() {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char buffer[32];
+  std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &tm);
+  return buffer;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// Puts back a value when the scope ends, also when a handler throws.
+template <typename T>
+class Restore {
+ public:
+  Restore(T& target) : target_(target), saved_(target) {}
+  ~Restore() { target_ = std::move(saved_); }
+  Restore(const Restore&) = delete;
+  Restore& operator=(const Restore&) = delete;
+
+ private:
+  T& target_;
+  T saved_;
+};
+
+// The chunked-storage component's settings around an upload: converters
+// switch its parameter set, and the settings in force before come back.
+class BlobParams {
+ public:
+  explicit BlobParams(TXnBlobDataExchange* blob) : blob_(blob) {
+    if (blob_ == nullptr) return;
+    saved_.Table = blob_->Table();
+    saved_.FieldName = blob_->FieldName();
+    saved_.ConvertToQSL = blob_->ConvertToSQL();
+    saved_.OutputStyle = blob_->OutputStyle();
+    saved_.FieldForeignKey = blob_->FieldForeignKey();
+    saved_.FieldQueue = blob_->FieldQueue();
+    saved_.FieldLabel = blob_->FieldLabel();
+    saved_.BlobHex = blob_->BlobHex();
+  }
+  ~BlobParams() {
+    if (blob_ == nullptr) return;
+    blob_->SetTable(saved_.Table);
+    blob_->SetFieldName(saved_.FieldName);
+    blob_->SetConvertToSQL(saved_.ConvertToQSL);
+    blob_->SetOutputStyle(saved_.OutputStyle);
+    blob_->SetFieldForeignKey(saved_.FieldForeignKey);
+    blob_->SetFieldQueue(saved_.FieldQueue);
+    blob_->SetFieldLabel(saved_.FieldLabel);
+    blob_->SetBlobHex(saved_.BlobHex);
+  }
+  BlobParams(const BlobParams&) = delete;
+  BlobParams& operator=(const BlobParams&) = delete;
+
+ private:
+  TXnBlobDataExchange* blob_;
+  TXnBlobParam saved_;
+};
+
+}  // namespace
+
+std::vector<std::vector<std::string>> SelectRows(TXnRun& run, const std::string& sql) {
+  std::vector<std::vector<std::string>> rows;
+  const std::unique_ptr<MysqlResult> result = run.ReadRows(sql);
+  if (!result) return rows;
+  rows.reserve(result->RowCount());
+  for (size_t r = 0; r < result->RowCount(); ++r) {
+    std::vector<std::string>& row = rows.emplace_back();
+    for (size_t f = 0; f < result->FieldCount(); ++f) row.push_back(result->Value(r, static_cast<int>(f)));
+  }
+  return rows;
+}
+
+TXnWebTalking::TXnWebTalking() = default;
+
+void TXnWebTalking::SetUseLang(bool value) {
+  use_lang_ = value;
+  if (!value) Lang = xnflDefault;
+}
+
+TXnStatusItem* TXnWebTalking::StatusItem() const {
+  if (StatusControl == nullptr || StatusControlIndex < 0 ||
+      StatusControlIndex >= StatusControl->StatusCollection().Count()) {
+    return nullptr;
+  }
+  return &StatusControl->StatusCollection().GetItem(StatusControlIndex);
+}
+
+bool TXnWebTalking::WebListLoaded() const {
+  const TXnStatusItem* item = StatusItem();
+  return item != nullptr ? item->Status() == xnisTrue : web_list_loaded_;
+}
+
+void TXnWebTalking::SetWebListLoaded(bool value) {
+  web_list_loaded_ = value;
+  if (StatusItem() != nullptr) StatusControl->SetStatus(StatusControlIndex, value ? xnisTrue : xnisFalse);
+}
+
+bool TXnWebTalking::IsValid() const {
+  return WebList != nullptr && XnBlob != nullptr && HttpCli != nullptr && XnCoder != nullptr;
+}
+
+bool TXnWebTalking::IsConnected() {
+  if (!CheckConnection) return true;
+  bool connect = true;
+  if (OnCheckConnect) OnCheckConnect(*this, connect);
+  return connect;
+}
+
+void TXnWebTalking::Init() {
+  if (ButToWebAll) ButToWebAll->OnClick = [this] { UploadAll(true); };
+  if (ButToWeb) ButToWeb->OnClick = [this] { UploadItem(true); };
+  if (ButSync) ButSync->OnClick = [this] { Sync(true); };
+  if (ButReport) ButReport->OnClick = [this] {
+    if (OnButReport) OnButReport(*this, ButReportIndex);
+  };
+  if (LangCombobox) LangCombobox->OnChange = [this] { LangComboChange(); };
+  if (WebList) {
+    WebList->OnClick = [this] { WebClick(); };
+    if (WebControl == xnwcCheckListBox) WebList->OnClickCheck = [this](int index) { CheckClick(index); };
+  }
+  if (DeleteAction) DeleteAction->SetEnabled(false);
+}
+
+void TXnWebTalking::SetProxy() {
+  if (!OnProxy) return;  // the owner set the connection directly
+  ProxySettings settings;
+  OnProxy(*this, settings);
+  proxy_server_ = settings.ProxyServer;
+  proxy_user_ = settings.ProxyUserName;
+  proxy_password_ = settings.ProxyPassword;
+  SetProxyPort(settings.ProxyPort);
+  SetServerPath(settings.ServerPath);
+  SetDomain(settings.Domain);
+  UseProxy = settings.UseProxy;
+}
+
+void TXnWebTalking::GetProxyParams() {
+  if (UseProxy) {
+    HttpCli->SetProxy(HttpProxy{proxy_server_, proxy_port_, proxy_user_, proxy_password_});
+  } else {
+    HttpCli->ClearProxy();
+  }
+}
+
+std::string TXnWebTalking::Post(const PublishingRequest& request) {
+  GetProxyParams();
+  return PostRequest(*HttpCli, address_, request);
+}
+
+void TXnWebTalking::AddLog(std::string_view what) {
+  log_.push_back(Now() + " " + std::string(what));
+  if (ExtendedLog && HttpCli != nullptr) {
+    for (const std::string& line : HttpCli->ReceivedHeader()) log_.push_back(line);
+  }
+}
+
+SitePassword TXnWebTalking::SetPass() const {
+  if (!IsValid()) return SitePassword();
+  const std::string& typed =
+      UsePassControl && PassControl != nullptr ? PassControl->Text : Password;
+  return SitePassword(typed, *XnCoder, PassSymbol);
+}
+
+std::string TXnWebTalking::DecodeString(std::string_view hex) {
+  std::string out;
+  if (hex.size() % 2 != 0) return out;
+  out.reserve(hex.size() / 2);
+  for (size_t i = 0; i + 1 < hex.size(); i += 2) {
+    const int high = HexDigit(hex[i]);
+    const int low = HexDigit(hex[i + 1]);
+    if (high < 0 || low < 0) break;
+    out.push_back(static_cast<char>(high * 16 + low));
+  }
+  return out;
+}
+
+std::string TXnWebTalking::GetLangCode(int index) const {
+  if (!use_lang_ || LangList == nullptr || index < 0 ||
+      index >= static_cast<int>(LangList->size())) {
+    return {};
+  }
+  return LeftString((*LangList)[index].Label, 2);
+}
+
+TXnFieldLanguage TXnWebTalking::LangOfEntry(size_t index) const {
+  if (LangList == nullptr || index >= LangList->size()) return xnflDefault;
+  return XnFieldStringToLanguage(LeftString((*LangList)[index].Label, 2));
+}
+
+std::string TXnWebTalking::GetLabel() const {
+  if (Labs.empty() || XnRun == nullptr) return {};
+  std::string clause = " and (";
+  for (size_t i = 0; i < Labs.size(); ++i) {
+    if (i > 0) clause += " or ";
+    clause += "label = " + XnRun->GetEscapeString(Labs[i]);
+  }
+  return clause + ")";
+}
+
+std::string TXnWebTalking::StatusClause(const std::vector<std::string>& sst) const {
+  if (sst.empty() || XnRun == nullptr) return {};
+  std::string clause = " and (";
+  for (size_t i = 0; i < sst.size(); ++i) {
+    if (i > 0) clause += " or ";
+    clause += "sst = " + XnRun->GetEscapeString(sst[i]);
+  }
+  return clause + ")";
+}
+
+bool TXnWebTalking::SetInItemData(std::string_view name, std::string_view data) {
+  for (size_t i = 0; i < InItems.Count(); ++i) {
+    if (InItems.Item(i).InItemName == name) {
+      InItems.ItemData(i) = data;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string TXnWebTalking::InItemData(std::string_view name) const {
+  for (size_t i = 0; i < InItems.Count(); ++i) {
+    if (InItems.Item(i).InItemName == name) return InItems.Item(i).InItemData;
+  }
+  return {};
+}
+
+void TXnWebTalking::ButEnable(TXnButEnabled to_web, TXnButEnabled to_web_all,
+                              TXnButEnabled report, TXnButEnabled sync) {
+  auto apply = [](TXnButtonControl* button, TXnButEnabled value) {
+    if (button != nullptr && value != xnbeDoNoting) button->SetEnabled(value == xnbeTrue);
+  };
+  apply(ButToWeb, to_web);
+  apply(ButToWebAll, to_web_all);
+  apply(ButReport, report);
+  apply(ButSync, sync);
+}
+
+void TXnWebTalking::EnDis(bool enable) {
+  if (LangCombobox) LangCombobox->SetEnabled(enable);
+  if (CharsetControl) CharsetControl->Enabled = enable;
+  if (WebList && WebControl == xnwcCheckListBox) WebList->Enabled = enable;
+}
+
+void TXnWebTalking::SetProgress(int max, int position) {
+  if (ProgressBar == nullptr) return;
+  ProgressBar->Max = max;
+  ProgressBar->Position = position;
+}
+
+int64_t TXnWebTalking::SelectedRepId() const {
+  if (RepList == nullptr) return -1;
+  const int selected = RepList->Selected();
+  return selected < 0 ? -1 : RepList->IdAt(selected);
+}
+
+// --- Lists ------------------------------------------------------------------
+
+void TXnWebTalking::GetRepData(const std::vector<std::string>& sst) {
+  if (RepLoaded || !IsValid() || XnRun == nullptr) return;
+  version_list_.Clear();
+  status_clause_ = StatusClause(sst);
+  label_clause_ = GetLabel();
+  const auto rows = SelectRows(*XnRun,
+                             "select id,name,vers from rtree where type like " +
+                                 XnRun->GetEscapeString(ObjectType) + label_clause_ + status_clause_);
+  if (RepList != nullptr && RepControl == xnrcListBox) RepList->Clear();
+  VersItems.clear();
+  if (OnRepCount) OnRepCount(*this, static_cast<int>(rows.size()));
+  int done = 0;
+  for (const auto& row : rows) {
+    const int32_t id = StringToInteger(row[0], 0);
+    const int32_t vers = StringToInteger(row[2], 0);
+    VersItems.push_back(TXnVersItem{row[1], id, vers});
+    version_list_.AddItem(row[1], id, 0, vers);
+    if (RepControl == xnrcListBox && RepList != nullptr) RepList->Add(row[1], id);
+    if (RepControl == xnrcTreeView && OnGetRepData) OnGetRepData(*this, row[1], id);
+    if (OnRepPosition) OnRepPosition(*this, ++done);
+  }
+  if (OnRepCount) OnRepCount(*this, 0);
+  if (use_lang_) GetLangList();
+  if (RepControl == xnrcTreeView && OnFillRepData) OnFillRepData(*this);
+  RepLoaded = true;
+}
+
+int TXnWebTalking::FillWebList() {
+  if (WebListLoaded()) return 0;
+  if (!IsValid() || !IsConnected()) return 0;
+  ButEnable(xnbeFalse, xnbeFalse, xnbeFalse, xnbeFalse);
+  SetProxy();
+  Init();
+  version_list_.Clear(false, true, true);
+  const std::string lang_code = use_lang_ && Lang != xnflDefault ? XnFieldLanguageToString(Lang) : "";
+  int count = 0;
+  try {
+    const std::string reply = Post(ListRequest(WebTable, lang_code, SetPass(), MimeType));
+    ReplyRecords records(reply);
+    count = static_cast<int>(records.Count());
+    WebList->Clear();
+    size_t record_start = 0;
+    for (size_t r = 0; r < records.Count(); ++r) {
+      const std::string name = records.HexField(r, 1);
+      const int32_t id = records.IntegerField(r, 0, -1);
+      if (version_list_.StringCompare()) {
+        version_list_.AddItemString(name, id, 1);
+      } else {
+        version_list_.AddItem(name, id, 1, records.IntegerField(r, 2, -1));
+      }
+      if (WebControl == xnwcListView) {
+        const size_t end = reply.find('Y', record_start);
+        if (OnFillWebListView) {
+          OnFillWebListView(*this, static_cast<int>(r) + 1,
+                            reply.substr(record_start, end - record_start));
+        }
+        record_start = end + 1;
+      } else {
+        WebList->Add(name, id);
+      }
+    }
+    if (SetIndexPage) {
+      for (int i = 0; i < WebList->Count(); ++i) WebList->SetChecked(i, WebList->IdAt(i) == IndexPage);
+    }
+  } catch (const HttpError&) {
+    if (WebTalkLogs & xnvtlErrorWebLoad) AddLog("Web Server Load Error!");
+    if (!IgnoreServerError && OnErrorLoadFromWeb) OnErrorLoadFromWeb(*this, HttpCli->ReceivedHeader());
+  }
+  ActivateVersionList();
+  SetWebListLoaded(true);
+  return count;
+}
+
+void TXnWebTalking::GetWebLang() {
+  if (!IsValid()) return;
+  SetProxy();
+  try {
+    IndexPageValue value = ParseIndexPageReply(Post(IndexPageListRequest(SetPass())));
+    IndexPage = value.page_id;
+    Lang = static_cast<TXnFieldLanguage>(value.lang_number);
+    if (Lang == xnflDefault && OnWebLang) OnWebLang(*this, Lang);
+    SetLangComboBoxIndex();
+  } catch (const HttpError&) {
+    if (WebTalkLogs & xnvtlErrorWebLoad) AddLog("Web Server Load Error!");
+    if (!IgnoreServerError && OnErrorLoadFromWeb) OnErrorLoadFromWeb(*this, HttpCli->ReceivedHeader());
+  }
+}
+
+int32_t TXnWebTalking::GetCurrentFavIcon() {
+  if (!IsValid()) return -1;
+  SetProxy();
+  try {
+    IndexFav = ParseFaviconReply(Post(FaviconListRequest(SetPass())));
+    for (int i = 0; i < WebList->Count(); ++i) WebList->SetChecked(i, WebList->IdAt(i) == IndexFav);
+  } catch (const HttpError&) {
+    if (WebTalkLogs & xnvtlErrorWebLoad) AddLog("Web Server Load Error!");
+    if (!IgnoreServerError && OnErrorLoadFromWeb) OnErrorLoadFromWeb(*this, HttpCli->ReceivedHeader());
+  }
+  return IndexFav;
+}
+
+void TXnWebTalking::GetLangList() {
+  if (LangCombobox == nullptr) return;
+  LangCombobox->Items().clear();
+  LangCombobox->SetItemIndex(-1);
+  if (LangList == nullptr) return;
+  for (const TXnSiteLanguage& language : *LangList) LangCombobox->Items().push_back(language.Label);
+}
+
+void TXnWebTalking::SetLangComboBoxIndex() {
+  if (LangCombobox == nullptr) return;
+  const std::string code = XnFieldLanguageToString(Lang);
+  const auto& items = LangCombobox->Items();
+  int found = -1;
+  for (int i = 0; i < static_cast<int>(items.size()) && !code.empty(); ++i) {
+    if (LeftString(items[i], 2) == code) {
+      found = i;
+      break;
+    }
+  }
+  LangCombobox->SetItemIndex(found);
+  if (CharsetControl == nullptr) return;
+  const bool has_value = found >= 0 && LangList != nullptr && found < static_cast<int>(LangList->size());
+  CharsetControl->Text = has_value ? (*LangList)[found].Value : std::string();
+}
+
+void TXnWebTalking::ActivateVersionList() {
+  if (!IsValid()) return;
+  ButEnable(xnbeFalse, xnbeFalse, xnbeFalse, xnbeFalse);
+  bool connect = false;
+  if (OnCheckConnect) OnCheckConnect(*this, connect);
+  if (CheckConnection && !connect) return;
+  ButEnable(xnbeDoNoting, xnbeTrue, xnbeDoNoting, xnbeDoNoting);
+  version_list_.Activate();
+  if (version_list_.GetExistToAction()) ButEnable(xnbeDoNoting, xnbeDoNoting, xnbeTrue, xnbeTrue);
+  RepId = 0;
+  const int64_t selected = SelectedRepId();
+  if (selected >= 0) {
+    ButEnable(xnbeTrue, xnbeDoNoting, xnbeDoNoting, xnbeDoNoting);
+    RepId = selected;
+  }
+}
+
+// --- Runs -------------------------------------------------------------------
+
+void TXnWebTalking::Sync(bool refresh) {
+  SetWebListLoaded(false);
+  if (!IsValid() || !IsConnected()) return;
+  SetProxy();
+  if (OnBeforeSync) OnBeforeSync(*this);
+  ButEnable(xnbeFalse, xnbeFalse, xnbeFalse, xnbeFalse);
+  BreakUpload = false;
+  // A copy: a refresh inside a handler must not pull the results away.
+  const std::vector<TXnVersionListItem> results = version_list_.ResultList();
+  SetProgress(static_cast<int>(results.size()) - 1, 0);
+  const bool listed = WebControl != xnwcListView;
+  for (size_t i = 0; i < results.size(); ++i) {
+    if (BreakUpload) break;
+    const TXnVersionListItem& item = results[i];
+    RepId = item.ItemId;
+    switch (item.Action) {
+      case TXnVersSQLAction::xnvsqlaInsert:
+      case TXnVersSQLAction::xnvsqlaUpdate: {
+        const bool insert = item.Action == TXnVersSQLAction::xnvsqlaInsert;
+        if (!(OperationsAllowed & (insert ? xnawoInsert : xnawoUpdate))) break;
+        const SyncEvent& event = insert ? OnSyncInsert : OnSyncUpdate;
+        if (event) event(*this, item.ItemId, item.Name, item.VersA);
+        SetForeignKey(item.ItemId);
+        SetVersion(item.VersA);
+        SetInName(item.Name);
+        Upld();
+        if (insert) {
+          SetProgress(ProgressBar ? ProgressBar->Max : 0, static_cast<int>(i));
+          if (listed) WebList->Add(item.Name, item.ItemId);
+        } else if (listed) {
+          const int index = WebList->IndexOfId(item.ItemId);
+          if (index >= 0) WebList->SetNameAt(index, item.Name);
+        }
+        break;
+      }
+      case TXnVersSQLAction::xnvsqlaDelete:
+        if (!(OperationsAllowed & xnawoDelete)) break;
+        if (OnSyncDelete) OnSyncDelete(*this, item.ItemId, item.Name, item.VersB);
+        DelWeb(item.ItemId, 0, false);
+        if (listed) {
+          const int index = WebList->IndexOfId(item.ItemId);
+          if (index >= 0) WebList->RemoveAt(index);
+        }
+        SetProgress(ProgressBar ? ProgressBar->Max : 0, static_cast<int>(i));
+        break;
+      case TXnVersSQLAction::xnvsqlaOutside:
+        if (!(OperationsAllowed & xnawoOutside)) break;
+        if (OnSyncOutside) OnSyncOutside(*this, item.ItemId, item.Name, item.VersB);
+        SetProgress(ProgressBar ? ProgressBar->Max : 0, static_cast<int>(i));
+        break;
+      case TXnVersSQLAction::xnvsqlaNone:
+        break;
+    }
+  }
+  SetProgress(100, 0);
+  if (OnAfterSync) OnAfterSync(*this);
+  if (refresh) FillWebList();
+}
+
+void TXnWebTalking::UploadAll(bool refresh) {
+  SetWebListLoaded(false);
+  if (!IsValid() || !IsConnected()) return;
+  if (OnBeforeUploadAll) OnBeforeUploadAll(*this);
+  SetProxy();
+  ButEnable(xnbeFalse, xnbeFalse, xnbeFalse, xnbeFalse);
+  std::vector<TXnVersItem> objects;
+  if (SourceData == xnsdSQL && XnRun != nullptr) {
+    const auto rows = SelectRows(*XnRun,
+                               "select id,name,vers from rtree where type like " +
+                                   XnRun->GetEscapeString(ObjectType) + GetLabel() + status_clause_);
+    for (const auto& row : rows) {
+      objects.push_back(TXnVersItem{row[1], StringToInteger(row[0], 0), StringToInteger(row[2], 0)});
+    }
+  } else if (SourceData == xnsdLangList && LangList != nullptr) {
+    for (const TXnSiteLanguage& language : *LangList) {
+      objects.push_back(TXnVersItem{language.Value,
+                                    XnFieldStringToLanguage(LeftString(language.Label, 2)), 0});
+    }
+  }
+  SetProgress(static_cast<int>(objects.size()), 0);
+  BreakUpload = false;
+  for (size_t i = 0; i < objects.size(); ++i) {
+    if (BreakUpload) break;
+    SetForeignKey(objects[i].VId);
+    if (SourceData == xnsdSQL) SetVersion(objects[i].VVers);
+    SetInName(objects[i].VName);
+    Upld();
+    SetProgress(static_cast<int>(objects.size()), static_cast<int>(i) + 1);
+  }
+  SetProgress(100, 0);
+  if (OnAfterUploadAll) OnAfterUploadAll(*this);
+  if (refresh) FillWebList();
+}
+
+void TXnWebTalking::UploadItem(bool refresh) {
+  SetWebListLoaded(false);
+  if (!IsValid() || !IsConnected()) return;
+  SetProxy();
+  const int64_t id = SelectedRepId();
+  if (id >= 0 && SourceData == xnsdSQL && XnRun != nullptr) {
+    const auto rows =
+        SelectRows(*XnRun, "select name, vers from rtree where id = " + std::to_string(id));
+    // Only an object that is still there is sent.
+    if (rows.size() == 1) {
+      SetForeignKey(id);
+      SetVersion(StringToInteger(rows[0][1], 0));
+      SetInName(rows[0][0]);
+      Upld();
+    }
+  } else if (id >= 0 && SourceData == xnsdLangList) {
+    std::string name;
+    if (LangList != nullptr) {
+      for (const TXnSiteLanguage& language : *LangList) {
+        if (XnFieldStringToLanguage(LeftString(language.Label, 2)) == id) {
+          name = language.Value;
+          break;
+        }
+      }
+    }
+    SetForeignKey(id);
+    SetInName(name);
+    Upld();
+  }
+  if (refresh) FillWebList();
+}
+
+void TXnWebTalking::ReadObjectData(const std::string& key, const std::string& status,
+                                   std::string& data) {
+  if (SourceData == xnsdLangList) {
+    if (LangList == nullptr) return;
+    for (const TXnSiteLanguage& language : *LangList) {
+      if (XnFieldStringToLanguage(LeftString(language.Label, 2)) == RepId) {
+        data = language.Value;
+        return;
+      }
+    }
+    return;
+  }
+  if (SourceData != xnsdSQL || XnRun == nullptr) return;
+  const auto rows = SelectRows(*XnRun,
+                             "select blb,label from blb where id_fk_rtree = " + key + " order by queue");
+  const bool stream = BlobOutputStyle == TXnBlobDataOutputStyle::xnbdosStream;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (i == 0) ObjectType = rows[i][1];  // the object's own kind until the upload ends
+    if (status == kNameOnlyStatus) continue;  // its path is not sent
+    data += BlobReadDecode && !stream ? TXnHexRuntime::HexToString(rows[i][0]) : rows[i][0];
+  }
+  if (stream && BlobReadDecode) data = TXnHexRuntime::HexToString(data);
+}
+
+void TXnWebTalking::SendUploadRequest(const PublishingRequest& request) {
+  if (request.path == "del") {
+    try {
+      Post(request);
+    } catch (const HttpError&) {
+      if (OnErrorDelete) OnErrorDelete(*this, HttpCli->ReceivedHeader());
+    }
+    return;
+  }
+  try {
+    Post(request);
+    if (WebTalkLogs & xnvltUpload) AddLog("Successful upload to Web Server!");
+  } catch (const HttpError&) {
+    if (WebTalkLogs & xnvltErrorUpload) AddLog("Error during upload to Web Server!");
+  }
+}
+
+void TXnWebTalking::Upld() {
+  if (!IsValid()) return;
+  Restore<std::string> family_type(ObjectType);
+  BlobParams blob_params(XnBlob);
+  RepId = StringToInteger(GetForeignKey(), 0);
+  const std::string key = std::to_string(RepId);
+  std::string status;
+  if (SourceData == xnsdSQL && XnRun != nullptr) {
+    const auto rows = SelectRows(*XnRun, "select sst from rtree where id = " + key);
+    if (!rows.empty()) status = rows[0][0];
+  }
+  std::string data;
+  ReadObjectData(key, status, data);
+  if (OnSelectObjectType) OnSelectObjectType(*this);
+  if (XnBlob != nullptr) XnBlob->SetConvertToSQL(false);
+
+  const UploadTarget target{WebTable, in_path_, ObjectMode, UseDelBefore};
+  const SitePassword password = SetPass();
+  if (status == kNameOnlyStatus) {
+    SendUploadRequest(NameOnlyUploadRequest(target, password, InItems));
+    return;
+  }
+  std::vector<std::string> lang_labels;
+  if (use_lang_ && LangList != nullptr) {
+    for (const TXnSiteLanguage& language : *LangList) lang_labels.push_back(language.Label);
+  }
+  const bool stream = BlobOutputStyle == TXnBlobDataOutputStyle::xnbdosStream;
+  ForEachUploadRequest(
+      target, password, InItems, lang_labels,
+      [&](size_t pass) {
+        if (stream) {
+          if (OnConvertStreamUpload) OnConvertStreamUpload(*this, data);
+        } else if (use_lang_) {
+          if (OnConvertUploadLang) OnConvertUploadLang(*this, LangOfEntry(pass), data);
+        } else if (OnConvertUpload) {
+          OnConvertUpload(*this, data);
+        }
+        return data;
+      },
+      [this](const PublishingRequest& request) { SendUploadRequest(request); });
+}
+
+// --- Deletes, index page and favicon ---------------------------------------
+
+void TXnWebTalking::DelWeb(int64_t id, int64_t queue, bool del_all) {
+  if (!IsValid()) return;
+  const SitePassword password = SetPass();
+  const SitePassword* sent = UsePassword ? &password : nullptr;
+  const PublishingRequest request = del_all
+                                        ? DeleteAllRequest(WebTable, del_all_command_, sent)
+                                        : DeleteObjectRequest(WebTable, id, ObjectMode, queue, sent);
+  try {
+    const std::string reply = Post(request);
+    if (StatusOfReply(reply) == ReplyStatus::kDeleteOk) {
+      if (WebTalkLogs & xnvtlWebDelete) AddLog("Delete OK");
+      return;
+    }
+  } catch (const HttpError&) {
+  }
+  if (OnErrorDelete) OnErrorDelete(*this, HttpCli->ReceivedHeader());
+}
+
+void TXnWebTalking::DeleteWebItem(bool refresh) {
+  SetWebListLoaded(false);
+  if (!IsValid() || !IsConnected()) return;
+  SetProxy();
+  const int selected = WebList->Selected();
+  if (selected < 0) return;
+  const int64_t id = WebList->IdAt(selected);
+  if (OnDeleteWebItem) OnDeleteWebItem(*this, id);
+  DelWeb(id, 0, false);
+  if (refresh) {
+    FillWebList();
+  } else {
+    WebList->RemoveAt(selected);
+  }
+}
+
+void TXnWebTalking::DeleteAllWebItems(bool refresh) {
+  SetWebListLoaded(false);
+  if (!IsValid()) return;
+  SetProxy();
+  bool del = true;
+  if (OnBeforeDelAll) OnBeforeDelAll(*this, del);
+  if (!del) return;
+  DelWeb(0, 0, true);
+  WebList->Clear();
+  if (refresh) FillWebList();
+}
+
+int64_t TXnWebTalking::GetHtmlPageIndex() const {
+  if (WebList == nullptr) return -1;
+  for (int i = 0; i < WebList->Count(); ++i) {
+    if (WebList->Checked(i)) return WebList->IdAt(i);
+  }
+  return -1;
+}
+
+void TXnWebTalking::UpdateHtmlPageIndex() {
+  if (!IsValid()) return;
+  HtmlPageIndex = static_cast<int32_t>(GetHtmlPageIndex());
+  try {
+    Post(SetIndexPageRequest(HtmlPageIndex, Lang, SetPass()));
+  } catch (const HttpError&) {
+    if (WebTalkLogs & xnvltErrorUpload) AddLog("Error during update Page Index!");
+  }
+}
+
+void TXnWebTalking::UpdateDefFavIcon() {
+  if (!IsValid()) return;
+  try {
+    Post(SetFaviconRequest(GetHtmlPageIndex(), SetPass()));
+  } catch (const HttpError&) {
+    if (WebTalkLogs & xnvltErrorUpload) AddLog("Error during update Favicon Index!");
+  }
+}
+
+// --- Control events ---------------------------------------------------------
+
+void TXnWebTalking::WebClick() {
+  const int selected = WebList != nullptr ? WebList->Selected() : -1;
+  if (DeleteAction) DeleteAction->SetEnabled(selected >= 0);
+  if (OnClickWeb) OnClickWeb(*this, selected);
+}
+
+void TXnWebTalking::CheckClick(int index) {
+  if (WebList == nullptr || WebList->Count() == 0) return;
+  bool connect = false;
+  if (OnCheckConnect) OnCheckConnect(*this, connect);
+  if (!connect) return;
+  EnDis(false);
+  for (int i = 0; i < WebList->Count(); ++i) WebList->SetChecked(i, i == index);
+  if (CheckListBoxAction == xnchlbaPageIndex) UpdateHtmlPageIndex();
+  if (CheckListBoxAction == xnchlbaDefFavIcon) UpdateDefFavIcon();
+  EnDis(true);
+}
+
+void TXnWebTalking::LangComboChange() {
+  if (LangCombobox == nullptr || CharsetControl == nullptr) return;
+  bool connect = false;
+  if (OnCheckConnect) OnCheckConnect(*this, connect);
+  if (!connect) return;
+  EnDis(false);
+  const int index = LangCombobox->ItemIndex();
+  CharsetControl->Text = LangList != nullptr && index >= 0 && index < static_cast<int>(LangList->size())
+                             ? (*LangList)[index].Value
+                             : std::string();
+  Lang = XnFieldStringToLanguage(LeftString(LangCombobox->Text(), 2));
+  if (OnComboLangChange) OnComboLangChange(*this, Lang);
+  UpdateHtmlPageIndex();
+  EnDis(true);
+}
+
+}  // namespace lumen
