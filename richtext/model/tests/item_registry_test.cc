@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/canvas/fixed_metrics_canvas.h"
 #include "richtext/model/edit_area_item.h"
 #include "richtext/model/item_registry.h"
 #include "richtext/model/marker_item.h"
@@ -157,6 +158,52 @@ TEST(BreakItemTest, PercentWidthsAreClampedAndTextShowsTheRule) {
   EXPECT_TRUE(rule->GetBoolValue(xnbpFullWidth));
   EXPECT_FALSE(rule->GetBoolValue(xnbpRequiresXNFLines));
   EXPECT_TRUE(rule->GetBoolValue(xnbpValid));
+}
+
+}  // namespace
+}  // namespace lumen
+
+namespace lumen {
+namespace {
+
+// The line the rule draws: the first "Line" or "Rectangle" call.
+Rect DrawnRule(const TXNBreakItemInfo& rule) {
+  FixedMetricsCanvas canvas;
+  TXNRStyle sheet;
+  rule.PaintFullWidth(0, 1010, 0, canvas, {}, sheet);
+  for (const CanvasCall& call : canvas.Calls()) {
+    if (call.op == "Line") return Rect{call.at.x, call.at.y, call.to.x, call.to.y};
+    if (call.op == "Rectangle") return call.rect;
+  }
+  return {};
+}
+
+TEST(BreakItemPaintTest, DrawingClampsWithoutChangingTheStoredWidth) {
+  TXNBreakItemInfo wide(nullptr);
+  wide.FLineWidth = 150;  // as old texts may hold it, measure default
+  wide.FNoShade = true;
+  const Rect line = DrawnRule(wide);
+  EXPECT_EQ(line.right - line.left, 1000);  // drawn at 100 percent of 1000
+  EXPECT_EQ(wide.FLineWidth, 150);          // kept as stored
+
+  TXNBreakItemInfo half(nullptr);
+  half.SetLWMeasure(xnhtmlmPercent);
+  half.SetLineWidth(50);
+  half.FNoShade = true;
+  half.FRuleHAlign = xnhaLeft;
+  const Rect left = DrawnRule(half);
+  EXPECT_EQ(left.left, 5);
+  EXPECT_EQ(left.right, 505);
+
+  TXNBreakItemInfo fixed(nullptr);
+  fixed.SetLWMeasure(xnhtmlmAbsolute);
+  fixed.SetLineWidth(200);
+  fixed.FRuleHAlign = xnhaRight;
+  fixed.FLineHeight = 4;
+  const Rect right = DrawnRule(fixed);
+  EXPECT_EQ(right.right, 1005);
+  EXPECT_EQ(right.right - right.left, 200);
+  EXPECT_EQ(right.bottom - right.top, 4);
 }
 
 }  // namespace
