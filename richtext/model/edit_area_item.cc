@@ -27,18 +27,12 @@ std::unique_ptr<TXnEditAreaInfo> TXnEditAreaInfo::CreateEx(TCustomXNData* XNData
 
 void TXnEditAreaInfo::PackItem(TCustomXNData*, std::string_view, std::string& Tag) {
   TXnTagUtils tu;
-  SetTguToFields(&tu);
-  tu.SetHttpCode(xnhedEncode);
-  tu.ClearPrepTagAttr();
-  Pack(tu);
-  SetPackedToItem();
+  BeginItemLine(tu);
   tu.PrepInteger(kXnStyleEditArea, "0", 0);
   tu.PrepString(FAreaName, "1");
   tu.PrepInteger(FEditAreaMode, "2", 0);
-  tu.PrepBoolean(GetSameAsPrev(), "s", "1");
-  tu.PrepBoolean(GetBR(), "b", "1");
-  Tag = tu.SetTagData(FEditAreaMode == xneamTemplate ? "h" : "ed", "", true);
-  SetTguToFields(nullptr);
+  PrepLineFlags(tu);
+  Tag = EndItemLine(tu, FEditAreaMode == xneamTemplate ? "h" : "ed", "");
 }
 
 void TXnEditAreaInfo::SaveXNF(std::string& Stream, TCustomXNData* XNData, std::string_view Text) {
@@ -62,8 +56,7 @@ void TXnEditAreaInfo::SaveXNF(std::string& Stream, TCustomXNData* XNData, std::s
 
 bool TXnEditAreaInfo::ReadXNF(const XnfElement& s, TCustomXNData*, std::string& Text) {
   TXnTagUtils tu;
-  tu.SetHttpCode(xnhedDecode);
-  SetTguToFields(&tu);
+  BeginReadItem(tu);
   FAreaName = s.String("1");
   SetSameAsPrev(s.Boolean("s"));
   SetBR(s.Boolean("b"));

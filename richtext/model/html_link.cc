@@ -5,6 +5,7 @@
 #include "foundation/field_language.h"
 #include "foundation/http_coder.h"
 #include "foundation/tag_utils.h"
+#include "richtext/model/text_lines.h"
 
 namespace lumen {
 
@@ -54,19 +55,6 @@ std::string TXnPageOutParams::GetOutParams() const {
   }
   return out;
 }
-
-namespace {
-
-std::string JoinLines(const std::vector<std::string>& lines) {
-  std::string out;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (i) out += "\r\n";
-    out += lines[i];
-  }
-  return out;
-}
-
-}  // namespace
 
 bool TXnHtmlLink::IsSuchLink(const TXnHtmlLink& O) const {
   if (FLinkId == 0 || FLinkId != O.FLinkId) return false;

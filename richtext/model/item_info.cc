@@ -5,6 +5,7 @@
 #include "foundation/tag_utils.h"
 #include "foundation/text_helpers.h"
 #include "richtext/model/css_convert.h"
+#include "richtext/model/text_lines.h"
 #include "richtext/model/xn_data.h"
 #include "richtext/model/xnf_format.h"
 
@@ -16,30 +17,6 @@ namespace {
 template <typename E>
 E EnumOr(int value, int last, E fallback) {
   return value >= 0 && value <= last ? static_cast<E>(value) : fallback;
-}
-
-std::string JoinLines(const std::vector<std::string>& lines) {
-  std::string out;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (i) out += "\r\n";
-    out += lines[i];
-  }
-  return out;
-}
-
-std::vector<std::string> SplitLines(std::string_view text) {
-  std::vector<std::string> lines;
-  if (text.empty()) return lines;
-  size_t from = 0;
-  for (;;) {
-    const size_t at = text.find("\r\n", from);
-    if (at == std::string_view::npos) {
-      lines.emplace_back(text.substr(from));
-      return lines;
-    }
-    lines.emplace_back(text.substr(from, at - from));
-    from = at + 2;
-  }
 }
 
 // A decimal attribute that is always written, with the coding switched off.
@@ -127,7 +104,36 @@ void TCustomXNItemInfo::UnPackCommon(const XnfElement& s, TXnTagUtils&, bool Wit
   }
 }
 
-void TCustomXNItemInfo::SaveXNF(std::string&, TCustomXNData*, std::string_view) {}
+void TCustomXNItemInfo::SaveXNF(std::string& Stream, TCustomXNData* XNData, std::string_view Text) {
+  std::string tag;
+  PackItem(XNData, Text, tag);
+  if (!tag.empty()) XNFWriteLine(Stream, tag);
+}
+
+void TCustomXNItemInfo::BeginItemLine(TXnTagUtils& tu) {
+  SetTguToFields(&tu);
+  tu.SetHttpCode(xnhedEncode);
+  tu.ClearPrepTagAttr();
+  if (!FStringsPack) return;
+  Pack(tu);
+  SetPackedToItem();
+}
+
+void TCustomXNItemInfo::PrepLineFlags(TXnTagUtils& tu) const {
+  tu.PrepBoolean(GetSameAsPrev(), "s", "1");
+  tu.PrepBoolean(GetBR(), "b", "1");
+}
+
+std::string TCustomXNItemInfo::EndItemLine(TXnTagUtils& tu, std::string_view Name, std::string_view Data) {
+  std::string tag = tu.SetTagData(Name, Data, true);
+  SetTguToFields(nullptr);
+  return tag;
+}
+
+void TCustomXNItemInfo::BeginReadItem(TXnTagUtils& tu) {
+  tu.SetHttpCode(xnhedDecode);
+  SetTguToFields(&tu);
+}
 
 bool TCustomXNItemInfo::ReadXNF(const XnfElement&, TCustomXNData*, std::string&) { return false; }
 
@@ -383,11 +389,7 @@ void TXNTextItemInfo::UnPack(const XnfElement& s, TXnTagUtils& tu) {
 
 void TXNTextItemInfo::PackItem(TCustomXNData*, std::string_view Text, std::string& Tag) {
   TXnTagUtils tu;
-  SetTguToFields(&tu);
-  tu.SetHttpCode(xnhedEncode);
-  tu.ClearPrepTagAttr();
-  Pack(tu);
-  SetPackedToItem();
+  BeginItemLine(tu);
   tu.PrepString(FAnchor, "1");
   tu.PrepBoolean(GetSameAsPrev(), "s", "1");
   if (FHtmlLink && FHtmlLink->IsLinked()) {
@@ -403,20 +405,12 @@ void TXNTextItemInfo::PackItem(TCustomXNData*, std::string_view Text, std::strin
   tu.PrepBoolean(GetBR(), "b", "1");
   // The flag lets a UTF-16 text read back as UTF-16, not as its raw bytes.
   tu.PrepBoolean(FItemOptions.Contains(xnioUnicode), "u", "1");
-  Tag = tu.SetTagData("h", XNEncodeString(Text), true);
-  SetTguToFields(nullptr);
-}
-
-void TXNTextItemInfo::SaveXNF(std::string& Stream, TCustomXNData* XNData, std::string_view Text) {
-  std::string tag;
-  PackItem(XNData, Text, tag);
-  XNFWriteLine(Stream, tag);
+  Tag = EndItemLine(tu, "h", XNEncodeString(Text));
 }
 
 bool TXNTextItemInfo::ReadXNF(const XnfElement& s, TCustomXNData*, std::string& Text) {
   TXnTagUtils tu;
-  tu.SetHttpCode(xnhedDecode);
-  SetTguToFields(&tu);
+  BeginReadItem(tu);
   FAnchor = s.String("1");
   SetSameAsPrev(s.Boolean("s"));
   const int link_id = s.Integer("3", 0);
@@ -424,7 +418,8 @@ bool TXNTextItemInfo::ReadXNF(const XnfElement& s, TCustomXNData*, std::string& 
     if (!FHtmlLink) FHtmlLink = std::make_unique<TXnHtmlLink>();
     FHtmlLink->SetLinkId(link_id);
     FHtmlLink->FLinkAnchor = s.String("4");
-    FHtmlLink->FTitle = SplitLines(s.String("5"));
+    const std::string title = s.String("5");
+    FHtmlLink->FTitle = title.empty() ? std::vector<std::string>() : SplitLines(title);
     FHtmlLink->FLinkTarget = EnumOr<TXNHyperLinkTarget>(s.Integer("6", 0), xnhltrTop, xnhltrNone);
     FHtmlLink->FLinkType = EnumOr<TXNHyperLinkType>(s.Integer("7", 0), xnhltWebfile, xnhltNone);
     FHtmlLink->FLinkPageOut = s.Boolean("8");
@@ -520,11 +515,7 @@ void TXNBreakItemInfo::SetFullLineParaNo(TXNRStyle* Style) {
 
 void TXNBreakItemInfo::PackItem(TCustomXNData*, std::string_view, std::string& Tag) {
   TXnTagUtils tu;
-  SetTguToFields(&tu);
-  tu.SetHttpCode(xnhedEncode);
-  tu.ClearPrepTagAttr();
-  Pack(tu);
-  SetPackedToItem();
+  BeginItemLine(tu);
   PrepAlways(tu, kXnStyleBreak, "0");
   tu.PrepString(FAnchor, "1");
   if (FColor != clNone) PrepAlways(tu, FColor, "2");
@@ -534,22 +525,13 @@ void TXNBreakItemInfo::PackItem(TCustomXNData*, std::string_view, std::string& T
   tu.PrepInteger(FLWMeasure, "6", 0);
   tu.PrepBoolean(FNoShade, "7", "1");
   tu.PrepString(FPackedString, "8");
-  tu.PrepBoolean(GetSameAsPrev(), "s", "1");
-  tu.PrepBoolean(GetBR(), "b", "1");
-  Tag = tu.SetTagData("h", "", true);
-  SetTguToFields(nullptr);
-}
-
-void TXNBreakItemInfo::SaveXNF(std::string& Stream, TCustomXNData* XNData, std::string_view Text) {
-  std::string tag;
-  PackItem(XNData, Text, tag);
-  XNFWriteLine(Stream, tag);
+  PrepLineFlags(tu);
+  Tag = EndItemLine(tu, "h", "");
 }
 
 bool TXNBreakItemInfo::ReadXNF(const XnfElement& s, TCustomXNData*, std::string& Text) {
   TXnTagUtils tu;
-  tu.SetHttpCode(xnhedDecode);
-  SetTguToFields(&tu);
+  BeginReadItem(tu);
   FColor = s.Integer("2", clNone);
   FRuleHAlign = EnumOr<TXnHAlign>(s.Integer("3", 0), xnhaRight, xnhaDefault);
   FLineHeight = s.Integer("4", -1);

@@ -107,7 +107,8 @@ class TCustomXNItemInfo {
   // Reads the common keys and, when the pack holds text, events, option
   // list and groups back.
   virtual void UnPack(const XnfElement& Source, TXnTagUtils& TagUtils);
-  // Writes the item's element(s) as lines; the base writes nothing.
+  // Writes the item's element (PackItem) as a line; nothing when it has
+  // none.
   virtual void SaveXNF(std::string& Stream, TCustomXNData* XNData, std::string_view Text);
   // Reads the item's values from its element; `Text` receives the item's
   // text. Answers false when nothing was read (the base). Adding the item to
@@ -207,6 +208,16 @@ class TCustomXNItemInfo {
   std::vector<std::string> FGroupAccess;      // visitor groups that may see the item
 
  protected:
+  // The start of the item's element: TagUtils in encoding mode, pointed at
+  // by the strings pack, with the common keys and the packed string.
+  void BeginItemLine(TXnTagUtils& TagUtils);
+  // "s" and "b" as most kinds end their keys.
+  void PrepLineFlags(TXnTagUtils& TagUtils) const;
+  // The element closed; the tag utilities are let go.
+  std::string EndItemLine(TXnTagUtils& TagUtils, std::string_view Name, std::string_view Data);
+  // TagUtils in decoding mode, pointed at by the strings pack.
+  void BeginReadItem(TXnTagUtils& TagUtils);
+
   // Pack without the restriction and query keys "60" to "66" (text items use
   // those numbers for their link's window).
   void PackCommon(TXnTagUtils& TagUtils, bool WithRestrictions);
@@ -223,7 +234,6 @@ class TXNTextItemInfo : public TCustomXNItemInfo {
   void PackItem(TCustomXNData* XNData, std::string_view Text, std::string& Tag) override;
   void Pack(TXnTagUtils& TagUtils) override;
   void UnPack(const XnfElement& Source, TXnTagUtils& TagUtils) override;
-  void SaveXNF(std::string& Stream, TCustomXNData* XNData, std::string_view Text) override;
   bool ReadXNF(const XnfElement& Source, TCustomXNData* XNData, std::string& Text) override;
   bool GetBoolValue(TXNItemBoolProperty Prop) const override;
   bool GetBoolValueEx(TXNItemBoolPropertyEx Prop, const TXNRStyle* Style) const override;
@@ -278,7 +288,6 @@ class TXNBreakItemInfo : public TXNFullLineItemInfo {
                                                     TColor AColor, const TXnFieldStyle* AFieldStyle);
 
   void PackItem(TCustomXNData* XNData, std::string_view Text, std::string& Tag) override;
-  void SaveXNF(std::string& Stream, TCustomXNData* XNData, std::string_view Text) override;
   bool ReadXNF(const XnfElement& Source, TCustomXNData* XNData, std::string& Text) override;
   bool GetBoolValue(TXNItemBoolProperty Prop) const override;
   bool GetBoolValueEx(TXNItemBoolPropertyEx Prop, const TXNRStyle* Style) const override;

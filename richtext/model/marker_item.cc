@@ -184,13 +184,7 @@ int TXNMarkerItemInfo::GetIndexInList(const TXNMarkerList* List) {
 
 void TXNMarkerItemInfo::PackItem(TCustomXNData*, std::string_view, std::string& Tag) {
   TXnTagUtils tu;
-  SetTguToFields(&tu);
-  tu.SetHttpCode(xnhedEncode);
-  tu.ClearPrepTagAttr();
-  if (FStringsPack) {
-    Pack(tu);
-    SetPackedToItem();
-  }
+  BeginItemLine(tu);
   tu.PrepInteger(kXnStyleMarker, "0", 0);
   tu.PrepInteger(FCachedIndexInList, "1", 0);
   tu.PrepInteger(FCounter, "2", 0);
@@ -203,22 +197,13 @@ void TXNMarkerItemInfo::PackItem(TCustomXNData*, std::string_view, std::string& 
   tu.PrepInteger(FStartFrom, "9", 0);
   tu.PrepInteger(FWidth, "10", 0);
   tu.PrepString(FPackedString, "11");
-  tu.PrepBoolean(GetSameAsPrev(), "s", "1");
-  tu.PrepBoolean(GetBR(), "b", "1");
-  Tag = tu.SetTagData("h", "", true);
-  SetTguToFields(nullptr);
-}
-
-void TXNMarkerItemInfo::SaveXNF(std::string& Stream, TCustomXNData* XNData, std::string_view Text) {
-  std::string tag;
-  PackItem(XNData, Text, tag);
-  XNFWriteLine(Stream, tag);
+  PrepLineFlags(tu);
+  Tag = EndItemLine(tu, "h", "");
 }
 
 bool TXNMarkerItemInfo::ReadXNF(const XnfElement& s, TCustomXNData*, std::string& Text) {
   TXnTagUtils tu;
-  tu.SetHttpCode(xnhedDecode);
-  SetTguToFields(&tu);
+  BeginReadItem(tu);
   FCachedIndexInList = s.Integer("1", 0);
   FCounter = s.Integer("2", 0);
   FDescent = s.Integer("3", 0);

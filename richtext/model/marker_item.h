@@ -38,7 +38,6 @@ class TXNMarkerItemInfo : public TXNRectItemInfo {
   int GetIndexInList(const TXNMarkerList* List);
 
   void PackItem(TCustomXNData* XNData, std::string_view Text, std::string& Tag) override;
-  void SaveXNF(std::string& Stream, TCustomXNData* XNData, std::string_view Text) override;
   bool ReadXNF(const XnfElement& Source, TCustomXNData* XNData, std::string& Text) override;
   void AfterReadXNF(TCustomXNData* XNData) override;
   bool GetBoolValue(TXNItemBoolProperty Prop) const override;

@@ -211,14 +211,21 @@ bool TCustomXNData::ReadTemplateText(int TemplateId, std::string& Text) {
   TXNRStyle* sheet = GetXNStyle();
   if (!sheet || !sheet->XnRun) return false;
   TXnRun& run = *sheet->XnRun;
-  const int rows = run.SetSelectMode(
-      "select blb from blb where id_fk_rtree = " + std::to_string(TemplateId) + " order by queue", true);
-  if (rows > 0) {
-    run.First();
-    for (int row = 0; row < rows; ++row) {
-      Text += run.AsString("blb");
-      run.Next();
+  int rows = 0;
+  try {
+    rows = run.SetSelectMode(
+        "select blb from blb where id_fk_rtree = " + std::to_string(TemplateId) + " order by queue", true);
+    if (rows > 0) {
+      run.First();
+      for (int row = 0; row < rows; ++row) {
+        Text += run.AsString("blb");
+        run.Next();
+      }
     }
+  } catch (const std::exception&) {
+    // A runner that cannot run (no connection settings) reads nothing.
+    rows = 0;
+    Text.clear();
   }
   run.Close();
   return rows > 0;
