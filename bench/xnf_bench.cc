@@ -105,7 +105,9 @@ void CheckRoundTrip() {
   Load(doc, text);
   std::string again;
   doc.SaveXNFToStream(again, clNone, nullptr, nullptr, false);
-  if (again != text || doc.GetItemCount() != 2000) {
+  TCustomXNData built(&SharedSheet().sheet);
+  Build(built, 2000);
+  if (again != text || doc.GetItemCount() != built.GetItemCount()) {
     std::fprintf(stderr, "xnf_bench: a saved document does not read back to the same text\n");
     std::exit(1);
   }

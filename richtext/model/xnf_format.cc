@@ -18,6 +18,14 @@ int HexValue(char c) {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+// Before + Name + After, appended in place.
+std::string Tag(std::string_view before, std::string_view name, std::string_view after) {
+  std::string out;
+  out.reserve(before.size() + name.size() + after.size());
+  out.append(before).append(name).append(after);
+  return out;
+}
+
 }  // namespace
 
 std::string XNEncodeString(std::string_view Str) {
@@ -124,7 +132,7 @@ XnfElement::XnfElement(std::string_view Element) : whole_(Element) {
     if (!attr.empty()) attrs_.emplace_back(attr, value);
   }
   if (gt == npos) return;
-  const std::string close = "</" + std::string(name_) + ">";
+  const std::string close = Tag("</", name_, ">");
   size_t data_end = Element.size();
   if (Element.size() >= gt + 1 + close.size() && Element.substr(Element.size() - close.size()) == close) {
     data_end = Element.size() - close.size();
@@ -162,7 +170,7 @@ bool XnfElement::Boolean(std::string_view AttrName) const {
 // --- XnfElementCursor --------------------------------------------------------------
 
 XnfElementCursor::XnfElementCursor(std::string_view Text, std::string_view Name)
-    : text_(Text), open_("<" + std::string(Name)), close_("</" + std::string(Name) + ">") {}
+    : text_(Text), open_(Tag("<", Name, "")), close_(Tag("</", Name, ">")) {}
 
 size_t XnfElementCursor::FindOpen(size_t from) const {
   for (size_t p = text_.find(open_, from); p != npos; p = text_.find(open_, p + 1)) {
@@ -205,9 +213,9 @@ std::optional<std::string_view> XnfElementCursor::Next() {
 
 std::string_view XnfSectionData(std::string_view Text, std::string_view Name) {
   if (Name.empty()) return {};
-  const std::string plain_open = "<" + std::string(Name) + ">";
-  const std::string attr_open = "<" + std::string(Name) + " ";
-  const std::string close = "</" + std::string(Name) + ">";
+  const std::string plain_open = Tag("<", Name, ">");
+  const std::string attr_open = Tag("<", Name, " ");
+  const std::string close = Tag("</", Name, ">");
   auto find_open = [&](size_t from) {
     const size_t a = Text.find(plain_open, from);
     const size_t b = Text.find(attr_open, from);
