@@ -1,21 +1,29 @@
-# lumen_add_tests(<label> LIBS <libs...> [ENVIRONMENT <VAR=value...>])
-# Builds every tests/*_test.cc of the calling folder into one executable and
-# registers each GoogleTest case with CTest under <label>, with the given
-# environment (for instance QT_QPA_PLATFORM=offscreen for Qt tests).
+# lumen_add_tests(<label> LIBS <libs...> [DIR <dir>] [ENVIRONMENT <VAR=value...>])
+# Builds every <dir>/*_test.cc of the calling folder (dir: tests) into one
+# executable and registers each GoogleTest case with CTest under <label>,
+# with the given environment (for instance QT_QPA_PLATFORM=offscreen for Qt
+# tests). A second DIR keeps tests that need another library (Qt) apart.
 function(lumen_add_tests label)
   if(NOT LUMEN_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "LIBS;ENVIRONMENT" ${ARGN})
-  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cc)
+  cmake_parse_arguments(ARG "" "DIR" "LIBS;ENVIRONMENT" ${ARGN})
+  if(NOT ARG_DIR)
+    set(ARG_DIR tests)
+  endif()
+  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*_test.cc)
   if(NOT _srcs)
     return()
   endif()
   string(REPLACE "/" "_" _name "${label}")
-  set(_exe "${_name}_tests")
+  if(ARG_DIR STREQUAL "tests")
+    set(_exe "${_name}_tests")
+  else()
+    set(_exe "${_name}_${ARG_DIR}")
+  endif()
   add_executable(${_exe} ${_srcs})
   target_link_libraries(${_exe} PRIVATE ${ARG_LIBS} lumen_testing GTest::gtest GTest::gmock)
-  target_include_directories(${_exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+  target_include_directories(${_exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR})
   set(_props LABELS "${label}")
   if(ARG_ENVIRONMENT)
     list(APPEND _props ENVIRONMENT "${ARG_ENVIRONMENT}")

@@ -3,6 +3,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/canvas/canvas.h"
 #include "platform/canvas/canvas_types.h"
 
 namespace lumen {
@@ -37,6 +38,47 @@ class CanvasStateStack {
  private:
   CanvasState current_;
   std::vector<CanvasState> saved_;
+};
+
+// What the surfaces share: the state with its stack, and the byte-text
+// forms, which decode through the current font (DecodeFontText) and call
+// the UTF-16 forms.
+class CanvasBase : public Canvas {
+ public:
+  void SetFont(const FontDesc& font) override { state_.Current().font = font; }
+  const FontDesc& Font() const override { return state_.Current().font; }
+  void SetFontColor(TColor color) override { state_.Current().font.color = color; }
+  void SetPen(const Pen& pen) override { state_.Current().pen = pen; }
+  const Pen& GetPen() const override { return state_.Current().pen; }
+  void SetBrush(const Brush& brush) override { state_.Current().brush = brush; }
+  const Brush& GetBrush() const override { return state_.Current().brush; }
+  void SetCharacterExtra(int pixels) override { state_.Current().char_extra = pixels; }
+  int CharacterExtra() const override { return state_.Current().char_extra; }
+  void SetRightToLeft(bool rtl) override { state_.Current().rtl = rtl; }
+  bool RightToLeft() const override { return state_.Current().rtl; }
+  void IntersectClip(const Rect& r) override {
+    state_.Current().clip = state_.Current().clip.Intersect(r);
+  }
+  Rect ClipRect() const override { return state_.Current().clip; }
+  void Save() override { state_.Save(); }
+  void Restore() override { state_.Restore(); }
+  void MoveTo(int x, int y) override { state_.Current().pen_pos = {x, y}; }
+  Point PenPos() const override { return state_.Current().pen_pos; }
+
+  using Canvas::DrawText;
+  using Canvas::ExtTextOut;
+  using Canvas::MeasurePositions;
+  using Canvas::TextExtent;
+  using Canvas::TextOut;
+  Size TextExtent(std::string_view bytes) override;
+  TextPositions MeasurePositions(std::string_view bytes, int max_extent) override;
+  void TextOut(int x, int y, std::string_view bytes) override;
+  void ExtTextOut(int x, int y, unsigned flags, const Rect* rect, std::string_view bytes,
+                  std::span<const int> advances = {}) override;
+  int DrawText(const Rect& rect, std::string_view bytes, unsigned flags) override;
+
+ protected:
+  CanvasStateStack state_;
 };
 
 }  // namespace lumen

@@ -8,31 +8,32 @@ namespace lumen {
 
 namespace {
 
-// The classic desktop scheme, by system colour index (0x00BBGGRR).
+// The default desktop scheme of the editor's time, by system colour index
+// (0x00BBGGRR).
 constexpr std::array<TColor, 25> kSystemColors = {
-    0xC8D0D4,  // scroll bar
-    0xA56E3A,  // desktop
-    0x6A240A,  // active caption
-    0x808080,  // inactive caption
-    0xC8D0D4,  // menu
+    0xC8C8C8,  // scroll bar
+    0x000000,  // desktop
+    0xD1B499,  // active caption
+    0xDBCDBF,  // inactive caption
+    0xF0F0F0,  // menu
     0xFFFFFF,  // window
-    0x000000,  // window frame
+    0x646464,  // window frame
     0x000000,  // menu text
     0x000000,  // window text
-    0xFFFFFF,  // caption text
-    0xC8D0D4,  // active border
-    0xC8D0D4,  // inactive border
-    0x808080,  // application work space
-    0x6A240A,  // highlight
+    0x000000,  // caption text
+    0xB4B4B4,  // active border
+    0xFCF7F4,  // inactive border
+    0xABABAB,  // application work space
+    0xFF9933,  // highlight
     0xFFFFFF,  // highlight text
-    0xC8D0D4,  // button face
-    0x808080,  // button shadow
-    0x808080,  // grey text
+    0xF0F0F0,  // button face
+    0xA0A0A0,  // button shadow
+    0x6D6D6D,  // grey text
     0x000000,  // button text
-    0xC8D0D4,  // inactive caption text
+    0x544E43,  // inactive caption text
     0xFFFFFF,  // button highlight
-    0x404040,  // 3D dark shadow
-    0xC8D0D4,  // 3D light
+    0x696969,  // 3D dark shadow
+    0xE3E3E3,  // 3D light
     0x000000,  // info text
     0xE1FFFF,  // info background
 };

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/image/rgba_image.h"
 
@@ -65,7 +66,7 @@ inline constexpr TColor clInfoBk = SystemColor(24);
 
 inline constexpr bool IsSystemColor(TColor c) { return c < 0; }
 
-// The plain 0x00BBGGRR value of `c`: system colours take the classic desktop
+// The plain 0x00BBGGRR value of `c`: system colours take the default desktop
 // scheme's values, an unknown system index gives black. clNone and clDefault
 // stay as they are; callers test for them first.
 TColor ColorToRgb(TColor c);

@@ -46,18 +46,23 @@ char32_t CodePointAt(std::u16string_view text, size_t i) {
 std::string CanvasCall::ToString() const {
   char buf[64];
   std::string s = op;
-  auto quoted = [this] { return " \"" + Utf16ToUtf8(text) + "\""; };
+  auto quoted = [this] {
+    std::string q(" \"");
+    q += Utf16ToUtf8(text);
+    q += '"';
+    return q;
+  };
   if (op == "TextOut") {
     std::snprintf(buf, sizeof buf, " %d,%d", at.x, at.y);
-    s += buf + quoted();
+    s.append(buf).append(quoted());
   } else if (op == "ExtTextOut") {
     std::snprintf(buf, sizeof buf, " %d,%d 0x%X", at.x, at.y, flags);
     s += buf;
-    if (has_rect) s += " " + RectText(rect);
+    if (has_rect) s.append(" ").append(RectText(rect));
     s += quoted();
   } else if (op == "DrawText") {
     std::snprintf(buf, sizeof buf, " 0x%X", flags);
-    s += " " + RectText(rect) + buf + quoted();
+    s.append(" ").append(RectText(rect)).append(buf).append(quoted());
   } else if (op == "Line") {
     std::snprintf(buf, sizeof buf, " %d,%d-%d,%d", at.x, at.y, to.x, to.y);
     s += buf;
@@ -66,21 +71,23 @@ std::string CanvasCall::ToString() const {
     s += buf;
   } else if (op == "StretchDraw") {
     std::snprintf(buf, sizeof buf, " %dx%d", image_size.cx, image_size.cy);
-    s += " " + RectText(rect) + buf;
+    s.append(" ").append(RectText(rect)).append(buf);
   } else if (op == "Polygon") {
     for (const Point& p : points) {
       std::snprintf(buf, sizeof buf, " %d,%d", p.x, p.y);
       s += buf;
     }
   } else {
-    s += " " + RectText(rect);
+    s.append(" ").append(RectText(rect));
   }
   return s;
 }
 
-FixedMetricsCanvas::FixedMetricsCanvas() = default;
+FixedMetricsCanvas::FixedMetricsCanvas()
+    : calls_(std::make_shared<std::vector<CanvasCall>>()) {}
 
-FixedMetricsCanvas::FixedMetricsCanvas(int width, int height) : image_(width, height) {}
+FixedMetricsCanvas::FixedMetricsCanvas(int width, int height)
+    : calls_(std::make_shared<std::vector<CanvasCall>>()), image_(width, height) {}
 
 int FixedMetricsCanvas::DefaultCharWidth(const FontDesc& font, char32_t c, int ppi_y) {
   int h = font.pixel_height > 0 ? font.pixel_height : MulDiv(font.size, ppi_y, 72);
@@ -136,17 +143,9 @@ FontMetrics FixedMetricsCanvas::Metrics() {
   return m;
 }
 
-Size FixedMetricsCanvas::TextExtent(std::string_view bytes) {
-  return TextExtent(DecodeFontText(Font(), bytes));
-}
-
 Size FixedMetricsCanvas::TextExtent(std::u16string_view text) {
   TextPositions m = MeasurePositions(text, -1);
   return m.extent;
-}
-
-TextPositions FixedMetricsCanvas::MeasurePositions(std::string_view bytes, int max_extent) {
-  return MeasurePositions(DecodeFontText(Font(), bytes), max_extent);
 }
 
 TextPositions FixedMetricsCanvas::MeasurePositions(std::u16string_view text, int max_extent) {
@@ -173,13 +172,8 @@ CanvasCall FixedMetricsCanvas::NewCall(const char* op) const {
 
 std::string FixedMetricsCanvas::CallLog() const {
   std::string out;
-  for (const CanvasCall& c : calls_) out += c.ToString() + "\n";
+  for (const CanvasCall& c : *calls_) out += c.ToString() + "\n";
   return out;
-}
-
-void FixedMetricsCanvas::IntersectClip(const Rect& r) {
-  CanvasState& s = state_.Current();
-  s.clip = s.clip.Intersect(r);
 }
 
 void FixedMetricsCanvas::Plot(int x, int y, TColor color) {
@@ -230,15 +224,11 @@ void FixedMetricsCanvas::DrawTextRun(int x, int y, std::u16string_view text,
   Restore();
 }
 
-void FixedMetricsCanvas::TextOut(int x, int y, std::string_view bytes) {
-  TextOut(x, y, DecodeFontText(Font(), bytes));
-}
-
 void FixedMetricsCanvas::TextOut(int x, int y, std::u16string_view text) {
   CanvasCall call = NewCall("TextOut");
   call.at = {x, y};
   call.text = text;
-  calls_.push_back(std::move(call));
+  calls_->push_back(std::move(call));
   std::vector<int> pos = Positions(text);
   std::vector<int> adv(text.size());
   for (size_t i = 0; i < text.size(); ++i) adv[i] = pos[i] - (i ? pos[i - 1] : 0);
@@ -247,11 +237,6 @@ void FixedMetricsCanvas::TextOut(int x, int y, std::u16string_view text) {
     FillPixels({x, y, x + (pos.empty() ? 0 : pos.back()), y + h + h / 4}, GetBrush().color);
   }
   DrawTextRun(x, y, text, adv, ClipRect());
-}
-
-void FixedMetricsCanvas::ExtTextOut(int x, int y, unsigned flags, const Rect* rect,
-                                    std::string_view bytes, std::span<const int> advances) {
-  ExtTextOut(x, y, flags, rect, DecodeFontText(Font(), bytes), advances);
 }
 
 void FixedMetricsCanvas::ExtTextOut(int x, int y, unsigned flags, const Rect* rect,
@@ -265,7 +250,7 @@ void FixedMetricsCanvas::ExtTextOut(int x, int y, unsigned flags, const Rect* re
     call.has_rect = true;
   }
   call.advances.assign(advances.begin(), advances.end());
-  calls_.push_back(std::move(call));
+  calls_->push_back(std::move(call));
   std::vector<int> adv(text.size());
   if (advances.size() >= text.size()) {
     std::copy_n(advances.begin(), text.size(), adv.begin());
@@ -278,16 +263,12 @@ void FixedMetricsCanvas::ExtTextOut(int x, int y, unsigned flags, const Rect* re
   DrawTextRun(x, y, text, adv, clip);
 }
 
-int FixedMetricsCanvas::DrawText(const Rect& rect, std::string_view bytes, unsigned flags) {
-  return DrawText(rect, DecodeFontText(Font(), bytes), flags);
-}
-
 int FixedMetricsCanvas::DrawText(const Rect& rect, std::u16string_view text, unsigned flags) {
   CanvasCall call = NewCall("DrawText");
   call.rect = rect;
   call.flags = flags;
   call.text = text;
-  calls_.push_back(std::move(call));
+  calls_->push_back(std::move(call));
   int count = measure_count_;
   DrawTextLayout layout = LayoutDrawText(*this, rect, text, flags);
   measure_count_ = count;  // layout inside a drawing call is not the caller's measuring
@@ -314,7 +295,7 @@ void FixedMetricsCanvas::LineTo(int x, int y) {
   CanvasCall call = NewCall("Line");
   call.at = from;
   call.to = {x, y};
-  calls_.push_back(std::move(call));
+  calls_->push_back(std::move(call));
   // Bresenham, the end point left out.
   int dx = std::abs(x - from.x), sx = from.x < x ? 1 : -1;
   int dy = -std::abs(y - from.y), sy = from.y < y ? 1 : -1;
@@ -344,7 +325,7 @@ void FixedMetricsCanvas::LineTo(int x, int y) {
 void FixedMetricsCanvas::Rectangle(const Rect& r) {
   CanvasCall call = NewCall("Rectangle");
   call.rect = r;
-  calls_.push_back(std::move(call));
+  calls_->push_back(std::move(call));
   if (GetBrush().style != BrushStyle::kClear) FillPixels(r, GetBrush().color);
   const Pen& pen = GetPen();
   if (pen.style == PenStyle::kClear || r.IsEmpty()) return;
@@ -358,7 +339,7 @@ void FixedMetricsCanvas::Rectangle(const Rect& r) {
 void FixedMetricsCanvas::Ellipse(const Rect& bounds) {
   CanvasCall call = NewCall("Ellipse");
   call.rect = bounds;
-  calls_.push_back(std::move(call));
+  calls_->push_back(std::move(call));
   if (image_.IsNull() || bounds.IsEmpty()) return;
   double a = bounds.Width() / 2.0, b = bounds.Height() / 2.0;
   double cx = bounds.left + a, cy = bounds.top + b;
@@ -385,20 +366,20 @@ void FixedMetricsCanvas::Ellipse(const Rect& bounds) {
 void FixedMetricsCanvas::Polygon(std::span<const Point> points) {
   CanvasCall call = NewCall("Polygon");
   call.points.assign(points.begin(), points.end());
-  calls_.push_back(std::move(call));
+  calls_->push_back(std::move(call));
 }
 
 void FixedMetricsCanvas::FillRect(const Rect& r) {
   CanvasCall call = NewCall("FillRect");
   call.rect = r;
-  calls_.push_back(std::move(call));
+  calls_->push_back(std::move(call));
   FillPixels(r, GetBrush().color);
 }
 
 void FixedMetricsCanvas::DrawFocusRect(const Rect& r) {
   CanvasCall call = NewCall("DrawFocusRect");
   call.rect = r;
-  calls_.push_back(std::move(call));
+  calls_->push_back(std::move(call));
   if (image_.IsNull() || r.IsEmpty()) return;
   auto invert = [this](int x, int y) {
     if (x < 0 || y < 0 || x >= image_.Width() || y >= image_.Height()) return;
@@ -419,7 +400,7 @@ void FixedMetricsCanvas::DrawImage(int x, int y, const CanvasImage& image) {
   CanvasCall call = NewCall("DrawImage");
   call.at = {x, y};
   call.image_size = {image.Width(), image.Height()};
-  calls_.push_back(std::move(call));
+  calls_->push_back(std::move(call));
   for (int j = 0; j < image.Height(); ++j) {
     for (int i = 0; i < image.Width(); ++i) Plot(x + i, y + j, image.PixelColor(i, j));
   }
@@ -429,7 +410,7 @@ void FixedMetricsCanvas::StretchDraw(const Rect& dest, const CanvasImage& image)
   CanvasCall call = NewCall("StretchDraw");
   call.rect = dest;
   call.image_size = {image.Width(), image.Height()};
-  calls_.push_back(std::move(call));
+  calls_->push_back(std::move(call));
   if (image.IsNull() || dest.IsEmpty()) return;
   for (int j = dest.top; j < dest.bottom; ++j) {
     int sy = static_cast<int>(int64_t{j - dest.top} * image.Height() / dest.Height());
@@ -445,7 +426,7 @@ void FixedMetricsCanvas::DrawImageBlended(int x, int y, const CanvasImage& image
   call.at = {x, y};
   call.image_size = {image.Width(), image.Height()};
   call.color = color;
-  calls_.push_back(std::move(call));
+  calls_->push_back(std::move(call));
   TColor with = ColorToRgb(color);
   for (int j = 0; j < image.Height(); ++j) {
     for (int i = 0; i < image.Width(); ++i) {
@@ -458,7 +439,11 @@ void FixedMetricsCanvas::DrawImageBlended(int x, int y, const CanvasImage& image
 }
 
 std::unique_ptr<Canvas> FixedMetricsCanvas::NewImageCanvas(int width, int height) {
+  CanvasCall call = NewCall("NewImageCanvas");
+  call.rect = {0, 0, width, height};
+  calls_->push_back(std::move(call));
   auto canvas = std::make_unique<FixedMetricsCanvas>(width, height);
+  canvas->calls_ = calls_;
   canvas->overrides_ = overrides_;
   canvas->device_ = screen_;
   canvas->screen_ = screen_;

@@ -46,7 +46,7 @@ struct CanvasCall {
 // combining marks are 0 and CJK characters h wide; SetCharWidth overrides
 // a character for every font. The cell is h + h / 4 high with four fifths of
 // it above the baseline.
-class FixedMetricsCanvas : public Canvas {
+class FixedMetricsCanvas : public CanvasBase {
  public:
   FixedMetricsCanvas();
   FixedMetricsCanvas(int width, int height);
@@ -59,49 +59,32 @@ class FixedMetricsCanvas : public Canvas {
     screen_ = screen;
   }
 
-  const std::vector<CanvasCall>& Calls() const { return calls_; }
+  // The calls so far, those of the image surfaces made from this one
+  // included (each announced by a "NewImageCanvas" call with its size).
+  const std::vector<CanvasCall>& Calls() const { return *calls_; }
   // The calls' ToString forms, one a line.
   std::string CallLog() const;
-  void ClearCalls() { calls_.clear(); }
+  void ClearCalls() { calls_->clear(); }
   // Measuring calls so far (Metrics, TextExtent, MeasurePositions).
   int MeasureCount() const { return measure_count_; }
 
   // Canvas.
-  void SetFont(const FontDesc& font) override { state_.Current().font = font; }
-  const FontDesc& Font() const override { return state_.Current().font; }
   FontId CurrentFontId() override;
-  void SetFontColor(TColor color) override { state_.Current().font.color = color; }
-  void SetPen(const Pen& pen) override { state_.Current().pen = pen; }
-  const Pen& GetPen() const override { return state_.Current().pen; }
-  void SetBrush(const Brush& brush) override { state_.Current().brush = brush; }
-  const Brush& GetBrush() const override { return state_.Current().brush; }
-  void SetCharacterExtra(int pixels) override { state_.Current().char_extra = pixels; }
-  int CharacterExtra() const override { return state_.Current().char_extra; }
-  void SetRightToLeft(bool rtl) override { state_.Current().rtl = rtl; }
-  bool RightToLeft() const override { return state_.Current().rtl; }
-  void IntersectClip(const Rect& r) override;
-  Rect ClipRect() const override { return state_.Current().clip; }
-  void Save() override { state_.Save(); }
-  void Restore() override { state_.Restore(); }
-
+  using CanvasBase::DrawText;
+  using CanvasBase::ExtTextOut;
+  using CanvasBase::MeasurePositions;
+  using CanvasBase::TextExtent;
+  using CanvasBase::TextOut;
   FontMetrics Metrics() override;
-  Size TextExtent(std::string_view bytes) override;
   Size TextExtent(std::u16string_view text) override;
-  TextPositions MeasurePositions(std::string_view bytes, int max_extent) override;
   TextPositions MeasurePositions(std::u16string_view text, int max_extent) override;
 
-  void TextOut(int x, int y, std::string_view bytes) override;
   void TextOut(int x, int y, std::u16string_view text) override;
-  void ExtTextOut(int x, int y, unsigned flags, const Rect* rect, std::string_view bytes,
-                  std::span<const int> advances = {}) override;
   void ExtTextOut(int x, int y, unsigned flags, const Rect* rect, std::u16string_view text,
                   std::span<const int> advances = {}) override;
-  int DrawText(const Rect& rect, std::string_view bytes, unsigned flags) override;
   int DrawText(const Rect& rect, std::u16string_view text, unsigned flags) override;
 
-  void MoveTo(int x, int y) override { state_.Current().pen_pos = {x, y}; }
   void LineTo(int x, int y) override;
-  Point PenPos() const override { return state_.Current().pen_pos; }
   void Rectangle(const Rect& r) override;
   void Ellipse(const Rect& bounds) override;
   void Polygon(std::span<const Point> points) override;
@@ -130,8 +113,7 @@ class FixedMetricsCanvas : public Canvas {
   void FillPixels(const Rect& r, TColor color);
   void PenDot(int x, int y);
 
-  CanvasStateStack state_;
-  std::vector<CanvasCall> calls_;
+  std::shared_ptr<std::vector<CanvasCall>> calls_;  // shared with image surfaces made here
   std::unordered_map<char32_t, int> overrides_;
   std::unordered_map<FontDesc, FontId, FontShapeHash, FontShapeEqual> font_ids_;
   CanvasImage image_;  // null when the surface only records

@@ -134,20 +134,14 @@ std::vector<double> QtCanvas::ShapedAdvances(std::u16string_view text) {
 }
 
 std::vector<double> QtCanvas::Advances(std::u16string_view text) {
-  QtRealisedFont& font = Realised();
+  std::vector<const QtRealisedFont::Glyph*> glyphs;
   std::vector<double> ends(text.size());
-  double x = 0;
-  bool plain = true;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const QtRealisedFont::Glyph& g = font.GlyphOf(text[i]);
-    if (g.index == 0) {
-      plain = false;
-      break;
-    }
-    x += g.advance;
-    ends[i] = x;
+  if (Realised().PlainGlyphs(text, glyphs)) {
+    double x = 0;
+    for (size_t i = 0; i < text.size(); ++i) ends[i] = x += glyphs[i]->advance;
+  } else {
+    ends = ShapedAdvances(text);
   }
-  if (!plain) ends = ShapedAdvances(text);
   int extra = CharacterExtra();
   if (extra != 0) {
     int chars = 0;
@@ -171,15 +165,7 @@ TextPositions QtCanvas::Measure(std::u16string_view text, int max_extent) {
   return out;
 }
 
-Size QtCanvas::TextExtent(std::string_view bytes) {
-  return Measure(DecodeFontText(Font(), bytes), -1).extent;
-}
-
 Size QtCanvas::TextExtent(std::u16string_view text) { return Measure(text, -1).extent; }
-
-TextPositions QtCanvas::MeasurePositions(std::string_view bytes, int max_extent) {
-  return Measure(DecodeFontText(Font(), bytes), max_extent);
-}
 
 TextPositions QtCanvas::MeasurePositions(std::u16string_view text, int max_extent) {
   return Measure(text, max_extent);
@@ -190,22 +176,15 @@ void QtCanvas::DrawRun(double x, int y, std::u16string_view text, const std::vec
   QtRealisedFont& font = Realised();
   double baseline = y + font.Metrics().ascent;
   QColor color = ToQColor(Font().color);
-  QVector<quint32> glyphs;
-  QVector<QPointF> positions;
-  glyphs.reserve(static_cast<qsizetype>(text.size()));
-  positions.reserve(static_cast<qsizetype>(text.size()));
-  bool plain = true;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const QtRealisedFont::Glyph& g = font.GlyphOf(text[i]);
-    if (g.index == 0) {
-      plain = false;
-      break;
-    }
-    glyphs.push_back(g.index);
-    positions.push_back(QPointF(x + (i ? ends[i - 1] : 0.0), baseline));
-  }
+  std::vector<const QtRealisedFont::Glyph*> plain;
   painter_->setPen(color);
-  if (plain) {
+  if (font.PlainGlyphs(text, plain)) {
+    QVector<quint32> glyphs(static_cast<qsizetype>(text.size()));
+    QVector<QPointF> positions(static_cast<qsizetype>(text.size()));
+    for (size_t i = 0; i < text.size(); ++i) {
+      glyphs[static_cast<qsizetype>(i)] = plain[i]->index;
+      positions[static_cast<qsizetype>(i)] = QPointF(x + (i ? ends[i - 1] : 0.0), baseline);
+    }
     QGlyphRun run;
     run.setRawFont(font.Raw());
     run.setGlyphIndexes(glyphs);
@@ -233,10 +212,6 @@ void QtCanvas::DrawRun(double x, int y, std::u16string_view text, const std::vec
   layout.draw(painter_, QPointF(x, baseline - line.ascent()));
 }
 
-void QtCanvas::TextOut(int x, int y, std::string_view bytes) {
-  TextOut(x, y, DecodeFontText(Font(), bytes));
-}
-
 void QtCanvas::TextOut(int x, int y, std::u16string_view text) {
   if (!painter_) return;
   std::vector<double> ends = Advances(text);
@@ -245,11 +220,6 @@ void QtCanvas::TextOut(int x, int y, std::u16string_view text) {
     painter_->fillRect(QRect(x, y, width, Realised().Metrics().height), ToQColor(GetBrush().color));
   }
   DrawRun(x, y, text, ends);
-}
-
-void QtCanvas::ExtTextOut(int x, int y, unsigned flags, const Rect* rect, std::string_view bytes,
-                          std::span<const int> advances) {
-  ExtTextOut(x, y, flags, rect, DecodeFontText(Font(), bytes), advances);
 }
 
 void QtCanvas::ExtTextOut(int x, int y, unsigned flags, const Rect* rect, std::u16string_view text,
@@ -270,10 +240,6 @@ void QtCanvas::ExtTextOut(int x, int y, unsigned flags, const Rect* rect, std::u
   }
   DrawRun(x, y, text, ends);
   painter_->restore();
-}
-
-int QtCanvas::DrawText(const Rect& rect, std::string_view bytes, unsigned flags) {
-  return DrawText(rect, DecodeFontText(Font(), bytes), flags);
 }
 
 int QtCanvas::DrawText(const Rect& rect, std::u16string_view text, unsigned flags) {

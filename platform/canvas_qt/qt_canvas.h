@@ -18,7 +18,7 @@ namespace lumen {
 // positions; anything else goes through QTextLayout.
 //
 // Needs a QGuiApplication and runs on the GUI thread.
-class QtCanvas : public Canvas {
+class QtCanvas : public CanvasBase {
  public:
   // A surface that measures but draws nothing (layout without painting).
   QtCanvas();
@@ -35,39 +35,25 @@ class QtCanvas : public Canvas {
 
   FontId CurrentFontId() override { return Realised().Id(); }
   void SetFont(const FontDesc& font) override;
-  const FontDesc& Font() const override { return state_.Current().font; }
-  void SetFontColor(TColor color) override { state_.Current().font.color = color; }
-  void SetPen(const Pen& pen) override { state_.Current().pen = pen; }
-  const Pen& GetPen() const override { return state_.Current().pen; }
-  void SetBrush(const Brush& brush) override { state_.Current().brush = brush; }
-  const Brush& GetBrush() const override { return state_.Current().brush; }
-  void SetCharacterExtra(int pixels) override { state_.Current().char_extra = pixels; }
-  int CharacterExtra() const override { return state_.Current().char_extra; }
-  void SetRightToLeft(bool rtl) override { state_.Current().rtl = rtl; }
-  bool RightToLeft() const override { return state_.Current().rtl; }
   void IntersectClip(const Rect& r) override;
-  Rect ClipRect() const override { return state_.Current().clip; }
   void Save() override;
   void Restore() override;
 
+  using CanvasBase::DrawText;
+  using CanvasBase::ExtTextOut;
+  using CanvasBase::MeasurePositions;
+  using CanvasBase::TextExtent;
+  using CanvasBase::TextOut;
   FontMetrics Metrics() override { return Realised().Metrics(); }
-  Size TextExtent(std::string_view bytes) override;
   Size TextExtent(std::u16string_view text) override;
-  TextPositions MeasurePositions(std::string_view bytes, int max_extent) override;
   TextPositions MeasurePositions(std::u16string_view text, int max_extent) override;
 
-  void TextOut(int x, int y, std::string_view bytes) override;
   void TextOut(int x, int y, std::u16string_view text) override;
-  void ExtTextOut(int x, int y, unsigned flags, const Rect* rect, std::string_view bytes,
-                  std::span<const int> advances = {}) override;
   void ExtTextOut(int x, int y, unsigned flags, const Rect* rect, std::u16string_view text,
                   std::span<const int> advances = {}) override;
-  int DrawText(const Rect& rect, std::string_view bytes, unsigned flags) override;
   int DrawText(const Rect& rect, std::u16string_view text, unsigned flags) override;
 
-  void MoveTo(int x, int y) override { state_.Current().pen_pos = {x, y}; }
   void LineTo(int x, int y) override;
-  Point PenPos() const override { return state_.Current().pen_pos; }
   void Rectangle(const Rect& r) override;
   void Ellipse(const Rect& bounds) override;
   void Polygon(std::span<const Point> points) override;
@@ -97,7 +83,6 @@ class QtCanvas : public Canvas {
   void ApplyBrush();
   bool Painting() const { return painter_ != nullptr; }
 
-  CanvasStateStack state_;
   std::shared_ptr<QtFontCache> fonts_;
   QtRealisedFont* realised_ = nullptr;  // font of the current state, owned by fonts_
   QImage image_;                        // the picture of an image surface

@@ -4,6 +4,7 @@
 #include <QRawFont>
 
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -34,6 +35,16 @@ class QtRealisedFont {
     auto it = other_.find(c);
     if (it == other_.end()) it = other_.emplace(c, Lookup(c)).first;
     return it->second;
+  }
+  // The glyph of every unit of `text`, or false (`out` then partly filled)
+  // when one of them needs shaping.
+  bool PlainGlyphs(std::u16string_view text, std::vector<const Glyph*>& out) {
+    out.resize(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+      out[i] = &GlyphOf(text[i]);
+      if (out[i]->index == 0) return false;
+    }
+    return true;
   }
 
  private:

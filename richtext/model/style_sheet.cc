@@ -322,6 +322,16 @@ void TXNRStyle::DrawParaBack(Canvas& canvas, const TXnFieldStyle& F, const Rect&
   DrawParaBack(canvas, GetCssParaStyleIndex(F), ARect);
 }
 
+namespace {
+
+// The state the marks leave behind, also when a handler drew them.
+void LeaveSolidPenClearBrush(Canvas& canvas) {
+  canvas.SetPen(Pen{canvas.GetPen().color, 1, PenStyle::kSolid});
+  canvas.SetBrush(Brush{canvas.GetBrush().color, BrushStyle::kClear});
+}
+
+}  // namespace
+
 void TXNRStyle::DrawCheckpoint(Canvas& canvas, int X, int Y, int ItemNo, int XShift,
                                bool RaiseEvent, int ControlWidth) {
   const TColor color = RaiseEvent ? CheckpointEvColor : CheckpointColor;
@@ -338,8 +348,7 @@ void TXNRStyle::DrawCheckpoint(Canvas& canvas, int X, int Y, int ItemNo, int XSh
     canvas.SetPen(Pen{color, 1, PenStyle::kDot});
     canvas.Line(-XShift, Y, ControlWidth, Y);
   }
-  canvas.SetPen(Pen{canvas.GetPen().color, 1, PenStyle::kSolid});
-  canvas.SetBrush(Brush{canvas.GetBrush().color, BrushStyle::kClear});
+  LeaveSolidPenClearBrush(canvas);
 }
 
 void TXNRStyle::DrawPageBreak(Canvas& canvas, int Y, int XShift, TXNPageBreakType PageBreakType,
@@ -355,8 +364,7 @@ void TXNRStyle::DrawPageBreak(Canvas& canvas, int Y, int XShift, TXNPageBreakTyp
     const Point triangle[] = {{r, Y}, {r + 8, Y + 8}, {r, Y + 8}};
     canvas.Polygon(triangle);
   }
-  canvas.SetPen(Pen{canvas.GetPen().color, 1, PenStyle::kSolid});
-  canvas.SetBrush(Brush{canvas.GetBrush().color, BrushStyle::kClear});
+  LeaveSolidPenClearBrush(canvas);
 }
 
 // --- Lists -------------------------------------------------------------------

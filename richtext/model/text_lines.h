@@ -6,11 +6,9 @@
 
 namespace lumen {
 
-// Lines joined with CR LF, as the model stores multi-line values (link
-// titles, event handlers).
+// Lines joined with CR LF between them (a handler's lines, a title).
 std::string JoinLines(const std::vector<std::string>& lines);
-// The lines of `text`, split at CR LF, CR or LF; one empty line for an
-// empty text.
+// The lines of `text`, split at CR LF, LF or CR; one empty line for "".
 std::vector<std::string> SplitLines(std::string_view text);
 
 }  // namespace lumen

@@ -5,13 +5,13 @@
 namespace lumen {
 namespace {
 
-TEST(ColorTest, SystemColorsResolveToTheClassicScheme) {
+TEST(ColorTest, SystemColorsResolveToTheDesktopScheme) {
   struct Case {
     TColor color;
     TColor rgb;
   } cases[] = {
-      {clWindowText, 0x000000}, {clWindow, 0xFFFFFF},     {clBtnFace, 0xC8D0D4},
-      {clBtnShadow, 0x808080},  {clGrayText, 0x808080},   {clHighlight, 0x6A240A},
+      {clWindowText, 0x000000}, {clWindow, 0xFFFFFF},     {clBtnFace, 0xF0F0F0},
+      {clBtnShadow, 0xA0A0A0},  {clGrayText, 0x6D6D6D},   {clHighlight, 0xFF9933},
       {clRed, 0x0000FF},        {RgbColor(1, 2, 3), 0x030201},
       {SystemColor(200), clBlack},
   };
@@ -55,7 +55,7 @@ TEST(CanvasImageTest, CopiesShareUntilWritten) {
   EXPECT_EQ(a.PixelColor(0, 0), clRed);
   EXPECT_EQ(b.PixelColor(0, 0), clBlue);
   EXPECT_TRUE(CanvasImage().IsNull());
-  EXPECT_EQ(CanvasImage(2, 2, clBtnFace).PixelColor(1, 1), 0xC8D0D4);
+  EXPECT_EQ(CanvasImage(2, 2, clBtnFace).PixelColor(1, 1), 0xF0F0F0);
   RgbaImage bad;
   bad.width = 2;
   bad.height = 2;

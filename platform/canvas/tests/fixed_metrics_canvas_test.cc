@@ -234,6 +234,8 @@ TEST(FixedCanvasPixels, ImageCanvasStartsWhiteAndKeepsWidthOverrides) {
   EXPECT_EQ(image->Image().Width(), 5);
   EXPECT_EQ(image->Image().PixelColor(4, 2), clWhite);
   EXPECT_EQ(image->TextWidth(u"W"), 11);
+  image->TextOut(1, 1, u"W");
+  EXPECT_EQ(canvas.CallLog(), "NewImageCanvas (0,0)-(5,3)\nTextOut 1,1 \"W\"\n");
   CanvasImage snapshot = image->Image();
   image->SetBrush({clBlack});
   image->FillRect({0, 0, 5, 3});

@@ -210,6 +210,26 @@ TEST_F(QtCanvasTest, DrawTextCentresAndBreaksWords) {
   EXPECT_GT(InkCount(image, {(100 - w) / 2, 0, (100 + w) / 2 + 1, 24}, clWhite), 10);
 }
 
+TEST_F(QtCanvasTest, DrawsThroughACallersPainterAndLeavesItsStateAlone) {
+  QImage target(30, 20, QImage::Format_RGB32);
+  target.fill(Qt::white);
+  QPainter painter(&target);
+  painter.setPen(Qt::green);
+  {
+    QtCanvas canvas(&painter);
+    canvas.Save();
+    canvas.IntersectClip({0, 0, 10, 10});
+    canvas.SetBrush({clRed});
+    canvas.FillRect({0, 0, 30, 20});
+    // Left saved on purpose: the surface unwinds it when it goes.
+  }
+  EXPECT_EQ(painter.pen().color(), QColor(Qt::green));
+  EXPECT_FALSE(painter.hasClipping());
+  painter.end();
+  EXPECT_EQ(target.pixelColor(9, 9), QColor(Qt::red));
+  EXPECT_EQ(target.pixelColor(10, 9), QColor(Qt::white));
+}
+
 TEST_F(QtCanvasTest, SymbolBulletIsDrawn) {
   QtCanvas canvas(20, 20);
   FontDesc symbol;

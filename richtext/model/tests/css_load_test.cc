@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "foundation/connect_params.h"
+#include "foundation/tests/blob_exchange_test_fixture.h"
 #include "richtext/model/style_sheet.h"
 #include "style_sheet_fixture.h"
-#include "testing/mariadb_fixture.h"
 
 namespace lumen {
 namespace {
@@ -29,20 +28,11 @@ const char kSiteStyles[] =
     "<plain><decoration underline=\"true\" /><fontstyle case=\"none\" lineheight=\"Normal\" "
     "fontsize=\"1.5\" fontsizem=\"%\" /></plain>";
 
-class CssLoadTest : public ::testing::Test {
+// A scratch database holding table blb, the sheet reading it through the
+// runner the editor configures.
+class CssLoadTest : public blob_testing::BlobTableTest {
  protected:
-  CssLoadTest() {
-    db_.Exec(
-        "create table blb (id int not null primary key, label varchar(32) not null,"
-        " id_fk_rtree int not null, blb blob, queue int not null)");
-    const testing::DbEndpoint& server = db_.endpoint();
-    params_.AddParameter("hostname", server.host);
-    params_.AddParameter("port", std::to_string(server.port));
-    params_.AddParameter("user_name", server.user);
-    params_.AddParameter("password", server.password);
-    params_.AddParameter("database", db_.name());
-    s_.run.SetConnectParams(&params_);
-  }
+  CssLoadTest() { s_.sheet.XnRun = &run_; }
 
   // Stores `text` for CSS table `owner` in three parts, inserted out of order
   // so that only the queue column can put them together.
@@ -60,8 +50,6 @@ class CssLoadTest : public ::testing::Test {
              std::to_string(owner) + ", '<css c0=\"x\" count=\"1\" />', 0)");
   }
 
-  testing::ScratchDatabase db_;
-  TConnectParams params_;
   LinkedSheet s_;
 };
 

@@ -234,7 +234,9 @@ TEST(StyleApply, FontSizeDirectionAndColours) {
     sheet.ApplyStyleColor(canvas, 0, c.state);
     EXPECT_EQ(canvas.Font().color, c.text) << c.name;
     EXPECT_EQ(canvas.GetBrush().style, c.brush_style) << c.name;
-    if (c.brush_style == BrushStyle::kSolid) EXPECT_EQ(canvas.GetBrush().color, c.brush) << c.name;
+    if (c.brush_style == BrushStyle::kSolid) {
+      EXPECT_EQ(canvas.GetBrush().color, c.brush) << c.name;
+    }
   }
   sheet.HoverColor = clNone;
   sheet.ApplyStyleColor(canvas, 0, {xntsHover});

@@ -80,6 +80,22 @@ TEST_F(TagFormTest, AbsentMeasureWordsReadAsTheAttributesDefault) {
   EXPECT_EQ(back.BlLetterSpacingMeasure, xnsmPIXELS);
 }
 
+TEST_F(TagFormTest, ValuesWithDoubleQuotesReadBackWhole) {
+  form_.Clear();
+  rec_.FontFamily = {"\"Times New Roman\"", "serif"};
+  rec_.VisualEffectFilter = "say \"hi\"";
+  const std::string text = form_.StyleToTag("body");
+  EXPECT_EQ(text,
+            "<body><fonts f0='\"Times New Roman\"' f1=\"serif\" count=\"2\" />"
+            "<extensions visualeffectfilter='say \"hi\"' /></body>");
+  TXnHtmlFontStyle back;
+  TXnTagFontStyle reader;
+  reader.SetHtmlFontStyle(&back);
+  reader.TagToStyle(text);
+  EXPECT_EQ(back.FontFamily, rec_.FontFamily);
+  EXPECT_EQ(back.VisualEffectFilter, rec_.VisualEffectFilter);
+}
+
 TEST_F(TagFormTest, EmptyTextLeavesTheRecordAlone) {
   rec_.FontFamily = {"a", "b"};
   rec_.FontSize = "9";

@@ -40,7 +40,9 @@ void Exercise(const std::string& text) {
     for (int i = 0; i < d.data.GetItemCount(); ++i) borders |= d.data.GetItemStyle(i) == kXnStyleEditArea;
     Doc again;
     again.data.LoadXNFFromString(out, color, nullptr, nullptr, 1, 2, 0);
-    if (!borders) EXPECT_EQ(again.data.GetItemCount(), d.data.GetItemCount()) << text;
+    if (!borders) {
+      EXPECT_EQ(again.data.GetItemCount(), d.data.GetItemCount()) << text;
+    }
   }
   Doc paste;
   paste.Text("x");
