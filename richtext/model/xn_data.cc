@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/canvas/code_page.h"
 #include "richtext/model/item_registry.h"
 #include "richtext/model/marker_item.h"
 
@@ -64,6 +65,49 @@ int TCustomXNData::ItemLength(int ItemNo) const {
 uint32_t TCustomXNData::GetDefaultCodePage() const {
   const TXNRStyle* sheet = GetXNStyle();
   return sheet ? sheet->DefCodePage : 0;
+}
+
+uint32_t TCustomXNData::GetStyleCodePage(int StyleNo) const {
+  TXNRStyle* sheet = GetXNStyle();
+  if (!sheet) return 0;
+  if (StyleNo < 0) return sheet->DefCodePage;
+  return static_cast<uint32_t>(CharsetToCodePage(sheet->TextStyles.GetItem(StyleNo).Charset));
+}
+
+uint32_t TCustomXNData::GetStyleCodePage(const TXnFieldStyle& FieldStyle) const {
+  TXNRStyle* sheet = GetXNStyle();
+  if (!sheet) return 0;
+  const int index = sheet->GetCssTextStyleIndex(FieldStyle);
+  if (index < 0 || index >= sheet->TextStyles.Count()) return sheet->DefCodePage;
+  return static_cast<uint32_t>(CharsetToCodePage(sheet->TextStyles.GetItem(index).Charset));
+}
+
+TXNBiDiMode TCustomXNData::GetItemBiDiMode(int ItemNo) const {
+  TXNRStyle* sheet = GetXNStyle();
+  const TCustomXNItemInfo* item = GetItem(ItemNo);
+  if (sheet && item->IsText() && sheet->TextStyles.Count() > 0) {
+    const TXNBiDiMode own = sheet->TextStyles.GetItem(item->FStyleNo).BiDiMode;
+    if (own != xnbdUnspecified) return own;
+  }
+  return GetParaBiDiMode(item->FFieldStyle);
+}
+
+TXNBiDiMode TCustomXNData::GetParaBiDiMode(int ParaNo) const {
+  TXNRStyle* sheet = GetXNStyle();
+  if (sheet && sheet->ParaStyles.Count() > 0) {
+    const TXNBiDiMode own = sheet->ParaStyles.GetItem(ParaNo).BiDiMode;
+    if (own != xnbdUnspecified) return own;
+  }
+  return GetBiDiMode();
+}
+
+TXNBiDiMode TCustomXNData::GetParaBiDiMode(const TXnFieldStyle& FieldStyle) const {
+  TXNRStyle* sheet = GetXNStyle();
+  if (sheet && sheet->ParaStyles.Count() > 0) {
+    const TXNBiDiMode own = sheet->GetParaStyle(FieldStyle).BiDiMode;
+    if (own != xnbdUnspecified) return own;
+  }
+  return GetBiDiMode();
 }
 
 void TCustomXNData::Beep() const {

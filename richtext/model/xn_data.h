@@ -129,6 +129,19 @@ class TCustomXNData {
   }
   // The default code page of the sheet; 0 without one.
   uint32_t GetDefaultCodePage() const;
+  // 0 without a sheet; the default code page for a negative style number;
+  // else the code page of text style StyleNo's character set.
+  uint32_t GetStyleCodePage(int StyleNo) const;
+  // The code page of the text style FieldStyle maps to; the default one when
+  // it maps to none.
+  uint32_t GetStyleCodePage(const TXnFieldStyle& FieldStyle) const;
+  // A text item's own style direction when set, else its paragraph's, else
+  // the document's.
+  TXNBiDiMode GetItemBiDiMode(int ItemNo) const;
+  TXNBiDiMode GetParaBiDiMode(int ParaNo) const;
+  TXNBiDiMode GetParaBiDiMode(const TXnFieldStyle& FieldStyle) const;
+  // The document's own direction; the base has none.
+  virtual TXNBiDiMode GetBiDiMode() const { return xnbdUnspecified; }
   // A system beep when the sheet's UseSound is on: the engine's refusal.
   void Beep() const;
   // Called by Beep; tests count the refusals.

@@ -197,3 +197,33 @@ TEST(HtmlStyleToItemTest, UnmatchedCombinationsGetAnAutomaticStyle) {
 
 }  // namespace
 }  // namespace lumen
+
+namespace lumen {
+namespace {
+
+TEST(DocumentStyleQueryTest, CodePagesAndDirections) {
+  document_testing::Doc d;
+  TXNRStyle& sheet = d.linked.sheet;
+  EXPECT_EQ(TCustomXNData().GetStyleCodePage(0), 0u);  // no sheet
+  sheet.DefCodePage = 1252;
+  TXnFontInfo& greek = sheet.TextStyles.Add();
+  greek.Charset = 161;  // Greek
+  sheet.TextStyles.Add().BiDiMode = xnbdRightToLeft;
+  sheet.ParaStyles.Add();
+  sheet.ParaStyles.Add().BiDiMode = xnbdLeftToRight;
+  EXPECT_EQ(d.data.GetStyleCodePage(-1), 1252u);
+  EXPECT_EQ(d.data.GetStyleCodePage(0), 1253u);
+  TXnFieldStyle unmapped;
+  EXPECT_EQ(d.data.GetStyleCodePage(unmapped), 1252u);
+
+  auto* plain = d.Text("a");
+  plain->FStyleNo = 0;
+  auto* rtl = d.Text("b");
+  rtl->FStyleNo = 1;
+  EXPECT_EQ(d.data.GetItemBiDiMode(1), xnbdRightToLeft);
+  EXPECT_EQ(d.data.GetParaBiDiMode(1), xnbdLeftToRight);
+  EXPECT_EQ(d.data.GetParaBiDiMode(0), xnbdUnspecified);
+}
+
+}  // namespace
+}  // namespace lumen
