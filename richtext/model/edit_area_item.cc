@@ -1,6 +1,7 @@
 #include "richtext/model/edit_area_item.h"
 
 #include "foundation/tag_utils.h"
+#include "richtext/model/ctrl_image.h"
 #include "richtext/model/xn_data.h"
 #include "richtext/model/xnf_format.h"
 
@@ -22,6 +23,7 @@ std::unique_ptr<TXnEditAreaInfo> TXnEditAreaInfo::CreateEx(TCustomXNData* XNData
   auto area = std::make_unique<TXnEditAreaInfo>(XNData);
   area->FAreaName = AAreaName;
   area->FEditAreaMode = xneamTemplate;
+  area->Image = CtrlImage::DrawEditArea();
   return area;
 }
 
@@ -63,6 +65,7 @@ bool TXnEditAreaInfo::ReadXNF(const XnfElement& s, TCustomXNData*, std::string& 
   UnPack(s, tu);
   SetTguToFields(nullptr);
   FEditAreaMode = xneamTemplate;
+  Image = CtrlImage::DrawEditArea();
   Text.clear();
   return true;
 }

@@ -5,6 +5,7 @@
 
 #include "foundation/run.h"
 #include "foundation/tag_utils.h"
+#include "richtext/model/ctrl_image.h"
 #include "richtext/model/edit_area_item.h"
 #include "richtext/model/item_registry.h"
 #include "richtext/model/marker_item.h"
@@ -347,6 +348,7 @@ TCustomXNData::ReadEnd TCustomXNData::ReadEditArea(const XnfElement& Element) {
     item->UnPack(Element, tu);
     item->SetTguToFields(nullptr);
     item->FFieldStyle.FStyleTabId = FCurrentCssTabId;
+    item->Image = mode == xneamLeftBord ? CtrlImage::DrawEditAreaLeft() : CtrlImage::DrawEditAreaRight();
     return item;
   };
 

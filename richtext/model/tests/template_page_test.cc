@@ -129,6 +129,9 @@ TEST_F(TemplatePageTest, PageShowsTheTemplateAroundItsOwnSections) {
                           {0, "Footer", true, T, -1, false},
                       });
   EXPECT_TRUE(d.linked.sheet.StyleStack.empty());
+  // The borders show the bracket pictures.
+  EXPECT_EQ(d.data.CheckItemClass<TXnEditAreaInfo>(1).GetImageWidth(nullptr), 4);
+  EXPECT_EQ(d.data.CheckItemClass<TXnEditAreaInfo>(4).GetImageHeight(nullptr), 16);
 
   // Saved with its layout, the page text brackets each area's content.
   std::string saved;
