@@ -152,3 +152,30 @@ requests = {
 }
 for name, parts in requests.items():
     seed("lumgate_request_fuzz", name, *parts)
+
+# --- stored rich-text document text -------------------------------------------
+XNF_DOC = (
+    '<back 1="2" 2="31" 3="65280"></back>\r\n'
+    '<layout 1="5" 2="0" 3="0" 4="0" 5="0" 6="800" 7="0" 8="0"></layout>\r\n'
+    '<h 52="2">5469746C65</h>\r\n<h 50="x">612062</h>\r\n'
+    '<h s="1" 3="42" 4="sec+1" 6="1" 7="1">6C696E6B</h>\r\n'
+    '<h 60="400" 61="400" 62="1" 68="1" 3="7" 5="one%0D%0Atwo" 8="1" b="1">706F70</h>\r\n'
+    '<h 0="-1" 5="50" 6="2"></h>\r\n<h 0="-1" 2="255" 3="2" 4="3" 5="300" 6="1" 7="1"></h>\r\n'
+    '<h u="1">16044100</h>\r\n'
+    '<h 52="0" 0="-11" 2="1" 4="1%2E"></h>\r\n<h s="1">6E</h>\r\n'
+    '<h 52="0" 0="-11" 1="1" 2="1" 4="1%2E" 6="1"></h>\r\n<h s="1">6E</h>\r\n'
+    '<h 9="3C6576656E74733E3C2F6576656E74733E">41</h>\r\n')
+XNF_TEMPLATE_PAGE = (
+    '<layout 1="0" 2="0" 3="0" 4="0" 5="0" 6="0" 7="0" 8="50"></layout>\r\n'
+    '<h>486561646572</h>\r\n<ed 0="-1111" 1="main" 2="1"></ed>\r\n<editareamain>\r\n<h>41</h>\r\n'
+    '</editareamain>\r\n<ed 0="-1111" 1="main" 2="2" s="1"></ed>\r\n')
+XNF_TEXT_TEMPLATE = '<h>486561646572</h>\r\n<h 0="-1111" 1="main"></h>\r\n<h>466F6F746572</h>\r\n'
+XNF_TABLE = '<h>41</h><h 0="-60" 1="2" 2="2"><h>42</h></h><h 0="-60" 1="0" 2="3"></h><h>43</h>'
+seed("xnf_fuzz", "document", "\x01", "0", XNF_DOC)
+seed("xnf_fuzz", "sub_document", "\x00", "3", XNF_DOC)
+seed("xnf_fuzz", "template_page", "\x01", "0", XNF_TEMPLATE_PAGE)
+seed("xnf_fuzz", "text_template", "\x03", "0", XNF_TEXT_TEMPLATE)
+seed("xnf_fuzz", "page_areas_without_template", "\x00", "0",
+     '<h 0="-1111" 1="a"></h><editareaa><h>41</h></editareaa>')
+seed("xnf_fuzz", "tables", "\x04", "0", XNF_TABLE)
+seed("xnf_fuzz", "cell_block", "\x00", "0", b"\x0b\x00\x00\x00<h>41</h>\r\n")

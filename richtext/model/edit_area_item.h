@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/canvas/canvas.h"
+#include "richtext/model/item_info.h"
+
+namespace lumen {
+
+// The common base of the web-object kinds (styles -1000 to -1126): an item
+// drawn as a placeholder picture of a given or natural size.
+class TXnDBCustomField : public TXNRectItemInfo {
+ public:
+  using TXNRectItemInfo::TXNRectItemInfo;
+  // FFieldWidth / FFieldHeight when above 0, else the picture's size.
+  int GetImageWidth(const TXNRStyle* Style) const override;
+  int GetImageHeight(const TXNRStyle* Style) const override;
+  int GetWidth() const override { return GetImageWidth(nullptr) + 2; }
+  int GetHeight() const override { return GetImageHeight(nullptr) + 2; }
+
+  int FFieldWidth = 0;   // 0 or less: the picture's own width
+  int FFieldHeight = 0;
+  CanvasImage Image;     // the placeholder picture
+};
+
+enum TXnEditAreaMode : uint8_t { xneamTemplate = 0, xneamLeftBord = 1, xneamRightBord = 2 };
+
+// An edit area of a page template (style -1111). In a text template it is a
+// single item naming the area; in a page built on the template the page's
+// own content of the area stands between a left-border and a right-border
+// item, both protected, which write the "editarea" + name section lines
+// around that content.
+class TXnEditAreaInfo : public TXnDBCustomField {
+ public:
+  explicit TXnEditAreaInfo(TCustomXNData* XNData);
+  static std::unique_ptr<TXnEditAreaInfo> CreateEx(TCustomXNData* XNData, std::string_view AAreaName);
+  TXNItemClass ItemClass() const override { return &XnItemClassOf<TXnEditAreaInfo>; }
+
+  void PackItem(TCustomXNData* XNData, std::string_view Text, std::string& Tag) override;
+  void SaveXNF(std::string& Stream, TCustomXNData* XNData, std::string_view Text) override;
+  // Reads the area; the mode is set back to xneamTemplate whatever was
+  // stored.
+  bool ReadXNF(const XnfElement& Source, TCustomXNData* XNData, std::string& Text) override;
+  void Assign(const TCustomXNItemInfo& Source) override;
+
+  std::string FAreaName;
+  TXnEditAreaMode FEditAreaMode = xneamTemplate;
+};
+
+}  // namespace lumen

@@ -1,0 +1,331 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/field_language.h"
+#include "platform/canvas/canvas.h"
+#include "richtext/model/field_events.h"
+#include "richtext/model/field_list.h"
+#include "richtext/model/field_style.h"
+#include "richtext/model/html_link.h"
+#include "richtext/model/para_style.h"
+#include "richtext/model/style_sheet.h"
+
+namespace lumen {
+
+class TCustomXNData;
+class TXnTagUtils;
+class XnfElement;
+
+// Style numbers of the item kinds that are not text.
+inline constexpr int kXnStyleBreak = -1;
+inline constexpr int kXnStyleBullet = -6;
+inline constexpr int kXnStyleMarker = -11;
+inline constexpr int kXnStyleTable = -60;
+inline constexpr int kXnStyleEditArea = -1111;
+inline constexpr int kXnStyleCharacter = -1114;
+inline constexpr int kXnStyleTableViewer = -1115;
+
+// Line and paragraph structure and encoding of an item. The first three are
+// mutually exclusive (the setters below keep them so).
+enum TXNItemOption : uint8_t { xnioSameAsPrev = 0, xnioPageBreakBefore, xnioBR, xnioUnicode };
+using TXNItemOptions = TXnSmallSet<TXNItemOption>;
+
+// What an item asks of the line before it when it is appended.
+enum TXnItemParaState : uint8_t { xnipsStart = 0, xnipsMiddle, xnipsBR, xnipsEnd, xnipsUnknown };
+
+enum TXNItemBoolProperty : uint8_t {
+  xnbpValid, xnbpRequiresXNFLines, xnbpFullWidth, xnbpDisplayActiveState, xnbpDrawingChangesFont,
+  xnbpCanSaveUnicode, xnbpAlwaysInText, xnbpImmediateControlOwner,
+};
+enum TXNItemBoolPropertyEx : uint8_t { xnbpPrintToBMP, xnbpActualPrintSize };
+
+// What a document tells its owner about an item (TCustomXNData::ItemAction).
+enum TXNItemAction : uint8_t { xniaInserting = 0, xniaTextModifying, xniaDestroying, xniaMovingToUndoList };
+
+// Parts of a field style that HtmlStyleToItem takes over; readers pass all.
+enum TXnHtmlToStyleMode : unsigned {
+  xnhtsmClassName = 1, xnhtsmTabCssId = 2, xnhtsmParaFormat = 4, xnhtsmParaClass = 8,
+  xnhtsmTitle = 16, xnhtsmId = 32, xnhtsmAccessKey = 64, xnhtsmTabIndex = 128, xnhtsmStyleNo = 256,
+};
+inline constexpr unsigned kXnHtmlToStyleAll = 511;
+
+// Vertical alignment of an item drawn in a rectangle; the ordinals are
+// stored data.
+enum TXNVAlign : uint8_t {
+  xnvaDefault = 0, xnvaBaseline, xnvaTop, xnvaMiddle, xnvaBottom, xnvaTextTop, xnvaAbsMiddle,
+  xnvaAbsBottom, xnvaLeft, xnvaRight,
+};
+
+// How a rule's width is measured; the ordinals are stored data.
+enum TXnHTMLMeasure : uint8_t { xnhtmlmDefault = 0, xnhtmlmAbsolute = 1, xnhtmlmPercent = 2 };
+
+// The item states a painter is given.
+enum TXNItemDrawStateBit : uint8_t { xnidsSelected, xnidsCurrent, xnidsHover, xnidsControlFocused };
+using TXNItemDrawStates = TXnSmallSet<TXNItemDrawStateBit>;
+
+class TCustomXNItemInfo;
+// The "class" of an item as the registry keeps it: a function that makes a
+// new item of that class with its values at creation.
+using TXNItemClass = std::unique_ptr<TCustomXNItemInfo> (*)(TCustomXNData* XNData);
+template <typename T>
+std::unique_ptr<TCustomXNItemInfo> XnItemClassOf(TCustomXNData* XNData) {
+  return std::make_unique<T>(XNData);
+}
+
+// One item of a document: a run of text, a rule, a list marker, a web object
+// or a table. It carries the common HTML field values (field style, language,
+// events, option list, visitor groups), its line options and its style and
+// paragraph numbers, which the style sheet derives from its field style.
+//
+// Each kind writes and reads its own element of the stored text and has its
+// own class; the document owns its items. Not copyable: duplicate through
+// XN_DuplicateItem.
+class TCustomXNItemInfo {
+ public:
+  explicit TCustomXNItemInfo(TCustomXNData* XNData);
+  virtual ~TCustomXNItemInfo();
+  TCustomXNItemInfo(const TCustomXNItemInfo&) = delete;
+  TCustomXNItemInfo& operator=(const TCustomXNItemInfo&) = delete;
+
+  // The class of this item, for the registry and for duplicating.
+  virtual TXNItemClass ItemClass() const = 0;
+  bool IsText() const { return FStyleNo >= 0; }
+
+  // --- Stored form ---
+  // The item's element of the stored text (one line, without line end); the
+  // base has none.
+  virtual void PackItem(TCustomXNData* XNData, std::string_view Text, std::string& Tag);
+  // Adds the common keys "50" to "66" (defaults left out) to the prepared
+  // attributes and refills the strings pack from events, option list and
+  // groups.
+  virtual void Pack(TXnTagUtils& TagUtils);
+  // Reads the common keys and, when the pack holds text, events, option
+  // list and groups back.
+  virtual void UnPack(const XnfElement& Source, TXnTagUtils& TagUtils);
+  // Writes the item's element (PackItem) as a line; nothing when it has
+  // none.
+  virtual void SaveXNF(std::string& Stream, TCustomXNData* XNData, std::string_view Text);
+  // Reads the item's values from its element; `Text` receives the item's
+  // text. Answers false when nothing was read (the base). Adding the item to
+  // the document is the reader's caller's work (TCustomXNData).
+  virtual bool ReadXNF(const XnfElement& Source, TCustomXNData* XNData, std::string& Text);
+  // After reading: the CSS table id of the sheet, then the style mapping.
+  virtual void AfterReadXNF(TCustomXNData* XNData);
+
+  // The CSS class, paragraph class, title and id empty, CSS table id 0,
+  // paragraph format none, no access key, tab index 0.
+  virtual void SetDefaultStyle();
+  // FPackedString = upper-case hex of the strings pack's text, which is then
+  // emptied. GetPackedFromItem: the pack's text from FPackedString.
+  void SetPackedToItem();
+  void GetPackedFromItem();
+  // Points the strings pack, option list and events at TagUtils (null
+  // clears them).
+  void SetTguToFields(TXnTagUtils* TagUtils);
+
+  // --- Capabilities ---
+  virtual bool GetBoolValue(TXNItemBoolProperty Prop) const;
+  virtual bool GetBoolValueEx(TXNItemBoolPropertyEx Prop, const TXNRStyle* Style) const;
+  // 20 pixels, scaled to the device when Sad is given.
+  virtual int GetMinWidth(const TXNScreenAndDevice* Sad, Canvas* Canvas, TCustomXNData* XNData) const;
+  virtual int GetImageWidth(const TXNRStyle* Style) const;
+  virtual int GetImageHeight(const TXNRStyle* Style) const;
+
+  // --- Life in a document ---
+  // Tells XNData that the item is being inserted (it may change Text).
+  virtual void Inserting(TCustomXNData* XNData, std::string& Text, bool Safe);
+  virtual void Inserted(TCustomXNData* XNData, int ItemNo);
+  // Copies style and paragraph numbers, field style, language, events and
+  // options (text items also a link they lack).
+  virtual void Assign(const TCustomXNItemInfo& Source);
+  // The item's plain text; empty in the base.
+  virtual std::string AsText(int LineWidth, TCustomXNData* XNData, std::string_view ItemText,
+                             bool TextOnly, bool Unicode) const;
+  // Marks its paragraph style (and a marker its list style) in use.
+  virtual void MarkStylesInUse(std::vector<int>& UsedTextStyles, std::vector<int>& UsedParaStyles,
+                               std::vector<int>& UsedListStyles) const;
+  // Documents held inside the item (table cells), in reading order.
+  virtual int SubXNDataCount() const { return 0; }
+  virtual TCustomXNData* SubXNData(int Index) const {
+    (void)Index;
+    return nullptr;
+  }
+  // True when the item has a hyperlink that styles it (text items).
+  virtual bool HasStyleLink() const { return false; }
+
+  // --- Options ---
+  bool GetSameAsPrev() const { return FItemOptions.Contains(xnioSameAsPrev); }
+  // Setting clears page break before and line break.
+  void SetSameAsPrev(bool Value);
+  bool GetBR() const { return FItemOptions.Contains(xnioBR); }
+  // Setting (never for a rule) clears same-as-previous.
+  void SetBR(bool Value);
+  bool GetPageBreakBefore() const { return FItemOptions.Contains(xnioPageBreakBefore); }
+  void SetPageBreakBefore(bool Value);
+  bool CanBeBorderStart() const { return !GetSameAsPrev() && !GetBR(); }
+  // xnipsStart or xnipsBR from the options (state unchanged); for a
+  // same-as-previous item sets and answers xnipsMiddle.
+  TXnItemParaState AutoSetItemParaState();
+  void SetItemParaState(TXnItemParaState Value) { FItemParaState = Value; }
+  void SetItemProtected(bool Value) { FItemProtected = Value; }
+  void SetTemplateIndex(int Value) { FTemplateIndex = Value; }
+  void SetPackedString(std::string Value) { FPackedString = std::move(Value); }
+
+  // The validation code of a form field for the page's script.
+  void GetRestrict(std::string& Code) const;
+
+  // Maps FieldStyle (its class, paragraph class and format in its CSS table,
+  // under the sheet's style stack) to a CSS item of the sheet, adding an
+  // automatic "#n" item when none matches, and takes over the parts Mode
+  // selects. FieldStyle may be the item's own.
+  void HtmlStyleToItem(const TXnFieldStyle& FieldStyle, TXNRStyle& Style, unsigned Mode);
+  void HtmlStyleToItem(TXNRStyle& Style) { HtmlStyleToItem(FFieldStyle, Style, kXnHtmlToStyleAll); }
+
+  std::string FAnchor;
+  std::string FFieldName;
+  std::string FFieldValue;
+  TXnFieldStyle FFieldStyle;
+  TXnFieldLang FFieldLang;
+  TXnFieldList FFieldList;
+  TXnFieldHtmlEvents FFieldEvents;
+  int FTemplateIndex = 0;   // id of the object whose text the item was read from
+  int FStyleNo = 0;
+  int FParaNo = 0;
+  TXNItemOptions FItemOptions;
+  int FJumpID = 0;
+  intptr_t FTag = 0;
+  int FDrawItemNo = -1;
+  std::string FPackedString;                  // upper-case hex of the strings pack
+  std::unique_ptr<TXnStringsPack> FStringsPack;
+  TXnHAlign FHAlign = xnhaDefault;
+  bool FItemProtected = false;                // comes from a page template
+  TXnItemParaState FItemParaState = xnipsUnknown;
+  std::vector<std::string> FGroupAccess;      // visitor groups that may see the item
+
+ protected:
+  // The start of the item's element: TagUtils in encoding mode, pointed at
+  // by the strings pack, with the common keys and the packed string.
+  void BeginItemLine(TXnTagUtils& TagUtils);
+  // "s" and "b" as most kinds end their keys.
+  void PrepLineFlags(TXnTagUtils& TagUtils) const;
+  // The element closed; the tag utilities are let go.
+  std::string EndItemLine(TXnTagUtils& TagUtils, std::string_view Name, std::string_view Data);
+  // TagUtils in decoding mode, pointed at by the strings pack.
+  void BeginReadItem(TXnTagUtils& TagUtils);
+
+  // Pack without the restriction and query keys "60" to "66" (text items use
+  // those numbers for their link's window).
+  void PackCommon(TXnTagUtils& TagUtils, bool WithRestrictions);
+  void UnPackCommon(const XnfElement& Source, TXnTagUtils& TagUtils, bool WithRestrictions);
+};
+
+// A run of text: single-byte text in its style's code page, or UTF-16 code
+// units when the item has xnioUnicode.
+class TXNTextItemInfo : public TCustomXNItemInfo {
+ public:
+  explicit TXNTextItemInfo(TCustomXNData* XNData) : TCustomXNItemInfo(XNData) {}
+  TXNItemClass ItemClass() const override { return &XnItemClassOf<TXNTextItemInfo>; }
+
+  void PackItem(TCustomXNData* XNData, std::string_view Text, std::string& Tag) override;
+  void Pack(TXnTagUtils& TagUtils) override;
+  void UnPack(const XnfElement& Source, TXnTagUtils& TagUtils) override;
+  bool ReadXNF(const XnfElement& Source, TCustomXNData* XNData, std::string& Text) override;
+  bool GetBoolValue(TXNItemBoolProperty Prop) const override;
+  bool GetBoolValueEx(TXNItemBoolPropertyEx Prop, const TXNRStyle* Style) const override;
+  void Assign(const TCustomXNItemInfo& Source) override;
+  bool HasStyleLink() const override { return FHtmlLink && FHtmlLink->FLinkId != 0; }
+  std::string AsText(int LineWidth, TCustomXNData* XNData, std::string_view ItemText, bool TextOnly,
+                     bool Unicode) const override;
+
+  // Present only while the item is a hyperlink.
+  std::unique_ptr<TXnHtmlLink> FHtmlLink;
+  bool FSymbol = false;  // never merged with its neighbours
+};
+
+class TXNNonTextItemInfo : public TCustomXNItemInfo {
+ public:
+  using TCustomXNItemInfo::TCustomXNItemInfo;
+  virtual int GetHeight() const { return 0; }
+  virtual int GetWidth() const { return 0; }
+  virtual int GetLeftOverhang() const { return 0; }
+};
+
+// Items that occupy a whole line.
+class TXNFullLineItemInfo : public TXNNonTextItemInfo {
+ public:
+  using TXNNonTextItemInfo::TXNNonTextItemInfo;
+  virtual void SetFullLineParaNo(TXNRStyle* Style) { (void)Style; }
+};
+
+// Items drawn in a rectangle inside a line.
+class TXNRectItemInfo : public TXNNonTextItemInfo {
+ public:
+  using TXNNonTextItemInfo::TXNNonTextItemInfo;
+  virtual int GetDescent() const { return 1; }
+  void Assign(const TCustomXNItemInfo& Source) override;
+
+  TXNVAlign FVAlign = xnvaDefault;
+  int FVShift = 0;
+  bool FVShiftAbs = false;
+  int FMinHeightOnPage = 0;
+};
+
+// A horizontal rule (style -1).
+class TXNBreakItemInfo : public TXNFullLineItemInfo {
+ public:
+  explicit TXNBreakItemInfo(TCustomXNData* XNData);
+  TXNItemClass ItemClass() const override { return &XnItemClassOf<TXNBreakItemInfo>; }
+  // A rule with these values; AFieldStyle is copied when given, and the
+  // paragraph style comes from the sheet (centre alignment in its table).
+  static std::unique_ptr<TXNBreakItemInfo> CreateEx(TCustomXNData* XNData, int ALineWidth,
+                                                    int ALineHeight, TXnHAlign AHAlign,
+                                                    TXnHTMLMeasure ALWMeasure, bool ANoShade,
+                                                    TColor AColor, const TXnFieldStyle* AFieldStyle);
+
+  void PackItem(TCustomXNData* XNData, std::string_view Text, std::string& Tag) override;
+  bool ReadXNF(const XnfElement& Source, TCustomXNData* XNData, std::string& Text) override;
+  bool GetBoolValue(TXNItemBoolProperty Prop) const override;
+  bool GetBoolValueEx(TXNItemBoolPropertyEx Prop, const TXNRStyle* Style) const override;
+  void SetFullLineParaNo(TXNRStyle* Style) override;
+  void Assign(const TCustomXNItemInfo& Source) override;
+  // LineWidth characters (at least 1): "-" for a rule whose width is below
+  // 2, else "=".
+  std::string AsText(int LineWidth, TCustomXNData* XNData, std::string_view ItemText, bool TextOnly,
+                     bool Unicode) const override;
+  // Draws the rule between Left and Right at Y. A width over 100 is drawn as
+  // 100 percent but stays stored as it is.
+  void PaintFullWidth(int Left, int Right, int Y, Canvas& Canvas, TXNItemDrawStates State,
+                      const TXNRStyle& Style) const;
+
+  int LineWidth() const { return FLineWidth; }
+  // While the measure is percent the width never exceeds 100.
+  void SetLineWidth(int Value);
+  void SetLWMeasure(TXnHTMLMeasure Value);
+
+  int FLineWidth = -1;   // length; -1 unset
+  int FLineHeight = -1;  // thickness; -1 unset
+  TXnHAlign FRuleHAlign = xnhaDefault;
+  TXnHTMLMeasure FLWMeasure = xnhtmlmDefault;
+  bool FNoShade = false;
+  TColor FColor = clNone;
+};
+
+// An image-list bullet (style -6). It has no stored form and no HTML; the
+// editor makes none.
+class TXNBulletItemInfo : public TXNRectItemInfo {
+ public:
+  using TXNRectItemInfo::TXNRectItemInfo;
+  TXNItemClass ItemClass() const override { return &XnItemClassOf<TXNBulletItemInfo>; }
+  bool ReadXNF(const XnfElement& Source, TCustomXNData* XNData, std::string& Text) override;
+  void Assign(const TCustomXNItemInfo& Source) override;
+
+  const void* FImageList = nullptr;  // not owned; no source in this system
+  int FImageIndex = 0;
+};
+
+}  // namespace lumen

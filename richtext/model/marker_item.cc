@@ -1,0 +1,363 @@
+#include "richtext/model/marker_item.h"
+
+#include <algorithm>
+#include <array>
+
+#include "foundation/tag_utils.h"
+#include "foundation/text_helpers.h"
+#include "richtext/model/xn_data.h"
+#include "richtext/model/xnf_format.h"
+
+namespace lumen {
+namespace {
+
+constexpr int kCounterSlots = 256;
+
+// Format with "%s" and "%N:s" items naming counter texts by level ("%%" is
+// a percent sign). Width and precision are accepted and ignored; an item
+// that is not understood is copied as it stands, and a level with no text
+// gives nothing.
+std::string FormatCounters(std::string_view format, const std::array<std::string, kCounterSlots>& c) {
+  std::string out;
+  int next = 0;
+  for (size_t i = 0; i < format.size(); ++i) {
+    if (format[i] != '%') {
+      out.push_back(format[i]);
+      continue;
+    }
+    if (i + 1 < format.size() && format[i + 1] == '%') {
+      out.push_back('%');
+      ++i;
+      continue;
+    }
+    size_t j = i + 1;
+    int index = next;
+    size_t digits = j;
+    while (digits < format.size() && digits - j < 9 && format[digits] >= '0' && format[digits] <= '9') ++digits;
+    if (digits > j && digits < format.size() && format[digits] == ':') {
+      index = StringToInt(format.substr(j, digits - j), -1);
+      j = digits + 1;
+    }
+    while (j < format.size() && (format[j] == '-' || format[j] == '.' || (format[j] >= '0' && format[j] <= '9'))) ++j;
+    if (j < format.size() && (format[j] == 's' || format[j] == 'S')) {
+      if (index >= 0 && index < kCounterSlots) out += c[index];
+      next = index + 1;
+      i = j;
+      continue;
+    }
+    out.push_back('%');
+  }
+  return out;
+}
+
+std::string Roman(int value, bool lower) {
+  if (value <= 0) return "?";
+  static const struct {
+    int value;
+    const char* text;
+  } kPairs[] = {{1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"}, {100, "C"}, {90, "XC"}, {50, "L"},
+                {40, "XL"},  {10, "X"},   {9, "IX"},  {5, "V"},    {4, "IV"},  {1, "I"}};
+  std::string out;
+  for (const auto& pair : kPairs) {
+    while (value >= pair.value) {
+      out += pair.text;
+      value -= pair.value;
+    }
+  }
+  if (lower) {
+    for (char& ch : out) ch = static_cast<char>(ch - 'A' + 'a');
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string Number(int Value, TXNListType Type) {
+  switch (Type) {
+    case xnlstDecimal:
+    case xnlstImageListCounter:
+      return std::to_string(Value);
+    case xnlstLowerAlpha:
+    case xnlstUpperAlpha: {
+      std::string out;
+      const char first = Type == xnlstLowerAlpha ? 'a' : 'A';
+      int64_t v = Value;
+      while (v > 0) {
+        out.insert(out.begin(), static_cast<char>(first + (v - 1) % 26));
+        v = (v - 1) / 26;
+      }
+      return out;
+    }
+    case xnlstLowerRoman:
+      return Roman(Value, true);
+    case xnlstUpperRoman:
+      return Roman(Value, false);
+    default:
+      return {};
+  }
+}
+
+// --- TXNMarkerItemInfo ----------------------------------------------------------------
+
+TXNMarkerItemInfo::TXNMarkerItemInfo(TCustomXNData* XNData) : TXNRectItemInfo(XNData) {
+  FStyleNo = kXnStyleMarker;
+  SetSameAsPrev(false);
+}
+
+std::unique_ptr<TXNMarkerItemInfo> TXNMarkerItemInfo::CreateEx(TCustomXNData* XNData, int AListNo, int ALevel,
+                                                               int AStartFrom, bool AReset) {
+  auto marker = std::make_unique<TXNMarkerItemInfo>(XNData);
+  marker->FListNo = AListNo;
+  marker->FLevel = ALevel;
+  marker->FStartFrom = AStartFrom;
+  marker->FReset = AReset;
+  return marker;
+}
+
+const TXNListLevel* TXNMarkerItemInfo::GetLevelInfo(const TXNRStyle* Sheet) const {
+  if (FListNo < 0 || FLevel < 0) return nullptr;
+  return GetLevelInfoEx(Sheet, FLevel);
+}
+
+const TXNListLevel* TXNMarkerItemInfo::GetLevelInfoEx(const TXNRStyle* Sheet, int LevelNo) const {
+  if (!Sheet || FListNo < 0 || LevelNo < 0 || FListNo >= Sheet->ListStyles.Count()) return nullptr;
+  const TXNListLevelCollection& levels = Sheet->ListStyles.GetItem(FListNo).Levels;
+  if (levels.Count() == 0) return nullptr;
+  return &levels.GetItem(std::min(LevelNo, levels.Count() - 1));
+}
+
+void TXNMarkerItemInfo::CalcDisplayString(const TXNRStyle* Sheet, TXNMarkerList& List, int Index) {
+  const TXNListLevel* level = GetLevelInfo(Sheet);
+  if (!level) return;
+  switch (level->ListType) {
+    case xnlstBullet:
+      FDisplayString = level->FormatString;
+      return;
+    case xnlstPicture:
+    case xnlstImageList:
+    case xnlstImageListCounter:
+    case xnlstUnicodeBullet:
+      FDisplayString.clear();
+      return;
+    default:
+      break;
+  }
+  std::array<std::string, kCounterSlots> c;
+  const bool legal = level->Options.Contains(xnloLegalStyleNumbering);
+  const TXNMarkerItemInfo* cur = this;
+  const TXNListLevel* cur_info = level;
+  int cur_level = std::min(FLevel, kCounterSlots - 1);
+  int idx = Index;
+  for (;;) {
+    TXNListType type = cur_info ? cur_info->ListType : xnlsNone;
+    if (cur_level < FLevel && legal && type >= xnlstLowerAlpha && type <= xnlstUpperRoman) type = xnlstDecimal;
+    c[cur_level] = Number(cur ? cur->FCounter : 0, type);
+    if (cur_level == 0) break;
+    const int p = idx >= 0 && idx < List.Count() ? List.FindParentMarker(idx) : -1;
+    int parent_level = -1;
+    const TXNMarkerItemInfo* parent = nullptr;
+    if (p >= 0) {
+      parent = List.Get(p);
+      parent_level = std::min(parent->FLevel, kCounterSlots - 1);
+    }
+    for (int d = cur_level - 1; d > parent_level; --d) {
+      const TXNListLevel* own = GetLevelInfoEx(Sheet, d);
+      if (own) c[d] = Number(own->StartFrom, own->ListType);
+    }
+    if (parent_level < 0) break;
+    cur = parent;
+    cur_info = parent->GetLevelInfo(Sheet);
+    cur_level = parent_level;
+    idx = p;
+  }
+  FDisplayString = FormatCounters(level->FormatString, c);
+}
+
+int TXNMarkerItemInfo::GetIndexInList(const TXNMarkerList* List) {
+  if (!List || !List->Contains(this)) return -1;
+  if (FCachedIndexInList >= 0 && FCachedIndexInList < List->Count() && List->Get(FCachedIndexInList) == this) {
+    return FCachedIndexInList;
+  }
+  FCachedIndexInList = List->IndexOf(this);
+  return FCachedIndexInList;
+}
+
+void TXNMarkerItemInfo::PackItem(TCustomXNData*, std::string_view, std::string& Tag) {
+  TXnTagUtils tu;
+  BeginItemLine(tu);
+  tu.PrepInteger(kXnStyleMarker, "0", 0);
+  tu.PrepInteger(FCachedIndexInList, "1", 0);
+  tu.PrepInteger(FCounter, "2", 0);
+  tu.PrepInteger(FDescent, "3", 0);
+  tu.PrepString(FDisplayString, "4");
+  tu.PrepInteger(FHeight, "5", 0);
+  tu.PrepInteger(FLevel, "6", 0);
+  tu.PrepInteger(FListNo, "7", 0);
+  tu.PrepBoolean(FReset, "8", "1");
+  tu.PrepInteger(FStartFrom, "9", 0);
+  tu.PrepInteger(FWidth, "10", 0);
+  tu.PrepString(FPackedString, "11");
+  PrepLineFlags(tu);
+  Tag = EndItemLine(tu, "h", "");
+}
+
+bool TXNMarkerItemInfo::ReadXNF(const XnfElement& s, TCustomXNData*, std::string& Text) {
+  TXnTagUtils tu;
+  BeginReadItem(tu);
+  FCachedIndexInList = s.Integer("1", 0);
+  FCounter = s.Integer("2", 0);
+  FDescent = s.Integer("3", 0);
+  FDisplayString = s.String("4");
+  FHeight = s.Integer("5", 0);
+  FLevel = s.Integer("6", 0);
+  FListNo = s.Integer("7", 0);
+  FReset = s.Boolean("8");
+  FStartFrom = s.Integer("9", 0);
+  FWidth = s.Integer("10", 0);
+  SetPackedString(s.String("11"));
+  SetSameAsPrev(s.Boolean("s"));
+  SetBR(s.Boolean("b"));
+  if (FStringsPack) {
+    GetPackedFromItem();
+    UnPack(s, tu);
+  }
+  SetTguToFields(nullptr);
+  Text.clear();
+  return true;
+}
+
+void TXNMarkerItemInfo::AfterReadXNF(TCustomXNData* XNData) {
+  if (XNData) FFieldStyle.FStyleTabId = XNData->FCurrentCssTabId;
+  AutoSetItemParaState();
+}
+
+bool TXNMarkerItemInfo::GetBoolValue(TXNItemBoolProperty Prop) const {
+  if (Prop == xnbpDrawingChangesFont || Prop == xnbpCanSaveUnicode) return true;
+  return TXNRectItemInfo::GetBoolValue(Prop);
+}
+
+void TXNMarkerItemInfo::Assign(const TCustomXNItemInfo& Source) {
+  if (const auto* marker = dynamic_cast<const TXNMarkerItemInfo*>(&Source)) {
+    FListNo = marker->FListNo;
+    FLevel = marker->FLevel;
+    FStartFrom = marker->FStartFrom;
+    FReset = marker->FReset;
+  }
+  TXNRectItemInfo::Assign(Source);
+}
+
+void TXNMarkerItemInfo::MarkStylesInUse(std::vector<int>& UsedTextStyles, std::vector<int>& UsedParaStyles,
+                                        std::vector<int>& UsedListStyles) const {
+  TXNRectItemInfo::MarkStylesInUse(UsedTextStyles, UsedParaStyles, UsedListStyles);
+  if (FListNo >= 0 && FListNo < static_cast<int>(UsedListStyles.size())) UsedListStyles[FListNo] = 1;
+}
+
+std::string TXNMarkerItemInfo::AsText(int, TCustomXNData* XNData, std::string_view, bool, bool) const {
+  const TXNListLevel* level = GetLevelInfo(XNData ? XNData->GetXNStyle() : nullptr);
+  if (!level) return {};
+  switch (level->ListType) {
+    case xnlsNone:
+      return {};
+    case xnlstPicture:
+    case xnlstImageList:
+    case xnlstImageListCounter:
+      return "* ";
+    case xnlstUnicodeBullet: {
+      // Plain text is single-byte here: what has no byte form is a "*".
+      std::string out;
+      for (char16_t u : level->FormatStringW) out.push_back(u < 0x80 ? static_cast<char>(u) : '*');
+      return out + " ";
+    }
+    default:
+      break;
+  }
+  std::string text = FDisplayString;
+  const FontDesc* font = level->FontIfAny();
+  if (font && LowerAscii(font->face) == "symbol") {
+    std::string out;
+    for (const char ch : text) {
+      switch (static_cast<unsigned char>(ch)) {
+        case 0xA7: case 0xA8: case 0xA9: case 0xAA: case 0xB7: case 0xD7: case 0xE0:
+          out += '*';
+          break;
+        case 0xDB: out += "<=>"; break;
+        case 0xDC: out += "<="; break;
+        case 0xDE: out += "=>"; break;
+        case 0xAB: out += "<->"; break;
+        case 0xAC: out += "<-"; break;
+        case 0xAE: out += "->"; break;
+        default: out += ch;
+      }
+    }
+    text = out;
+  }
+  return text + " ";
+}
+
+// --- TXNMarkerList ----------------------------------------------------------------------
+
+int TXNMarkerList::FindParentMarker(int Index) const {
+  if (Index < 0 || Index >= Count()) return -1;
+  const TXNMarkerItemInfo* m = items_[Index];
+  for (int i = Index - 1; i >= 0; --i) {
+    if (items_[i]->FListNo == m->FListNo && items_[i]->FLevel < m->FLevel) return i;
+  }
+  return -1;
+}
+
+int TXNMarkerList::InsertAfter(TXNMarkerItemInfo* InsertMe, TXNMarkerItemInfo* AfterMe) {
+  int at = 0;
+  if (AfterMe) {
+    const int after = AfterMe->GetIndexInList(this);
+    at = after + 1;
+  }
+  items_.insert(items_.begin() + at, InsertMe);
+  members_.insert(InsertMe);
+  InsertMe->FCachedIndexInList = at;
+  return at;
+}
+
+void TXNMarkerList::Delete(int Index) {
+  if (Index < 0 || Index >= Count()) return;
+  members_.erase(items_[Index]);
+  items_.erase(items_.begin() + Index);
+}
+
+int TXNMarkerList::IndexOf(const TXNMarkerItemInfo* Marker) const {
+  const auto it = std::find(items_.begin(), items_.end(), Marker);
+  return it == items_.end() ? -1 : static_cast<int>(it - items_.begin());
+}
+
+void TXNMarkerList::RecalcCounters(int StartFrom, const TXNRStyle* Sheet) {
+  if (StartFrom < 0 || StartFrom >= Count() || items_[StartFrom]->FListNo < 0) return;
+  const int list = items_[StartFrom]->FListNo;
+  for (int i = StartFrom; i < Count(); ++i) {
+    TXNMarkerItemInfo* m = items_[i];
+    if (m->FListNo != list) continue;
+    m->FCachedIndexInList = i;
+    if (m->FReset) {
+      m->FCounter = m->FStartFrom;
+    } else {
+      const TXNListLevel* v = m->GetLevelInfo(Sheet);
+      const int start = v ? v->StartFrom : 1;
+      const bool level_reset = v && v->Options.Contains(xnloLevelReset);
+      m->FCounter = start;
+      for (int j = i - 1; j >= 0; --j) {
+        const TXNMarkerItemInfo* before = items_[j];
+        if (before->FListNo != list) continue;
+        if (before->FLevel == m->FLevel) {
+          m->FCounter = before->FCounter + 1;
+          break;
+        }
+        if (level_reset && before->FLevel < m->FLevel) {
+          m->FCounter = start;
+          break;
+        }
+        if (before->FLevel > m->FLevel) m->FCounter = start + 1;
+      }
+    }
+    m->CalcDisplayString(Sheet, *this, i);
+  }
+}
+
+}  // namespace lumen

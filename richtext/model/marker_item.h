@@ -1,0 +1,96 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "richtext/model/item_info.h"
+#include "richtext/model/list_style.h"
+
+namespace lumen {
+
+class TXNMarkerList;
+
+// A list marker (style -11): it starts a list paragraph and names a list
+// style of the sheet and a level in it. It holds the counter that numbering
+// gives it and the text drawn for it. Every marker starts a paragraph.
+class TXNMarkerItemInfo : public TXNRectItemInfo {
+ public:
+  // List 0, level 0, start 0, no reset (what the factory makes before
+  // reading).
+  explicit TXNMarkerItemInfo(TCustomXNData* XNData);
+  static std::unique_ptr<TXNMarkerItemInfo> CreateEx(TCustomXNData* XNData, int AListNo, int ALevel,
+                                                     int AStartFrom, bool AReset);
+  TXNItemClass ItemClass() const override { return &XnItemClassOf<TXNMarkerItemInfo>; }
+
+  // The level of the marker: null when the list or level is negative, the
+  // sheet has no such list style or the style has no levels; a level beyond
+  // the last gives the last.
+  const TXNListLevel* GetLevelInfo(const TXNRStyle* Sheet) const;
+  const TXNListLevel* GetLevelInfoEx(const TXNRStyle* Sheet, int LevelNo) const;
+  // FDisplayString from the level's type: the bullet text, nothing for
+  // pictures, or the multi-level number text.
+  void CalcDisplayString(const TXNRStyle* Sheet, TXNMarkerList& List, int Index);
+  // -1 without a list; the cached index when still right, else found by
+  // search (and cached).
+  int GetIndexInList(const TXNMarkerList* List);
+
+  void PackItem(TCustomXNData* XNData, std::string_view Text, std::string& Tag) override;
+  bool ReadXNF(const XnfElement& Source, TCustomXNData* XNData, std::string& Text) override;
+  void AfterReadXNF(TCustomXNData* XNData) override;
+  bool GetBoolValue(TXNItemBoolProperty Prop) const override;
+  void Assign(const TCustomXNItemInfo& Source) override;
+  void MarkStylesInUse(std::vector<int>& UsedTextStyles, std::vector<int>& UsedParaStyles,
+                       std::vector<int>& UsedListStyles) const override;
+  int GetWidth() const override { return FWidth; }
+  int GetHeight() const override { return FHeight; }
+  int GetDescent() const override { return FDescent; }
+  int GetLeftOverhang() const override { return FOverhang; }
+  // The plain-text form: the display string and a blank for text markers
+  // (Symbol bullets as "*" and arrows), "* " for pictures, nothing for none.
+  std::string AsText(int LineWidth, TCustomXNData* XNData, std::string_view ItemText, bool TextOnly,
+                     bool Unicode) const override;
+
+  int FListNo = 0;       // < 0: no list
+  int FLevel = 0;        // < 0: none
+  int FStartFrom = 0;
+  bool FReset = false;   // numbering restarts here with FStartFrom
+  int FCounter = 1;
+  std::string FDisplayString;
+  int FCachedIndexInList = -1;
+  int FWidth = 0;
+  int FHeight = 0;
+  int FDescent = 0;
+  int FOverhang = 0;
+};
+
+// The markers of a root document in document order (not owned).
+class TXNMarkerList {
+ public:
+  int Count() const { return static_cast<int>(items_.size()); }
+  TXNMarkerItemInfo* Get(int Index) const { return items_[Index]; }
+  // The nearest earlier marker with the same list number and a lower level;
+  // -1.
+  int FindParentMarker(int Index) const;
+  // Inserts InsertMe right after AfterMe (at 0 for null), caches and
+  // answers its index.
+  int InsertAfter(TXNMarkerItemInfo* InsertMe, TXNMarkerItemInfo* AfterMe);
+  void Delete(int Index);
+  int IndexOf(const TXNMarkerItemInfo* Marker) const;
+  bool Contains(const TXNMarkerItemInfo* Marker) const { return members_.count(Marker) != 0; }
+  // Recounts the markers of StartFrom's list from StartFrom to the end.
+  void RecalcCounters(int StartFrom, const TXNRStyle* Sheet);
+
+ private:
+  std::vector<TXNMarkerItemInfo*> items_;
+  std::unordered_set<const TXNMarkerItemInfo*> members_;  // the same markers, for lookups
+};
+
+// The counter text of Value in a list type: decimal, bijective base-26
+// letters (empty for 0 or less) or Roman numerals ("?" for 0 or less, no
+// upper limit); empty for the types that are not numbered.
+std::string Number(int Value, TXNListType Type);
+
+}  // namespace lumen

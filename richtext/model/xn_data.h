@@ -1,0 +1,327 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "richtext/model/field_style.h"
+#include "richtext/model/integer_list.h"
+#include "richtext/model/item_info.h"
+#include "richtext/model/style_sheet.h"
+
+namespace lumen {
+
+class TXNMarkerItemInfo;
+class TXNMarkerList;
+class XnfElement;
+
+// The engine's refusal of wrong use, with fixed English texts.
+class EXnVellumError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// What a document is doing.
+enum TXnDataSaveMode : uint8_t { xndsmNone = 0, xndsmSaveToBase, xndsmRefresh, xndsmLoadFromBase };
+
+enum TXNStateBit : uint8_t { xnstClearing = 0, xnstLoadingAsPartOfItem };
+using TXNState = TXnSmallSet<TXNStateBit>;
+
+enum TXnHAlignment : uint8_t { xnhaLeftJustify = 0, xnhaCenterJustify, xnhaRightJustify };
+
+// The layout record exchanged with a view's owner around a load or a save
+// (the "layout" element of the stored text). A new record holds false, 0
+// and empty strings.
+struct TXNLayoutInfo {
+  bool Loaded = false;
+  int LeftMargin = 0;
+  int RightMargin = 0;
+  int TopMargin = 0;
+  int BottomMargin = 0;
+  int MinTextWidth = 0;
+  int MaxTextWidth = 0;
+  TXNBiDiMode BiDiMode = xnbdUnspecified;
+  int TemplateIndex = 0;       // id of the page template, 0 none
+  bool IsTextTemplate = false;  // filled by the caller before a load
+  bool IsHtmlForm = false;
+  int HtmlFormAction = 0;
+  std::string HtmlFormTarget;
+  std::string HtmlFormEncode;
+  std::string HtmlFormMethod;
+};
+
+// What the stored text keeps of a view's background (the "back" element).
+struct TXnBackgroundValues {
+  int Style = 0;    // how the picture covers the area; 0 none
+  int ImageId = 0;  // picture object, 0 none
+};
+
+// A rich-text document: an ordered list of items, each a text string and the
+// item object, with its line and paragraph structure carried by the items'
+// options, plus what loading and saving need (the object being edited, its
+// CSS table, the page template it is built on).
+//
+// The document owns its items. It links to a style sheet that it does not
+// own (null: styles are not mapped). Sub-documents (table cells) override
+// the parent operations so that markers and styles reach the root. Item
+// numbers are 0-based; operations trust them unless they say otherwise.
+// Not copyable. One thread.
+class TCustomXNData {
+ public:
+  explicit TCustomXNData(TXNRStyle* Style = nullptr);
+  virtual ~TCustomXNData();
+  TCustomXNData(const TCustomXNData&) = delete;
+  TCustomXNData& operator=(const TCustomXNData&) = delete;
+
+  // --- Links ---
+  virtual TXNRStyle* GetXNStyle() const;
+  void SetXNStyle(TXNRStyle* Style) { style_ = Style; }
+  virtual TCustomXNData* GetParentData() const { return nullptr; }
+  virtual TCustomXNData* GetRootData() { return this; }
+  virtual TCustomXNData* GetAbsoluteParentData() const { return nullptr; }
+  virtual TCustomXNData* GetAbsoluteRootData() { return this; }
+  // The item of the parent that holds this document and which of its
+  // sub-documents this is; -1 and -1 for a top-level document.
+  virtual void GetParentInfo(int& ParentItemNo, int& Location) const {
+    ParentItemNo = -1;
+    Location = -1;
+  }
+  // Notification of what happens to an item; the base does nothing.
+  virtual void ItemAction(TXNItemAction Action, TCustomXNItemInfo* Item, std::string& Text,
+                          TCustomXNData* XNData);
+  // The sub-document being edited (a table cell); none in the base.
+  virtual TCustomXNData* GetChosenXNData() { return nullptr; }
+  // The range a save covers: the whole document in the base.
+  virtual void XNFGetLimits(bool Selection, int& StartItem, int& EndItem, int& StartOffs,
+                            int& EndOffs);
+
+  // --- Items ---
+  int GetItemCount() const { return static_cast<int>(items_.size()); }
+  TCustomXNItemInfo* GetItem(int ItemNo) const { return items_[ItemNo].item.get(); }
+  const std::string& GetItemText(int ItemNo) const { return items_[ItemNo].text; }
+  void SetItemText(int ItemNo, std::string Text) { items_[ItemNo].text = std::move(Text); }
+  // -1 when the item is not in this document.
+  int GetItemNo(const TCustomXNItemInfo* Item) const;
+  int GetItemStyle(int ItemNo) const { return GetItem(ItemNo)->FStyleNo; }
+  int GetItemPara(int ItemNo) const { return GetItem(ItemNo)->FParaNo; }
+  TXNItemOptions GetItemOptions(int ItemNo) const { return GetItem(ItemNo)->FItemOptions; }
+  TXnFieldStyle& GetItemFieldStyle(int ItemNo) const { return GetItem(ItemNo)->FFieldStyle; }
+  // Raises "Can't get or set this kind of information for this item" unless
+  // the item is a T.
+  template <typename T>
+  T& CheckItemClass(int ItemNo) const {
+    T* item = dynamic_cast<T*>(GetItem(ItemNo));
+    if (!item) throw EXnVellumError("Can't get or set this kind of information for this item");
+    return *item;
+  }
+  // The page-break-before option of item Index, or of the list marker right
+  // before it. Raises "Item index is out of bounds" outside the list.
+  bool GetPageBreaksBeforeItems(int Index) const;
+  void AdjustInItemsRange(int& ItemNo) const;
+  // 1 for a non-text item; the characters of a text item.
+  int ItemLength(int ItemNo) const;
+  int GetOffsBeforeItem(int ItemNo) const { return GetItemStyle(ItemNo) >= 0 ? 1 : 0; }
+  int GetOffsAfterItem(int ItemNo) const {
+    return GetItemStyle(ItemNo) >= 0 ? ItemLength(ItemNo) + 1 : 1;
+  }
+  // The default code page of the sheet; 0 without one.
+  uint32_t GetDefaultCodePage() const;
+  // 0 without a sheet; the default code page for a negative style number;
+  // else the code page of text style StyleNo's character set.
+  uint32_t GetStyleCodePage(int StyleNo) const;
+  // The code page of the text style FieldStyle maps to; the default one when
+  // it maps to none.
+  uint32_t GetStyleCodePage(const TXnFieldStyle& FieldStyle) const;
+  // A text item's own style direction when set, else its paragraph's, else
+  // the document's.
+  TXNBiDiMode GetItemBiDiMode(int ItemNo) const;
+  TXNBiDiMode GetParaBiDiMode(int ParaNo) const;
+  TXNBiDiMode GetParaBiDiMode(const TXnFieldStyle& FieldStyle) const;
+  // The document's own direction; the base has none.
+  virtual TXNBiDiMode GetBiDiMode() const { return xnbdUnspecified; }
+  // A system beep when the sheet's UseSound is on: the engine's refusal.
+  void Beep() const;
+  // Called by Beep; tests count the refusals.
+  std::function<void()> OnBeep;
+
+  // --- Paragraphs ---
+  bool IsFromNewLine(int ItemNo) const { return !GetItem(ItemNo)->GetSameAsPrev(); }
+  bool IsParaStart(int ItemNo) const { return GetItem(ItemNo)->CanBeBorderStart(); }
+  int GetFirstParaItem(int ItemNo) const;
+  int GetFirstParaSectionItem(int ItemNo) const;
+  void ExpandToPara(int ItemNo1, int ItemNo2, int& FirstItemNo, int& LastItemNo) const;
+  void ExpandToParaSection(int ItemNo1, int ItemNo2, int& FirstItemNo, int& LastItemNo) const;
+  int GetParaNum(int ItemNo) const;
+  int LastParaNum() const;
+  bool IsLastParaNum(int ItemNo) const { return GetParaNum(ItemNo) == LastParaNum(); }
+  bool IsParaMarker(int ItemNo) const;
+  bool IsPrevTableViewer(int ItemNo) const;
+
+  // --- Building ---
+  // Appends Item with Text, joining the last line or starting a new one as
+  // the item's paragraph state asks (a list marker is always followed by a
+  // text item on its line). Answers the new item.
+  TCustomXNItemInfo* AddItem(std::string Text, std::unique_ptr<TCustomXNItemInfo> Item);
+  // A text item of Text with a copy of FieldStyle, appended in ParaState.
+  TCustomXNItemInfo* AddNL(std::string Text, const TXnFieldStyle& FieldStyle,
+                           TXnItemParaState ParaState);
+  // Tells every item, in order, that it is being inserted into XNData and
+  // keeps the text it may change.
+  void Inserting(TCustomXNData* XNData, bool Safe);
+  // The base insertion of the first pasted item at Index.
+  virtual bool InsertFirstXNFItem(int& Index, std::string& Text,
+                                  std::unique_ptr<TCustomXNItemInfo>& Item, bool EditFlag,
+                                  bool& FullReformat, int& NewListNo);
+  // Whether item FirstItemNo and the next one can merge into one text item.
+  bool XN_CanConcateItems(int FirstItemNo, bool IgnorePara) const;
+  // Moves every item of Victim to the end of this document.
+  void DrainFrom(TCustomXNData* Victim);
+  // Every item takes CSS table CssTabId and is mapped to the sheet again.
+  void Restyle(int CssTabId);
+
+  // --- Freeing ---
+  virtual void DeleteItems(int FirstItemNo, int Count);
+  virtual void Clear();
+  bool IsClearing() const { return State.Contains(xnstClearing); }
+
+  // --- List markers ---
+  // The root's marker list, made on demand when AllowCreate.
+  virtual TXNMarkerList* GetMarkers(bool AllowCreate);
+  virtual void DestroyMarkers();
+  void AddMarkerInList(int ItemNo);
+  void DeleteMarkerFromList(TCustomXNItemInfo* Item, bool Clearing);
+  void RecalcMarker(int ItemNo, bool AllowCreateList);
+  // The marker starting ItemNo's paragraph: its item number and values; -1.
+  int GetListMarkerInfo(int ItemNo, int& ListNo, int& ListLevel, int& StartFrom,
+                        bool& UseStartFrom) const;
+  // The nearest marker at or before ItemNo in reading order, through the
+  // documents nested in items and up through the parents.
+  TXNMarkerItemInfo* FindPreviousMarker(int ItemNo);
+  // The first item from StartItemNo on that is the marker or holds it; -1.
+  int FindMarkerLocalLocationFrom(int StartItemNo, const TXNMarkerItemInfo* Marker) const;
+  // Scanning the list from its end down to StartAfterMeIndex + 1, the first
+  // marker whose list number is in ListStyles; -1.
+  int FindLastMarkerIndex(int StartAfterMeIndex, const std::vector<int>& ListStyles);
+
+  // --- Stored text (XNF) ---
+  // Writes the document (or the selection) as XNF. False, and nothing
+  // written, for an empty document, and when a page template could not be
+  // read at the last load (the page would lose its edit areas).
+  bool SaveXNFToStream(std::string& Stream, TColor Color, const TXnBackgroundValues* Background,
+                       const TXNLayoutInfo* Layout, bool SelectionOnly);
+  // Replaces the document by the items of Source. False when a table
+  // element without rows or columns ended it, or when the page template that
+  // the layout names could not be read.
+  bool LoadXNFFromString(std::string_view Source, TColor& Color, TXnBackgroundValues* Background,
+                         TXNLayoutInfo* Layout, int CssTabId, int DbId, int TableTechBorder);
+  // The paste reader: inserts (Insert) or appends every item of Text.
+  bool InsertFromString(std::string_view Text, bool Insert);
+  // Inserts a pasted item at the insertion point; false when that failed.
+  bool InsertXNFItem(std::string& Text, std::unique_ptr<TCustomXNItemInfo>& Item);
+  // Clears the document, then pastes the whole stream at item 0.
+  bool LoadXNFFromStream(std::string_view Stream);
+  // Pastes the whole stream at Index.
+  bool InsertXNFFromStream(std::string_view Stream, int Index);
+  // Reads the whole stream as text and pastes it at Index; Index becomes
+  // the last inserted item and NonFirstItemsAdded the count after the first.
+  bool InsertXNFFromStream_(std::string_view Stream, int& Index, int& NonFirstItemsAdded);
+  enum TXNFSaveScope : uint8_t { xnfss_Full = 0, xnfss_Selection, xnfss_Page };
+  static TXNFSaveScope GetXNFSaveScope(bool SelectionOnly) { return SelectionOnly ? xnfss_Selection : xnfss_Full; }
+  // The cell content property: a 4-byte little-endian length and the XNF.
+  void DataWriter(std::string& Stream);
+  // False, and the document left empty, when the length or text is cut off.
+  bool DataReader(std::string_view Stream);
+  // The clipboard form of the whole document: the same framing.
+  std::string SaveVellumFormat();
+  // The XNF text of a framed block; false when the frame is cut off.
+  static bool ReadLengthPrefixed(std::string_view Stream, std::string_view& Text);
+
+  // True after a load whose page template could not be read; a save refuses
+  // until the next load.
+  bool TemplateLoadFailed() const { return template_load_failed_; }
+
+  // --- Values ---
+  void SetTemplateIndex(int Value) { FTemplateIndex = Value; }
+  int GetTemplateIndex() const { return FGetTemplateIndexVar; }
+  void SetIsTextTemplate(bool Value) { FIsTextTemplate = Value; }
+  void SetTableBorderTech(uint8_t Value) { FTableBorderTech = Value; }
+  uint8_t GetTableBorderTech() const { return FTableBorderTech; }
+  void SetFCurrentDBId(int Value) { FCurrentDBId = Value; }
+
+  // Replaces every OldStr by NewStr, searching again from the start after
+  // each replacement (NewStr must not contain OldStr).
+  static void XN_ReplaceStr(std::string& Str, std::string_view OldStr, std::string_view NewStr);
+
+  int FFirstJumpNo = 0;
+  TXnIntegerList FItemsIdList;  // ids kept for the web-object items
+  int FCurrentDBId = 0;
+  int FCurrentCssTabId = 0;
+  bool FIsTextTemplate = false;
+  int FTemplateIndex = 0;
+  int FGetTemplateIndexVar = 0;  // id of the object whose text is being read
+  TXnDataSaveMode FDataSaveMode = xndsmNone;
+  bool FbProtect = false;        // items read now come from a template
+  bool FFirstIteration = false;  // the next load is a top-level load
+  int FInsertionPoint = 0;
+  int FNoneFirstItemAdded = 0;
+  bool FFirstTimeInsert = false;
+  TXnHAlignment FHAlignment = xnhaLeftJustify;
+  uint8_t FTableBorderTech = 0;
+  bool FAllowNewPara = true;
+  TXNState State;
+
+ protected:
+  // Inserts a pasted item at Index; the base inserts it as the first item
+  // is inserted. The editable document replaces this.
+  virtual bool InsertPastedItem(int Index, std::string& Text, std::unique_ptr<TCustomXNItemInfo>& Item,
+                                bool First);
+  void InsertEntry(int Index, std::string Text, std::unique_ptr<TCustomXNItemInfo> Item);
+  void FreeItem(int ItemNo, bool Clearing);
+
+ private:
+  struct Entry {
+    std::string text;
+    std::unique_ptr<TCustomXNItemInfo> item;
+  };
+
+  // Outcome of reading a list of item elements.
+  enum class ReadEnd { kDone, kBadTable };
+  // Reads the top-level "h" elements of Text, protected as FbProtect says.
+  ReadEnd ReadItems(std::string_view Text, bool InEditArea);
+  // Reads one element: the item is made, read and appended.
+  ReadEnd ReadOneItem(std::string_view ElementText, bool InEditArea);
+  // The edit area Element of a page's template: border, the page's content,
+  // border.
+  ReadEnd ReadEditArea(const XnfElement& Element);
+  void LoadEditAreaFromString(std::string_view Name);
+  // Finishes an item that read itself: CSS table, style, template index,
+  // then appended (or pasted when Insert).
+  void AddReadItem(std::unique_ptr<TCustomXNItemInfo> Item, std::string Text, bool Insert);
+  // The text of page template TemplateId joined from its blb parts; false
+  // when it cannot be read.
+  bool ReadTemplateText(int TemplateId, std::string& Text);
+  void SaveRange(std::string& Stream, int StartItem, int EndItem, int StartOffs, int EndOffs,
+                 bool SelectionOnly);
+  void SavePartial(std::string& Stream, int ItemNo, int From, int To);
+  TXNMarkerItemInfo* FindPreviousMarkerIn(int ItemNo);
+
+  TXNRStyle* style_;
+  std::vector<Entry> items_;
+  std::unique_ptr<TXNMarkerList> markers_;
+  bool template_load_failed_ = false;
+  std::string page_text_;  // the page's own text while a template page loads
+};
+
+// Per-character step helpers over an item's text (1-based character index).
+int NextCharStr(const TCustomXNData& Data, int ItemNo, int Index);
+int PrevCharStr(const TCustomXNData& Data, int ItemNo, int Index);
+
+// Raises "Can't perform Unicode operation" for a Unicode text of odd byte
+// length.
+void XNCheckUni(std::string_view Text);
+
+}  // namespace lumen

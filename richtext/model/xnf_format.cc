@@ -1,0 +1,244 @@
+#include "richtext/model/xnf_format.h"
+
+#include "foundation/http_coder.h"
+#include "foundation/text_helpers.h"
+
+namespace lumen {
+namespace {
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+constexpr size_t npos = std::string_view::npos;
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Before + Name + After, appended in place.
+std::string Tag(std::string_view before, std::string_view name, std::string_view after) {
+  std::string out;
+  out.reserve(before.size() + name.size() + after.size());
+  out.append(before).append(name).append(after);
+  return out;
+}
+
+}  // namespace
+
+std::string XNEncodeString(std::string_view Str) {
+  std::string out;
+  out.resize(Str.size() * 2);
+  for (size_t i = 0; i < Str.size(); ++i) {
+    const auto b = static_cast<unsigned char>(Str[i]);
+    out[2 * i] = kHexDigits[b >> 4];
+    out[2 * i + 1] = kHexDigits[b & 15];
+  }
+  return out;
+}
+
+std::string XNDecodeString(std::string_view Str) {
+  std::string out;
+  if (Str.size() % 2 != 0) return out;
+  out.reserve(Str.size() / 2);
+  for (size_t i = 0; i + 1 < Str.size(); i += 2) {
+    const int hi = HexValue(Str[i]);
+    const int lo = HexValue(Str[i + 1]);
+    if (hi < 0 || lo < 0) break;
+    out.push_back(static_cast<char>(hi * 16 + lo));
+  }
+  return out;
+}
+
+std::string XNEncodeWideString(std::u16string_view WideStr) {
+  std::string out;
+  out.reserve(WideStr.size() * 4);
+  for (char16_t u : WideStr) {
+    for (int shift = 12; shift >= 0; shift -= 4) out.push_back(kHexDigits[(u >> shift) & 15]);
+  }
+  return out;
+}
+
+std::u16string XNDecodeWideString(std::string_view Str) {
+  std::u16string out;
+  if (Str.size() % 4 != 0) return out;
+  out.reserve(Str.size() / 4);
+  for (size_t i = 0; i + 3 < Str.size(); i += 4) {
+    unsigned v = 0;
+    for (size_t k = 0; k < 4; ++k) {
+      const int d = HexValue(Str[i + k]);
+      if (d < 0) return out;
+      v = v * 16 + static_cast<unsigned>(d);
+    }
+    out.push_back(static_cast<char16_t>(v));
+  }
+  return out;
+}
+
+void XNFWrite(std::string& Stream, std::string_view Str) { Stream.append(Str); }
+
+void XNFWriteLine(std::string& Stream, std::string_view Str) {
+  Stream.append(Str);
+  Stream.append("\r\n");
+}
+
+std::string XNFRemoveLineEnds(std::string_view Source) {
+  std::string out;
+  out.reserve(Source.size());
+  size_t from = 0;
+  for (size_t at = Source.find("\r\n"); at != npos; at = Source.find("\r\n", from)) {
+    out.append(Source.substr(from, at - from));
+    from = at + 2;
+  }
+  out.append(Source.substr(from));
+  return out;
+}
+
+// --- XnfElement -----------------------------------------------------------------
+
+XnfElement::XnfElement(std::string_view Element) : whole_(Element) {
+  if (Element.empty() || Element[0] != '<') return;
+  size_t i = 1;
+  while (i < Element.size() && !IsBlank(Element[i]) && Element[i] != '>') ++i;
+  name_ = Element.substr(1, i - 1);
+  const size_t gt = Element.find('>', i);
+  const size_t tag_end = gt == npos ? Element.size() : gt;
+  while (i < tag_end) {
+    while (i < tag_end && IsBlank(Element[i])) ++i;
+    const size_t name_start = i;
+    while (i < tag_end && !IsBlank(Element[i]) && Element[i] != '=') ++i;
+    const std::string_view attr = Element.substr(name_start, i - name_start);
+    while (i < tag_end && IsBlank(Element[i])) ++i;
+    if (i >= tag_end || Element[i] != '=') {
+      if (!attr.empty()) attrs_.emplace_back(attr, std::string_view());
+      continue;
+    }
+    ++i;  // "="
+    while (i < tag_end && IsBlank(Element[i])) ++i;
+    std::string_view value;
+    if (i < tag_end && (Element[i] == '"' || Element[i] == '\'')) {
+      const char quote = Element[i++];
+      size_t close = Element.find(quote, i);
+      if (close == npos || close > tag_end) close = tag_end;
+      value = Element.substr(i, close - i);
+      i = close < tag_end ? close + 1 : tag_end;
+    } else {
+      const size_t start = i;
+      while (i < tag_end && !IsBlank(Element[i])) ++i;
+      value = Element.substr(start, i - start);
+    }
+    if (!attr.empty()) attrs_.emplace_back(attr, value);
+  }
+  if (gt == npos) return;
+  const std::string close = Tag("</", name_, ">");
+  size_t data_end = Element.size();
+  if (Element.size() >= gt + 1 + close.size() && Element.substr(Element.size() - close.size()) == close) {
+    data_end = Element.size() - close.size();
+  }
+  data_ = Element.substr(gt + 1, data_end - (gt + 1));
+}
+
+std::optional<std::string_view> XnfElement::Raw(std::string_view AttrName) const {
+  for (const auto& [name, value] : attrs_) {
+    if (name == AttrName) return value;
+  }
+  return std::nullopt;
+}
+
+std::string XnfElement::String(std::string_view AttrName) const {
+  const std::optional<std::string_view> raw = Raw(AttrName);
+  if (!raw || raw->empty()) return {};
+  // Most values need no decoding at all; skip the coder for them.
+  if (raw->find_first_of("+%") == npos) return std::string(*raw);
+  static const TXnHttpCoder coder;
+  return coder.HttpDecoder(*raw);
+}
+
+int XnfElement::Integer(std::string_view AttrName, int Default) const {
+  const std::optional<std::string_view> raw = Raw(AttrName);
+  if (!raw || raw->empty()) return Default;
+  return StringToInt(String(AttrName));
+}
+
+bool XnfElement::Boolean(std::string_view AttrName) const {
+  const std::optional<std::string_view> raw = Raw(AttrName);
+  return raw && *raw == "1";
+}
+
+// --- XnfElementCursor --------------------------------------------------------------
+
+XnfElementCursor::XnfElementCursor(std::string_view Text, std::string_view Name)
+    : text_(Text), open_(Tag("<", Name, "")), close_(Tag("</", Name, ">")) {}
+
+size_t XnfElementCursor::FindOpen(size_t from) const {
+  for (size_t p = text_.find(open_, from); p != npos; p = text_.find(open_, p + 1)) {
+    const size_t after = p + open_.size();
+    if (after < text_.size() && (text_[after] == ' ' || text_[after] == '>')) return p;
+    if (after >= text_.size()) return npos;
+  }
+  return npos;
+}
+
+std::optional<std::string_view> XnfElementCursor::Next() {
+  if (pos_ >= text_.size() || open_.size() < 2) return std::nullopt;
+  const size_t start = FindOpen(pos_);
+  if (start == npos) {
+    pos_ = text_.size();
+    return std::nullopt;
+  }
+  size_t depth = 1;
+  size_t scan = start + open_.size();
+  size_t next_open = FindOpen(scan);
+  size_t next_close = text_.find(close_, scan);
+  while (depth > 0) {
+    if (next_close == npos) {
+      // Cut off: nothing after this point can be read as a whole element.
+      pos_ = text_.size();
+      return std::nullopt;
+    }
+    if (next_open != npos && next_open < next_close) {
+      ++depth;
+      next_open = FindOpen(next_open + open_.size());
+    } else {
+      --depth;
+      scan = next_close + close_.size();
+      if (depth > 0) next_close = text_.find(close_, scan);
+    }
+  }
+  pos_ = scan;
+  return text_.substr(start, scan - start);
+}
+
+std::string_view XnfSectionData(std::string_view Text, std::string_view Name) {
+  if (Name.empty()) return {};
+  const std::string plain_open = Tag("<", Name, ">");
+  const std::string attr_open = Tag("<", Name, " ");
+  const std::string close = Tag("</", Name, ">");
+  auto find_open = [&](size_t from) {
+    const size_t a = Text.find(plain_open, from);
+    const size_t b = Text.find(attr_open, from);
+    return a < b ? a : b;
+  };
+  const size_t start = find_open(0);
+  if (start == npos) return {};
+  const size_t gt = Text.find('>', start);
+  if (gt == npos) return {};
+  const size_t data_start = gt + 1;
+  size_t depth = 1;
+  size_t next_open = find_open(data_start);
+  size_t next_close = Text.find(close, data_start);
+  while (true) {
+    if (next_close == npos) return {};
+    if (next_open != npos && next_open < next_close) {
+      ++depth;
+      next_open = find_open(next_open + 1);
+      continue;
+    }
+    if (--depth == 0) return Text.substr(data_start, next_close - data_start);
+    next_close = Text.find(close, next_close + close.size());
+  }
+}
+
+}  // namespace lumen

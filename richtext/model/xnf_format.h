@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace lumen {
+
+// Helpers of the stored document text (XNF).
+//
+// The reader works on text pasted from other programs as much as on text the
+// writer made, so every function here is bounded by its input and answers a
+// defined value for anything malformed.
+
+// Two upper-case hex digits per byte.
+std::string XNEncodeString(std::string_view Str);
+// The bytes spelled by Str: empty for an odd length; digits of either case;
+// decoding stops at the first pair that is not two hex digits and answers
+// the bytes decoded before it.
+std::string XNDecodeString(std::string_view Str);
+// Four upper-case hex digits per UTF-16 code unit, most significant first.
+std::string XNEncodeWideString(std::u16string_view WideStr);
+// Empty unless the length is a multiple of 4; stops at the first group that
+// is not four hex digits.
+std::u16string XNDecodeWideString(std::string_view Str);
+
+// A stream of the writer is a byte string that grows at its end.
+void XNFWrite(std::string& Stream, std::string_view Str);
+// Str followed by CR LF.
+void XNFWriteLine(std::string& Stream, std::string_view Str);
+// Source without any CR LF pair (a lone CR or LF stays).
+std::string XNFRemoveLineEnds(std::string_view Source);
+
+// One element of XNF text, split once: its name, its attributes in order
+// (values without quotes, still URL-encoded) and its data. Lookups take the
+// first attribute of a name, as every reader of the format does.
+class XnfElement {
+ public:
+  XnfElement() = default;
+  // `Element` runs from its "<" to the end of its closing tag (or of the
+  // text). Views into it are kept: it must outlive this object.
+  explicit XnfElement(std::string_view Element);
+
+  std::string_view Whole() const { return whole_; }
+  std::string_view Name() const { return name_; }
+  std::string_view Data() const { return data_; }
+  // The raw value; nullopt when absent.
+  std::optional<std::string_view> Raw(std::string_view AttrName) const;
+  // The URL-decoded value ("+" a blank, "%" and two hex digits a byte);
+  // empty when absent.
+  std::string String(std::string_view AttrName) const;
+  // Default when absent or empty; else the value as a decimal integer, 0
+  // when it is not one.
+  int Integer(std::string_view AttrName, int Default) const;
+  // True only for the value "1".
+  bool Boolean(std::string_view AttrName) const;
+
+ private:
+  std::string_view whole_;
+  std::string_view name_;
+  std::string_view data_;
+  std::vector<std::pair<std::string_view, std::string_view>> attrs_;
+};
+
+// Walks the top-level elements of one name through a text, front to back,
+// in one pass: each call to Next continues where the last element ended, so
+// reading n elements costs the length of the text, not n times it. Elements
+// of the same name nest; a name matches only as a whole ("<h " or "<h>",
+// never "<hr"). An element whose closing tag is missing ends the walk. Holds
+// a view of the text.
+class XnfElementCursor {
+ public:
+  XnfElementCursor(std::string_view Text, std::string_view Name);
+  // The next top-level element from its "<" to the end of its closing tag.
+  std::optional<std::string_view> Next();
+  // Where the walk stands (an offset into the text).
+  size_t Position() const { return pos_; }
+
+ private:
+  // The next "<" + name at a name boundary from `from`; npos for none.
+  size_t FindOpen(size_t from) const;
+
+  std::string_view text_;
+  std::string open_;   // "<" + name
+  std::string close_;  // "</" + name + ">"
+  size_t pos_ = 0;
+};
+
+// The data of the first section "<" + Name + ">" ... "</" + Name + ">" in
+// Text, sections of that exact name nesting; empty when there is none or it
+// is not closed. "<" + Name + " " with attributes opens a section too.
+std::string_view XnfSectionData(std::string_view Text, std::string_view Name);
+
+}  // namespace lumen
