@@ -2,12 +2,18 @@
 
 #include <errmsg.h>
 #include <mysql.h>
+#include <netdb.h>
+#include <poll.h>
 
+#include <cstdlib>
 #include <mutex>
 #include <utility>
 #include <vector>
 
 #include "platform/db/db_counters.h"
+
+// Exported by the static client library only; null with the shared one.
+#pragma weak mysql_port
 
 namespace lumen {
 namespace {
@@ -16,9 +22,25 @@ namespace {
 constexpr const char kSessionCharset[] = "latin1";
 constexpr const char kSessionInit[] = "SET SESSION sql_mode = ''";
 
+// The port the client library would use for port 0: the environment's
+// MYSQL_TCP_PORT, else the services database, else 3306. Looked up only when
+// asked for, because reading the services database costs a page view more
+// than the rest of the library's start.
+unsigned DefaultPort() {
+  unsigned port = MYSQL_PORT;
+  if (const servent* s = getservbyname("mysql", "tcp")) port = ntohs(static_cast<uint16_t>(s->s_port));
+  if (const char* env = std::getenv("MYSQL_TCP_PORT")) port = static_cast<unsigned>(std::atoi(env));
+  return port;
+}
+
 void InitLibraryOnce() {
   static std::once_flag once;
-  std::call_once(once, [] { mysql_library_init(0, nullptr, nullptr); });
+  std::call_once(once, [] {
+    // A set default port keeps the library from reading the services
+    // database at start; Connect resolves port 0 itself.
+    if (&mysql_port != nullptr) mysql_port = MYSQL_PORT;
+    mysql_library_init(0, nullptr, nullptr);
+  });
 }
 
 bool IsBlobColumn(const MYSQL_FIELD& f) {
@@ -90,8 +112,9 @@ bool MysqlClient::Connect(const MysqlConnectOptions& options) {
   mysql_options(m, MYSQL_INIT_COMMAND, kSessionInit);
   const char* socket = options.socket.empty() ? nullptr : options.socket.c_str();
   const char* database = options.database.empty() ? nullptr : options.database.c_str();
+  const unsigned port = options.port != 0 ? options.port : DefaultPort();
   if (mysql_real_connect(m, options.host.c_str(), options.user.c_str(), options.password.c_str(),
-                         database, options.port, socket, 0) == nullptr) {
+                         database, port, socket, 0) == nullptr) {
     last_error_ = mysql_error(m);
     last_errno_ = mysql_errno(m);
     mysql_close(m);
@@ -100,6 +123,17 @@ bool MysqlClient::Connect(const MysqlConnectOptions& options) {
   mysql_ = m;
   db_counters_internal::CountConnection();
   return true;
+}
+
+bool MysqlClient::ServerHungUp() const {
+  if (mysql_ == nullptr) return false;
+  pollfd p{};
+  p.fd = mysql_get_socket(mysql_);
+  p.events = POLLIN | POLLRDHUP;
+  if (p.fd < 0) return true;
+  // Between statements the server sends nothing: anything readable is its
+  // farewell or the end of the stream.
+  return ::poll(&p, 1, 0) != 0;
 }
 
 bool MysqlClient::Query(std::string_view sql) {
