@@ -21,11 +21,16 @@ function(lumen_add_tests label)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()
 
-# lumen_library(<target> [LIBS <libs...>])
-# One library per folder: every *.cc directly in the calling folder.
+# lumen_library(<target> [PARTS <sub-folders...>] [LIBS <libs...>])
+# One library per folder: every *.cc directly in the calling folder and in
+# each named part (a sub-folder that groups one side of a larger folder).
 function(lumen_library target)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cc)
+  cmake_parse_arguments(ARG "" "" "PARTS;LIBS" ${ARGN})
+  set(_globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cc)
+  foreach(part IN LISTS ARG_PARTS)
+    list(APPEND _globs ${CMAKE_CURRENT_SOURCE_DIR}/${part}/*.cc)
+  endforeach()
+  file(GLOB _srcs CONFIGURE_DEPENDS ${_globs})
   add_library(${target} STATIC ${_srcs})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_LIBS})

@@ -14,9 +14,9 @@
 #include "foundation/hex_runtime.h"
 #include "foundation/http_coder.h"
 #include "fuzz/fuzz_input.h"
-#include "pageserver/charset_convert.h"
-#include "pageserver/module_tools.h"
-#include "pageserver/visitor_block.h"
+#include "pageserver/search/charset_convert.h"
+#include "pageserver/request/module_tools.h"
+#include "pageserver/visitors/visitor_block.h"
 #include "platform/web/web_fields.h"
 
 namespace lumen {

@@ -1,9 +1,9 @@
-#include "pageserver/charset_convert.h"
+#include "pageserver/search/charset_convert.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>
 
-#include "pageserver/charset_tables.h"
+#include "pageserver/search/charset_tables.h"
 
 namespace lumen {
 namespace {

@@ -14,8 +14,8 @@
 
 #include "gate_db.h"
 #include "hostile_site.h"
-#include "pageserver/account_operations.h"
-#include "pageserver/vote_action.h"
+#include "pageserver/visitors/account_operations.h"
+#include "pageserver/widgets/vote_action.h"
 #include "testing/schema_fixture.h"
 #include "testing/web_fixture.h"
 

@@ -22,7 +22,7 @@
 
 #include "gate_db.h"
 #include "hostile_site.h"
-#include "pageserver/account_operations.h"
+#include "pageserver/visitors/account_operations.h"
 #include "private_mariadb.h"
 #include "testing/schema_fixture.h"
 #include "testing/smtp_sink.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "headless_browser.h"
-#include "pageserver/menu_scripts.h"
+#include "pageserver/widgets/menu_scripts.h"
 
 namespace lumen {
 namespace {

@@ -1,4 +1,4 @@
-#include "pageserver/module_tools.h"
+#include "pageserver/request/module_tools.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // "/" and "/page" against a real database: the skeleton, charset, visit
 // records, Last-Modified and the preload call.
-#include "pageserver/page_assembly.h"
+#include "pageserver/pages/page_assembly.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 
 #include "foundation/field_language.h"
 #include "gate_db.h"
-#include "pageserver/tag_expander.h"
-#include "pageserver/validation_script.h"
-#include "pageserver/web_module.h"
+#include "pageserver/pages/tag_expander.h"
+#include "pageserver/visitors/validation_script.h"
+#include "pageserver/request/web_module.h"
 #include "site_rows.h"
 #include "temp_cwd.h"
 #include "testing/schema_fixture.h"

@@ -10,8 +10,8 @@
 
 #include "foundation/field_language.h"
 #include "gate_db.h"
-#include "pageserver/object_actions.h"
-#include "pageserver/web_module.h"
+#include "pageserver/publishing/object_actions.h"
+#include "pageserver/request/web_module.h"
 #include "site_rows.h"
 #include "testing/schema_fixture.h"
 #include "testing/web_fixture.h"

@@ -6,8 +6,8 @@
 
 #include "foundation/hex_runtime.h"
 #include "gate_db.h"
-#include "pageserver/account_operations.h"
-#include "pageserver/md5_digest.h"
+#include "pageserver/visitors/account_operations.h"
+#include "pageserver/request/md5_digest.h"
 #include "site_rows.h"
 #include "testing/schema_fixture.h"
 #include "testing/smtp_sink.h"
