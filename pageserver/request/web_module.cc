@@ -37,6 +37,7 @@ TWebM::TWebM() : clock_(LocalNow) {
   auto unreachable = std::make_shared<bool>(false);
   for (TXnRun* run : {&xn_run_, &xn_run1_}) {
     run->SetUnreachableLatch(unreachable);
+    run->SetSharedConnection(connection_);
     run->SetConnectParams(&connect_params_);
     run->SetUsePackRequest(false);
     run->SetUpperCaseTableName(false);
@@ -58,7 +59,11 @@ TWebM::TWebM() : clock_(LocalNow) {
 }
 
 int TWebM::Run(const CgiEnvironment& env, std::istream& in, std::ostream& out, std::ostream& log) {
-  return CgiApplication(dispatcher_).Run(env, in, out, log);
+  const int code = CgiApplication(dispatcher_).Run(env, in, out, log);
+  out.flush();
+  // The reply is out: the request's database work is done.
+  connection_->Close();
+  return code;
 }
 
 void TWebM::LoadConfig() { config_.LoadConfig(connect_params_); }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <istream>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -55,6 +56,8 @@ class TWebM {
   // --- components -----------------------------------------------------
   TXnRun& XnRun() { return xn_run_; }
   TXnRun& XnRun1() { return xn_run1_; }
+  // The connection both runners share; closed when the reply has been sent.
+  TXnSharedConnection& SharedConnection() { return *connection_; }
   TConnectParams& ConnectParams() { return connect_params_; }
   // The link table on XnRun1; its table is "used" + the suffix once a
   // request's suffix is known.
@@ -158,6 +161,8 @@ class TWebM {
 
  private:
   TConnectParams connect_params_;
+  // The request's one database connection, shared by both runners.
+  std::shared_ptr<TXnSharedConnection> connection_ = std::make_shared<TXnSharedConnection>();
   TXnRun xn_run_{TXnRunBuild::kPageServer};
   TXnRun xn_run1_{TXnRunBuild::kPageServer};
   TXnUsed xn_used_;
