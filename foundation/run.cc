@@ -368,24 +368,19 @@ bool TXnRun::ExecSQL(const std::string& sql) {
 
 TXnExecCount TXnRun::ExecSQLWithCounts(const std::string& sql) {
   TXnExecCount out;
-  bool reused = false;
-  std::shared_ptr<MysqlClient> c = Open(&reused);
+  std::shared_ptr<MysqlClient> c = Open();
   if (!c) return out;
-  // On a connection of its own the session starts with LAST_INSERT_ID() 0;
-  // an earlier step of the request may have set it on a shared one. A
-  // statement that sets no id must read 0 here all the same.
-  if (reused && !c->Query("SET LAST_INSERT_ID = 0")) {
-    StatementFailed(*c, "statement rejected: ");
-    return out;
-  }
   if (!c->Query(sql)) {
     StatementFailed(*c, "statement rejected: ");
     return out;
   }
   out.executed = true;
   out.affected_rows = c->AffectedRows();
-  std::unique_ptr<MysqlResult> id = c->QueryStored("SELECT LAST_INSERT_ID()");
-  if (id && id->RowCount() > 0) out.last_insert_id = std::strtoull(id->Value(0, 0).c_str(), nullptr, 10);
+  // The id the statement itself set (through LAST_INSERT_ID(expr) or an
+  // AUTO_INCREMENT column), as the server reports it with the statement's
+  // result: no second round trip, and on a connection that earlier steps of
+  // the request share, never an id one of them left in the session.
+  out.last_insert_id = c->InsertId();
   return out;
 }
 
@@ -416,13 +411,9 @@ void TXnRun::Fire(const TNotifyEvent& event) {
   if (event) event(*this);
 }
 
-std::shared_ptr<MysqlClient> TXnRun::Open(bool* reused) {
-  if (reused) *reused = false;
+std::shared_ptr<MysqlClient> TXnRun::Open() {
   if (shared_) {
-    if (std::shared_ptr<MysqlClient> c = shared_->Current()) {
-      if (reused) *reused = true;
-      return c;
-    }
+    if (std::shared_ptr<MysqlClient> c = shared_->Current()) return c;
   }
   if (unreachable_ && *unreachable_) {
     RecordError("no connection: the server did not answer an earlier step");

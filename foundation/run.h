@@ -35,7 +35,7 @@ inline constexpr unsigned kPageServerStatementTimeoutSeconds = 10;
 struct TXnExecCount {
   bool executed = false;        // the server accepted the statement
   uint64_t affected_rows = 0;   // rows the statement changed
-  uint64_t last_insert_id = 0;  // LAST_INSERT_ID() of that session afterwards
+  uint64_t last_insert_id = 0;  // the id the statement set (LAST_INSERT_ID(expr) or AUTO_INCREMENT), else 0
 };
 
 // The database runner: every statement, id lookup and version lookup opens a
@@ -175,9 +175,9 @@ class TXnRun {
   // Runs one statement on its own connection. Editor build: true when the
   // connection opened; page server build: true when the server accepted it.
   bool ExecSQL(const std::string& sql);
-  // Runs one statement and reads its affected rows and LAST_INSERT_ID() on
-  // the same connection, so that counters updated with LAST_INSERT_ID(expr)
-  // lose no concurrent update.
+  // Runs one statement and reads its affected rows and the id it set from
+  // its own result, so that counters updated with LAST_INSERT_ID(expr) lose
+  // no concurrent update.
   TXnExecCount ExecSQLWithCounts(const std::string& sql);
   // Runs one select on its own connection and returns its rows without
   // touching the kept result (the page server's own reads); null when no
@@ -218,9 +218,8 @@ class TXnRun {
   bool IsValidComponent() const;
   void Fire(const TNotifyEvent& event);
   // The shared connection, or a new one from the parameters, or null
-  // (failure recorded). `reused` (when given) tells whether earlier steps
-  // ran on it.
-  std::shared_ptr<MysqlClient> Open(bool* reused = nullptr);
+  // (failure recorded).
+  std::shared_ptr<MysqlClient> Open();
   // Records a rejected statement; a connection the statement lost is no
   // longer shared.
   void StatementFailed(const MysqlClient& client, const std::string& what);
