@@ -1,5 +1,6 @@
 #include "pageserver/pages/page_assembly.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -187,39 +188,51 @@ std::string TPageAssembly::BuildPage(const WebRequest& request, const std::strin
 
   TXnUsed& used = m_.XnUsed();
   used.SetTable("used" + suffix);
-  const int text_id = used.GetUid("textpage", did, lang_no);
+  // Every link of the page in one read; nothing below changes them.
+  enum PageLink { kText, kCss, kSiteStructure, kMetas, kScripts, kBackground, kMenu, kMenuTemplate };
+  const std::vector<std::vector<std::string>> links = used.GetUidsOfLabels(
+      {"textpage", "csspage", "sitestrucpage", "metapage", "scriptpage", "backpage", "menujpage", "menutpage"}, did,
+      lang_no);
+  // The first link's uid (0 when not a number), -1 without a link.
+  auto uid = [&links](PageLink link) { return links[link].empty() ? -1 : StringToInt(links[link].front()); };
+  // Each distinct uid in order.
+  auto uids = [&links](PageLink link) {
+    std::vector<std::string> distinct;
+    for (const std::string& u : links[link]) {
+      if (std::find(distinct.begin(), distinct.end(), u) == distinct.end()) distinct.push_back(u);
+    }
+    return distinct;
+  };
+  const int text_id = uid(kText);
   if (text_id == -1) return empty_page;
 
   auto stat = m_.XnRun().ReadRows("select stat from page" + suffix + " where id = " + std::to_string(did) +
                                   " and lang = " + m_.XnRun().GetEscapeString(lang) + " order by queue");
   if (!stat || stat->RowCount() == 0) return empty_page;
   if (stat->Value(0, 0) == "y") AddVisit(request, std::to_string(did), lang);
-  const int css_id = used.GetUid("csspage", did, lang_no);
+  const int css_id = uid(kCss);
 
   auto line = [&lists](const std::string& text) { lists.Add(kHtmlContent, text); };
   line("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">");
   line(lang.empty() ? "<html>" : "<html lang=\"" + lang + "\">");
   line("<head>");
-  line("<title>" + x_.Widgets().PageTitle(m_, used.GetUid("sitestrucpage", did, lang_no)) + "</title>");
+  line("<title>" + x_.Widgets().PageTitle(m_, uid(kSiteStructure)) + "</title>");
   line(std::string(kScriptOpen) + "mm?s=service\"></script>");
   line("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=" +
        CharsetLabel(suffix, host, static_cast<int>(lang_no)) + "\" />");
-  std::vector<std::string> metas, scripts;
-  used.GetUids("metapage", metas, lang_no, did);
-  AddMetaLines(suffix, metas);
-  used.GetUids("scriptpage", scripts, lang_no, did);
-  AddScriptLines(suffix, scripts);
+  AddMetaLines(suffix, uids(kMetas));
+  AddScriptLines(suffix, uids(kScripts));
   line("<link rel=\"icon\" href=\"favicon.ico\" type=\"image/x-icon\">");
   line("<link rel=\"shortus icon\" href=\"favicon.ico\" type=\"image/x-icon\">");
   if (css_id != -1) line("<link href=\"css?s=" + std::to_string(css_id) + "\" rel=stylesheet type=\"text/css\" />");
-  AddBackgroundLines(suffix, used.GetUid("backpage", did, lang_no));
+  AddBackgroundLines(suffix, uid(kBackground));
   ValidationMessages messages;
   for (int i = 0; i < 6; ++i) messages[static_cast<size_t>(i)] = GetValidationMessage(i);
   for (const std::string& l : FormValidationScriptLines(messages)) line(l);
   line("</head>");
   line("<body>");
-  const int menu_id = used.GetUid("menujpage", did, lang_no);
-  const int tmpl_id = used.GetUid("menutpage", did, lang_no);
+  const int menu_id = uid(kMenu);
+  const int tmpl_id = uid(kMenuTemplate);
   if (menu_id > 0 && tmpl_id > 0) {
     line(std::string(kScriptOpen) + "jsmt?m=" + std::to_string(menu_id) + "&t=" + std::to_string(tmpl_id) +
          "&l=" + lang + "\"></script>");
