@@ -12,10 +12,13 @@
 
 #include "platform/db/db_counters.h"
 
-// Exported by the static client library only; null with the shared one.
-#pragma weak mysql_port
-
 namespace lumen {
+namespace db_internal {
+// Defined in static/static_client.cc, which only programs linking the static client
+// carry; null elsewhere.
+[[gnu::weak]] void PrepareStaticClient();
+}  // namespace db_internal
+
 namespace {
 
 // Pinned session state; see the class comment.
@@ -24,8 +27,8 @@ constexpr const char kSessionInit[] = "SET SESSION sql_mode = ''";
 
 // The port the client library would use for port 0: the environment's
 // MYSQL_TCP_PORT, else the services database, else 3306. Looked up only when
-// asked for, because reading the services database costs a page view more
-// than the rest of the library's start.
+// asked for: the static client's start skips it (static/static_client.cc), because
+// reading the services database costs more than the rest of the start.
 unsigned DefaultPort() {
   unsigned port = MYSQL_PORT;
   if (const servent* s = getservbyname("mysql", "tcp")) port = ntohs(static_cast<uint16_t>(s->s_port));
@@ -36,9 +39,7 @@ unsigned DefaultPort() {
 void InitLibraryOnce() {
   static std::once_flag once;
   std::call_once(once, [] {
-    // A set default port keeps the library from reading the services
-    // database at start; Connect resolves port 0 itself.
-    if (&mysql_port != nullptr) mysql_port = MYSQL_PORT;
+    if (db_internal::PrepareStaticClient) db_internal::PrepareStaticClient();
     mysql_library_init(0, nullptr, nullptr);
   });
 }
