@@ -12,15 +12,12 @@
 #include "pageserver/pages/page_lists.h"
 #include "pageserver/pages/tag_expander.h"
 #include "pageserver/visitors/validation_script.h"
+#include "pageserver/visitors/visitor_accounts.h"
 #include "pageserver/request/web_module.h"
 #include "platform/web/http_date.h"
 
 namespace lumen {
 namespace {
-
-// Names of the login cookies the form action sets.
-const char kLoginCookie[] = "77D5A69E619FE879570689243B675A93";
-const char kPasswordCookie[] = "6C4FE14F336532F77487BFB6A177AB91";
 
 const char kScriptOpen[] = "<script language=\"JavaScript\" type=\"text/JavaScript\" src=\"";
 
@@ -60,7 +57,8 @@ const char* const kUnits[] = {"px", "pt", "in", "cm", "mm", "pc", "em", "ex", "%
 }  // namespace
 
 bool IsLanguageCode(const std::string& code) {
-  return code.size() == 2 && code[0] >= 'a' && code[0] <= 'z' && code[1] >= 'a' && code[1] <= 'z';
+  return code.size() == 2 && code[0] >= 'a' && code[0] <= 'z' && code[1] >= 'a' && code[1] <= 'z' &&
+         XnFieldStringToLanguage(code) != xnflDefault;
 }
 
 // --- actions -------------------------------------------------------------------
@@ -73,6 +71,7 @@ void TPageAssembly::IndexAction(const WebRequest& request, WebResponse& response
     return;
   }
   PageScope scope(m_);
+  ClearDatabaseErrors();
   m_.BeginRequest(request);
   TRequestFrame& f = m_.Frame();
   f.host = request.host;
@@ -99,6 +98,7 @@ void TPageAssembly::IndexAction(const WebRequest& request, WebResponse& response
 
 void TPageAssembly::PageAction(const WebRequest& request, WebResponse& response) {
   PageScope scope(m_);
+  ClearDatabaseErrors();
   m_.BeginRequest(request);
   TRequestFrame& f = m_.Frame();
   f.host = request.host;
@@ -127,8 +127,11 @@ void TPageAssembly::AnswerPage(const WebRequest& request, WebResponse& response)
   IdentifyVisitor(request);
 
   std::string page = BuildPage(request, f.suffix, f.host, f.language, f.page_id);
+  // The empty page still goes out, but as what it is: no such page.
+  if (page_missing_) response.SetStatus(404);
   Expand(page);
   m_.CountTrafficOut(static_cast<int64_t>(page.size()));
+  m_.MarkPageReply(request, response);
   CivilDateTime modified;
   if (GetLastModified(modified)) {
     response.SetLastModified(CivilToSysSeconds(modified.year, modified.month, modified.day, modified.hour,
@@ -141,6 +144,7 @@ std::string TPageAssembly::RenderPage(const WebRequest& request, const std::stri
                                       const std::string& host, const std::string& lang,
                                       const std::string& page_id) {
   PageScope scope(m_);
+  ClearDatabaseErrors();
   TRequestFrame& f = m_.Frame();
   f.language = IsLanguageCode(lang) ? lang : m_.GetDefaultLang(host);
   f.page_id = CanonicalId(page_id);
@@ -150,6 +154,11 @@ std::string TPageAssembly::RenderPage(const WebRequest& request, const std::stri
   Expand(page);
   m_.CountTrafficOut(static_cast<int64_t>(page.size()));
   return page;
+}
+
+void TPageAssembly::ClearDatabaseErrors() {
+  m_.XnRun().ClearLastError();
+  m_.XnRun1().ClearLastError();
 }
 
 void TPageAssembly::Expand(std::string& page) {
@@ -165,8 +174,8 @@ void TPageAssembly::Expand(std::string& page) {
 
 void TPageAssembly::IdentifyVisitor(const WebRequest& request) {
   TRequestFrame& f = m_.Frame();
-  std::string login = request.cookie_fields.Value(kLoginCookie);
-  std::string code = request.cookie_fields.Value(kPasswordCookie);
+  std::string login = request.cookie_fields.Value(kLoginCookieName);
+  std::string code = request.cookie_fields.Value(kPasswordCookieName);
   x_.SetLoginCookies(login, code);
   f.visitor_id = -1;
   f.visitor_id = x_.Widgets().FindUser(m_, login, code, 4);
@@ -181,8 +190,14 @@ std::string TPageAssembly::BuildPage(const WebRequest& request, const std::strin
   TXnStringsList& lists = m_.XnStringsList();
   for (int list : {kHtmlContent, kMeta, kBackground, kScript}) lists.Clear(list);
   const std::string empty_page = lists.GetText(kEmptyPage);
+  // A page is missing only when the database says so (no failure since the
+  // action began); one that cannot be asked answers the empty page as before.
+  auto missing = [&] {
+    page_missing_ = m_.XnRun().LastError().empty() && m_.XnRun1().LastError().empty();
+    return empty_page;
+  };
   std::optional<int> owner = LinkOwner(page_id);
-  if (!owner) return empty_page;
+  if (!owner) return missing();
   const int did = *owner;
   const TXnFieldLanguage lang_no = XnFieldStringToLanguage(lang);
 
@@ -204,11 +219,11 @@ std::string TPageAssembly::BuildPage(const WebRequest& request, const std::strin
     return distinct;
   };
   const int text_id = uid(kText);
-  if (text_id == -1) return empty_page;
+  if (text_id == -1) return missing();
 
   auto stat = m_.XnRun().ReadRows("select stat from page" + suffix + " where id = " + std::to_string(did) +
                                   " and lang = " + m_.XnRun().GetEscapeString(lang) + " order by queue");
-  if (!stat || stat->RowCount() == 0) return empty_page;
+  if (!stat || stat->RowCount() == 0) return missing();
   if (stat->Value(0, 0) == "y") AddVisit(request, std::to_string(did), lang);
   const int css_id = uid(kCss);
 
@@ -339,6 +354,7 @@ std::string TPageAssembly::GetValidationMessage(int index) {
 // --- visit, date, preload ------------------------------------------------------------
 
 void TPageAssembly::AddVisit(const WebRequest& request, const std::string& page_id, const std::string& lang) {
+  if (m_.Frame().head_only) return;
   CivilDateTime now = x_.Now();
   TXnRun& run = m_.XnRun();
   std::string sql = "insert into stat" + m_.Frame().suffix +

@@ -27,8 +27,8 @@ class TPageAssembly {
   // "/": the host's redirection when one is configured, else the index page.
   void IndexAction(const WebRequest& request, WebResponse& response);
   // "/page": the page of the query's id in the query's language (lg, two
-  // lower-case letters; the host's default language otherwise). An id that
-  // is not a number shows the empty page.
+  // lower-case letters of a known language; the host's default language
+  // otherwise). An id that names no page shows the empty page with 404.
   void PageAction(const WebRequest& request, WebResponse& response);
 
   // The skeleton of page `page_id` in `lang`, or the empty page when the
@@ -55,6 +55,9 @@ class TPageAssembly {
  private:
   // Steps shared by "/" and "/page" once page id and language are known.
   void AnswerPage(const WebRequest& request, WebResponse& response);
+  // Forgets the runners' failures, so that a page missing afterwards is
+  // known to be missing.
+  void ClearDatabaseErrors();
   // Both expansions and the preload call.
   void Expand(std::string& page);
   void IdentifyVisitor(const WebRequest& request);
@@ -65,9 +68,11 @@ class TPageAssembly {
 
   TWebM& m_;
   TTagExpander& x_;
+  bool page_missing_ = false;
 };
 
-// Whether `code` can be a language of a request: two lower-case letters.
+// Whether `code` can be a language of a request: the two lower-case letters
+// of a known language.
 bool IsLanguageCode(const std::string& code);
 
 }  // namespace lumen

@@ -231,7 +231,8 @@ void TTagExpander::ExpandTags(std::string& text) {
     ReplaceText(text, lists.GetString(kNaviAlias, i), lists.GetString(kNaviLink, i), every);
   }
   ReplacePlain(text);
-  for (const char* name : {"#navprev", "#navmiddle", "#navnext"}) {
+  // "#queryfield" marks form fields for the editor; no page fills it.
+  for (const char* name : {"#navprev", "#navmiddle", "#navnext", "#queryfield"}) {
     m_.XnTagPRClear().ReplaceTag(text, name, text);
   }
 }
@@ -392,6 +393,7 @@ void TTagExpander::Page(std::string& out, const std::string& param) {
 }
 
 void TTagExpander::PageForGroups(std::string& out, const std::string& param) {
+  m_.Frame().personal = true;
   std::string id = IdText(Part(param, 0));
   TXnStringsList& lists = m_.XnStringsList();
   lists.Clear(kPageUserGroups);
@@ -435,6 +437,7 @@ void TTagExpander::Container(std::string& out, const std::string&) {
 }
 
 void TTagExpander::CurUser(std::string& out, const std::string& param) {
+  m_.Frame().personal = true;
   std::string decoded = TXnHexRuntime::HexToString(param);
   int64_t visitor = m_.Frame().visitor_id;
   if (visitor < 0) {
@@ -448,6 +451,7 @@ void TTagExpander::CurUser(std::string& out, const std::string& param) {
 
 void TTagExpander::UserProfile(std::string& out, const std::string& param) {
   TRequestFrame& f = m_.Frame();
+  f.personal = true;
   if (f.visitor_id <= 0) return;
   if (f.profile_visitor != f.visitor_id) {
     widgets_->FindUser(m_, login_cookie_, password_cookie_, 5);
@@ -545,6 +549,8 @@ void TTagExpander::SearchField(std::string& out, const std::string& param) {
 }
 
 void TTagExpander::Unique(std::string& out, const std::string&) {
+  // A HEAD reply shows no number: it takes none.
+  if (m_.Frame().head_only) return;
   if (std::optional<uint64_t> n = NextUniqueNumber(m_.XnRun(), Suffix())) out = std::to_string(*n);
 }
 

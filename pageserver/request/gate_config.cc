@@ -2,6 +2,7 @@
 
 #include <variant>
 
+#include "foundation/ini_file.h"
 #include "foundation/text_helpers.h"
 
 namespace lumen {
@@ -86,6 +87,23 @@ std::string TGateConfig::GetDefaultLang(const std::string& host) {
 
 std::string TGateConfig::GetSuffix(const std::string& host) {
   return GetHostParam("segment", host.empty() ? "localhost" : host);
+}
+
+std::optional<bool> TGateConfig::IsNamedHost(const std::string& host) {
+  static const char* const kHostSections[] = {"segment", "traffin", "traffout", "sitepass",
+                                              "redir",   "deflang", "filefolder"};
+  check_ini_file_.Activate();
+  const IniDocument ini = check_ini_file_.Open().Load();
+  bool any = false;
+  for (const char* section : kHostSections) {
+    for (const std::string& key : ini.ReadSection(section)) {
+      if (key.empty()) continue;
+      any = true;
+      if (EqualsIgnoreCase(key, host)) return true;
+    }
+  }
+  if (!any) return std::nullopt;
+  return false;
 }
 
 bool TGateConfig::IsTrafficOn(int direction, const std::string& host) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "foundation/connect_params.h"
@@ -53,6 +54,10 @@ class TGateConfig {
   // The table suffix of a request host: [segment] host, "localhost" standing
   // for an empty host.
   std::string GetSuffix(const std::string& host);
+  // Whether any host section ([segment], [sitepass], [traffin], [traffout],
+  // [redir], [deflang], [filefolder]) names `host` (ASCII case ignored);
+  // nullopt when none of them names any host.
+  std::optional<bool> IsNamedHost(const std::string& host);
   // Whether [traffin] (direction 0) or [traffout] (1) of the host
   // ("localhost" for an empty one) is exactly "on".
   bool IsTrafficOn(int direction, const std::string& host);

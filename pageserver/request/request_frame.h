@@ -33,6 +33,12 @@ struct TRequestFrame {
   std::string area_text;
   // The search result HTML for "#outputsearch".
   std::string search_output;
+  // A HEAD request: its reply has no body, so nothing is recorded for it
+  // (no visit, no counter step, no traffic).
+  bool head_only = false;
+  // The page shows what depends on who asks (visitor block, profile,
+  // group-restricted text): no shared cache may keep it.
+  bool personal = false;
 };
 
 }  // namespace lumen

@@ -1,5 +1,7 @@
 #include "pageserver/request/web_module.h"
 
+#include "pageserver/visitors/visitor_accounts.h"
+
 #include <chrono>
 #include <ctime>
 
@@ -102,18 +104,30 @@ std::string TWebM::GetTemplateText(int64_t id) {
 void TWebM::BeginRequest(const WebRequest& request) {
   if (!config_.Configured()) LoadConfig();
   frame_.request_host = request.host;
+  frame_.head_only = request.method_kind == WebMethod::kHead;
+  frame_.personal = false;
   frame_.suffix = config_.GetSuffix(request.host);
   xn_used_.SetTable("used" + frame_.suffix);
 }
 
 void TWebM::CountTrafficIn(const WebRequest& request) {
+  if (frame_.head_only) return;
   if (request.content_length >= 0 && IsTrafficOn(0, frame_.request_host)) {
     AddTrafficIn(frame_.suffix, request.content_length);
   }
 }
 
 void TWebM::CountTrafficOut(int64_t bytes) {
+  if (frame_.head_only) return;
   if (IsTrafficOn(1, frame_.request_host)) AddTrafficOut(frame_.suffix, bytes);
+}
+
+void TWebM::MarkPageReply(const WebRequest& request, WebResponse& response) {
+  // Counters and dates make every page stale at once; a page for a visitor
+  // must stay in that visitor's browser.
+  const bool visitor = !response.cookies().empty() || !request.cookie_fields.Value(kLoginCookieName).empty() ||
+                       !request.cookie_fields.Value(kPasswordCookieName).empty();
+  response.SetCacheControl(visitor || frame_.personal ? "private, no-cache" : "no-cache");
 }
 
 void TWebM::WebMindexAction(const WebRequest& request, WebResponse& response, bool&) {

@@ -125,6 +125,9 @@ class TWebM {
   void CountTrafficIn(const WebRequest& request);
   // Adds `bytes` to trafficout when the request's host counts it.
   void CountTrafficOut(int64_t bytes);
+  // The cache headers of a rendered page: private when the request carries
+  // a login or the page showed what depends on the visitor.
+  void MarkPageReply(const WebRequest& request, WebResponse& response);
 
   // --- actions ---------------------------------------------------------
   // "/": the default item; the index page (page_assembly.h).

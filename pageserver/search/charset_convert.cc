@@ -1,6 +1,5 @@
 #include "pageserver/search/charset_convert.h"
 
-#include "pageserver/search/charset_tables.h"
 
 namespace lumen {
 

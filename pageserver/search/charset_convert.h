@@ -21,9 +21,9 @@ enum class TXnCharsetEncodingType {
 // byte unchanged.
 using TXnCharsetTable = std::array<uint8_t, 128>;
 
-// The conversion tables, each named after its source and destination. They
-// are built on first use from the system's iconv charts plus the look-alike
-// rules for characters the destination lacks, and live for the process.
+// The conversion tables, each named after its source and destination: the
+// iconv charts plus look-alike rules for characters the destination lacks,
+// held as data (charset_tables.cc), so no iconv module is needed to run.
 const TXnCharsetTable& XnTable_866_Koi8r();
 const TXnCharsetTable& XnTable_866_Cp1251();
 const TXnCharsetTable& XnTable_Koi8r_866();

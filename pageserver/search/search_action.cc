@@ -142,7 +142,11 @@ void TSearchAction::Run(const WebRequest& request, WebResponse& response) {
   f.search_output.clear();
   KeepNavigation keep(m_.XnStringsList());
   std::string data;
-  if (tml && ReadTemplate(std::to_string(*tml), data)) {
+  m_.XnRun().ClearLastError();
+  const bool found_template = tml && ReadTemplate(std::to_string(*tml), data);
+  // Unknown only when the database says so.
+  const bool template_missing = !found_template && m_.XnRun().LastError().empty();
+  if (found_template) {
     TWebSearchMachine search(m_);
     TXnSearchMachine& s = search.machine;
     TXnCharsetConvert::LowerCaseText(words);
@@ -166,6 +170,9 @@ void TSearchAction::Run(const WebRequest& request, WebResponse& response) {
                                              request.cookie_fields.Value(kPasswordCookieName), 4);
   std::string page = TPageAssembly(m_, expander).RenderPage(request, f.suffix, f.host, f.language, f.page_id);
   f.search_output.clear();
+  // An unknown template answers the empty page as what it is.
+  if (template_missing) response.SetStatus(404);
+  m_.MarkPageReply(request, response);
   response.SetContent(std::move(page));
 }
 

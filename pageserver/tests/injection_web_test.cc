@@ -452,7 +452,7 @@ class InjectionWebTest : public ::testing::Test {
     const RawReply reply = testing::ParseRawReply(raw);
     EXPECT_TRUE(reply.complete) << "no whole reply: " << raw.substr(0, 300);
     static const std::set<std::string> kHeaders = {"Content-Type", "Content-Length", "Last-Modified", "Set-Cookie",
-                                                   "Date", "Server", "Connection"};
+                                                   "Cache-Control", "Date", "Server", "Connection"};
     for (const std::string& line : reply.header_lines) {
       const std::string name = line.substr(0, line.find(':'));
       EXPECT_TRUE(kHeaders.count(name) && line.find(": ") == name.size()) << "header line: " << line;
@@ -475,8 +475,10 @@ class InjectionWebTest : public ::testing::Test {
     const RawReply reply = ExpectCleanReply(o.raw);
     // A Host the web server cannot take is refused before the program runs.
     const bool host = o.attack.target.where == Where::kHost;
+    // A value that names no page shows the empty page as not found.
     if (!(host && reply.status_line == "HTTP/1.0 400 Bad Request")) {
-      EXPECT_EQ(reply.status_line, "HTTP/1.0 200 OK") << reply.body.substr(0, 300);
+      EXPECT_TRUE(reply.status_line == "HTTP/1.0 200 OK" || reply.status_line == "HTTP/1.0 404 Not Found")
+          << reply.status_line << "\n" << reply.body.substr(0, 300);
     }
     const bool ps = o.attack.base->publishing && o.attack.target.where == Where::kField &&
                     o.attack.target.name == "ps";

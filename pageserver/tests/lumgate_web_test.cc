@@ -61,7 +61,8 @@ const std::string kEmptyPageStart = "<!DOCTYPE HTML PUBLIC";
 TEST_F(LumgateWebTest, ServedAtTheWebRoot) {
   for (const char* path : {"/", "/page?id=5", "/nothing/at/all", "/LOGIN"}) {
     testing::HttpReply r = server_->Get(path, {"Host: a.example"});
-    EXPECT_EQ(r.status, 200) << path << " " << r.error;
+    // The site has no pages: every path shows the empty page as not found.
+    EXPECT_EQ(r.status, 404) << path << " " << r.error;
     EXPECT_EQ(r.body.rfind(kEmptyPageStart, 0), 0u) << path;
     EXPECT_EQ(r.Header("Content-Type"), "text/html") << path;
   }
@@ -70,8 +71,8 @@ TEST_F(LumgateWebTest, ServedAtTheWebRoot) {
 TEST_F(LumgateWebTest, TwoHostsCountInTheirOwnTables) {
   testing::HttpReply a = server_->Post("/", std::string(100, 'x'), {"Host: a.example"});
   testing::HttpReply b = server_->Post("/", std::string(7, 'y'), {"Host: b.example"});
-  ASSERT_EQ(a.status, 200) << a.error;
-  ASSERT_EQ(b.status, 200) << b.error;
+  ASSERT_EQ(a.status, 404) << a.error;  // sites without pages
+  ASSERT_EQ(b.status, 404) << b.error;
   EXPECT_EQ(Sum("trafficin_a"), 100);
   EXPECT_EQ(Sum("trafficin_b"), 7);
   EXPECT_EQ(Sum("trafficout_a"), static_cast<int64_t>(a.body.size()));
@@ -95,7 +96,7 @@ TEST_F(LumgateWebTest, ConcurrentRequestsCountExactly) {
         testing::HttpReply r = server_->Post(i % 3 ? "/" : "/page?id=1", body,
                                              {site_a ? "Host: a.example" : "Host: b.example"});
         std::lock_guard<std::mutex> lock(mu);
-        if (r.status != 200) {
+        if (r.status != 404) {  // sites without pages
           failures.push_back(std::to_string(i) + ": " + std::to_string(r.status) + " " + r.error);
           continue;
         }
@@ -119,7 +120,7 @@ TEST_F(LumgateWebTest, EmptyHostIsLocalhost) {
   rq.http10 = true;
   rq.headers = {"Host:"};
   testing::HttpReply r = server_->Send(rq);
-  EXPECT_EQ(r.status, 200) << r.error;
+  EXPECT_EQ(r.status, 404) << r.error;  // a site without pages
   EXPECT_EQ(Sum("trafficin_local"), 3);
   EXPECT_EQ(Sum("trafficout_local"), static_cast<int64_t>(r.body.size()));
 }

@@ -186,14 +186,14 @@ TEST_F(PageAssemblyTest, RedirectedIndexSendsOnlyTheRefresh) {
   EXPECT_EQ(Traffic("trafficin"), "0");
 }
 
-TEST_F(PageAssemblyTest, PagesWithoutTextOrRowAreTheEmptyPage) {
+TEST_F(PageAssemblyTest, PagesWithoutTextOrRowAreTheEmptyPageNotFound) {
   site_.Page(5, "en");  // no text link
   site_.Link("textpage", 11, 6, "en");
   site_.Text(11, "six");  // no page row
   const std::string empty = TWebM().XnStringsList().GetText(kEmptyPage);
   for (const char* query : {"id=5&lg=en", "id=6&lg=en", "id=abc", "id=", "id=5%20or%201=1", ""}) {
     Reply r = Get("/page", query);
-    EXPECT_EQ(r.head.find("Status: 200 OK"), 2u) << query;
+    EXPECT_EQ(r.head.find("Status: 404 Not Found"), 2u) << query;
     EXPECT_EQ(r.body, empty) << query;
   }
 }

@@ -303,16 +303,18 @@ TEST_F(VisitorAccountWebTest, RegistrationConfirmationLoginAndLogout) {
   EXPECT_NE(early.body.find("<p>Refused</p>"), std::string::npos);
   EXPECT_TRUE(SetCookies(early).empty());
 
-  // The link works once.
-  HttpReply confirmed = Get(link.substr(std::string("http://site.example").size()));
-  EXPECT_NE(confirmed.body.find("<p>Welcome</p>"), std::string::npos) << confirmed.body;
-  EXPECT_EQ(Scalar("select status from users_v where id = " + id), "y");
-  EXPECT_EQ(Scalar("select uniqcode is null from users_v where id = " + id), "1");
-  db_.Exec("update users_v set status = 'n' where id = " + id);  // the site owner deactivates
-  HttpReply again = Get(link.substr(std::string("http://site.example").size()));
-  EXPECT_NE(again.body.find("<p>Refused</p>"), std::string::npos) << again.body;
-  EXPECT_EQ(Scalar("select status from users_v where id = " + id), "n");
-  db_.Exec("update users_v set status = 'y' where id = " + id);
+  // The link confirms, and confirms again: a mail scanner may open it
+  // before the visitor does.
+  for (int open = 1; open <= 2; ++open) {
+    HttpReply confirmed = Get(link.substr(std::string("http://site.example").size()));
+    EXPECT_NE(confirmed.body.find("<p>Welcome</p>"), std::string::npos) << "opened " << open << "\n"
+                                                                         << confirmed.body;
+    EXPECT_EQ(Scalar("select status from users_v where id = " + id), "y");
+    EXPECT_EQ(Scalar("select uniqcode from users_v where id = " + id), row[0][8]) << "the code stays";
+  }
+  // A code that names nobody shows the failure page it names.
+  HttpReply forged = Get("/confirm?reg=21Y20Y" + std::string(64, '0') + "&lg=en");
+  EXPECT_NE(forged.body.find("<p>Refused</p>"), std::string::npos) << forged.body;
 
   // Login sets both cookies and auth.
   HttpReply in = Login("ann", "secret");
@@ -352,6 +354,98 @@ TEST_F(VisitorAccountWebTest, RegistrationConfirmationLoginAndLogout) {
   EXPECT_EQ(nobody.body, refresh);
   EXPECT_EQ(SetCookies(nobody).size(), 2u);
   EXPECT_EQ(Rows("select id from users_v where auth = 'n'"), 1u);
+}
+
+// A multipart/form-data body: one part per field, `files` as file parts
+// (field name, file name, bytes).
+struct MultipartBody {
+  std::string type;
+  std::string body;
+};
+MultipartBody Multipart(const std::vector<std::pair<std::string, std::string>>& fields,
+                        const std::vector<std::vector<std::string>>& files = {}) {
+  const std::string b = "----lumenBoundary7MA4YWxk";
+  MultipartBody m{"multipart/form-data; boundary=" + b, ""};
+  for (const auto& [name, value] : fields) {
+    m.body += "--" + b + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value + "\r\n";
+  }
+  for (const auto& f : files) {
+    m.body += "--" + b + "\r\nContent-Disposition: form-data; name=\"" + f[0] + "\"; filename=\"" + f[1] +
+              "\"\r\nContent-Type: application/octet-stream\r\n\r\n" + f[2] + "\r\n";
+  }
+  m.body += "--" + b + "--\r\n";
+  return m;
+}
+
+TEST_F(VisitorAccountWebTest, MultipartFormsWorkLikeOtherForms) {
+  auto post = [&](const MultipartBody& m, const std::string& cookies = "") {
+    std::vector<std::string> headers = {"Host: site.example", "Content-Type: " + m.type};
+    if (!cookies.empty()) headers.push_back("Cookie: " + cookies);
+    return server_->Post("/action", m.body, headers);
+  };
+  // A form with a file: the field's value is the file name; the bytes are
+  // neither stored nor mailed.
+  FormAction(7, "a5;b;c12;");
+  const std::string secret = std::string("%PDF-1.4 SECRET\0BYTES\r\n--", 25);
+  HttpReply form = post(Multipart({{"a", "7"}, {"lg", "en"}, {"name", "Ann & Co"}}, {{"cv", "cv.pdf", secret}}));
+  ASSERT_EQ(form.status, 200) << form.error;
+  EXPECT_NE(form.body.find("<p>Thanks Ann &amp; Co</p>"), std::string::npos) << form.body;
+  const std::string saved = Scalar("select forms from savedforms_v where idf = 7");
+  EXPECT_NE(saved.find("<tr><td>cv</td><td>cv.pdf</td></tr>"), std::string::npos) << saved;
+  EXPECT_EQ(saved.find("SECRET"), std::string::npos);
+  std::vector<SinkMail> mails = sink_->WaitForMails(1);
+  ASSERT_EQ(mails.size(), 1u);
+  EXPECT_NE(mails[0].DecodedBody().find("cv.pdf"), std::string::npos);
+  EXPECT_EQ(mails[0].DecodedBody().find("SECRET"), std::string::npos);
+
+  // Registration, login and profile change.
+  HttpReply reg = post(Multipart({{"a", "55"}, {"lg", "en"}, {"login", "bea"}, {"pw", "pw1"}, {"pw2", "pw1"},
+                                  {"fn", "Bea"}, {"email", "bea@example.com"}}));
+  EXPECT_NE(reg.body.find("<p>Welcome</p>"), std::string::npos) << reg.body;
+  EXPECT_EQ(Scalar("select concat(status, firstname) from users_v where login = 'bea'"), "yBea");
+  HttpReply in = post(Multipart({{"a", "51"}, {"lg", "en"}, {"login", "bea"}, {"pw", "pw1"}}));
+  EXPECT_NE(in.body.find("<p>Welcome</p>"), std::string::npos) << in.body;
+  EXPECT_EQ(SetCookies(in).size(), 2u);
+  HttpReply profile = post(Multipart({{"a", "53"}, {"login", "bea"}, {"pw", "pw1"}, {"city", "Rome"}}));
+  EXPECT_NE(profile.body.find("<p>Welcome</p>"), std::string::npos) << profile.body;
+  EXPECT_EQ(Scalar("select data from users_v where login = 'bea'"), "<city>Rome</city>");
+
+  // A body that is not the multipart form it claims is refused, not
+  // answered with an empty page.
+  const size_t rows = Rows("select id from savedforms_v");
+  MultipartBody cut = Multipart({{"a", "7"}, {"lg", "en"}, {"name", "Cut"}});
+  cut.body.resize(cut.body.size() - 30);
+  HttpReply refused = post(cut);
+  EXPECT_EQ(refused.status, 400) << refused.body;
+  HttpReply no_boundary = post({"multipart/form-data", Multipart({{"a", "7"}}).body});
+  EXPECT_EQ(no_boundary.status, 400) << no_boundary.body;
+  EXPECT_EQ(Rows("select id from savedforms_v"), rows) << "nothing stored for a refused body";
+}
+
+// A visitor's value stays the value of its own field, whatever it holds,
+// and reads back as typed.
+TEST_F(VisitorAccountWebTest, AVisitorsValueStaysInItsField) {
+  Page(33, "{<#uprofile=city>}{<#uprofile=admin>}");
+  const std::string forged = "x</city><admin>1</admin><city>y";
+  HttpReply r = Post("/action", Form({{"a", "50"}, {"lg", "en"}, {"login", "eve"}, {"pw", "pw"}, {"pw2", "pw"},
+                                      {"email", "eve@example.com"}, {"city", forged}}));
+  ASSERT_NE(r.body.find("<p>Welcome</p>"), std::string::npos) << r.body;
+  EXPECT_EQ(Scalar("select data from users_v where login = 'eve'"),
+            "<city>x&lt;/city&gt;&lt;admin&gt;1&lt;/admin&gt;&lt;city&gt;y</city>");
+  db_.Exec("update users_v set status = 'y' where login = 'eve'");
+  ASSERT_NE(Login("eve", "pw").body.find("<p>Welcome</p>"), std::string::npos);
+  HttpReply page = Get("/page?id=33&lg=en", Cookies("eve", "pw"));
+  EXPECT_NE(page.body.find("{x&lt;/city&gt;&lt;admin&gt;1&lt;/admin&gt;&lt;city&gt;y}{}"), std::string::npos)
+      << page.body;
+
+  // The same through a profile change, with the other bytes markup knows.
+  const std::string typed = "a&b \"c\" 'd' &amp; <admin>2</admin>";
+  HttpReply p = Post("/action", Form({{"a", "53"}, {"login", "eve"}, {"pw", "pw"}, {"city", typed}}));
+  ASSERT_NE(p.body.find("<p>Welcome</p>"), std::string::npos) << p.body;
+  page = Get("/page?id=33&lg=en", Cookies("eve", "pw"));
+  EXPECT_NE(page.body.find("{a&amp;b &quot;c&quot; &#39;d&#39; &amp;amp; &lt;admin&gt;2&lt;/admin&gt;}{}"),
+            std::string::npos)
+      << page.body;
 }
 
 TEST_F(VisitorAccountWebTest, RegistrationRefusals) {
@@ -451,6 +545,77 @@ TEST_F(VisitorAccountWebTest, ProfileAndPasswordChanges) {
   std::vector<SinkMail> mails = sink_->WaitForMails(2);
   ASSERT_EQ(mails.size(), 2u);
   EXPECT_EQ(mails[1].DecodedBody(), "Password changed\r\n");
+}
+
+// The site of a bare table set ([segment] maps its host to no suffix), so
+// that any Host the ini does not name reaches it as well.
+class ConfirmationHostWebTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    server_ = new testing::LighttpdServer(LUMEN_LUMGATE_BINARY, nullptr);
+    sink_ = new testing::SmtpSink();
+  }
+  static void TearDownTestSuite() {
+    delete server_;
+    delete sink_;
+    server_ = nullptr;
+    sink_ = nullptr;
+  }
+  void SetUp() override {
+    sink_->Start();
+    sink_->Clear();
+    testing::LoadServerSchema(db_, "");
+    site_.Page(20, "en");
+    site_.Link("textpage", 120, 20, "en");
+    site_.Text(120, "<p>Welcome</p>");
+    site_.Links(6, "<link from=\"accounts@example.com\" subject=\"Account\" smtphost=\"127.0.0.1\" smtpport=\"" +
+                       std::to_string(sink_->port()) + "\"></link>");
+    db_.Exec("insert into tmpl (id,name,tmpl,queue,type) values (50,'t'," +
+             testing::SiteRows::Hex("<data 1=\"login\" 2=\"pw\" 3=\"email\" 15=\"pw2\" 9=\"1\" 10=\"1\" 11=\"" +
+                                    Hex("Open <#confirm>") + "\" 12=\"21\" 13=\"20\" 14=\"6\"></data>") +
+             ",1,'reguserform')");
+    db_.Exec("insert into formaction (id,name,formaction,queue) values (50,'f','r50;',1)");
+  }
+  void TearDown() override { EXPECT_EQ(server_->SanitizerReports(), "") << "lumgate reported a fault"; }
+
+  HttpReply Register(const std::string& host, const std::string& login) {
+    return server_->Post("/action", Form({{"a", "50"}, {"lg", "en"}, {"login", login}, {"pw", "p"}, {"pw2", "p"},
+                                           {"email", login + "@example.com"}}),
+                         {"Host: " + host});
+  }
+
+  static testing::LighttpdServer* server_;
+  static testing::SmtpSink* sink_;
+  testing::ScratchDatabase db_;
+  testing::SiteRows site_{db_, ""};
+};
+
+testing::LighttpdServer* ConfirmationHostWebTest::server_ = nullptr;
+testing::SmtpSink* ConfirmationHostWebTest::sink_ = nullptr;
+
+TEST_F(ConfirmationHostWebTest, LinksGoOnlyToHostsTheIniNames) {
+  // Hosts named (in any host section): the link takes only those.
+  server_->SetIni((GateIniParams(db_) + "[segment]\r\nsite.example=\r\n[deflang]\r\nwww.site.example=en\r\n").c_str());
+  EXPECT_NE(Register("site.example", "ann").body.find("<p>Welcome</p>"), std::string::npos);
+  EXPECT_NE(Register("WWW.Site.Example", "bob").body.find("<p>Welcome</p>"), std::string::npos);
+  HttpReply evil = Register("evil.example", "eve");
+  EXPECT_EQ(evil.body, kReplyMailFailed);
+  std::vector<SinkMail> mails = sink_->WaitForMails(3, 1500);
+  ASSERT_EQ(mails.size(), 2u) << "no mail for the unnamed host";
+  EXPECT_NE(mails[0].DecodedBody().find("Open http://site.example/confirm?reg="), std::string::npos);
+  // The web server hands the Host on in lower case.
+  EXPECT_NE(mails[1].DecodedBody().find("Open http://www.site.example/confirm?reg="), std::string::npos)
+      << mails[1].DecodedBody();
+  EXPECT_EQ(db_.Scalar("select count(*) from savedforms where forms like '[Sendmail Error:] %'"), "1")
+      << "the refused mail is kept as a failed one";
+
+  // An ini that names no host: the request's Host, as before.
+  sink_->Clear();
+  server_->SetIni(GateIniParams(db_).c_str());
+  EXPECT_NE(Register("other.example", "cy").body.find("<p>Welcome</p>"), std::string::npos);
+  mails = sink_->WaitForMails(1);
+  ASSERT_EQ(mails.size(), 1u);
+  EXPECT_NE(mails[0].DecodedBody().find("Open http://other.example/confirm?reg="), std::string::npos);
 }
 
 // --- polls -------------------------------------------------------------------

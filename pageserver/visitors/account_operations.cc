@@ -117,12 +117,11 @@ bool TAccountOperations::Run(const std::string& template_id, const std::string& 
   v.last_name = field(t.last_name_field);
   v.old_password = field(t.old_password_field);
   v.repeat = field(t.repeat_field);
-  TXnTagUtils tags;
   for (const std::string& name : SemicolonItems(t.extra_fields)) {
     std::string value = field(name);
     if (value.empty()) continue;
     if (!v.extra_data.empty()) v.extra_data += "\r\n";
-    v.extra_data += tags.SetTagData(name, value, true);
+    v.extra_data += VisitorDataElement(name, value);
   }
   switch (t.operation) {
     case 0: Login(t, v); return true;
@@ -195,6 +194,11 @@ void TAccountOperations::Register(const TRegTemplate& t, const Values& v, const 
   if (t.confirm_by_mail) {
     try {
       if (!IsPlainHost(request_.host)) throw MailError("no usable host for the confirmation link");
+      // The link must lead to this site: where the ini names its hosts, a
+      // Host it does not name gets no mail.
+      if (!m_.Config().IsNamedHost(request_.host).value_or(true)) {
+        throw MailError("the request's host is not one of the site's hosts");
+      }
       std::string link = "http://" + request_.host + f.server_path + "/confirm?reg=" + code;
       if (!f.language.empty()) link += "&lg=" + f.language;
       TFormMail(run, f.suffix).SendMail(std::to_string(t.mail_link), ReplaceConfirm(t.mail_text, link), v.email);

@@ -8,6 +8,7 @@
 #include "foundation/tag_utils.h"
 #include "pageserver/request/module_tools.h"
 #include "pageserver/pages/page_lists.h"
+#include "pageserver/visitors/visitor_block.h"
 
 namespace lumen {
 namespace {
@@ -18,6 +19,32 @@ int64_t NumberOrMinusOne(const std::string& text) {
 }
 
 }  // namespace
+
+std::string VisitorDataElement(const std::string& name, const std::string& value) {
+  return "<" + name + ">" + EscapeHtml(value) + "</" + name + ">";
+}
+
+std::string VisitorDataValue(std::string_view data) {
+  static constexpr std::pair<std::string_view, char> kEntities[] = {
+      {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&#39;", '\''}};
+  std::string out;
+  out.reserve(data.size());
+  for (size_t i = 0; i < data.size();) {
+    bool decoded = false;
+    if (data[i] == '&') {
+      for (const auto& [entity, c] : kEntities) {
+        if (data.substr(i, entity.size()) == entity) {
+          out += c;
+          i += entity.size();
+          decoded = true;
+          break;
+        }
+      }
+    }
+    if (!decoded) out += data[i++];
+  }
+  return out;
+}
 
 int64_t TVisitorAccounts::FindUser(const std::string& value1, const std::string& value2, int mode) {
   const std::string table = "users" + suffix_;
@@ -52,7 +79,7 @@ int64_t TVisitorAccounts::FindUser(const std::string& value1, const std::string&
     const std::string data = rows->Value(0, 6);
     TXnTagUtils tags;
     for (const std::string& name : ListTagNames(data)) {
-      lists_.Add(kProfileList, name + "=" + tags.GetTagData(data, name, 1));
+      lists_.Add(kProfileList, name + "=" + VisitorDataValue(tags.GetTagData(data, name, 1)));
     }
   }
   return id;

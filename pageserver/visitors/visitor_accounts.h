@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "pageserver/widgets/page_widgets.h"
 
@@ -14,6 +15,15 @@ class TXnStringsList;
 // MD5 of the password.
 inline constexpr char kLoginCookieName[] = "77D5A69E619FE879570689243B675A93";
 inline constexpr char kPasswordCookieName[] = "6C4FE14F336532F77487BFB6A177AB91";
+
+// The element `name` of a visitor's further data (the "data" column) holding
+// `value` as the visitor typed it. The value is written HTML-escaped, so that
+// no value can close its own element and open others.
+std::string VisitorDataElement(const std::string& name, const std::string& value);
+// The value as typed of an element's data that VisitorDataElement wrote.
+// Data stored before values were coded reads back unchanged unless it holds
+// an entity.
+std::string VisitorDataValue(std::string_view data);
 
 // Lookups of a site's registered visitors in users + suffix and
 // usergroups + suffix. Every value from a request reaches SQL escaped and

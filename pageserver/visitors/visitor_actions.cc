@@ -41,9 +41,9 @@ void TVisitorActions::Confirm(const WebRequest& request, WebResponse& response) 
   int64_t id = code.empty() ? -1 : accounts.FindUser(code, "", 2);
   std::string page = CodePage(code, 0);
   if (id >= 0) {
-    // Only the row whose code this still is: two clicks cannot both use it.
-    m_.XnRun().ExecSQL("update users" + f.suffix + " set status = 'y', uniqcode = null where id = " +
-                       std::to_string(id) + " and uniqcode = " + m_.XnRun().GetEscapeString(code));
+    // The code stays: mail scanners open links before people do, and the
+    // person's own click must still confirm and show the success page.
+    m_.XnRun().ExecSQL("update users" + f.suffix + " set status = 'y' where id = " + std::to_string(id));
     page = CodePage(code, 1);
   }
   response.SetContent(render_(page, f.language));

@@ -3,7 +3,6 @@
 #include "pageserver/visitors/form_actions.h"
 #include "pageserver/pages/page_assembly.h"
 #include "pageserver/pages/page_lists.h"
-#include "pageserver/pages/tag_expander.h"
 #include "pageserver/visitors/visitor_accounts.h"
 #include "pageserver/visitors/visitor_actions.h"
 #include "pageserver/widgets/vote_action.h"
@@ -30,43 +29,35 @@ class KeepList {
 
 // Renders pages for the reply of `request` with the module's page assembly:
 // the request's host and suffix, the visitor of the request frame, the
-// submitted fields kept, and every "#queryfield" placeholder removed.
-TPageRenderer ActionRenderer(TWebM& m, const WebRequest& request) {
-  return [&m, &request](const std::string& page_id, const std::string& lang) {
+// submitted fields kept, the reply marked as a page.
+TPageRenderer ActionRenderer(TWebM& m, const WebRequest& request, WebResponse& response) {
+  return [&m, &request, &response](const std::string& page_id, const std::string& lang) {
     TRequestFrame& f = m.Frame();
     m.Expander().SetLoginCookies(request.cookie_fields.Value(kLoginCookieName),
                                  request.cookie_fields.Value(kPasswordCookieName));
-    std::string page;
-    {
-      KeepList keep(m.XnStringsList(), kQueryFields);
-      page = TPageAssembly(m, m.Expander()).RenderPage(request, f.suffix, f.host, lang, page_id);
-    }
-    TXnTagParamReplace clear;
-    clear.SetOnTagReplace([](TXnTagParamReplace&, std::string& s, const std::string&, const std::string&, int) {
-      s.clear();
-    });
-    std::string cleared;
-    clear.ReplaceTag(page, "#queryfield", cleared);
-    return cleared;
+    KeepList keep(m.XnStringsList(), kQueryFields);
+    std::string page = TPageAssembly(m, m.Expander()).RenderPage(request, f.suffix, f.host, lang, page_id);
+    m.MarkPageReply(request, response);
+    return page;
   };
 }
 
 }  // namespace
 
 void TWebM::WebMformactionAction(const WebRequest& request, WebResponse& response, bool&) {
-  TFormActions(*this, ActionRenderer(*this, request)).Run(request, response);
+  TFormActions(*this, ActionRenderer(*this, request, response)).Run(request, response);
 }
 
 void TWebM::WebMVotesAction(const WebRequest& request, WebResponse& response, bool&) {
-  TVoteAction(*this, ActionRenderer(*this, request)).Run(request, response);
+  TVoteAction(*this, ActionRenderer(*this, request, response)).Run(request, response);
 }
 
 void TWebM::WebMConfirmAction(const WebRequest& request, WebResponse& response, bool&) {
-  TVisitorActions(*this, ActionRenderer(*this, request)).Confirm(request, response);
+  TVisitorActions(*this, ActionRenderer(*this, request, response)).Confirm(request, response);
 }
 
 void TWebM::WebMlogoutAction(const WebRequest& request, WebResponse& response, bool&) {
-  TVisitorActions(*this, ActionRenderer(*this, request)).Logout(request, response);
+  TVisitorActions(*this, ActionRenderer(*this, request, response)).Logout(request, response);
 }
 
 }  // namespace lumen

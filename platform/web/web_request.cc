@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "foundation/text_helpers.h"
+#include "platform/web/multipart_form.h"
 
 extern char** environ;
 
@@ -33,6 +34,10 @@ bool IsFormContent(const std::string& content_type) {
   if (content_type.empty()) return true;
   std::string lower = LowerAscii(content_type);
   return lower.rfind("application/x-www-form-urlencoded", 0) == 0;
+}
+
+bool IsMultipartContent(const std::string& content_type) {
+  return LowerAscii(content_type).rfind("multipart/form-data", 0) == 0;
 }
 
 }  // namespace
@@ -94,7 +99,11 @@ WebRequest ReadCgiRequest(const CgiEnvironment& env, std::istream& body, int64_t
       r.content.append(buf, static_cast<size_t>(got));
       left -= got;
     }
-    if (IsFormContent(r.content_type)) ParseUrlEncoded(r.content, r.content_fields);
+    if (IsFormContent(r.content_type)) {
+      ParseUrlEncoded(r.content, r.content_fields);
+    } else if (IsMultipartContent(r.content_type)) {
+      r.content_unreadable = !ParseMultipartForm(r.content, MultipartBoundary(r.content_type), r.content_fields);
+    }
   }
   return r;
 }
