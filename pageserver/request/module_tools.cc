@@ -3,36 +3,18 @@
 #include <charconv>
 #include <vector>
 
+#include "foundation/run_escape.h"
 #include "foundation/text_helpers.h"
 #include "pageserver/pages/tag_param_replace.h"
 #include "platform/web/web_fields.h"
 
 namespace lumen {
 
-std::string EscapeSQL(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 8 + 2);
-  for (char c : text) {
-    switch (c) {
-      case '\0': out += "\\0"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '"': case '\'': case '\\':
-        out.push_back('\\');
-        out.push_back(c);
-        break;
-      default: out.push_back(c);
-    }
-  }
-  return out;
-}
-
 std::string StreamToSQLText(std::string_view stream, size_t position, int64_t count) {
   if (position >= stream.size()) return {};
   std::string_view rest = stream.substr(position);
   if (count > 0 && static_cast<uint64_t>(count) < rest.size()) rest = rest.substr(0, static_cast<size_t>(count));
-  return EscapeSQL(rest);
+  return MysqlEscape(rest);
 }
 
 void DecodeHtmlEntities(std::string& text) {

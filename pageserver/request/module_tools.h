@@ -11,13 +11,9 @@ class WebFields;
 
 // Small text operations of the web module that several actions share.
 
-// Each NUL, tab, LF, CR, double quote, single quote and backslash gets a
-// backslash before it; NUL, tab, LF and CR are then written as the letters
-// 0, t, n and r. Other bytes stay.
-std::string EscapeSQL(std::string_view text);
-
 // `count` bytes of `stream` from `position` (all the rest when count <= 0 or
-// when fewer remain), escaped by EscapeSQL. A position past the end gives "".
+// when fewer remain), escaped as the runner escapes values (MysqlEscape). A
+// position past the end gives "".
 std::string StreamToSQLText(std::string_view stream, size_t position, int64_t count);
 
 // Replaces, ignoring case and in this order, "&quot;", "&amp;", "&lt;",

@@ -1,23 +1,14 @@
 #include "pageserver/request/web_module.h"
 
-#include "pageserver/visitors/visitor_accounts.h"
-
 #include <chrono>
-#include <ctime>
 
 #include "pageserver/pages/page_assembly.h"
+#include "pageserver/visitors/visitor_accounts.h"
 #include "platform/web/cgi_application.h"
 #include "platform/web/http_date.h"
 
 namespace lumen {
 namespace {
-
-CivilDateTime LocalNow() {
-  std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, 0};
-}
 
 // `dt` moved by `hours`, with calendar roll-over.
 CivilDateTime AddHours(const CivilDateTime& dt, int64_t hours) {
@@ -34,7 +25,7 @@ CivilDateTime AddHours(const CivilDateTime& dt, int64_t hours) {
 
 }  // namespace
 
-TWebM::TWebM() : clock_(LocalNow) {
+TWebM::TWebM() : clock_(SystemLocalTime) {
   // One request: once the server hangs, no later step waits for it again.
   auto unreachable = std::make_shared<bool>(false);
   for (TXnRun* run : {&xn_run_, &xn_run1_}) {

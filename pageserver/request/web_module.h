@@ -9,6 +9,7 @@
 #include "foundation/connect_params.h"
 #include "foundation/date_time_sql.h"
 #include "foundation/hex_runtime.h"
+#include "foundation/local_clock.h"
 #include "foundation/http_coder.h"
 #include "foundation/partition_string.h"
 #include "foundation/pattern_count.h"
@@ -40,8 +41,8 @@ namespace lumen {
 // in their own files. Not copyable.
 class TWebM {
  public:
-  // Local wall-clock time; tests pin it.
-  using Clock = std::function<CivilDateTime()>;
+  // Local wall-clock time: the one clock of the page server; tests pin it.
+  using Clock = TLocalClock;
 
   TWebM();
   TWebM(const TWebM&) = delete;
@@ -83,6 +84,7 @@ class TWebM {
   TTagExpander& Expander() { return expander_; }
 
   void SetClock(Clock clock) { clock_ = std::move(clock); }
+  CivilDateTime Now() const { return clock_(); }
 
   // --- operations shared by the actions ------------------------------
   // Reads section "params" into the connection parameters; sets the

@@ -86,7 +86,7 @@ TWebSearchMachine::TWebSearchMachine(TWebM& module) : gallery(module) {
   m.TableUsed = "used" + suffix;
   m.TableGalleryDetail = "gallerydetail" + suffix;
   m.TableGalleryName = "galleryname" + suffix;
-  m.SetClock([&expander] { return expander.Now(); });
+  m.SetClock([&module] { return module.Now(); });
   m.OnSearchTitle = [&module](TXnSearchMachine&, int64_t page, std::string& title, bool& exists) {
     XnSearchMachineSearchTitle(module, page, title, exists);
   };

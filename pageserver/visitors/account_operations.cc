@@ -1,10 +1,10 @@
 #include "pageserver/visitors/account_operations.h"
 
-#include <ctime>
 #include <optional>
 #include <vector>
 
 #include "foundation/hex_runtime.h"
+#include "foundation/text_helpers.h"
 #include "foundation/tag_utils.h"
 #include "pageserver/visitors/form_mail.h"
 #include "pageserver/request/md5_digest.h"
@@ -32,25 +32,6 @@ const char kReplyDatabaseError[] =
 namespace {
 
 std::string PasswordCode(const std::string& password) { return MD5DigestHex(MD5String(password)); }
-
-std::vector<std::string> SemicolonItems(const std::string& text) {
-  std::vector<std::string> items;
-  size_t from = 0;
-  while (from < text.size()) {
-    size_t end = text.find(';', from);
-    if (end == std::string::npos) end = text.size();
-    if (end > from) items.push_back(text.substr(from, end - from));
-    from = end + 1;
-  }
-  return items;
-}
-
-CivilDateTime LocalNow() {
-  std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, 0};
-}
 
 // A Host header goes into a mailed link only when it is a plain host name,
 // address or host:port.
@@ -117,7 +98,7 @@ bool TAccountOperations::Run(const std::string& template_id, const std::string& 
   v.last_name = field(t.last_name_field);
   v.old_password = field(t.old_password_field);
   v.repeat = field(t.repeat_field);
-  for (const std::string& name : SemicolonItems(t.extra_fields)) {
+  for (const std::string& name : SplitList(t.extra_fields)) {
     std::string value = field(name);
     if (value.empty()) continue;
     if (!v.extra_data.empty()) v.extra_data += "\r\n";
@@ -169,7 +150,7 @@ void TAccountOperations::Register(const TRegTemplate& t, const Values& v, const 
   }
   const std::string status = t.confirm_by_mail ? "n" : (t.active_at_once ? "y" : "n");
   const std::string code =
-      std::to_string(t.failure_page) + "Y" + std::to_string(t.success_page) + "Y" + MakeUniqCode(LocalNow());
+      std::to_string(t.failure_page) + "Y" + std::to_string(t.success_page) + "Y" + MakeUniqCode(m_.Now());
   std::string values;
   for (const std::string& value : {status, v.login, PasswordCode(v.password), v.first_name, v.middle_name,
                                    v.last_name, v.email, v.extra_data, code}) {
@@ -214,7 +195,7 @@ void TAccountOperations::Register(const TRegTemplate& t, const Values& v, const 
 }
 
 bool TAccountOperations::AddNewUserGroups(int64_t id, const std::string& group_ids) {
-  for (const std::string& group : SemicolonItems(group_ids)) {
+  for (const std::string& group : SplitList(group_ids)) {
     std::optional<int64_t> gid = ParseRequestId(group);
     if (!gid) continue;
     if (!m_.XnRun().ExecSQL("insert into usergroups" + m_.Frame().suffix + " (idf,groupid) values (" +
