@@ -1,6 +1,7 @@
 #include "pageserver/request/web_module.h"
 
 #include <chrono>
+#include <iostream>
 
 #include "pageserver/pages/page_assembly.h"
 #include "pageserver/visitors/visitor_accounts.h"
@@ -25,7 +26,7 @@ CivilDateTime AddHours(const CivilDateTime& dt, int64_t hours) {
 
 }  // namespace
 
-TWebM::TWebM() : clock_(SystemLocalTime) {
+TWebM::TWebM() : clock_(SystemLocalTime), log_(&std::cerr) {
   // One request: once the server hangs, no later step waits for it again.
   auto unreachable = std::make_shared<bool>(false);
   for (TXnRun* run : {&xn_run_, &xn_run1_}) {
@@ -51,7 +52,19 @@ TWebM::TWebM() : clock_(SystemLocalTime) {
 }
 
 int TWebM::Run(const CgiEnvironment& env, std::istream& in, std::ostream& out, std::ostream& log) {
-  return CgiApplication(dispatcher_).Run(env, in, out, log);
+  log_ = &log;
+  const int rc = CgiApplication(dispatcher_).Run(env, in, out, log);
+  log_ = &std::cerr;
+  return rc;
+}
+
+void TWebM::RecordFailure(const std::string& what) {
+  std::string line = "lumgate: ";
+  for (unsigned char c : what) {
+    if (c >= 32 && c != 127) line.push_back(static_cast<char>(c));
+  }
+  *log_ << line << '\n';
+  log_->flush();
 }
 
 void TWebM::LoadConfig() { config_.LoadConfig(connect_params_); }

@@ -86,6 +86,11 @@ class TWebM {
   void SetClock(Clock clock) { clock_ = std::move(clock); }
   CivilDateTime Now() const { return clock_(); }
 
+  // Records a failure that the request goes on without (a mail that could
+  // not be sent): one line "lumgate: " + what on the log of Run (standard
+  // error before Run), control characters dropped.
+  void RecordFailure(const std::string& what);
+
   // --- operations shared by the actions ------------------------------
   // Reads section "params" into the connection parameters; sets the
   // configured flag.
@@ -188,6 +193,7 @@ class TWebM {
   TRequestFrame frame_;
   WebDispatcher dispatcher_;
   Clock clock_;
+  std::ostream* log_;
   // Last: it installs handlers on the replacers above and removes them first.
   TTagExpander expander_{*this};
 };

@@ -187,6 +187,9 @@ TEST_F(VisitorWebTest, MailFailureIsSavedAndShowsTheFailurePage) {
   EXPECT_EQ(saved[3][0], "8");
   EXPECT_EQ(saved[5][0], "9");
   EXPECT_TRUE(sink_->WaitForMails(1, 200).empty());
+  // Recorded for the site's owner, not only kept as saved forms.
+  EXPECT_NE(server_->ErrorLog().find("lumgate: form mail of link 5 not sent: "), std::string::npos)
+      << server_->ErrorLog();
 }
 
 TEST_F(VisitorWebTest, QueryFieldsWinOverTheBody) {
@@ -471,11 +474,14 @@ TEST_F(VisitorAccountWebTest, RegistrationRefusals) {
   EXPECT_EQ(sink_->WaitForMails(2, 300).size(), 1u) << "nothing reached the server for the bad addresses";
   EXPECT_EQ(Rows("select id from savedforms_v where forms like '[Sendmail Error:] %'"), 2u);
 
-  // The mail server away: the visitor hears so, the form is kept.
+  // The mail server away: the visitor hears so, the form is kept, the
+  // failure is recorded.
   sink_->Stop();
   EXPECT_EQ(Register("fay", "x", "x", "fay@example.com").body, kReplyMailFailed);
   sink_->Start();
   EXPECT_EQ(Scalar("select idf from savedforms_v order by id desc"), "50");
+  EXPECT_NE(server_->ErrorLog().find("lumgate: confirmation mail of a registration not sent: "), std::string::npos)
+      << server_->ErrorLog();
 
   // A refused insert is no success.
   db_.Exec("drop table users_v");
@@ -501,6 +507,7 @@ TEST_F(VisitorAccountWebTest, ReminderMailsANewPasswordToTheStoredAddress) {
   sink_->Start();
   EXPECT_NE(failed.body.find("<p>Refused</p>"), std::string::npos);
   EXPECT_EQ(Scalar("select password from users_v where id = " + id), Code("secret"));
+  EXPECT_NE(server_->ErrorLog().find("lumgate: password reminder not sent: "), std::string::npos);
 
   // A look-alike address matches the row; the mail goes to the stored one.
   HttpReply r = Post("/action", Form({{"a", "52"}, {"lg", "en"}, {"email", "ANN@example.com"}}));

@@ -183,7 +183,8 @@ void TAccountOperations::Register(const TRegTemplate& t, const Values& v, const 
       std::string link = "http://" + request_.host + f.server_path + "/confirm?reg=" + code;
       if (!f.language.empty()) link += "&lg=" + f.language;
       TFormMail(run, f.suffix).SendMail(std::to_string(t.mail_link), ReplaceConfirm(t.mail_text, link), v.email);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+      m_.RecordFailure("confirmation mail of a registration not sent: " + std::string(e.what()));
       // Stored before the reply goes out: the web server may end the
       // program once it has the whole reply.
       TFormMail(run, f.suffix).SaveForm(template_id, "[Sendmail Error:] \r\n" + values_table);
@@ -222,7 +223,8 @@ void TAccountOperations::RemindPassword(const TRegTemplate& t, const Values& v) 
   try {
     TFormMail(m_.XnRun(), f.suffix).SendMail(std::to_string(t.mail_link), ReplaceConfirm(t.mail_text, password),
                                              address);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    m_.RecordFailure("password reminder not sent: " + std::string(e.what()));
     // The old password stays valid: nobody would learn a new one.
     SendPage(t.failure_page);
     return;
@@ -280,8 +282,9 @@ void TAccountOperations::ChangePassword(const TRegTemplate& t, const Values& v) 
   if (!v.email.empty()) {
     try {
       TFormMail(run, f.suffix).SendMail(std::to_string(t.mail_link), t.mail_text, v.email);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
       // The notice is a courtesy; the change stands.
+      m_.RecordFailure("password change notice not sent: " + std::string(e.what()));
     }
   }
   SendPage(t.success_page);

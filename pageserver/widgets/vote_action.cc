@@ -90,7 +90,8 @@ void TVoteAction::Run(const WebRequest& request, WebResponse& response) {
     TFormMail mail(m_.XnRun(), f.suffix);
     try {
       mail.SendMail(std::to_string(votes.Emailid), notice, "");
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+      m_.RecordFailure("poll notice of link " + std::to_string(votes.Emailid) + " not sent: " + e.what());
       mail.SaveForm(std::to_string(votes.Emailid), "[Sendmail Error:] \r\n" + notice);
     }
   }
