@@ -12,6 +12,7 @@
 #include "site_rows.h"
 #include "testing/schema_fixture.h"
 #include "testing/web_fixture.h"
+#include "web_test_base.h"
 
 namespace lumen {
 namespace {
@@ -39,15 +40,8 @@ bool ScreenshotUrl(const std::string& url, const std::string& png, int width, in
   return status == 0;
 }
 
-class PageBrowserTest : public ::testing::Test {
+class PageBrowserTest : public WebTestBase {
  protected:
-  static void SetUpTestSuite() { server_ = new testing::LighttpdServer(LUMEN_LUMGATE_BINARY, nullptr); }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
-  void TearDown() override { EXPECT_EQ(server_->SanitizerReports(), "") << "lumgate reported a fault"; }
-
   // The browser sends Host "127.0.0.1:PORT"; that host gets `suffix`.
   void ServeSuffix(const std::string& suffix) {
     server_->SetIni((GateIniParams(db_) + "[segment]\r\n127.0.0.1:" + std::to_string(server_->port()) + "=" +
@@ -55,11 +49,9 @@ class PageBrowserTest : public ::testing::Test {
                         .c_str());
   }
 
-  static testing::LighttpdServer* server_;
   testing::ScratchDatabase db_;
 };
 
-testing::LighttpdServer* PageBrowserTest::server_ = nullptr;
 
 const char kMenuTemplate[] =
     "var LowBgColor='#FFFFFF';\r\nvar LowSubBgColor='#EEEEEE';\r\nvar HighBgColor='#336699';\r\n"

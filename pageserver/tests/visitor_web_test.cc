@@ -12,6 +12,7 @@
 #include "testing/schema_fixture.h"
 #include "testing/smtp_sink.h"
 #include "testing/web_fixture.h"
+#include "web_test_base.h"
 
 namespace lumen {
 namespace {
@@ -59,19 +60,8 @@ std::string Form(const std::vector<std::pair<std::string, std::string>>& fields)
   return body;
 }
 
-class VisitorWebTest : public ::testing::Test {
+class VisitorWebTest : public MailWebTestBase {
  protected:
-  static void SetUpTestSuite() {
-    server_ = new testing::LighttpdServer(LUMEN_LUMGATE_BINARY, nullptr);
-    sink_ = new testing::SmtpSink();
-  }
-  static void TearDownTestSuite() {
-    delete server_;
-    delete sink_;
-    server_ = nullptr;
-    sink_ = nullptr;
-  }
-
   void SetUp() override {
     sink_->Start();
     sink_->Clear();
@@ -88,7 +78,6 @@ class VisitorWebTest : public ::testing::Test {
     MailLink(5, "from=\"shop@example.com\" subject=\"Order\" charset=\"15\"", "office@example.com");
     MailLink(6, "from=\"accounts@example.com\" subject=\"Account\"", "");
   }
-  void TearDown() override { EXPECT_EQ(server_->SanitizerReports(), "") << "lumgate reported a fault"; }
 
   // Page `id` in English whose body is text 100 + id.
   void Page(int id, const std::string& html) {
@@ -123,14 +112,10 @@ class VisitorWebTest : public ::testing::Test {
   std::string Scalar(const std::string& sql) const { return db_.Scalar(sql); }
   size_t Rows(const std::string& sql) const { return db_.Query(sql).size(); }
 
-  static testing::LighttpdServer* server_;
-  static testing::SmtpSink* sink_;
   testing::ScratchDatabase db_;
   testing::SiteRows site_{db_, "_v"};
 };
 
-testing::LighttpdServer* VisitorWebTest::server_ = nullptr;
-testing::SmtpSink* VisitorWebTest::sink_ = nullptr;
 
 // --- form actions --------------------------------------------------------------
 
@@ -556,18 +541,8 @@ TEST_F(VisitorAccountWebTest, ProfileAndPasswordChanges) {
 
 // The site of a bare table set ([segment] maps its host to no suffix), so
 // that any Host the ini does not name reaches it as well.
-class ConfirmationHostWebTest : public ::testing::Test {
+class ConfirmationHostWebTest : public MailWebTestBase {
  protected:
-  static void SetUpTestSuite() {
-    server_ = new testing::LighttpdServer(LUMEN_LUMGATE_BINARY, nullptr);
-    sink_ = new testing::SmtpSink();
-  }
-  static void TearDownTestSuite() {
-    delete server_;
-    delete sink_;
-    server_ = nullptr;
-    sink_ = nullptr;
-  }
   void SetUp() override {
     sink_->Start();
     sink_->Clear();
@@ -583,7 +558,6 @@ class ConfirmationHostWebTest : public ::testing::Test {
              ",1,'reguserform')");
     db_.Exec("insert into formaction (id,name,formaction,queue) values (50,'f','r50;',1)");
   }
-  void TearDown() override { EXPECT_EQ(server_->SanitizerReports(), "") << "lumgate reported a fault"; }
 
   HttpReply Register(const std::string& host, const std::string& login) {
     return server_->Post("/action", Form({{"a", "50"}, {"lg", "en"}, {"login", login}, {"pw", "p"}, {"pw2", "p"},
@@ -591,14 +565,10 @@ class ConfirmationHostWebTest : public ::testing::Test {
                          {"Host: " + host});
   }
 
-  static testing::LighttpdServer* server_;
-  static testing::SmtpSink* sink_;
   testing::ScratchDatabase db_;
   testing::SiteRows site_{db_, ""};
 };
 
-testing::LighttpdServer* ConfirmationHostWebTest::server_ = nullptr;
-testing::SmtpSink* ConfirmationHostWebTest::sink_ = nullptr;
 
 TEST_F(ConfirmationHostWebTest, LinksGoOnlyToHostsTheIniNames) {
   // Hosts named (in any host section): the link takes only those.
