@@ -114,19 +114,6 @@ TEST_F(PageBrowserTest, MenuFromTheMenuDataOpensASubmenuOnHover) {
   EXPECT_EQ(r["child"], "Deeper");
 }
 
-// The PNG's width and height, {0, 0} when it is no PNG.
-std::pair<unsigned, unsigned> PngSize(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::string head(24, '\0');
-  if (!in.read(head.data(), 24) || head.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return {0, 0};
-  auto be32 = [&](size_t at) {
-    unsigned v = 0;
-    for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(head[at + i]);
-    return v;
-  };
-  return {be32(16), be32(20)};
-}
-
 TEST_F(PageBrowserTest, DemoHomePage) {
   SKIP_WITHOUT_BROWSER();
   testing::LoadServerSchema(db_, "");
@@ -146,7 +133,9 @@ TEST_F(PageBrowserTest, DemoHomePage) {
   std::string png = testing::TestOutputDir() + "/demo_home_page.png";
   std::remove(png.c_str());
   ASSERT_TRUE(ScreenshotUrl(home, png, 1000, 600)) << png;
-  EXPECT_EQ(PngSize(png), std::make_pair(1000u, 600u)) << png;
+  const testing::PngPixels shot = testing::ReadPng(png);
+  EXPECT_EQ(shot.width, 1000u) << png;
+  EXPECT_EQ(shot.height, 600u) << png;
   EXPECT_EQ(db_.Scalar("select count(*) > 0 from stat where idpage = 1"), "1") << "the home page records visits";
 }
 
