@@ -17,6 +17,7 @@
 #include "fuzz/fuzz_input.h"
 #include "pageserver/search/charset_convert.h"
 #include "pageserver/request/module_tools.h"
+#include "pageserver/request/request_ids.h"
 #include "pageserver/visitors/visitor_block.h"
 #include "platform/web/web_fields.h"
 

@@ -7,7 +7,7 @@
 #include "foundation/field_language.h"
 #include "foundation/text_helpers.h"
 #include "foundation/used_links.h"
-#include "pageserver/request/module_tools.h"
+#include "pageserver/request/request_ids.h"
 #include "pageserver/pages/page_lists.h"
 #include "pageserver/pages/tag_expander.h"
 #include "pageserver/visitors/validation_script.h"

@@ -7,6 +7,7 @@
 #include "foundation/text_helpers.h"
 #include "foundation/used_links.h"
 #include "pageserver/request/module_tools.h"
+#include "pageserver/request/request_ids.h"
 #include "pageserver/pages/page_lists.h"
 #include "pageserver/request/unique_counter.h"
 #include "pageserver/visitors/visitor_block.h"

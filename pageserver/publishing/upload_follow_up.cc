@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "foundation/text_helpers.h"
-#include "pageserver/request/module_tools.h"
+#include "pageserver/request/request_ids.h"
 #include "pageserver/publishing/upload_text_index.h"
 #include "pageserver/request/web_module.h"
 

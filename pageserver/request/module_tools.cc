@@ -6,7 +6,6 @@
 #include "foundation/run_escape.h"
 #include "foundation/text_helpers.h"
 #include "pageserver/pages/tag_param_replace.h"
-#include "platform/web/web_fields.h"
 
 namespace lumen {
 
@@ -76,19 +75,6 @@ std::string GetEditArea(std::string_view area_tag, std::string_view text) {
   size_t end = text.find(close, start);
   if (end == std::string_view::npos) return {};
   return std::string(text.substr(start, end - start));
-}
-
-std::optional<int64_t> ParseRequestId(std::string_view text) {
-  if (text.empty() || text.front() == '+') return std::nullopt;
-  int64_t v = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return v;
-}
-
-std::string RequestIdText(const WebFields& fields, std::string_view name) {
-  std::optional<int64_t> id = ParseRequestId(fields.Value(name));
-  return id ? std::to_string(*id) : std::string();
 }
 
 }  // namespace lumen

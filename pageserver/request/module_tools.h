@@ -1,15 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
 namespace lumen {
 
-class WebFields;
-
-// Small text operations of the web module that several actions share.
+// Small text operations of the web module that several actions share (ids
+// from requests: request_ids.h).
 
 // `count` bytes of `stream` from `position` (all the rest when count <= 0 or
 // when fewer remain), escaped as the runner escapes values (MysqlEscape). A
@@ -43,14 +41,5 @@ void WriteToStream(std::string_view data, int64_t length, std::string& stream);
 // after it, in `text` trimmed of blanks and control characters at both
 // ends; "" when either is missing.
 std::string GetEditArea(std::string_view area_tag, std::string_view text);
-
-// A numeric id taken from a request: an optional "-" and decimal digits that
-// fit 64 bits, nothing else (no blanks, no "+", no letters). Anything else is
-// no id. Ids are only ever placed into SQL through this.
-std::optional<int64_t> ParseRequestId(std::string_view text);
-
-// The canonical decimal text of ParseRequestId(fields.Value(name)); "" when
-// the field is missing or not a number.
-std::string RequestIdText(const WebFields& fields, std::string_view name);
 
 }  // namespace lumen

@@ -5,7 +5,7 @@
 
 #include "foundation/strings_list.h"
 #include "pageserver/search/charset_convert.h"
-#include "pageserver/request/module_tools.h"
+#include "pageserver/request/request_ids.h"
 #include "pageserver/pages/page_assembly.h"
 #include "pageserver/pages/page_lists.h"
 #include "pageserver/pages/tag_expander.h"

@@ -1,4 +1,5 @@
 #include "pageserver/request/module_tools.h"
+#include "pageserver/request/request_ids.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "foundation/tag_utils.h"
 #include "pageserver/visitors/form_mail.h"
 #include "pageserver/request/md5_digest.h"
-#include "pageserver/request/module_tools.h"
+#include "pageserver/request/request_ids.h"
 #include "pageserver/pages/page_lists.h"
 #include "pageserver/pages/tag_param_replace.h"
 #include "pageserver/visitors/visitor_accounts.h"

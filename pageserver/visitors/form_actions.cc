@@ -5,7 +5,7 @@
 
 #include "pageserver/visitors/form_action_items.h"
 #include "pageserver/visitors/form_mail.h"
-#include "pageserver/request/module_tools.h"
+#include "pageserver/request/request_ids.h"
 #include "pageserver/pages/page_assembly.h"
 #include "pageserver/pages/page_lists.h"
 #include "pageserver/visitors/visitor_accounts.h"

@@ -8,7 +8,7 @@
 #include "foundation/local_clock.h"
 #include "foundation/text_helpers.h"
 #include "pageserver/visitors/form_mail.h"
-#include "pageserver/request/module_tools.h"
+#include "pageserver/request/request_ids.h"
 #include "pageserver/pages/page_assembly.h"
 #include "pageserver/visitors/visitor_accounts.h"
 #include "pageserver/visitors/visitor_block.h"
