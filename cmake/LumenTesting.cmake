@@ -35,3 +35,20 @@ function(lumen_library target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_LIBS})
 endfunction()
+
+# lumen_embed_text(<target> <file> <identifier>)
+# Compiles the bytes of <file> (relative to the calling folder) into
+# <target> as `extern const char lumen::<identifier>[]`, regenerated when the
+# file changes.
+function(lumen_embed_text target file identifier)
+  set(_in ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+  set(_out ${CMAKE_CURRENT_BINARY_DIR}/embedded/${identifier}.cc)
+  add_custom_command(
+    OUTPUT ${_out}
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${_in} -DOUTPUT=${_out} -DNAME=${identifier}
+            -P ${PROJECT_SOURCE_DIR}/cmake/EmbedText.cmake
+    DEPENDS ${_in} ${PROJECT_SOURCE_DIR}/cmake/EmbedText.cmake
+    COMMENT "Embedding ${file}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${_out})
+endfunction()

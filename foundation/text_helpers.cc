@@ -109,4 +109,16 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+std::vector<std::string> SplitList(std::string_view text, char separator) {
+  std::vector<std::string> items;
+  size_t from = 0;
+  while (from < text.size()) {
+    size_t end = text.find(separator, from);
+    if (end == std::string_view::npos) end = text.size();
+    items.emplace_back(text.substr(from, end - from));
+    from = end + 1;
+  }
+  return items;
+}
+
 }  // namespace lumen

@@ -8,7 +8,7 @@
 #include "foundation/field_language.h"
 #include "foundation/text_helpers.h"
 #include "foundation/used_links.h"
-#include "pageserver/request/module_tools.h"
+#include "pageserver/request/request_ids.h"
 #include "pageserver/pages/page_lists.h"
 #include "pageserver/pages/tag_expander.h"
 #include "pageserver/visitors/validation_script.h"
@@ -361,8 +361,7 @@ void TPageAssembly::AddVisit(const WebRequest& request, const std::string& page_
                     " (idpage,datef,timef,fromf,refererf,useragentf,remotehostf,remoteaddressf,derivedfromf,lang)"
                     " values (" + page_id;
   for (const std::string& value :
-       {std::to_string(now.year) + "-" + std::to_string(now.month) + "-" + std::to_string(now.day),
-        std::to_string(now.hour) + ":" + std::to_string(now.minute) + ":" + std::to_string(now.second),
+       {IsoDate(now.year, now.month, now.day), IsoTime(now.hour, now.minute, now.second),
         request.from, request.referer, request.user_agent, request.remote_host, request.remote_addr,
         request.derived_from, lang}) {
     sql += "," + run.GetEscapeString(value);

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <ctime>
 
 #include "foundation/hex_runtime.h"
+#include "foundation/text_helpers.h"
 #include "foundation/used_links.h"
 #include "pageserver/request/module_tools.h"
+#include "pageserver/request/request_ids.h"
 #include "pageserver/pages/page_lists.h"
 #include "pageserver/request/unique_counter.h"
 #include "pageserver/visitors/visitor_block.h"
@@ -15,29 +16,9 @@
 namespace lumen {
 namespace {
 
-CivilDateTime LocalClock() {
-  std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, 0};
-}
-
-// The parts of a ";"-separated parameter; the trailing ";" the editor
-// writes adds no part.
-std::vector<std::string> Parts(const std::string& param) {
-  std::vector<std::string> parts;
-  size_t from = 0;
-  while (from < param.size()) {
-    size_t at = param.find(';', from);
-    if (at == std::string::npos) at = param.size();
-    parts.push_back(param.substr(from, at - from));
-    from = at + 1;
-  }
-  return parts;
-}
-
+// Part `index` of a ";"-separated parameter; "" when there is none.
 std::string Part(const std::string& param, size_t index) {
-  std::vector<std::string> parts = Parts(param);
+  std::vector<std::string> parts = SplitList(param);
   return index < parts.size() ? parts[index] : std::string();
 }
 
@@ -73,7 +54,6 @@ std::vector<std::string> Lines(const std::string& text) {
 const std::vector<const char*> kIncludeNames = {"#areaname", "#gallery", "#container", "#page", "#pgeg"};
 const std::vector<const char*> kIncludeMarkers = {"<#areaname", "<#gallery", "<#container", "<#page", "<#pgeg"};
 
-std::string Two(int v) { return TXnDateTimeToSQL::Zerofill(v, 2); }
 
 }  // namespace
 
@@ -112,7 +92,7 @@ const TTagExpander::Entry TTagExpander::kVocabulary[] = {
 };
 
 TTagExpander::TTagExpander(TWebM& module)
-    : m_(module), widgets_(std::make_unique<TPageWidgets>()), clock_(LocalClock) {
+    : m_(module), widgets_(std::make_unique<TPageWidgets>()) {
   auto with = [](auto fn) {
     return [fn](TXnTagParamReplace& sender, std::string& S, const std::string& param,
                 const std::string& tag, int) {
@@ -143,6 +123,10 @@ TTagExpander::TTagExpander(TWebM& module)
         SearchPage(S, p);
       }));
 }
+
+CivilDateTime TTagExpander::Now() const { return m_.Now(); }
+
+void TTagExpander::SetClock(Clock clock) { m_.SetClock(std::move(clock)); }
 
 TTagExpander::~TTagExpander() {
   for (TXnTagParamReplace* r :
@@ -556,12 +540,12 @@ void TTagExpander::Unique(std::string& out, const std::string&) {
 
 void TTagExpander::Date(std::string& out, const std::string&) {
   CivilDateTime now = Now();
-  out = TXnDateTimeToSQL::Zerofill(now.year, 4) + "-" + Two(now.month) + "-" + Two(now.day);
+  out = IsoDate(now.year, now.month, now.day);
 }
 
 void TTagExpander::Time(std::string& out, const std::string&) {
   CivilDateTime now = Now();
-  out = Two(now.hour) + ":" + Two(now.minute) + ":" + Two(now.second);
+  out = IsoTime(now.hour, now.minute, now.second);
 }
 
 void TTagExpander::QueryValue(std::string& out, const std::string& param) {

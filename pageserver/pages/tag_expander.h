@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/date_time_sql.h"
+#include "foundation/local_clock.h"
 #include "pageserver/widgets/page_widgets.h"
 #include "pageserver/pages/tag_param_replace.h"
 
@@ -32,7 +33,7 @@ class TWebM;
 // ceilings, and a pass that changes nothing ends the loop.
 class TTagExpander {
  public:
-  using Clock = std::function<CivilDateTime()>;
+  using Clock = TLocalClock;
   enum class NavPart { kPrevious, kMiddle, kNext };
 
   static constexpr int kMaxNesting = 32;
@@ -48,9 +49,10 @@ class TTagExpander {
   // The widgets the vocabulary asks; the base (empty) ones until replaced.
   TPageWidgets& Widgets() { return *widgets_; }
   void SetWidgets(std::unique_ptr<TPageWidgets> widgets);
-  // Local wall-clock time for "#date", "#time", "#now" and the visit record.
-  CivilDateTime Now() const { return clock_(); }
-  void SetClock(Clock clock) { clock_ = std::move(clock); }
+  // Local wall-clock time for "#date", "#time", "#now" and the visit record:
+  // the module's clock (setting it sets the module's).
+  CivilDateTime Now() const;
+  void SetClock(Clock clock);
   // The request's two login cookies, which "#uprofile" needs to load the
   // visitor's profile.
   void SetLoginCookies(std::string login, std::string password_code);
@@ -143,7 +145,6 @@ class TTagExpander {
 
   TWebM& m_;
   std::unique_ptr<TPageWidgets> widgets_;
-  Clock clock_;
   std::string login_cookie_, password_cookie_;
   std::vector<std::string> path_;  // text ids being expanded, outermost first
   int text_expansions_ = 0;        // texts included so far in this request

@@ -6,7 +6,7 @@
 #include "foundation/tag_utils.h"
 #include "foundation/text_helpers.h"
 #include "pageserver/widgets/html_menus.h"
-#include "pageserver/request/module_tools.h"
+#include "pageserver/request/request_ids.h"
 
 namespace lumen {
 namespace {

@@ -2,6 +2,7 @@
 
 #include "foundation/hex_runtime.h"
 #include "pageserver/request/module_tools.h"
+#include "pageserver/request/request_ids.h"
 #include "pageserver/pages/page_assembly.h"
 #include "pageserver/pages/tag_expander.h"
 #include "pageserver/request/web_module.h"

@@ -1,7 +1,7 @@
 #include "pageserver/publishing/publishing_preamble.h"
 
 #include "foundation/field_language.h"
-#include "pageserver/request/module_tools.h"
+#include "pageserver/request/request_ids.h"
 #include "pageserver/request/web_module.h"
 
 namespace lumen {

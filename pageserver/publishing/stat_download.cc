@@ -4,8 +4,10 @@
 #include <optional>
 #include <vector>
 
+#include "foundation/date_time_sql.h"
 #include "foundation/hex_runtime.h"
 #include "pageserver/request/module_tools.h"
+#include "pageserver/request/request_ids.h"
 #include "pageserver/publishing/publishing_preamble.h"
 #include "pageserver/request/web_module.h"
 
@@ -150,9 +152,8 @@ std::string DeleteVisitsBefore(TWebM& module, const std::string& mode) {
   year_month_day limit = today;
   if (mode == "dv2") limit = today.year() / today.month() / 1;
   if (mode == "dv3") limit = today.year() / January / 1;
-  const std::string date = std::to_string(static_cast<int>(limit.year())) + "-" +
-                           ZeroPad(static_cast<unsigned>(limit.month()), 2) + "-" +
-                           ZeroPad(static_cast<unsigned>(limit.day()), 2);
+  const std::string date = IsoDate(static_cast<int>(limit.year()), static_cast<int>(static_cast<unsigned>(limit.month())),
+                                   static_cast<int>(static_cast<unsigned>(limit.day())));
   const bool ok = module.XnRun().ExecSQL("delete from stat" + module.Frame().suffix + " where datef < '" + date + "'");
   return ok ? "Delete OK" : "Error Delete Statistics";
 }
@@ -228,8 +229,8 @@ std::string DateFromDayCount(const std::string& days) {
   std::optional<int64_t> n = ParseRequestId(days);
   if (!n || *n < -1000000 || *n > 3000000) return {};
   const year_month_day ymd{sys_days{year{1990} / January / 1} + std::chrono::days{*n}};
-  return ZeroPad(static_cast<int>(ymd.year()), 4) + "-" + ZeroPad(static_cast<unsigned>(ymd.month()), 2) + "-" +
-         ZeroPad(static_cast<unsigned>(ymd.day()), 2);
+  return IsoDate(static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
+                 static_cast<int>(static_cast<unsigned>(ymd.day())));
 }
 
 void StatisticAction(TWebM& module, const WebRequest& request, WebResponse& response) {

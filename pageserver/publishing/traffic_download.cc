@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "foundation/date_time_sql.h"
 #include "pageserver/request/module_tools.h"
 #include "pageserver/publishing/publishing_preamble.h"
 #include "pageserver/request/web_module.h"
@@ -21,7 +22,7 @@ std::optional<int> InRange(const WebFields& fields, const char* name, int low, i
 
 // 'YYYY-MM-DD' as a quoted date literal.
 std::string DayLiteral(int y, int m, int d) {
-  return "'" + ZeroPad(y, 4) + "-" + ZeroPad(m, 2) + "-" + ZeroPad(d, 2) + "'";
+  return "'" + IsoDate(y, m, d) + "'";
 }
 
 std::string FirstOfNextMonth(int y, int m) { return m == 12 ? DayLiteral(y + 1, 1, 1) : DayLiteral(y, m + 1, 1); }

@@ -4,7 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "pageserver/request/module_tools.h"
+#include "foundation/text_helpers.h"
+#include "pageserver/request/request_ids.h"
 #include "pageserver/publishing/upload_text_index.h"
 #include "pageserver/request/web_module.h"
 
@@ -80,13 +81,8 @@ void IndexUploadedPage(TWebM& module, const TUploadRequest& part, const std::str
   for (const PageLink& link : kPageListLinks) {
     const std::string list = tags.GetTagAttr(data, "data", 1, link.attribute);
     used.DeleteUsed(link.label, *did, lang);
-    size_t from = 0;
-    while (from < list.size()) {
-      size_t end = list.find(';', from);
-      if (end == std::string::npos) end = list.size();
-      const std::string entry = list.substr(from, end - from);
+    for (const std::string& entry : SplitList(list)) {
       if (!entry.empty()) used.AddUsed(link.label, LinkId(ParseRequestId(entry)).value_or(-1), lang, *did);
-      from = end + 1;
     }
   }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "foundation/check_ini_file.h"
 #include "foundation/connect_params.h"
 #include "foundation/params_store.h"
 #include "pageserver/search/charset_convert.h"

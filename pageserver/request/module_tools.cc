@@ -3,36 +3,17 @@
 #include <charconv>
 #include <vector>
 
+#include "foundation/run_escape.h"
 #include "foundation/text_helpers.h"
 #include "pageserver/pages/tag_param_replace.h"
-#include "platform/web/web_fields.h"
 
 namespace lumen {
-
-std::string EscapeSQL(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 8 + 2);
-  for (char c : text) {
-    switch (c) {
-      case '\0': out += "\\0"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '"': case '\'': case '\\':
-        out.push_back('\\');
-        out.push_back(c);
-        break;
-      default: out.push_back(c);
-    }
-  }
-  return out;
-}
 
 std::string StreamToSQLText(std::string_view stream, size_t position, int64_t count) {
   if (position >= stream.size()) return {};
   std::string_view rest = stream.substr(position);
   if (count > 0 && static_cast<uint64_t>(count) < rest.size()) rest = rest.substr(0, static_cast<size_t>(count));
-  return EscapeSQL(rest);
+  return MysqlEscape(rest);
 }
 
 void DecodeHtmlEntities(std::string& text) {
@@ -94,19 +75,6 @@ std::string GetEditArea(std::string_view area_tag, std::string_view text) {
   size_t end = text.find(close, start);
   if (end == std::string_view::npos) return {};
   return std::string(text.substr(start, end - start));
-}
-
-std::optional<int64_t> ParseRequestId(std::string_view text) {
-  if (text.empty() || text.front() == '+') return std::nullopt;
-  int64_t v = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return v;
-}
-
-std::string RequestIdText(const WebFields& fields, std::string_view name) {
-  std::optional<int64_t> id = ParseRequestId(fields.Value(name));
-  return id ? std::to_string(*id) : std::string();
 }
 
 }  // namespace lumen

@@ -1,23 +1,17 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
 namespace lumen {
 
-class WebFields;
-
-// Small text operations of the web module that several actions share.
-
-// Each NUL, tab, LF, CR, double quote, single quote and backslash gets a
-// backslash before it; NUL, tab, LF and CR are then written as the letters
-// 0, t, n and r. Other bytes stay.
-std::string EscapeSQL(std::string_view text);
+// Small text operations of the web module that several actions share (ids
+// from requests: request_ids.h).
 
 // `count` bytes of `stream` from `position` (all the rest when count <= 0 or
-// when fewer remain), escaped by EscapeSQL. A position past the end gives "".
+// when fewer remain), escaped as the runner escapes values (MysqlEscape). A
+// position past the end gives "".
 std::string StreamToSQLText(std::string_view stream, size_t position, int64_t count);
 
 // Replaces, ignoring case and in this order, "&quot;", "&amp;", "&lt;",
@@ -47,14 +41,5 @@ void WriteToStream(std::string_view data, int64_t length, std::string& stream);
 // after it, in `text` trimmed of blanks and control characters at both
 // ends; "" when either is missing.
 std::string GetEditArea(std::string_view area_tag, std::string_view text);
-
-// A numeric id taken from a request: an optional "-" and decimal digits that
-// fit 64 bits, nothing else (no blanks, no "+", no letters). Anything else is
-// no id. Ids are only ever placed into SQL through this.
-std::optional<int64_t> ParseRequestId(std::string_view text);
-
-// The canonical decimal text of ParseRequestId(fields.Value(name)); "" when
-// the field is missing or not a number.
-std::string RequestIdText(const WebFields& fields, std::string_view name);
 
 }  // namespace lumen

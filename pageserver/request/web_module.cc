@@ -1,23 +1,15 @@
 #include "pageserver/request/web_module.h"
 
-#include "pageserver/visitors/visitor_accounts.h"
-
 #include <chrono>
-#include <ctime>
+#include <iostream>
 
 #include "pageserver/pages/page_assembly.h"
+#include "pageserver/visitors/visitor_accounts.h"
 #include "platform/web/cgi_application.h"
 #include "platform/web/http_date.h"
 
 namespace lumen {
 namespace {
-
-CivilDateTime LocalNow() {
-  std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, 0};
-}
 
 // `dt` moved by `hours`, with calendar roll-over.
 CivilDateTime AddHours(const CivilDateTime& dt, int64_t hours) {
@@ -34,7 +26,7 @@ CivilDateTime AddHours(const CivilDateTime& dt, int64_t hours) {
 
 }  // namespace
 
-TWebM::TWebM() : clock_(LocalNow) {
+TWebM::TWebM() : clock_(SystemLocalTime), log_(&std::cerr) {
   // One request: once the server hangs, no later step waits for it again.
   auto unreachable = std::make_shared<bool>(false);
   for (TXnRun* run : {&xn_run_, &xn_run1_}) {
@@ -61,11 +53,22 @@ TWebM::TWebM() : clock_(LocalNow) {
 }
 
 int TWebM::Run(const CgiEnvironment& env, std::istream& in, std::ostream& out, std::ostream& log) {
+  log_ = &log;
   const int code = CgiApplication(dispatcher_).Run(env, in, out, log);
+  log_ = &std::cerr;
   out.flush();
   // The reply is out: the request's database work is done.
   connection_->Close();
   return code;
+}
+
+void TWebM::RecordFailure(const std::string& what) {
+  std::string line = "lumgate: ";
+  for (unsigned char c : what) {
+    if (c >= 32 && c != 127) line.push_back(static_cast<char>(c));
+  }
+  *log_ << line << '\n';
+  log_->flush();
 }
 
 void TWebM::LoadConfig() { config_.LoadConfig(connect_params_); }

@@ -10,6 +10,7 @@
 #include "foundation/connect_params.h"
 #include "foundation/date_time_sql.h"
 #include "foundation/hex_runtime.h"
+#include "foundation/local_clock.h"
 #include "foundation/http_coder.h"
 #include "foundation/partition_string.h"
 #include "foundation/pattern_count.h"
@@ -41,8 +42,8 @@ namespace lumen {
 // in their own files. Not copyable.
 class TWebM {
  public:
-  // Local wall-clock time; tests pin it.
-  using Clock = std::function<CivilDateTime()>;
+  // Local wall-clock time: the one clock of the page server; tests pin it.
+  using Clock = TLocalClock;
 
   TWebM();
   TWebM(const TWebM&) = delete;
@@ -86,6 +87,12 @@ class TWebM {
   TTagExpander& Expander() { return expander_; }
 
   void SetClock(Clock clock) { clock_ = std::move(clock); }
+  CivilDateTime Now() const { return clock_(); }
+
+  // Records a failure that the request goes on without (a mail that could
+  // not be sent): one line "lumgate: " + what on the log of Run (standard
+  // error before Run), control characters dropped.
+  void RecordFailure(const std::string& what);
 
   // --- operations shared by the actions ------------------------------
   // Reads section "params" into the connection parameters; sets the
@@ -191,6 +198,7 @@ class TWebM {
   TRequestFrame frame_;
   WebDispatcher dispatcher_;
   Clock clock_;
+  std::ostream* log_;
   // Last: it installs handlers on the replacers above and removes them first.
   TTagExpander expander_{*this};
 };

@@ -5,7 +5,7 @@
 
 #include "foundation/strings_list.h"
 #include "pageserver/search/charset_convert.h"
-#include "pageserver/request/module_tools.h"
+#include "pageserver/request/request_ids.h"
 #include "pageserver/pages/page_assembly.h"
 #include "pageserver/pages/page_lists.h"
 #include "pageserver/pages/tag_expander.h"
@@ -86,7 +86,7 @@ TWebSearchMachine::TWebSearchMachine(TWebM& module) : gallery(module) {
   m.TableUsed = "used" + suffix;
   m.TableGalleryDetail = "gallerydetail" + suffix;
   m.TableGalleryName = "galleryname" + suffix;
-  m.SetClock([&expander] { return expander.Now(); });
+  m.SetClock([&module] { return module.Now(); });
   m.OnSearchTitle = [&module](TXnSearchMachine&, int64_t page, std::string& title, bool& exists) {
     XnSearchMachineSearchTitle(module, page, title, exists);
   };

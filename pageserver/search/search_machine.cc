@@ -2,22 +2,14 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 
 #include "foundation/run.h"
 #include "foundation/tag_utils.h"
 #include "pageserver/search/charset_convert.h"
-#include "pageserver/request/module_tools.h"
+#include "pageserver/request/request_ids.h"
 
 namespace lumen {
 namespace {
-
-CivilDateTime LocalNow() {
-  std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, 0};
-}
 
 int64_t SteadyMs() {
   using namespace std::chrono;
@@ -63,7 +55,7 @@ constexpr SetAttr kOutputAttrs[] = {{"40", xnoprTitle},     {"41", xnoprText},  
 
 }  // namespace
 
-TXnSearchMachine::TXnSearchMachine() : clock_(LocalNow) {}
+TXnSearchMachine::TXnSearchMachine() : clock_(SystemLocalTime) {}
 
 void TXnSearchMachine::SetImgPrevn(int64_t value) {
   ImgPrevn = value;
@@ -320,8 +312,8 @@ int64_t TXnSearchMachine::Execute(std::string& Html) {
 void TXnSearchMachine::SaveSearchRequestRow() {
   if (!XnRun) return;
   const CivilDateTime& t = started_at_;
-  const std::string date = Num(t.year) + "-" + Num(t.month) + "-" + Num(t.day);
-  const std::string time = Num(t.hour) + ":" + Num(t.minute) + ":" + Num(t.second);
+  const std::string date = IsoDate(t.year, t.month, t.day);
+  const std::string time = IsoTime(t.hour, t.minute, t.second);
   XnRun->ExecSQL("insert into " + TableSearchRequest + " (dt,tm,req,fcount,stm) values (" +
                  XnRun->GetEscapeString(date) + "," + XnRun->GetEscapeString(time) + "," +
                  XnRun->GetEscapeString(SearchText) + "," + Num(total_) + "," +

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/date_time_sql.h"
+#include "foundation/local_clock.h"
 #include "pageserver/search/hor_rule.h"
 #include "pageserver/search/search_highlight.h"
 
@@ -75,7 +76,7 @@ using TXnSearchMnemoEvent = std::function<void(TXnSearchMachine& Sender, std::st
 // no page navigation, without a converter texts stay as stored.
 class TXnSearchMachine {
  public:
-  using Clock = std::function<CivilDateTime()>;
+  using Clock = TLocalClock;
 
   // At most this many word filters are made from one search text (after
   // removing repeats); a longer text still searches its first words and the

@@ -6,7 +6,7 @@
 #include "foundation/run.h"
 #include "foundation/tag_utils.h"
 #include "pageserver/widgets/gallery.h"
-#include "pageserver/request/module_tools.h"
+#include "pageserver/request/request_ids.h"
 #include "pageserver/pages/navigation.h"
 #include "pageserver/search/search_machine.h"
 

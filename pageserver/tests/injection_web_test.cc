@@ -22,6 +22,7 @@
 #include "testing/schema_fixture.h"
 #include "testing/smtp_sink.h"
 #include "testing/web_fixture.h"
+#include "web_test_base.h"
 
 namespace lumen {
 namespace {
@@ -268,19 +269,8 @@ std::string HostValue(const std::string& value) {
   return out.substr(0, 200);
 }
 
-class InjectionWebTest : public ::testing::Test {
+class InjectionWebTest : public MailWebTestBase {
  protected:
-  static void SetUpTestSuite() {
-    server_ = new testing::LighttpdServer(LUMEN_LUMGATE_BINARY, nullptr);
-    sink_ = new testing::SmtpSink();
-  }
-  static void TearDownTestSuite() {
-    delete server_;
-    delete sink_;
-    server_ = nullptr;
-    sink_ = nullptr;
-  }
-
   void SetUp() override {
     sink_->Clear();
     testing::LoadServerSchema(db_, "_a");
@@ -296,7 +286,6 @@ class InjectionWebTest : public ::testing::Test {
     other_site_ = Snapshot("_b");
     alice_ = db_.Query("select * from users_a where id = 1");
   }
-  void TearDown() override { EXPECT_EQ(server_->SanitizerReports(), "") << "lumgate reported a fault"; }
 
   // The same site under both suffixes; `marker` tells them apart.
   static void Seed(HostileSite& site, const std::string& marker) {
@@ -520,8 +509,6 @@ class InjectionWebTest : public ::testing::Test {
     }
   }
 
-  static testing::LighttpdServer* server_;
-  static testing::SmtpSink* sink_;
   testing::ScratchDatabase db_;
   HostileSite site_a_{[this](const std::string& sql) { db_.Exec(sql); }, "_a"};
   HostileSite site_b_{[this](const std::string& sql) { db_.Exec(sql); }, "_b"};
@@ -529,8 +516,6 @@ class InjectionWebTest : public ::testing::Test {
   std::vector<std::vector<std::string>> alice_;
 };
 
-testing::LighttpdServer* InjectionWebTest::server_ = nullptr;
-testing::SmtpSink* InjectionWebTest::sink_ = nullptr;
 
 // Whether the request as it stands sends a number in field `name`.
 bool NumericField(const Base& b, const std::string& name) {

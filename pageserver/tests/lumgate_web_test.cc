@@ -12,20 +12,13 @@
 #include "gate_db.h"
 #include "testing/schema_fixture.h"
 #include "testing/web_fixture.h"
+#include "web_test_base.h"
 
 namespace lumen {
 namespace {
 
-class LumgateWebTest : public ::testing::Test {
+class LumgateWebTest : public WebTestBase {
  protected:
-  static void SetUpTestSuite() {
-    server_ = new testing::LighttpdServer(LUMEN_LUMGATE_BINARY, nullptr);
-  }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
-
   void SetUp() override {
     testing::LoadServerSchema(db_, "_a");
     testing::LoadServerSchema(db_, "_b");
@@ -33,9 +26,6 @@ class LumgateWebTest : public ::testing::Test {
     server_->SetIni(Ini(0).c_str());
   }
 
-  void TearDown() override {
-    EXPECT_EQ(server_->SanitizerReports(), "") << "lumgate reported a fault";
-  }
 
   // Two sites in one database, counting traffic both ways; an empty Host is
   // "localhost". `db_port` 0 is the real server.
@@ -50,11 +40,9 @@ class LumgateWebTest : public ::testing::Test {
     return std::stoll(db_.Scalar("select coalesce(sum(traffic), 0) from " + table));
   }
 
-  static testing::LighttpdServer* server_;
   testing::ScratchDatabase db_;
 };
 
-testing::LighttpdServer* LumgateWebTest::server_ = nullptr;
 
 const std::string kEmptyPageStart = "<!DOCTYPE HTML PUBLIC";
 

@@ -10,6 +10,7 @@
 #include "site_rows.h"
 #include "testing/schema_fixture.h"
 #include "testing/web_fixture.h"
+#include "web_test_base.h"
 
 namespace lumen {
 namespace {
@@ -19,21 +20,14 @@ using testing::HttpReply;
 const char kLoginCookie[] = "77D5A69E619FE879570689243B675A93";
 const char kPasswordCookie[] = "6C4FE14F336532F77487BFB6A177AB91";
 
-class PageReplyWebTest : public ::testing::Test {
+class PageReplyWebTest : public WebTestBase {
  protected:
-  static void SetUpTestSuite() { server_ = new testing::LighttpdServer(LUMEN_LUMGATE_BINARY, nullptr); }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
-
   void SetUp() override {
     testing::LoadServerSchema(db_, "_r");
     server_->SetIni((GateIniParams(db_) + "[segment]\r\nr.example=_r\r\n[deflang]\r\nr.example=de\r\n"
                                           "[traffout]\r\nr.example=on\r\n")
                         .c_str());
   }
-  void TearDown() override { EXPECT_EQ(server_->SanitizerReports(), "") << "lumgate reported a fault"; }
 
   // Page `id` in `lang` whose body is text 100 + id (200 + id in German).
   void Page(int id, const std::string& lang, const std::string& html, const std::string& stat = "n") {
@@ -52,12 +46,10 @@ class PageReplyWebTest : public ::testing::Test {
   }
   std::string Scalar(const std::string& sql) const { return db_.Scalar(sql); }
 
-  static testing::LighttpdServer* server_;
   testing::ScratchDatabase db_;
   testing::SiteRows site_{db_, "_r"};
 };
 
-testing::LighttpdServer* PageReplyWebTest::server_ = nullptr;
 
 TEST_F(PageReplyWebTest, MissingPagesAndTemplatesAnswer404) {
   Page(5, "en", "<p>five</p>");

@@ -17,20 +17,15 @@
 #include "platform/http/http_client.h"
 #include "testing/schema_fixture.h"
 #include "testing/web_fixture.h"
+#include "web_test_base.h"
 
 namespace lumen {
 namespace {
 
 constexpr const char* kPassword = "search pass";
 
-class SearchWebTest : public ::testing::Test {
+class SearchWebTest : public WebTestBase {
  protected:
-  static void SetUpTestSuite() { server_ = new testing::LighttpdServer(LUMEN_LUMGATE_BINARY, nullptr); }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
-
   void SetUp() override {
     testing::LoadServerSchema(db_, "_s");
     host_ = "127.0.0.1:" + std::to_string(server_->port());
@@ -41,7 +36,6 @@ class SearchWebTest : public ::testing::Test {
     password_ = SitePassword(kPassword, coder_);
     address_ = PublishingAddress(host_, "");
   }
-  void TearDown() override { EXPECT_EQ(server_->SanitizerReports(), "") << "lumgate reported a fault"; }
 
   // Publishes one object as the editor does: fields in the family's order,
   // one pass per language, every reply empty.
@@ -70,7 +64,6 @@ class SearchWebTest : public ::testing::Test {
 
   static std::string Enc(const std::string& value) { return TXnHttpCoder().HttpEncoder(value); }
 
-  static testing::LighttpdServer* server_;
   testing::ScratchDatabase db_;
   std::string host_;
   TXnSCoder coder_;
@@ -79,7 +72,6 @@ class SearchWebTest : public ::testing::Test {
   HttpClient client_;
 };
 
-testing::LighttpdServer* SearchWebTest::server_ = nullptr;
 
 TEST_F(SearchWebTest, VisitorSearchesThePublishedSite) {
   Publish("searchtmpl", 9, "Results",

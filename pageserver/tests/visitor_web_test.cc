@@ -12,6 +12,7 @@
 #include "testing/schema_fixture.h"
 #include "testing/smtp_sink.h"
 #include "testing/web_fixture.h"
+#include "web_test_base.h"
 
 namespace lumen {
 namespace {
@@ -59,19 +60,8 @@ std::string Form(const std::vector<std::pair<std::string, std::string>>& fields)
   return body;
 }
 
-class VisitorWebTest : public ::testing::Test {
+class VisitorWebTest : public MailWebTestBase {
  protected:
-  static void SetUpTestSuite() {
-    server_ = new testing::LighttpdServer(LUMEN_LUMGATE_BINARY, nullptr);
-    sink_ = new testing::SmtpSink();
-  }
-  static void TearDownTestSuite() {
-    delete server_;
-    delete sink_;
-    server_ = nullptr;
-    sink_ = nullptr;
-  }
-
   void SetUp() override {
     sink_->Start();
     sink_->Clear();
@@ -88,7 +78,6 @@ class VisitorWebTest : public ::testing::Test {
     MailLink(5, "from=\"shop@example.com\" subject=\"Order\" charset=\"15\"", "office@example.com");
     MailLink(6, "from=\"accounts@example.com\" subject=\"Account\"", "");
   }
-  void TearDown() override { EXPECT_EQ(server_->SanitizerReports(), "") << "lumgate reported a fault"; }
 
   // Page `id` in English whose body is text 100 + id.
   void Page(int id, const std::string& html) {
@@ -123,14 +112,10 @@ class VisitorWebTest : public ::testing::Test {
   std::string Scalar(const std::string& sql) const { return db_.Scalar(sql); }
   size_t Rows(const std::string& sql) const { return db_.Query(sql).size(); }
 
-  static testing::LighttpdServer* server_;
-  static testing::SmtpSink* sink_;
   testing::ScratchDatabase db_;
   testing::SiteRows site_{db_, "_v"};
 };
 
-testing::LighttpdServer* VisitorWebTest::server_ = nullptr;
-testing::SmtpSink* VisitorWebTest::sink_ = nullptr;
 
 // --- form actions --------------------------------------------------------------
 
@@ -187,6 +172,9 @@ TEST_F(VisitorWebTest, MailFailureIsSavedAndShowsTheFailurePage) {
   EXPECT_EQ(saved[3][0], "8");
   EXPECT_EQ(saved[5][0], "9");
   EXPECT_TRUE(sink_->WaitForMails(1, 200).empty());
+  // Recorded for the site's owner, not only kept as saved forms.
+  EXPECT_NE(server_->ErrorLog().find("lumgate: form mail of link 5 not sent: "), std::string::npos)
+      << server_->ErrorLog();
 }
 
 TEST_F(VisitorWebTest, QueryFieldsWinOverTheBody) {
@@ -471,11 +459,14 @@ TEST_F(VisitorAccountWebTest, RegistrationRefusals) {
   EXPECT_EQ(sink_->WaitForMails(2, 300).size(), 1u) << "nothing reached the server for the bad addresses";
   EXPECT_EQ(Rows("select id from savedforms_v where forms like '[Sendmail Error:] %'"), 2u);
 
-  // The mail server away: the visitor hears so, the form is kept.
+  // The mail server away: the visitor hears so, the form is kept, the
+  // failure is recorded.
   sink_->Stop();
   EXPECT_EQ(Register("fay", "x", "x", "fay@example.com").body, kReplyMailFailed);
   sink_->Start();
   EXPECT_EQ(Scalar("select idf from savedforms_v order by id desc"), "50");
+  EXPECT_NE(server_->ErrorLog().find("lumgate: confirmation mail of a registration not sent: "), std::string::npos)
+      << server_->ErrorLog();
 
   // A refused insert is no success.
   db_.Exec("drop table users_v");
@@ -501,6 +492,7 @@ TEST_F(VisitorAccountWebTest, ReminderMailsANewPasswordToTheStoredAddress) {
   sink_->Start();
   EXPECT_NE(failed.body.find("<p>Refused</p>"), std::string::npos);
   EXPECT_EQ(Scalar("select password from users_v where id = " + id), Code("secret"));
+  EXPECT_NE(server_->ErrorLog().find("lumgate: password reminder not sent: "), std::string::npos);
 
   // A look-alike address matches the row; the mail goes to the stored one.
   HttpReply r = Post("/action", Form({{"a", "52"}, {"lg", "en"}, {"email", "ANN@example.com"}}));
@@ -549,18 +541,8 @@ TEST_F(VisitorAccountWebTest, ProfileAndPasswordChanges) {
 
 // The site of a bare table set ([segment] maps its host to no suffix), so
 // that any Host the ini does not name reaches it as well.
-class ConfirmationHostWebTest : public ::testing::Test {
+class ConfirmationHostWebTest : public MailWebTestBase {
  protected:
-  static void SetUpTestSuite() {
-    server_ = new testing::LighttpdServer(LUMEN_LUMGATE_BINARY, nullptr);
-    sink_ = new testing::SmtpSink();
-  }
-  static void TearDownTestSuite() {
-    delete server_;
-    delete sink_;
-    server_ = nullptr;
-    sink_ = nullptr;
-  }
   void SetUp() override {
     sink_->Start();
     sink_->Clear();
@@ -576,7 +558,6 @@ class ConfirmationHostWebTest : public ::testing::Test {
              ",1,'reguserform')");
     db_.Exec("insert into formaction (id,name,formaction,queue) values (50,'f','r50;',1)");
   }
-  void TearDown() override { EXPECT_EQ(server_->SanitizerReports(), "") << "lumgate reported a fault"; }
 
   HttpReply Register(const std::string& host, const std::string& login) {
     return server_->Post("/action", Form({{"a", "50"}, {"lg", "en"}, {"login", login}, {"pw", "p"}, {"pw2", "p"},
@@ -584,14 +565,10 @@ class ConfirmationHostWebTest : public ::testing::Test {
                          {"Host: " + host});
   }
 
-  static testing::LighttpdServer* server_;
-  static testing::SmtpSink* sink_;
   testing::ScratchDatabase db_;
   testing::SiteRows site_{db_, ""};
 };
 
-testing::LighttpdServer* ConfirmationHostWebTest::server_ = nullptr;
-testing::SmtpSink* ConfirmationHostWebTest::sink_ = nullptr;
 
 TEST_F(ConfirmationHostWebTest, LinksGoOnlyToHostsTheIniNames) {
   // Hosts named (in any host section): the link takes only those.

@@ -1,14 +1,14 @@
 #include "pageserver/visitors/account_operations.h"
 
-#include <ctime>
 #include <optional>
 #include <vector>
 
 #include "foundation/hex_runtime.h"
+#include "foundation/text_helpers.h"
 #include "foundation/tag_utils.h"
 #include "pageserver/visitors/form_mail.h"
 #include "pageserver/request/md5_digest.h"
-#include "pageserver/request/module_tools.h"
+#include "pageserver/request/request_ids.h"
 #include "pageserver/pages/page_lists.h"
 #include "pageserver/pages/tag_param_replace.h"
 #include "pageserver/visitors/visitor_accounts.h"
@@ -32,25 +32,6 @@ const char kReplyDatabaseError[] =
 namespace {
 
 std::string PasswordCode(const std::string& password) { return MD5DigestHex(MD5String(password)); }
-
-std::vector<std::string> SemicolonItems(const std::string& text) {
-  std::vector<std::string> items;
-  size_t from = 0;
-  while (from < text.size()) {
-    size_t end = text.find(';', from);
-    if (end == std::string::npos) end = text.size();
-    if (end > from) items.push_back(text.substr(from, end - from));
-    from = end + 1;
-  }
-  return items;
-}
-
-CivilDateTime LocalNow() {
-  std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, 0};
-}
 
 // A Host header goes into a mailed link only when it is a plain host name,
 // address or host:port.
@@ -117,7 +98,7 @@ bool TAccountOperations::Run(const std::string& template_id, const std::string& 
   v.last_name = field(t.last_name_field);
   v.old_password = field(t.old_password_field);
   v.repeat = field(t.repeat_field);
-  for (const std::string& name : SemicolonItems(t.extra_fields)) {
+  for (const std::string& name : SplitList(t.extra_fields)) {
     std::string value = field(name);
     if (value.empty()) continue;
     if (!v.extra_data.empty()) v.extra_data += "\r\n";
@@ -169,7 +150,7 @@ void TAccountOperations::Register(const TRegTemplate& t, const Values& v, const 
   }
   const std::string status = t.confirm_by_mail ? "n" : (t.active_at_once ? "y" : "n");
   const std::string code =
-      std::to_string(t.failure_page) + "Y" + std::to_string(t.success_page) + "Y" + MakeUniqCode(LocalNow());
+      std::to_string(t.failure_page) + "Y" + std::to_string(t.success_page) + "Y" + MakeUniqCode(m_.Now());
   std::string values;
   for (const std::string& value : {status, v.login, PasswordCode(v.password), v.first_name, v.middle_name,
                                    v.last_name, v.email, v.extra_data, code}) {
@@ -202,7 +183,8 @@ void TAccountOperations::Register(const TRegTemplate& t, const Values& v, const 
       std::string link = "http://" + request_.host + f.server_path + "/confirm?reg=" + code;
       if (!f.language.empty()) link += "&lg=" + f.language;
       TFormMail(run, f.suffix).SendMail(std::to_string(t.mail_link), ReplaceConfirm(t.mail_text, link), v.email);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+      m_.RecordFailure("confirmation mail of a registration not sent: " + std::string(e.what()));
       // Stored before the reply goes out: the web server may end the
       // program once it has the whole reply.
       TFormMail(run, f.suffix).SaveForm(template_id, "[Sendmail Error:] \r\n" + values_table);
@@ -214,7 +196,7 @@ void TAccountOperations::Register(const TRegTemplate& t, const Values& v, const 
 }
 
 bool TAccountOperations::AddNewUserGroups(int64_t id, const std::string& group_ids) {
-  for (const std::string& group : SemicolonItems(group_ids)) {
+  for (const std::string& group : SplitList(group_ids)) {
     std::optional<int64_t> gid = ParseRequestId(group);
     if (!gid) continue;
     if (!m_.XnRun().ExecSQL("insert into usergroups" + m_.Frame().suffix + " (idf,groupid) values (" +
@@ -241,7 +223,8 @@ void TAccountOperations::RemindPassword(const TRegTemplate& t, const Values& v) 
   try {
     TFormMail(m_.XnRun(), f.suffix).SendMail(std::to_string(t.mail_link), ReplaceConfirm(t.mail_text, password),
                                              address);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    m_.RecordFailure("password reminder not sent: " + std::string(e.what()));
     // The old password stays valid: nobody would learn a new one.
     SendPage(t.failure_page);
     return;
@@ -299,8 +282,9 @@ void TAccountOperations::ChangePassword(const TRegTemplate& t, const Values& v) 
   if (!v.email.empty()) {
     try {
       TFormMail(run, f.suffix).SendMail(std::to_string(t.mail_link), t.mail_text, v.email);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
       // The notice is a courtesy; the change stands.
+      m_.RecordFailure("password change notice not sent: " + std::string(e.what()));
     }
   }
   SendPage(t.success_page);

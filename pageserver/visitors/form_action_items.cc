@@ -7,20 +7,7 @@
 
 namespace lumen {
 
-std::vector<std::string> SplitFormActionItems(const std::string& definition) {
-  std::vector<std::string> items;
-  size_t from = 0;
-  while (from < definition.size()) {
-    size_t end = definition.find(';', from);
-    if (end == std::string::npos) {
-      items.push_back(definition.substr(from));
-      break;
-    }
-    items.push_back(definition.substr(from, end - from));
-    from = end + 1;
-  }
-  return items;
-}
+std::vector<std::string> SplitFormActionItems(const std::string& definition) { return SplitList(definition); }
 
 char ParseFormActionItem(const std::string& item, std::string& parameter) {
   parameter = item.empty() ? std::string() : item.substr(1);

@@ -5,7 +5,7 @@
 
 #include "pageserver/visitors/form_action_items.h"
 #include "pageserver/visitors/form_mail.h"
-#include "pageserver/request/module_tools.h"
+#include "pageserver/request/request_ids.h"
 #include "pageserver/pages/page_assembly.h"
 #include "pageserver/pages/page_lists.h"
 #include "pageserver/visitors/visitor_accounts.h"
@@ -54,7 +54,8 @@ void TFormActions::Run(const WebRequest& request, WebResponse& response) {
       case 'a':
         try {
           mail.SendMail(parameter, table, "");
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+          m_.RecordFailure("form mail of link " + parameter + " not sent: " + e.what());
           mail.SaveForm(parameter, "[Sendmail Error:] \r\n" + table);
           if (failure_page != "0") response.SetContent(render_(failure_page, f.language));
         }

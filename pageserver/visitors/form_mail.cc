@@ -5,7 +5,7 @@
 
 #include "foundation/run.h"
 #include "foundation/tag_utils.h"
-#include "pageserver/request/module_tools.h"
+#include "pageserver/request/request_ids.h"
 #include "pageserver/pages/page_lists.h"
 #include "platform/mail/mime_message.h"
 #include "platform/mail/smtp_client.h"

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "pageserver/request/module_tools.h"
+#include "pageserver/request/request_ids.h"
 #include "pageserver/pages/page_assembly.h"
 #include "pageserver/visitors/visitor_accounts.h"
 #include "pageserver/visitors/visitor_block.h"

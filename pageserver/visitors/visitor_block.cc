@@ -10,18 +10,6 @@
 namespace lumen {
 namespace {
 
-std::vector<std::string> SplitAt(const std::string& text, char sep) {
-  std::vector<std::string> parts;
-  size_t from = 0;
-  while (true) {
-    size_t at = text.find(sep, from);
-    parts.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
-    if (at == std::string::npos) break;
-    from = at + 1;
-  }
-  return parts;
-}
-
 std::string Join(std::initializer_list<std::string_view> parts) {
   std::string out;
   bool first = true;
@@ -87,7 +75,7 @@ std::string EscapeHtml(const std::string& text) {
 
 std::string VisitorBlock(const std::string& parameter, const std::string& language,
                          const TVisitorInfo* visitor, bool found) {
-  std::vector<std::string> parts = SplitAt(parameter, ';');
+  std::vector<std::string> parts = SplitList(parameter);
   parts.resize(std::max<size_t>(parts.size(), 5));
   const std::string& tmpl = parts[0];
   const std::string& anon_text = parts[1];

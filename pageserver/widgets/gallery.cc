@@ -6,7 +6,7 @@
 #include "foundation/tag_utils.h"
 #include "foundation/text_helpers.h"
 #include "foundation/used_links.h"
-#include "pageserver/request/module_tools.h"
+#include "pageserver/request/request_ids.h"
 #include "pageserver/pages/navigation.h"
 #include "pageserver/pages/tag_param_replace.h"
 

@@ -1,7 +1,7 @@
 #include "pageserver/widgets/html_menus.h"
 
 #include "foundation/text_helpers.h"
-#include "pageserver/request/module_tools.h"
+#include "pageserver/request/request_ids.h"
 #include "pageserver/pages/tag_param_replace.h"
 
 namespace lumen {

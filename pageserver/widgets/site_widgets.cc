@@ -1,6 +1,6 @@
 #include "pageserver/widgets/site_widgets.h"
 
-#include "pageserver/request/module_tools.h"
+#include "pageserver/request/request_ids.h"
 #include "pageserver/pages/tag_expander.h"
 #include "pageserver/request/web_module.h"
 

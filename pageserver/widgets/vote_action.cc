@@ -5,9 +5,10 @@
 #include <optional>
 #include <vector>
 
+#include "foundation/local_clock.h"
 #include "foundation/text_helpers.h"
 #include "pageserver/visitors/form_mail.h"
-#include "pageserver/request/module_tools.h"
+#include "pageserver/request/request_ids.h"
 #include "pageserver/pages/page_assembly.h"
 #include "pageserver/visitors/visitor_accounts.h"
 #include "pageserver/visitors/visitor_block.h"
@@ -79,8 +80,7 @@ void TVoteAction::Run(const WebRequest& request, WebResponse& response) {
   if (poll_id && request.cookie_fields.Value(kPollCookieName) != poll_text) {
     votes.AddVote(*poll_id, answers, f.language);
     if (votes.Restrict > 0) {
-      auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-      auto expires = now + std::chrono::days{std::min(votes.Restrict, kMaxRestrictDays)};
+      auto expires = LocalTimeToSys(m_.Now()) + std::chrono::days{std::min(votes.Restrict, kMaxRestrictDays)};
       response.AddCookie(WebCookie{kPollCookieName, poll_text, expires, true});
     }
   }
@@ -90,7 +90,8 @@ void TVoteAction::Run(const WebRequest& request, WebResponse& response) {
     TFormMail mail(m_.XnRun(), f.suffix);
     try {
       mail.SendMail(std::to_string(votes.Emailid), notice, "");
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+      m_.RecordFailure("poll notice of link " + std::to_string(votes.Emailid) + " not sent: " + e.what());
       mail.SaveForm(std::to_string(votes.Emailid), "[Sendmail Error:] \r\n" + notice);
     }
   }

@@ -5,24 +5,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/web/ascii_text.h"
+
 namespace lumen {
 namespace {
 
-char LowerByte(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    if (LowerByte(text[i]) != LowerByte(prefix[i])) return false;
-  }
-  return true;
-}
-
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
+using web_ascii::StartsWithNoCase;
+using web_ascii::TrimBlanks;
 
 // The parameters of a header value "type; a=1; b="x;y"" after its first
 // item, names lower-cased, quoted values unquoted ("\" escapes the next
@@ -39,7 +28,7 @@ std::vector<std::pair<std::string, std::string>> HeaderParams(std::string_view v
       continue;
     }
     std::string name;
-    for (char c : TrimBlanks(value.substr(i, eq - i))) name += LowerByte(c);
+    for (char c : TrimBlanks(value.substr(i, eq - i))) name += web_ascii::Lower(c);
     size_t v = eq + 1;
     while (v < value.size() && (value[v] == ' ' || value[v] == '\t')) ++v;
     std::string text;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "foundation/text_helpers.h"
+#include "platform/web/ascii_text.h"
 #include "platform/web/multipart_form.h"
 
 extern char** environ;
@@ -31,13 +31,11 @@ int64_t ParseContentLength(const std::string& text) {
 }
 
 bool IsFormContent(const std::string& content_type) {
-  if (content_type.empty()) return true;
-  std::string lower = LowerAscii(content_type);
-  return lower.rfind("application/x-www-form-urlencoded", 0) == 0;
+  return content_type.empty() || web_ascii::StartsWithNoCase(content_type, "application/x-www-form-urlencoded");
 }
 
 bool IsMultipartContent(const std::string& content_type) {
-  return LowerAscii(content_type).rfind("multipart/form-data", 0) == 0;
+  return web_ascii::StartsWithNoCase(content_type, "multipart/form-data");
 }
 
 }  // namespace
