@@ -71,12 +71,8 @@ void TPageAssembly::IndexAction(const WebRequest& request, WebResponse& response
     return;
   }
   PageScope scope(m_);
-  ClearDatabaseErrors();
-  m_.BeginRequest(request);
+  BeginPageRequest(request);
   TRequestFrame& f = m_.Frame();
-  f.host = request.host;
-  m_.CountTrafficIn(request);
-  f.server_path = m_.GetServerPath();
   m_.XnStringsList().Clear();
   f.gskip.clear();
   f.rollover_count = 0;
@@ -98,12 +94,8 @@ void TPageAssembly::IndexAction(const WebRequest& request, WebResponse& response
 
 void TPageAssembly::PageAction(const WebRequest& request, WebResponse& response) {
   PageScope scope(m_);
-  ClearDatabaseErrors();
-  m_.BeginRequest(request);
+  BeginPageRequest(request);
   TRequestFrame& f = m_.Frame();
-  f.host = request.host;
-  m_.CountTrafficIn(request);
-  f.server_path = m_.GetServerPath();
 
   const WebFields& q = request.query_fields;
   f.page_id = RequestIdText(q, "id");
@@ -154,6 +146,15 @@ std::string TPageAssembly::RenderPage(const WebRequest& request, const std::stri
   Expand(page);
   m_.CountTrafficOut(static_cast<int64_t>(page.size()));
   return page;
+}
+
+void TPageAssembly::BeginPageRequest(const WebRequest& request) {
+  ClearDatabaseErrors();
+  m_.BeginRequest(request);
+  TRequestFrame& f = m_.Frame();
+  f.host = request.host;
+  m_.CountTrafficIn(request);
+  f.server_path = m_.GetServerPath();
 }
 
 void TPageAssembly::ClearDatabaseErrors() {

@@ -55,6 +55,9 @@ class TPageAssembly {
  private:
   // Steps shared by "/" and "/page" once page id and language are known.
   void AnswerPage(const WebRequest& request, WebResponse& response);
+  // The request prologue of "/" and "/page": the module's, then the host,
+  // the incoming traffic and the server path.
+  void BeginPageRequest(const WebRequest& request);
   // Forgets the runners' failures, so that a page missing afterwards is
   // known to be missing.
   void ClearDatabaseErrors();

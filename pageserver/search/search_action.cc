@@ -153,6 +153,7 @@ void TSearchAction::Run(const WebRequest& request, WebResponse& response) {
     s.DomainName = f.host;
     s.SearchTmplIndex = std::to_string(*tml);
     s.LoadTemplate(data);
+    if (f.head_only) s.SaveSearchRequest = false;  // a HEAD reply records nothing
     s.SearchText = words;
     s.LimStart = Count(fields, "skip");
     s.PLimStart = Count(fields, "pskip");

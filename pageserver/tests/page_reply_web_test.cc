@@ -139,6 +139,18 @@ TEST_F(PageReplyWebTest, HeadGivesTheHeadersAndRecordsNothing) {
   EXPECT_EQ(Scalar("select count(*) from stat_r"), visits) << "no visit row";
   EXPECT_EQ(Scalar("select coalesce(sum(traffic), 0) from trafficout_r"), traffic) << "no traffic";
   EXPECT_NE(Get("/page?id=5&lg=en").body.find("<p>[2] counted</p>"), std::string::npos) << "no counter step";
+
+  // A search whose template logs its requests logs none for HEAD.
+  db_.Exec("insert into searchtmpl_r (id,name,searchtml,queue) values (9,'t'," +
+           testing::SiteRows::Hex("<data 1=\"1\" 48=\"5\" 50=\"1\"></data>") + ",1)");
+  testing::HttpRequest search;
+  search.method = "HEAD";
+  search.path = "/search?tml=9&lg=en&search=counted";
+  search.headers = {"Host: r.example"};
+  EXPECT_EQ(server_->Send(search).status, 200);
+  EXPECT_EQ(Scalar("select count(*) from searchrequest_r"), "0");
+  EXPECT_EQ(Get(search.path).status, 200);
+  EXPECT_EQ(Scalar("select count(*) from searchrequest_r"), "1") << "a GET does log";
 }
 
 // What lumgate writes to its standard error reaches the web server's log.
