@@ -6,9 +6,14 @@
 #   - a static copy of that page served by the same lighttpd,
 #   - a minimal CGI program (headers and "ok"), started the same way,
 # then MySQL connections and statements per page, and the ratios
-# page/static and page/minimal CGI. Not part of the test command.
+# page/static and page/minimal CGI. Also the cost of starting lumgate without
+# any database work (no lumgate.ini) against an empty C++ program, both
+# started directly (no web server, no shell) many times in turn. Not part of
+# the test command.
 #   bench/page_wrk.sh [SECONDS_PER_RUN]     (default 5; every run is also
 #                                            capped by wrk's 10 s timeout)
+#   LUMGATE=/path/to/lumgate bench/page_wrk.sh   measures that binary instead
+#                                            of building one (to compare builds)
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -34,6 +39,8 @@ sql() { mariadb --no-defaults --socket="$WORK/db/mysqld.sock" -uroot "$@"; }
 echo "== building lumgate (Release) in build/bench-wrk" >&2
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMEN_SANITIZE=OFF -DLUMEN_TESTS=OFF >/dev/null
 cmake --build "$BUILD" --target lumgate lumen_make_schema >/dev/null
+LUMGATE_BIN=${LUMGATE:-$BUILD/pageserver/lumgate}
+echo "== machine load before: $(uptime)"
 
 echo "== database and demo site" >&2
 DB_PORT=$(free_port)
@@ -53,9 +60,65 @@ cat >"$WORK/mini.c" <<'C'
 int main(void) { fputs("Status: 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 2\r\n\r\nok", stdout); return 0; }
 C
 cc -O2 -o "$WORK/mini" "$WORK/mini.c"
+# The reference for start-up: a C++ program that does nothing, built the
+# default way (so it loads the C++ runtime as any C++ program does).
+cat >"$WORK/empty.cc" <<'CC'
+#include <iostream>
+int main() { std::ios::sync_with_stdio(false); return 0; }
+CC
+c++ -O2 -o "$WORK/empty" "$WORK/empty.cc"
+# Starts each program in turn, ROUNDS x PER_ROUND times, as a web server would
+# (CGI environment, output to /dev/null) and prints the median wall time of
+# one start, per program, in milliseconds.
+cat >"$WORK/starts.c" <<'C'
+#define _GNU_SOURCE
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+static int cmp(const void* a, const void* b) {
+  double x = *(const double*)a, y = *(const double*)b;
+  return x < y ? -1 : x > y;
+}
+int main(int argc, char** argv) {
+  int rounds = 5, per_round = 100, n = argc - 1;
+  char* env[] = {"GATEWAY_INTERFACE=CGI/1.1", "REQUEST_METHOD=GET", "SCRIPT_NAME=/lumgate",
+                 "PATH_INFO=/", "QUERY_STRING=", "SERVER_NAME=127.0.0.1", "SERVER_PORT=80",
+                 "HTTP_HOST=127.0.0.1", "REMOTE_ADDR=127.0.0.1", NULL};
+  double* t = malloc(sizeof(double) * n * rounds * per_round);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+  for (int r = 0; r < rounds; ++r)
+    for (int p = 0; p < n; ++p)
+      for (int i = 0; i < per_round; ++i) {
+        struct timespec a, b;
+        pid_t pid;
+        int status;
+        char* args[] = {argv[p + 1], NULL};
+        clock_gettime(CLOCK_MONOTONIC, &a);
+        if (posix_spawn(&pid, argv[p + 1], &fa, NULL, args, env) != 0) return 1;
+        waitpid(pid, &status, 0);
+        clock_gettime(CLOCK_MONOTONIC, &b);
+        t[(p * rounds + r) * per_round + i] = (b.tv_sec - a.tv_sec) * 1e3 + (b.tv_nsec - a.tv_nsec) / 1e6;
+      }
+  for (int p = 0; p < n; ++p) {
+    qsort(t + p * rounds * per_round, rounds * per_round, sizeof(double), cmp);
+    printf("%s%.3f", p ? " " : "", t[p * rounds * per_round + rounds * per_round / 2]);
+  }
+  printf("\n");
+  return 0;
+}
+C
+cc -O2 -o "$WORK/starts" "$WORK/starts.c"
 # Both programs are started through the same kind of wrapper.
 for prog in lumgate mini; do
-  bin="$BUILD/pageserver/lumgate"
+  bin="$LUMGATE_BIN"
   [ "$prog" = mini ] && bin="$WORK/mini"
   printf '#!/bin/sh\ncd %s || exit 1\nexec %s\n' "$WORK/run" "$bin" >"$WORK/www/$prog"
   chmod 755 "$WORK/www/$prog"
@@ -87,6 +150,11 @@ for _ in range(100):
 sys.exit("page_wrk.sh: lighttpd does not answer")
 PY
 
+# Start-up: lumgate with no lumgate.ini (it answers without a database) in a
+# folder of its own.
+mkdir -p "$WORK/noini"
+read -r START_GATE START_EMPTY START_MINI <<<"$(cd "$WORK/noini" && "$WORK/starts" "$LUMGATE_BIN" "$WORK/empty" "$WORK/mini")"
+
 # MySQL work of one page, from the server's own counters over 20 requests.
 status() { sql -N -e "SHOW GLOBAL STATUS WHERE Variable_name IN ('Connections','Questions')" | awk '{print $2}' | paste -sd' '; }
 read -r c0 q0 <<<"$(status)"
@@ -110,7 +178,7 @@ run() {  # name url connections -> "rps p50 p99"
 }
 
 printf '\n%-12s %5s %12s %10s %10s\n' target conc "requests/s" p50 p99
-declare -A RPS
+declare -A RPS P50
 for c in 1 8 32; do
   for target in page static mini; do
     case $target in
@@ -120,11 +188,35 @@ for c in 1 8 32; do
     esac
     read -r rps p50 p99 <<<"$(run "$target" "$url" "$c")"
     RPS[$target$c]=$rps
+    P50[$target$c]=$p50
     printf '%-12s %5s %12s %10s %10s\n' "$target" "$c" "$rps" "$p50" "$p99"
   done
 done
 printf '\nMySQL per page: %s connections, %s statements\n' "$CONN_PER_PAGE" "$STMT_PER_PAGE"
+printf 'start-up, median of one direct start: lumgate without lumgate.ini %s ms, empty C++ program %s ms, minimal C CGI %s ms\n' \
+  "$START_GATE" "$START_EMPTY" "$START_MINI"
 for c in 1 8 32; do
   awk -v c="$c" -v p="${RPS[page$c]}" -v s="${RPS[static$c]}" -v m="${RPS[mini$c]}" \
     'BEGIN { printf "concurrency %2s: page/static %.4f, page/minimal CGI %.3f\n", c, p / s, p / m }'
 done
+
+ms() {  # a wrk latency ("812.00us", "3.21ms", "1.02s") in milliseconds
+  awk -v v="$1" 'BEGIN {
+    n = v + 0
+    if (v ~ /us$/) n /= 1000; else if (v ~ /ms$/) n = n; else if (v ~ /s$/) n *= 1000
+    printf "%.2f", n }'
+}
+PAGE_P50=$(ms "${P50[page1]}")
+MINI_P50=$(ms "${P50[mini1]}")
+printf '\n| figure | lumgate demo home page | minimal C CGI, same lighttpd |\n|---|---|---|\n'
+printf '| p50 at concurrency 1 | %s ms | %s ms |\n' "$PAGE_P50" "$MINI_P50"
+printf '| requests/s at concurrency 8 | %s | %s |\n' "${RPS[page8]}" "${RPS[mini8]}"
+printf '| MySQL connections / statements per page | %s / %s | - |\n' "$CONN_PER_PAGE" "$STMT_PER_PAGE"
+printf '| start-up without database work (direct start, median) | %s ms | %s ms (empty C++ program: %s ms) |\n' \
+  "$START_GATE" "$START_MINI" "$START_EMPTY"
+awk -v pp="$PAGE_P50" -v mp="$MINI_P50" -v pr="${RPS[page8]}" -v mr="${RPS[mini8]}" \
+    -v sg="$START_GATE" -v se="$START_EMPTY" 'BEGIN {
+  printf "\nratios: p50 at concurrency 1 page/minimal CGI %.2f (goal <= 1.5); ", pp / mp
+  printf "requests/s at concurrency 8 page/minimal CGI %.2f (goal >= 0.6); ", pr / mr
+  printf "start-up lumgate/empty C++ program %.2f (goal <= 1.5)\n", sg / se }'
+echo "== machine load after: $(uptime)"

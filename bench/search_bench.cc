@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "pageserver/web_module.h"
+#include "pageserver/request/web_module.h"
 #include "platform/db/db_counters.h"
 #include "testing/schema_fixture.h"
 #include "testing/mariadb_fixture.h"

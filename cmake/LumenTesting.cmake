@@ -35,13 +35,34 @@ function(lumen_add_tests label)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()
 
-# lumen_library(<target> [LIBS <libs...>])
-# One library per folder: every *.cc directly in the calling folder.
+# lumen_library(<target> [PARTS <sub-folders...>] [LIBS <libs...>])
+# One library per folder: every *.cc directly in the calling folder and in
+# each named part (a sub-folder that groups one side of a larger folder).
 function(lumen_library target)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cc)
+  cmake_parse_arguments(ARG "" "" "PARTS;LIBS" ${ARGN})
+  set(_globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cc)
+  foreach(part IN LISTS ARG_PARTS)
+    list(APPEND _globs ${CMAKE_CURRENT_SOURCE_DIR}/${part}/*.cc)
+  endforeach()
+  file(GLOB _srcs CONFIGURE_DEPENDS ${_globs})
   add_library(${target} STATIC ${_srcs})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_LIBS})
 endfunction()
 
+# lumen_embed_text(<target> <file> <identifier>)
+# Compiles the bytes of <file> (relative to the calling folder) into
+# <target> as `extern const char lumen::<identifier>[]`, regenerated when the
+# file changes.
+function(lumen_embed_text target file identifier)
+  set(_in ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+  set(_out ${CMAKE_CURRENT_BINARY_DIR}/embedded/${identifier}.cc)
+  add_custom_command(
+    OUTPUT ${_out}
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${_in} -DOUTPUT=${_out} -DNAME=${identifier}
+            -P ${PROJECT_SOURCE_DIR}/cmake/EmbedText.cmake
+    DEPENDS ${_in} ${PROJECT_SOURCE_DIR}/cmake/EmbedText.cmake
+    COMMENT "Embedding ${file}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${_out})
+endfunction()

@@ -13,13 +13,6 @@
 namespace lumen {
 namespace {
 
-// Blanks and control characters off both ends.
-std::string Trim(std::string_view s) {
-  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-  return std::string(s);
-}
-
 // Every occurrence of `what` removed, ignoring ASCII case.
 std::string RemoveIgnoringCase(std::string_view text, std::string_view what) {
   const std::string lower = LowerAscii(text);
@@ -38,94 +31,6 @@ constexpr const char* kProfilePrefix = "connection_";
 std::string ProfileSection(const std::string& name) { return kProfilePrefix + name; }
 
 }  // namespace
-
-// ---- TXnAdml ------------------------------------------------------------------
-
-void TXnAdml::SetUserId(int value) {
-  if (value == user_id_) return;
-  user_id_ = value;
-  admls_.clear();
-  contexts_.clear();
-}
-
-void TXnAdml::SetUseContext(bool value) {
-  use_context_ = value;
-  if (!value) contexts_.clear();
-}
-
-// The runner needs its connection parameters before it can run anything.
-bool TXnAdml::IsValid() const { return run_ && run_->ConnectParams(); }
-
-void TXnAdml::GetAdmls(int user_id) {
-  user_id_ = user_id;
-  admls_.clear();
-  contexts_.clear();
-  GetAdmls();
-}
-
-void TXnAdml::GetAdmls() {
-  if (!IsValid()) return;
-  int rows = run_->SetSelectMode(
-      "select label,fkr,priv from adml where fke = " + std::to_string(user_id_) +
-          " and stat = 'y'",
-      true);
-  if (rows > 0) {
-    run_->First();
-    for (int i = 0; i < rows; ++i, run_->Next()) {
-      TXnAdmlItem item;
-      item.PrivName = Trim(run_->AsString("label"));
-      item.PartIndex = StringToInteger(run_->AsString("fkr"), 0);
-      item.Priv = Trim(run_->AsString("priv"));
-      if (admin_access_ != xnaaNone && !is_admin_)
-        is_admin_ = std::find(admins_.begin(), admins_.end(), item.Priv) != admins_.end();
-      admls_.push_back(std::move(item));
-    }
-    if (use_context_) GetContexts(user_id_);
-  }
-  run_->Close();
-}
-
-bool TXnAdml::Allowed(std::string_view priv, int part_index) const {
-  if (admin_access_ == xnaaContext || admin_access_ == xnaaAll) return true;
-  for (const TXnAdmlItem& item : admls_)
-    if (item.Priv == priv && item.PartIndex == part_index) return true;
-  return false;
-}
-
-void TXnAdml::GetContexts() {
-  if (!IsValid() || !use_context_) return;
-  int rows = run_->SetSelectMode("select id,name from contexts", true);
-  if (rows > 0) {
-    run_->First();
-    for (int i = 0; i < rows; ++i, run_->Next())
-      contexts_.push_back(TXnContextItem{run_->AsInteger("id"), run_->AsString("name"), 0});
-  }
-  run_->Close();
-}
-
-void TXnAdml::GetContexts(int user_id) {
-  SetUserId(user_id);
-  GetContexts();
-  std::vector<std::string> granted;
-  if (used_ && IsValid()) used_->GetUids("usercontx", granted, user_id_);
-  for (TXnContextItem& c : contexts_) {
-    bool on = std::find(granted.begin(), granted.end(), std::to_string(c.ContextId)) !=
-              granted.end();
-    c.ContextOperation = on ? XnPrivilegeBit(xnpWork) : TXnPrivileges{0};
-  }
-}
-
-int TXnAdml::ContextListToStrings(std::vector<std::pair<std::string, int>>& list) const {
-  list.clear();
-  for (const TXnContextItem& c : contexts_) list.emplace_back(c.ContextName, c.ContextId);
-  return static_cast<int>(list.size());
-}
-
-void TXnAdml::Clear() {
-  user_id_ = -1;
-  admls_.clear();
-  contexts_.clear();
-}
 
 // ---- TXnAuthorization -----------------------------------------------------------
 
@@ -328,7 +233,7 @@ void TXnAuthorization::LookUpUser() {
   user_id_ = id;
   psw_ = psw;
   Remove(xnasNotLogin);
-  fio_ = Trim(first_name_ + " " + middle_name_ + " " + last_name_);
+  fio_ = TrimBlanksAndControls(first_name_ + " " + middle_name_ + " " + last_name_);
   if (fio_.empty()) fio_ = "\"" + login_ + "\"";
   info_ = "User: " + fio_;
   stage_ = xnastgPassword;

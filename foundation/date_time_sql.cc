@@ -46,10 +46,8 @@ std::string TXnDateTimeToSQL::GetDTSQL(TXnSqlDTType type, TXnSqlDTMode mode,
   }
   std::string text;
   if (ms_digits >= 0) {
-    const std::string date =
-        Zerofill(dt.year, 4) + "-" + Zerofill(dt.month, 2) + "-" + Zerofill(dt.day, 2);
-    std::string time =
-        Zerofill(dt.hour, 2) + ":" + Zerofill(dt.minute, 2) + ":" + Zerofill(dt.second, 2);
+    const std::string date = IsoDate(dt.year, dt.month, dt.day);
+    std::string time = IsoTime(dt.hour, dt.minute, dt.second);
     if (ms_digits > 0) time += "." + Zerofill(dt.millisecond, ms_digits);
     switch (mode) {
       case TXnSqlDTMode::xndtmDateTime: text = date + " " + time; break;
@@ -66,6 +64,16 @@ std::string TXnDateTimeToSQL::GetSqlDate(const CivilDateTime& dt) const {
 
 std::string TXnDateTimeToSQL::GetSqlTime(const CivilDateTime& dt) const {
   return GetDTSQL(dt_type_, TXnSqlDTMode::xndtmTime, dt);
+}
+
+std::string IsoDate(int year, int month, int day) {
+  return TXnDateTimeToSQL::Zerofill(year, 4) + "-" + TXnDateTimeToSQL::Zerofill(month, 2) + "-" +
+         TXnDateTimeToSQL::Zerofill(day, 2);
+}
+
+std::string IsoTime(int hour, int minute, int second) {
+  return TXnDateTimeToSQL::Zerofill(hour, 2) + ":" + TXnDateTimeToSQL::Zerofill(minute, 2) + ":" +
+         TXnDateTimeToSQL::Zerofill(second, 2);
 }
 
 std::string TXnDateTimeToSQL::Zerofill(int value, int count) {

@@ -23,6 +23,11 @@ struct CivilDateTime {
 // second 0..59 and millisecond 0..999.
 bool IsValidDateTime(const CivilDateTime& dt);
 
+// "YYYY-MM-DD" and "hh:mm:ss", every part zero-padded: how the system writes
+// a date and a time, in SQL literals and in pages alike.
+std::string IsoDate(int year, int month, int day);
+std::string IsoTime(int hour, int minute, int second);
+
 enum class TXnSqlDTMode { xndtmDateTime, xndtmDate, xndtmTime };
 
 // Database kinds in their stored order (the editor keeps the kind as a number:

@@ -1,5 +1,7 @@
 #include "foundation/run.h"
 
+#include <errmsg.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -164,11 +166,11 @@ void TXnRun::Activate(bool close) {
 void TXnRun::MakeNextValue() {
   next_value_ = 0;
   int64_t value = 0;
-  if (std::unique_ptr<MysqlClient> c = Open()) {
+  if (std::shared_ptr<MysqlClient> c = Open()) {
     bool ok = false;
     std::unique_ptr<MysqlResult> rows =
         c->QueryStored("SELECT Max(" + inc_field_ + ") FROM " + GetUpperCaseTableName(table_), &ok);
-    if (!ok) RecordError("new id lookup failed: " + c->LastError());
+    if (!ok) StatementFailed(*c, "new id lookup failed: ");
     if (rows && rows->RowCount() > 0) value = StringToInt(rows->Value(0, 0));
   }
   value += increment_;
@@ -184,11 +186,11 @@ void TXnRun::MakeNextValue() {
 void TXnRun::RunSelect() {
   re_count_ = 0;
   result_.reset();
-  std::unique_ptr<MysqlClient> c = Open();
+  std::shared_ptr<MysqlClient> c = Open();
   if (!c) return;
   bool success = false;
   std::unique_ptr<MysqlResult> rows = c->QueryStored(JoinedSQL(), &success);
-  if (!success) RecordError("statement rejected: " + c->LastError());
+  if (!success) StatementFailed(*c, "statement rejected: ");
   c.reset();
   if (!rows) return;
   std::shared_ptr<MysqlResult> held(std::move(rows));
@@ -238,8 +240,8 @@ void TXnRun::RunDelete() {
 }
 
 void TXnRun::SendStatement(std::string_view sql) {
-  std::unique_ptr<MysqlClient> c = Open();
-  if (c && !c->Query(sql)) RecordError("statement rejected: " + c->LastError());
+  std::shared_ptr<MysqlClient> c = Open();
+  if (c && !c->Query(sql)) StatementFailed(*c, "statement rejected: ");
 }
 
 // --- Reading the kept result -------------------------------------------------------
@@ -297,12 +299,12 @@ std::string TXnRun::GetEscapeString(std::string_view value, bool left_like, bool
 int TXnRun::IncVersion(const std::string& table, const std::string& vers_field, bool update, int id,
                        const std::string& id_field) {
   int version = 0;
-  if (std::unique_ptr<MysqlClient> c = Open()) {
+  if (std::shared_ptr<MysqlClient> c = Open()) {
     bool ok = false;
     std::unique_ptr<MysqlResult> rows = c->QueryStored("SELECT " + vers_field + " FROM " + GetUpperCaseTableName(table) +
                                                            " WHERE " + id_field + " = " + std::to_string(id),
                                                        &ok);
-    if (!ok) RecordError("version lookup failed: " + c->LastError());
+    if (!ok) StatementFailed(*c, "version lookup failed: ");
     if (rows && rows->RowCount() > 0) version = StringToInt(rows->Value(0, 0)) + 1;
   }
   if (update && version != 0) {
@@ -344,34 +346,37 @@ void TXnRun::SetParamsToMysqlClient(MysqlConnectOptions& client) const {
 }
 
 bool TXnRun::ExecSQL(const std::string& sql) {
-  std::unique_ptr<MysqlClient> c = Open();
+  std::shared_ptr<MysqlClient> c = Open();
   if (!c) return false;
   const bool accepted = c->Query(sql);
-  if (!accepted) RecordError("statement rejected: " + c->LastError());
+  if (!accepted) StatementFailed(*c, "statement rejected: ");
   return build_ == TXnRunBuild::kEditor ? true : accepted;
 }
 
 TXnExecCount TXnRun::ExecSQLWithCounts(const std::string& sql) {
   TXnExecCount out;
-  std::unique_ptr<MysqlClient> c = Open();
+  std::shared_ptr<MysqlClient> c = Open();
   if (!c) return out;
   if (!c->Query(sql)) {
-    RecordError("statement rejected: " + c->LastError());
+    StatementFailed(*c, "statement rejected: ");
     return out;
   }
   out.executed = true;
   out.affected_rows = c->AffectedRows();
-  std::unique_ptr<MysqlResult> id = c->QueryStored("SELECT LAST_INSERT_ID()");
-  if (id && id->RowCount() > 0) out.last_insert_id = std::strtoull(id->Value(0, 0).c_str(), nullptr, 10);
+  // The id the statement itself set (through LAST_INSERT_ID(expr) or an
+  // AUTO_INCREMENT column), as the server reports it with the statement's
+  // result: no second round trip, and on a connection that earlier steps of
+  // the request share, never an id one of them left in the session.
+  out.last_insert_id = c->InsertId();
   return out;
 }
 
 std::unique_ptr<MysqlResult> TXnRun::ReadRows(const std::string& sql) {
-  std::unique_ptr<MysqlClient> c = Open();
+  std::shared_ptr<MysqlClient> c = Open();
   if (!c) return nullptr;
   bool ok = false;
   std::unique_ptr<MysqlResult> rows = c->QueryStored(sql, &ok);
-  if (!ok) RecordError("statement rejected: " + c->LastError());
+  if (!ok) StatementFailed(*c, "statement rejected: ");
   return rows;
 }
 
@@ -393,14 +398,17 @@ void TXnRun::Fire(const TNotifyEvent& event) {
   if (event) event(*this);
 }
 
-std::unique_ptr<MysqlClient> TXnRun::Open() {
+std::shared_ptr<MysqlClient> TXnRun::Open() {
+  if (shared_) {
+    if (std::shared_ptr<MysqlClient> c = shared_->Current()) return c;
+  }
   if (unreachable_ && *unreachable_) {
     RecordError("no connection: the server did not answer an earlier step");
     return nullptr;
   }
   MysqlConnectOptions options;
   SetParamsToMysqlClient(options);
-  auto c = std::make_unique<MysqlClient>();
+  auto c = std::make_shared<MysqlClient>();
   const auto start = std::chrono::steady_clock::now();
   if (!c->Connect(options)) {
     // A refusal comes at once; a server that let the whole timeout pass is
@@ -413,7 +421,15 @@ std::unique_ptr<MysqlClient> TXnRun::Open() {
     RecordError("no connection to " + options.host + ":" + std::to_string(options.port) + ": " + c->LastError());
     return nullptr;
   }
+  if (shared_) shared_->Adopt(c);
   return c;
+}
+
+void TXnRun::StatementFailed(const MysqlClient& client, const std::string& what) {
+  RecordError(what + client.LastError());
+  // Client-side errors (2000 and up) mean the connection itself failed: lost,
+  // timed out, out of sync. The server's refusals leave it usable.
+  if (shared_ && client.LastErrno() >= CR_MIN_ERROR) shared_->Close();
 }
 
 void TXnRun::RecordError(const std::string& what) {

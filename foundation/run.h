@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/connect_params.h"
+#include "foundation/run_connection.h"
 #include "foundation/run_stack.h"
 #include "platform/db/mysql_client.h"
 #include "platform/db/mysql_result.h"
@@ -34,11 +35,13 @@ inline constexpr unsigned kPageServerStatementTimeoutSeconds = 10;
 struct TXnExecCount {
   bool executed = false;        // the server accepted the statement
   uint64_t affected_rows = 0;   // rows the statement changed
-  uint64_t last_insert_id = 0;  // LAST_INSERT_ID() of that session afterwards
+  uint64_t last_insert_id = 0;  // the id the statement set (LAST_INSERT_ID(expr) or AUTO_INCREMENT), else 0
 };
 
 // The database runner: every statement, id lookup and version lookup opens a
-// connection of its own from ConnectParams, runs, and closes it again.
+// connection of its own from ConnectParams, runs, and closes it again;
+// except that the page server's runners of one request share one connection
+// (SetSharedConnection).
 //
 // Failures of the database (no connection, a rejected statement) raise
 // nothing: selects find no rows, executes do nothing. The runner records the
@@ -172,9 +175,9 @@ class TXnRun {
   // Runs one statement on its own connection. Editor build: true when the
   // connection opened; page server build: true when the server accepted it.
   bool ExecSQL(const std::string& sql);
-  // Runs one statement and reads its affected rows and LAST_INSERT_ID() on
-  // the same connection, so that counters updated with LAST_INSERT_ID(expr)
-  // lose no concurrent update.
+  // Runs one statement and reads its affected rows and the id it set from
+  // its own result, so that counters updated with LAST_INSERT_ID(expr) lose
+  // no concurrent update.
   TXnExecCount ExecSQLWithCounts(const std::string& sql);
   // Runs one select on its own connection and returns its rows without
   // touching the kept result (the page server's own reads); null when no
@@ -200,11 +203,26 @@ class TXnRun {
   // every step tries anew.
   void SetUnreachableLatch(std::shared_ptr<bool> latch) { unreachable_ = std::move(latch); }
 
+  // Page server build: every step runs on `connection`, opened by the first
+  // step that needs the server and kept open for the next ones (the owner
+  // closes it when the request is done). A step that finds it closed by the
+  // server opens a new one before sending anything; a statement that loses
+  // the connection closes it, so the next step starts afresh. Null (the
+  // default) and the editor build: a connection per step. The latch above
+  // keeps its meaning: it stops the opening of a connection.
+  void SetSharedConnection(std::shared_ptr<TXnSharedConnection> connection) {
+    if (build_ == TXnRunBuild::kPageServer) shared_ = std::move(connection);
+  }
+
  private:
   bool IsValidComponent() const;
   void Fire(const TNotifyEvent& event);
-  // A connection from the parameters, or null (failure recorded).
-  std::unique_ptr<MysqlClient> Open();
+  // The shared connection, or a new one from the parameters, or null
+  // (failure recorded).
+  std::shared_ptr<MysqlClient> Open();
+  // Records a rejected statement; a connection the statement lost is no
+  // longer shared.
+  void StatementFailed(const MysqlClient& client, const std::string& what);
   void RecordError(const std::string& what);
   void MakeNextValue();
   void RunSelect();
@@ -237,6 +255,7 @@ class TXnRun {
   TXnStack delete_queue_;
   std::string last_error_;
   std::shared_ptr<bool> unreachable_;  // set once the server let a connect time out
+  std::shared_ptr<TXnSharedConnection> shared_;  // page server: the request's connection
 };
 
 }  // namespace lumen

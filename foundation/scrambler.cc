@@ -55,7 +55,19 @@ size_t TableIndex(uint8_t byte) { return byte == 0 ? 255 : byte - 1u; }
 
 }  // namespace
 
-TXnSCoder::TXnSCoder() { SetDefaultCryptTable(); }
+namespace {
+
+// The default tables: E is the identity, so D is too. Built at compile time,
+// not at every start of a program that holds a coder.
+constexpr std::array<int32_t, 256> kIdentityTable = [] {
+  std::array<int32_t, 256> t{};
+  for (size_t i = 0; i < t.size(); ++i) t[i] = static_cast<int32_t>(i + 1);
+  return t;
+}();
+
+}  // namespace
+
+TXnSCoder::TXnSCoder() : encrypt_(kIdentityTable), decrypt_(kIdentityTable) {}
 
 void TXnSCoder::SetOffsetAdd(int value) {
   if (value < -255 || value > 255) throw std::out_of_range("OffsetAdd outside -255..255");
@@ -68,20 +80,18 @@ void TXnSCoder::SetOffsetMult(int value) {
 }
 
 void TXnSCoder::SetDefaultCryptTable() {
-  for (size_t i = 0; i < encrypt_.size(); ++i) encrypt_[i] = static_cast<int32_t>(i + 1);
-  SetMirrorDecryptTable();
+  encrypt_ = kIdentityTable;
+  decrypt_ = kIdentityTable;
 }
 
 void TXnSCoder::SetMirrorDecryptTable() {
-  for (size_t i = 0; i < decrypt_.size(); ++i) {
-    int32_t found = 0;
-    for (size_t a = 0; a < encrypt_.size(); ++a) {
-      if (encrypt_[a] == static_cast<int32_t>(i + 1)) {
-        found = static_cast<int32_t>(a + 1);
-        break;
-      }
+  decrypt_.fill(0);
+  // Backwards, so that the smallest position holding a value is kept.
+  for (size_t a = encrypt_.size(); a-- > 0;) {
+    const int32_t value = encrypt_[a];
+    if (value >= 1 && value <= static_cast<int32_t>(decrypt_.size())) {
+      decrypt_[static_cast<size_t>(value - 1)] = static_cast<int32_t>(a + 1);
     }
-    decrypt_[i] = found;
   }
 }
 

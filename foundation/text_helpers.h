@@ -48,4 +48,12 @@ std::string LowerAscii(std::string_view s);
 std::string UpperAscii(std::string_view s);
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 
+// `s` without the blanks and control characters at both ends.
+std::string TrimBlanksAndControls(std::string_view s);
+
+// The items of a list whose items each end with `separator`, the last one
+// with or without it, as the stored data writes id and parameter lists:
+// "3;5;" and "3;5" give 3 and 5, "3;;5" gives 3, "" and 5, "" gives none.
+std::vector<std::string> SplitList(std::string_view text, char separator = ';');
+
 }  // namespace lumen

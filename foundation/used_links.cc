@@ -194,6 +194,31 @@ void TXnUsed::GetUids(const std::string& symbol, std::vector<std::string>& uids,
   GetUids(symbol, uids, lang_, did);
 }
 
+std::vector<std::vector<std::string>> TXnUsed::GetUidsOfLabels(const std::vector<std::string>& symbols, int did,
+                                                               TXnFieldLanguage lang) {
+  std::vector<std::vector<std::string>> uids(symbols.size());
+  if (!run_ || symbols.empty()) return uids;
+  symbol_ = symbols.back();
+  did_ = did;
+  // The server tells which label a row has, by the same comparison as
+  // "label = S", so that rows land where one-label reads would find them.
+  std::string which = "case";
+  std::string labels;
+  for (size_t i = 0; i < symbols.size(); ++i) {
+    const std::string quoted = Quoted(symbols[i]);
+    which += " when label = " + quoted + " then " + std::to_string(i);
+    labels += (i == 0 ? "" : ",") + quoted;
+  }
+  which += " end";
+  const Rows rows = ReadRows("select " + which + ",uid from " + table_ + " where label in (" + labels +
+                             ") and did = " + Num(did) + GetAndLang(lang) + " order by id");
+  for (const auto& row : rows) {
+    const int index = StringToInt(row[0]);
+    if (index >= 0 && static_cast<size_t>(index) < uids.size()) uids[static_cast<size_t>(index)].push_back(row[1]);
+  }
+  return uids;
+}
+
 bool TXnUsed::IsUsed(int uid, TXnFieldLanguage lang) {
   if (!run_) return false;
   uid_ = uid;

@@ -84,6 +84,13 @@ class TXnUsed {
   void GetUids(const std::string& symbol, std::vector<std::string>& uids, TXnFieldLanguage lang, int did);
   void GetUids(const std::string& symbol, std::vector<std::string>& uids, int did);
 
+  // For each label of `symbols`, the uids of the owner's links of that label
+  // in order of id, repeats kept: what GetUid and GetUids would read one
+  // label at a time, read in one statement (the server matches the labels
+  // exactly as in those, collation included). Labels must differ.
+  std::vector<std::vector<std::string>> GetUidsOfLabels(const std::vector<std::string>& symbols, int did,
+                                                        TXnFieldLanguage lang);
+
   // True when a link of any label uses `uid`.
   bool IsUsed(int uid, TXnFieldLanguage lang);
   bool IsUsed(int uid);

@@ -53,7 +53,7 @@ void Echo(const WebRequest& request, WebResponse& response, bool&) {
 
 // The header of a reply: known names only, no line that a value could have
 // split, and a Content-Length that matches the body.
-void CheckReply(const std::string& reply) {
+void CheckReply(const std::string& reply, bool for_head) {
   size_t end = reply.find("\r\n\r\n");
   LUMEN_FUZZ_CHECK(end != std::string::npos);
   std::string head = reply.substr(0, end + 2);
@@ -71,7 +71,8 @@ void CheckReply(const std::string& reply) {
     }
     LUMEN_FUZZ_CHECK(known);
     if (line.rfind("Content-Length: ", 0) == 0) {
-      LUMEN_FUZZ_CHECK(line == "Content-Length: " + std::to_string(body_size));
+      // A reply to HEAD gives the length of the body it leaves out.
+      LUMEN_FUZZ_CHECK(for_head ? body_size == 0 : line == "Content-Length: " + std::to_string(body_size));
       saw_length = true;
     }
     from = eol + 2;
@@ -121,6 +122,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::istringstream again(body);
   std::ostringstream out, log;
   app.Run(env, again, out, log);
-  CheckReply(out.str());
+  CheckReply(out.str(), request.method_kind == WebMethod::kHead);
   return 0;
 }

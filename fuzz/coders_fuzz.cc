@@ -13,10 +13,12 @@
 #include "editor/publishing/form_body.h"
 #include "foundation/hex_runtime.h"
 #include "foundation/http_coder.h"
+#include "foundation/run_escape.h"
 #include "fuzz/fuzz_input.h"
-#include "pageserver/charset_convert.h"
-#include "pageserver/module_tools.h"
-#include "pageserver/visitor_block.h"
+#include "pageserver/search/charset_convert.h"
+#include "pageserver/request/module_tools.h"
+#include "pageserver/request/request_ids.h"
+#include "pageserver/visitors/visitor_block.h"
 #include "platform/web/web_fields.h"
 
 namespace lumen {
@@ -97,7 +99,7 @@ void CheckHex(const std::string& text) {
 }
 
 void CheckSqlAndNumbers(const std::string& text, int number) {
-  std::string escaped = EscapeSQL(text);
+  std::string escaped = MysqlEscape(text);
   LUMEN_FUZZ_CHECK(SafeInSqlQuotes(escaped));
   std::string part = StreamToSQLText(text, static_cast<size_t>(number < 0 ? -number : number), number);
   LUMEN_FUZZ_CHECK(SafeInSqlQuotes(part));

@@ -17,7 +17,7 @@
 
 #include "fuzz/fuzz_input.h"
 #include "fuzz/gate_sandbox.h"
-#include "pageserver/web_module.h"
+#include "pageserver/request/web_module.h"
 #include "platform/web/web_request.h"
 
 namespace lumen {
@@ -29,7 +29,7 @@ const char* const kVariables[] = {"REQUEST_METHOD", "PATH_INFO",  "QUERY_STRING"
 
 // One header block of known lines, no line split by a value, and a
 // Content-Length that matches the body.
-void CheckReply(const std::string& reply) {
+void CheckReply(const std::string& reply, bool for_head) {
   size_t end = reply.find("\r\n\r\n");
   LUMEN_FUZZ_CHECK(end != std::string::npos);
   const std::string head = reply.substr(0, end + 2);
@@ -43,13 +43,14 @@ void CheckReply(const std::string& reply) {
     for (unsigned char c : line) LUMEN_FUZZ_CHECK(c >= 32 && c != 127);
     bool known = false;
     for (const char* name :
-         {"Status: ", "Content-Type: ", "Content-Length: ", "Set-Cookie: ", "Last-Modified: "}) {
+         {"Status: ", "Content-Type: ", "Content-Length: ", "Set-Cookie: ", "Last-Modified: ", "Cache-Control: "}) {
       if (line.rfind(name, 0) == 0) known = true;
     }
     LUMEN_FUZZ_CHECK(known);
     if (line.rfind("Status: ", 0) == 0) ++statuses;
     if (line.rfind("Content-Length: ", 0) == 0) {
-      LUMEN_FUZZ_CHECK(line == "Content-Length: " + std::to_string(body_size));
+      // A reply to HEAD gives the length of the body it leaves out.
+      LUMEN_FUZZ_CHECK(for_head ? body_size == 0 : line == "Content-Length: " + std::to_string(body_size));
       ++lengths;
     }
     from = eol + 2;
@@ -80,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int rc = module.Run(env, body, out, log);
   std::cerr.rdbuf(saved);
   LUMEN_FUZZ_CHECK(rc == 0);
-  CheckReply(out.str());
+  CheckReply(out.str(), ParseWebMethod(env["REQUEST_METHOD"]) == WebMethod::kHead);
   // No secret of the configuration reaches the reply or a log, unless the
   // request itself carried it.
   const std::string_view request(reinterpret_cast<const char*>(data), size);

@@ -179,3 +179,40 @@ seed("xnf_fuzz", "page_areas_without_template", "\x00", "0",
      '<h 0="-1111" 1="a"></h><editareaa><h>41</h></editareaa>')
 seed("xnf_fuzz", "tables", "\x04", "0", XNF_TABLE)
 seed("xnf_fuzz", "cell_block", "\x00", "0", b"\x0b\x00\x00\x00<h>41</h>\r\n")
+
+# image_decode_fuzz: whole pictures, no parts.
+import struct
+
+
+def raw_seed(target, name, data):
+    folder = os.path.join(HERE, "corpus", target)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+def bmp(width, height, bits, pixels, palette=b"", compression=0, masks=b"", top_down=False):
+    header_size = 40 + len(masks)
+    offset = 14 + header_size + len(palette)
+    info = struct.pack("<IiiHHIIiiII", 40 + len(masks), width, -height if top_down else height, 1, bits,
+                       compression, len(pixels), 2835, 2835, len(palette) // 4, 0)
+    file_header = struct.pack("<2sIHHI", b"BM", offset + len(pixels), 0, 0, offset)
+    return file_header + info + masks + palette + pixels
+
+
+# 2 x 2, rows padded to 4 bytes, bottom-up.
+raw_seed("image_decode_fuzz", "bmp24", bmp(2, 2, 24, b"\x00\x00\xff\x00\xff\x00\x00\x00" * 2))
+raw_seed("image_decode_fuzz", "bmp8", bmp(2, 2, 8, b"\x00\x01\x00\x00\x01\x00\x00\x00",
+                                           palette=b"\x00\x00\x00\x00\xff\xff\xff\x00"))
+raw_seed("image_decode_fuzz", "bmp32_masks",
+         bmp(1, 2, 32, b"\x11\x22\x33\x44" * 2, compression=3,
+             masks=struct.pack("<III", 0x00FF0000, 0x0000FF00, 0x000000FF), top_down=True))
+raw_seed("image_decode_fuzz", "bmp_core",
+         b"BM" + struct.pack("<IHHI", 14 + 12 + 6 + 4, 0, 0, 14 + 12 + 6)
+         + struct.pack("<IHHHH", 12, 1, 1, 1, 1) + b"\x00\x00\x00\xff\xff\xff" + b"\x80\x00\x00\x00")
+# 1 x 1 GIF, one global colour, LZW minimum code size 2.
+raw_seed("image_decode_fuzz", "gif1x1",
+         b"GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00"
+         b"!\xf9\x04\x01\x00\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02D\x01\x00;")
+# The start of a JPEG: the sniffer takes it, the decoder must refuse it.
+raw_seed("image_decode_fuzz", "jpeg_head", b"\xff\xd8\xff\xe0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00")

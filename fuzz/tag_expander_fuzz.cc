@@ -22,10 +22,10 @@
 
 #include "fuzz/fuzz_input.h"
 #include "fuzz/gate_sandbox.h"
-#include "pageserver/page_lists.h"
-#include "pageserver/page_widgets.h"
-#include "pageserver/tag_expander.h"
-#include "pageserver/web_module.h"
+#include "pageserver/pages/page_lists.h"
+#include "pageserver/widgets/page_widgets.h"
+#include "pageserver/pages/tag_expander.h"
+#include "pageserver/request/web_module.h"
 
 namespace lumen {
 namespace {

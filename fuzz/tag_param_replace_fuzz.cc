@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_input.h"
-#include "pageserver/tag_param_replace.h"
+#include "pageserver/pages/tag_param_replace.h"
 
 namespace lumen {
 namespace {

@@ -4,7 +4,8 @@
 #   lighttpd.sh start DIR PORT CGI_BINARY INI_FILE
 #       DIR/run is the program's working directory and receives INI_FILE as
 #       lumgate.ini (outside the document root DIR/www); sanitizer reports of
-#       the program go to DIR/sanitizer/
+#       the program go to DIR/sanitizer/; DIR/cgi.env, when present, is read
+#       by the shell before each run of the program (tests set variables)
 #   lighttpd.sh stop DIR
 set -euo pipefail
 
@@ -35,13 +36,16 @@ start)
   mkdir -p "$dir/www" "$dir/run" "$dir/sanitizer" "$dir/upload"
   if [ -f "$ini" ]; then cp "$ini" "$dir/run/lumgate.ini"; chmod 600 "$dir/run/lumgate.ini"; fi
   # The server starts CGI programs with a clean environment; the wrapper
-  # sets the working directory and the sanitizer options.
+  # sets the working directory and the sanitizer options, and appends the
+  # program's standard error to the server's error log (lighttpd itself
+  # drops it when it runs as a daemon).
   cat >"$dir/www/lumgate" <<WRAP
 #!/bin/sh
 cd '$dir/run' || exit 1
 export ASAN_OPTIONS='${ASAN_OPTIONS:+$ASAN_OPTIONS:}log_path=$dir/sanitizer/asan'
 export UBSAN_OPTIONS='${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}print_stacktrace=1:log_path=$dir/sanitizer/ubsan'
-exec '$cgi'
+if [ -f '$dir/cgi.env' ]; then . '$dir/cgi.env'; fi
+exec '$cgi' 2>>'$dir/error.log'
 WRAP
   chmod 755 "$dir/www/lumgate"
   cat >"$dir/lighttpd.conf" <<CONF

@@ -106,6 +106,16 @@ LighttpdServer::~LighttpdServer() {
 
 std::string LighttpdServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
+void LighttpdServer::SetCgiEnvironment(const std::vector<std::string>& assignments) {
+  std::string text;
+  for (const std::string& a : assignments) {
+    size_t eq = a.find('=');
+    if (eq == std::string::npos) throw std::invalid_argument("not NAME=value: " + a);
+    text += "export " + a.substr(0, eq) + "=" + Quote(a.substr(eq + 1)) + "\n";
+  }
+  std::ofstream(dir_ + "/cgi.env", std::ios::binary | std::ios::trunc) << text;
+}
+
 void LighttpdServer::SetIni(const char* ini_text) {
   std::string path = RunDir() + "/lumgate.ini";
   if (!ini_text) {
@@ -143,6 +153,8 @@ HttpReply LighttpdServer::Send(const HttpRequest& request) const {
     curl_easy_setopt(curl, CURLOPT_POST, 1L);
     curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
     curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+  } else if (request.method == "HEAD") {
+    curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
   } else if (request.method != "GET") {
     curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
   }

@@ -49,6 +49,9 @@ class LighttpdServer {
 
   // Replaces lumgate.ini (the next request reads it); nullptr removes it.
   void SetIni(const char* ini_text);
+  // Environment variables ("NAME=value", the value taken literally) that
+  // the program gets from its next run on, in place of the ones set before.
+  void SetCgiEnvironment(const std::vector<std::string>& assignments);
 
   HttpReply Send(const HttpRequest& request) const;
   HttpReply Get(const std::string& path, std::vector<std::string> headers = {}) const;

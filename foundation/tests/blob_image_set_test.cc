@@ -8,7 +8,7 @@
 #include "blob_exchange_test_fixture.h"
 #include "platform/image/image_decoder.h"
 #include "platform/image/jpeg_codec.h"
-#include "platform/image/tests/image_test_pictures.h"
+#include "testing/image_pictures.h"
 
 namespace lumen {
 namespace {

@@ -71,6 +71,13 @@ TEST(DateTimeToSQLTest, FieldsAreZeroPadded) {
     EXPECT_EQ(conv.GetDTSQL(c.type, Mode::xndtmDateTime, c.dt), c.expected) << c.name;
 }
 
+TEST(DateTimeToSQLTest, IsoDateAndTimePadEveryPart) {
+  EXPECT_EQ(IsoDate(2024, 3, 5), "2024-03-05");
+  EXPECT_EQ(IsoDate(999, 12, 31), "0999-12-31");
+  EXPECT_EQ(IsoTime(7, 8, 9), "07:08:09");
+  EXPECT_EQ(IsoTime(23, 59, 59), "23:59:59");
+}
+
 TEST(DateTimeToSQLTest, DefaultsAndComponentState) {
   TXnDateTimeToSQL conv;
   EXPECT_EQ(conv.DTType(), Type::xndttMSSQL);

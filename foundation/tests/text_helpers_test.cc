@@ -163,5 +163,18 @@ TEST(TextHelpersTest, SplitTextLinesKnowsEveryLineBreak) {
   EXPECT_TRUE(SplitTextLines("").empty());
 }
 
+TEST(TextHelpersTest, SplitListTakesItemsEndedBySeparators) {
+  using V = std::vector<std::string>;
+  struct Case {
+    const char* text;
+    V items;
+  } cases[] = {
+      {"3;5;", V{"3", "5"}},   {"3;5", V{"3", "5"}}, {"3;;5", V{"3", "", "5"}},
+      {"", V{}},               {";", V{""}},         {"a b;", V{"a b"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SplitList(c.text), c.items) << c.text;
+  EXPECT_EQ(SplitList("a,b,", ','), (V{"a", "b"}));
+}
+
 }  // namespace
 }  // namespace lumen

@@ -205,6 +205,41 @@ TEST_P(UsedLinksTest, QueriesReadInOrderOfId) {
   EXPECT_FALSE(used_.IsUsed("textgall", 1));
 }
 
+TEST_P(UsedLinksTest, SeveralLabelsInOneReadFindWhatOneLabelReadsFind) {
+  Add(9, "textpage", 11, 1, "en");
+  Add(3, "metapage", 31, 1, "en");
+  Add(5, "MetaPage", 32, 1, "en");  // the server's comparison ignores case
+  Add(4, "metapage", 31, 1, "en");  // repeats are kept
+  Add(6, "metapage", 33, 1, "de");  // another language
+  Add(7, "metapage", 34, 2, "en");  // another owner
+  Add(8, "css''page", 40, 1, "en");
+  Add(10, "backpage", 0, 1, "");
+  const std::vector<std::string> labels = {"textpage", "metapage", "css'page", "scriptpage", "backpage"};
+  for (TXnFieldLanguage lang : {xnflEnglish, xnflDefault}) {
+    SCOPED_TRACE(lang == xnflEnglish ? "English" : "any language");
+    std::vector<std::vector<std::string>> one_by_one;
+    for (const std::string& label : labels) {
+      std::vector<std::string>& uids = one_by_one.emplace_back();
+      for (const auto& row : db_.Query("SELECT uid FROM used WHERE label = '" +
+                                       std::string(label == "css'page" ? "css''page" : label) + "' AND did = 1" +
+                                       (lang == xnflEnglish ? " AND lang = 'en'" : "") + " ORDER BY id")) {
+        uids.push_back(row[0]);
+      }
+    }
+    StatementLog log;
+    EXPECT_EQ(used_.GetUidsOfLabels(labels, 1, lang), one_by_one);
+    EXPECT_EQ(log.statements.size(), 1u);
+  }
+  EXPECT_EQ(used_.GetUidsOfLabels(labels, 1, xnflEnglish)[1], (std::vector<std::string>{"31", "31", "32"}));
+  for (size_t i = 0; i < labels.size(); ++i) {
+    const auto uids = used_.GetUidsOfLabels(labels, 1, xnflEnglish)[i];
+    EXPECT_EQ(used_.GetUid(labels[i], 1, xnflEnglish), uids.empty() ? -1 : std::stoi(uids[0])) << labels[i];
+  }
+  StatementLog none;
+  EXPECT_TRUE(used_.GetUidsOfLabels({}, 1, xnflEnglish).empty());
+  EXPECT_TRUE(none.statements.empty());
+}
+
 TEST_P(UsedLinksTest, LabelsAreEscaped) {
   used_.AddUsed("a'b\\c", 1, 2);
   EXPECT_EQ(db_.Scalar("SELECT label FROM used"), "a'b\\c");

@@ -1,14 +1,28 @@
-#include "pageserver/charset_convert.h"
+#include "pageserver/search/charset_convert.h"
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 
-#include "pageserver/charset_tables.h"
+#include <algorithm>
+#include <iconv.h>
 
 namespace lumen {
 namespace {
 
 using P = TXnCharsetEncodingType;
+
+// The iconv name of a code page.
+const char* CharsetIconvName(P page) {
+  switch (page) {
+    case P::xncet866: return "CP866";
+    case P::xncetKoi8r: return "KOI8-R";
+    case P::xncetKoi8u: return "KOI8-U";
+    case P::xncetCp1251: return "CP1251";
+    case P::xncetIso88592: return "ISO-8859-2";
+    case P::xncetCp1250: return "CP1250";
+    case P::xncetNone: break;
+  }
+  return "";
+}
 
 // Converts one byte with iconv directly from one page to the other (not
 // through our charts); -1 when iconv cannot.
@@ -81,6 +95,27 @@ TEST(CharsetTables, AgreeWithIconvOnEveryLetter) {
     }
   }
   EXPECT_GT(checked, 10 * 60) << "every pair has at least the 64 Russian or 60 Latin letters";
+}
+
+// The tables are data; iconv is only their check. Every character that both
+// pages of a pair hold, letter or sign, converts as iconv converts it, apart
+// from the six bytes KOI8-R lends to Ukrainian and Belarusian letters.
+TEST(CharsetTables, AgreeWithIconvOnEveryCharacterBothPagesHold) {
+  const uint8_t kLent[] = {0x93, 0x97, 0x98, 0x99, 0x9B, 0x9F};
+  auto lent = [&](P page, int b) {
+    return page == P::xncetKoi8r && std::find(std::begin(kLent), std::end(kLent), b) != std::end(kLent);
+  };
+  int checked = 0;
+  for (const Pair& p : kChartPairs) {
+    if (p.src == P::xncetKoi8u || p.dst == P::xncetKoi8u) continue;  // letters only
+    for (int b = 128; b < 256; ++b) {
+      const int want = IconvByte(p.src, p.dst, static_cast<uint8_t>(b));
+      if (want < 0 || lent(p.src, b) || lent(p.dst, want)) continue;
+      EXPECT_EQ(Apply(p.table(), static_cast<uint8_t>(b)), want) << p.name << " byte " << b;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 700);
 }
 
 // Letters the destination lacks follow the stated substitutes.

@@ -14,10 +14,11 @@
 
 #include "gate_db.h"
 #include "hostile_site.h"
-#include "pageserver/account_operations.h"
-#include "pageserver/vote_action.h"
+#include "pageserver/visitors/account_operations.h"
+#include "pageserver/widgets/vote_action.h"
 #include "testing/schema_fixture.h"
 #include "testing/web_fixture.h"
+#include "web_test_base.h"
 
 namespace lumen {
 namespace {
@@ -64,14 +65,8 @@ struct Outcome {
   size_t posted = 0;  // body bytes sent
 };
 
-class ConcurrencyWebTest : public ::testing::Test {
+class ConcurrencyWebTest : public WebTestBase {
  protected:
-  static void SetUpTestSuite() { server_ = new testing::LighttpdServer(LUMEN_LUMGATE_BINARY, nullptr); }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
-
   void SetUp() override {
     testing::LoadServerSchema(db_, "_c");
     server_->SetIni((GateIniParams(db_) +
@@ -97,7 +92,6 @@ class ConcurrencyWebTest : public ::testing::Test {
     site_.Page(41, "<p>welcome</p>");
     site_.Picture(9, "GIF89a" + std::string(500, 'p'));
   }
-  void TearDown() override { EXPECT_EQ(server_->SanitizerReports(), "") << "lumgate reported a fault"; }
 
   static testing::HttpRequest RequestOf(int i, size_t* posted) {
     testing::HttpRequest rq;
@@ -143,12 +137,10 @@ class ConcurrencyWebTest : public ::testing::Test {
 
   int64_t Number(const std::string& sql) const { return std::stoll(db_.Scalar(sql)); }
 
-  static testing::LighttpdServer* server_;
   testing::ScratchDatabase db_;
   HostileSite site_{[this](const std::string& sql) { db_.Exec(sql); }, "_c"};
 };
 
-testing::LighttpdServer* ConcurrencyWebTest::server_ = nullptr;
 
 TEST_F(ConcurrencyWebTest, EveryCounterIsExactAndNoRowIsLost) {
   std::atomic<int> next{0};

@@ -22,11 +22,12 @@
 
 #include "gate_db.h"
 #include "hostile_site.h"
-#include "pageserver/account_operations.h"
+#include "pageserver/visitors/account_operations.h"
 #include "private_mariadb.h"
 #include "testing/schema_fixture.h"
 #include "testing/smtp_sink.h"
 #include "testing/web_fixture.h"
+#include "web_test_base.h"
 
 namespace lumen {
 namespace {
@@ -48,15 +49,8 @@ struct Timed {
   Clock::duration elapsed;
 };
 
-class FailureWebTest : public ::testing::Test {
+class FailureWebTest : public WebTestBase {
  protected:
-  static void SetUpTestSuite() { server_ = new testing::LighttpdServer(LUMEN_LUMGATE_BINARY, nullptr); }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
-  void TearDown() override { EXPECT_EQ(server_->SanitizerReports(), "") << "lumgate reported a fault"; }
-
   static std::string Ini(const std::string& params) {
     return params + "[segment]\r\n" + kHost + "=_f\r\n[sitepass]\r\n" + kHost +
            "=pass\r\n[traffin]\r\n" + kHost + "=on\r\n[traffout]\r\n" + kHost + "=on\r\n";
@@ -98,10 +92,8 @@ class FailureWebTest : public ::testing::Test {
     return rq;
   }
 
-  static testing::LighttpdServer* server_;
 };
 
-testing::LighttpdServer* FailureWebTest::server_ = nullptr;
 
 #define EXPECT_BOUNDED(timed, what)                                                                   \
   do {                                                                                                \

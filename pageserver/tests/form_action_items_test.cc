@@ -1,4 +1,4 @@
-#include "pageserver/form_action_items.h"
+#include "pageserver/visitors/form_action_items.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Mail links, mail through the SMTP sink and saved forms.
-#include "pageserver/form_mail.h"
+#include "pageserver/visitors/form_mail.h"
 
 #include <gtest/gtest.h>
 

@@ -12,9 +12,9 @@
 #include "foundation/used_links.h"
 #include "foundation/web_color.h"
 #include "gate_db.h"
-#include "pageserver/gallery.h"
-#include "pageserver/gallery_tmpl.h"
-#include "pageserver/navigation.h"
+#include "pageserver/widgets/gallery.h"
+#include "pageserver/widgets/gallery_tmpl.h"
+#include "pageserver/pages/navigation.h"
 #include "testing/schema_fixture.h"
 
 namespace lumen {

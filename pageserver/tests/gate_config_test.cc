@@ -1,4 +1,4 @@
-#include "pageserver/gate_config.h"
+#include "pageserver/request/gate_config.h"
 
 #include <gtest/gtest.h>
 

@@ -6,14 +6,18 @@
 // <pre id="results"> as "name=value" lines.
 
 #include <unistd.h>
+#include <zlib.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "testing/test_output.h"
 
@@ -97,6 +101,92 @@ inline bool Screenshot(const std::string& file, const std::string& png, int widt
                  std::to_string(budget_ms) + " >/dev/null",
              &status);
   return status == 0;
+}
+
+// A PNG as the browser writes its screenshots (8-bit RGB or RGBA, not
+// interlaced), as RGBA pixels; width 0 when the file is no such PNG.
+struct PngPixels {
+  uint32_t width = 0;
+  uint32_t height = 0;
+  std::vector<uint8_t> rgba;  // 4 bytes a pixel, rows top to bottom
+
+  // Pixel (x, y) as "rgb(r, g, b)", the form getComputedStyle gives.
+  std::string Css(uint32_t x, uint32_t y) const {
+    const uint8_t* p = rgba.data() + (static_cast<size_t>(y) * width + x) * 4;
+    return "rgb(" + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ", " + std::to_string(p[2]) + ")";
+  }
+};
+
+inline PngPixels ReadPng(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  PngPixels png;
+  if (bytes.size() < 8 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return png;
+  auto be32 = [&](size_t at) {
+    uint32_t v = 0;
+    for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return v;
+  };
+  uint32_t width = 0, height = 0, channels = 0;
+  std::string idat;
+  for (size_t at = 8; at + 12 <= bytes.size();) {
+    const uint32_t length = be32(at);
+    const std::string type = bytes.substr(at + 4, 4);
+    if (at + 12 + length > bytes.size()) return png;
+    if (type == "IHDR" && length >= 13) {
+      width = be32(at + 8);
+      height = be32(at + 12);
+      const int depth = static_cast<unsigned char>(bytes[at + 16]);
+      const int color = static_cast<unsigned char>(bytes[at + 17]);
+      const int interlace = static_cast<unsigned char>(bytes[at + 20]);
+      if (depth != 8 || interlace != 0 || (color != 2 && color != 6)) return png;
+      channels = color == 6 ? 4 : 3;
+    } else if (type == "IDAT") {
+      idat.append(bytes, at + 8, length);
+    }
+    at += 12 + length;
+  }
+  if (!width || !height || !channels) return png;
+  const size_t stride = static_cast<size_t>(width) * channels;
+  std::vector<uint8_t> raw((stride + 1) * height);
+  uLongf raw_size = raw.size();
+  if (::uncompress(raw.data(), &raw_size, reinterpret_cast<const Bytef*>(idat.data()), idat.size()) != Z_OK ||
+      raw_size != raw.size()) {
+    return png;
+  }
+  std::vector<uint8_t> rows(stride * height);
+  for (uint32_t y = 0; y < height; ++y) {
+    const uint8_t filter = raw[y * (stride + 1)];
+    const uint8_t* src = &raw[y * (stride + 1) + 1];
+    uint8_t* row = &rows[y * stride];
+    const uint8_t* up = y ? row - stride : nullptr;
+    for (size_t i = 0; i < stride; ++i) {
+      const int a = i >= channels ? row[i - channels] : 0;
+      const int b = up ? up[i] : 0;
+      const int c = up && i >= channels ? up[i - channels] : 0;
+      int predictor = 0;
+      switch (filter) {
+        case 1: predictor = a; break;
+        case 2: predictor = b; break;
+        case 3: predictor = (a + b) / 2; break;
+        case 4: {
+          const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+          predictor = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+          break;
+        }
+        default: break;
+      }
+      row[i] = static_cast<uint8_t>(src[i] + predictor);
+    }
+  }
+  png.width = width;
+  png.height = height;
+  png.rgba.resize(static_cast<size_t>(width) * height * 4);
+  for (size_t p = 0; p < static_cast<size_t>(width) * height; ++p) {
+    for (uint32_t k = 0; k < 3; ++k) png.rgba[p * 4 + k] = rows[p * channels + k];
+    png.rgba[p * 4 + 3] = channels == 4 ? rows[p * channels + 3] : 255;
+  }
+  return png;
 }
 
 // Undoes the entity escaping of a serialised text node.

@@ -1,4 +1,4 @@
-#include "pageserver/hor_rule.h"
+#include "pageserver/search/hor_rule.h"
 
 #include <gtest/gtest.h>
 

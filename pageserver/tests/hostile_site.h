@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "foundation/hex_runtime.h"
-#include "pageserver/md5_digest.h"
+#include "pageserver/request/md5_digest.h"
 #include "site_rows.h"
 
 namespace lumen::testing {

@@ -16,12 +16,13 @@
 #include "foundation/text_helpers.h"
 #include "gate_db.h"
 #include "hostile_site.h"
-#include "pageserver/account_operations.h"
-#include "pageserver/visitor_accounts.h"
-#include "pageserver/vote_action.h"
+#include "pageserver/visitors/account_operations.h"
+#include "pageserver/visitors/visitor_accounts.h"
+#include "pageserver/widgets/vote_action.h"
 #include "testing/schema_fixture.h"
 #include "testing/smtp_sink.h"
 #include "testing/web_fixture.h"
+#include "web_test_base.h"
 
 namespace lumen {
 namespace {
@@ -268,19 +269,8 @@ std::string HostValue(const std::string& value) {
   return out.substr(0, 200);
 }
 
-class InjectionWebTest : public ::testing::Test {
+class InjectionWebTest : public MailWebTestBase {
  protected:
-  static void SetUpTestSuite() {
-    server_ = new testing::LighttpdServer(LUMEN_LUMGATE_BINARY, nullptr);
-    sink_ = new testing::SmtpSink();
-  }
-  static void TearDownTestSuite() {
-    delete server_;
-    delete sink_;
-    server_ = nullptr;
-    sink_ = nullptr;
-  }
-
   void SetUp() override {
     sink_->Clear();
     testing::LoadServerSchema(db_, "_a");
@@ -296,7 +286,6 @@ class InjectionWebTest : public ::testing::Test {
     other_site_ = Snapshot("_b");
     alice_ = db_.Query("select * from users_a where id = 1");
   }
-  void TearDown() override { EXPECT_EQ(server_->SanitizerReports(), "") << "lumgate reported a fault"; }
 
   // The same site under both suffixes; `marker` tells them apart.
   static void Seed(HostileSite& site, const std::string& marker) {
@@ -452,7 +441,7 @@ class InjectionWebTest : public ::testing::Test {
     const RawReply reply = testing::ParseRawReply(raw);
     EXPECT_TRUE(reply.complete) << "no whole reply: " << raw.substr(0, 300);
     static const std::set<std::string> kHeaders = {"Content-Type", "Content-Length", "Last-Modified", "Set-Cookie",
-                                                   "Date", "Server", "Connection"};
+                                                   "Cache-Control", "Date", "Server", "Connection"};
     for (const std::string& line : reply.header_lines) {
       const std::string name = line.substr(0, line.find(':'));
       EXPECT_TRUE(kHeaders.count(name) && line.find(": ") == name.size()) << "header line: " << line;
@@ -475,8 +464,10 @@ class InjectionWebTest : public ::testing::Test {
     const RawReply reply = ExpectCleanReply(o.raw);
     // A Host the web server cannot take is refused before the program runs.
     const bool host = o.attack.target.where == Where::kHost;
+    // A value that names no page shows the empty page as not found.
     if (!(host && reply.status_line == "HTTP/1.0 400 Bad Request")) {
-      EXPECT_EQ(reply.status_line, "HTTP/1.0 200 OK") << reply.body.substr(0, 300);
+      EXPECT_TRUE(reply.status_line == "HTTP/1.0 200 OK" || reply.status_line == "HTTP/1.0 404 Not Found")
+          << reply.status_line << "\n" << reply.body.substr(0, 300);
     }
     const bool ps = o.attack.base->publishing && o.attack.target.where == Where::kField &&
                     o.attack.target.name == "ps";
@@ -518,8 +509,6 @@ class InjectionWebTest : public ::testing::Test {
     }
   }
 
-  static testing::LighttpdServer* server_;
-  static testing::SmtpSink* sink_;
   testing::ScratchDatabase db_;
   HostileSite site_a_{[this](const std::string& sql) { db_.Exec(sql); }, "_a"};
   HostileSite site_b_{[this](const std::string& sql) { db_.Exec(sql); }, "_b"};
@@ -527,8 +516,6 @@ class InjectionWebTest : public ::testing::Test {
   std::vector<std::vector<std::string>> alice_;
 };
 
-testing::LighttpdServer* InjectionWebTest::server_ = nullptr;
-testing::SmtpSink* InjectionWebTest::sink_ = nullptr;
 
 // Whether the request as it stands sends a number in field `name`.
 bool NumericField(const Base& b, const std::string& name) {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "headless_browser.h"
-#include "pageserver/menu_scripts.h"
+#include "pageserver/widgets/menu_scripts.h"
 
 namespace lumen {
 namespace {
@@ -332,32 +332,49 @@ INSTANTIATE_TEST_SUITE_P(MenuCommandInBrowser, TemplateVariables, ::testing::Val
                            return std::string(info.param.name);
                          });
 
-// A PNG's width and height from its header, {0, 0} when it is no PNG.
-std::pair<uint32_t, uint32_t> PngSize(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::string head(24, '\0');
-  if (!in.read(head.data(), 24) || head.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return {0, 0};
-  auto be32 = [&](size_t at) {
-    uint32_t v = 0;
-    for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(head[at + i]);
-    return v;
-  };
-  return {be32(16), be32(20)};
-}
-
 TEST(MenuCommandInBrowser, ScreenshotWithAnOpenSubmenu) {
   SKIP_WITHOUT_BROWSER();
-  ScratchDir dir;
-  std::string page = WriteMenuPage(dir, MenuData(2, {}), R"js(
+  // The same page twice: once to read where the open submenus lie and how
+  // their items are painted, once for the picture.
+  const std::string open = R"js(
 window.addEventListener('load', function () {
   fire('XN_mmItem1', 'mouseover');
   fire('XN_mmItem1_2', 'mouseover');
+  record('child', shown('XN_mmPanel1') + ' ' + rect('XN_mmItem1_1') + ' ' + bg('XN_mmItem1_1'));
+  record('grandchild', shown('XN_mmPanel1_2') + ' ' + rect('XN_mmItem1_2_1') + ' ' + bg('XN_mmItem1_2_1'));
+  record('page', bg('anchor') + ' ' + getComputedStyle(document.body).backgroundColor);
+  record('done', 1);
 });
-)js");
+)js";
+  auto r = RunMenuPage(MenuData(2, {}), open);
+  ASSERT_EQ(r["done"], "1") << r["error"];
+  ScratchDir dir;
+  std::string page = WriteMenuPage(dir, MenuData(2, {}), open);
   std::string png = testing::TestOutputDir() + "/menu_script_open_submenu.png";
   std::remove(png.c_str());
   ASSERT_TRUE(testing::Screenshot(page, png, 480, 320));
-  EXPECT_EQ(PngSize(png), std::make_pair(480u, 320u)) << png;
+  const testing::PngPixels shot = testing::ReadPng(png);
+  ASSERT_EQ(shot.width, 480u) << png;
+  ASSERT_EQ(shot.height, 320u) << png;
+
+  // Each open level shows in the picture: near the right end of its item,
+  // past the caption, the pixels have the item's colour, which the page
+  // around it has not.
+  for (const char* level : {"child", "grandchild"}) {
+    char state[16] = {};
+    int x = 0, y = 0, w = 0, h = 0;
+    ASSERT_EQ(std::sscanf(r[level].c_str(), "%15s %d,%d,%d,%d", state, &x, &y, &w, &h), 5) << r[level];
+    EXPECT_STREQ(state, "visible") << level;
+    const std::string colour = r[level].substr(r[level].find("rgb"));
+    ASSERT_GT(w, 8) << level;
+    ASSERT_LT(static_cast<uint32_t>(x + w), shot.width) << level;
+    ASSERT_LT(static_cast<uint32_t>(y + h), shot.height) << level;
+    EXPECT_EQ(r["page"].find(colour), std::string::npos) << level << ": the item must differ from the page";
+    for (int dy : {3, h / 2, h - 4}) {
+      EXPECT_EQ(shot.Css(static_cast<uint32_t>(x + w - 4), static_cast<uint32_t>(y + dy)), colour)
+          << level << " at " << x + w - 4 << "," << y + dy << " in " << png;
+    }
+  }
 }
 
 // XN_preloadImages, XN_swapImage, XN_swapImgRestore and XN_findObj.

@@ -1,4 +1,5 @@
-#include "pageserver/module_tools.h"
+#include "pageserver/request/module_tools.h"
+#include "pageserver/request/request_ids.h"
 
 #include <gtest/gtest.h>
 
@@ -7,13 +8,6 @@
 namespace lumen {
 namespace {
 
-TEST(ModuleTools, EscapeSQL) {
-  EXPECT_EQ(EscapeSQL("a\tb'c"), "a\\tb\\'c");
-  EXPECT_EQ(EscapeSQL(std::string("\0\n\r\"\\x\x1a", 7)), "\\0\\n\\r\\\"\\\\x\x1a");
-  EXPECT_EQ(EscapeSQL(""), "");
-  EXPECT_EQ(EscapeSQL("\xC0\xFF"), "\xC0\xFF");
-}
-
 TEST(ModuleTools, StreamToSQLText) {
   std::string s("ab'c\0d", 6);
   EXPECT_EQ(StreamToSQLText(s, 0, 0), "ab\\'c\\0d");
@@ -21,6 +15,9 @@ TEST(ModuleTools, StreamToSQLText) {
   EXPECT_EQ(StreamToSQLText(s, 4, 100), "\\0d");
   EXPECT_EQ(StreamToSQLText(s, 6, 0), "");
   EXPECT_EQ(StreamToSQLText(s, 60, 0), "");
+  // Escaped as the runner escapes: the one escaping of the system.
+  EXPECT_EQ(StreamToSQLText(std::string("a\tb\0\n\r\"\\x\x1a\xC0\xFF", 12), 0, 0),
+            "a\\tb\\0\\n\\r\\\"\\\\x\x1a\xC0\xFF");
 }
 
 TEST(ModuleTools, DecodeHtmlEntitiesInOrder) {

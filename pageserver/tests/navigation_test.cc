@@ -6,7 +6,7 @@
 
 #include "foundation/http_coder.h"
 #include "foundation/tag_utils.h"
-#include "pageserver/navigation.h"
+#include "pageserver/pages/navigation.h"
 
 namespace lumen {
 namespace {

@@ -1,6 +1,6 @@
 // "/" and "/page" against a real database: the skeleton, charset, visit
 // records, Last-Modified and the preload call.
-#include "pageserver/page_assembly.h"
+#include "pageserver/pages/page_assembly.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 
 #include "foundation/field_language.h"
 #include "gate_db.h"
-#include "pageserver/tag_expander.h"
-#include "pageserver/validation_script.h"
-#include "pageserver/web_module.h"
+#include "pageserver/pages/tag_expander.h"
+#include "pageserver/visitors/validation_script.h"
+#include "pageserver/request/web_module.h"
 #include "site_rows.h"
 #include "temp_cwd.h"
 #include "testing/schema_fixture.h"
@@ -186,14 +186,14 @@ TEST_F(PageAssemblyTest, RedirectedIndexSendsOnlyTheRefresh) {
   EXPECT_EQ(Traffic("trafficin"), "0");
 }
 
-TEST_F(PageAssemblyTest, PagesWithoutTextOrRowAreTheEmptyPage) {
+TEST_F(PageAssemblyTest, PagesWithoutTextOrRowAreTheEmptyPageNotFound) {
   site_.Page(5, "en");  // no text link
   site_.Link("textpage", 11, 6, "en");
   site_.Text(11, "six");  // no page row
   const std::string empty = TWebM().XnStringsList().GetText(kEmptyPage);
   for (const char* query : {"id=5&lg=en", "id=6&lg=en", "id=abc", "id=", "id=5%20or%201=1", ""}) {
     Reply r = Get("/page", query);
-    EXPECT_EQ(r.head.find("Status: 200 OK"), 2u) << query;
+    EXPECT_EQ(r.head.find("Status: 404 Not Found"), 2u) << query;
     EXPECT_EQ(r.body, empty) << query;
   }
 }

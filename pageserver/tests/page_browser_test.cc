@@ -12,6 +12,7 @@
 #include "site_rows.h"
 #include "testing/schema_fixture.h"
 #include "testing/web_fixture.h"
+#include "web_test_base.h"
 
 namespace lumen {
 namespace {
@@ -39,15 +40,8 @@ bool ScreenshotUrl(const std::string& url, const std::string& png, int width, in
   return status == 0;
 }
 
-class PageBrowserTest : public ::testing::Test {
+class PageBrowserTest : public WebTestBase {
  protected:
-  static void SetUpTestSuite() { server_ = new testing::LighttpdServer(LUMEN_LUMGATE_BINARY, nullptr); }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
-  void TearDown() override { EXPECT_EQ(server_->SanitizerReports(), "") << "lumgate reported a fault"; }
-
   // The browser sends Host "127.0.0.1:PORT"; that host gets `suffix`.
   void ServeSuffix(const std::string& suffix) {
     server_->SetIni((GateIniParams(db_) + "[segment]\r\n127.0.0.1:" + std::to_string(server_->port()) + "=" +
@@ -55,11 +49,9 @@ class PageBrowserTest : public ::testing::Test {
                         .c_str());
   }
 
-  static testing::LighttpdServer* server_;
   testing::ScratchDatabase db_;
 };
 
-testing::LighttpdServer* PageBrowserTest::server_ = nullptr;
 
 const char kMenuTemplate[] =
     "var LowBgColor='#FFFFFF';\r\nvar LowSubBgColor='#EEEEEE';\r\nvar HighBgColor='#336699';\r\n"
@@ -122,19 +114,6 @@ TEST_F(PageBrowserTest, MenuFromTheMenuDataOpensASubmenuOnHover) {
   EXPECT_EQ(r["child"], "Deeper");
 }
 
-// The PNG's width and height, {0, 0} when it is no PNG.
-std::pair<unsigned, unsigned> PngSize(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::string head(24, '\0');
-  if (!in.read(head.data(), 24) || head.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return {0, 0};
-  auto be32 = [&](size_t at) {
-    unsigned v = 0;
-    for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(head[at + i]);
-    return v;
-  };
-  return {be32(16), be32(20)};
-}
-
 TEST_F(PageBrowserTest, DemoHomePage) {
   SKIP_WITHOUT_BROWSER();
   testing::LoadServerSchema(db_, "");
@@ -154,7 +133,9 @@ TEST_F(PageBrowserTest, DemoHomePage) {
   std::string png = testing::TestOutputDir() + "/demo_home_page.png";
   std::remove(png.c_str());
   ASSERT_TRUE(ScreenshotUrl(home, png, 1000, 600)) << png;
-  EXPECT_EQ(PngSize(png), std::make_pair(1000u, 600u)) << png;
+  const testing::PngPixels shot = testing::ReadPng(png);
+  EXPECT_EQ(shot.width, 1000u) << png;
+  EXPECT_EQ(shot.height, 600u) << png;
   EXPECT_EQ(db_.Scalar("select count(*) > 0 from stat where idpage = 1"), "1") << "the home page records visits";
 }
 

@@ -10,25 +10,20 @@
 
 #include "foundation/field_language.h"
 #include "gate_db.h"
-#include "pageserver/object_actions.h"
-#include "pageserver/web_module.h"
+#include "pageserver/publishing/object_actions.h"
+#include "pageserver/request/web_module.h"
 #include "site_rows.h"
 #include "testing/schema_fixture.h"
 #include "testing/web_fixture.h"
+#include "web_test_base.h"
 
 namespace lumen {
 namespace {
 
 using testing::HttpReply;
 
-class PageServerWebTest : public ::testing::Test {
+class PageServerWebTest : public WebTestBase {
  protected:
-  static void SetUpTestSuite() { server_ = new testing::LighttpdServer(LUMEN_LUMGATE_BINARY, nullptr); }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
-
   void SetUp() override {
     testing::LoadServerSchema(db_, "_w");
     server_->SetIni((GateIniParams(db_) +
@@ -36,19 +31,16 @@ class PageServerWebTest : public ::testing::Test {
                      "[servpath]\r\nservpath=/site\r\n")
                         .c_str());
   }
-  void TearDown() override { EXPECT_EQ(server_->SanitizerReports(), "") << "lumgate reported a fault"; }
 
   HttpReply Get(const std::string& path) const { return server_->Get(path, {"Host: w.example"}); }
   int64_t Traffic(const std::string& table) const {
     return std::stoll(db_.Scalar("select coalesce(sum(traffic), 0) from " + table + "_w"));
   }
 
-  static testing::LighttpdServer* server_;
   testing::ScratchDatabase db_;
   testing::SiteRows site_{db_, "_w"};
 };
 
-testing::LighttpdServer* PageServerWebTest::server_ = nullptr;
 
 // Parts whose boundaries fall on `b`: the byte ends one part and starts the
 // next, between seeded random bytes that hold every value.

@@ -2,7 +2,7 @@
 // MariaDB, and the refusals that every publishing endpoint shares.
 #include <gtest/gtest.h>
 
-#include "pageserver/publishing_kinds.h"
+#include "pageserver/publishing/publishing_kinds.h"
 #include "publishing_fixture.h"
 
 namespace lumen {

@@ -17,6 +17,7 @@
 #include "platform/http/http_client.h"
 #include "testing/schema_fixture.h"
 #include "testing/web_fixture.h"
+#include "web_test_base.h"
 
 namespace lumen {
 namespace {
@@ -47,14 +48,8 @@ size_t FieldIndex(const TXnHtmlInCollection& f, const std::string& name) {
   throw std::logic_error("no field " + name);
 }
 
-class PublishingWebTest : public ::testing::Test {
+class PublishingWebTest : public WebTestBase {
  protected:
-  static void SetUpTestSuite() { server_ = new testing::LighttpdServer(LUMEN_LUMGATE_BINARY, nullptr); }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
-
   void SetUp() override {
     testing::LoadServerSchema(db_, "_e");
     testing::LoadServerSchema(db_, "_f");
@@ -70,7 +65,6 @@ class PublishingWebTest : public ::testing::Test {
     address_ = PublishingAddress(host_, "");
   }
 
-  void TearDown() override { EXPECT_EQ(server_->SanitizerReports(), "") << "lumgate reported a fault"; }
 
   std::string Send(const PublishingRequest& request, HttpClient* client = nullptr) {
     return PostRequest(client ? *client : client_, address_, request);
@@ -121,7 +115,6 @@ class PublishingWebTest : public ::testing::Test {
     return db_.Query("checksum table " + tables);
   }
 
-  static testing::LighttpdServer* server_;
   testing::ScratchDatabase db_;
   std::string host_;
   TXnSCoder coder_;
@@ -130,7 +123,6 @@ class PublishingWebTest : public ::testing::Test {
   HttpClient client_;
 };
 
-testing::LighttpdServer* PublishingWebTest::server_ = nullptr;
 
 const UploadTarget kTextTarget{"text", "in", "", false};
 const UploadTarget kPageTarget{"page", "in", "page", false};

@@ -9,8 +9,8 @@
 #include "foundation/connect_params.h"
 #include "foundation/run.h"
 #include "foundation/tag_utils.h"
-#include "pageserver/search_highlight.h"
-#include "pageserver/search_machine.h"
+#include "pageserver/search/search_highlight.h"
+#include "pageserver/search/search_machine.h"
 
 namespace lumen {
 namespace {

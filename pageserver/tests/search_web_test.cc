@@ -3,6 +3,8 @@
 // from the search box's form and through the links of the result.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,20 +17,15 @@
 #include "platform/http/http_client.h"
 #include "testing/schema_fixture.h"
 #include "testing/web_fixture.h"
+#include "web_test_base.h"
 
 namespace lumen {
 namespace {
 
 constexpr const char* kPassword = "search pass";
 
-class SearchWebTest : public ::testing::Test {
+class SearchWebTest : public WebTestBase {
  protected:
-  static void SetUpTestSuite() { server_ = new testing::LighttpdServer(LUMEN_LUMGATE_BINARY, nullptr); }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
-
   void SetUp() override {
     testing::LoadServerSchema(db_, "_s");
     host_ = "127.0.0.1:" + std::to_string(server_->port());
@@ -39,7 +36,6 @@ class SearchWebTest : public ::testing::Test {
     password_ = SitePassword(kPassword, coder_);
     address_ = PublishingAddress(host_, "");
   }
-  void TearDown() override { EXPECT_EQ(server_->SanitizerReports(), "") << "lumgate reported a fault"; }
 
   // Publishes one object as the editor does: fields in the family's order,
   // one pass per language, every reply empty.
@@ -68,7 +64,6 @@ class SearchWebTest : public ::testing::Test {
 
   static std::string Enc(const std::string& value) { return TXnHttpCoder().HttpEncoder(value); }
 
-  static testing::LighttpdServer* server_;
   testing::ScratchDatabase db_;
   std::string host_;
   TXnSCoder coder_;
@@ -77,7 +72,6 @@ class SearchWebTest : public ::testing::Test {
   HttpClient client_;
 };
 
-testing::LighttpdServer* SearchWebTest::server_ = nullptr;
 
 TEST_F(SearchWebTest, VisitorSearchesThePublishedSite) {
   Publish("searchtmpl", 9, "Results",
@@ -118,6 +112,39 @@ TEST_F(SearchWebTest, VisitorSearchesThePublishedSite) {
   EXPECT_EQ(db_.Query("select req, fcount from searchrequest_s order by id"),
             (std::vector<std::vector<std::string>>{{"web site", "2"}, {"\xF0\xEE\xE7\xFB", "1"}}))
       << "one log row per search, none for the second result page";
+}
+
+// The conversion tables are part of lumgate: a host whose iconv lacks the
+// code pages searches with a conversion all the same.
+TEST_F(SearchWebTest, ConversionNeedsNoIconvModules) {
+  // iconv finds its modules through gconv-modules files; one that sends
+  // every page of the search to a module that does not exist stands for a
+  // host without them.
+  const std::string gconv = server_->RunDir() + "/../no-gconv";
+  std::filesystem::create_directories(gconv);
+  std::string modules;
+  for (const char* page : {"CP1251", "WINDOWS-1251", "KOI8-R", "CP866", "IBM866", "KOI8-U", "ISO-8859-2",
+                           "ISO_8859-2", "CP1250", "WINDOWS-1250"}) {
+    modules += std::string("alias\t") + page + "//\tNO-SUCH-MODULE//\n";
+  }
+  std::ofstream(gconv + "/gconv-modules") << modules;
+  server_->SetCgiEnvironment({"GCONV_PATH=" + gconv});
+  server_->SetIni((GateIniParams(db_) + "charsource=cp1251\r\nchardest=koi8r\r\n[segment]\r\n" + host_ +
+                   "=_s\r\n[sitepass]\r\n" + host_ + "=" + kPassword + "\r\n")
+                      .c_str());
+  Publish("searchtmpl", 9, "Results",
+          "<data 1=\"1\" 4=\"1\" 5=\"1\" 8=\"1\" 10=\"1\" 17=\"Next\" 28=\"txt\" 29=\"hit\" 32=\"url\" 40=\"1\" "
+          "41=\"1\" 42=\"1\" 48=\"90\" 50=\"1\"></data>");
+  Text(91, "<div id=out><#outputsearch=1></div>");
+  Text(21, "<p>\xD0\xEE\xE7\xFB and tulips</p>");
+  Page(90, 91, "Search results");
+  Page(31, 21, "\xD2\xFE\xEB\xFC\xEF\xE0\xED\xFB");  // "Tulips" in windows-1251
+
+  const testing::HttpReply r = Get("/search?tml=9&lg=en&search=tulips");
+  server_->SetCgiEnvironment({});
+  ASSERT_EQ(r.status, 200) << r.body;
+  EXPECT_NE(r.body.find("\xF4\xC0\xCC\xD8\xD0\xC1\xCE\xD9"), std::string::npos)
+      << "the title in KOI8-R\n" << r.body;
 }
 
 }  // namespace

@@ -10,27 +10,21 @@
 #include "gate_db.h"
 #include "testing/schema_fixture.h"
 #include "testing/web_fixture.h"
+#include "web_test_base.h"
 
 namespace lumen {
 namespace {
 
 constexpr const char* kHost = "Host: w.example";
 
-class SiteWidgetsWebTest : public ::testing::Test {
+class SiteWidgetsWebTest : public WebTestBase {
  protected:
-  static void SetUpTestSuite() { server_ = new testing::LighttpdServer(LUMEN_LUMGATE_BINARY, nullptr); }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
-
   void SetUp() override {
     testing::LoadServerSchema(db_, "_w");
     server_->SetIni((GateIniParams(db_) + "[segment]\r\nw.example=_w\r\n[sitepass]\r\nw.example=secret\r\n"
                                           "[servpath]\r\nservpath=/site\r\n")
                         .c_str());
   }
-  void TearDown() override { EXPECT_EQ(server_->SanitizerReports(), "") << "lumgate reported a fault"; }
 
   static std::string Enc(const std::string& value) { return TXnHttpCoder().HttpEncoder(value); }
 
@@ -87,11 +81,9 @@ class SiteWidgetsWebTest : public ::testing::Test {
     return page.substr(from, page.find("</div>", from) - from);
   }
 
-  static testing::LighttpdServer* server_;
   testing::ScratchDatabase db_;
 };
 
-testing::LighttpdServer* SiteWidgetsWebTest::server_ = nullptr;
 
 TEST_F(SiteWidgetsWebTest, PublishedShopPage) {
   PublishShop();

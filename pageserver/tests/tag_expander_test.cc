@@ -1,5 +1,5 @@
 // The placeholder vocabulary in its fixed order, against a real database.
-#include "pageserver/tag_expander.h"
+#include "pageserver/pages/tag_expander.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 #include "foundation/hex_runtime.h"
 #include "gate_db.h"
-#include "pageserver/web_module.h"
+#include "pageserver/request/web_module.h"
 #include "site_rows.h"
 #include "temp_cwd.h"
 #include "testing/schema_fixture.h"

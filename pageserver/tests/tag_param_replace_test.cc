@@ -1,4 +1,4 @@
-#include "pageserver/tag_param_replace.h"
+#include "pageserver/pages/tag_param_replace.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "pageserver/traffic_counter.h"
+#include "pageserver/request/traffic_counter.h"
 
 #include <gtest/gtest.h>
 

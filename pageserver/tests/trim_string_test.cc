@@ -1,4 +1,4 @@
-#include "pageserver/trim_string.h"
+#include "pageserver/request/trim_string.h"
 
 #include <gtest/gtest.h>
 

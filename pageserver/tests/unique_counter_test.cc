@@ -1,6 +1,6 @@
 // The site's unique numbers when many requests start on an empty counter
 // table at once.
-#include "pageserver/unique_counter.h"
+#include "pageserver/request/unique_counter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The form-validation script: its text, and XN_validateForm run in headless
 // Chromium against a form.
 
-#include "pageserver/validation_script.h"
+#include "pageserver/visitors/validation_script.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "headless_browser.h"
-#include "pageserver/menu_scripts.h"
+#include "pageserver/widgets/menu_scripts.h"
 
 namespace lumen {
 namespace {

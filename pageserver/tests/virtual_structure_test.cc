@@ -6,8 +6,8 @@
 #include "foundation/run.h"
 #include "foundation/tag_utils.h"
 #include "gate_db.h"
-#include "pageserver/html_menus.h"
-#include "pageserver/virtual_structure.h"
+#include "pageserver/widgets/html_menus.h"
+#include "pageserver/pages/virtual_structure.h"
 #include "testing/schema_fixture.h"
 
 namespace lumen {

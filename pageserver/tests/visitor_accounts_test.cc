@@ -1,13 +1,13 @@
 // Visitor lookups against a real database.
-#include "pageserver/visitor_accounts.h"
+#include "pageserver/visitors/visitor_accounts.h"
 
 #include <gtest/gtest.h>
 
 #include "foundation/run.h"
 #include "foundation/strings_list.h"
 #include "gate_db.h"
-#include "pageserver/md5_digest.h"
-#include "pageserver/page_lists.h"
+#include "pageserver/request/md5_digest.h"
+#include "pageserver/pages/page_lists.h"
 #include "testing/schema_fixture.h"
 
 namespace lumen {

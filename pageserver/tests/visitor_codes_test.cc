@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "pageserver/md5_digest.h"
-#include "pageserver/visitor_codes.h"
+#include "pageserver/request/md5_digest.h"
+#include "pageserver/visitors/visitor_codes.h"
 
 namespace lumen {
 namespace {

@@ -6,12 +6,13 @@
 
 #include "foundation/hex_runtime.h"
 #include "gate_db.h"
-#include "pageserver/account_operations.h"
-#include "pageserver/md5_digest.h"
+#include "pageserver/visitors/account_operations.h"
+#include "pageserver/request/md5_digest.h"
 #include "site_rows.h"
 #include "testing/schema_fixture.h"
 #include "testing/smtp_sink.h"
 #include "testing/web_fixture.h"
+#include "web_test_base.h"
 
 namespace lumen {
 namespace {
@@ -59,19 +60,8 @@ std::string Form(const std::vector<std::pair<std::string, std::string>>& fields)
   return body;
 }
 
-class VisitorWebTest : public ::testing::Test {
+class VisitorWebTest : public MailWebTestBase {
  protected:
-  static void SetUpTestSuite() {
-    server_ = new testing::LighttpdServer(LUMEN_LUMGATE_BINARY, nullptr);
-    sink_ = new testing::SmtpSink();
-  }
-  static void TearDownTestSuite() {
-    delete server_;
-    delete sink_;
-    server_ = nullptr;
-    sink_ = nullptr;
-  }
-
   void SetUp() override {
     sink_->Start();
     sink_->Clear();
@@ -88,7 +78,6 @@ class VisitorWebTest : public ::testing::Test {
     MailLink(5, "from=\"shop@example.com\" subject=\"Order\" charset=\"15\"", "office@example.com");
     MailLink(6, "from=\"accounts@example.com\" subject=\"Account\"", "");
   }
-  void TearDown() override { EXPECT_EQ(server_->SanitizerReports(), "") << "lumgate reported a fault"; }
 
   // Page `id` in English whose body is text 100 + id.
   void Page(int id, const std::string& html) {
@@ -123,14 +112,10 @@ class VisitorWebTest : public ::testing::Test {
   std::string Scalar(const std::string& sql) const { return db_.Scalar(sql); }
   size_t Rows(const std::string& sql) const { return db_.Query(sql).size(); }
 
-  static testing::LighttpdServer* server_;
-  static testing::SmtpSink* sink_;
   testing::ScratchDatabase db_;
   testing::SiteRows site_{db_, "_v"};
 };
 
-testing::LighttpdServer* VisitorWebTest::server_ = nullptr;
-testing::SmtpSink* VisitorWebTest::sink_ = nullptr;
 
 // --- form actions --------------------------------------------------------------
 
@@ -187,6 +172,9 @@ TEST_F(VisitorWebTest, MailFailureIsSavedAndShowsTheFailurePage) {
   EXPECT_EQ(saved[3][0], "8");
   EXPECT_EQ(saved[5][0], "9");
   EXPECT_TRUE(sink_->WaitForMails(1, 200).empty());
+  // Recorded for the site's owner, not only kept as saved forms.
+  EXPECT_NE(server_->ErrorLog().find("lumgate: form mail of link 5 not sent: "), std::string::npos)
+      << server_->ErrorLog();
 }
 
 TEST_F(VisitorWebTest, QueryFieldsWinOverTheBody) {
@@ -303,16 +291,18 @@ TEST_F(VisitorAccountWebTest, RegistrationConfirmationLoginAndLogout) {
   EXPECT_NE(early.body.find("<p>Refused</p>"), std::string::npos);
   EXPECT_TRUE(SetCookies(early).empty());
 
-  // The link works once.
-  HttpReply confirmed = Get(link.substr(std::string("http://site.example").size()));
-  EXPECT_NE(confirmed.body.find("<p>Welcome</p>"), std::string::npos) << confirmed.body;
-  EXPECT_EQ(Scalar("select status from users_v where id = " + id), "y");
-  EXPECT_EQ(Scalar("select uniqcode is null from users_v where id = " + id), "1");
-  db_.Exec("update users_v set status = 'n' where id = " + id);  // the site owner deactivates
-  HttpReply again = Get(link.substr(std::string("http://site.example").size()));
-  EXPECT_NE(again.body.find("<p>Refused</p>"), std::string::npos) << again.body;
-  EXPECT_EQ(Scalar("select status from users_v where id = " + id), "n");
-  db_.Exec("update users_v set status = 'y' where id = " + id);
+  // The link confirms, and confirms again: a mail scanner may open it
+  // before the visitor does.
+  for (int open = 1; open <= 2; ++open) {
+    HttpReply confirmed = Get(link.substr(std::string("http://site.example").size()));
+    EXPECT_NE(confirmed.body.find("<p>Welcome</p>"), std::string::npos) << "opened " << open << "\n"
+                                                                         << confirmed.body;
+    EXPECT_EQ(Scalar("select status from users_v where id = " + id), "y");
+    EXPECT_EQ(Scalar("select uniqcode from users_v where id = " + id), row[0][8]) << "the code stays";
+  }
+  // A code that names nobody shows the failure page it names.
+  HttpReply forged = Get("/confirm?reg=21Y20Y" + std::string(64, '0') + "&lg=en");
+  EXPECT_NE(forged.body.find("<p>Refused</p>"), std::string::npos) << forged.body;
 
   // Login sets both cookies and auth.
   HttpReply in = Login("ann", "secret");
@@ -354,6 +344,98 @@ TEST_F(VisitorAccountWebTest, RegistrationConfirmationLoginAndLogout) {
   EXPECT_EQ(Rows("select id from users_v where auth = 'n'"), 1u);
 }
 
+// A multipart/form-data body: one part per field, `files` as file parts
+// (field name, file name, bytes).
+struct MultipartBody {
+  std::string type;
+  std::string body;
+};
+MultipartBody Multipart(const std::vector<std::pair<std::string, std::string>>& fields,
+                        const std::vector<std::vector<std::string>>& files = {}) {
+  const std::string b = "----lumenBoundary7MA4YWxk";
+  MultipartBody m{"multipart/form-data; boundary=" + b, ""};
+  for (const auto& [name, value] : fields) {
+    m.body += "--" + b + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value + "\r\n";
+  }
+  for (const auto& f : files) {
+    m.body += "--" + b + "\r\nContent-Disposition: form-data; name=\"" + f[0] + "\"; filename=\"" + f[1] +
+              "\"\r\nContent-Type: application/octet-stream\r\n\r\n" + f[2] + "\r\n";
+  }
+  m.body += "--" + b + "--\r\n";
+  return m;
+}
+
+TEST_F(VisitorAccountWebTest, MultipartFormsWorkLikeOtherForms) {
+  auto post = [&](const MultipartBody& m, const std::string& cookies = "") {
+    std::vector<std::string> headers = {"Host: site.example", "Content-Type: " + m.type};
+    if (!cookies.empty()) headers.push_back("Cookie: " + cookies);
+    return server_->Post("/action", m.body, headers);
+  };
+  // A form with a file: the field's value is the file name; the bytes are
+  // neither stored nor mailed.
+  FormAction(7, "a5;b;c12;");
+  const std::string secret = std::string("%PDF-1.4 SECRET\0BYTES\r\n--", 25);
+  HttpReply form = post(Multipart({{"a", "7"}, {"lg", "en"}, {"name", "Ann & Co"}}, {{"cv", "cv.pdf", secret}}));
+  ASSERT_EQ(form.status, 200) << form.error;
+  EXPECT_NE(form.body.find("<p>Thanks Ann &amp; Co</p>"), std::string::npos) << form.body;
+  const std::string saved = Scalar("select forms from savedforms_v where idf = 7");
+  EXPECT_NE(saved.find("<tr><td>cv</td><td>cv.pdf</td></tr>"), std::string::npos) << saved;
+  EXPECT_EQ(saved.find("SECRET"), std::string::npos);
+  std::vector<SinkMail> mails = sink_->WaitForMails(1);
+  ASSERT_EQ(mails.size(), 1u);
+  EXPECT_NE(mails[0].DecodedBody().find("cv.pdf"), std::string::npos);
+  EXPECT_EQ(mails[0].DecodedBody().find("SECRET"), std::string::npos);
+
+  // Registration, login and profile change.
+  HttpReply reg = post(Multipart({{"a", "55"}, {"lg", "en"}, {"login", "bea"}, {"pw", "pw1"}, {"pw2", "pw1"},
+                                  {"fn", "Bea"}, {"email", "bea@example.com"}}));
+  EXPECT_NE(reg.body.find("<p>Welcome</p>"), std::string::npos) << reg.body;
+  EXPECT_EQ(Scalar("select concat(status, firstname) from users_v where login = 'bea'"), "yBea");
+  HttpReply in = post(Multipart({{"a", "51"}, {"lg", "en"}, {"login", "bea"}, {"pw", "pw1"}}));
+  EXPECT_NE(in.body.find("<p>Welcome</p>"), std::string::npos) << in.body;
+  EXPECT_EQ(SetCookies(in).size(), 2u);
+  HttpReply profile = post(Multipart({{"a", "53"}, {"login", "bea"}, {"pw", "pw1"}, {"city", "Rome"}}));
+  EXPECT_NE(profile.body.find("<p>Welcome</p>"), std::string::npos) << profile.body;
+  EXPECT_EQ(Scalar("select data from users_v where login = 'bea'"), "<city>Rome</city>");
+
+  // A body that is not the multipart form it claims is refused, not
+  // answered with an empty page.
+  const size_t rows = Rows("select id from savedforms_v");
+  MultipartBody cut = Multipart({{"a", "7"}, {"lg", "en"}, {"name", "Cut"}});
+  cut.body.resize(cut.body.size() - 30);
+  HttpReply refused = post(cut);
+  EXPECT_EQ(refused.status, 400) << refused.body;
+  HttpReply no_boundary = post({"multipart/form-data", Multipart({{"a", "7"}}).body});
+  EXPECT_EQ(no_boundary.status, 400) << no_boundary.body;
+  EXPECT_EQ(Rows("select id from savedforms_v"), rows) << "nothing stored for a refused body";
+}
+
+// A visitor's value stays the value of its own field, whatever it holds,
+// and reads back as typed.
+TEST_F(VisitorAccountWebTest, AVisitorsValueStaysInItsField) {
+  Page(33, "{<#uprofile=city>}{<#uprofile=admin>}");
+  const std::string forged = "x</city><admin>1</admin><city>y";
+  HttpReply r = Post("/action", Form({{"a", "50"}, {"lg", "en"}, {"login", "eve"}, {"pw", "pw"}, {"pw2", "pw"},
+                                      {"email", "eve@example.com"}, {"city", forged}}));
+  ASSERT_NE(r.body.find("<p>Welcome</p>"), std::string::npos) << r.body;
+  EXPECT_EQ(Scalar("select data from users_v where login = 'eve'"),
+            "<city>x&lt;/city&gt;&lt;admin&gt;1&lt;/admin&gt;&lt;city&gt;y</city>");
+  db_.Exec("update users_v set status = 'y' where login = 'eve'");
+  ASSERT_NE(Login("eve", "pw").body.find("<p>Welcome</p>"), std::string::npos);
+  HttpReply page = Get("/page?id=33&lg=en", Cookies("eve", "pw"));
+  EXPECT_NE(page.body.find("{x&lt;/city&gt;&lt;admin&gt;1&lt;/admin&gt;&lt;city&gt;y}{}"), std::string::npos)
+      << page.body;
+
+  // The same through a profile change, with the other bytes markup knows.
+  const std::string typed = "a&b \"c\" 'd' &amp; <admin>2</admin>";
+  HttpReply p = Post("/action", Form({{"a", "53"}, {"login", "eve"}, {"pw", "pw"}, {"city", typed}}));
+  ASSERT_NE(p.body.find("<p>Welcome</p>"), std::string::npos) << p.body;
+  page = Get("/page?id=33&lg=en", Cookies("eve", "pw"));
+  EXPECT_NE(page.body.find("{a&amp;b &quot;c&quot; &#39;d&#39; &amp;amp; &lt;admin&gt;2&lt;/admin&gt;}{}"),
+            std::string::npos)
+      << page.body;
+}
+
 TEST_F(VisitorAccountWebTest, RegistrationRefusals) {
   struct Case {
     const char* name;
@@ -377,11 +459,14 @@ TEST_F(VisitorAccountWebTest, RegistrationRefusals) {
   EXPECT_EQ(sink_->WaitForMails(2, 300).size(), 1u) << "nothing reached the server for the bad addresses";
   EXPECT_EQ(Rows("select id from savedforms_v where forms like '[Sendmail Error:] %'"), 2u);
 
-  // The mail server away: the visitor hears so, the form is kept.
+  // The mail server away: the visitor hears so, the form is kept, the
+  // failure is recorded.
   sink_->Stop();
   EXPECT_EQ(Register("fay", "x", "x", "fay@example.com").body, kReplyMailFailed);
   sink_->Start();
   EXPECT_EQ(Scalar("select idf from savedforms_v order by id desc"), "50");
+  EXPECT_NE(server_->ErrorLog().find("lumgate: confirmation mail of a registration not sent: "), std::string::npos)
+      << server_->ErrorLog();
 
   // A refused insert is no success.
   db_.Exec("drop table users_v");
@@ -407,6 +492,7 @@ TEST_F(VisitorAccountWebTest, ReminderMailsANewPasswordToTheStoredAddress) {
   sink_->Start();
   EXPECT_NE(failed.body.find("<p>Refused</p>"), std::string::npos);
   EXPECT_EQ(Scalar("select password from users_v where id = " + id), Code("secret"));
+  EXPECT_NE(server_->ErrorLog().find("lumgate: password reminder not sent: "), std::string::npos);
 
   // A look-alike address matches the row; the mail goes to the stored one.
   HttpReply r = Post("/action", Form({{"a", "52"}, {"lg", "en"}, {"email", "ANN@example.com"}}));
@@ -451,6 +537,62 @@ TEST_F(VisitorAccountWebTest, ProfileAndPasswordChanges) {
   std::vector<SinkMail> mails = sink_->WaitForMails(2);
   ASSERT_EQ(mails.size(), 2u);
   EXPECT_EQ(mails[1].DecodedBody(), "Password changed\r\n");
+}
+
+// The site of a bare table set ([segment] maps its host to no suffix), so
+// that any Host the ini does not name reaches it as well.
+class ConfirmationHostWebTest : public MailWebTestBase {
+ protected:
+  void SetUp() override {
+    sink_->Start();
+    sink_->Clear();
+    testing::LoadServerSchema(db_, "");
+    site_.Page(20, "en");
+    site_.Link("textpage", 120, 20, "en");
+    site_.Text(120, "<p>Welcome</p>");
+    site_.Links(6, "<link from=\"accounts@example.com\" subject=\"Account\" smtphost=\"127.0.0.1\" smtpport=\"" +
+                       std::to_string(sink_->port()) + "\"></link>");
+    db_.Exec("insert into tmpl (id,name,tmpl,queue,type) values (50,'t'," +
+             testing::SiteRows::Hex("<data 1=\"login\" 2=\"pw\" 3=\"email\" 15=\"pw2\" 9=\"1\" 10=\"1\" 11=\"" +
+                                    Hex("Open <#confirm>") + "\" 12=\"21\" 13=\"20\" 14=\"6\"></data>") +
+             ",1,'reguserform')");
+    db_.Exec("insert into formaction (id,name,formaction,queue) values (50,'f','r50;',1)");
+  }
+
+  HttpReply Register(const std::string& host, const std::string& login) {
+    return server_->Post("/action", Form({{"a", "50"}, {"lg", "en"}, {"login", login}, {"pw", "p"}, {"pw2", "p"},
+                                           {"email", login + "@example.com"}}),
+                         {"Host: " + host});
+  }
+
+  testing::ScratchDatabase db_;
+  testing::SiteRows site_{db_, ""};
+};
+
+
+TEST_F(ConfirmationHostWebTest, LinksGoOnlyToHostsTheIniNames) {
+  // Hosts named (in any host section): the link takes only those.
+  server_->SetIni((GateIniParams(db_) + "[segment]\r\nsite.example=\r\n[deflang]\r\nwww.site.example=en\r\n").c_str());
+  EXPECT_NE(Register("site.example", "ann").body.find("<p>Welcome</p>"), std::string::npos);
+  EXPECT_NE(Register("WWW.Site.Example", "bob").body.find("<p>Welcome</p>"), std::string::npos);
+  HttpReply evil = Register("evil.example", "eve");
+  EXPECT_EQ(evil.body, kReplyMailFailed);
+  std::vector<SinkMail> mails = sink_->WaitForMails(3, 1500);
+  ASSERT_EQ(mails.size(), 2u) << "no mail for the unnamed host";
+  EXPECT_NE(mails[0].DecodedBody().find("Open http://site.example/confirm?reg="), std::string::npos);
+  // The web server hands the Host on in lower case.
+  EXPECT_NE(mails[1].DecodedBody().find("Open http://www.site.example/confirm?reg="), std::string::npos)
+      << mails[1].DecodedBody();
+  EXPECT_EQ(db_.Scalar("select count(*) from savedforms where forms like '[Sendmail Error:] %'"), "1")
+      << "the refused mail is kept as a failed one";
+
+  // An ini that names no host: the request's Host, as before.
+  sink_->Clear();
+  server_->SetIni(GateIniParams(db_).c_str());
+  EXPECT_NE(Register("other.example", "cy").body.find("<p>Welcome</p>"), std::string::npos);
+  mails = sink_->WaitForMails(1);
+  ASSERT_EQ(mails.size(), 1u);
+  EXPECT_NE(mails[0].DecodedBody().find("Open http://other.example/confirm?reg="), std::string::npos);
 }
 
 // --- polls -------------------------------------------------------------------

@@ -1,5 +1,5 @@
 // Polls against a real database: loading, the form, the results and counting.
-#include "pageserver/votes.h"
+#include "pageserver/widgets/votes.h"
 
 #include <gtest/gtest.h>
 

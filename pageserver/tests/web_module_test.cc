@@ -1,10 +1,10 @@
-#include "pageserver/web_module.h"
+#include "pageserver/request/web_module.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "pageserver/charset_convert.h"
+#include "pageserver/search/charset_convert.h"
 #include "temp_cwd.h"
 
 namespace lumen {
@@ -22,36 +22,39 @@ std::string Body(const std::string& reply) {
   return p == std::string::npos ? "" : reply.substr(p + 4);
 }
 
-TEST(WebModule, ActionTableInDispatchOrder) {
+// Which action answers a request: by path (ASCII case ignored) and method,
+// the index page for whatever no action takes.
+TEST(WebModule, RequestsReachTheirActions) {
   TempCwd cwd;
-  TWebM module;
-  struct Item {
-    const char* name;
+  cwd.WriteIni("[params]\nhostname=127.0.0.1\nport=1\n");  // nothing listens: every action answers fast
+  struct Case {
+    const char* method;
     const char* path;
-    WebMethod method;
-  } want[] = {
-      {"index", "/", WebMethod::kAny},          {"page", "/page", WebMethod::kAny},
-      {"img", "/img", WebMethod::kAny},         {"wobj", "/wobj", WebMethod::kAny},
-      {"inputhttp", "/in", WebMethod::kPost},   {"select", "/sel", WebMethod::kPost},
-      {"delete", "/del", WebMethod::kPost},     {"inputhttpw", "/inw", WebMethod::kPost},
-      {"setindexpage", "/setindex", WebMethod::kPost}, {"jsmenucom", "/mm", WebMethod::kAny},
-      {"jsmenutmpl", "/jsmt", WebMethod::kAny}, {"search", "/search", WebMethod::kAny},
-      {"pass", "/ps", WebMethod::kPost},        {"css", "/css", WebMethod::kAny},
-      {"Statistic", "/stat", WebMethod::kPost}, {"Traffic", "/traf", WebMethod::kPost},
-      {"formaction", "/action", WebMethod::kAny}, {"Scripts", "/scr", WebMethod::kAny},
-      {"Votes", "/vote", WebMethod::kPost},     {"Favicon", "/favicon.ico", WebMethod::kAny},
-      {"Users", "/users", WebMethod::kAny},     {"Confirm", "/confirm", WebMethod::kAny},
-      {"login", "/login", WebMethod::kAny},     {"logout", "/logout", WebMethod::kAny},
+    const char* action;
+  } cases[] = {
+      {"GET", "/", "index"},           {"GET", "/PAGE", "page"},         {"GET", "/img", "img"},
+      {"HEAD", "/wobj", "wobj"},       {"POST", "/in", "inputhttp"},     {"GET", "/in", "index"},
+      {"POST", "/sel", "select"},      {"POST", "/del", "delete"},       {"POST", "/inw", "inputhttpw"},
+      {"POST", "/setindex", "setindexpage"}, {"GET", "/mm", "jsmenucom"}, {"GET", "/jsmt", "jsmenutmpl"},
+      {"POST", "/search", "search"},   {"POST", "/ps", "pass"},          {"GET", "/ps", "index"},
+      {"GET", "/css", "css"},          {"POST", "/stat", "Statistic"},   {"POST", "/traf", "Traffic"},
+      {"POST", "/action", "formaction"}, {"GET", "/scr", "Scripts"},     {"POST", "/vote", "Votes"},
+      {"GET", "/vote", "index"},       {"GET", "/favicon.ico", "Favicon"}, {"POST", "/users", "Users"},
+      {"GET", "/confirm", "Confirm"},  {"GET", "/login", "index"},       {"GET", "/logout", "logout"},
+      {"GET", "/nothing", "index"},    {"PUT", "/page", "page"},
   };
-  const auto& items = module.Dispatcher().items();
-  ASSERT_EQ(items.size(), std::size(want));
-  for (size_t i = 0; i < items.size(); ++i) {
-    EXPECT_EQ(items[i].name, want[i].name);
-    EXPECT_EQ(items[i].path, want[i].path) << want[i].name;
-    EXPECT_EQ(items[i].method, want[i].method) << want[i].name;
-    EXPECT_EQ(items[i].is_default, i == 0) << want[i].name;
+  for (const Case& c : cases) {
+    TWebM module;
+    WebRequest request;
+    request.method = c.method;
+    request.method_kind = ParseWebMethod(c.method);
+    request.path_info = c.path;
+    std::ostringstream out;
+    WebResponse response(out);
+    const WebActionItem* item = module.Dispatcher().Dispatch(request, response);
+    ASSERT_NE(item, nullptr) << c.method << " " << c.path;
+    EXPECT_EQ(item->name, c.action) << c.method << " " << c.path;
   }
-  EXPECT_FALSE(items[22].handler) << "\"/login\" has no handler";
 }
 
 TEST(WebModule, RequestsNoItemTakesReachTheDefault) {

@@ -2,7 +2,10 @@
 
 #include <errmsg.h>
 #include <mysql.h>
+#include <netdb.h>
+#include <poll.h>
 
+#include <cstdlib>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -10,15 +13,35 @@
 #include "platform/db/db_counters.h"
 
 namespace lumen {
+namespace db_internal {
+// Defined in static/static_client.cc, which only programs linking the static client
+// carry; null elsewhere.
+[[gnu::weak]] void PrepareStaticClient();
+}  // namespace db_internal
+
 namespace {
 
 // Pinned session state; see the class comment.
 constexpr const char kSessionCharset[] = "latin1";
 constexpr const char kSessionInit[] = "SET SESSION sql_mode = ''";
 
+// The port the client library would use for port 0: the environment's
+// MYSQL_TCP_PORT, else the services database, else 3306. Looked up only when
+// asked for: the static client's start skips it (static/static_client.cc), because
+// reading the services database costs more than the rest of the start.
+unsigned DefaultPort() {
+  unsigned port = MYSQL_PORT;
+  if (const servent* s = getservbyname("mysql", "tcp")) port = ntohs(static_cast<uint16_t>(s->s_port));
+  if (const char* env = std::getenv("MYSQL_TCP_PORT")) port = static_cast<unsigned>(std::atoi(env));
+  return port;
+}
+
 void InitLibraryOnce() {
   static std::once_flag once;
-  std::call_once(once, [] { mysql_library_init(0, nullptr, nullptr); });
+  std::call_once(once, [] {
+    if (db_internal::PrepareStaticClient) db_internal::PrepareStaticClient();
+    mysql_library_init(0, nullptr, nullptr);
+  });
 }
 
 bool IsBlobColumn(const MYSQL_FIELD& f) {
@@ -90,8 +113,9 @@ bool MysqlClient::Connect(const MysqlConnectOptions& options) {
   mysql_options(m, MYSQL_INIT_COMMAND, kSessionInit);
   const char* socket = options.socket.empty() ? nullptr : options.socket.c_str();
   const char* database = options.database.empty() ? nullptr : options.database.c_str();
+  const unsigned port = options.port != 0 ? options.port : DefaultPort();
   if (mysql_real_connect(m, options.host.c_str(), options.user.c_str(), options.password.c_str(),
-                         database, options.port, socket, 0) == nullptr) {
+                         database, port, socket, 0) == nullptr) {
     last_error_ = mysql_error(m);
     last_errno_ = mysql_errno(m);
     mysql_close(m);
@@ -100,6 +124,17 @@ bool MysqlClient::Connect(const MysqlConnectOptions& options) {
   mysql_ = m;
   db_counters_internal::CountConnection();
   return true;
+}
+
+bool MysqlClient::ServerHungUp() const {
+  if (mysql_ == nullptr) return false;
+  pollfd p{};
+  p.fd = mysql_get_socket(mysql_);
+  p.events = POLLIN | POLLRDHUP;
+  if (p.fd < 0) return true;
+  // Between statements the server sends nothing: anything readable is its
+  // farewell or the end of the stream.
+  return ::poll(&p, 1, 0) != 0;
 }
 
 bool MysqlClient::Query(std::string_view sql) {

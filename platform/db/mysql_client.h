@@ -50,6 +50,11 @@ class MysqlClient {
   bool Connect(const MysqlConnectOptions& options);
   bool Connected() const { return mysql_ != nullptr; }
 
+  // True when the connection is open but the server has closed its end or
+  // sent something unasked (a shutdown or kill notice): a statement sent now
+  // would fail. Looks at the socket only; nothing is sent.
+  bool ServerHungUp() const;
+
   // Sends one statement of exactly sql.size() bytes and discards any rows.
   // True when the server accepted it.
   bool Query(std::string_view sql);

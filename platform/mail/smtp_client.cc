@@ -1,18 +1,12 @@
 #include "platform/mail/smtp_client.h"
 
-#include <curl/curl.h>
-
 #include <cstring>
 #include <memory>
-#include <mutex>
+
+#include "platform/mail/curl_library.h"
 
 namespace lumen {
 namespace {
-
-void InitCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 struct Upload {
   const std::string* data;
@@ -60,10 +54,12 @@ std::string PathEncode(const std::string& text) {
 }
 
 struct CurlDeleter {
-  void operator()(CURL* c) const { curl_easy_cleanup(c); }
+  const CurlLibrary* lib;
+  void operator()(CURL* c) const { lib->easy_cleanup(c); }
 };
 struct SlistDeleter {
-  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+  const CurlLibrary* lib;
+  void operator()(curl_slist* l) const { lib->slist_free_all(l); }
 };
 
 }  // namespace
@@ -79,17 +75,20 @@ void SendSmtpMail(const SmtpSettings& settings, const std::string& envelope_from
     throw MailError("unusable sender address");
   }
   if (recipients.empty()) throw MailError("mail has no recipient");
-  std::unique_ptr<curl_slist, SlistDeleter> rcpt;
   for (const std::string& r : recipients) {
     if (!IsSafeMailAddress(r)) throw MailError("unusable recipient address");
-    curl_slist* next = curl_slist_append(rcpt.get(), ("<" + r + ">").c_str());
+  }
+
+  const CurlLibrary& lib = LoadCurlLibrary();
+  std::unique_ptr<curl_slist, SlistDeleter> rcpt(nullptr, SlistDeleter{&lib});
+  for (const std::string& r : recipients) {
+    curl_slist* next = lib.slist_append(rcpt.get(), ("<" + r + ">").c_str());
     if (!next) throw MailError("out of memory");
     rcpt.release();
     rcpt.reset(next);
   }
 
-  InitCurlOnce();
-  std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+  std::unique_ptr<CURL, CurlDeleter> curl(lib.easy_init(), CurlDeleter{&lib});
   if (!curl) throw MailError("cannot start an SMTP session");
   std::string host = settings.host.find(':') != std::string::npos ? "[" + settings.host + "]" : settings.host;
   std::string url = "smtp://" + host + ":" + std::to_string(settings.port) + "/" + PathEncode(settings.helo_name);
@@ -97,22 +96,22 @@ void SendSmtpMail(const SmtpSettings& settings, const std::string& envelope_from
   Upload upload{&message};
   char error[CURL_ERROR_SIZE] = {0};
   CURL* c = curl.get();
-  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp");
-  curl_easy_setopt(c, CURLOPT_PROXY, "");
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.connect_timeout.count()));
-  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(settings.timeout.count()));
-  curl_easy_setopt(c, CURLOPT_MAIL_FROM, from.c_str());
-  curl_easy_setopt(c, CURLOPT_MAIL_RCPT, rcpt.get());
-  curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
-  curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(message.size()));
-  curl_easy_setopt(c, CURLOPT_READFUNCTION, ReadUpload);
-  curl_easy_setopt(c, CURLOPT_READDATA, &upload);
-  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
-  CURLcode rc = curl_easy_perform(c);
+  lib.easy_setopt(c, CURLOPT_URL, url.c_str());
+  lib.easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp");
+  lib.easy_setopt(c, CURLOPT_PROXY, "");
+  lib.easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  lib.easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.connect_timeout.count()));
+  lib.easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(settings.timeout.count()));
+  lib.easy_setopt(c, CURLOPT_MAIL_FROM, from.c_str());
+  lib.easy_setopt(c, CURLOPT_MAIL_RCPT, rcpt.get());
+  lib.easy_setopt(c, CURLOPT_UPLOAD, 1L);
+  lib.easy_setopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(message.size()));
+  lib.easy_setopt(c, CURLOPT_READFUNCTION, ReadUpload);
+  lib.easy_setopt(c, CURLOPT_READDATA, &upload);
+  lib.easy_setopt(c, CURLOPT_ERRORBUFFER, error);
+  CURLcode rc = lib.easy_perform(c);
   if (rc != CURLE_OK) {
-    throw MailError(std::string("SMTP delivery failed: ") + (error[0] ? error : curl_easy_strerror(rc)));
+    throw MailError(std::string("SMTP delivery failed: ") + (error[0] ? error : lib.easy_strerror(rc)));
   }
 }
 

@@ -18,10 +18,14 @@ int CgiApplication::Run(const CgiEnvironment& env, std::istream& in, std::ostrea
                         std::ostream& log) const {
   WebResponse response(out);
   WebRequest request = ReadCgiRequest(env, in, max_content_length_);
+  response.SetHeadOnly(request.method_kind == WebMethod::kHead);
   if (request.content_refused) {
     log << "request body of " << request.content_length << " bytes refused (limit "
         << max_content_length_ << ")\n";
     SetErrorReply(response, 413);
+  } else if (request.content_unreadable) {
+    log << "request body refused: not the multipart form its content type names\n";
+    SetErrorReply(response, 400);
   } else {
     try {
       if (!dispatcher_.Dispatch(request, response)) SetErrorReply(response, 404);

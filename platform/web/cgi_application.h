@@ -11,11 +11,13 @@ namespace lumen {
 
 // Runs one CGI request: reads it from the environment and the body stream,
 // dispatches it, and writes exactly one reply.
-// - A body longer than the limit is refused with 413 before any dispatch.
+// - A body longer than the limit is refused with 413 before any dispatch, a
+//   form body that does not parse with 400.
 // - A request that no item handles gets 404.
 // - An exception out of a handler gets a generic 500 page that tells nothing
 //   of the cause; the cause goes to `log` (the server's error log).
 // - A reply the handler did not send is sent when it returns.
+// - A reply to HEAD carries the headers only.
 class CgiApplication {
  public:
   // `dispatcher` must outlive the application.

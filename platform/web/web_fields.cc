@@ -1,6 +1,6 @@
 #include "platform/web/web_fields.h"
 
-#include "foundation/text_helpers.h"
+#include "platform/web/ascii_text.h"
 
 namespace lumen {
 namespace {
@@ -10,12 +10,6 @@ int HexDigit(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
-}
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
 }
 
 template <typename Fn>
@@ -47,14 +41,14 @@ void WebFields::Add(std::string name, std::string value) {
 
 std::string WebFields::Value(std::string_view name) const {
   for (const auto& f : fields_) {
-    if (EqualsIgnoreCase(f.first, name)) return f.second;
+    if (web_ascii::EqualsNoCase(f.first, name)) return f.second;
   }
   return {};
 }
 
 bool WebFields::Has(std::string_view name) const {
   for (const auto& f : fields_) {
-    if (EqualsIgnoreCase(f.first, name)) return true;
+    if (web_ascii::EqualsNoCase(f.first, name)) return true;
   }
   return false;
 }
@@ -82,7 +76,7 @@ void ParseUrlEncoded(std::string_view text, WebFields& fields) {
 }
 
 void ParseCookieHeader(std::string_view header, WebFields& fields) {
-  SplitOn(header, ';', [&](std::string_view part) { AddPair(Trim(part), fields); });
+  SplitOn(header, ';', [&](std::string_view part) { AddPair(web_ascii::TrimBlanks(part), fields); });
 }
 
 std::string UrlEncodeCookie(std::string_view text) {

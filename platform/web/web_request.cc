@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "foundation/text_helpers.h"
+#include "platform/web/ascii_text.h"
+#include "platform/web/multipart_form.h"
 
 extern char** environ;
 
@@ -30,9 +31,11 @@ int64_t ParseContentLength(const std::string& text) {
 }
 
 bool IsFormContent(const std::string& content_type) {
-  if (content_type.empty()) return true;
-  std::string lower = LowerAscii(content_type);
-  return lower.rfind("application/x-www-form-urlencoded", 0) == 0;
+  return content_type.empty() || web_ascii::StartsWithNoCase(content_type, "application/x-www-form-urlencoded");
+}
+
+bool IsMultipartContent(const std::string& content_type) {
+  return web_ascii::StartsWithNoCase(content_type, "multipart/form-data");
 }
 
 }  // namespace
@@ -94,7 +97,11 @@ WebRequest ReadCgiRequest(const CgiEnvironment& env, std::istream& body, int64_t
       r.content.append(buf, static_cast<size_t>(got));
       left -= got;
     }
-    if (IsFormContent(r.content_type)) ParseUrlEncoded(r.content, r.content_fields);
+    if (IsFormContent(r.content_type)) {
+      ParseUrlEncoded(r.content, r.content_fields);
+    } else if (IsMultipartContent(r.content_type)) {
+      r.content_unreadable = !ParseMultipartForm(r.content, MultipartBoundary(r.content_type), r.content_fields);
+    }
   }
   return r;
 }

@@ -44,6 +44,10 @@ class WebRequest {
   // Set when content_length exceeded the limit: the body was not read and
   // the request must not be dispatched.
   bool content_refused = false;
+  // Set when the body claims a form encoding it does not follow (a
+  // multipart body without its boundary or its closing delimiter): the
+  // request must not be dispatched.
+  bool content_unreadable = false;
 
   std::string host;          // HTTP_HOST, "" when absent
   std::string from;          // HTTP_FROM
@@ -54,7 +58,7 @@ class WebRequest {
   std::string derived_from;  // HTTP_DERIVED_FROM
 
   WebFields query_fields;    // decoded pairs of `query`
-  WebFields content_fields;  // decoded pairs of a form-encoded body
+  WebFields content_fields;  // decoded pairs of a form-encoded or multipart body
   WebFields cookie_fields;   // decoded pairs of HTTP_COOKIE
 };
 
@@ -62,7 +66,8 @@ class WebRequest {
 // CONTENT_LENGTH bytes (or what arrives before the input ends), nothing when
 // the length is absent or malformed. A length above `max_content_length` is
 // not read and sets content_refused. The body is parsed into content_fields
-// when its content type is empty or application/x-www-form-urlencoded.
+// when its content type is empty or application/x-www-form-urlencoded, or
+// multipart/form-data (content_unreadable when it does not parse).
 WebRequest ReadCgiRequest(const CgiEnvironment& env, std::istream& body,
                           int64_t max_content_length = kDefaultMaxContentLength);
 

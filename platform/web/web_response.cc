@@ -45,6 +45,7 @@ void WebResponse::Reset() {
   content_type_ = "text/html";
   content_.clear();
   last_modified_.reset();
+  cache_control_.clear();
   cookies_.clear();
 }
 
@@ -54,6 +55,7 @@ std::string WebResponse::Render() const {
   h += "Content-Type: " + HeaderSafe(content_type_) + "\r\n";
   h += "Content-Length: " + std::to_string(content_.size()) + "\r\n";
   if (last_modified_) h += "Last-Modified: " + FormatHttpDate(*last_modified_) + "\r\n";
+  if (!cache_control_.empty()) h += "Cache-Control: " + HeaderSafe(cache_control_) + "\r\n";
   for (const WebCookie& c : cookies_) {
     h += "Set-Cookie: " + UrlEncodeCookie(c.name) + "=" + UrlEncodeCookie(c.value);
     if (c.expires) h += "; expires=" + FormatHttpDate(*c.expires);
@@ -61,7 +63,7 @@ std::string WebResponse::Render() const {
     h += "\r\n";
   }
   h += "\r\n";
-  h += content_;
+  if (!head_only_) h += content_;
   return h;
 }
 

@@ -42,11 +42,20 @@ class WebResponse {
   const std::optional<std::chrono::sys_seconds>& last_modified() const { return last_modified_; }
   void SetLastModified(std::chrono::sys_seconds when) { last_modified_ = when; }
 
+  // Cache-Control value; none is sent when empty.
+  const std::string& cache_control() const { return cache_control_; }
+  void SetCacheControl(std::string value) { cache_control_ = std::move(value); }
+
+  // A reply to HEAD: every header as for GET (Content-Length included), no
+  // body bytes.
+  bool head_only() const { return head_only_; }
+  void SetHeadOnly(bool value) { head_only_ = value; }
+
   const std::vector<WebCookie>& cookies() const { return cookies_; }
   void AddCookie(WebCookie cookie) { cookies_.push_back(std::move(cookie)); }
 
-  // Back to the empty reply (status, type, body, date and cookies); does
-  // nothing to a reply already sent.
+  // Back to the empty reply (status, type, body, date, cache control and
+  // cookies); does nothing to a reply already sent.
   void Reset();
 
   bool Sent() const { return sent_; }
@@ -62,7 +71,9 @@ class WebResponse {
   std::string content_type_ = "text/html";
   std::string content_;
   std::optional<std::chrono::sys_seconds> last_modified_;
+  std::string cache_control_;
   std::vector<WebCookie> cookies_;
+  bool head_only_ = false;
   bool sent_ = false;
 };
 

@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/db/db_counters.h"
@@ -201,6 +203,39 @@ TEST(MysqlClient, CountsConnectionsAndStatements) {
   ASSERT_EQ(seen.size(), 6u);
   EXPECT_EQ(seen[0], "SELECT 1");
   EXPECT_EQ(seen[1], std::string("SELECT '\0'", 10));
+}
+
+TEST(MysqlClient, NoticesWhenTheServerHasClosedTheConnection) {
+  testing::ScratchDatabase db;
+  MysqlClient c;
+  EXPECT_FALSE(c.ServerHungUp()) << "no connection: nothing has hung up";
+  ASSERT_TRUE(c.Connect(OptionsFor(db))) << c.LastError();
+  std::unique_ptr<MysqlResult> id = c.QueryStored("SELECT CONNECTION_ID()");
+  ASSERT_TRUE(id && id->RowCount() == 1);
+  EXPECT_FALSE(c.ServerHungUp());
+  EXPECT_TRUE(c.Query("SELECT 1"));
+  EXPECT_FALSE(c.ServerHungUp()) << "a finished statement leaves nothing to read";
+
+  db.Exec("KILL " + id->Value(0, 0));
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!c.ServerHungUp() && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(c.ServerHungUp());
+  EXPECT_FALSE(c.Query("SELECT 1")) << "the killed connection is of no use";
+}
+
+TEST(MysqlClient, PortZeroMeansTheLibrarysDefaultPort) {
+  testing::ScratchDatabase db;
+  MysqlConnectOptions o = OptionsFor(db);
+  if (o.host == "localhost") GTEST_SKIP() << "the socket needs no port";
+  const std::string port = std::to_string(o.port);
+  o.port = 0;
+  ::setenv("MYSQL_TCP_PORT", port.c_str(), 1);
+  MysqlClient c;
+  const bool connected = c.Connect(o);
+  ::unsetenv("MYSQL_TCP_PORT");
+  EXPECT_TRUE(connected) << c.LastError();
 }
 
 TEST(MysqlClient, WrongPasswordIsAFailedConnect) {

@@ -5,7 +5,7 @@
 #include <array>
 #include <random>
 
-#include "image_test_pictures.h"
+#include "testing/image_pictures.h"
 #include "platform/image/image_format.h"
 
 namespace lumen {

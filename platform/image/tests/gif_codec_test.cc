@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "image_test_pictures.h"
+#include "testing/image_pictures.h"
 #include "platform/image/image_format.h"
 
 namespace lumen {

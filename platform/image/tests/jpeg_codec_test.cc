@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <random>
 
-#include "image_test_pictures.h"
+#include "testing/image_pictures.h"
 #include "platform/image/image_decoder.h"
 #include "platform/image/image_format.h"
 

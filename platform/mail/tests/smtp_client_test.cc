@@ -2,7 +2,11 @@
 #include "platform/mail/smtp_client.h"
 
 #include <gtest/gtest.h>
+#include <link.h>
 
+#include <string_view>
+
+#include "platform/mail/curl_library.h"
 #include "testing/smtp_sink.h"
 
 namespace lumen {
@@ -44,6 +48,19 @@ class SmtpClientTest : public ::testing::Test {
 
 testing::SmtpSink* SmtpClientTest::sink_ = nullptr;
 
+// The libraries this executable names as needed at link time.
+std::vector<std::string> NeededLibraries() {
+  const char* strtab = nullptr;
+  for (const ElfW(Dyn)* d = _DYNAMIC; d->d_tag != DT_NULL; ++d) {
+    if (d->d_tag == DT_STRTAB) strtab = reinterpret_cast<const char*>(d->d_un.d_ptr);
+  }
+  std::vector<std::string> needed;
+  for (const ElfW(Dyn)* d = _DYNAMIC; strtab && d->d_tag != DT_NULL; ++d) {
+    if (d->d_tag == DT_NEEDED) needed.emplace_back(strtab + d->d_un.d_val);
+  }
+  return needed;
+}
+
 TEST_F(SmtpClientTest, DeliversEnvelopeGreetingAndData) {
   std::vector<std::string> to = {"a@example.com", "b@example.org"};
   std::string body = "<p>first</p>\r\n.\r\n..two dots\r\n" + std::string(300, 'x');
@@ -78,6 +95,20 @@ TEST_F(SmtpClientTest, ServerAwayOrRefusingRaises) {
   std::vector<std::string> refused = {"a@example.com", "reject@example.com"};
   EXPECT_THROW(SendSmtpMail(Settings(), "shop@example.com", refused, Message(refused, "x")), MailError);
   EXPECT_EQ(sink_->WaitForMails(2, 300).size(), 1u) << "only the accepted mail arrives";
+}
+
+TEST_F(SmtpClientTest, LibcurlIsOpenedWhenAMailIsSent) {
+  std::vector<std::string> needed = NeededLibraries();
+  ASSERT_FALSE(needed.empty()) << "the C++ runtime at least is linked";
+  for (const std::string& lib : needed) {
+    EXPECT_FALSE(std::string_view(lib).starts_with("libcurl")) << lib << " is linked";
+  }
+  std::vector<std::string> to = {"a@example.com"};
+  SendSmtpMail(Settings(), "shop@example.com", to, Message(to, "loaded"));
+  EXPECT_TRUE(CurlLibraryLoaded());
+  std::vector<testing::SinkMail> mails = sink_->WaitForMails(1);
+  ASSERT_EQ(mails.size(), 1u);
+  EXPECT_EQ(mails[0].DecodedBody(), "loaded\r\n");
 }
 
 TEST_F(SmtpClientTest, BadSettingsAndAddressesRaiseBeforeConnecting) {

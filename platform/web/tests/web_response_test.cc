@@ -46,6 +46,25 @@ TEST(WebResponse, WritesStatusTypeDateCookiesAndBytes) {
                 std::string("GIF\0\xff", 5));
 }
 
+TEST(WebResponse, CacheControlAndHeadOnly) {
+  std::ostringstream out;
+  WebResponse r(out);
+  r.SetCacheControl("private, no-cache");
+  r.SetHeadOnly(true);
+  r.SetContent("<p>page</p>");
+  r.SendResponse();
+  EXPECT_EQ(out.str(),
+            "Status: 200 OK\r\nContent-Type: text/html\r\nContent-Length: 11\r\n"
+            "Cache-Control: private, no-cache\r\n\r\n")
+      << "a HEAD reply: the headers of the page, no body";
+  std::ostringstream again;
+  WebResponse reset(again);
+  reset.SetCacheControl("no-cache");
+  reset.Reset();
+  reset.SendResponse();
+  EXPECT_EQ(again.str().find("Cache-Control"), std::string::npos);
+}
+
 TEST(WebResponse, IsSentAtMostOnce) {
   std::ostringstream out;
   WebResponse r(out);

@@ -1,0 +1,56 @@
+#include "pageserver/publishing/publishing_preamble.h"
+
+#include "foundation/field_language.h"
+#include "pageserver/request/request_ids.h"
+#include "pageserver/request/web_module.h"
+
+namespace lumen {
+namespace {
+
+// Compares without stopping at the first difference, so the reply time
+// tells nothing about how much of a guess was right.
+bool SameSecret(std::string_view a, std::string_view b) {
+  unsigned char diff = a.size() == b.size() ? 0 : 1;
+  const size_t n = a.size() < b.size() ? a.size() : b.size();
+  for (size_t i = 0; i < n; ++i) {
+    diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+  }
+  return diff == 0;
+}
+
+}  // namespace
+
+bool CheckSitePass(TWebM& module, const std::string& ps, const std::string& host) {
+  if (!module.Config().Configured()) module.LoadConfig();
+  if (ps.empty() || host.empty()) return false;
+  TXnSCoder& coder = module.XnSCoder();
+  coder.SetDefaultCryptTable();
+  const std::string typed = coder.Decrypt(ps);
+  const std::string stored = module.GetHostParam("sitepass", host);
+  if (stored.empty()) return false;
+  return SameSecret(typed, stored);
+}
+
+bool BeginPublishing(TWebM& module, const WebRequest& request) {
+  module.BeginRequest(request);
+  module.CountTrafficIn(request);
+  return CheckSitePass(module, request.content_fields.Value("ps"), request.host);
+}
+
+void ReplyCounted(TWebM& module, WebResponse& response, std::string reply) {
+  module.CountTrafficOut(static_cast<int64_t>(reply.size()));
+  response.SetContent(std::move(reply));
+}
+
+std::optional<int64_t> NumberField(const WebFields& fields, std::string_view name) {
+  return ParseRequestId(fields.Value(name));
+}
+
+std::optional<std::string> LanguageCodeField(const WebFields& fields, std::string_view name) {
+  const std::string code = fields.Value(name);
+  const TXnFieldLanguage language = XnFieldStringToLanguage(code);
+  if (language == xnflDefault || XnFieldLanguageToString(language) != code) return std::nullopt;
+  return code;
+}
+
+}  // namespace lumen

@@ -1,0 +1,184 @@
+#include "pageserver/search/search_action.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "foundation/strings_list.h"
+#include "pageserver/search/charset_convert.h"
+#include "pageserver/request/request_ids.h"
+#include "pageserver/pages/page_assembly.h"
+#include "pageserver/pages/page_lists.h"
+#include "pageserver/pages/tag_expander.h"
+#include "pageserver/visitors/visitor_accounts.h"
+#include "pageserver/request/web_module.h"
+#include "platform/web/web_request.h"
+#include "platform/web/web_response.h"
+
+namespace lumen {
+namespace {
+
+// The navigation is registered before the result page is rendered, and
+// rendering empties the working lists: the two navigation lists keep their
+// lines until the page is expanded.
+class KeepNavigation {
+ public:
+  explicit KeepNavigation(TXnStringsList& lists) : lists_(lists) {
+    for (int i : {kNaviAlias, kNaviLink}) lists_.StrsItems().GetItem(i).SetConstant(true);
+  }
+  ~KeepNavigation() {
+    for (int i : {kNaviAlias, kNaviLink}) {
+      lists_.StrsItems().GetItem(i).SetConstant(false);
+      lists_.Clear(i);
+    }
+  }
+  KeepNavigation(const KeepNavigation&) = delete;
+  KeepNavigation& operator=(const KeepNavigation&) = delete;
+
+ private:
+  TXnStringsList& lists_;
+};
+
+// Offsets beyond any result keep the arithmetic of the links in range.
+constexpr int64_t kMaxOffset = 1'000'000'000;
+
+// A request number: 0 when missing, not a number or negative; at most
+// kMaxOffset.
+int64_t Count(const WebFields& fields, const char* name) {
+  const std::optional<int64_t> n = ParseRequestId(fields.Value(name));
+  return n && *n > 0 ? std::min(*n, kMaxOffset) : 0;
+}
+
+}  // namespace
+
+TWebSearchMachine::TWebSearchMachine(TWebM& module) : gallery(module) {
+  const std::string& suffix = module.Frame().suffix;
+  TTagExpander& expander = module.Expander();
+
+  navigation.SetXnTagUtils(&module.XnTagUtils());
+  navigation.SetXnHttpCoder(&module.XnHttpCoder());
+  navigation.SetSearchWord("search");
+  navigation.SetMaxNavPageView(0);
+  auto registrar = [&expander](TTagExpander::NavPart part) {
+    return [&expander, part](TXnNavigation&, int64_t id, const std::string& html) {
+      expander.RegisterNavigation(part, std::to_string(id), html);
+    };
+  };
+  navigation.OnNavigatePrevious = registrar(TTagExpander::NavPart::kPrevious);
+  navigation.OnNavigateNext = registrar(TTagExpander::NavPart::kNext);
+  navigation.OnNavigateMiddle = registrar(TTagExpander::NavPart::kMiddle);
+
+  TXnSearchMachine& m = machine;
+  m.XnRun = &module.XnRun();
+  m.XnRun1 = &module.XnRun1();
+  m.XnUsed = &module.XnUsed();
+  m.XnTagUtils = &module.XnTagUtils();
+  m.XnGallery = &gallery.gallery;
+  m.XnNavigation = &navigation;
+  m.HttpCoder = &module.XnHttpCoder();
+  m.XnCharsetConvsvert = &module.XnCharsetConvert();
+  m.SkipWord = "skip";
+  m.SearchTmpl = "tml";
+  m.StrResultPage = "Search Result";
+  m.StrNoRecords = "No Records Found";
+  m.TableSearch = "search" + suffix;
+  m.TableMeta = "meta" + suffix;
+  m.TableSearchRequest = "searchrequest" + suffix;
+  m.TableUsed = "used" + suffix;
+  m.TableGalleryDetail = "gallerydetail" + suffix;
+  m.TableGalleryName = "galleryname" + suffix;
+  m.SetClock([&module] { return module.Now(); });
+  m.OnSearchTitle = [&module](TXnSearchMachine&, int64_t page, std::string& title, bool& exists) {
+    XnSearchMachineSearchTitle(module, page, title, exists);
+  };
+  m.OnSearchMnemo = [](TXnSearchMachine&, std::string& text) { XnSearchMachineSearchMnemo(text); };
+}
+
+void XnSearchMachineSearchTitle(TWebM& module, int64_t page, std::string& title, bool& exists) {
+  title.clear();
+  exists = false;
+  auto rows = module.XnRun().ReadRows("select name,lang from page" + module.Frame().suffix +
+                                      " where id = " + std::to_string(page) + " order by queue");
+  if (!rows || rows->RowCount() == 0) return;
+  exists = true;
+  size_t chosen = 0;
+  for (size_t r = 0; r < rows->RowCount(); ++r) {
+    if (rows->Value(r, 1) == module.Frame().language) {
+      chosen = r;
+      break;
+    }
+  }
+  module.XnCharsetConvert().Convert(rows->Value(chosen, 0), title);
+}
+
+void XnSearchMachineSearchMnemo(std::string& text) { text = SearchMnemo(text); }
+
+bool TSearchAction::ReadTemplate(const std::string& id, std::string& data) {
+  data.clear();
+  auto rows = m_.XnRun().ReadRows("select searchtml from searchtmpl" + m_.Frame().suffix + " where id = " + id +
+                                  " order by queue");
+  if (!rows || rows->RowCount() == 0) return false;
+  for (size_t r = 0; r < rows->RowCount(); ++r) data += rows->Value(r, 0);
+  return true;
+}
+
+void TSearchAction::Run(const WebRequest& request, WebResponse& response) {
+  m_.BeginRequest(request);
+  TRequestFrame& f = m_.Frame();
+  f.host = request.host;
+  m_.CountTrafficIn(request);
+  f.server_path = m_.GetServerPath();
+  m_.SetCharsetPair();
+  f.rollover_count = 0;
+
+  const WebFields& fields = request.query_fields.Empty() ? request.content_fields : request.query_fields;
+  const std::string lang = fields.Value("lg");
+  // Written into every link of the result: only a plain code is taken.
+  f.language = IsLanguageCode(lang) ? lang : std::string();
+  const std::optional<int64_t> tml = ParseRequestId(fields.Value("tml"));
+  std::string words = fields.Value("search");
+
+  m_.XnStringsList().Clear();
+  f.page_id.clear();
+  f.search_output.clear();
+  KeepNavigation keep(m_.XnStringsList());
+  std::string data;
+  m_.XnRun().ClearLastError();
+  const bool found_template = tml && ReadTemplate(std::to_string(*tml), data);
+  // Unknown only when the database says so.
+  const bool template_missing = !found_template && m_.XnRun().LastError().empty();
+  if (found_template) {
+    TWebSearchMachine search(m_);
+    TXnSearchMachine& s = search.machine;
+    TXnCharsetConvert::LowerCaseText(words);
+    s.DomainName = f.host;
+    s.SearchTmplIndex = std::to_string(*tml);
+    s.LoadTemplate(data);
+    if (f.head_only) s.SaveSearchRequest = false;  // a HEAD reply records nothing
+    s.SearchText = words;
+    s.LimStart = Count(fields, "skip");
+    s.PLimStart = Count(fields, "pskip");
+    s.PIndex = Count(fields, "pi");
+    s.Lang = f.language;
+    s.CgiPath = f.server_path;
+    s.Execute(f.search_output);
+    f.page_id = std::to_string(s.OutPutPageId);
+  }
+
+  TTagExpander& expander = m_.Expander();
+  expander.SetLoginCookies(request.cookie_fields.Value(kLoginCookieName),
+                           request.cookie_fields.Value(kPasswordCookieName));
+  f.visitor_id = expander.Widgets().FindUser(m_, request.cookie_fields.Value(kLoginCookieName),
+                                             request.cookie_fields.Value(kPasswordCookieName), 4);
+  std::string page = TPageAssembly(m_, expander).RenderPage(request, f.suffix, f.host, f.language, f.page_id);
+  f.search_output.clear();
+  // An unknown template answers the empty page as what it is.
+  if (template_missing) response.SetStatus(404);
+  m_.MarkPageReply(request, response);
+  response.SetContent(std::move(page));
+}
+
+void TWebM::WebMsearchAction(const WebRequest& request, WebResponse& response, bool&) {
+  TSearchAction(*this).Run(request, response);
+}
+
+}  // namespace lumen

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "pageserver/pages/navigation.h"
+#include "pageserver/search/search_machine.h"
+#include "pageserver/widgets/site_widgets.h"
+
+namespace lumen {
+
+class TWebM;
+class WebRequest;
+class WebResponse;
+
+// The search component as the web module wires it for one request: the
+// module's runners, link table, tag utilities, URL coder and charset
+// converter, the tables of the request's suffix, the galleries for gallery
+// hit links, a navigation whose parts go to the module's navigation
+// placeholders, and the module's title and escaping events. Build it once
+// the request's suffix is known. `module` must outlive the object.
+struct TWebSearchMachine {
+  explicit TWebSearchMachine(TWebM& module);
+  TWebSearchMachine(const TWebSearchMachine&) = delete;
+  TWebSearchMachine& operator=(const TWebSearchMachine&) = delete;
+
+  TWebGallery gallery;
+  TXnNavigation navigation;
+  TXnSearchMachine machine;
+};
+
+// The module's title event of the search: the name of page `page` in the
+// request's language (the first part), else in the first language stored;
+// `exists` false when the page has no row at all. The name is converted
+// like the search texts.
+void XnSearchMachineSearchTitle(TWebM& module, int64_t page, std::string& title, bool& exists);
+// The module's escaping event of the search: '"', '&', '<' and '>' as
+// entities.
+void XnSearchMachineSearchMnemo(std::string& text);
+
+// "/search": reads lg, tml, search, skip, pskip and pi (from the query when
+// it has any fields, else from the body), runs the search of template tml
+// and answers with the template's result page, whose "#outputsearch"
+// placeholder shows the result and whose navigation placeholders of object
+// 0 show the navigation of the result pages.
+//
+// tml must be a number and lg a two-letter code (otherwise no language);
+// numbers that are missing, not numbers or negative count as 0. Without a
+// template row nothing is searched and the empty page answers. The visitor
+// of the login cookies sees the page as on "/page".
+//
+// Holds a reference only; `module` must outlive it.
+class TSearchAction {
+ public:
+  explicit TSearchAction(TWebM& module) : m_(module) {}
+
+  void Run(const WebRequest& request, WebResponse& response);
+
+ private:
+  // The joined data of template `id`; false when it has no row.
+  bool ReadTemplate(const std::string& id, std::string& data);
+
+  TWebM& m_;
+};
+
+}  // namespace lumen

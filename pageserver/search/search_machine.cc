@@ -1,0 +1,368 @@
+#include "pageserver/search/search_machine.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "foundation/run.h"
+#include "foundation/tag_utils.h"
+#include "pageserver/search/charset_convert.h"
+#include "pageserver/request/request_ids.h"
+
+namespace lumen {
+namespace {
+
+int64_t SteadyMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::string Num(int64_t n) { return std::to_string(n); }
+
+// The lines of a multi-line template value, empty ones dropped.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t from = 0;
+  while (from <= text.size()) {
+    size_t end = text.find_first_of("\r\n", from);
+    if (end == std::string::npos) end = text.size();
+    if (end > from) lines.push_back(text.substr(from, end - from));
+    from = end + 1;
+  }
+  return lines;
+}
+
+// `value` as a LIKE pattern that matches only itself: the pattern's escape
+// character and both wildcards get a backslash.
+std::string LikeLiteral(const std::string& value) {
+  std::string out;
+  out.reserve(value.size() + 4);
+  for (char c : value) {
+    if (c == '\\' || c == '%' || c == '_') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+// Search template attributes that keep one item of a set only when "1".
+struct SetAttr {
+  const char* attr;
+  int item;
+};
+constexpr SetAttr kStrategyAttrs[] = {{"1", xnssTitle}, {"2", xnssKeywords}, {"3", xnssDescr}, {"4", xnssText}};
+constexpr SetAttr kOutputAttrs[] = {{"40", xnoprTitle},     {"41", xnoprText},       {"42", xnoprUrl},
+                                    {"43", xnoprInfo},      {"45", xnoprPoweredBy},  {"13", xnoprHorizLine},
+                                    {"47", xnoprMaxNavPage}};
+
+}  // namespace
+
+TXnSearchMachine::TXnSearchMachine() : clock_(SystemLocalTime) {}
+
+void TXnSearchMachine::SetImgPrevn(int64_t value) {
+  ImgPrevn = value;
+  if (value == 0) ImgPrevs = ImgPrevd = 0;
+}
+
+void TXnSearchMachine::SetImgNextn(int64_t value) {
+  ImgNextn = value;
+  if (value == 0) ImgNexts = ImgNextd = 0;
+}
+
+// --- template ------------------------------------------------------------------
+
+void TXnSearchMachine::LoadTemplate(const std::string& Data) {
+  if (!XnTagUtils) return;
+  TXnTagUtils& tu = *XnTagUtils;
+  const TXnTagText data(Data);
+  auto str = [&](const char* attr) { return tu.GetTagAttr(data, "data", 1, attr); };
+  auto flag = [&](const char* attr) { return str(attr) == "1"; };
+  auto integer = [&](const char* attr, int def) { return tu.SetFieldInteger(data, "data", def, 1, attr); };
+
+  for (const SetAttr& a : kStrategyAttrs) {
+    if (!flag(a.attr)) SearchStrategy &= ~XnBit(a.item);
+  }
+  MatchingStrategy = flag("5") ? xnmsAllWords : flag("6") ? xnmsAnyWords : flag("7") ? xnmsExactPhrase : xnmsAllWords;
+  NumberSearchResult = flag("8");
+  Limit = std::max(1, integer("10", 10));
+  MaxNavPageView = integer("11", 10);
+  UseStrItemsVariant = flag("12");
+  StrItemsVariant = Lines(str("14"));
+  TabFormat = Lines(str("15"));
+  std::string* const texts[] = {&StrPrevios, &StrNext, &StrFound, &StrItems, &StrNoRecords, &StrResultPage,
+                                &StrYourSearch};
+  for (int i = 0; i < 7; ++i) *texts[i] = str(std::to_string(16 + i).c_str());
+  CssIndex = integer("23", 0);
+  std::string* const classes[] = {&CssInfo,  &CssNavigate, &CssNoRecords, &CssSearchString, &CssText,
+                                  &CssTextHit, &CssTitle,  &CssTitleHit,  &CssUrl};
+  for (int i = 0; i < 9; ++i) *classes[i] = str(std::to_string(24 + i).c_str());
+  CssDescrKeyw = str("49");
+  CssDesc = str("61");
+  CssNonLinkStyle = str("62");
+
+  const int align = integer("33", 1);
+  HorRule.RuleAlign = align >= 0 && align <= 3 ? static_cast<TXnHorRuleAlign>(align) : TXnHorRuleAlign::xnhraLeft;
+  HorRule.NoShade = flag("34");
+  HorRule.RuleHeight = integer("35", 0);
+  HorRule.RuleWidth = integer("37", 0);
+  // The editor stores the unit's name ("%" or "pixels").
+  HorRule.WidthInPercent = str("38") == "%" || str("38") == "1";
+  HorRule.WebColor = str("39");
+
+  for (const SetAttr& a : kOutputAttrs) {
+    if (!flag(a.attr)) OutPutResult &= ~XnBit(a.item);
+  }
+  OutPutPageId = integer("48", 0);
+  SaveSearchRequest = flag("50");
+  // The rollover and disabled pictures first: a normal picture of 0 clears them.
+  ImgPrevs = integer("52", 0);
+  ImgPrevd = integer("53", 0);
+  SetImgPrevn(integer("51", 0));
+  ImgNexts = integer("55", 0);
+  ImgNextd = integer("56", 0);
+  SetImgNextn(integer("54", 0));
+  ImgVetAlign = integer("57", 0);
+  ImgIndent = integer("58", 0);
+  ImgWidth = integer("59", 0);
+  ImgHeight = integer("60", 0);
+
+  CaseSensitive = false;
+  SearchWords = "search";
+  SkipWord = "skip";
+  KeywordString = "[KEYWORDS]";
+  DescriptionString = "[DESCRIPTION]";
+}
+
+// --- filters and conditions ----------------------------------------------------------
+
+void TXnSearchMachine::BuildFilters() {
+  filters_.clear();
+  std::vector<std::string> words;
+  size_t from = 0;
+  while (from <= SearchText.size()) {
+    size_t end = SearchText.find(' ', from);
+    if (end == std::string::npos) end = SearchText.size();
+    if (end > from) words.push_back(SearchText.substr(from, end - from));
+    from = end + 1;
+  }
+  if (words.empty()) return;
+  const bool whole_words = MatchingStrategy != xnmsAllWords;
+  auto value = [whole_words](const std::string& text) { return whole_words ? " " + text + " " : text; };
+
+  if (MatchingStrategy != xnmsExactPhrase) {
+    const size_t min_length = static_cast<size_t>(std::max(3, MinLengthSearch));
+    for (const std::string& word : words) {
+      if (filters_.size() >= kMaxWordFilters) break;
+      if (word.size() < min_length) continue;
+      if (std::find(ExcludeSearch.begin(), ExcludeSearch.end(), word) != ExcludeSearch.end()) continue;
+      const std::string v = value(word);
+      if (std::any_of(filters_.begin(), filters_.end(), [&](const TXnSearchFilterItem& f) { return f.FilterValue == v; })) {
+        continue;  // a repeated word adds nothing
+      }
+      filters_.push_back({v, false, xnsfLikeMiddle});
+    }
+  }
+  if (MatchingStrategy == xnmsExactPhrase || words.size() >= 2) {
+    std::string phrase;
+    for (const std::string& word : words) phrase += (phrase.empty() ? "" : " ") + word;
+    filters_.push_back({value(phrase), true, xnsfLikeMiddle});
+  }
+}
+
+std::string TXnSearchMachine::Condition(const TXnSearchFilterItem& filter) const {
+  const std::string& v = filter.FilterValue;
+  switch (filter.FilterType) {
+    case xnsmfExact: return "= " + XnRun->GetEscapeString(v);
+    case xnsmfNot: return "<> " + XnRun->GetEscapeString(v);
+    case xnsmfLikeStart: return "LIKE " + XnRun->GetEscapeString("%" + LikeLiteral(v));
+    case xnsmfLikeEnd: return "LIKE " + XnRun->GetEscapeString(LikeLiteral(v) + "%");
+    case xnsfLikeMiddle: break;
+  }
+  return "LIKE " + XnRun->GetEscapeString("%" + LikeLiteral(v) + "%");
+}
+
+void TXnSearchMachine::GetWhere(bool ForMeta, std::string& Where) const {
+  Where.clear();
+  if (!XnRun) return;
+  for (const TXnSearchFilterItem& filter : filters_) {
+    const std::string cond = Condition(filter);
+    std::vector<std::string> parts;
+    if (ForMeta) {
+      if (SearchStrategy & XnBit(xnssKeywords)) parts.push_back("(META " + cond + " AND kind = 'keywords')");
+      if (SearchStrategy & XnBit(xnssDescr)) parts.push_back("(META " + cond + " AND kind = 'description')");
+    } else {
+      if (SearchStrategy & XnBit(xnssTitle)) parts.push_back("TITLE " + cond);
+      if (SearchStrategy & XnBit(xnssText)) parts.push_back("TEXT " + cond);
+    }
+    if (parts.empty()) return;
+    std::string group;
+    for (const std::string& p : parts) group += (group.empty() ? "(" : " OR ") + p;
+    Where += (Where.empty() ? "" : " OR ") + group + ")";
+  }
+}
+
+// --- search ------------------------------------------------------------------
+
+int64_t TXnSearchMachine::CountRows(const std::string& sql) {
+  auto rows = XnRun->ReadRows(sql);
+  if (!rows || rows->RowCount() == 0) return 0;
+  return ParseRequestId(rows->Value(0, 0)).value_or(0);
+}
+
+std::string TXnSearchMachine::Converted(const std::string& text) const {
+  if (!XnCharsetConvsvert) return text;
+  std::string out;
+  XnCharsetConvsvert->Convert(text, out);
+  return out;
+}
+
+void TXnSearchMachine::ReadSearchRows(const std::string& where) {
+  std::string columns;
+  for (const std::string& c : search_columns_) columns += (columns.empty() ? "" : ",") + c;
+  auto rows = XnRun->ReadRows(std::string("SELECT") + (Distinct ? " DISTINCT " : " ") + columns + " FROM " +
+                              TableSearch + where + " LIMIT " + Num(std::max<int64_t>(0, LimStart)) + ", " +
+                              Num(std::max<int64_t>(1, Limit)));
+  if (!rows) return;
+  for (size_t r = 0; r < rows->RowCount() && static_cast<int64_t>(found_.size()) < std::max<int64_t>(1, Limit); ++r) {
+    TXnFoundDataItem item;
+    item.id = ParseRequestId(rows->Value(r, 0)).value_or(0);
+    item.kind = rows->Value(r, 1) == "p" ? 0 : 1;
+    for (size_t c = 2; c < search_columns_.size(); ++c) {
+      const std::string value = Converted(rows->Value(r, c));
+      const std::string& name = search_columns_[c];
+      if (name == "title") item.title = value;
+      if (name == "titlev") item.titlev = value;
+      if (name == "text") item.text = value;
+      if (name == "textv") item.textv = value;
+    }
+    found_.push_back(std::move(item));
+  }
+}
+
+void TXnSearchMachine::ReadMetaRows(const std::string& where, int64_t offset, int64_t count) {
+  auto rows = XnRun->ReadRows(std::string("SELECT") + (Distinct ? " DISTINCT " : " ") + "id,kind,meta FROM " +
+                              TableMeta + where + " limit " + Num(offset) + ", " + Num(count));
+  if (!rows) return;
+  for (size_t r = 0; r < rows->RowCount() && static_cast<int64_t>(r) < count; ++r) {
+    TXnFoundDataItem item;
+    item.id = ParseRequestId(rows->Value(r, 0)).value_or(0);
+    item.kind = rows->Value(r, 1) == "keywords" ? 3 : 2;
+    item.text = item.textv = Converted(rows->Value(r, 2));
+    found_.push_back(std::move(item));
+  }
+}
+
+int64_t TXnSearchMachine::Search() {
+  started_ms_ = SteadyMs();
+  started_at_ = clock_();
+  filters_.clear();
+  found_.clear();
+  total_ = 0;
+  if (!XnRun) return 0;
+  BuildFilters();
+
+  search_columns_ = {"id", "mode"};
+  if ((SearchStrategy & XnBit(xnssTitle)) && (OutPutResult & XnBit(xnoprTitle))) {
+    search_columns_.insert(search_columns_.end(), {"title", "titlev"});
+  }
+  if (SearchStrategy & XnBit(xnssText)) search_columns_.insert(search_columns_.end(), {"text", "textv"});
+
+  const int64_t limit = std::max<int64_t>(1, Limit);
+  const int64_t start = std::max<int64_t>(0, LimStart);
+  int64_t search_hits = 0;
+  std::string condition;
+  GetWhere(false, condition);
+  if (!condition.empty()) {
+    // A title row belongs to a page, a text row to the texts that pages and
+    // galleries show.
+    const std::string where = " where (" + condition + ") and ((mode = 'p' and id in (select did from " + TableUsed +
+                              " where label = 'textpage')) or (mode <> 'p' and (id in (select uid from " +
+                              TableUsed + " where label = 'textpage') or id in (select di from " +
+                              TableGalleryDetail + "))))";
+    search_hits = CountRows("select Count(id) from " + TableSearch + where);
+    if (search_hits > start) ReadSearchRows(where);
+  }
+
+  int64_t meta_hits = 0;
+  GetWhere(true, condition);
+  if (!condition.empty()) {
+    const std::string where = " where (" + condition + ") and (id in (select uid from " + TableUsed +
+                              " where label = 'metapage'))";
+    meta_hits = CountRows("select Count(id) from " + TableMeta + where);
+    // Meta hits follow the search hits in one list that the page cuts.
+    const int64_t offset = std::max<int64_t>(0, start - search_hits);
+    const int64_t count = limit - static_cast<int64_t>(found_.size());
+    if (count > 0 && meta_hits > offset) ReadMetaRows(where, offset, count);
+  }
+  total_ = search_hits + meta_hits;
+  return total_;
+}
+
+int64_t TXnSearchMachine::Execute(std::string& Html) {
+  Html.clear();
+  filters_.clear();
+  found_.clear();
+  total_ = 0;
+  if (!XnRun || !XnTagUtils) return 0;
+  if (SearchText.size() < static_cast<size_t>(std::max(3, MinLengthSearch))) return 0;
+  const int64_t total = Search();
+  GetResultHtml(Html);
+  if (SaveSearchRequest && LimStart == 0 && PLimStart == 0) SaveSearchRequestRow();
+  return total;
+}
+
+void TXnSearchMachine::SaveSearchRequestRow() {
+  if (!XnRun) return;
+  const CivilDateTime& t = started_at_;
+  const std::string date = IsoDate(t.year, t.month, t.day);
+  const std::string time = IsoTime(t.hour, t.minute, t.second);
+  XnRun->ExecSQL("insert into " + TableSearchRequest + " (dt,tm,req,fcount,stm) values (" +
+                 XnRun->GetEscapeString(date) + "," + XnRun->GetEscapeString(time) + "," +
+                 XnRun->GetEscapeString(SearchText) + "," + Num(total_) + "," +
+                 Num(std::max<int64_t>(0, SteadyMs() - started_ms_)) + ")");
+}
+
+// --- hits and counts -------------------------------------------------------------
+
+void TXnSearchMachine::FindHits(const std::string& Text) {
+  hits_ = FindSearchHits(filters_, Text, CaseSensitive, WordFountContextCount);
+}
+
+void TXnSearchMachine::HighlightText(const std::string& Text, std::string& Result, bool Snippet,
+                                     const std::string& Class) {
+  THighlightSettings settings;
+  settings.min_length = static_cast<size_t>(std::max(3, MinLengthSearch));
+  settings.max_length = SearchText.size();
+  settings.css_class = ClassAttr(Class);
+  settings.escape = [this](const std::string& text) { return Mnemo(text); };
+  Result = HighlightSearchText(Text, hits_, Snippet, settings);
+}
+
+std::string TXnSearchMachine::GetItemsText(int64_t Count) const {
+  const std::string n = Num(Count);
+  if (!UseStrItemsVariant || StrItemsVariant.empty()) return n + " " + StrItems;
+  std::string general, best;
+  size_t best_length = 0;
+  bool have_best = false;
+  for (const std::string& line : StrItemsVariant) {
+    const size_t eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    const std::string name = line.substr(0, eq), value = line.substr(eq + 1);
+    if (name == n) return n + " " + value;
+    if (name == "&") {
+      general = value;
+      continue;
+    }
+    const std::string digits = name.size() > 1 && name[0] == '&' ? name.substr(1) : std::string();
+    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      continue;
+    }
+    const bool ends_n = digits.size() <= n.size() && n.compare(n.size() - digits.size(), digits.size(), digits) == 0;
+    if (ends_n && (!have_best || digits.size() > best_length)) {
+      best = value;
+      best_length = digits.size();
+      have_best = true;
+    }
+  }
+  return n + " " + (have_best ? best : general);
+}
+
+}  // namespace lumen

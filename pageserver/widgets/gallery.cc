@@ -1,0 +1,250 @@
+#include "pageserver/widgets/gallery.h"
+
+#include <algorithm>
+
+#include "foundation/run.h"
+#include "foundation/tag_utils.h"
+#include "foundation/text_helpers.h"
+#include "foundation/used_links.h"
+#include "pageserver/request/request_ids.h"
+#include "pageserver/pages/navigation.h"
+#include "pageserver/pages/tag_param_replace.h"
+
+namespace lumen {
+namespace {
+
+std::string Num(int64_t n) { return std::to_string(n); }
+
+int64_t CeilDiv(int64_t a, int64_t b) { return (a + b - 1) / b; }
+
+}  // namespace
+
+bool TXnGallery::Linked() const {
+  return run_ && tag_utils_ && tmpl_ && used_ && navigation_;
+}
+
+void TXnGallery::SetInsertIteration(int value) { insert_iteration_ = std::clamp(value, 1, 100); }
+
+// --- upload ------------------------------------------------------------------
+
+void TXnGallery::DeleteItems() {
+  if (!run_) return;
+  run_->ExecSQL("delete from " + table_detail_ + " where idf = " + Num(gallery_id_));
+}
+
+void TXnGallery::ClearItems() { pending_.clear(); }
+
+void TXnGallery::AddItems(const std::string& Data) {
+  size_t start = 0;
+  for (size_t end = Data.find(';'); end != std::string::npos; end = Data.find(';', start)) {
+    // Only numbers ever reach the insert statement.
+    std::string_view part = std::string_view(Data).substr(start, end - start);
+    while (!part.empty() && part.front() == ' ') part.remove_prefix(1);
+    while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
+    if (std::optional<int64_t> id = ParseRequestId(part)) pending_.push_back(*id);
+    start = end + 1;
+  }
+}
+
+void TXnGallery::SaveItems() {
+  if (!run_) return;
+  // One statement carries InsertIteration rows.
+  for (size_t first = 0; first < pending_.size(); first += static_cast<size_t>(insert_iteration_)) {
+    const size_t last = std::min(pending_.size(), first + static_cast<size_t>(insert_iteration_));
+    std::string sql = "insert into " + table_detail_ + " (idf,sn,di) values ";
+    for (size_t i = first; i < last; ++i) {
+      if (i > first) sql += ",";
+      sql += "(" + Num(gallery_id_) + "," + Num(static_cast<int64_t>(i) + 1) + "," + Num(pending_[i]) + ")";
+    }
+    run_->ExecSQL(sql);
+  }
+}
+
+// --- rendering ---------------------------------------------------------------
+
+int64_t TXnGallery::ItemCount(int64_t gallery_id) {
+  auto rows = run_->ReadRows("select count(id) from " + table_detail_ + " where idf = " + Num(gallery_id));
+  if (!rows || rows->RowCount() == 0) return 0;
+  return StringToInteger(rows->Value(0, 0), 0);
+}
+
+int64_t TXnGallery::ReadItems(const std::string& sql) {
+  auto rows = run_->ReadRows(sql);
+  if (!rows) return 0;
+  for (size_t r = 0; r < rows->RowCount(); ++r) {
+    const int64_t id = ParseRequestId(rows->Value(r, 0)).value_or(0);
+    // A page never shows itself among its items.
+    if (id == current_page_) continue;
+    items_.push_back({id, ParseRequestId(rows->Value(r, 1)).value_or(0)});
+  }
+  return static_cast<int64_t>(rows->RowCount());
+}
+
+int64_t TXnGallery::AdvanceRotation(int64_t total) {
+  // One statement reads the old start (through LAST_INSERT_ID, offset by one
+  // so that a missing row, which leaves it 0, stays apart from a start of 0)
+  // and stores the next one, so two concurrent views never share a start.
+  const std::string l = Num(limit_);
+  const std::string t = Num(total);
+  const TXnExecCount done = run_->ExecSQLWithCounts(
+      "update " + table_name_ + " set r = if(last_insert_id(r + 1) - 1 + " + l + " > " + t + ", r + " + l +
+      " - " + t + ", r + " + l + ") where id = " + Num(gallery_id_));
+  if (!done.executed || done.last_insert_id == 0) return -1;
+  return static_cast<int64_t>(done.last_insert_id) - 1;
+}
+
+int64_t TXnGallery::LoadItems() {
+  items_.clear();
+  if (!run_ || !tmpl_) return 0;
+  const int64_t total = ItemCount(gallery_id_);
+  const std::string select = "select di, sn from " + table_detail_ + " where idf = " + Num(gallery_id_);
+  if (!tmpl_->AutoRotation()) {
+    ReadItems(select + " and sn between " + Num(lim_start_ + 1) + " and " + Num(lim_start_ + limit_) +
+              " order by sn");
+    return total;
+  }
+
+  auto stored = run_->ReadRows("select r from " + table_name_ + " where id = " + Num(gallery_id_));
+  if (!stored || stored->RowCount() != 1) return 0;
+  const int64_t r = AdvanceRotation(total);
+  if (r < 0) return 0;
+  lim_start_ = r - 1;
+  const int64_t end = r + limit_;
+  const int64_t overflow = total < end ? end - total : 0;
+  if (overflow == 0) {
+    return ReadItems(select + " and sn between " + Num(r) + " and " + Num(r + limit_ - 1) + " order by sn");
+  }
+  int64_t count = ReadItems(select + " and sn between " + Num(r) + " and " + Num(total) + " order by sn");
+  count += ReadItems(select + " and sn between 1 and " + Num(overflow - 1) + " order by sn");
+  return count;
+}
+
+int64_t TXnGallery::Render(std::string& Html) {
+  if (!Linked()) return 0;
+  Html.clear();
+  tag_utils_->ClearPrepTagAttr();
+  limit_ = static_cast<int64_t>(tmpl_->RowsNum()) * tmpl_->ColumnsNum();
+  // A template without rows or columns has no page to show.
+  if (tmpl_->RowsNum() <= 0 || tmpl_->ColumnsNum() <= 0) {
+    items_.clear();
+    return 0;
+  }
+  const int64_t count = LoadItems();
+  tmpl_->BuildTable(lim_start_, items_, Html, count);
+  if (tmpl_->AutoRotation()) return count;
+
+  TXnNavigation& nav = *navigation_;
+  nav.SetNavigationType(xnntGALLERY);
+  nav.SetImgIndent(tmpl_->ImgIndent());
+  nav.SetImgHeight(tmpl_->ImgHeight());
+  nav.SetImgWidth(tmpl_->ImgWidth());
+  nav.SetImgPrevn(tmpl_->ImgPrevn());
+  nav.SetImgPrevd(tmpl_->ImgPrevd());
+  nav.SetImgPrevs(tmpl_->ImgPrevs());
+  nav.SetImgNextn(tmpl_->ImgNextn());
+  nav.SetImgNextd(tmpl_->ImgNextd());
+  nav.SetImgNexts(tmpl_->ImgNexts());
+  nav.SetMaxNavPageView(tmpl_->MaxNavPageView());
+  nav.SetLinkStyle(tmpl_->LinkStyle());
+  nav.SetNonLinkStyle(tmpl_->NonLinkStyle());
+  nav.SetStrPrevious(tmpl_->StrPrevios());
+  nav.SetStrNext(tmpl_->StrNext());
+  nav.SetLang(lang_);
+  nav.SetCurrentPage(current_page_);
+  nav.SetObjectId(gallery_id_);
+  nav.SetTmplId(template_id_);
+  nav.SetCgiPath(cgi_path_);
+  nav.SetCount(count);
+  nav.SetLimit(limit_);
+  nav.SetLimStart(lim_start_);
+  nav.SetVs(vs_);
+  nav.SetPm(pm_);
+  nav.Build();
+
+  const std::string g = Num(gallery_id_);
+  ReplaceText(Html, "<#gallerynavigation>",
+              "<#navprev=" + g + ">" + nav.Indent() + "<#navmiddle=" + g + ">" + nav.Indent() + "<#navnext=" + g + ">",
+              TXnReplaceFlags{});
+  return count;
+}
+
+// --- search ------------------------------------------------------------------
+
+bool TXnGallery::GetItemPlaces(std::vector<std::string>& Galleries, std::vector<std::string>& Positions,
+                               int64_t ItemId) {
+  Galleries.clear();
+  Positions.clear();
+  if (!run_) return false;
+  auto rows = run_->ReadRows("select idf,sn from " + table_detail_ + " where di = " + Num(ItemId) + " order by sn");
+  if (!rows) return false;
+  for (size_t r = 0; r < rows->RowCount(); ++r) {
+    Galleries.push_back(rows->Value(r, 0));
+    Positions.push_back(rows->Value(r, 1));
+  }
+  return !Galleries.empty();
+}
+
+int64_t TXnGallery::FindGalleryText(int64_t GalleryId, int64_t& TmplId) {
+  TmplId = 0;
+  if (!run_) return -1;
+  const std::string g = Num(GalleryId);
+  auto hit = run_->ReadRows("select id from " + table_text_ + " where page like '%<#gallery=" + g +
+                            ";%' order by queue");
+  if (!hit || hit->RowCount() == 0) return -1;
+  const int64_t text_id = ParseRequestId(hit->Value(0, 0)).value_or(-1);
+  if (text_id < 0) return -1;
+  auto parts = run_->ReadRows("select page from " + table_text_ + " where id = " + Num(text_id) + " order by queue");
+  std::string text;
+  if (parts) {
+    for (size_t r = 0; r < parts->RowCount(); ++r) text += parts->Value(r, 0);
+  }
+  // The text may show other galleries first: take the template of the
+  // placeholder that names this gallery.
+  const std::string prefix = "<#gallery=";
+  for (size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 1)) {
+    const size_t from = at + prefix.size();
+    const size_t close = text.find('>', from);
+    if (close == std::string::npos) break;
+    std::string param = text.substr(from, close - from);
+    std::erase(param, '"');
+    const size_t semi = param.find(';');
+    if (semi == std::string::npos || param.substr(0, semi) != g) continue;
+    const size_t next = param.find(';', semi + 1);
+    TmplId = StringToInteger(param.substr(semi + 1, next == std::string::npos ? next : next - semi - 1), 0);
+    break;
+  }
+  return text_id;
+}
+
+bool TXnGallery::FindItem(std::string& GalleryId, std::string& TmplId, int64_t ItemId, std::string& PageId,
+                          std::string& Skip) {
+  GalleryId.clear();
+  TmplId.clear();
+  PageId.clear();
+  Skip.clear();
+  if (!run_ || !tmpl_ || !used_) return false;
+  std::vector<std::string> galleries, positions;
+  if (!GetItemPlaces(galleries, positions, ItemId)) return false;
+  const int64_t gallery = ParseRequestId(galleries[0]).value_or(0);
+  const int64_t position = ParseRequestId(positions[0]).value_or(0);
+
+  int64_t tmpl_id = 0;
+  const int64_t text_id = FindGalleryText(gallery, tmpl_id);
+  tmpl_->LoadTemplate(tmpl_id);
+  const int64_t limit = static_cast<int64_t>(tmpl_->ColumnsNum()) * tmpl_->RowsNum();
+  if (tmpl_->ColumnsNum() <= 0 || tmpl_->RowsNum() <= 0 || position < 1) return false;
+  const int64_t pages = CeilDiv(ItemCount(gallery), limit);
+  const int64_t page = (position - 1) / limit;
+  if (page > pages) return false;
+
+  Skip = Num(page * limit);
+  TmplId = Num(tmpl_id);
+  GalleryId = Num(gallery);
+  if (text_id >= 0) {
+    std::vector<std::string> dids;
+    if (used_->GetDids(dids, static_cast<int>(text_id)) && !dids.empty()) PageId = dids[0];
+  }
+  return true;
+}
+
+}  // namespace lumen

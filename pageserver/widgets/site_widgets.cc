@@ -1,0 +1,138 @@
+#include "pageserver/widgets/site_widgets.h"
+
+#include "pageserver/request/request_ids.h"
+#include "pageserver/pages/tag_expander.h"
+#include "pageserver/request/web_module.h"
+
+namespace lumen {
+namespace {
+
+// The request's page as a number; 0 (no page) when it is none.
+int64_t FramePage(TWebM& module) { return ParseRequestId(module.Frame().page_id).value_or(0); }
+
+}  // namespace
+
+TWebGallery::TWebGallery(TWebM& module) {
+  const std::string& suffix = module.Frame().suffix;
+  TTagExpander& expander = module.Expander();
+
+  tmpl.SetXnRun(&module.XnRun());
+  tmpl.SetXnTagUtils(&module.XnTagUtils());
+  tmpl.SetXnWebColor(&module.XnWebColor());
+  tmpl.SetTemplateTable("tmpl" + suffix);
+  tmpl.SetMaxNavPageView(0);
+  tmpl.OnGetPage = [&expander](TXnGalleryTmpl&, std::string& s, int64_t id) {
+    s = expander.GetPageText(std::to_string(id));
+  };
+  tmpl.OnLocalReplace = [&expander](TXnGalleryTmpl&, std::string& s) { expander.GalleryLocalReplace(s); };
+
+  navigation.SetXnTagUtils(&module.XnTagUtils());
+  navigation.SetXnHttpCoder(&module.XnHttpCoder());
+  navigation.SetMaxNavPageView(0);
+  auto registrar = [&expander](TTagExpander::NavPart part) {
+    return [&expander, part](TXnNavigation&, int64_t id, const std::string& html) {
+      expander.RegisterNavigation(part, std::to_string(id), html);
+    };
+  };
+  navigation.OnNavigatePrevious = registrar(TTagExpander::NavPart::kPrevious);
+  navigation.OnNavigateNext = registrar(TTagExpander::NavPart::kNext);
+  navigation.OnNavigateMiddle = registrar(TTagExpander::NavPart::kMiddle);
+
+  gallery.SetXnRun(&module.XnRun());
+  gallery.SetXnTagUtils(&module.XnTagUtils());
+  gallery.SetXnGalleryTmpl(&tmpl);
+  gallery.SetXnUsed(&module.XnUsed());
+  gallery.SetXnNavigation(&navigation);
+  gallery.SetTableName("galleryname" + suffix);
+  gallery.SetTableDetail("gallerydetail" + suffix);
+  gallery.SetTableText("text" + suffix);
+  gallery.SetCurrentPage(FramePage(module));
+}
+
+TWebVirtualStructure::TWebVirtualStructure(TWebM& module) {
+  TTagExpander& expander = module.Expander();
+  structure.SetXnRun(&module.XnRun());
+  structure.SetXnTagUtils(&module.XnTagUtils());
+  structure.SetSegment(module.Frame().suffix);
+  structure.SetPageId(FramePage(module));
+  // The module's instance has no picture size and no site-map spacing until
+  // a template sets them.
+  structure.SetImWidth(0);
+  structure.SetImHeight(0);
+  structure.SetSiteMapDownOffset(0);
+  structure.SetSiteMapRightIndent(0);
+  structure.OnHtmlMenuReturnPage = [&expander](TXnVirtualStructure&, std::string& s, int64_t page) {
+    s = expander.GetPageText(std::to_string(page));
+  };
+  structure.OnHtmlMenuTagReplace = [&expander](TXnVirtualStructure&, std::string& s) { expander.ExpandTags(s); };
+}
+
+std::string RenderGallery(TWebM& module, const TGalleryCall& call) {
+  const std::optional<int64_t> gallery_id = ParseRequestId(call.gallery_id);
+  if (!gallery_id) return {};
+  TWebGallery g(module);
+  g.gallery.SetGalleryId(*gallery_id);
+  g.gallery.SetLang(call.language);
+  g.gallery.SetLimStart(call.first_item);
+  g.gallery.SetCgiPath(call.server_path);
+  g.gallery.SetVs(call.vs);
+  g.gallery.SetPm(call.pm);
+  if (const std::optional<int64_t> tmpl_id = ParseRequestId(call.template_id)) {
+    g.gallery.SetTemplateId(*tmpl_id);
+    g.tmpl.LoadTemplate(*tmpl_id);
+  } else {
+    g.tmpl.SetDefaults();
+  }
+  std::string html;
+  g.gallery.Render(html);
+  return html;
+}
+
+std::string RenderPageTitle(TWebM& module, int64_t structure_id) {
+  TWebVirtualStructure v(module);
+  std::string title;
+  v.structure.GetTitlePath(structure_id, title);
+  return title;
+}
+
+std::string RenderSiteStructure(TWebM& module, const TStructureCall& call) {
+  const std::optional<int64_t> structure_id = ParseRequestId(call.structure_id);
+  if (!structure_id) return {};
+  TWebVirtualStructure w(module);
+  TXnVirtualStructure& v = w.structure;
+  v.SetPageId(ParseRequestId(call.page_id).value_or(0));
+  v.SetDomainName(call.domain);
+  v.SetStrucId(*structure_id);
+  if (const std::optional<int64_t> tmpl_id = ParseRequestId(call.template_id)) {
+    v.SetTmplId(*tmpl_id);
+    v.LoadPathTemplate();
+  } else {
+    // No template to read: keep the settings, and read none in GetPath.
+    v.SetTmplId(-1);
+  }
+  std::string html;
+  if (v.UseAsMap()) {
+    v.GetSiteMap(html);
+  } else if (v.LineMenu()) {
+    v.GetLineMenu(html);
+  } else {
+    v.GetPath(v.StrucId(), v.TmplId(), html);
+  }
+  return html;
+}
+
+std::string RenderHtmlMenu(TWebM& module, const TStructureCall& call) {
+  const std::optional<int64_t> structure_id = ParseRequestId(call.structure_id);
+  if (!structure_id) return {};
+  TWebVirtualStructure w(module);
+  TXnVirtualStructure& v = w.structure;
+  v.SetPageId(ParseRequestId(call.page_id).value_or(0));
+  v.SetStrucId(*structure_id);
+  v.SetTmplId(ParseRequestId(call.template_id).value_or(-1));
+  v.SetMenuTrigger(call.menu_trigger);
+  std::string html;
+  v.HtmlMenu(html);
+  return html;
+}
+
+}  // namespace lumen

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "pageserver/widgets/gallery.h"
+#include "pageserver/widgets/gallery_tmpl.h"
+#include "pageserver/pages/navigation.h"
+#include "pageserver/widgets/page_widgets.h"
+#include "pageserver/pages/virtual_structure.h"
+
+namespace lumen {
+
+class TWebM;
+
+// The gallery components as the web module wires them for one request: the
+// module's runner, tag utilities, link table, colour and URL coders, the
+// tables of the request's suffix, item HTML from the module's page texts
+// (expanded as gallery items) and the navigation handed to the module's
+// navigation placeholders. `module` must outlive the object.
+struct TWebGallery {
+  explicit TWebGallery(TWebM& module);
+  TWebGallery(const TWebGallery&) = delete;
+  TWebGallery& operator=(const TWebGallery&) = delete;
+
+  TXnGalleryTmpl tmpl;
+  TXnNavigation navigation;
+  TXnGallery gallery;
+};
+
+// The site structure component as the web module wires it: the module's
+// runner and tag utilities, the request's suffix and page, menu entries'
+// HTML from the module's page texts, expanded by the module. `module` must
+// outlive the object.
+struct TWebVirtualStructure {
+  explicit TWebVirtualStructure(TWebM& module);
+  TWebVirtualStructure(const TWebVirtualStructure&) = delete;
+  TWebVirtualStructure& operator=(const TWebVirtualStructure&) = delete;
+
+  TXnVirtualStructure structure;
+};
+
+// What the page placeholders ask of galleries and site structures (the
+// gallery, title, site-structure and HTML-menu calls of TPageWidgets). Ids
+// that are not numbers give empty HTML.
+
+// "<#gallery=G;T>": the gallery page, its navigation registered with the
+// module's expansion.
+std::string RenderGallery(TWebM& module, const TGalleryCall& call);
+// The title of the current page from structure `structure_id`; the page's
+// own name when the structure does not exist.
+std::string RenderPageTitle(TWebM& module, int64_t structure_id);
+// "<#virt=S;T>": the site map, the line menu or the breadcrumb, as the
+// template says.
+std::string RenderSiteStructure(TWebM& module, const TStructureCall& call);
+// "<#htmlmenu=S;T>": the HTML menu opened at the request's "pm".
+std::string RenderHtmlMenu(TWebM& module, const TStructureCall& call);
+
+}  // namespace lumen
