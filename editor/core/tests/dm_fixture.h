@@ -1,0 +1,75 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "foundation/connect_params.h"
+#include "foundation/run.h"
+#include "foundation/used_links.h"
+#include "testing/mariadb_fixture.h"
+#include "testing/schema_fixture.h"
+
+namespace lumen::testing {
+
+// A fresh editor database (the local schema) with the runners and the link
+// table of the data module connected to it, and helpers that write `rtree`
+// rows directly.
+class DmDatabase {
+ public:
+  DmDatabase() {
+    LoadLocalSchema(db);
+    const auto& ep = SharedServer();
+    params.AddParameter("hostname", ep.host);
+    params.AddParameter("database", db.name());
+    params.AddParameter("user_name", ep.user);
+    params.AddParameter("password", ep.password);
+    params.AddParameter("port", std::to_string(ep.port));
+    for (TXnRun* r : {&run, &run_alt}) {
+      r->SetConnectParams(&params);
+      r->SetUsePackRequest(false);
+      r->SetUpperCaseTableName(false);
+    }
+    used.SetXnRun(&run);
+  }
+
+  // Inserts an `rtree` row and returns its id.
+  int AddRow(const std::string& label, int parent, const std::string& name, const std::string& type, int level,
+             int queue, const std::string& sst = "") {
+    db.Exec("INSERT INTO rtree (label,id_fk_rtree,name,type,sst,level,queue,vers) VALUES ('" + label + "'," +
+            std::to_string(parent) + ",'" + name + "','" + type + "','" + sst + "'," + std::to_string(level) + "," +
+            std::to_string(queue) + ",1)");
+    return std::stoi(db.Scalar("SELECT MAX(id) FROM rtree"));
+  }
+  int AddSite(const std::string& name = "Demo") {
+    db.Exec("INSERT INTO rtree (name,type) VALUES ('" + name + "','site')");
+    return std::stoi(db.Scalar("SELECT MAX(id) FROM rtree"));
+  }
+  int AddRoot(int site, const std::string& name, const std::string& type) {
+    return AddRow("folder", site, name, type, 0, 1, "0001");
+  }
+  void AddLink(const std::string& label, int uid, int did) {
+    const std::string id = db.Scalar("SELECT COALESCE(MAX(id),0)+1 FROM used");
+    db.Exec("INSERT INTO used (id,label,uid,did,lang) VALUES (" + id + ",'" + label + "'," + std::to_string(uid) +
+            "," + std::to_string(did) + ",'')");
+  }
+  void AddPart(int owner, const std::string& label, const std::string& data, int queue = 1) {
+    db.Exec("INSERT INTO blb (label,id_fk_rtree,blb,queue) VALUES ('" + label + "'," + std::to_string(owner) + ",'" +
+            data + "'," + std::to_string(queue) + ")");
+  }
+  int Count(const std::string& table, const std::string& where = "1=1") const {
+    return std::stoi(db.Scalar("SELECT COUNT(*) FROM " + table + " WHERE " + where));
+  }
+  std::vector<std::string> Row(int id) const {
+    auto rows = db.Query("SELECT label,id_fk_rtree,name,type,level,queue,vers FROM rtree WHERE id = " +
+                         std::to_string(id));
+    return rows.empty() ? std::vector<std::string>{} : rows[0];
+  }
+
+  ScratchDatabase db;
+  TConnectParams params;
+  TXnRun run;
+  TXnRun run_alt;
+  TXnUsed used;
+};
+
+}  // namespace lumen::testing
