@@ -1,0 +1,86 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "editor/core/editor_numbering.h"
+
+namespace lumen {
+
+enum TXnModifWarnButtons {
+  xnmwbNONE,
+  xnmwbOK,
+  xnmwbABORTRETRYIGNORE,
+  xnmwbOKCANCEL,
+  xnmwbYESNO,
+  xnmwbYESNOCANCEL,
+};
+enum TXnModifWarnPict { xnmwpNONE, xnmwpWARNING, xnmwpINFORMATION, xnmwpQUESTION, xnmwpSTOP };
+enum TXnModifWarnDefault { xnmwdBUT1, xnmwdBUT2, xnmwdBUT3, xnmwdBUT4 };
+
+// One editable thing of the editor: its unsaved-change flag and the question
+// asked before it is left.
+struct TXnModifItem {
+  std::string ObjectName;
+  std::vector<std::string> MessageWarn;  // joined with line breaks
+  std::string CaptionWarn;               // empty: the picture's own caption
+  bool Modif = false;
+  bool ModifAfterAction = false;  // stored only
+  bool ShowWarn = true;
+  TXnModifWarnButtons WarnButtons = xnmwbYESNO;
+  TXnModifWarnPict WarnPict = xnmwpQUESTION;
+  TXnModifWarnDefault WarnDefault = xnmwdBUT1;
+};
+
+// The owned items of a register, in index order.
+class TXnModifCollection {
+ public:
+  using TItemChangeEvent = std::function<void(TXnModifItem& item)>;
+
+  int Count() const { return static_cast<int>(items_.size()); }
+  TXnModifItem& Add();
+  // Throws std::out_of_range for an index outside 0..Count-1.
+  TXnModifItem& GetItem(int Index);
+  const TXnModifItem& GetItem(int Index) const;
+  // Fired after an item's flag was changed through the register.
+  TItemChangeEvent OnItemChange;
+
+ private:
+  std::vector<TXnModifItem> items_;
+};
+
+class TXnPromptService;
+
+// The unsaved-change register: one item per editable thing (a connection
+// profile, the site preferences, each kind of editing frame), flagged by its
+// owner while it holds unsaved changes.
+//
+// Not copyable. The prompt service is not owned and must outlive the
+// register or be cleared with SetPromptService(nullptr).
+class TXnModifWarn {
+ public:
+  // (register, item index, the item's Modif flag itself, answer code)
+  using TXnModifWarnEvent =
+      std::function<void(TXnModifWarn& sender, int Index, bool& DoModif, int WarnResult)>;
+
+  TXnModifWarn() = default;
+  TXnModifWarn(const TXnModifWarn&) = delete;
+  TXnModifWarn& operator=(const TXnModifWarn&) = delete;
+
+  TXnModifCollection& ModifItems() { return items_; }
+  const TXnModifCollection& ModifItems() const { return items_; }
+
+  // Sets item Index's flag; an index outside the items is ignored.
+  void SetModif(int Index, bool Modif);
+
+  TXnModifWarnEvent OnModifWarn;
+
+ private:
+  TXnModifCollection items_;
+};
+
+// Fills `warn` with the data module's 36 items (indexes as TXnModifIndex).
+void SetupDataModuleModifItems(TXnModifWarn& warn);
+
+}  // namespace lumen
