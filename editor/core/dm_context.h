@@ -1,0 +1,38 @@
+#pragma once
+
+namespace lumen {
+
+class TXnAdml;
+class TXnBlobDataExchange;
+class TXnModifWarn;
+class TXnParamsStore;
+class TXnRun;
+class TXnTagUtils;
+class TXnTreeView;
+class TXnUsed;
+
+// What the data module's controllers share: references to the module's
+// components (not owned; the module owns them and outlives the controllers)
+// and the module's state that more than one controller reads or writes.
+struct TDmContext {
+  TXnRun* XnRun = nullptr;
+  TXnRun* XnRunAlt = nullptr;  // for queries while XnRun holds rows
+  TXnUsed* XnUsed = nullptr;
+  TXnAdml* XnAdml = nullptr;
+  TXnTagUtils* XnTagUtils = nullptr;
+  TXnBlobDataExchange* XnBlobDataExchange = nullptr;
+  TXnModifWarn* XnModifWarn = nullptr;
+  TXnParamsStore* XnParamsStore = nullptr;
+
+  int currentSiteNum = 0;            // `rtree` id of the site row, 0 for none
+  int CurrentSelectId = 0;           // object last selected in a tree or list
+  TXnTreeView* TreeView = nullptr;   // tree last used to select an object
+  int CurrentTreeAbsoluteIndex = -1; // its selected node
+  int CurrentSiteStruc = 0;
+  int CurrentHtmlMenuStruc = 0;
+  int CurrentCssId = -1;
+  int CurrentCssVersion = -1;
+  unsigned iAvailableFileSize = 0;   // KB
+};
+
+}  // namespace lumen
