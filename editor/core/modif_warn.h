@@ -74,10 +74,26 @@ class TXnModifWarn {
   // Sets item Index's flag; an index outside the items is ignored.
   void SetModif(int Index, bool Modif);
 
+  TXnPromptService* PromptService() const { return prompt_; }
+  void SetPromptService(TXnPromptService* prompt) { prompt_ = prompt; }
+
+  // Asks about every flagged item in index order and fires OnModifWarn for
+  // each with the answer: the box's answer code, or for an item that asks
+  // nothing (ShowWarn off) the answer of the last box of this call, 1 (OK)
+  // when none was shown. Without a prompt service nothing is shown, as
+  // though every item had ShowWarn off.
+  void Activate();
+
+  // The caption an item's box shows: CaptionWarn, or its icon's caption.
+  static std::string WarnCaption(const TXnModifItem& item);
+  // The flag word of an item's box: buttons + icon + default button.
+  static unsigned WarnFlags(const TXnModifItem& item);
+
   TXnModifWarnEvent OnModifWarn;
 
  private:
   TXnModifCollection items_;
+  TXnPromptService* prompt_ = nullptr;  // not owned
 };
 
 // Fills `warn` with the data module's 36 items (indexes as TXnModifIndex).

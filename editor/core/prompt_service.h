@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lumen {
+
+// Message-box flags: one button set, one icon and one default button added
+// into a flag word, with the values of the platform's standard message box.
+enum TXnMessageFlag : unsigned {
+  kMbOk = 0,
+  kMbOkCancel = 1,
+  kMbAbortRetryIgnore = 2,
+  kMbYesNoCancel = 3,
+  kMbYesNo = 4,
+  kMbIconStop = 16,
+  kMbIconQuestion = 32,
+  kMbIconWarning = 48,
+  kMbIconInformation = 64,
+  kMbDefButton1 = 0,
+  kMbDefButton2 = 256,
+  kMbDefButton3 = 512,
+  kMbDefButton4 = 768,
+};
+
+// The answer a message box gives: the button pressed.
+enum TXnPromptAnswer : int {
+  kIdOk = 1,
+  kIdCancel = 2,
+  kIdAbort = 3,
+  kIdRetry = 4,
+  kIdIgnore = 5,
+  kIdYes = 6,
+  kIdNo = 7,
+};
+
+// Captions that belong to the icons.
+inline constexpr std::string_view CAPTWARNING = "Warning!";
+inline constexpr std::string_view CAPTINFORMATION = "Information!";
+inline constexpr std::string_view CAPTQUESTION = "Confirmation!";
+
+// Every question the editor asks goes through this service, so that the
+// logic runs without a display and tests answer the questions themselves.
+// Texts are in the site's single-byte code page; lines are separated by
+// "\n".
+class TXnPromptService {
+ public:
+  virtual ~TXnPromptService() = default;
+  // Shows a modal message box and returns the answer code of the button
+  // pressed.
+  virtual int MessageBox(const std::string& text, const std::string& caption, unsigned flags) = 0;
+};
+
+}  // namespace lumen
