@@ -1,6 +1,17 @@
 #pragma once
 
+#include <functional>
+#include <map>
+#include <string>
+
 namespace lumen {
+
+class TXnActionList;
+class TXnDBTreeViewExpand;
+class TXnDbObjectService;
+class TXnDragObject;
+class TXnListControl;
+class TXnPromptService;
 
 class TXnAdml;
 class TXnBlobDataExchange;
@@ -23,6 +34,28 @@ struct TDmContext {
   TXnBlobDataExchange* XnBlobDataExchange = nullptr;
   TXnModifWarn* XnModifWarn = nullptr;
   TXnParamsStore* XnParamsStore = nullptr;
+  TXnPromptService* Prompt = nullptr;
+  TXnActionList* AM = nullptr;
+  TXnDbObjectService* XnDbObjectService = nullptr;
+  TXnDBTreeViewExpand* XnDBTreeViewExpand = nullptr;
+  TXnDragObject* XnDragObject = nullptr;
+
+  // The main window's trees and lists by component name ("TVPages",
+  // "LBSearchTemplate", ...); registered by the window, not owned.
+  std::map<std::string, TXnTreeView*, std::less<>> Trees;
+  std::map<std::string, TXnListControl*, std::less<>> Lists;
+  TXnTreeView* Tree(const std::string& name) const {
+    auto it = Trees.find(name);
+    return it == Trees.end() ? nullptr : it->second;
+  }
+  TXnListControl* List(const std::string& name) const {
+    auto it = Lists.find(name);
+    return it == Lists.end() ? nullptr : it->second;
+  }
+
+  // Closes the editing frame shown (the frame controller's; none in tools
+  // that show no frames).
+  std::function<void()> DeleteCurrentFrame;
 
   int currentSiteNum = 0;            // `rtree` id of the site row, 0 for none
   int CurrentSelectId = 0;           // object last selected in a tree or list
