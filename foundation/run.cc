@@ -177,7 +177,7 @@ void TXnRun::Activate(bool close) {
 void TXnRun::MakeNextValue() {
   next_value_ = 0;
   int64_t value = 0;
-  if (std::unique_ptr<MysqlClient> c = Open()) {
+  if (std::shared_ptr<MysqlClient> c = Open()) {
     bool ok = false;
     std::unique_ptr<MysqlResult> rows =
         c->QueryStored("SELECT Max(" + inc_field_ + ") FROM " + GetUpperCaseTableName(table_), &ok);
@@ -197,7 +197,7 @@ void TXnRun::MakeNextValue() {
 void TXnRun::RunSelect() {
   re_count_ = 0;
   result_.reset();
-  std::unique_ptr<MysqlClient> c = Open();
+  std::shared_ptr<MysqlClient> c = Open();
   if (!c) return;
   bool success = false;
   std::unique_ptr<MysqlResult> rows = c->QueryStored(JoinedSQL(), &success);
@@ -251,7 +251,7 @@ void TXnRun::RunDelete() {
 }
 
 void TXnRun::SendStatement(std::string_view sql) {
-  std::unique_ptr<MysqlClient> c = Open();
+  std::shared_ptr<MysqlClient> c = Open();
   if (c && !c->Query(sql)) RecordError("statement rejected: " + c->LastError());
 }
 
@@ -310,7 +310,7 @@ std::string TXnRun::GetEscapeString(std::string_view value, bool left_like, bool
 int TXnRun::IncVersion(const std::string& table, const std::string& vers_field, bool update, int id,
                        const std::string& id_field) {
   int version = 0;
-  if (std::unique_ptr<MysqlClient> c = Open()) {
+  if (std::shared_ptr<MysqlClient> c = Open()) {
     bool ok = false;
     std::unique_ptr<MysqlResult> rows = c->QueryStored("SELECT " + vers_field + " FROM " + GetUpperCaseTableName(table) +
                                                            " WHERE " + id_field + " = " + std::to_string(id),
@@ -357,7 +357,7 @@ void TXnRun::SetParamsToMysqlClient(MysqlConnectOptions& client) const {
 }
 
 bool TXnRun::ExecSQL(const std::string& sql) {
-  std::unique_ptr<MysqlClient> c = Open();
+  std::shared_ptr<MysqlClient> c = Open();
   if (!c) return false;
   const bool accepted = c->Query(sql);
   if (!accepted) RecordError("statement rejected: " + c->LastError());
@@ -366,7 +366,7 @@ bool TXnRun::ExecSQL(const std::string& sql) {
 
 TXnExecCount TXnRun::ExecSQLWithCounts(const std::string& sql) {
   TXnExecCount out;
-  std::unique_ptr<MysqlClient> c = Open();
+  std::shared_ptr<MysqlClient> c = Open();
   if (!c) return out;
   if (!c->Query(sql)) {
     RecordError("statement rejected: " + c->LastError());
@@ -380,7 +380,7 @@ TXnExecCount TXnRun::ExecSQLWithCounts(const std::string& sql) {
 }
 
 std::unique_ptr<MysqlResult> TXnRun::ReadRows(const std::string& sql) {
-  std::unique_ptr<MysqlClient> c = Open();
+  std::shared_ptr<MysqlClient> c = Open();
   if (!c) return nullptr;
   bool ok = false;
   std::unique_ptr<MysqlResult> rows = c->QueryStored(sql, &ok);
@@ -406,7 +406,14 @@ void TXnRun::Fire(const TNotifyEvent& event) {
   if (event) event(*this);
 }
 
-std::unique_ptr<MysqlClient> TXnRun::Open() {
+void TXnRun::BeginBurst() { ++burst_depth_; }
+
+void TXnRun::EndBurst() {
+  if (burst_depth_ > 0 && --burst_depth_ == 0) burst_.reset();
+}
+
+std::shared_ptr<MysqlClient> TXnRun::Open() {
+  if (burst_ && burst_depth_ > 0) return burst_;
   if (unreachable_ && *unreachable_) {
     RecordError("no connection: the server did not answer an earlier step");
     return nullptr;
@@ -426,10 +433,13 @@ std::unique_ptr<MysqlClient> TXnRun::Open() {
     RecordError("no connection to " + options.host + ":" + std::to_string(options.port) + ": " + c->LastError());
     return nullptr;
   }
-  return c;
+  if (burst_depth_ > 0) burst_ = std::shared_ptr<MysqlClient>(std::move(c));
+  return burst_depth_ > 0 ? burst_ : std::shared_ptr<MysqlClient>(std::move(c));
 }
 
 void TXnRun::RecordError(const std::string& what) {
+  // A failure may have broken the kept connection: the next step connects anew.
+  burst_.reset();
   last_error_ = what;
   std::cerr << "lumen db: " << what << '\n';
 }

@@ -200,11 +200,19 @@ class TXnRun {
   // every step tries anew.
   void SetUnreachableLatch(std::shared_ptr<bool> latch) { unreachable_ = std::move(latch); }
 
+  // Between BeginBurst and the matching EndBurst (calls nest) the runner
+  // keeps the connection of its first step for the following ones instead of
+  // opening one per step. Every connection gets the same session settings,
+  // so results do not change; a failed step drops the kept connection and
+  // the next one connects anew. Prefer TXnRunBurst.
+  void BeginBurst();
+  void EndBurst();
+
  private:
   bool IsValidComponent() const;
   void Fire(const TNotifyEvent& event);
   // A connection from the parameters, or null (failure recorded).
-  std::unique_ptr<MysqlClient> Open();
+  std::shared_ptr<MysqlClient> Open();
   void RecordError(const std::string& what);
   void MakeNextValue();
   void RunSelect();
@@ -237,6 +245,20 @@ class TXnRun {
   TXnStack delete_queue_;
   std::string last_error_;
   std::shared_ptr<bool> unreachable_;  // set once the server let a connect time out
+  int burst_depth_ = 0;
+  std::shared_ptr<MysqlClient> burst_;  // the kept connection of a burst
+};
+
+// Keeps one connection of `run` for the statements of its scope.
+class TXnRunBurst {
+ public:
+  explicit TXnRunBurst(TXnRun& run) : run_(run) { run_.BeginBurst(); }
+  ~TXnRunBurst() { run_.EndBurst(); }
+  TXnRunBurst(const TXnRunBurst&) = delete;
+  TXnRunBurst& operator=(const TXnRunBurst&) = delete;
+
+ private:
+  TXnRun& run_;
 };
 
 }  // namespace lumen

@@ -153,7 +153,11 @@ bool TXnDbObjectService::DeleteObject(TXnTreeView& tree) {
 
   // Every row below, from the database: a folder never expanded in the tree
   // shows only its placeholder, yet its rows must go too.
-  const std::vector<int> ids = SubtreeIds(id);
+  std::vector<int> ids;
+  {
+    TXnRunBurst burst(*XnRun);
+    ids = SubtreeIds(id);
+  }
 
   if (CheckOnDelete & xncdEmptyFolder) {
     const int count = static_cast<int>(
@@ -170,7 +174,11 @@ bool TXnDbObjectService::DeleteObject(TXnTreeView& tree) {
     if (OnObjectUse) OnObjectUse(*this, uids, stop);
     if (stop) return false;
   }
-  // Links naming a deleted row would point at nothing.
+  // Links naming a deleted row would point at nothing: they go below.
+
+  // No connection is kept across the questions above: a user may leave one
+  // open for long.
+  TXnRunBurst burst(*XnRun);
   XnUsed->DeleteUsed(ids, xndsUID | xndsDID);
 
   // The root folder goes too when this was all it held; counted in the

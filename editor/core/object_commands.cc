@@ -141,6 +141,7 @@ void TDmObjectCommands::NewObject(TXnTreeView& tree, const std::string& type, co
     NoSite();
     return;
   }
+  TXnRunBurst burst(*ctx_.XnRun);
   ctx_.XnDbObjectService->SetRootIndex(ctx_.currentSiteNum);
   ctx_.XnDbObjectService->NewObject(TXnObjectKind::xnokItem, type, root_name, caption, tree);
 }
@@ -148,6 +149,7 @@ void TDmObjectCommands::NewObject(TXnTreeView& tree, const std::string& type, co
 void TDmObjectCommands::NewObjectFolder(TXnTreeView& tree) {
   TXnTreeNode* node = tree.GetNodeAt(ctx_.XnDragObject->CursorX(), ctx_.XnDragObject->CursorY());
   if (node == nullptr) return;
+  TXnRunBurst burst(*ctx_.XnRun);
   TXnRows row =
       SelectRows(*ctx_.XnRun, "select label,type from rtree where id = " + std::to_string(std::abs(tree.Data(node))));
   if (row.empty() || row[0][0] != "folder") return;
@@ -252,6 +254,7 @@ bool TDmObjectCommands::DragDrop(TXnTreeView& tree, const TXnTreeView& source, i
   TXnTreeUpdate update(tree);
 
   TXnRun& run = *ctx_.XnRun;
+  TXnRunBurst burst(run);
   const int target_id = std::abs(tree.Data(target));
   run.ClearLastError();
   const int q = SelectInt(run, "select max(queue) from rtree where id_fk_rtree = " + std::to_string(target_id), 0) + 1;
