@@ -6,7 +6,9 @@
 
 namespace lumen {
 
+class TXnActionEnableManage;
 class TXnActionList;
+class TXnMainWindow;
 class TXnDBTreeViewExpand;
 class TXnDbObjectService;
 class TXnDragObject;
@@ -36,6 +38,8 @@ struct TDmContext {
   TXnParamsStore* XnParamsStore = nullptr;
   TXnPromptService* Prompt = nullptr;
   TXnActionList* AM = nullptr;
+  TXnActionEnableManage* XnAEM = nullptr;
+  TXnMainWindow* Window = nullptr;  // null without a display
   TXnDbObjectService* XnDbObjectService = nullptr;
   TXnDBTreeViewExpand* XnDBTreeViewExpand = nullptr;
   TXnDragObject* XnDragObject = nullptr;

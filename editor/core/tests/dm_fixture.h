@@ -1,8 +1,10 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
+#include "editor/core/dm_host.h"
 #include "foundation/connect_params.h"
 #include "foundation/run.h"
 #include "foundation/used_links.h"
@@ -70,6 +72,29 @@ class DmDatabase {
   TXnRun run;
   TXnRun run_alt;
   TXnUsed used;
+};
+
+// Records what the data module does to the main window.
+class FakeWindow : public TXnMainWindow {
+ public:
+  bool BandVisible(const std::string& caption) const override {
+    auto it = visible.find(caption);
+    return it != visible.end() && it->second;
+  }
+  void SetBandVisible(const std::string& caption, bool v) override { visible[caption] = v; }
+  void CollapseBand(const std::string& caption) override { calls.push_back("collapse " + caption); }
+  void SetBandsTop() override { calls.push_back("bands top"); }
+  void SetHeader(const std::string& text) override { header = text; }
+  void SetBackPanelVisible(bool v) override { calls.push_back(v ? "back panel on" : "back panel off"); }
+  void ToolsInit() override { calls.push_back("tools init"); }
+  void SetStatusText(int panel, const std::string& text) override { status[panel] = text; }
+  void SetTextMenu(bool text) override { calls.push_back(text ? "menu text" : "menu main"); }
+  void ShowFirstPages() override { calls.push_back("first pages"); }
+
+  std::map<std::string, bool> visible;
+  std::vector<std::string> calls;
+  std::string header;
+  std::map<int, std::string> status;
 };
 
 }  // namespace lumen::testing
