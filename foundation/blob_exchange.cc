@@ -4,29 +4,13 @@
 #include <stdexcept>
 
 #include "foundation/hex_runtime.h"
+#include "foundation/text_helpers.h"
 
 namespace lumen {
 namespace {
 
 using Style = TXnBlobDataOutputStyle;
 using Hex = TXnBlobHexCode;
-
-// The lines of `text` split at CR LF, LF or CR, as a list of lines reads it.
-std::vector<std::string> SplitLines(std::string_view text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    const size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
-      lines.emplace_back(text.substr(start));
-      break;
-    }
-    lines.emplace_back(text.substr(start, end - start));
-    start = end + 1;
-    if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
-  }
-  return lines;
-}
 
 // Length of the escape token that starts at `at` of an escaped text: a
 // backslash always begins a pair.
@@ -211,7 +195,7 @@ void TXnBlobDataExchange::GetBlobData() {
       out_string_ = std::move(value);
       break;
     case Style::xnbdosStrings:
-      out_strings_ = SplitLines(value);
+      out_strings_ = SplitTextLines(value);
       break;
     case Style::xnbdosStream:
       out_stream_ = std::make_unique<std::string>(std::move(value));

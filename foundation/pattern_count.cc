@@ -14,24 +14,6 @@ int CountOccurrences(std::string_view line, std::string_view pattern) {
   return n;
 }
 
-// Every occurrence of `pattern` in `line`, matched ignoring ASCII case,
-// becomes `replacement`; the scan resumes behind each replaced match.
-std::string ReplaceIgnoringCase(std::string_view line, std::string_view pattern,
-                                std::string_view replacement) {
-  const std::string lower_line = LowerAscii(line);
-  const std::string lower_pattern = LowerAscii(pattern);
-  std::string out;
-  size_t from = 0;
-  for (size_t p = lower_line.find(lower_pattern); p != std::string::npos;
-       p = lower_line.find(lower_pattern, from)) {
-    out.append(line.substr(from, p - from));
-    out.append(replacement);
-    from = p + pattern.size();
-  }
-  out.append(line.substr(from));
-  return out;
-}
-
 }  // namespace
 
 int TPatternCount::ProcessLine(std::string& line) const {

@@ -38,20 +38,7 @@ TXnRun::TXnRun(TXnRunBuild build) : build_(build) {}
 
 TXnRun::~TXnRun() = default;
 
-void TXnRun::SetSQLText(std::string_view text) {
-  sql_.clear();
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
-      sql_.emplace_back(text.substr(start));
-      break;
-    }
-    sql_.emplace_back(text.substr(start, end - start));
-    start = end + 1;
-    if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
-  }
-}
+void TXnRun::SetSQLText(std::string_view text) { sql_ = SplitTextLines(text); }
 
 std::string TXnRun::JoinedSQL() const {
   std::string out;

@@ -149,41 +149,6 @@ class CloseCounts {
   std::unordered_map<size_t, int> long_lengths_;
 };
 
-bool StartsWithIgnoringCase(std::string_view text, size_t at, std::string_view pattern) {
-  if (text.size() - at < pattern.size()) return false;
-  for (size_t i = 0; i < pattern.size(); ++i) {
-    unsigned char a = static_cast<unsigned char>(text[at + i]);
-    unsigned char b = static_cast<unsigned char>(pattern[i]);
-    if (a >= 'A' && a <= 'Z') a = static_cast<unsigned char>(a - 'A' + 'a');
-    if (b >= 'A' && b <= 'Z') b = static_cast<unsigned char>(b - 'A' + 'a');
-    if (a != b) return false;
-  }
-  return true;
-}
-
-// Every match of `pattern` ignoring ASCII case, left to right and not
-// overlapping, replaced by `replacement`.
-std::string ReplaceIgnoringCase(std::string_view text, std::string_view pattern,
-                                std::string_view replacement) {
-  if (pattern.empty()) return std::string(text);
-  std::string out;
-  out.reserve(text.size());
-  size_t copied = 0;
-  size_t i = 0;
-  while (i + pattern.size() <= text.size()) {
-    if (StartsWithIgnoringCase(text, i, pattern)) {
-      out.append(text.substr(copied, i - copied));
-      out.append(replacement);
-      i += pattern.size();
-      copied = i;
-    } else {
-      ++i;
-    }
-  }
-  out.append(text.substr(copied));
-  return out;
-}
-
 }  // namespace
 
 TXnTagText::NameIndex& TXnTagText::IndexFor(std::string_view name) const {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <limits>
+#include <optional>
 
 namespace lumen {
 
@@ -38,26 +39,28 @@ std::string BufferToStr(const char* buffer, int length) {
   return std::string(buffer, static_cast<size_t>(length));
 }
 
-int32_t StringToInteger(std::string_view str, int32_t def) {
-  if (str.empty()) return def;
+std::optional<int32_t> ParseInteger(std::string_view str) {
+  if (str.empty()) return std::nullopt;
   size_t i = 0;
   bool neg = false;
   if (str[0] == '+' || str[0] == '-') {
     neg = str[0] == '-';
     i = 1;
   }
-  if (i == str.size()) return def;
+  if (i == str.size()) return std::nullopt;
   int64_t v = 0;
   for (; i < str.size(); ++i) {
     char c = str[i];
-    if (c < '0' || c > '9') return def;
+    if (c < '0' || c > '9') return std::nullopt;
     v = v * 10 + (c - '0');
-    if (v > static_cast<int64_t>(std::numeric_limits<int32_t>::max()) + 1) return def;
+    if (v > static_cast<int64_t>(std::numeric_limits<int32_t>::max()) + 1) return std::nullopt;
   }
   if (neg) v = -v;
-  if (v > std::numeric_limits<int32_t>::max() || v < std::numeric_limits<int32_t>::min()) return def;
+  if (v > std::numeric_limits<int32_t>::max() || v < std::numeric_limits<int32_t>::min()) return std::nullopt;
   return static_cast<int32_t>(v);
 }
+
+int32_t StringToInteger(std::string_view str, int32_t def) { return ParseInteger(str).value_or(def); }
 
 int32_t StringToInt(std::string_view str) { return StringToInteger(str, 0); }
 int32_t StringToInt(std::string_view str, int32_t def) { return StringToInteger(str, def); }
@@ -107,6 +110,37 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     if (x != y) return false;
   }
   return true;
+}
+
+std::string ReplaceIgnoringCase(std::string_view text, std::string_view from, std::string_view to) {
+  if (from.empty()) return std::string(text);
+  const std::string lower_text = LowerAscii(text);
+  const std::string lower_from = LowerAscii(from);
+  std::string out;
+  size_t pos = 0;
+  while (true) {
+    size_t hit = lower_text.find(lower_from, pos);
+    out.append(text.substr(pos, hit == std::string::npos ? hit : hit - pos));
+    if (hit == std::string::npos) return out;
+    out.append(to);
+    pos = hit + from.size();
+  }
+}
+
+std::vector<std::string> SplitTextLines(std::string_view text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
+      lines.emplace_back(text.substr(start));
+      break;
+    }
+    lines.emplace_back(text.substr(start, end - start));
+    start = end + 1;
+    if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
+  }
+  return lines;
 }
 
 }  // namespace lumen

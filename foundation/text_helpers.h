@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lumen {
 
@@ -21,9 +23,19 @@ int PositEx(std::string_view sub, std::string_view s, int offset);
 // The first `length` bytes of `buffer` as text; empty for a null buffer.
 std::string BufferToStr(const char* buffer, int length);
 
+// `text` with every occurrence of `from` (ASCII case ignored) replaced by
+// `to`, scanning left to right; unchanged for an empty `from`.
+std::string ReplaceIgnoringCase(std::string_view text, std::string_view from, std::string_view to);
+
+// The lines of `text`, split at CR LF, LF or CR; a last line break ends
+// the last line without starting an empty one.
+std::vector<std::string> SplitTextLines(std::string_view text);
+
 // The 32-bit integer that `str` spells (optional sign, decimal digits, nothing
 // else); `def` when it is empty, malformed or out of the 32-bit range.
 int32_t StringToInteger(std::string_view str, int32_t def);
+// The same, or nothing when `str` is not such an integer.
+std::optional<int32_t> ParseInteger(std::string_view str);
 // As StringToInteger with default 0.
 int32_t StringToInt(std::string_view str);
 int32_t StringToInt(std::string_view str, int32_t def);

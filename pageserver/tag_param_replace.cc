@@ -62,6 +62,20 @@ void TXnTagParamReplace::SetTagName(const std::string& Value) {
   prefix_ = "<" + tag_name_ + "=";
 }
 
+int TXnTagParamReplace::GetAddr(const std::string& Str, const std::string& Tg, int TagPosition) {
+  SetTagName(Tg);
+  if (TagPosition < 1) return -1;
+  size_t at = std::string::npos;
+  for (int k = 0; k < TagPosition; ++k) {
+    at = Str.find(prefix_, at == std::string::npos ? 0 : at + prefix_.size());
+    if (at == std::string::npos) return -1;
+  }
+  const size_t start = at + prefix_.size();
+  const size_t end = Str.find('>', start);
+  const std::string number = Str.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  return ParseInteger(number).value_or(-1);
+}
+
 void TXnTagParamReplace::DoTagReplace(std::string& S, const std::string& AddrId,
                                       const std::string& Tg, int Count) {
   if (!on_tag_replace_) {

@@ -48,6 +48,11 @@ class TXnTagParamReplace {
   void SetReplaceFlags(TXnReplaceFlags flags) { flags_ = flags; }
   void SetOnTagReplace(TXnTagReplaceEvent handler) { on_tag_replace_ = std::move(handler); }
 
+  // The number in the TagPosition-th tag "<" + Tg + "=" ... ">" of Str
+  // (Tg with its "#", e.g. "#pid"): the text after "=" up to the next ">"
+  // (or the end of Str). -1 when Str holds fewer such tags, TagPosition is
+  // below 1 or that text is not a decimal integer. Sets TagName to Tg.
+  int GetAddr(const std::string& Str, const std::string& Tg, int TagPosition);
   // Sets TagName, then ReplaceTags.
   void ReplaceTag(const std::string& Data, const std::string& TagName, std::string& Result);
   // Replaces every tag of TagName in `Data` and writes the text to `Result`.

@@ -149,31 +149,6 @@ void TXnDFMItem::SetData(const TXnDFMValue& value) {
   data_ = ValueToKind(value, DataType);
 }
 
-namespace {
-[[noreturn]] void IndexError(int index) {
-  throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
-}
-}  // namespace
-
-TXnDFMSubItem& TXnDFMSubCollection::GetItem(int Index) {
-  if (Index < 0 || Index >= Count()) IndexError(Index);
-  return items_[static_cast<size_t>(Index)];
-}
-const TXnDFMSubItem& TXnDFMSubCollection::GetItem(int Index) const {
-  return const_cast<TXnDFMSubCollection*>(this)->GetItem(Index);
-}
-
-TXnDFMItem& TXnDFMCollection::Add(std::string tag_name, TXnDMFType type) {
-  return items_.emplace_back(std::move(tag_name), type);
-}
-TXnDFMItem& TXnDFMCollection::GetItem(int Index) {
-  if (Index < 0 || Index >= Count()) IndexError(Index);
-  return items_[static_cast<size_t>(Index)];
-}
-const TXnDFMItem& TXnDFMCollection::GetItem(int Index) const {
-  return const_cast<TXnDFMCollection*>(this)->GetItem(Index);
-}
-
 // ---- Manager ------------------------------------------------------------------------
 
 TXnDataFrameManager::TXnDataFrameManager() : clock_(LocalNow) {}

@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "editor/core/item_collection.h"
 #include "foundation/date_time_sql.h"
 
 namespace lumen {
@@ -71,18 +72,7 @@ class TXnDFMSubItem {
   bool modified_ = false;
 };
 
-class TXnDFMSubCollection {
- public:
-  int Count() const { return static_cast<int>(items_.size()); }
-  TXnDFMSubItem& Add() { return items_.emplace_back(); }
-  void Clear() { items_.clear(); }
-  // Throws std::out_of_range for an index outside 0..Count-1.
-  TXnDFMSubItem& GetItem(int Index);
-  const TXnDFMSubItem& GetItem(int Index) const;
-
- private:
-  std::vector<TXnDFMSubItem> items_;
-};
+using TXnDFMSubCollection = TXnItemCollection<TXnDFMSubItem>;
 
 // One bound value: an element of the data string.
 class TXnDFMItem {
@@ -108,18 +98,7 @@ class TXnDFMItem {
   bool modified_ = false;
 };
 
-class TXnDFMCollection {
- public:
-  int Count() const { return static_cast<int>(items_.size()); }
-  // The reference stays valid until the next Add.
-  TXnDFMItem& Add(std::string tag_name, TXnDMFType type);
-  // Throws std::out_of_range for an index outside 0..Count-1.
-  TXnDFMItem& GetItem(int Index);
-  const TXnDFMItem& GetItem(int Index) const;
-
- private:
-  std::vector<TXnDFMItem> items_;
-};
+using TXnDFMCollection = TXnItemCollection<TXnDFMItem>;
 
 // Binds an editing frame's controls to one site object: its `rtree` row
 // (name, type, status, version) and its data string, stored as parts in

@@ -6,17 +6,6 @@
 
 namespace lumen {
 
-TXnModifItem& TXnModifCollection::Add() { return items_.emplace_back(); }
-
-TXnModifItem& TXnModifCollection::GetItem(int Index) {
-  if (Index < 0 || Index >= Count()) throw std::out_of_range("List index out of bounds (" + std::to_string(Index) + ")");
-  return items_[static_cast<size_t>(Index)];
-}
-
-const TXnModifItem& TXnModifCollection::GetItem(int Index) const {
-  return const_cast<TXnModifCollection*>(this)->GetItem(Index);
-}
-
 void TXnModifWarn::SetModif(int Index, bool Modif) {
   if (Index < 0 || Index >= items_.Count()) return;
   TXnModifItem& item = items_.GetItem(Index);

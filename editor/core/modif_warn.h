@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "editor/core/editor_numbering.h"
+#include "editor/core/item_collection.h"
 
 namespace lumen {
 
@@ -34,20 +35,11 @@ struct TXnModifItem {
 };
 
 // The owned items of a register, in index order.
-class TXnModifCollection {
+class TXnModifCollection : public TXnItemCollection<TXnModifItem> {
  public:
   using TItemChangeEvent = std::function<void(TXnModifItem& item)>;
-
-  int Count() const { return static_cast<int>(items_.size()); }
-  TXnModifItem& Add();
-  // Throws std::out_of_range for an index outside 0..Count-1.
-  TXnModifItem& GetItem(int Index);
-  const TXnModifItem& GetItem(int Index) const;
   // Fired after an item's flag was changed through the register.
   TItemChangeEvent OnItemChange;
-
- private:
-  std::vector<TXnModifItem> items_;
 };
 
 class TXnPromptService;

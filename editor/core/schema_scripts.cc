@@ -73,21 +73,6 @@ std::vector<std::string> SplitLines(std::string_view text) {
   }
 }
 
-// Every occurrence of `from` (ignoring ASCII case) replaced by `to`.
-std::string ReplaceIgnoringCase(std::string_view text, std::string_view from, std::string_view to) {
-  const std::string lower_text = LowerAscii(text);
-  const std::string lower_from = LowerAscii(from);
-  std::string out;
-  size_t pos = 0;
-  while (true) {
-    size_t hit = lower_text.find(lower_from, pos);
-    out.append(text.substr(pos, hit == std::string::npos ? hit : hit - pos));
-    if (hit == std::string::npos) return out;
-    out.append(to);
-    pos = hit + from.size();
-  }
-}
-
 // Blank, ",", ".", ":", ";" and bytes 192..255 break the statements the
 // names go into; control characters and the back quote would end a line or
 // a quoted table name early.

@@ -141,5 +141,27 @@ TEST(TextHelpersTest, CaseHelpersChangeOnlyAsciiLetters) {
   for (const auto& c : cases) EXPECT_EQ(EqualsIgnoreCase(c.a, c.b), c.expected) << c.a << " / " << c.b;
 }
 
+TEST(TextHelpersTest, ParseIntegerTellsNumbersFromText) {
+  EXPECT_EQ(ParseInteger("-17"), -17);
+  EXPECT_EQ(ParseInteger("+0"), 0);
+  EXPECT_EQ(ParseInteger("2147483647"), 2147483647);
+  for (const char* bad : {"", "-", "1x", " 1", "2147483648", "0x10"})
+    EXPECT_EQ(ParseInteger(bad), std::nullopt) << '"' << bad << '"';
+}
+
+TEST(TextHelpersTest, ReplaceIgnoringCaseScansOnce) {
+  EXPECT_EQ(ReplaceIgnoringCase("<#ServerPath>a<#serverpath>", "<#serverpath>", "/x/"), "/x/a/x/");
+  EXPECT_EQ(ReplaceIgnoringCase("aaa", "a", "aa"), "aaaaaa") << "inserted text is not scanned again";
+  EXPECT_EQ(ReplaceIgnoringCase("abc", "", "x"), "abc");
+  EXPECT_EQ(ReplaceIgnoringCase("\xC0\xE0", "\xE0", "y"), "\xC0y") << "only ASCII letters fold";
+}
+
+TEST(TextHelpersTest, SplitTextLinesKnowsEveryLineBreak) {
+  EXPECT_EQ(SplitTextLines("a\r\nb\nc\rd"), (std::vector<std::string>{"a", "b", "c", "d"}));
+  EXPECT_EQ(SplitTextLines("a\r\n"), std::vector<std::string>{"a"});
+  EXPECT_EQ(SplitTextLines("a\n\nb"), (std::vector<std::string>{"a", "", "b"}));
+  EXPECT_TRUE(SplitTextLines("").empty());
+}
+
 }  // namespace
 }  // namespace lumen

@@ -153,6 +153,35 @@ TEST(TagParamReplace, SetTagNameBuildsThePrefix) {
   EXPECT_EQ(result, "#img:4");
 }
 
+TEST(TagParamReplace, GetAddrReadsTheNumberOfTheNthTag) {
+  TXnTagParamReplace r;
+  const std::string text = "a <#pid=7> b <#iid=3> c <#pid=9>#top <#pidx=5>";
+  struct Case {
+    const char* name;
+    std::string str;
+    std::string tag;
+    int position;
+    int want;
+  };
+  const Case cases[] = {
+      {"first page", text, "#pid", 1, 7},
+      {"second page", text, "#pid", 2, 9},
+      {"no third page", text, "#pid", 3, -1},
+      {"position below 1", text, "#pid", 0, -1},
+      {"other tag", text, "#iid", 1, 3},
+      {"a letter is no number", "<#pid=x>", "#pid", 1, -1},
+      {"empty parameter", "<#pid=>", "#pid", 1, -1},
+      {"negative number", "<#pid=-4>", "#pid", 1, -4},
+      {"runs to the end without >", "x<#pid=12", "#pid", 1, 12},
+      {"name matched with its case", "<#PID=4>", "#pid", 1, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(r.GetAddr(c.str, c.tag, c.position), c.want);
+  }
+  EXPECT_EQ(r.TagName(), "#pid");
+}
+
 TEST(FormValidation, TokensBecomeTheClickHandler) {
   TXnTagParamReplace r;
   std::vector<std::string> restrictions{"stale"};
