@@ -5,6 +5,7 @@
 #include <string>
 
 #include "editor/core/editor_numbering.h"
+#include "editor/core/web_menu_items.h"
 
 namespace lumen {
 
@@ -41,6 +42,20 @@ class TXnEditFrame {
   virtual void ASaveToBase() {}                    // save (or the save-request command)
   virtual void ClearDocument() {}                  // text frames, before they go
   virtual TXnRichEditor* Editor() { return nullptr; }
+
+  // Item frames of the menus and structures.
+  virtual void AGetData() {}                       // the frame's own lists
+  virtual void SetCurrentItem(int /*index*/) {}
+  // JavaScript menu item: the item's values into the controls (the frame
+  // writes control changes back only while filling is off), then the text
+  // of its link panel when the item's link kind shows one.
+  virtual void SetFilling(bool /*filling*/) {}
+  virtual void ShowMenuItem(const TXnWebJSMenuItem& /*item*/) {}
+  virtual void SetLinkPanel(const std::string& /*text*/) {}
+  // Site structure and HTML menu items.
+  virtual void SetPageId(int /*id*/) {}
+  virtual void UrlToTextIndex(const std::string& /*url*/) {}
+  virtual void ARefreshStrucItem() {}
 };
 
 // Creates the frame of a kind on the main window's editing pane; null when
