@@ -1,0 +1,99 @@
+#include "editor/core/data_module.h"
+
+#include <gtest/gtest.h>
+
+#include "dm_fixture.h"
+#include "editor/core/tree_view_fake.h"
+#include "testing/scripted_prompt.h"
+
+namespace lumen {
+namespace {
+
+class DataModuleTest : public ::testing::Test {
+ protected:
+  DataModuleTest() { dm_.Context.Trees["TVPages"] = &pages_; }
+  // A login dialog whose password stage succeeds for `user` (or that is
+  // closed before it, for user 0).
+  void LoginAs(int user) {
+    dm_.RunLoginDialog = [this, user] {
+      // The login component reads the chosen profile's parameters.
+      const auto& ep = testing::SharedServer();
+      TConnectParams& p = dm_.ConnectParamsMYSQL;
+      p.Clear(true, true);
+      p.AddParameter("hostname", ep.host);
+      p.AddParameter("database", d_.db.name());
+      p.AddParameter("user_name", ep.user);
+      p.AddParameter("password", ep.password);
+      p.AddParameter("port", std::to_string(ep.port));
+      if (user <= 0) return;
+      dm_.XnAdml.GetAdmls(user);
+      dm_.XnTimeConnection.Start();
+    };
+    dm_.AAuthorization();
+  }
+
+  testing::DmDatabase d_;
+  testing::FakeWindow window_;
+  testing::ScriptedPrompt prompt_;
+  TDM dm_{&prompt_, &window_};
+  TXnFakeTreeView pages_{"TVPages"};
+};
+
+TEST_F(DataModuleTest, StartsLoggedOut) {
+  EXPECT_EQ(window_.header, "Site Not Found");
+  EXPECT_FALSE(dm_.bActivated());
+  EXPECT_FALSE(dm_.AM.Get("AToggleStructure").Enabled());
+  EXPECT_FALSE(dm_.AM.Get("AMUsers").Enabled());
+  EXPECT_FALSE(dm_.AM.Execute("ACssStyleChoice"));
+}
+
+TEST_F(DataModuleTest, LoginEntersTheLoggedInStateAndLogoutClearsIt) {
+  const int site = d_.AddSite("Demo");
+  const int root = d_.AddRoot(site, "HTMLPAGES", "htmlpage");
+  d_.AddRow("item", root, "Home", "htmlpage", 1, 1);
+  LoginAs(1);
+  EXPECT_TRUE(dm_.bActivated());
+  EXPECT_EQ(window_.header, "Site: \"Demo\"");
+  EXPECT_EQ(dm_.Context.currentSiteNum, site);
+  EXPECT_TRUE(dm_.AM.Get("AToggleStructure").Enabled());
+  EXPECT_TRUE(dm_.AM.Get("AMUsers").Enabled());
+  EXPECT_EQ(window_.status[1].rfind("Connection: ", 0), 0u);
+  EXPECT_EQ(window_.status[3].rfind("User: ", 0), 0u);
+  dm_.XnTimeConnection.Tick();
+  EXPECT_NE(window_.status[2], "Timer: STOP");
+
+  ASSERT_TRUE(dm_.AM.Execute("AFillTVPages"));
+  EXPECT_EQ(pages_.TopLevelCount(), 1);
+  EXPECT_EQ(dm_.XnStatusControl.StatusCollection().GetItem(xnsiTVPages).Status(), xnisTrue);
+
+  // Logging in again first clears every tree and status flag; a dialog
+  // closed before the password stage leaves the editor logged out.
+  LoginAs(0);
+  EXPECT_FALSE(dm_.bActivated());
+  EXPECT_EQ(pages_.Count(), 0);
+  EXPECT_EQ(dm_.XnStatusControl.StatusCollection().GetItem(xnsiTVPages).Status(), xnisNone);
+  EXPECT_EQ(window_.status[1], "No Connection");
+  EXPECT_EQ(window_.header, "Site Not Found");
+  EXPECT_FALSE(dm_.AM.Get("AToggleStructure").Enabled());
+}
+
+TEST_F(DataModuleTest, NewAndDeleteThroughTheModule) {
+  const int site = d_.AddSite("Demo");
+  LoginAs(1);
+  ASSERT_EQ(dm_.Context.currentSiteNum, site);
+  dm_.Objects.MouseDown(pages_, false, false, 5, 5000);
+  ASSERT_TRUE(dm_.AM.Execute("ANewHtmlPage"));
+  ASSERT_EQ(d_.Count("rtree", "type = 'htmlpage' and label = 'item'"), 1);
+  pages_.SetExpanded(pages_.TopLevel(0), true);
+  TXnTreeNode* page = pages_.Find({"HTMLPAGES", "Page 1"});
+  ASSERT_NE(page, nullptr);
+  dm_.Objects.MouseDown(pages_, false, false, 5, pages_.RowY(page));
+  dm_.AM.Execute("APopUpObjects");
+  ASSERT_TRUE(dm_.AM.Get("ADeleteHtmlPage").Enabled());
+  ASSERT_TRUE(dm_.AM.Execute("ADeleteHtmlPage"));
+  EXPECT_EQ(d_.Count("rtree", "type = 'htmlpage'"), 0);
+  EXPECT_EQ(pages_.Count(), 0);
+}
+
+}  // namespace
+}  // namespace lumen
