@@ -27,13 +27,16 @@ TDM::TDM(TXnPromptService* prompt, TXnMainWindow* window, TXnTicker* ticker)
       Trees(Context, XnStatusControl),
       Objects(Context),
       Menus(Context, Frames,
-            {&XnWebJSMenuItems, &XnWebSiteStruc, &XnWebSiteStrucLast, &XnHtmlMenuStruc, &XnHtmlMenuStrucLast}) {
+            {&XnWebJSMenuItems, &XnWebSiteStruc, &XnWebSiteStrucLast, &XnHtmlMenuStruc, &XnHtmlMenuStrucLast}),
+      Dialogs(Context) {
   WireComponents();
   WireContext(prompt, window);
   Session.BindActions();
   Trees.BindActions();
   Objects.BindActions();
   Menus.BindActions();
+  Dialogs.BindActions();
+  Dialogs.NoSite = [this] { Objects.NoSite(); };
   BuildDmActionGroups(AM, XnAEM);
   DataModuleCreate();
 }

@@ -5,6 +5,7 @@
 
 #include "editor/core/action_registry.h"
 #include "editor/core/css_commands.h"
+#include "editor/core/dialog_commands.h"
 #include "editor/core/db_object_service.h"
 #include "editor/core/dm_context.h"
 #include "editor/core/dm_helpers.h"
@@ -79,6 +80,7 @@ class TDM {
   TDmTrees Trees;
   TDmObjectCommands Objects;
   TDmMenuCommands Menus;
+  TDmDialogs Dialogs;
 
   bool bActivated() const { return activated_; }
 

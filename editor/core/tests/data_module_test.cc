@@ -97,3 +97,51 @@ TEST_F(DataModuleTest, NewAndDeleteThroughTheModule) {
 
 }  // namespace
 }  // namespace lumen
+
+namespace lumen {
+namespace {
+
+class RecordingPropertyDialog : public TXnPropertyDialog {
+ public:
+  void SetKind(int kind) override { calls.push_back("kind " + std::to_string(kind)); }
+  void SetExcludeObject(int id) override { calls.push_back("exclude " + std::to_string(id)); }
+  void SetInsert(bool insert) override { calls.push_back(insert ? "insert" : "change"); }
+  void SetVellumEdit(TXnRichEditor*) override { calls.push_back("editor"); }
+  void SetHtmlLink(TXnRichEditor*) override { calls.push_back("link"); }
+  void SetLinkClass(const std::string& c) override { calls.push_back("class " + c); }
+  void ShowModal() override { calls.push_back("show"); }
+  std::vector<std::string> calls;
+};
+
+TEST_F(DataModuleTest, DialogCommandsRespectTheirState) {
+  std::vector<std::string> opened;
+  dm_.Dialogs.OpenDialog = [&](const std::string& d) { opened.push_back(d); };
+  // Logged out: the preferences are disabled and refuse to open.
+  EXPECT_FALSE(dm_.AM.Execute("AMPref"));
+  EXPECT_TRUE(dm_.AM.Execute("AConnections"));
+  EXPECT_EQ(opened, std::vector<std::string>{"TFSetConnection"});
+
+  d_.AddSite("Demo");
+  LoginAs(1);
+  opened.clear();
+  EXPECT_TRUE(dm_.AM.Execute("AMPref"));
+  EXPECT_TRUE(dm_.AM.Execute("ACssStyleChoice"));
+  EXPECT_EQ(opened, (std::vector<std::string>{"TFPreference", "TFCSSChoice"}));
+  EXPECT_EQ(d_.Count("rtree", "type = 'htmobjcss'"), 2);  // made before the chooser opens
+
+  // Without a site language publishing offers the preferences.
+  opened.clear();
+  prompt_.Answer(kIdNo);
+  EXPECT_TRUE(dm_.AM.Execute("ASynchronizing"));
+  EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(prompt_.Asked().back().caption, "No Site Language!");
+
+  RecordingPropertyDialog dialog;
+  dm_.Dialogs.PropertyDialog = &dialog;
+  dm_.Dialogs.ExcludeObjectId = 42;
+  EXPECT_TRUE(dm_.AM.Execute("AAddVotesResult"));
+  EXPECT_EQ(dialog.calls, (std::vector<std::string>{"kind 31", "exclude 42", "insert", "show"}));
+}
+
+}  // namespace
+}  // namespace lumen
