@@ -11,9 +11,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
+#include "bench/ratio_reporter.h"
 #include "editor/core/tree_view_expand.h"
 #include "editor/core/tree_view_fake.h"
 #include "foundation/blob_exchange.h"
@@ -50,12 +50,7 @@ struct BenchDatabase {
     }
     db.Exec(folders);
     db.Exec(items);
-    const auto& ep = testing::SharedServer();
-    params.AddParameter("hostname", ep.host);
-    params.AddParameter("database", db.name());
-    params.AddParameter("user_name", ep.user);
-    params.AddParameter("password", ep.password);
-    params.AddParameter("port", std::to_string(ep.port));
+    testing::FillConnectParams(params, db);
   }
   testing::ScratchDatabase db;
   TConnectParams params;
@@ -147,17 +142,6 @@ void BM_DataStringSave(benchmark::State& state) {
 
 BENCHMARK(BM_BandFill)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_DataStringSave)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
 
 void PrintRatio(const RatioReporter& r, const char* name, const char* what) {
   auto find = [&](int arg) {

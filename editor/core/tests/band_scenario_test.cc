@@ -44,13 +44,8 @@ TEST(BandScenarioTest, TwoHundredFoldersAndTwoThousandObjects) {
   TXnFakeTreeView pages("TVPages");
   dm.Context.Trees["TVPages"] = &pages;
   dm.RunLoginDialog = [&] {
-    const auto& ep = testing::SharedServer();
     TConnectParams& p = dm.ConnectParamsMYSQL;
-    p.AddParameter("hostname", ep.host);
-    p.AddParameter("database", d.db.name());
-    p.AddParameter("user_name", ep.user);
-    p.AddParameter("password", ep.password);
-    p.AddParameter("port", std::to_string(ep.port));
+    testing::FillConnectParams(p, d.db);
     dm.XnAdml.GetAdmls(1);
     dm.XnTimeConnection.Start();
   };

@@ -17,14 +17,9 @@ class DataModuleTest : public ::testing::Test {
   void LoginAs(int user) {
     dm_.RunLoginDialog = [this, user] {
       // The login component reads the chosen profile's parameters.
-      const auto& ep = testing::SharedServer();
       TConnectParams& p = dm_.ConnectParamsMYSQL;
       p.Clear(true, true);
-      p.AddParameter("hostname", ep.host);
-      p.AddParameter("database", d_.db.name());
-      p.AddParameter("user_name", ep.user);
-      p.AddParameter("password", ep.password);
-      p.AddParameter("port", std::to_string(ep.port));
+      testing::FillConnectParams(p, d_.db);
       if (user <= 0) return;
       dm_.XnAdml.GetAdmls(user);
       dm_.XnTimeConnection.Start();

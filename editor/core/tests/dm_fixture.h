@@ -20,12 +20,7 @@ class DmDatabase {
  public:
   DmDatabase() {
     LoadLocalSchema(db);
-    const auto& ep = SharedServer();
-    params.AddParameter("hostname", ep.host);
-    params.AddParameter("database", db.name());
-    params.AddParameter("user_name", ep.user);
-    params.AddParameter("password", ep.password);
-    params.AddParameter("port", std::to_string(ep.port));
+    FillConnectParams(params, db);
     for (TXnRun* r : {&run, &run_alt}) {
       r->SetConnectParams(&params);
       r->SetUsePackRequest(false);

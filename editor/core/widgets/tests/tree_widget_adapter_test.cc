@@ -102,12 +102,7 @@ TEST(TreeWidgetAdapterTest, ServicesFillAndCreateOnAWidget) {
           "(2,'folder',1,'HTMLPAGES','htmlpage','0001',0,1,1),(3,'folder',2,'News','htmlpage','',1,1,1),"
           "(4,'item',3,'Page 1','htmlpage','',1,1,1),(5,'item',2,'Home','htmlpage','',2,2,1)");
   TConnectParams params;
-  const auto& ep = testing::SharedServer();
-  params.AddParameter("hostname", ep.host);
-  params.AddParameter("database", db.name());
-  params.AddParameter("user_name", ep.user);
-  params.AddParameter("password", ep.password);
-  params.AddParameter("port", std::to_string(ep.port));
+  testing::FillConnectParams(params, db);
   TXnRun run, alt;
   for (TXnRun* r : {&run, &alt}) {
     r->SetConnectParams(&params);
