@@ -28,7 +28,8 @@ TDM::TDM(TXnPromptService* prompt, TXnMainWindow* window, TXnTicker* ticker)
       Objects(Context),
       Menus(Context, Frames,
             {&XnWebJSMenuItems, &XnWebSiteStruc, &XnWebSiteStrucLast, &XnHtmlMenuStruc, &XnHtmlMenuStrucLast}),
-      Dialogs(Context) {
+      Dialogs(Context),
+      Pictures(Context) {
   WireComponents();
   WireContext(prompt, window);
   Session.BindActions();

@@ -14,6 +14,7 @@
 #include "editor/core/menu_commands.h"
 #include "editor/core/modif_warn.h"
 #include "editor/core/object_commands.h"
+#include "editor/core/picture_commands.h"
 #include "editor/core/session_commands.h"
 #include "editor/core/status_control.h"
 #include "editor/core/time_connection.h"
@@ -81,6 +82,7 @@ class TDM {
   TDmObjectCommands Objects;
   TDmMenuCommands Menus;
   TDmDialogs Dialogs;
+  TDmPictures Pictures;
 
   bool bActivated() const { return activated_; }
 
