@@ -524,13 +524,19 @@ std::string TXnDataFrameManager::ColumnValue(const TXnDFMItem& item) const {
 bool TXnDataFrameManager::SaveColumns() {
   TXnRun& run = *XnRun;
   std::string assignments;
+  if (modif_name_) assignments = "name = " + run.GetEscapeString(object_name_);
   for (int i = 0; i < data_frame_.Count(); ++i) {
     const TXnDFMItem& item = data_frame_.GetItem(i);
     if (!item.modified_ || item.Field.empty()) continue;
     assignments += (assignments.empty() ? "" : ", ") + item.Field + " = " + ColumnValue(item);
   }
   if (assignments.empty()) return true;
+  const std::string key = std::to_string(ObjectId);
   run.ClearLastError();
+  const int rows = run.SetSelectMode("select id from " + TabThree + " where id = " + key, true);
+  run.Close();
+  if (!run.LastError().empty()) return Fail(run.LastError());
+  if (rows != 1) return Fail("The object " + key + " no longer exists in the database.");
   run.SetUpdateMode("update " + TabThree + " set " + assignments, TabThree, ObjectId, "id", "vers");
   if (!run.LastError().empty()) return Fail(run.LastError());
   return true;

@@ -147,6 +147,9 @@ class TXnDataFrameManager {
   TXnModifWarn* ModifWarn = nullptr;
   std::string TabThree = "rtree";
   std::string TabBlob = "blob";  // kept for the forms; the part table comes from XnBlob
+  // True: the values live in one data string in blb (every frame). False:
+  // each item is the column Field of the object's row; a save writes the
+  // changed columns and the name with the version raised.
   bool MergeData = true;
   int ModifWarnIndex = -1;
   bool UseSubItem = false;  // kept for the forms

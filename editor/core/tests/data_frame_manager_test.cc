@@ -427,6 +427,34 @@ TEST_F(DataFrameManagerTest, FailedSavesAreReportedAndKeepTheMark) {
   }
 }
 
+TEST_F(DataFrameManagerTest, ColumnModeReadsAndWritesTheRowItself) {
+  const int id = NewObject("Row object", "htmlpage");
+  auto bind = [](TXnDataFrameManager& m) {
+    m.MergeData = false;
+    m.DataFrame().Add("lbl", xndmfString).Field = "label";
+    m.DataFrame().Add("pos", xndmfInteger).Field = "queue";
+  };
+  bind(dfm_);
+  dfm_.GetDataFromBase(id);
+  ASSERT_TRUE(dfm_.BlobExist());
+  EXPECT_EQ(std::get<std::string>(dfm_.DataFrame().GetItem(0).Data()), "item");
+  EXPECT_EQ(std::get<int>(dfm_.DataFrame().GetItem(1).Data()), 1);
+
+  dfm_.IsModif(1, 7);
+  ASSERT_TRUE(dfm_.SetObjectName("Renamed \xE9"));
+  ASSERT_TRUE(dfm_.SetDataToBase()) << dfm_.LastError();
+  EXPECT_EQ(Row(id, "queue"), "7");
+  EXPECT_EQ(Row(id, "label"), "item") << "unchanged columns are not written";
+  EXPECT_EQ(Row(id, "name"), "Renamed \xE9");
+  EXPECT_EQ(Row(id, "vers"), "2");
+  EXPECT_FALSE(dfm_.IsModif());
+
+  dfm_.IsModif(0, std::string("folder"));
+  db_.Exec("delete from rtree");
+  EXPECT_FALSE(dfm_.SetDataToBase()) << "a row that is gone is not saved";
+  EXPECT_TRUE(dfm_.IsModif());
+}
+
 TEST(EditorNumberingTest, TablesAgreeWithTheirLookups) {
   EXPECT_EQ(StringToHyperLinkType("WebLinkMailto"), xnlkMailto);
   EXPECT_EQ(StringToHyperLinkType("htmlpage"), xnlkPage);
