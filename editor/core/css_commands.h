@@ -53,6 +53,8 @@ class TDmCssCommands {
   static void SetDataCss(TXnListControl& combo, const std::string& css_class);
   const std::vector<std::string>& CurrentCssClass() const { return current_css_class_; }
   TXnStyleSheet* Sheet() const { return sheet_; }
+  // The rich-text engine's sheet, once there is one (not owned).
+  void SetSheet(TXnStyleSheet* sheet) { sheet_ = sheet; }
 
   // The chooser's "Edit": a style object opens the style editor; a folder is
   // renamed through the folder-name question, in the tree and in the

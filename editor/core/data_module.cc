@@ -124,6 +124,15 @@ void TDM::WireContext(TXnPromptService* prompt, TXnMainWindow* window) {
     if (Css.Sheet()) Css.Sheet()->Reset();
   });
   AM.SetHandler("ALoadCSS", [] {});
+  AM.SetHandler("ATableCellView", [this] {
+    if (TXnStyleSheet* sheet = Css.Sheet()) sheet->SetTableView(!sheet->TableView());
+  });
+  AM.SetHandler("ARefreshForTableView", [this] {
+    const TXnLUMGATEFrame kind = Frames.CurrentLUMGATEFrame();
+    if ((kind == xnlumgateOBJECTTEXT || kind == xnlumgateOBJECTTEXTTMPL) && Frames.CurrentFrame()) {
+      Frames.CurrentFrame()->RefreshFromCache();
+    }
+  });
   AM.SetHandler("ACreateIfNoTabStyle", [this] { Css.ACreateIfNoTabStyle(); });
 }
 

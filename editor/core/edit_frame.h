@@ -42,6 +42,9 @@ class TXnEditFrame {
   virtual void ASaveToBase() {}                    // save (or the save-request command)
   virtual void ClearDocument() {}                  // text frames, before they go
   virtual TXnRichEditor* Editor() { return nullptr; }
+  // Text frames: redraw the view from its cache with the view's own
+  // table-border mode.
+  virtual void RefreshFromCache() {}
 
   // Item frames of the menus and structures.
   virtual void AGetData() {}                       // the frame's own lists
@@ -73,6 +76,11 @@ class TXnStyleSheet {
   virtual void LoadCSSFromBase(int css_id, bool add) = 0;
   virtual void SetCurrentCssTab(int css_id) = 0;
   virtual void SetDefaultParaCssId(int css_id) = 0;
+  // Table-view mode: cell borders drawn as a grid. Switching it fires the
+  // sheet's change event, which the data module answers with
+  // ARefreshForTableView.
+  virtual bool TableView() const { return false; }
+  virtual void SetTableView(bool /*on*/) {}
 };
 
 }  // namespace lumen

@@ -140,3 +140,34 @@ TEST_F(DataModuleTest, DialogCommandsRespectTheirState) {
 
 }  // namespace
 }  // namespace lumen
+
+namespace lumen {
+namespace {
+
+class TableViewSheet : public TXnStyleSheet {
+ public:
+  void Reset() override { ++resets; }
+  void ResetListStyles() override {}
+  void LoadCSSFromBase(int, bool) override {}
+  void SetCurrentCssTab(int) override {}
+  void SetDefaultParaCssId(int) override {}
+  bool TableView() const override { return table_view; }
+  void SetTableView(bool on) override { table_view = on; }
+  bool table_view = false;
+  int resets = 0;
+};
+
+TEST_F(DataModuleTest, TableViewAndStyleSheetReset) {
+  TableViewSheet sheet;
+  dm_.Css.SetSheet(&sheet);
+  EXPECT_TRUE(dm_.AM.Execute("ATableCellView"));
+  EXPECT_TRUE(sheet.table_view);
+  EXPECT_TRUE(dm_.AM.Execute("ATableCellView"));
+  EXPECT_FALSE(sheet.table_view);
+  dm_.DataModuleCreate();  // the logged-out group resets the sheet
+  EXPECT_EQ(sheet.resets, 1);
+  dm_.Css.SetSheet(nullptr);
+}
+
+}  // namespace
+}  // namespace lumen
