@@ -230,13 +230,14 @@ TEST_F(FrameDispatchTest, ListsOpenTemplatesWithTheirStyle) {
   d_.AddLink("csssearch", 999, tmpl);
   const int menu = d_.AddRow("item", 0, "Top", "menutmpl", 0, 0);
   TXnFakeListControl list("LBSearchTemplate");
-  list.Add("Results", tmpl);
+  list.Add("Old name", tmpl);
   list.Add("Top", menu);
   list.SetItemIndex(0);
   log_.clear();
   frames_.ASelectObjectList(list);
   EXPECT_EQ(log_, (Log{"create 10", "menu main", "Init", "id " + std::to_string(tmpl),
                        "style " + std::to_string(style) + " ", "load"}));
+  EXPECT_EQ(list.Text(0), "Results");
   list.SetItemIndex(1);
   log_.clear();
   frames_.ASelectObjectList(list);

@@ -17,6 +17,10 @@
 #include "testing/mariadb_fixture.h"
 #include "testing/schema_fixture.h"
 
+// fontconfig keeps a cache for the life of the process that Qt never frees;
+// it is not ours to fix.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace lumen {
 namespace {
 
