@@ -29,8 +29,8 @@ QApplication& App() {
   static char name[] = "editor_core_widgets_tests";
   static char* argv[] = {name, nullptr};
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
+  if (QApplication::instance() == nullptr) new QApplication(argc, argv);
+  return *static_cast<QApplication*>(QApplication::instance());
 }
 
 TEST(TreeWidgetAdapterTest, NodesIndexesAndPoints) {
