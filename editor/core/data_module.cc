@@ -37,6 +37,7 @@ TDM::TDM(TXnPromptService* prompt, TXnMainWindow* window, TXnTicker* ticker)
   Objects.BindActions();
   Menus.BindActions();
   Dialogs.BindActions();
+  Css.BindActions();
   Dialogs.NoSite = [this] { Objects.NoSite(); };
   BuildDmActionGroups(AM, XnAEM);
   DataModuleCreate();
@@ -91,7 +92,6 @@ void TDM::WireComponents() {
     Session.XnTimeConnectionTimer(text);
   };
   Frames.BindModifWarn(XnModifWarn);
-  Frames.ClearStatusControl = [this](int index) { Trees.ClearStatusControl(index); };
 }
 
 void TDM::WireContext(TXnPromptService* prompt, TXnMainWindow* window) {
@@ -112,6 +112,7 @@ void TDM::WireContext(TXnPromptService* prompt, TXnMainWindow* window) {
   c.XnDBTreeViewExpand = &XnDBTreeViewExpand;
   c.XnDragObject = &XnDragObject;
   c.DeleteCurrentFrame = [this] { Frames.DeleteCurrentFrame(); };
+  c.ClearStatus = [this](int index) { Trees.ClearStatusControl(index); };
   XnModifWarn.SetPromptService(prompt);
   if (window != nullptr) Frames.OnMenuChange = [window](bool text) { window->SetTextMenu(text); };
   AM.SetHandler("AClearMain", [this] { AClearMain(); });
@@ -133,7 +134,6 @@ void TDM::WireContext(TXnPromptService* prompt, TXnMainWindow* window) {
       Frames.CurrentFrame()->RefreshFromCache();
     }
   });
-  AM.SetHandler("ACreateIfNoTabStyle", [this] { Css.ACreateIfNoTabStyle(); });
 }
 
 void TDM::DataModuleCreate() {

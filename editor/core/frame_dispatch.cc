@@ -150,8 +150,8 @@ void TDmFrames::DeleteCurrentFrame() {
   const TXnLUMGATEFrame kind = current_kind_;
   if (kind == xnlumgateNONE) return;
   current_kind_ = xnlumgateNONE;
-  if (ClearStatusControl) {
-    for (int item : StatusItemsOf(kind)) ClearStatusControl(item);
+  if (ctx_.ClearStatus) {
+    for (int item : StatusItemsOf(kind)) ctx_.ClearStatus(item);
   }
   if (frame_ && (kind == xnlumgateOBJECTTEXT || kind == xnlumgateOBJECTTEXTTMPL)) frame_->ClearDocument();
   if (kind == xnlumgateGALLERYTMPL) {

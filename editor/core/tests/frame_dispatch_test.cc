@@ -89,7 +89,7 @@ class FrameDispatchTest : public ::testing::Test {
     };
     frames_.OnMenuChange = [this](bool text) { log_.push_back(text ? "menu text" : "menu main"); };
     frames_.LanguageCount = [this] { return languages_; };
-    frames_.ClearStatusControl = [this](int i) { log_.push_back("status " + std::to_string(i)); };
+    ctx_.ClearStatus = [this](int i) { log_.push_back("status " + std::to_string(i)); };
     frames_.BindModifWarn(warn_);
     am_.SetHandler("AMPref", [this] { log_.push_back("AMPref"); });
     site_ = d_.AddSite();
