@@ -86,6 +86,9 @@ void TDM::WireComponents() {
   XnWebJSMenuItems.PartitionString = &PartitionString;
   XnWebJSMenuItems.PatternCount = &PatternCount;
 
+  XnAuthorization.OnReadConnectParams = [this](TXnAuthorization&, int db_type) {
+    XnAuthorizationReadConnectParams(db_type);
+  };
   XnTimeConnection.OnStart = [this](TXnTimeConnection&) { ASetMain(); };
   XnTimeConnection.OnStop = [this](TXnTimeConnection&) { AClearMain(); };
   XnTimeConnection.OnTimer = [this](TXnTimeConnection&, const std::string& text) {
@@ -134,6 +137,13 @@ void TDM::WireContext(TXnPromptService* prompt, TXnMainWindow* window) {
       Frames.CurrentFrame()->RefreshFromCache();
     }
   });
+}
+
+void TDM::XnAuthorizationReadConnectParams(int db_type) {
+  TConnectParams* params = db_type == 1 ? &ConnectParamsMYSQL : nullptr;
+  XnAuthorization.SetConnectParams(params);
+  XnRun.SetConnectParams(params);
+  XnRunAlt.SetConnectParams(params);
 }
 
 void TDM::DataModuleCreate() {
