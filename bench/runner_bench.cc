@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/ratio_reporter.h"
 #include "foundation/run.h"
 #include "platform/db/db_counters.h"
 #include "platform/db/mysql_client.h"
@@ -95,19 +96,6 @@ void BM_Select_ReusedConnection(benchmark::State& state) {
 
 BENCHMARK(BM_Select_ConnectionPerStatement)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_Select_ReusedConnection)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-
-// Console output plus the real time per iteration of each benchmark, for the
-// ratio printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
 
 }  // namespace
 }  // namespace lumen

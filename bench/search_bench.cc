@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "pageserver/request/web_module.h"
 #include "platform/db/db_counters.h"
 #include "testing/schema_fixture.h"
@@ -183,17 +184,6 @@ SEARCH_BENCH(BM_Search_WebSite);
 SEARCH_BENCH(BM_Search_WebSite_Skip20);
 SEARCH_BENCH(BM_Search_NoHit);
 SEARCH_BENCH(BM_Page);
-
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
 
 }  // namespace
 }  // namespace lumen

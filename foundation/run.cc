@@ -398,9 +398,19 @@ void TXnRun::Fire(const TNotifyEvent& event) {
   if (event) event(*this);
 }
 
+void TXnRun::BeginBurst() {
+  if (burst_depth_++ == 0) burst_ = std::make_shared<TXnSharedConnection>();
+}
+
+void TXnRun::EndBurst() {
+  if (burst_depth_ > 0 && --burst_depth_ == 0) burst_.reset();
+}
+
 std::shared_ptr<MysqlClient> TXnRun::Open() {
-  if (shared_) {
-    if (std::shared_ptr<MysqlClient> c = shared_->Current()) return c;
+  // The request's connection (page server) or the burst's (editor).
+  TXnSharedConnection* keep = shared_ ? shared_.get() : burst_.get();
+  if (keep) {
+    if (std::shared_ptr<MysqlClient> c = keep->Current()) return c;
   }
   if (unreachable_ && *unreachable_) {
     RecordError("no connection: the server did not answer an earlier step");
@@ -421,7 +431,7 @@ std::shared_ptr<MysqlClient> TXnRun::Open() {
     RecordError("no connection to " + options.host + ":" + std::to_string(options.port) + ": " + c->LastError());
     return nullptr;
   }
-  if (shared_) shared_->Adopt(c);
+  if (keep) keep->Adopt(c);
   return c;
 }
 
@@ -433,6 +443,8 @@ void TXnRun::StatementFailed(const MysqlClient& client, const std::string& what)
 }
 
 void TXnRun::RecordError(const std::string& what) {
+  // A failure may have broken the burst's connection: its next step connects anew.
+  if (burst_) burst_->Close();
   last_error_ = what;
   std::cerr << "lumen db: " << what << '\n';
 }

@@ -214,6 +214,14 @@ class TXnRun {
     if (build_ == TXnRunBuild::kPageServer) shared_ = std::move(connection);
   }
 
+  // Between BeginBurst and the matching EndBurst (calls nest) the runner
+  // keeps the connection of its first step for the following ones instead of
+  // opening one per step. Every connection gets the same session settings,
+  // so results do not change; a failed step drops the kept connection and
+  // the next one connects anew. Prefer TXnRunBurst.
+  void BeginBurst();
+  void EndBurst();
+
  private:
   bool IsValidComponent() const;
   void Fire(const TNotifyEvent& event);
@@ -256,6 +264,20 @@ class TXnRun {
   std::string last_error_;
   std::shared_ptr<bool> unreachable_;  // set once the server let a connect time out
   std::shared_ptr<TXnSharedConnection> shared_;  // page server: the request's connection
+  int burst_depth_ = 0;
+  std::shared_ptr<TXnSharedConnection> burst_;  // the kept connection of a burst
+};
+
+// Keeps one connection of `run` for the statements of its scope.
+class TXnRunBurst {
+ public:
+  explicit TXnRunBurst(TXnRun& run) : run_(run) { run_.BeginBurst(); }
+  ~TXnRunBurst() { run_.EndBurst(); }
+  TXnRunBurst(const TXnRunBurst&) = delete;
+  TXnRunBurst& operator=(const TXnRunBurst&) = delete;
+
+ private:
+  TXnRun& run_;
 };
 
 }  // namespace lumen

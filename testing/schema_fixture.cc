@@ -1,8 +1,18 @@
 #include "testing/schema_fixture.h"
 
 #include "editor/core/schema_scripts.h"
+#include "foundation/connect_params.h"
 
 namespace lumen::testing {
+
+void FillConnectParams(TConnectParams& params, const ScratchDatabase& db) {
+  const DbEndpoint& ep = db.endpoint();
+  params.AddParameter("hostname", ep.host);
+  params.AddParameter("database", db.name());
+  params.AddParameter("user_name", ep.user);
+  params.AddParameter("password", ep.password);
+  params.AddParameter("port", std::to_string(ep.port));
+}
 
 void RunSchemaScript(const ScratchDatabase& db, std::string_view script) {
   RunSchemaScript([&db](const std::string& sql) { db.Exec(sql); }, script);

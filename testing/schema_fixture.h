@@ -6,6 +6,10 @@
 
 #include "testing/mariadb_fixture.h"
 
+namespace lumen {
+class TConnectParams;
+}
+
 namespace lumen::testing {
 
 // Creates every table of the page server's database in `db` from the
@@ -25,6 +29,10 @@ void LoadLocalSchema(const ScratchDatabase& db, std::string_view default_passwor
 void RunSchemaScript(const ScratchDatabase& db, std::string_view script);
 // The same with each statement given to `exec` (a server of the test's own).
 void RunSchemaScript(const std::function<void(const std::string& sql)>& exec, std::string_view script);
+
+// Sets the runner parameters "hostname", "database", "user_name",
+// "password" and "port" that reach `db` on the shared server.
+void FillConnectParams(TConnectParams& params, const ScratchDatabase& db);
 
 // The server script that LoadServerSchema runs.
 std::string ServerSchemaScript(std::string_view suffix = "");

@@ -371,6 +371,44 @@ TEST_F(RunTest, ModesFireTheirEventsAndCloseTheResult) {
   EXPECT_EQ(events, (std::vector<std::string>{"bi", "ai", "bu", "au", "bd", "ad"}));
 }
 
+TEST_F(RunTest, ABurstKeepsOneConnectionAndReconnectsAfterAFailure) {
+  const DbCounters start = ReadDbCounters();
+  {
+    TXnRunBurst burst(run_);
+    TXnRunBurst nested(run_);  // bursts nest
+    run_.SetInsertMode("used", "id", kInsertUsed);
+    run_.SetSelectMode("select id from used");
+    EXPECT_EQ(run_.GetReCount(), 1);
+    run_.SetUpdateMode("update used set uid = 5");
+  }
+  EXPECT_EQ((ReadDbCounters() - start).connections, 1u);
+  EXPECT_EQ(db_.Scalar("SELECT uid FROM used"), "5");
+
+  // Outside a burst every step connects again.
+  const DbCounters outside = ReadDbCounters();
+  run_.SetSelectMode("select id from used");
+  run_.SetSelectMode("select id from used");
+  EXPECT_EQ((ReadDbCounters() - outside).connections, 2u);
+
+  // A rejected statement drops the kept connection; the next step works on a
+  // new one.
+  TXnRunBurst burst(run_);
+  const DbCounters failing = ReadDbCounters();
+  run_.SetSelectMode("select nosuchcolumn from used");
+  run_.SetSelectMode("select id from used");
+  EXPECT_EQ(run_.GetReCount(), 1);
+  EXPECT_EQ((ReadDbCounters() - failing).connections, 2u);
+}
+
+TEST_F(RunTest, AVersionStoredAsNullCountsFromOne) {
+  db_.Exec("CREATE TABLE rtree (id INT PRIMARY KEY, name VARCHAR(20), vers INT NULL)");
+  db_.Exec("INSERT INTO rtree VALUES (1, 'site', NULL)");
+  run_.SetUpdateMode("update rtree set name = 'Site'", "rtree", 1, "id", "vers");
+  EXPECT_EQ(db_.Scalar("SELECT vers FROM rtree"), "1");
+  EXPECT_EQ(run_.IncVersion("rtree", "vers", true, 1, "id"), 2);
+  EXPECT_EQ(db_.Scalar("SELECT vers FROM rtree"), "2");
+}
+
 TEST_F(RunTest, RecordsCountAndManualSelect) {
   db_.Exec("INSERT INTO used (id) VALUES (1), (2), (3)");
   int before_select = 0;
