@@ -1,7 +1,6 @@
 #include "editor/core/web_menu_theme.h"
 
 #include <charconv>
-#include <cstdio>
 #include <istream>
 #include <iterator>
 #include <optional>
@@ -11,6 +10,7 @@
 
 #include "editor/core/modif_warn.h"
 #include "foundation/text_helpers.h"
+#include "foundation/web_color.h"
 
 namespace lumen {
 namespace {
@@ -92,11 +92,8 @@ TXnMenuVertAlign VertAlign(std::string_view word) {
                             : xnmvaTop;
 }
 
-std::string WebColor(int color) {
-  char text[8];
-  std::snprintf(text, sizeof text, "#%02X%02X%02X", color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-  return text;
-}
+// Only the low 24 bits count: the colour controls' "no colour" shows white.
+std::string WebColor(int color) { return TXnWebColor().WinToWeb(color & 0xFFFFFF); }
 
 // Shortest general form with up to 15 significant digits; always "." as
 // the separator, whatever the user's locale.
