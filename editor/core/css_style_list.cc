@@ -9,6 +9,15 @@
 
 namespace lumen {
 
+TXnTagFontStyleRules::TXnTagFontStyleRules() { tag_form_.SetHtmlFontStyle(&record_); }
+
+std::string TXnTagFontStyleRules::DeclarationText(const std::string& tag_text) {
+  record_.Clear();
+  record_.CSSType = xncsstEmbeded;
+  tag_form_.TagToStyle(tag_text);
+  return record_.GetStyle();
+}
+
 void TXnCssStyleList::GetStyleSheet(std::string_view Stl, std::vector<std::string>* StyleSheet) {
   if (!StyleSheet || Stl.empty()) return;
   StyleSheet->clear();

@@ -4,6 +4,9 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/html_font_style.h"
+#include "richtext/model/tag_font_style.h"
+
 namespace lumen {
 
 class TXnTagUtils;
@@ -16,6 +19,24 @@ class TXnCssRuleConverter {
  public:
   virtual ~TXnCssRuleConverter() = default;
   virtual std::string DeclarationText(const std::string& tag_text) = 0;
+};
+
+// The rule converter of the editor: the style model's tag form parsed into a
+// declaration record cleared for each rule. Declarations are written in the
+// embedded form so that a rule stays on one line of the sheet; picture
+// addresses take the editor's relative form "img?n=" + id, which resolves
+// next to the page server's style-sheet reply, itself sent unchanged.
+class TXnTagFontStyleRules : public TXnCssRuleConverter {
+ public:
+  TXnTagFontStyleRules();
+  TXnTagFontStyleRules(const TXnTagFontStyleRules&) = delete;
+  TXnTagFontStyleRules& operator=(const TXnTagFontStyleRules&) = delete;
+
+  std::string DeclarationText(const std::string& tag_text) override;
+
+ private:
+  TXnHtmlFontStyle record_;
+  TXnTagFontStyle tag_form_;  // parses into record_
 };
 
 // Turns a stored CSS style set (the data string of an "htmobjcss" object)

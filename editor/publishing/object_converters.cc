@@ -297,6 +297,8 @@ TXnObjectConverters::TXnObjectConverters(TXnRun& run, TXnTagUtils& tags, TXnBlob
   used_.SetXnRun(&run_);
   js_menu_.PartitionString = &partition_;
   js_menu_.PatternCount = &pattern_count_;
+  css_list_.XnTagFontStyle = &css_rules_;
+  css_list_.XnTagUtils = &tags_;
   for (TXnDataFrameManager* manager : {&html_, &votes_}) {
     manager->XnRun = &run_;
     manager->TagUtils = &tags_;
@@ -729,6 +731,26 @@ void TXnObjectConverters::StrucConvertUpload(TXnWebTalking& sender, std::string&
   std::string out;
   for (const std::string& line : js_menu_.MenuStrings()) out += line + "\r\n";
   sender.SetInItemData("fline", std::to_string(js_menu_.FirstLineItemCount()));
+  data = std::move(out);
+}
+
+void TXnObjectConverters::CssConvertUpload(TXnWebTalking& sender, std::string& data) {
+  TakeStop(sender);
+  std::vector<std::string> lines;
+  css_list_.GetStyleSheet(data, &lines);
+  std::string out;
+  for (const std::string& line : lines) out += line + "\r\n";
+  data = std::move(out);
+}
+
+void TXnObjectConverters::TmplMenuConvertUpload(TXnWebTalking& sender, std::string& data) {
+  TakeStop(sender);
+  js_theme_.LoadFromString(data);
+  // The page server writes the first-line count itself, from the menu.
+  std::vector<std::string> lines;
+  js_theme_.GetJavaScriptVars(lines, 0, "<#img=", ">");
+  std::string out;
+  for (const std::string& line : lines) out += line + "\r\n";
   data = std::move(out);
 }
 

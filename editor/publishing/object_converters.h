@@ -5,8 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/core/css_style_list.h"
 #include "editor/core/data_frame_manager.h"
 #include "editor/core/web_menu_items.h"
+#include "editor/core/web_menu_theme.h"
 #include "editor/publishing/web_talking.h"
 #include "foundation/blob_exchange.h"
 #include "foundation/partition_string.h"
@@ -93,6 +95,9 @@ class TXnObjectConverters {
 
   // Other families.
   void BackConvertUpload(TXnWebTalking& sender, std::string& data);
+  // CSS style sets (and the used-page family): the style-sheet lines, each
+  // followed by CR LF. A count that is not a number ends the run.
+  void CssConvertUpload(TXnWebTalking& sender, std::string& data);
   void MetaConvertUpload(TXnWebTalking& sender, std::string& data);
   void MiscConvertUpload(TXnWebTalking& sender, std::string& data);
   void LinksConvertUpload(TXnWebTalking& sender, std::string& data);
@@ -102,6 +107,10 @@ class TXnObjectConverters {
   // sets "fline" to the number of top-level items. A stored line that does
   // not read raises EXnWebJSMenu.
   void StrucConvertUpload(TXnWebTalking& sender, std::string& data);
+  // JavaScript menu templates: the variable lines of the page-side menu
+  // script, each followed by CR LF, arrows as picture placeholders. A stored
+  // template that does not read raises std::invalid_argument.
+  void TmplMenuConvertUpload(TXnWebTalking& sender, std::string& data);
   // Form actions and galleries: the inner text of the stored `data` element.
   void DataElementConvertUpload(TXnWebTalking& sender, std::string& data);
   // HTML menu templates, favicons, languages, pictures and files go as they
@@ -151,6 +160,9 @@ class TXnObjectConverters {
   TPartitionString partition_;
   TPatternCount pattern_count_;
   TXnWebJSMenuItems js_menu_;
+  TXnWebJSMenuThemeVar js_theme_;
+  TXnTagFontStyleRules css_rules_;
+  TXnCssStyleList css_list_;
   SenderLanguages languages_;
   TXnDataFrameManager html_;   // pages
   TXnDataFrameManager votes_;  // polls

@@ -183,6 +183,9 @@ bool BindFamilyConverters(TXnWebTalking& c, TXnWebFamily family, TXnObjectConver
     case F::kVotesTmpl: convert = &TXnObjectConverters::VotesTmplConvertUpload; break;
     case F::kRegisterUser: convert = &TXnObjectConverters::RegisterUserConvertUpload; break;
     case F::kBack: convert = &TXnObjectConverters::BackConvertUpload; break;
+    case F::kCss:
+    case F::kUsedPage: convert = &TXnObjectConverters::CssConvertUpload; break;
+    case F::kTmplMenu: convert = &TXnObjectConverters::TmplMenuConvertUpload; break;
     case F::kMeta: convert = &TXnObjectConverters::MetaConvertUpload; break;
     case F::kMisc: convert = &TXnObjectConverters::MiscConvertUpload; break;
     case F::kLinks: convert = &TXnObjectConverters::LinksConvertUpload; break;

@@ -1,10 +1,25 @@
 #include "platform/canvas/canvas_types.h"
 
 #include <array>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <utility>
 
 namespace lumen {
+
+int MulDiv(int number, int numerator, int denominator) {
+  if (denominator == 0) return -1;
+  const int64_t product = static_cast<int64_t>(number) * numerator;
+  int64_t quotient = product / denominator;
+  const int64_t remainder = product % denominator;
+  if (2 * std::llabs(remainder) >= std::llabs(static_cast<int64_t>(denominator))) {
+    quotient += ((product < 0) != (denominator < 0)) ? -1 : 1;
+  }
+  if (quotient > INT_MAX || quotient < INT_MIN) return -1;
+  return static_cast<int>(quotient);
+}
 
 namespace {
 

@@ -10,6 +10,12 @@
 
 namespace lumen {
 
+// number * numerator / denominator with a 64-bit product, the quotient
+// rounded half away from zero; -1 for a zero denominator or a result outside
+// the int range. Scales sizes between resolutions (points to pixels, screen
+// to device).
+int MulDiv(int number, int numerator, int denominator);
+
 // A colour as the site data stores it: 0x00BBGGRR for a plain colour, the
 // high bit set and a system colour index in the low byte for a system colour,
 // or clNone for "no colour".

@@ -20,12 +20,6 @@ bool IsWide(char32_t c) {
          (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFF60);
 }
 
-int MulDiv(int a, int b, int c) {
-  int64_t p = int64_t{a} * b;
-  int64_t q = (std::llabs(p) * 2 + c) / (2 * int64_t{c});
-  return static_cast<int>(p < 0 ? -q : q);
-}
-
 std::string RectText(const Rect& r) {
   char buf[80];
   std::snprintf(buf, sizeof buf, "(%d,%d)-(%d,%d)", r.left, r.top, r.right, r.bottom);

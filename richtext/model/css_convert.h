@@ -3,14 +3,10 @@
 #include <string_view>
 
 #include "foundation/html_font_style.h"
+#include "platform/canvas/canvas_types.h"
 #include "richtext/model/field_style.h"
 
 namespace lumen {
-
-// number * numerator / denominator with a 64-bit product, the quotient
-// rounded half away from zero; -1 for a zero denominator or a result outside
-// the int range.
-int MulDiv(int number, int numerator, int denominator);
 
 // Paragraph format of a selector, compared ignoring case: "body" none, "p",
 // "h1".."h6", "pre"; any other selector none.

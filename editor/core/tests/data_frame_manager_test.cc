@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "editor/core/editor_numbering.h"
+#include "editor/core/field_list_lang.h"
 #include "editor/core/schema_scripts.h"
 #include "editor/core/modif_warn.h"
 #include "foundation/blob_exchange.h"
 #include "foundation/connect_params.h"
+#include "foundation/field_language.h"
 #include "foundation/partition_string.h"
 #include "foundation/run.h"
 #include "foundation/tag_utils.h"
@@ -375,6 +377,36 @@ TEST_F(DataFrameManagerTest, LanguageSubValuesFollowTheSiteLanguageList) {
   EXPECT_THROW(dfm_.ToFormSubItem(3), std::out_of_range);
   EXPECT_TRUE(dfm_.IsModif(0, std::string("Anglais"), 2));
   EXPECT_FALSE(dfm_.IsModif(0, std::string("English"), 2));
+}
+
+// The site languages as the editor stores them: a packed option list.
+TEST_F(DataFrameManagerTest, TheSiteLanguageListDrivesTheSubValues) {
+  TXnDFMItem& item = dfm_.DataFrame().Add("title", xndmfString);
+  TXnDFMSubItem& sub = item.SubDataFrame.Add();
+  sub.SetupData(std::string("Hallo"));
+  sub.Ident = XnFieldStringToLanguage("de");
+  TXnTagUtils tags;
+  TXnFieldList site_languages;
+  site_languages.SetXnTagUtils(&tags);
+  for (const char* label : {"en English", "de Deutsch"}) {
+    TXnFieldListItem& entry = site_languages.FFieldListItems.Add();
+    entry.ItemLabel = label;
+    entry.ItemValue = "windows-1252";
+  }
+  TXnFieldList stored;
+  stored.SetXnTagUtils(&tags);
+  stored.UnPackList(site_languages.PackList());
+  TXnFieldListLangSource source(stored);
+  dfm_.LangList = &source;
+  dfm_.SincToLangList();
+  ASSERT_EQ(item.SubDataFrame.Count(), 2);
+  EXPECT_EQ(item.SubDataFrame.GetItem(0).Ident, XnFieldStringToLanguage("en"));
+  EXPECT_EQ(std::get<std::string>(item.SubDataFrame.GetItem(1).Data()), "Hallo");
+
+  // A language added to the list later is seen without a new source.
+  stored.FFieldListItems.Add().ItemLabel = "ru Russian";
+  dfm_.SincToLangList();
+  EXPECT_EQ(item.SubDataFrame.Count(), 3);
 }
 
 // A save that writes nothing says so and keeps everything marked modified.

@@ -68,6 +68,33 @@ TEST_F(CssStyleListTest, EmptyBlocksAndCountsGiveNoLines) {
   list_.GetStyleSheet("<css count=\"1\" c0=\"p\"></css>", nullptr);  // no sheet: nothing to do
 }
 
+// The stored set as the CSS style editor writes it, through the style
+// model's own tag form.
+TEST(TagFontStyleRulesTest, StoredRulesBecomeOneLineEach) {
+  TXnTagFontStyleRules rules;
+  TXnTagUtils tags;
+  TXnCssStyleList list;
+  list.XnTagFontStyle = &rules;
+  list.XnTagUtils = &tags;
+  const std::string stored =
+      "<css count=\"2\" c0=\".menu\" c1=\"h1\"></css>"
+      "<menu><fonts count=\"2\" f0=\"Verdana\" f1=\"Times New Roman\"/>"
+      "<fontstyle fontsize=\"12\" fontsizem=\"points\" weight=\"bold\" fontcolor=\"#ff0000\"/>"
+      "<background bgimage=\"7\"/></menu>"
+      "<menu:hover><decoration underline=\"true\"/></menu:hover>"
+      "<h1><box boxmarall=\"false\" boxmartop=\"4\"/></h1>"
+      "<h1:link></h1:link>";
+  std::vector<std::string> sheet;
+  list.GetStyleSheet(stored, &sheet);
+  ASSERT_EQ(sheet.size(), 3u);
+  EXPECT_EQ(sheet[0],
+            ".menu { font-family: Verdana, \"Times New Roman\"; font-size: 12pt; font-weight: bold; "
+            "color: #FF0000; background-image: url(\"img?n=7\");  }");
+  // Each rule starts from an empty record: nothing of the first leaks.
+  EXPECT_EQ(sheet[1], ".menu:hover { text-decoration: underline ;  }");
+  EXPECT_EQ(sheet[2], "h1 { margin-top: 4px; }");
+}
+
 struct ActionReport {
   bool edit, insert, del;
   int index;

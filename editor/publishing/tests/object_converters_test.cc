@@ -101,6 +101,17 @@ TEST_F(ObjectConvertersTest, NumberedAndPlainFamiliesGolden) {
       {"gallery", F::kGalleryField, "<data>70;71;72;</data>", "70;71;72;"},
       {"html menu template", F::kHtmlMenuTmpl, "<a>stored</a>", "<a>stored</a>"},
       {"favicon", F::kFavIcon, "0000010001", "0000010001"},
+      {"style set", F::kCss,
+       "<css count=\"2\" c0=\".nav\" c1=\"body\"></css>"
+       "<nav><fontstyle fontsize=\"10\" fontsizem=\"points\" fontcolor=\"#336699\"/></nav>"
+       "<nav:hover><decoration none=\"true\"/><background bgcolor=\"#FFFFCC\"/></nav:hover>"
+       "<body><background bgimage=\"31\" bgrepeat=\"no-repeat\"/></body><body:visited></body:visited>",
+       ".nav { font-size: 10pt; color: #336699;  }\r\n"
+       ".nav:hover { text-decoration: none; background-color: #FFFFCC;  }\r\n"
+       "body { background-image: url(\"img?n=31\"); background-repeat: no-repeat;  }\r\n"},
+      {"style set without rules", F::kCss, "<css count=\"1\" c0=\"p\"></css><p></p>", ""},
+      {"used page", F::kUsedPage, "<css count=\"1\" c0=\"td\"></css><td><block bltextalign=\"right\"/></td>",
+       "td { text-align: right;  }\r\n"},
   };
   for (const Golden& c : cases) {
     EXPECT_EQ(Convert(c.family, c.stored), c.sent) << c.name;
@@ -276,7 +287,8 @@ TEST_F(ObjectConvertersTest, EveryConverterPassesTheStopRequestOn) {
     for (bool stop : {true, false}) {
       conv_.StopRequest = stop;
       sender.BreakUpload = !stop;
-      std::string data;
+      // A menu template reads only from its full stored text.
+      std::string data = setup.family == F::kTmplMenu ? TXnWebJSMenuThemeVar().PackVars() : "";
       if (sender.OnConvertUpload) {
         sender.OnConvertUpload(sender, data);
       } else if (sender.OnConvertUploadLang) {
@@ -369,6 +381,34 @@ TEST_F(ObjectConvertersTest, JavaScriptMenusAsPageSideDefinitions) {
             "Menu2_1=new Array(\"rollover:<#img=3>:<#img=4>\",\"http://example.org/\",\"\",0,18,65);\r\n");
   EXPECT_EQ(sender_->InItemData("fline"), "2");
   EXPECT_THROW(Convert(F::kStruc, "1;Broken;x;y;z;\r\n"), EXnWebJSMenu);
+}
+
+TEST_F(ObjectConvertersTest, MenuTemplatesAsScriptVariables) {
+  TXnWebJSMenuThemeVar theme;
+  theme.Set(&TXnWebJSMenuThemeValues::HighBgColor, 0x336699);
+  theme.Set(&TXnWebJSMenuThemeValues::MenuCentered, xnmhaCenter);
+  theme.Set(&TXnWebJSMenuThemeValues::ChildOverlap, 25);
+  theme.Set(&TXnWebJSMenuThemeValues::DocTargetFrame, std::string("main"));
+  theme.Set(&TXnWebJSMenuThemeValues::ImgTriDown, TXnWebJSMenuImage{44, "", 8, 4});
+  theme.Set(&TXnWebJSMenuThemeValues::FontFamily, std::vector<std::string>{"Tahoma", "Arial"});
+  EXPECT_EQ(Convert(F::kTmplMenu, theme.PackVars()),
+            "var LowBgColor='#FFFFFF';\r\nvar LowSubBgColor='#FFFFFF';\r\nvar HighBgColor='#996633';\r\n"
+            "var HighSubBgColor='#FFFFFF';\r\nvar FontLowColor='#000000';\r\nvar FontSubLowColor='#000000';\r\n"
+            "var FontHighColor='#000000';\r\nvar FontSubHighColor='#000000';\r\nvar BorderColor='#000000';\r\n"
+            "var BorderSubColor='#000000';\r\nvar BorderWidth=1;\r\nvar BorderBtwnElmnts=0;\r\n"
+            "var FontFamily=\"Tahoma, Arial\";\r\nvar FontSize=8;\r\nvar FontBold=0;\r\nvar FontItalic=0;\r\n"
+            "var MenuTextCentered='left';\r\nvar MenuCentered='center';\r\nvar MenuVerticalCentered='top';\r\n"
+            "var ChildOverlap=0.25;\r\nvar ChildVerticalOverlap=0.2;\r\nvar StartTop=0;\r\nvar StartLeft=0;\r\n"
+            "var VerCorrect=0;\r\nvar HorCorrect=0;\r\nvar LeftPaddng=0;\r\nvar TopPaddng=0;\r\n"
+            "var FirstLineHorizontal=1;\r\nvar MenuFramesVertical=0;\r\nvar DissapearDelay=1000;\r\n"
+            "var TakeOverBgColor=0;\r\nvar FirstLineFrame='';\r\nvar SecLineFrame='';\r\n"
+            "var DocTargetFrame='main';\r\nvar TargetLoc='';\r\nvar HideTop=0;\r\nvar MenuWrap=0;\r\n"
+            "var RightToLeft=0;\r\nvar UnfoldsOnClick=0;\r\nvar WebMasterCheck=0;\r\nvar ShowArrow=0;\r\n"
+            "var KeepHilite=1;\r\nvar Arrws=['<#img=-1>',1,1,'<#img=44>',8,4,'<#img=-1>',1,1,];\r\n"
+            "function BeforeStart(){return}\r\nfunction AfterBuild(){return}\r\n"
+            "function BeforeFirstOpen(){return}\r\nfunction AfterCloseAll(){return}\r\n");
+  EXPECT_THROW(Convert(F::kTmplMenu, "\r\n255\r\n"), std::invalid_argument) << "a cut template ends the run";
+  EXPECT_EQ(tags_.HttpCode(), 0u);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ const F kFamilies[] = {F::kText,      F::kMeta,         F::kMisc,          F::kP
                        F::kFlash,     F::kSiteStruc,    F::kLinks,         F::kBack,         F::kLang,
                        F::kFormAction, F::kGalleryField, F::kGalleryTmpl,  F::kVirtPathTmpl, F::kSearchMachineTmpl,
                        F::kSearchMachineField, F::kVotes, F::kVotesTmpl,   F::kHtmlMenu,     F::kHtmlMenuTmpl,
-                       F::kRegisterUser, F::kFavIcon, F::kStruc};
+                       F::kRegisterUser, F::kFavIcon, F::kStruc,  F::kCss,          F::kTmplMenu};
 
 // What a synchronizing window holds: one component per family with its
 // lists and buttons, sharing the HTTP client, scrambler, runner, chunked
@@ -211,6 +211,16 @@ class PublishingSiteWebTest : public ::testing::Test {
     top.Caption = "Start";
     top.URL = "<#pid=300>";
     site.Object(450, "menujsitems", "Main menu", TXnWebJSMenuItems::PackMenuItem(top) + "\r\n");
+    site.Object(460, "htmobjcss", "Site style",
+                "<css count=\"2\" c0=\".nav\" c1=\"body\"></css>"
+                "<nav><fontstyle fontsize=\"10\" fontsizem=\"points\" fontcolor=\"#336699\"/></nav>"
+                "<nav:hover><background bgcolor=\"#FFFFCC\"/></nav:hover>"
+                "<body><background bgimage=\"360\"/></body>");
+    TXnWebJSMenuThemeVar theme;
+    theme.Set(&TXnWebJSMenuThemeValues::HighBgColor, 0x336699);
+    theme.Set(&TXnWebJSMenuThemeValues::ImgTri, TXnWebJSMenuImage{360, "", 7, 9});
+    theme.Set(&TXnWebJSMenuThemeValues::FontFamily, std::vector<std::string>{"Tahoma"});
+    site.Object(470, "menutmpl", "Menu theme", theme.PackVars());
     site.Object(300, "htmlpage", "Start",
                 LocalSite::PerLanguage({{"lang", {"", ""}},
                                         {"statmonitor", {"true", "false"}},
@@ -250,7 +260,7 @@ TEST_F(PublishingSiteWebTest, ASiteIsListedComparedAndPublished) {
   EXPECT_EQ(todo.at(F::kMeta), 2);
   EXPECT_EQ(todo.at(F::kLang), 2);
   first->SyncAll();
-  EXPECT_EQ(first->Actions().size(), 26u);
+  EXPECT_EQ(first->Actions().size(), 28u);
 
   // What lumgate reads.
   EXPECT_EQ(web_db_.Query("select lang, stat, page from page_s order by lang"),
@@ -263,7 +273,8 @@ TEST_F(PublishingSiteWebTest, ASiteIsListedComparedAndPublished) {
             (Rows{{std::to_string(XnFieldStringToLanguage("en")), "iso-8859-1"},
                   {std::to_string(XnFieldStringToLanguage("de")), "windows-1252"}}));
   EXPECT_EQ(web_db_.Query("select id, mimetype, language from webobject_s order by id"),
-            (Rows{{"350", "misc", "JavaScript"}, {"361", "application/pdf", ""}, {"440", "image/x-icon", ""}}));
+            (Rows{{"350", "misc", "JavaScript"}, {"361", "application/pdf", ""}, {"440", "image/x-icon", ""},
+                  {"460", "text/css", ""}}));
   EXPECT_EQ(web_db_.Query("select id, type, tmpl from tmpl_s order by id"),
             (Rows{{"390", "vot", "<data 6=\"1\"></data>"},
                   {"391", "gal", "<data 1=\"10\" 2=\"1\" 12=\"10\"></data>"},
@@ -310,6 +321,26 @@ TEST_F(PublishingSiteWebTest, ASiteIsListedComparedAndPublished) {
   testing::HttpReply german = Visit("/page?id=300&lg=de");
   EXPECT_NE(german.body.find("<p>Hallo Besucher</p>"), std::string::npos) << german.body;
   EXPECT_EQ(german.body.find("alpha, beta"), std::string::npos) << "the metas are English only";
+  // The style sheet as lumgate serves it, its picture next to it.
+  const std::string sheet =
+      ".nav { font-size: 10pt; color: #336699;  }\r\n"
+      ".nav:hover { background-color: #FFFFCC;  }\r\n"
+      "body { background-image: url(\"img?n=360\");  }\r\n";
+  testing::HttpReply css = Visit("/css?s=460");
+  EXPECT_EQ(css.body, sheet);
+  EXPECT_EQ(css.Header("Content-Type"), "text/css");
+  // The menu script: lumgate's first-line count, then the template's
+  // variables with the arrow's picture resolved, then the menu.
+  testing::HttpReply menu = Visit("/jsmt?m=450&t=470&l=en");
+  ASSERT_EQ(menu.status, 200) << menu.error;
+  EXPECT_EQ(menu.body.rfind("var NoOffFirstLineMenus=1;\r\nvar LowBgColor='#FFFFFF';\r\n", 0), 0u) << menu.body;
+  for (const char* line : {"var HighBgColor='#996633';\r\n", "var FontFamily=\"Tahoma\";\r\n",
+                           "function AfterCloseAll(){return}\r\n\r\n\r\nMenu1=new Array(\"Start\","}) {
+    EXPECT_NE(menu.body.find(line), std::string::npos) << line << "\n" << menu.body;
+  }
+  EXPECT_EQ(menu.body.find("<#img="), std::string::npos) << menu.body;
+  EXPECT_NE(menu.body.find("var Arrws=['img?n=360',7,9,'img?n=-1',1,1,'img?n=-1',1,1,];\r\n"), std::string::npos)
+      << menu.body;
   testing::HttpReply picture = Visit("/img?n=360");
   EXPECT_TRUE(picture.body == picture_) << "sizes " << picture.body.size() << " " << picture_.size();
   testing::HttpReply file = Visit("/wobj?id=361");

@@ -1,5 +1,7 @@
 #include "platform/canvas/canvas_types.h"
 
+#include <climits>
+
 #include <gtest/gtest.h>
 
 namespace lumen {
@@ -60,6 +62,16 @@ TEST(CanvasImageTest, CopiesShareUntilWritten) {
   bad.width = 2;
   bad.height = 2;
   EXPECT_THROW(CanvasImage{bad}, std::invalid_argument);
+}
+
+TEST(MulDiv, RoundsHalfAwayFromZero) {
+  EXPECT_EQ(MulDiv(3, 1, 2), 2);
+  EXPECT_EQ(MulDiv(-3, 1, 2), -2);
+  EXPECT_EQ(MulDiv(5, 1, 4), 1);
+  EXPECT_EQ(MulDiv(12, 96, 72), 16);
+  EXPECT_EQ(MulDiv(3, -1, 2), -2);
+  EXPECT_EQ(MulDiv(INT_MAX, 2, 2), INT_MAX) << "the product does not overflow";
+  EXPECT_EQ(MulDiv(1, 1, 0), -1);
 }
 
 }  // namespace

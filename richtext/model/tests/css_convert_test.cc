@@ -48,15 +48,5 @@ TEST(TagToParaFormat, Selectors) {
   EXPECT_EQ(TagToParaFormat("h7"), xnprfNone);
 }
 
-TEST(MulDiv, RoundsHalfAwayFromZero) {
-  EXPECT_EQ(MulDiv(3, 1, 2), 2);
-  EXPECT_EQ(MulDiv(-3, 1, 2), -2);
-  EXPECT_EQ(MulDiv(5, 1, 4), 1);
-  EXPECT_EQ(MulDiv(12, 96, 72), 16);
-  EXPECT_EQ(MulDiv(3, -1, 2), -2);
-  EXPECT_EQ(MulDiv(INT_MAX, 2, 2), INT_MAX) << "the product does not overflow";
-  EXPECT_EQ(MulDiv(1, 1, 0), -1);
-}
-
 }  // namespace
 }  // namespace lumen
