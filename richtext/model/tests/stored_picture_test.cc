@@ -4,7 +4,7 @@
 
 #include "foundation/tests/blob_exchange_test_fixture.h"
 #include "platform/image/jpeg_codec.h"
-#include "platform/image/tests/image_test_pictures.h"
+#include "testing/image_pictures.h"
 #include "richtext/model/ctrl_image_resources.h"
 
 namespace lumen {
