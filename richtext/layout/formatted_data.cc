@@ -721,11 +721,11 @@ void TCustomXNFormattedData::FormatParas(int StartDrawItemNo, int EndDrawItemNo,
   if (end < count && DrawItems[end].ItemNo != oldLastItem) {
     const int item = DrawItems[end].ItemNo;
     while (end < count && DrawItems[end].ItemNo == item) ++end;
-    if (end < count && DrawItems[end].ItemNo != oldLastItem) {
-      while (end < count && DrawItems[end].ItemNo + ItemsInserted <= lastItem &&
-             GetItem(DrawItems[end].ItemNo + ItemsInserted)->GetSameAsPrev())
-        ++end;
-    }
+    // The runs that continue the paragraph are laid out again too, the
+    // document's last item included (it may continue the edited line).
+    while (end < count && DrawItems[end].ItemNo + ItemsInserted <= lastItem &&
+           GetItem(DrawItems[end].ItemNo + ItemsInserted)->GetSameAsPrev())
+      ++end;
     last = end >= count ? count - 1 : end - 1;
   } else {
     last = count - 1;
