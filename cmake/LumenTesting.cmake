@@ -1,13 +1,14 @@
-# lumen_add_tests(<label> LIBS <libs...> [DIR <dir>] [ENVIRONMENT <VAR=value...>])
+# lumen_add_tests(<label> LIBS <libs...> [DIR <dir>] [ENVIRONMENT <VAR=value>])
 # Builds every <dir>/*_test.cc of the calling folder (dir: tests) into one
 # executable and registers each GoogleTest case with CTest under <label>,
-# with the given environment (for instance QT_QPA_PLATFORM=offscreen for Qt
-# tests). A second DIR keeps tests that need another library (Qt) apart.
+# with the given environment variable (for instance QT_QPA_PLATFORM=offscreen
+# for Qt tests, which also link lumen_testing_qt). A second DIR keeps tests
+# that need another library (Qt) apart.
 function(lumen_add_tests label)
   if(NOT LUMEN_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "DIR" "LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;ENVIRONMENT" "LIBS" ${ARGN})
   if(NOT ARG_DIR)
     set(ARG_DIR tests)
   endif()
@@ -43,3 +44,4 @@ function(lumen_library target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_LIBS})
 endfunction()
+

@@ -1,10 +1,14 @@
 #include "platform/canvas_qt/qt_canvas.h"
 
+#include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPaintDevice>
 #include <QTextLayout>
 #include <QtMath>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/canvas/code_page.h"
@@ -61,6 +65,10 @@ QtCanvas::QtCanvas() : fonts_(std::make_shared<QtFontCache>()) {}
 
 QtCanvas::QtCanvas(QPainter* painter) : fonts_(std::make_shared<QtFontCache>()), painter_(painter) {
   device_ = screen_ = ResolutionOf(painter->device());
+  // A printer's painter: lengths are scaled from the screen's resolution.
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    screen_ = {qRound(screen->logicalDotsPerInchX()), qRound(screen->logicalDotsPerInchY())};
+  }
   painter_->save();
   painter_->setRenderHint(QPainter::Antialiasing, false);
 }
@@ -114,6 +122,15 @@ void QtCanvas::Restore() {
   realised_ = nullptr;
 }
 
+namespace {
+
+bool IsRightToLeft(char16_t c) {
+  return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) ||
+         (c >= 0xFE70 && c <= 0xFEFF) || c == 0x200F || c == 0x202B || c == 0x202E;
+}
+
+}  // namespace
+
 std::vector<double> QtCanvas::ShapedAdvances(std::u16string_view text) {
   std::vector<double> ends(text.size());
   QString s = ToQString(text);
@@ -123,12 +140,35 @@ std::vector<double> QtCanvas::ShapedAdvances(std::u16string_view text) {
   QTextLine line = layout.createLine();
   line.setLineWidth(1e9);
   layout.endLayout();
-  // Each unit ends where the next valid caret position lies.
-  int next = static_cast<int>(text.size());
-  double x = line.cursorToX(next);
-  for (int i = static_cast<int>(text.size()) - 1; i >= 0; --i) {
-    ends[i] = x;
-    if (i > 0 && layout.isValidCursorPosition(i)) x = line.cursorToX(i);
+  // Extents run in logical order, as byte-text measuring always did. Caret
+  // x on a line is visual, so with right-to-left characters each character
+  // (from one caret position to the next) is measured on its own and summed.
+  bool rtl = std::any_of(text.begin(), text.end(), IsRightToLeft);
+  QFontMetricsF metrics(Realised().Font());
+  int end = static_cast<int>(text.size());
+  double x = rtl ? 0.0 : line.cursorToX(end);
+  std::vector<int> starts;  // caret positions, back to front
+  for (int i = end - 1; i >= 0; --i) {
+    if (i == 0 || layout.isValidCursorPosition(i)) starts.push_back(i);
+  }
+  if (rtl) {
+    double sum = 0;
+    int from = 0;
+    for (auto it = starts.rbegin(); it != starts.rend(); ++it) {
+      if (*it == 0) continue;
+      sum += metrics.horizontalAdvance(s.mid(from, *it - from));
+      for (int k = from; k < *it; ++k) ends[k] = sum;
+      from = *it;
+    }
+    sum += metrics.horizontalAdvance(s.mid(from, end - from));
+    for (int k = from; k < end; ++k) ends[k] = sum;
+    return ends;
+  }
+  int next = end;
+  for (int start : starts) {
+    for (int k = start; k < next; ++k) ends[k] = x;
+    if (start > 0) x = line.cursorToX(start);
+    next = start;
   }
   return ends;
 }

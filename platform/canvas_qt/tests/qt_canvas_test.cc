@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "platform/canvas/code_page.h"
-#include "qt_test_app.h"
+#include "testing/qt_test_app.h"
 #include "testing/test_output.h"
 
 namespace lumen {
@@ -75,16 +75,25 @@ TEST_F(QtCanvasTest, PositionsAgreeWithQtLayoutForLatinAndCyrillic) {
   EXPECT_EQ(canvas.MeasurePositions(std::string_view(bytes), -1).positions, m.positions);
 }
 
-TEST_F(QtCanvasTest, ShapedTextAgreesWithQtLayoutToo) {
+TEST_F(QtCanvasTest, ShapedTextRunsInLogicalOrder) {
   QtCanvas canvas;
   FontDesc arial;
   arial.face = "Arial";
   canvas.SetFont(arial);
-  std::u16string text = u"e\u0301te\u0301 \u05E9\u05DC\u05D5\u05DD x";
-  TextPositions m = canvas.MeasurePositions(text, -1);
-  std::vector<int> reference = LayoutPositions(ReferenceFont(), text);
+  // Marks: positions follow Qt's caret positions.
+  std::u16string marks = u"e\u0301te\u0301 x";
+  TextPositions m = canvas.MeasurePositions(marks, -1);
+  std::vector<int> reference = LayoutPositions(ReferenceFont(), marks);
+  EXPECT_EQ(m.positions[0], m.positions[1]) << "the accent belongs to its letter";
+  EXPECT_EQ(m.positions[1], reference[1]);
   EXPECT_EQ(m.extent.cx, reference.back());
-  EXPECT_EQ(m.positions[0], m.positions[1]);  // the accent belongs to its letter
+  // Hebrew between Latin words: extents grow character by character in
+  // logical order, and the whole is as wide as Qt lays it out.
+  std::u16string mixed = u"ab \u05E9\u05DC\u05D5\u05DD cd";
+  m = canvas.MeasurePositions(mixed, -1);
+  for (size_t i = 1; i < mixed.size(); ++i) EXPECT_GT(m.positions[i], m.positions[i - 1]) << i;
+  EXPECT_NEAR(m.extent.cx, LayoutPositions(ReferenceFont(), mixed).back(), 1);
+  EXPECT_EQ(canvas.MeasurePositions(mixed, m.positions[4]).fit, 5);
 }
 
 TEST_F(QtCanvasTest, SurrogatePairMeasuresAsOneCharacter) {

@@ -4,7 +4,7 @@
 
 #include "platform/canvas/code_page.h"
 #include "platform/canvas_qt/qt_canvas.h"
-#include "platform/canvas_qt/tests/qt_test_app.h"
+#include "testing/qt_test_app.h"
 #include "richtext/model/ctrl_image.h"
 #include "richtext/model/ctrl_image_resources.h"
 #include "testing/test_output.h"

@@ -4,9 +4,8 @@
 #include <vector>
 
 #include "document_fixture.h"
-#include "foundation/connect_params.h"
+#include "foundation/tests/blob_exchange_test_fixture.h"
 #include "richtext/model/edit_area_item.h"
-#include "testing/mariadb_fixture.h"
 
 namespace lumen {
 namespace {
@@ -20,33 +19,23 @@ constexpr int kPageId = 70;
 // stands first so that "main" must not be matched by its prefix.
 const char kPageText[] =
     "<layout 1=\"0\" 2=\"0\" 3=\"0\" 4=\"0\" 5=\"0\" 6=\"0\" 7=\"0\" 8=\"50\"></layout>\r\n"
-    "<editareaside><h>53</h></editareaside>\r\n"
+    "<editareamain2><h>53</h></editareamain2>\r\n"
     "<editareamain><h>41</h>\r\n<h s=\"1\">42</h>\r\n<h 0=\"-1111\" 1=\"main\"></h></editareamain>\r\n";
 
-class TemplatePageTest : public ::testing::Test {
+// A scratch database holding table blb; the documents' sheets read it
+// through the runner the editor configures.
+class TemplatePageTest : public blob_testing::BlobTableTest {
  protected:
-  TemplatePageTest() {
-    db_.Exec(
-        "create table blb (id int not null primary key, label varchar(32) not null,"
-        " id_fk_rtree int not null, blb blob, queue int not null)");
-    const testing::DbEndpoint& server = db_.endpoint();
-    params_.AddParameter("hostname", server.host);
-    params_.AddParameter("port", std::to_string(server.port));
-    params_.AddParameter("user_name", server.user);
-    params_.AddParameter("password", server.password);
-    params_.AddParameter("database", db_.name());
-  }
-
-  // The template document: text, area "main", text, area "side", text.
+  // The template document: text, area "main", text, area "main2", text.
   std::string TemplateText() {
     Doc t;
     t.data.SetIsTextTemplate(true);
     t.Text("Header");
     t.data.AddItem("", TXnEditAreaInfo::CreateEx(&t.data, "main"));
     t.Text("Middle");
-    auto side = TXnEditAreaInfo::CreateEx(&t.data, "side");
-    side->FItemParaState = xnipsMiddle;
-    t.data.AddItem("", std::move(side));
+    auto main2 = TXnEditAreaInfo::CreateEx(&t.data, "main2");
+    main2->FItemParaState = xnipsMiddle;
+    t.data.AddItem("", std::move(main2));
     t.Text("Footer");
     return t.Save();
   }
@@ -62,7 +51,7 @@ class TemplatePageTest : public ::testing::Test {
     }
   }
 
-  void Link(Doc& d) { d.linked.run.SetConnectParams(&params_); }
+  void Link(Doc& d) { d.linked.sheet.XnRun = &run_; }
 
   bool Load(Doc& d, const std::string& text, TXNLayoutInfo* layout = nullptr) {
     TColor color = clNone;
@@ -70,8 +59,6 @@ class TemplatePageTest : public ::testing::Test {
     return d.data.LoadXNFFromString(text, color, nullptr, layout, 0, kPageId, 0);
   }
 
-  testing::ScratchDatabase db_;
-  TConnectParams params_;
 };
 
 struct Seen {
@@ -140,7 +127,7 @@ TEST_F(TemplatePageTest, PageShowsTheTemplateAroundItsOwnSections) {
                        "<h s=\"1\">42</h>\r\n</editareamain>\r\n<ed 0=\"-1111\" 1=\"main\" 2=\"2\" s=\"1\"></ed>"),
             std::string::npos)
       << saved;
-  EXPECT_EQ(d.linked.sheet.EditAreaStrings, (std::vector<std::string>{"main", "side"}));
+  EXPECT_EQ(d.linked.sheet.EditAreaStrings, (std::vector<std::string>{"main", "main2"}));
 
   // Loaded again from what was saved: the same items, and the same text.
   Doc again;

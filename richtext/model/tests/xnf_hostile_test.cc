@@ -58,6 +58,9 @@ TEST(XnfHostileTest, EveryCutOfAMixedTextReadsSafely) {
   for (size_t cut = 0; cut <= mixed.size(); ++cut) Exercise(mixed.substr(0, cut));
 }
 
+// Zero bytes inside a tag and inside the data.
+constexpr char kNulBytes[] = "<h\0 0=\"-1\"></h><h>\0\0</h>";
+
 TEST(XnfHostileTest, CraftedTexts) {
   const std::string deep = std::string(20000, '<') + "h>";
   std::string nested;
@@ -81,7 +84,7 @@ TEST(XnfHostileTest, CraftedTexts) {
       "<layout 8=\"-5\"></layout><h>41</h>",
       "<h>41</h></h></h><h",
       "<h 0=\"-60\" 1=\"5\" 2=\"0\"></h><h>41</h>",
-      std::string("<h\0 0=\"-1\"></h><h>\0\0</h>", 27),
+      std::string(kNulBytes, sizeof kNulBytes - 1),
   };
   for (const std::string& text : cases) Exercise(text);
 }

@@ -1,0 +1,7 @@
+// Linked into every test program that runs Qt (target lumen_testing_qt).
+// fontconfig keeps what it loads until the process ends and Qt never asks
+// it to let go; LeakSanitizer would report that as leaks of every test.
+
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
