@@ -18,20 +18,7 @@ void BM_FormatFixedMetrics(benchmark::State& state) {
   const auto corpus = layout_bench::Corpus(static_cast<int>(state.range(0)));
   layout_bench::OurDoc doc(corpus, "Arial", 10);
   FixedMetricsCanvas canvas;
-  doc.data.SetCanvas(&canvas);
-  doc.data.width = static_cast<int>(state.range(1));
-  int64_t measures = 0;
-  for (auto _ : state) {
-    doc.data.MeasureCalls = 0;
-    doc.data.Format(false);
-    measures = doc.data.MeasureCalls;
-    benchmark::DoNotOptimize(doc.data.DocumentHeight);
-  }
-  const int lines = doc.ScreenLines();
-  state.counters["lines"] = lines;
-  state.counters["measures/line"] = static_cast<double>(measures) / lines;
-  state.counters["paras/s"] = benchmark::Counter(static_cast<double>(state.range(0)) * state.iterations(),
-                                                 benchmark::Counter::kIsRate);
+  layout_bench::TimeFullFormat(state, doc, canvas);
 }
 BENCHMARK(BM_FormatFixedMetrics)
     ->ArgsProduct({{100, 1000, 10000}, {300, 800}})

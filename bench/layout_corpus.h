@@ -4,6 +4,8 @@
 // of two styles (plain, bold, plain), a list item every 20 paragraphs, the
 // same text for our layout and for Qt's.
 
+#include <benchmark/benchmark.h>
+
 #include <memory>
 #include <random>
 #include <string>
@@ -72,5 +74,23 @@ struct OurDoc {
   TXNRStyle sheet;
   layout_testing::HostData data;
 };
+
+// Times full formats of `doc` on `canvas` at the width of the benchmark's
+// second argument; counts screen lines and measuring calls per line.
+inline void TimeFullFormat(benchmark::State& state, OurDoc& doc, Canvas& canvas) {
+  doc.data.SetCanvas(&canvas);
+  doc.data.width = static_cast<int>(state.range(1));
+  int64_t measures = 0;
+  for (auto _ : state) {
+    doc.data.MeasureCalls = 0;
+    doc.data.Format(false);
+    measures = doc.data.MeasureCalls;
+    benchmark::DoNotOptimize(doc.data.DocumentHeight);
+  }
+  const int lines = doc.ScreenLines();
+  state.counters["lines"] = lines;
+  state.counters["measures/line"] = static_cast<double>(measures) / lines;
+  state.counters["height"] = doc.data.DocumentHeight;
+}
 
 }  // namespace lumen::layout_bench

@@ -32,19 +32,7 @@ void BM_FormatOnQtCanvas(benchmark::State& state) {
   const auto corpus = layout_bench::Corpus(static_cast<int>(state.range(0)));
   layout_bench::OurDoc doc(corpus, kFace, kPoints);
   QtCanvas canvas;
-  doc.data.SetCanvas(&canvas);
-  doc.data.width = static_cast<int>(state.range(1));
-  int64_t measures = 0;
-  for (auto _ : state) {
-    doc.data.MeasureCalls = 0;
-    doc.data.Format(false);
-    measures = doc.data.MeasureCalls;
-    benchmark::DoNotOptimize(doc.data.DocumentHeight);
-  }
-  const int lines = doc.ScreenLines();
-  state.counters["lines"] = lines;
-  state.counters["measures/line"] = static_cast<double>(measures) / lines;
-  state.counters["height"] = doc.data.DocumentHeight;
+  layout_bench::TimeFullFormat(state, doc, canvas);
 }
 
 std::unique_ptr<QTextDocument> QtDocument(const std::vector<layout_bench::Paragraph>& corpus) {

@@ -289,41 +289,29 @@ void TCustomXNFormattedData::GetIndents(int ItemNo, bool IsParaStart, int& First
     if (i < 0 || GetItemStyle(i) != kXnStyleMarker) return nullptr;
     return static_cast<TXNMarkerItemInfo*>(GetItem(i))->GetLevelInfo(GetXNStyle());
   };
-  const TXNListLevel* level = nullptr;
-  if (!IsParaStart) {
-    if (FirstParaItemNo < 0) FirstParaItemNo = GetFirstParaItem(ItemNo);
-    level = levelOf(FirstParaItemNo);
-    if (level) {
-      if (rtl) {
-        RightIndent = level->LeftIndent;
-        LeftIndent = pi.LeftIndent;
-        return;
-      }
-      LeftIndent = level->LeftIndent;
-    } else {
-      LeftIndent = pi.LeftIndent;
-    }
-  } else if ((level = levelOf(ItemNo)) != nullptr) {
+  // Lines of a list item hang at the level's indent (mirrored right to left).
+  auto listIndent = [&](int indent) {
     if (rtl) {
-      RightIndent = level->MarkerIndent;
+      RightIndent = indent;
       LeftIndent = pi.LeftIndent;
+      return true;
+    }
+    LeftIndent = indent;
+    return false;
+  };
+  if (IsParaStart) {
+    if (const TXNListLevel* own = levelOf(ItemNo)) {
+      if (listIndent(own->MarkerIndent)) return;
+      RightIndent = pi.RightIndent;
       return;
     }
-    LeftIndent = level->MarkerIndent;
+  }
+  if (FirstParaItemNo < 0) FirstParaItemNo = GetFirstParaItem(ItemNo);
+  if (const TXNListLevel* level = levelOf(FirstParaItemNo)) {
+    if (listIndent(level->LeftIndent)) return;
   } else {
-    if (FirstParaItemNo < 0) FirstParaItemNo = GetFirstParaItem(ItemNo);
-    level = levelOf(FirstParaItemNo);
-    if (level) {
-      if (rtl) {
-        RightIndent = level->LeftIndent;
-        LeftIndent = pi.LeftIndent;
-        return;
-      }
-      LeftIndent = level->LeftIndent;
-    } else {
-      LeftIndent = pi.LeftIndent;
-      if (!item->GetBR() && !item->GetBoolValue(xnbpFullWidth)) LeftIndent += pi.FirstIndent;
-    }
+    LeftIndent = pi.LeftIndent;
+    if (IsParaStart && !item->GetBR() && !item->GetBoolValue(xnbpFullWidth)) LeftIndent += pi.FirstIndent;
   }
   RightIndent = pi.RightIndent;
 }
