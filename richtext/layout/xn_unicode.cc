@@ -1,5 +1,6 @@
 #include "richtext/layout/xn_unicode.h"
 
+#include <unicode/ubidi.h>
 #include <unicode/uchar.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 
 #include "platform/canvas/code_page.h"
 #include "richtext/model/capitalize.h"
+#include "richtext/model/css_convert.h"
 #include "richtext/model/xn_data.h"
 
 namespace lumen {
@@ -88,6 +90,113 @@ const char16_t* XNU_StrScanW(const char16_t* Str, char16_t Ch, int Length) {
   for (int i = 0; i < Length; ++i)
     if (Str[i] == Ch) return Str + i;
   return nullptr;
+}
+
+namespace {
+
+// Visual order and advances of a run: visual[j] is the logical character
+// shown at visual position j, rtl[k] whether character k reads right to left.
+struct Placement {
+  std::vector<int> visual;
+  std::vector<bool> rtl;
+  std::vector<int> advance;
+};
+
+bool Place(Canvas& canvas, const std::u16string& text, Placement& out) {
+  const int n = static_cast<int>(text.size());
+  UErrorCode err = U_ZERO_ERROR;
+  UBiDi* bidi = ubidi_openSized(n, 0, &err);
+  if (U_FAILURE(err)) return false;
+  ubidi_setPara(bidi, reinterpret_cast<const UChar*>(text.data()), n,
+                canvas.RightToLeft() ? 1 : 0, nullptr, &err);
+  out.visual.assign(static_cast<size_t>(n), 0);
+  out.rtl.assign(static_cast<size_t>(n), false);
+  if (U_SUCCESS(err) && n > 0) ubidi_getVisualMap(bidi, out.visual.data(), &err);
+  for (int k = 0; U_SUCCESS(err) && k < n; ++k) out.rtl[k] = (ubidi_getLevelAt(bidi, k) & 1) != 0;
+  ubidi_close(bidi);
+  if (U_FAILURE(err)) return false;
+  const std::vector<int> pos = canvas.MeasurePositions(std::u16string_view(text), -1).positions;
+  out.advance.resize(static_cast<size_t>(n));
+  for (int k = 0; k < n; ++k) out.advance[k] = pos[k] - (k ? pos[k - 1] : 0);
+  return true;
+}
+
+std::u16string RunUnits(std::string_view s, TXNItemOptions o, Canvas& canvas) {
+  if (XNU_IsUnicode(o)) return XNU_Units(s);
+  return CodePageToUtf16(s, CharsetToCodePage(canvas.Font().charset));
+}
+
+}  // namespace
+
+bool XNU_GetTextCaretPos(Canvas& canvas, std::string_view s, std::vector<int>& PCP,
+                         TXNItemOptions o) {
+  Placement pl;
+  const std::u16string text = RunUnits(s, o, canvas);
+  if (!Place(canvas, text, pl)) return false;
+  const int n = static_cast<int>(text.size());
+  PCP.assign(static_cast<size_t>(n) + 1, 0);
+  int p = 0;
+  for (int j = 0; j < n; ++j) {
+    const int k = pl.visual[j];
+    const int dx = pl.advance[k];
+    if (pl.rtl[k]) {
+      PCP[k + 1] = p;
+      if (k == 0) PCP[0] = p + dx;
+    } else {
+      PCP[k + 1] = p + dx + 1;
+      if (k == 0) PCP[0] = p;
+    }
+    p += dx;
+  }
+  return true;
+}
+
+bool XNU_DrawSelectedTextEx(int Left, int Top, int Height, std::string_view s, Canvas& canvas,
+                            int Index1, int Index2, TXNItemOptions o, TXNBiDiMode BiDiMode) {
+  if (BiDiMode == xnbdUnspecified) return false;
+  Placement pl;
+  const std::u16string text = RunUnits(s, o, canvas);
+  if (!Place(canvas, text, pl)) return false;
+  const int n = static_cast<int>(text.size());
+  auto selected = [&](int k) { return k + 1 >= Index1 && k + 1 <= Index2; };
+  int start = 0;
+  for (int j = 0; j < n;) {
+    if (!selected(pl.visual[j])) {
+      start += pl.advance[pl.visual[j]];
+      ++j;
+      continue;
+    }
+    // The longest run from here consecutive both visually and logically.
+    int end = j + 1, width = pl.advance[pl.visual[j]];
+    const int step = end < n ? pl.visual[end] - pl.visual[j] : 0;
+    while (end < n && selected(pl.visual[end]) && (step == 1 || step == -1) &&
+           pl.visual[end] - pl.visual[end - 1] == step) {
+      width += pl.advance[pl.visual[end]];
+      ++end;
+    }
+    const Rect piece{Left + start, Top, Left + start + width, Top + Height};
+    if (XNU_IsUnicode(o))
+      canvas.ExtTextOut(Left, Top, kEtoClipped | kEtoOpaque, &piece, std::u16string_view(text));
+    else
+      canvas.ExtTextOut(Left, Top, kEtoClipped | kEtoOpaque, &piece, s);
+    start += width;
+    j = end;
+  }
+  return true;
+}
+
+int XNU_GetKeyboardCodePage() { return AnsiCodePage(); }
+
+std::string XNU_KeyToUnicode(char Key) {
+  return XNU_AnsiToUnicode(XNU_GetKeyboardCodePage(), std::string_view(&Key, 1));
+}
+
+void XN_PictureToDevice(Canvas& canvas, int x, int y, int width, int height,
+                        const TXNScreenAndDevice& sad, const CanvasImage& gr) {
+  if (gr.IsNull()) return;
+  const int w = MulDiv(width < 0 ? gr.Width() : width, sad.ppixDevice, sad.ppixScreen);
+  const int h = MulDiv(height < 0 ? gr.Height() : height, sad.ppiyDevice, sad.ppiyScreen);
+  canvas.StretchDraw(Rect{x, y, x + w, y + h}, gr);
 }
 
 // --- Clusters ----------------------------------------------------------------

@@ -11,6 +11,7 @@
 
 #include "platform/canvas/canvas.h"
 #include "richtext/model/item_info.h"
+#include "richtext/model/para_style.h"
 #include "richtext/model/text_style.h"
 
 namespace lumen {
@@ -37,6 +38,20 @@ int XNU_TextWidth(std::string_view s, Canvas& Canvas, TXNItemOptions ItemOptions
 // extent of the first k + 1 characters at k. One measuring call.
 void XNU_GetTextExtentExPoint(Canvas& Canvas, std::string_view s, int MaxExtent, int& Fit,
                               std::vector<int>* Dx, TXNItemOptions ItemOptions);
+
+// Caret x of every position of a run that may mix directions, from its
+// characters' visual order (ICU's bidirectional algorithm, in the canvas's
+// reading order) and their advances: PCP[i] is the caret before character
+// i + 1, relative to the run's left. False when the run cannot be placed.
+bool XNU_GetTextCaretPos(Canvas& Canvas, std::string_view s, std::vector<int>& PCP,
+                         TXNItemOptions ItemOptions);
+// Draws the selected characters Index1..Index2 (1-based) of such a run in
+// pieces consecutive both logically and visually, each the whole run drawn
+// at (Left, Top) clipped to the piece, opaque in the canvas's current
+// colours. False (nothing drawn) for an unspecified direction.
+bool XNU_DrawSelectedTextEx(int Left, int Top, int Height, std::string_view s, Canvas& Canvas,
+                            int Index1, int Index2, TXNItemOptions ItemOptions,
+                            TXNBiDiMode BiDiMode);
 
 // The first of the Length units equal to Ch; nullptr when none.
 const char16_t* XNU_StrScanW(const char16_t* Str, char16_t Ch, int Length);
@@ -76,7 +91,16 @@ std::string XNU_AnsiToUnicode(int CodePage, std::string_view s);
 // Raises for an odd byte count.
 std::string XNU_UnicodeToAnsi(int CodePage, std::string_view s);
 
+// The code page of typed ANSI characters, and one typed character as
+// UTF-16 bytes. There is no keyboard locale here: the editor's code page.
+int XNU_GetKeyboardCodePage();
+std::string XNU_KeyToUnicode(char Key);
+
 // --- Small helpers -----------------------------------------------------------
+// Picture gr with its top-left at (x, y); a negative width or height takes
+// the picture's own; the size is scaled from screen to device.
+void XN_PictureToDevice(Canvas& Canvas, int x, int y, int width, int height,
+                        const TXNScreenAndDevice& sad, const CanvasImage& gr);
 // Text as drawn: upper-cased for an all-capitals style, length kept.
 std::string XN_ReturnCapitalized(std::string_view s, const TXnFontInfo& TextStyle);
 std::string XN_ReplaceTabsA(std::string_view s, int SpacesInTab);

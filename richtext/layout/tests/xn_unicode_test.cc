@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/canvas/fixed_metrics_canvas.h"
+#include "platform/canvas/code_page.h"
 #include "richtext/model/xn_data.h"
 
 namespace lumen {
@@ -166,6 +167,61 @@ TEST(SmallHelpersTest, Values) {
   EXPECT_EQ(XN_CompareColors(clRed, clRed, 10, 5), 5);
   EXPECT_EQ(XN_CompareColors(clNone, clRed, 10, 5), 0);
   EXPECT_EQ(XN_CompareColors(clNone, clNone, 10, 5), 35);
+}
+
+}  // namespace
+}  // namespace lumen
+
+namespace lumen {
+namespace {
+
+TEST(BidiRunTest, CaretPositionsFollowVisualOrder) {
+  FixedMetricsCanvas c;
+  FontDesc f;
+  f.pixel_height = 12;
+  c.SetFont(f);
+  std::vector<int> pcp;
+  // "ab" then two Hebrew letters, shown reversed after them.
+  ASSERT_TRUE(XNU_GetTextCaretPos(c, XNU_GetRawUnicode(u"ab\u05D0\u05D1"), pcp, kUni));
+  EXPECT_EQ(pcp, (std::vector<int>{0, 7, 13, 18, 12}));
+  ASSERT_TRUE(XNU_GetTextCaretPos(c, "abc", pcp, kAnsi));
+  EXPECT_EQ(pcp, (std::vector<int>{0, 7, 13, 19}));
+}
+
+TEST(BidiRunTest, SelectionDrawnInVisualPieces) {
+  FixedMetricsCanvas c;
+  FontDesc f;
+  f.pixel_height = 12;
+  c.SetFont(f);
+  const std::string run = XNU_GetRawUnicode(u"ab\u05D0\u05D1");
+  EXPECT_FALSE(XNU_DrawSelectedTextEx(10, 5, 15, run, c, 2, 3, kUni, xnbdUnspecified));
+  EXPECT_TRUE(c.Calls().empty());
+  // "b" and the first Hebrew letter: neighbours logically, apart on screen.
+  ASSERT_TRUE(XNU_DrawSelectedTextEx(10, 5, 15, run, c, 2, 3, kUni, xnbdLeftToRight));
+  ASSERT_EQ(c.Calls().size(), 2u);
+  EXPECT_EQ(c.Calls()[0].rect.left, 16);
+  EXPECT_EQ(c.Calls()[0].rect.right, 22);
+  EXPECT_EQ(c.Calls()[1].rect.left, 28);
+  EXPECT_EQ(c.Calls()[1].rect.right, 34);
+  EXPECT_EQ(c.Calls()[1].at.x, 10);  // the whole run, clipped to the piece
+  c.ClearCalls();
+  // A run selected whole is one piece.
+  ASSERT_TRUE(XNU_DrawSelectedTextEx(0, 0, 15, XNU_GetRawUnicode(u"abc"), c, 1, 3, kUni, xnbdLeftToRight));
+  ASSERT_EQ(c.Calls().size(), 1u);
+  EXPECT_EQ(c.Calls()[0].rect.right, 18);
+}
+
+TEST(KeyboardAndPictureTest, TypedCharacterAndScaledPicture) {
+  SetAnsiCodePage(1251);
+  EXPECT_EQ(XNU_Units(XNU_KeyToUnicode('\xC0')), u"\u0410");
+  FixedMetricsCanvas c;
+  TXNScreenAndDevice sad;
+  sad.ppixDevice = sad.ppiyDevice = 192;
+  XN_PictureToDevice(c, 3, 4, -1, 10, sad, CanvasImage(5, 7));
+  ASSERT_EQ(c.Calls().size(), 1u);
+  EXPECT_EQ(c.Calls()[0].rect.right - c.Calls()[0].rect.left, 10);
+  EXPECT_EQ(c.Calls()[0].rect.bottom - c.Calls()[0].rect.top, 20);
+  EXPECT_EQ(c.Calls()[0].rect.left, 3);
 }
 
 }  // namespace
