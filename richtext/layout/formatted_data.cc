@@ -162,8 +162,9 @@ void TCustomXNFormattedData::Format_(bool OnlyResized, bool ForceFormat, bool No
   int FV = -1, DeltaFV = 0;
   if (depth == 0 && OnlyResized && !NoScroll && DrawItems.Count() > 0) {
     FV = std::min(GetDrawItemNo(GetVOffs(), gdinFirstVisible), DrawItems.Count() - 1);
-    DeltaFV = GetVOffs() - DrawItems[FV].Top;
     FV = DrawItems[FV].ItemNo;
+    // Measured from the item's first line, where the view is put back.
+    DeltaFV = GetVOffs() - DrawItems[FindDrawItemByItem(FV)].Top;
   } else if (depth == 0 && OnlyTail) {
     FV = GetVOffs();
   }

@@ -258,3 +258,38 @@ TEST(LineLayoutTest, SubDocumentFlagsAndRefusals) {
 
 }  // namespace
 }  // namespace lumen
+
+namespace lumen {
+namespace {
+
+TEST(ResizeFormatTest, SameWidthLaysNothingOutButKeepsTheScroll) {
+  layout_testing::Doc d;
+  d.data.width = 60;
+  for (int i = 0; i < 6; ++i) d.Text("aaaa bbbb cccc");
+  d.Format();
+  d.data.voffs = 35;  // 5 px into the third line
+  const int measures = d.canvas.MeasureCount();
+  const std::string before = layout_testing::Lines(d.data);
+  d.data.Format_(true, false, false, 0, nullptr, false, false);
+  EXPECT_EQ(d.canvas.MeasureCount(), measures);
+  EXPECT_EQ(layout_testing::Lines(d.data), before);
+  EXPECT_EQ(d.data.voffs, 35);
+  EXPECT_FALSE(d.data.State.Contains(xnstResizing));
+}
+
+TEST(ResizeFormatTest, NewWidthKeepsTheTopItemInView) {
+  layout_testing::Doc d;
+  d.data.width = 60;
+  for (int i = 0; i < 6; ++i) d.Text("aaaa bbbb cccc");
+  d.Format();
+  // The anchor is the item two screen lines above the top (its lines are
+  // painted too): item 1 here, 33 px above the top.
+  d.data.voffs = 2 * 30 + 3;
+  d.data.width = 120;  // each item now on one line
+  d.data.Format_(true, false, false, 0, nullptr, false, false);
+  EXPECT_EQ(d.data.DrawItems.Count(), 6);
+  EXPECT_EQ(d.data.voffs, 15 + 33);
+}
+
+}  // namespace
+}  // namespace lumen
