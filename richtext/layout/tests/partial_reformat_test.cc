@@ -55,12 +55,6 @@ class RandomDoc {
   std::mt19937 rng_;
 };
 
-int LastDrawLineOf(const TCustomXNFormattedData& d, int item) {
-  int last = d.GetItem(item)->FDrawItemNo;
-  while (last + 1 < d.DrawItems.Count() && d.DrawItems[last + 1].ItemNo == item) ++last;
-  return last;
-}
-
 // After any edit of an item range, reformatting the paragraphs around it
 // gives exactly what a full format of the edited document gives.
 TEST(PartialReformatTest, EqualsFullFormatAfterRandomEdits) {
@@ -121,8 +115,7 @@ TEST(PartialReformatTest, EqualsFullFormatAfterRandomEdits) {
     // Draw lines still carry the old item numbers.
     const int s = std::max(a - 1, 0);
     const int e = std::min(b + 1, count - 1);
-    const int startDraw = d.data.DrawItems.Count() ? 0 : -1;
-    ASSERT_EQ(startDraw, 0);
+    ASSERT_GT(d.data.DrawItems.Count(), 0);
     int first = -1;
     for (int i = 0; i < d.data.DrawItems.Count(); ++i)
       if (d.data.DrawItems[i].ItemNo == s) {
