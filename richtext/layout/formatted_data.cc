@@ -699,6 +699,11 @@ void TCustomXNFormattedData::RearrangeLine(int Last, LayoutState&) {
 
 void TCustomXNFormattedData::FormatParas(int StartDrawItemNo, int EndDrawItemNo, int ItemsInserted) {
   const int count = DrawItems.Count();
+  // Nothing laid out yet, or a range outside the lines: nothing to widen.
+  if (count == 0 || StartDrawItemNo < 0 || EndDrawItemNo >= count || StartDrawItemNo > EndDrawItemNo) {
+    Format(false);
+    return;
+  }
   const int lastItem = GetItemCount() - 1;
   int start = StartDrawItemNo;
   while (start > 0 && (GetItem(DrawItems[start].ItemNo)->GetSameAsPrev() ||

@@ -171,6 +171,13 @@ TEST(PartialReformatTest, AppendingAtTheEndGrowsTheDocument) {
   EXPECT_EQ(d.data.LastItemFormatted, 1);
 }
 
+TEST(PartialReformatTest, NothingLaidOutYetFormatsWhole) {
+  Doc d;
+  d.Text("aaaa");
+  d.data.FormatParas(0, 0, 1);
+  EXPECT_EQ(Lines(d.data), "0:1+4 @0,0 24x15");
+}
+
 TEST(PartialReformatTest, DrawLinesMarkedFreeAreReusedInPlace) {
   TXNDrawLines lines;
   for (int i = 0; i < 5; ++i) lines.Add(std::make_unique<TXNDrawLineInfo>(0, i, 1, 1, i, true));
