@@ -28,7 +28,11 @@ class EXnVellumError : public std::runtime_error {
 // What a document is doing.
 enum TXnDataSaveMode : uint8_t { xndsmNone = 0, xndsmSaveToBase, xndsmRefresh, xndsmLoadFromBase };
 
-enum TXNStateBit : uint8_t { xnstClearing = 0, xnstLoadingAsPartOfItem };
+// The last three belong to layout: a format is suppressed, one runs for a new
+// size, a partial reformat runs.
+enum TXNStateBit : uint8_t {
+  xnstClearing = 0, xnstLoadingAsPartOfItem, xnstSkipFormatting, xnstResizing, xnstFormatParas,
+};
 using TXNState = TXnSmallSet<TXNStateBit>;
 
 enum TXnHAlignment : uint8_t { xnhaLeftJustify = 0, xnhaCenterJustify, xnhaRightJustify };

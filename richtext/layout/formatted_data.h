@@ -1,0 +1,280 @@
+#pragma once
+
+// Draw lines: the item list of a document turned into rectangles in document
+// pixels, one run of one item each, grouped into screen lines. Everything the
+// layout needs from its window (size, margins, scrolling, the surface) comes
+// through the virtual interface of TCustomXNFormattedData, so the whole chain
+// runs without a display.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/canvas/canvas.h"
+#include "richtext/model/para_style.h"
+#include "richtext/model/xn_data.h"
+
+namespace lumen {
+
+enum TXNFlag : uint8_t {
+  xnflUseJumps = 0, xnflTrim, xnflShareContents, xnflUseExternalLeading, xnflMouseXYAlwaysCorrect,
+  xnflAllowCustomDrawItems, xnflPrinting, xnflRootEditor, xnflRoot,
+};
+using TXNFlags = TXnSmallSet<TXNFlag, uint16_t>;
+
+// One run of one item on one screen line.
+class TXNDrawLineInfo {
+ public:
+  TXNDrawLineInfo() = default;
+  TXNDrawLineInfo(int ALeft, int ATop, int AWidth, int AHeight, int AItemNo, bool AFromNewLine) {
+    SetData(ALeft, ATop, AItemNo, AFromNewLine);
+    SetSize(AWidth, AHeight);
+  }
+  virtual ~TXNDrawLineInfo() = default;
+  virtual void SetData(int ALeft, int ATop, int AItemNo, bool AFromNewLine) {
+    Left = ALeft;
+    Top = ATop;
+    ItemNo = AItemNo;
+    FromNewLine = AFromNewLine;
+  }
+  virtual void SetSize(int AWidth, int AHeight) {
+    Width = AWidth;
+    Height = AHeight;
+  }
+  // Splitting across pages belongs to the printing draw line.
+  virtual int InitSplit() { return 0; }
+  virtual bool CanSplitFirst(int) { return false; }
+  virtual bool SplitAt(int) { return false; }
+
+  int SpaceBefore = 0;  // extra width in front, from justification
+  int Left = 0, Top = 0, Width = 0, Height = 0;
+  int ItemNo = 0;
+  int Offs = 0;    // text: 1-based first character; non-text: 0
+  int Length = 0;  // characters of the run
+  int ExtraSpaceBelow = 0;
+  bool FromNewLine = false;
+};
+
+// The draw lines of a document, owning them. A reformat marks a range free,
+// refills the freed slots in place and removes what is left in one block.
+class TXNDrawLines {
+ public:
+  int Count() const { return static_cast<int>(items_.size()); }
+  TXNDrawLineInfo& operator[](int Index) const { return *items_[Index]; }
+  TXNDrawLineInfo* Get(int Index) const { return items_[Index].get(); }
+  void Add(std::unique_ptr<TXNDrawLineInfo> Item) { items_.push_back(std::move(Item)); }
+  void Clear();
+  void MarkForDelete(int Index1, int Index2);
+  void Insert(int Index, std::unique_ptr<TXNDrawLineInfo> Item);
+  void DeleteMarked();
+  // The run's text (in the item's encoding).
+  void GetString(int Index, const TCustomXNData& Items, std::string& s) const;
+  void GetSubString(int Index, const TCustomXNData& Items, std::string& s, int AStartIndex,
+                    int ALength) const;
+
+ private:
+  std::vector<std::unique_ptr<TXNDrawLineInfo>> items_;
+  int start_deleted_ = -1;
+  int deleted_count_ = 0;
+};
+
+class TCustomXNFormattedData;
+
+// One hyperlink rectangle.
+struct TXNJumpInfo {
+  TCustomXNFormattedData* XNData = nullptr;
+  int l = 0, t = 0, w = 0, h = 0;
+  int id = 0;
+  int DrawItemNo = 0;
+  int Cursor = 0;
+};
+
+// Options of GetDrawItemNo.
+inline constexpr int gdinFirstVisible = 1;
+inline constexpr int gdinLastVisible = 3;
+
+// Resolutions of the surface and of the screen, from the surface.
+void XN_InfoAboutSaD(TXNScreenAndDevice& sad, Canvas& Canvas);
+
+class TCustomXNFormattedData : public TCustomXNData {
+ public:
+  explicit TCustomXNFormattedData(TXNRStyle* Style = nullptr);
+  ~TCustomXNFormattedData() override;
+
+  // --- What the window supplies ---
+  virtual void GetSADForFormatting(Canvas& Canvas, TXNScreenAndDevice& sad);
+  virtual void GetOrigin(int& ALeft, int& ATop) {
+    ALeft = 0;
+    ATop = 0;
+  }
+  virtual void GetOriginEx(int& ALeft, int& ATop) { GetOrigin(ALeft, ATop); }
+  virtual TXNFlags GetFlags() const = 0;
+  virtual void SetFlags(TXNFlags Value) = 0;
+  virtual int GetAreaWidth() = 0;
+  virtual int GetLeftMargin() = 0;
+  virtual int GetRightMargin() = 0;
+  virtual int GetTopMargin() = 0;
+  virtual int GetBottomMargin() = 0;
+  virtual int GetMinTextWidth() = 0;
+  virtual int GetMaxTextWidth() = 0;
+  virtual void AdjustVScrollUnits() = 0;
+  virtual void SetDocumentAreaSize(int Width, int Height, bool UpdateH) = 0;
+  virtual int GetHOffs() { return 0; }
+  virtual int GetVOffs() { return 0; }
+  virtual int GetWidth() = 0;
+  virtual int GetHeight() = 0;
+  // The root document's surface.
+  virtual Canvas* GetCanvas();
+  void SetCanvas(Canvas* c) { canvas_ = c; }
+  virtual void ScrollTo(int Y, bool Redraw) = 0;
+  virtual void HScrollTo(int X) = 0;
+  virtual int GetVSmallStep() = 0;
+  virtual TColor GetColor() = 0;
+  // Told after every format (full: 0, last item, false).
+  virtual void Formatted(int FirstItemNo, int LastItemNo, bool Partial) {
+    (void)FirstItemNo, (void)LastItemNo, (void)Partial;
+  }
+  // The area to repaint after a partial reformat, in client coordinates.
+  virtual void InvalidateRect(const Rect& r) { (void)r; }
+  // True when the items are shared with another document.
+  virtual bool ShareItems() const { return false; }
+
+  // --- Formatting ---
+  void Format(bool NoCaching);
+  virtual void Format_(bool OnlyResized, bool ForceFormat, bool NoScroll, int depth, Canvas* ACanvas,
+                       bool OnlyTail, bool NoCaching);
+  void StartFormatting() { State.Include(xnstSkipFormatting); }
+  void EndFormatting() { State.Exclude(xnstSkipFormatting); }
+  void GetIndents(int ItemNo, bool IsParaStart, int& FirstParaItemNo, int& LeftIndent,
+                  int& RightIndent);
+  virtual void ClearTemporal();
+  void Clear() override;
+
+  // --- Partial reformat ---
+  void FormatParas(int StartDrawItemNo, int EndDrawItemNo, int ItemsInserted);
+  void FormatParasExact(int StartDrawItemNo, int EndDrawItemNo, int ItemsInserted, bool NoCaching);
+  void GetParaBounds(int DINo1, int DINo2, int& ParaStart, int& ParaEnd);
+
+  // --- Minimum widths ---
+  int CalculateMinDocWidthPlus(const TXNScreenAndDevice* sad, Canvas* ACanvas);
+  int CalculateParaSectionsMinWidth(int StartItemNo, int EndItemNo, int& FirstParaItemNo,
+                                    const TXNScreenAndDevice* sad, Canvas* ACanvas);
+  int CalculateParaSectionsMinWidthDef(int StartItemNo, int EndItemNo);
+  int CalculateParaSectionMinWidth(int StartItemNo, int& FirstParaItemNo,
+                                   const TXNScreenAndDevice* sad, Canvas* ACanvas);
+  int CalculateParaSectionMinWidthDef(int StartItemNo);
+  int CalculatePureParaSectionWidth(int ItemNo, int& FirstParaItemNo, const TXNScreenAndDevice* sad,
+                                    Canvas* ACanvas);
+  int CalculateMinItemsWidthPlus(int StartItemNo, int EndItemNo, int& FirstParaItemNo,
+                                 const TXNScreenAndDevice* sad, Canvas* ACanvas);
+  int CalculateMinItemWidthPlus_WithoutPSWidth(int ItemNo, const TXNScreenAndDevice* sad,
+                                               Canvas* ACanvas);
+  int CalculateMinItemWidthPlusEx(int ItemNo);
+  int CalculateMinItemsWidthPlusEx(int StartItemNo, int EndItemNo);
+  int GetMaxIndent(int ItemNo, int& FirstParaItemNo);
+
+  // --- Items and draw lines ---
+  int GetOffsBeforeDrawItem(int DrawItemNo) const;
+  int GetOffsAfterDrawItem(int DrawItemNo) const;
+  void GetScreenLineBounds(int DrawItemNo, int& First, int& Last) const;
+  void DrawItem2Item(int DrawItemNo, int DrawItemOffs, int& ItemNo, int& ItemOffs) const;
+  void Item2DrawItem(int ItemNo, int ItemOffs, int& DrawItemNo, int& DrawItemOffs) const;
+  void Item2FirstDrawItem(int ItemNo, int& DrawItemNo) const;
+  int FindDrawItemByItem(int ItemNo) const;
+  int GetDrawItemNo(int BoundLine, int Option) const;
+  int GetFirstVisible(int TopLine) const { return GetDrawItemNo(TopLine, gdinFirstVisible); }
+  virtual int GetFirstItemVisible();
+  virtual int GetLastItemVisible();
+
+  // --- Links and scrolling ---
+  void BuildJumpsCoords(int& StartJumpNo, std::vector<TXNJumpInfo>* AJumps);
+  void AdjustJumpsCoords();
+  virtual void ShowRectangle(int Left, int Top, int Width, int Height);
+
+  // Resolution scaling of style-sheet lengths (screen to device).
+  int DevX(int v) const;
+  int DevY(int v) const;
+
+  TXNDrawLines DrawItems;
+  std::vector<TXNJumpInfo> Jumps;
+  int nJmps = 0;
+  int LastItemFormatted = -1;
+  bool AlreadyFormatted = false;
+  int DocumentWidth = -1;
+  int DocumentHeight = 0;
+  int TextWidth = -1;
+
+  // Measuring calls layout has made (the caller resets it): one per run,
+  // however many lines the run wraps into.
+  int64_t MeasureCalls = 0;
+
+ protected:
+  struct LayoutState;
+
+  // One item into draw lines.
+  void FormatItem(int ItemNo, LayoutState& st, Canvas& c, bool NoCaching);
+  void FormatLine(const std::string& Text, int StartOffs, int Len, int ItemNo, LayoutState& st,
+                  Canvas& c);
+  void FormatWords(const std::string& Text, int ItemNo, LayoutState& st, Canvas& c);
+  void FormatNonText(int ItemNo, LayoutState& st, Canvas& c);
+  void OnStartNewLine(int ItemNo, LayoutState& st);
+  void AddParaSpacing(int ItemNo, LayoutState& st, bool ScaleValues);
+  void FinishScreenLine(LayoutState& st, int LineWidth, bool parafinished, int& ExtraSpace,
+                        bool& dontdoit);
+  void RearrangeLine(int Last, LayoutState& st);
+  void AdjustLineHeight(LayoutState& st, int h);
+  void ApplyTextStyle(int ItemNo, LayoutState& st, Canvas& c);
+  const TXnParaInfo& ParaOf(int ItemNo) const;
+  bool PrevIsMarker(int ItemNo) const { return ItemNo > 0 && GetItemStyle(ItemNo - 1) == kXnStyleMarker; }
+  // True when no paragraph starts after ItemNo: one forward scan.
+  bool InLastPara(int ItemNo) const;
+  int MinTextItemWidth(int ItemNo, Canvas& c, const TXNScreenAndDevice* sad);
+
+  TXNScreenAndDevice sad_;
+
+ private:
+  Canvas* canvas_ = nullptr;
+};
+
+// A document held by an item (a table cell) inside a list of them.
+class TXNDataList;
+
+class TXNItemFormattedData : public TCustomXNFormattedData {
+ public:
+  explicit TXNItemFormattedData(TXNDataList* AList);
+  TCustomXNData* GetParentData() const override;
+  TCustomXNData* GetAbsoluteParentData() const override;
+  TCustomXNData* GetRootData() override;
+  TCustomXNData* GetAbsoluteRootData() override;
+  TXNFlags GetFlags() const override;
+  void SetFlags(TXNFlags Value) override;
+  int GetAreaWidth() override { return 0; }
+  int GetLeftMargin() override { return 0; }
+  int GetRightMargin() override { return 0; }
+  int GetTopMargin() override { return 0; }
+  int GetBottomMargin() override { return 0; }
+  int GetMinTextWidth() override { return 0; }
+  int GetMaxTextWidth() override { return 0; }
+  int GetVSmallStep() override { return 0; }
+  void AdjustVScrollUnits() override {}
+  void SetDocumentAreaSize(int, int, bool) override {}
+  void ScrollTo(int, bool) override {}
+  void HScrollTo(int) override {}
+  void ShowRectangle(int Left, int Top, int Width, int Height) override;
+  int GetFirstItemVisible() override { return 0; }
+  int GetLastItemVisible() override { return GetItemCount() - 1; }
+
+  TXNDataList* FList;
+};
+
+// A list of sub-documents (a table row).
+class TXNDataList {
+ public:
+  explicit TXNDataList(TCustomXNData* AParentXNData) { (void)AParentXNData; }
+  virtual ~TXNDataList() = default;
+  virtual TCustomXNData* GetParentXNData() const { return nullptr; }
+  TXNFlags Flags{xnflTrim, xnflMouseXYAlwaysCorrect};
+};
+
+}  // namespace lumen
