@@ -1,0 +1,232 @@
+// The HTML and plain text of a whole document.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "document_fixture.h"
+#include "richtext/model/web_objects.h"
+
+namespace lumen {
+namespace {
+
+using document_testing::Doc;
+
+// Appends Item on a new paragraph (Start), after a line break (BR) or on
+// the same line (Middle).
+enum class At { Start, BR, Middle };
+TCustomXNItemInfo* Add(Doc& d, std::unique_ptr<TCustomXNItemInfo> item, At at, std::string text = "") {
+  item->FItemParaState = at == At::Middle ? xnipsMiddle : xnipsStart;
+  if (at == At::BR) item->SetBR(true);
+  return d.data.AddItem(std::move(text), std::move(item));
+}
+
+TXNTextItemInfo* Text(Doc& d, std::string text, At at, TXNParaFormat format = xnprfP,
+                      std::string css_class = "", std::string para_class = "") {
+  auto item = CreateVellumItem(0, &d.data);
+  item->FFieldStyle.FStyleParaFormat = format;
+  item->FFieldStyle.FStyleClassName = std::move(css_class);
+  item->FFieldStyle.FStyleParaClass = std::move(para_class);
+  return static_cast<TXNTextItemInfo*>(Add(d, std::move(item), at, std::move(text)));
+}
+
+void Link(TXNTextItemInfo* item, int id) {
+  item->FHtmlLink = std::make_unique<TXnHtmlLink>();
+  item->FHtmlLink->SetLinkType(xnhltInternalPage);
+  item->FHtmlLink->SetLinkId(id);
+}
+
+std::string Export(Doc& d, std::vector<int>* css = nullptr) {
+  std::vector<int> ids;
+  std::string html;
+  d.data.SaveToHtmlStringMiddle(css ? *css : ids, html);
+  return html;
+}
+
+// The fixture document: P, none and H1 paragraphs, three kinds of list,
+// links, span classes, line breaks, form fields and placeholders.
+void BuildFixture(Doc& d) {
+  Text(d, "Fish & <chips>", At::Start, xnprfP, "intro", "intro");
+  Text(d, " with a note", At::Middle, xnprfP, "note", "intro");
+  Text(d, "plain", At::Start, xnprfNone);
+  Text(d, "next line", At::BR, xnprfNone);
+  Text(d, "Title", At::Start, xnprfH1);
+  d.Marker(1, 0);
+  Text(d, "one", At::Middle, xnprfNone);
+  d.Marker(1, 0);
+  Text(d, "two", At::Middle, xnprfNone);
+  d.Marker(0, 0);
+  Text(d, "first", At::Middle, xnprfNone);
+  d.Marker(2, 2);
+  Text(d, "roman", At::Middle, xnprfNone);
+  Link(Text(d, "read ", At::Start), 7);
+  Link(Text(d, "more", At::Middle), 7);
+  Text(d, " today ", At::Middle);
+  TXnFieldStyle date;
+  date.FFieldQueryType = xnfqDATE;
+  date.FStyleParaFormat = xnprfP;
+  Add(d, TXnQueryField::CreateEx(&d.data, &date, nullptr, nullptr, nullptr), At::Middle);
+  TXnFieldStyle required;
+  required.FRequired = true;
+  required.FRestrictType = xnrtEmail;
+  required.FStyleParaFormat = xnprfP;
+  Add(d, TXNDBFieldText::CreateEx(&d.data, "mail", "", &required, nullptr, nullptr, 0, 0, false, false, false),
+      At::Start);
+  TXnFieldStyle profile;
+  profile.FFieldQueryType = xnfqPROFILE;
+  profile.FFieldQuery = "firstname";
+  Add(d, TXNDBFieldTextarea::CreateEx(&d.data, "about", "", &profile, nullptr, nullptr, 20, 2, false, false,
+                                      xntawDefault),
+      At::BR);
+  Add(d, TXNDBFieldButton::CreateEx(&d.data, "", "Send", nullptr, nullptr, nullptr, false, xnfbpSubmit), At::Middle);
+  Add(d, TXnGalleryInfo::CreateEx(&d.data, 4, 6), At::Start);
+  Add(d, TXnNavigation::CreateEx(&d.data, 21, TXnNavPosition::xnnpNext), At::Middle);
+  Add(d, TXnCounterItemInfo::CreateEx(&d.data, nullptr, nullptr, nullptr, xnctTotal), At::Middle);
+  Add(d, TXNDBObjectSearchInfo::CreateEx(&d.data, 31), At::Middle);
+  Add(d, TXNDBObjectSearchResultInfo::CreateEx(&d.data), At::Middle);
+  Add(d, TXnHtmlCodeInfo::CreateEx(&d.data, 8), At::Middle);
+  Add(d, TXNDBObjectVellumInfo::CreateEx(&d.data, 44, {}), At::Middle);
+  Add(d, TXnVotesInfo::CreateEx(&d.data, 5, 1), At::Middle);
+  Add(d, TXnVotesResultInfo::CreateEx(&d.data, 5, 1), At::Middle);
+  Add(d, TXnVirtualPathInfo::CreateEx(&d.data, 2, 3), At::Middle);
+  Add(d, TXnMenuInfo::CreateEx(&d.data, 10, 11), At::Middle);
+  Add(d, TXnContainerInfo::CreateEx(&d.data), At::Middle);
+  Add(d, TXnAnnonceInfo::CreateEx(&d.data, 15, true), At::Middle);
+  Add(d, TXnCurrentUser::CreateEx(&d.data, nullptr, nullptr, nullptr, xncufFirst, "Guest", 7, 8), At::Middle);
+  Add(d, TXnLogOut::CreateEx(&d.data, "Bye", nullptr, nullptr, nullptr, 0, 0, 0, 0, 0, 0, xnvaDefault), At::Middle);
+  Add(d, TXnDBImageInfo::CreateEx(&d.data, nullptr, nullptr, nullptr, nullptr, false, 5, 30, 40, "", "", 0, 0, 0, 0, 0,
+                                  xnhltNone, "", "", xnhltrNone, xnvaDefault),
+      At::Middle);
+}
+
+TEST(HtmlExportTest, FixtureDocumentGivesTheExactHtml) {
+  Doc d;
+  BuildFixture(d);
+  const std::string html = Export(d);
+  EXPECT_EQ(html,
+            "<p class=\"intro\">Fish &amp; &lt;chips&gt;<span class=\"note\"> with a note</span></p>"
+            "plain<br />next line"
+            "<h1>Title</h1>"
+            "<ul><li>one</li><li>two</li></ul><ol><li>first</li></ol><ol type=\"i\"><li>roman</li></ol>"
+            "<p><a href=\"<#serverpath><#pid=7>\">read more</a> today <#date=0></p>"
+            "<p><input type=\"text\" name=\"mail\" /><#restrmail=RisEmail><br />"
+            "<textarea name=\"about\" cols=\"20\" rows=\"2\"><#uprofile=firstname></textarea>"
+            "<input type=\"submit\" value=\"Send\" /></p>"
+            "<#gallery=4;6;><#navnext=21><#counter=16><#searchfield=31><#outputsearch=0><#misc=8><#page=44>"
+            "<#votes=5;1;><#votesresult=5;1;><#virt=2;3;><#htmlmenu=10;11;><#container=0><#annonce=15;1;>"
+            "<#curuser=3C6120687265663D223C23736572766572706174683E2F706167653F69643D3C2363756C696E6B69643E223E"
+            "3C2363756C696E6B3E3C2F613E3B47756573743B373B383B323B>"
+            "<a href=\"<#serverpath>/logout?uid=<#uid>\">Bye</a>"
+            "<img src=\"img?n=5\" border=\"0\" width=\"40\" height=\"30\" />");
+}
+
+TEST(HtmlExportTest, FixtureDocumentGivesTheExactPlainText) {
+  Doc d;
+  BuildFixture(d);
+  std::string text;
+  ASSERT_TRUE(d.data.SaveTextToStream("", text, 10, false, false, false));
+  // Web objects have no plain text; each paragraph start and line break
+  // ends a line.
+  EXPECT_EQ(text,
+            "Fish & <chips> with a note\r\nplain\r\nnext line\r\nTitle\r\n* one\r\n* two\r\n1. first\r\n"
+            "a.i roman\r\nread more today \r\n\r\n\r\n");
+}
+
+TEST(HtmlExportTest, CssListGetsEachTableOnce) {
+  Doc d;
+  Text(d, "a", At::Start)->FFieldStyle.FStyleTabId = 3;
+  Text(d, "b", At::Start)->FFieldStyle.FStyleTabId = 3;
+  TXnFieldStyle styled;
+  styled.FStyleTabId = 5;
+  styled.FStyleClassName = "c";
+  Add(d, TXnLogOut::CreateEx(&d.data, "x", &styled, nullptr, nullptr, 0, 0, 0, 0, 0, 0, xnvaDefault), At::Middle);
+  std::vector<int> css = {3};
+  Export(d, &css);
+  EXPECT_EQ(css, (std::vector<int>{3, 5}));
+}
+
+TEST(HtmlExportTest, EdgeCasesOfParagraphsAndRuns) {
+  {
+    Doc d;
+    EXPECT_EQ(Export(d), "");
+    d.linked.sheet.UseTemplate = true;
+    EXPECT_EQ(Export(d), "<#empty>");
+  }
+  {
+    // A line break on the first item is dropped from the document.
+    Doc d;
+    Text(d, "x", At::BR);
+    Text(d, "y", At::Start);
+    EXPECT_EQ(Export(d), "<p>x</p><p>y</p>");
+    EXPECT_FALSE(d.data.GetItem(0)->GetBR());
+  }
+  {
+    // A list at the end of the document is closed; the marker's own format
+    // (none) gives the item's element.
+    Doc d;
+    d.Marker(1, 0);
+    Text(d, "one", At::Middle, xnprfP);
+    EXPECT_EQ(Export(d), "<ul><li>one</li></ul>");
+  }
+  {
+    auto rule = [](Doc& d, int width, TXnHTMLMeasure measure, int height, TXnHAlign align) {
+      auto hr = TXNBreakItemInfo::CreateEx(&d.data, width, height, align, measure, false, clNone, nullptr);
+      Add(d, std::move(hr), At::Start);
+    };
+    Doc d;
+    rule(d, 50, xnhtmlmPercent, 3, xnhaCenter);
+    rule(d, -1, xnhtmlmDefault, 2, xnhaDefault);
+    EXPECT_EQ(Export(d), "<hr size=\"3\" width=\"50%\" align=\"center\" /><hr />");
+  }
+}
+
+TEST(HtmlExportTest, PageOnTemplateExportsItsTwoAreasInOrder) {
+  Doc d;
+  auto border = [&](const char* name, TXnEditAreaMode mode) {
+    auto area = TXnEditAreaInfo::CreateEx(&d.data, name);
+    area->FEditAreaMode = mode;
+    Add(d, std::move(area), At::Start);
+  };
+  Text(d, "template text", At::Start);
+  border("main", xneamLeftBord);
+  Text(d, "first area", At::Start);
+  border("main", xneamRightBord);
+  Text(d, "between", At::Start);
+  border("main2", xneamLeftBord);
+  Text(d, "second area", At::Start);
+  border("main2", xneamRightBord);
+  d.linked.sheet.UseTemplate = true;
+  EXPECT_EQ(Export(d),
+            "<editareamain><p>first area</p></editareamain><editareamain2><p>second area</p></editareamain2>");
+  EXPECT_EQ(d.linked.sheet.EditAreaStrings, (std::vector<std::string>{"editareamain", "editareamain2"}));
+
+  // The template itself keeps everything; its placeholder stands in a
+  // paragraph of its own format.
+  Doc t;
+  auto area = TXnEditAreaInfo::CreateEx(&t.data, "main");
+  area->FFieldStyle.FStyleParaFormat = xnprfP;
+  Add(t, std::move(area), At::Start);
+  t.linked.sheet.UseTemplate = true;
+  t.linked.sheet.IsTemplate = true;
+  EXPECT_EQ(Export(t), "<p><#areaname=main></p>");
+}
+
+TEST(HtmlExportTest, SelectionPlainTextEndsOneLine) {
+  Doc d;
+  Text(d, "first paragraph", At::Start);
+  Text(d, "second one", At::Start);
+  // Whole document in the base; the selection forms come from the editing
+  // document, which gives its own limits.
+  std::string text;
+  ASSERT_TRUE(d.data.SaveTextToStream("", text, 0, false, false, false));
+  EXPECT_EQ(text, "first paragraph\r\nsecond one");
+  std::string wide;
+  ASSERT_TRUE(d.data.SaveTextToStream("", wide, 0, false, false, true));
+  EXPECT_EQ(wide.size(), text.size() * 2);
+  EXPECT_EQ(wide.substr(0, 4), std::string("f\0i\0", 4));
+}
+
+}  // namespace
+}  // namespace lumen
