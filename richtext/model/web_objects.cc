@@ -147,6 +147,26 @@ void TXnWebObject::SaveXNF(std::string& Stream, TCustomXNData* XNData, std::stri
   if (!tag.empty()) XNFWriteLine(Stream, tag);
 }
 
+void TXnWebObject::Assign(const TCustomXNItemInfo& Source) {
+  TXnDBCustomField::Assign(Source);
+  const auto* source = dynamic_cast<const TXnWebObject*>(&Source);
+  if (!source || source->ItemClass() != ItemClass()) return;
+  // Writing the line refreshes only the source's packed string, which
+  // stands for the values it already has.
+  std::string line;
+  const_cast<TXnWebObject*>(source)->PackItem(nullptr, "", line);
+  std::string text;
+  if (!line.empty()) ReadXNF(XnfElement(line), nullptr, text);
+  FFieldStyle.AssignFromSource(&source->FFieldStyle);
+  FFieldName = source->FFieldName;
+  FFieldValue = source->FFieldValue;
+  FItemOptions = source->FItemOptions;
+  FVAlign = source->FVAlign;
+  FFieldWidth = source->FFieldWidth;
+  FFieldHeight = source->FFieldHeight;
+  Image = source->Image;
+}
+
 void TXnWebObject::BeginLine(TXnTagUtils& tu, bool Common) {
   if (Common) {
     BeginItemLine(tu);

@@ -62,6 +62,10 @@ class TXnWebObject : public TXnDBCustomField {
  public:
   using TXnDBCustomField::TXnDBCustomField;
   void SaveXNF(std::string& Stream, TCustomXNData* XNData, std::string_view Text) override;
+  // A copy of a web object of the same kind takes every stored value of it
+  // (through its line, so nothing the line keeps is missed) and its
+  // picture.
+  void Assign(const TCustomXNItemInfo& Source) override;
 
  protected:
   // The tag builder in encoding mode; with Common the common keys and the

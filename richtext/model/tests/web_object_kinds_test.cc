@@ -250,6 +250,7 @@ TEST(WebObjectKindsTest, ConstructWriteReadExport) {
     auto* field = dynamic_cast<TXnDBCustomField*>(item.get());
     ASSERT_TRUE(field);
     EXPECT_FALSE(field->Image.IsNull()) << "every kind has its placeholder picture";
+    std::unique_ptr<TCustomXNItemInfo> copy = XN_DuplicateItem(*item, &d.data);
     const std::string line = LineOf(*item, &d.data);
     const std::string html = HtmlOf(*item);
     EXPECT_EQ(line, c.line);
@@ -266,6 +267,11 @@ TEST(WebObjectKindsTest, ConstructWriteReadExport) {
     EXPECT_EQ(read.ItemClass(), item->ItemClass());
     EXPECT_EQ(LineOf(read, &e.data), line);
     EXPECT_EQ(HtmlOf(read), html);
+
+    // A duplicate (made before the export changed anything) is the same
+    // object.
+    EXPECT_EQ(LineOf(*copy, &d.data), line);
+    EXPECT_EQ(HtmlOf(*copy), html);
   }
 }
 
