@@ -8,6 +8,7 @@
 #include "platform/canvas/code_page.h"
 #include "platform/canvas/draw_text_layout.h"
 #include "platform/canvas/font_substitution.h"
+#include "platform/canvas/polygon_fill.h"
 #include "platform/canvas/text_units.h"
 
 namespace lumen {
@@ -296,6 +297,12 @@ void FixedMetricsCanvas::LineTo(int x, int y) {
   call.at = from;
   call.to = {x, y};
   calls_->push_back(std::move(call));
+  PaintLine(from, {x, y});
+  state_.Current().pen_pos = {x, y};
+}
+
+void FixedMetricsCanvas::PaintLine(Point from, Point to) {
+  int x = to.x, y = to.y;
   // Bresenham, the end point left out.
   int dx = std::abs(x - from.x), sx = from.x < x ? 1 : -1;
   int dy = -std::abs(y - from.y), sy = from.y < y ? 1 : -1;
@@ -319,7 +326,6 @@ void FixedMetricsCanvas::LineTo(int x, int y) {
       cy += sy;
     }
   }
-  state_.Current().pen_pos = {x, y};
 }
 
 void FixedMetricsCanvas::Rectangle(const Rect& r) {
@@ -367,6 +373,15 @@ void FixedMetricsCanvas::Polygon(std::span<const Point> points) {
   CanvasCall call = NewCall("Polygon");
   call.points.assign(points.begin(), points.end());
   calls_->push_back(std::move(call));
+  if (image_.IsNull() || points.empty()) return;
+  std::vector<std::pair<double, double>> corners;
+  for (const Point& p : points) corners.emplace_back(p.x + 0.5, p.y + 0.5);
+  if (GetBrush().style != BrushStyle::kClear) {
+    FillPolygonSpans(corners, [this](int y, int x0, int x1) {
+      FillPixels({x0, y, x1, y + 1}, GetBrush().color);
+    });
+  }
+  for (size_t i = 0; i < points.size(); ++i) PaintLine(points[i], points[(i + 1) % points.size()]);
 }
 
 void FixedMetricsCanvas::FillRect(const Rect& r) {

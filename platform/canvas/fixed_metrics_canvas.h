@@ -36,9 +36,8 @@ struct CanvasCall {
 
 // A surface that measures every character by a fixed rule and records every
 // drawing call, for deterministic tests. With a size it also paints a
-// picture: fills, lines, frames, ellipses, pictures, focus frames, and each
-// character of a text as a solid box in the font colour (polygons are only
-// recorded).
+// picture: fills, lines, frames, ellipses, polygons, pictures, focus frames,
+// and each character of a text as a solid box in the font colour.
 //
 // Character widths: with the em height h (the font's pixel height, else its
 // size at the device resolution, 96 pixels per inch unless set), every
@@ -112,6 +111,8 @@ class FixedMetricsCanvas : public CanvasBase {
   void Plot(int x, int y, TColor color);
   void FillPixels(const Rect& r, TColor color);
   void PenDot(int x, int y);
+  // A line with the pen, `to` left out.
+  void PaintLine(Point from, Point to);
 
   std::shared_ptr<std::vector<CanvasCall>> calls_;  // shared with image surfaces made here
   std::unordered_map<char32_t, int> overrides_;

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/canvas/polygon_fill.h"
+
 namespace lumen {
 
 namespace {
@@ -76,28 +78,7 @@ class PixelArt {
   }
   // Even-odd fill of a polygon, by pixel centres.
   void Polygon(std::vector<std::pair<double, double>> pts, TColor c) {
-    double top = pts[0].second, bottom = pts[0].second;
-    for (auto& p : pts) {
-      top = std::min(top, p.second);
-      bottom = std::max(bottom, p.second);
-    }
-    for (int y = static_cast<int>(std::floor(top)); y <= bottom; ++y) {
-      double yc = y + 0.5;
-      std::vector<double> xs;
-      for (size_t i = 0; i < pts.size(); ++i) {
-        auto [x0, y0] = pts[i];
-        auto [x1, y1] = pts[(i + 1) % pts.size()];
-        if ((y0 <= yc && y1 > yc) || (y1 <= yc && y0 > yc)) {
-          xs.push_back(x0 + (yc - y0) * (x1 - x0) / (y1 - y0));
-        }
-      }
-      std::sort(xs.begin(), xs.end());
-      for (size_t i = 0; i + 1 < xs.size(); i += 2) {
-        for (int x = static_cast<int>(std::ceil(xs[i] - 0.5)); x + 0.5 <= xs[i + 1]; ++x) {
-          Set(x, y, c);
-        }
-      }
-    }
+    FillPolygonSpans(pts, [this, c](int y, int x0, int x1) { Fill(x0, y, x1, y + 1, c); });
   }
   // Text in the small built-in pixel font (glyphs 3 to 5 wide, 7 high, one
   // column apart); returns the x after the text.
@@ -381,14 +362,15 @@ CanvasImage Anchor() {
   p.Ring(6, 0, 10, 4, kBlueInk, kWhite);
   p.Fill(7, 4, 9, 14, kBlueInk);
   p.Fill(4, 5, 12, 6, kBlueInk);
+  // The arms: a U from fluke to fluke.
   for (int x = 1; x <= 14; ++x) {
     double u = (x - 7.5) / 6.5;
-    int y = static_cast<int>(std::lround(14 - 5 * (1 - u * u)));
+    int y = static_cast<int>(std::lround(14 - 5 * u * u));
     p.Set(x, y, kBlueInk);
     p.Set(x, y + 1, kBlueInk);
   }
-  p.Line(1, 9, 3, 8, kBlueInk);
-  p.Line(14, 9, 12, 8, kBlueInk);
+  p.Line(0, 8, 2, 10, kBlueInk);
+  p.Line(15, 8, 13, 10, kBlueInk);
   return p.Take();
 }
 
@@ -587,8 +569,8 @@ void Gear(PixelArt& p, double cx, double cy, double r, TColor c) {
 
 CanvasImage Query() {
   PixelArt p(16, 16, kMagenta);
-  Gear(p, 5.5, 5.5, 3.5, kGrey);
-  Gear(p, 11, 11, 2.8, RgbColor(90, 90, 90));
+  Gear(p, 5.5, 5.5, 3.5, RgbColor(70, 70, 70));
+  Gear(p, 11.5, 11.5, 2.8, RgbColor(0, 90, 170));
   return p.Take();
 }
 

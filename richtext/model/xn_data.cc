@@ -223,6 +223,10 @@ TCustomXNItemInfo* TCustomXNData::AddNL(std::string Text, const TXnFieldStyle& F
   return AddItem(std::move(Text), std::move(item));
 }
 
+void TCustomXNData::Inserting(TCustomXNData* XNData, bool Safe) {
+  for (Entry& entry : items_) entry.item->Inserting(XNData, entry.text, Safe);
+}
+
 void TCustomXNData::InsertEntry(int Index, std::string Text, std::unique_ptr<TCustomXNItemInfo> Item) {
   Index = std::clamp(Index, 0, GetItemCount());
   items_.insert(items_.begin() + Index, Entry{std::move(Text), std::move(Item)});

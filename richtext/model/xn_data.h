@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "richtext/model/field_style.h"
+#include "richtext/model/integer_list.h"
 #include "richtext/model/item_info.h"
 #include "richtext/model/style_sheet.h"
 
@@ -168,6 +169,9 @@ class TCustomXNData {
   // A text item of Text with a copy of FieldStyle, appended in ParaState.
   TCustomXNItemInfo* AddNL(std::string Text, const TXnFieldStyle& FieldStyle,
                            TXnItemParaState ParaState);
+  // Tells every item, in order, that it is being inserted into XNData and
+  // keeps the text it may change.
+  void Inserting(TCustomXNData* XNData, bool Safe);
   // The base insertion of the first pasted item at Index.
   virtual bool InsertFirstXNFItem(int& Index, std::string& Text,
                                   std::unique_ptr<TCustomXNItemInfo>& Item, bool EditFlag,
@@ -218,9 +222,15 @@ class TCustomXNData {
   bool InsertFromString(std::string_view Text, bool Insert);
   // Inserts a pasted item at the insertion point; false when that failed.
   bool InsertXNFItem(std::string& Text, std::unique_ptr<TCustomXNItemInfo>& Item);
+  // Clears the document, then pastes the whole stream at item 0.
+  bool LoadXNFFromStream(std::string_view Stream);
+  // Pastes the whole stream at Index.
+  bool InsertXNFFromStream(std::string_view Stream, int Index);
   // Reads the whole stream as text and pastes it at Index; Index becomes
   // the last inserted item and NonFirstItemsAdded the count after the first.
   bool InsertXNFFromStream_(std::string_view Stream, int& Index, int& NonFirstItemsAdded);
+  enum TXNFSaveScope : uint8_t { xnfss_Full = 0, xnfss_Selection, xnfss_Page };
+  static TXNFSaveScope GetXNFSaveScope(bool SelectionOnly) { return SelectionOnly ? xnfss_Selection : xnfss_Full; }
   // The cell content property: a 4-byte little-endian length and the XNF.
   void DataWriter(std::string& Stream);
   // False, and the document left empty, when the length or text is cut off.
@@ -261,7 +271,7 @@ class TCustomXNData {
   static void XN_ReplaceStr(std::string& Str, std::string_view OldStr, std::string_view NewStr);
 
   int FFirstJumpNo = 0;
-  std::vector<int> FItemsIdList;
+  TXnIntegerList FItemsIdList;  // ids kept for the web-object items
   int FCurrentDBId = 0;
   int FCurrentCssTabId = 0;
   bool FIsTextTemplate = false;

@@ -446,6 +446,16 @@ bool TCustomXNData::InsertPastedItem(int Index, std::string& Text, std::unique_p
   return InsertFirstXNFItem(Index, Text, Item, First, full_reformat, new_list_no);
 }
 
+bool TCustomXNData::LoadXNFFromStream(std::string_view Stream) {
+  Clear();
+  return InsertXNFFromStream(Stream, 0);
+}
+
+bool TCustomXNData::InsertXNFFromStream(std::string_view Stream, int Index) {
+  int added = 0;
+  return InsertXNFFromStream_(Stream, Index, added);
+}
+
 bool TCustomXNData::InsertXNFFromStream_(std::string_view Stream, int& Index, int& NonFirstItemsAdded) {
   FInsertionPoint = Index;
   FNoneFirstItemAdded = 0;

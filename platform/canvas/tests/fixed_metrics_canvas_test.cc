@@ -197,6 +197,20 @@ TEST(FixedCanvasPixels, ShapesLinesAndClip) {
   }
 }
 
+TEST(FixedCanvasPixels, PolygonFilledAndOutlined) {
+  FixedMetricsCanvas canvas(12, 12);
+  canvas.SetPen({clBlack});
+  canvas.SetBrush({clRed});
+  Point triangle[] = {{0, 0}, {8, 8}, {0, 8}};
+  canvas.Polygon(triangle);
+  EXPECT_EQ(canvas.Image().PixelColor(0, 0), clBlack);   // corner on the outline
+  EXPECT_EQ(canvas.Image().PixelColor(8, 8), clBlack);
+  EXPECT_EQ(canvas.Image().PixelColor(2, 6), clRed);     // inside
+  EXPECT_EQ(canvas.Image().PixelColor(6, 2), clWhite);   // above the slope
+  EXPECT_EQ(canvas.Image().PixelColor(9, 9), clWhite);
+  EXPECT_EQ(canvas.CallLog(), "Polygon 0,0 8,8 0,8\n");
+}
+
 TEST(FixedCanvasPixels, PicturesOpaqueStretchedAndBlended) {
   FixedMetricsCanvas canvas(10, 10);
   CanvasImage red(2, 2, clRed);

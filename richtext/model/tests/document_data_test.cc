@@ -227,3 +227,55 @@ TEST(DocumentStyleQueryTest, CodePagesAndDirections) {
 
 }  // namespace
 }  // namespace lumen
+
+namespace lumen {
+namespace {
+
+TEST(IntegerListTest, TheEngineListOperations) {
+  TXnIntegerList list = TXnIntegerList::CreateEx(3, 7);
+  EXPECT_EQ(list.Items(), (std::vector<int>{7, 7, 7}));
+  EXPECT_EQ(list.AddUnique(7), 0);
+  EXPECT_EQ(list.AddUnique(-2), 3);
+  list.Insert(1, 5);
+  list.Put(0, 9);
+  list.Sort();
+  EXPECT_EQ(list.Items(), (std::vector<int>{-2, 5, 7, 7, 9}));
+  TXnIntegerList copy = TXnIntegerList::CreateCopy(list);
+  list.InitWith(1, 2);
+  EXPECT_EQ(list.Items(), (std::vector<int>{1, 1}));
+  EXPECT_EQ(copy.Count(), 5);
+  copy.Assign(list);
+  EXPECT_EQ(copy.Items(), list.Items());
+  list.InitWith(4, -3);
+  EXPECT_EQ(list.Count(), 0);
+}
+
+// Counts the items a document is told about and marks their text.
+class WatchingData : public TCustomXNData {
+ public:
+  using TCustomXNData::TCustomXNData;
+  void ItemAction(TXNItemAction Action, TCustomXNItemInfo*, std::string& Text, TCustomXNData*) override {
+    if (Action == xniaInserting) {
+      ++inserting;
+      Text += "!";
+    }
+  }
+  int inserting = 0;
+};
+
+TEST(DocumentStreamTest, LoadingFromAStreamReplacesAndInsertingNotifies) {
+  WatchingData data;
+  data.AddNL("old", TXnFieldStyle(), xnipsStart);
+  EXPECT_EQ(data.inserting, 1);
+  ASSERT_TRUE(data.LoadXNFFromStream("<h>41</h><h>42</h>"));
+  ASSERT_EQ(data.GetItemCount(), 2);
+  EXPECT_EQ(data.GetItemText(0), "A!");
+  ASSERT_TRUE(data.InsertXNFFromStream("<h>43</h>", 1));
+  EXPECT_EQ(data.GetItemText(1), "C!");
+  data.Inserting(&data, false);
+  EXPECT_EQ(data.GetItemText(2), "B!!");
+  EXPECT_EQ(TCustomXNData::GetXNFSaveScope(true), TCustomXNData::xnfss_Selection);
+}
+
+}  // namespace
+}  // namespace lumen
