@@ -46,8 +46,8 @@ const TXnHtmlLink* LinkOf(const TCustomXNItemInfo& item) {
   return link && link->FLinkId != 0 ? link : nullptr;
 }
 
-void AddCss(std::vector<int>& css, int id) {
-  if (id > 0 && std::find(css.begin(), css.end(), id) == css.end()) css.push_back(id);
+void AddCss(TXnIntegerList& css, int id) {
+  if (id > 0) css.AddUnique(id);
 }
 
 // Class, title, id and access key of a field style after a link's own.
@@ -102,7 +102,7 @@ namespace {
 // One paragraph's export state.
 class ParagraphExport {
  public:
-  ParagraphExport(TCustomXNData& data, std::vector<int>& css, const TCustomXNItemInfo& first)
+  ParagraphExport(TCustomXNData& data, TXnIntegerList& css, const TCustomXNItemInfo& first)
       : data_(data), css_(css) {
     segments_.push_back({});
     classes_.push_back(first.FFieldStyle.FStyleParaClass);
@@ -228,7 +228,7 @@ class ParagraphExport {
   }
 
   TCustomXNData& data_;
-  std::vector<int>& css_;
+  TXnIntegerList& css_;
   std::vector<std::string> segments_;
   std::vector<std::string> classes_;
   std::string run_;
@@ -239,7 +239,7 @@ class ParagraphExport {
 
 }  // namespace
 
-void TCustomXNData::SaveToHtmlStringMiddle(std::vector<int>& CssList, std::string& Html) {
+void TCustomXNData::SaveToHtmlStringMiddle(TXnIntegerList& CssList, std::string& Html) {
   TXNRStyle* sheet = GetXNStyle();
   if (sheet && sheet->MiddleHtmlIteration() == 0) sheet->EditAreaStrings.clear();
   std::string out;

@@ -247,7 +247,7 @@ class TCustomXNData {
   // used. A page built on a template (the sheet's UseTemplate, not
   // IsTemplate) exports at top level only its edit areas' sections, or
   // "<#empty>". Removes a line break from the first item.
-  void SaveToHtmlStringMiddle(std::vector<int>& CssList, std::string& Html);
+  void SaveToHtmlStringMiddle(TXnIntegerList& CssList, std::string& Html);
   // The plain text of the document or the selection, lines ended by CR LF;
   // UTF-16 (little-endian) when Unicode, else single-byte in the default
   // code page. False when an item's text could not be made.

@@ -38,8 +38,8 @@ inline void Link(TXNTextItemInfo* item, int id) {
   item->FHtmlLink->SetLinkId(id);
 }
 
-inline std::string Export(Doc& d, std::vector<int>* css = nullptr) {
-  std::vector<int> ids;
+inline std::string Export(Doc& d, TXnIntegerList* css = nullptr) {
+  TXnIntegerList ids;
   std::string html;
   d.data.SaveToHtmlStringMiddle(css ? *css : ids, html);
   return html;

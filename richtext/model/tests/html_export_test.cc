@@ -56,9 +56,12 @@ TEST(HtmlExportTest, CssListGetsEachTableOnce) {
   styled.FStyleTabId = 5;
   styled.FStyleClassName = "c";
   Add(d, TXnLogOut::CreateEx(&d.data, "x", &styled, nullptr, nullptr, 0, 0, 0, 0, 0, 0, xnvaDefault), At::Middle);
-  std::vector<int> css = {3};
+  TXnIntegerList css;
+  css.Add(3);
   Export(d, &css);
-  EXPECT_EQ(css, (std::vector<int>{3, 5}));
+  ASSERT_EQ(css.Count(), 2);
+  EXPECT_EQ(css[0], 3);
+  EXPECT_EQ(css[1], 5);
 }
 
 TEST(HtmlExportTest, EdgeCasesOfParagraphsAndRuns) {
