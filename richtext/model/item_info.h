@@ -233,6 +233,11 @@ class TCustomXNItemInfo {
   void UnPackCommon(const XnfElement& Source, TXnTagUtils& TagUtils, bool WithRestrictions);
 };
 
+// The window keys "60" to "69" of a link that opens a pop-up window (text
+// items and pictures, whose common keys leave those numbers free).
+void PackLinkWindow(TXnTagUtils& TagUtils, const TXnPageOutParams& Window);
+void UnPackLinkWindow(const XnfElement& Source, TXnPageOutParams& Window);
+
 // A run of text: single-byte text in its style's code page, or UTF-16 code
 // units when the item has xnioUnicode.
 class TXNTextItemInfo : public TCustomXNItemInfo {

@@ -955,34 +955,12 @@ bool TXnDBImageInfo::GetBoolValue(TXNItemBoolProperty Prop) const {
 
 void TXnDBImageInfo::Pack(TXnTagUtils& tu) {
   PackCommon(tu, false);
-  if (!FHtmlLink || FHtmlLink->FLinkId == 0) return;
-  const TXnPageOutParams& w = FHtmlLink->FLinkPageOutParams;
-  tu.PrepInteger(w.FPageHeight, "60", 0);
-  tu.PrepInteger(w.FPageWidth, "61", 0);
-  tu.PrepBoolean(w.FPageDirectories, "62", "1");
-  tu.PrepBoolean(w.FPageLocation, "63", "1");
-  tu.PrepBoolean(w.FPageMenuBar, "64", "1");
-  tu.PrepBoolean(w.FPageResizable, "65", "1");
-  tu.PrepBoolean(w.FPageScrollbars, "66", "1");
-  tu.PrepBoolean(w.FPageStatus, "67", "1");
-  tu.PrepBoolean(w.FPageToolbar, "68", "1");
-  tu.PrepBoolean(w.FShowYesParams, "69", "1");
+  if (FHtmlLink && FHtmlLink->FLinkId != 0) PackLinkWindow(tu, FHtmlLink->FLinkPageOutParams);
 }
 
 void TXnDBImageInfo::UnPack(const XnfElement& s, TXnTagUtils& tu) {
   UnPackCommon(s, tu, false);
-  if (!FHtmlLink) return;
-  TXnPageOutParams& w = FHtmlLink->FLinkPageOutParams;
-  w.SetPageHeight(s.Integer("60", 0));
-  w.SetPageWidth(s.Integer("61", 0));
-  w.FPageDirectories = s.Boolean("62");
-  w.FPageLocation = s.Boolean("63");
-  w.FPageMenuBar = s.Boolean("64");
-  w.FPageResizable = s.Boolean("65");
-  w.FPageScrollbars = s.Boolean("66");
-  w.FPageStatus = s.Boolean("67");
-  w.FPageToolbar = s.Boolean("68");
-  w.SetShowYesParams(s.Boolean("69"));
+  if (FHtmlLink) UnPackLinkWindow(s, FHtmlLink->FLinkPageOutParams);
 }
 
 void TXnDBImageInfo::PackItem(TCustomXNData*, std::string_view, std::string& Tag) {
