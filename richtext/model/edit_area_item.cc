@@ -2,6 +2,7 @@
 
 #include "foundation/tag_utils.h"
 #include "richtext/model/ctrl_image.h"
+#include "richtext/model/css_convert.h"
 #include "richtext/model/xn_data.h"
 #include "richtext/model/xnf_format.h"
 
@@ -13,6 +14,38 @@ int TXnDBCustomField::GetImageWidth(const TXNRStyle*) const {
 
 int TXnDBCustomField::GetImageHeight(const TXNRStyle*) const {
   return FFieldHeight > 0 ? FFieldHeight : Image.Height();
+}
+
+int TXnDBCustomField::GetMinWidth(const TXNScreenAndDevice* Sad, Canvas*, TCustomXNData*) const {
+  const int w = (FFieldWidth > 0 ? FFieldWidth : (Image.IsNull() ? 10 : Image.Width())) + 2;
+  return Sad ? MulDiv(w, Sad->ppixDevice, Sad->ppixScreen) : w;
+}
+
+void TXnDBCustomField::Paint(int X, int Y, Canvas& Canvas, TXNItemDrawStates State,
+                             const TXNRStyle& Style) const {
+  const int w = GetImageWidth(&Style);
+  const int h = GetImageHeight(&Style);
+  if (!Image.IsNull()) Canvas.StretchDraw(Rect{X + 1, Y + 1, X + 1 + w, Y + 1 + h}, Image);
+  Canvas.SetBrush(Brush{clWhite, BrushStyle::kClear});
+  if (State.Contains(xnidsCurrent) && Style.HoverColor != clNone) {
+    Canvas.SetPen(Pen{Style.HoverColor, 1, PenStyle::kSolid});
+    Canvas.Rectangle(Rect{X - 1, Y - 1, X + w + 3, Y + h + 3});
+  }
+  if (State.Contains(xnidsSelected)) {
+    const TColor color = State.Contains(xnidsControlFocused) ? Style.SelColor : Style.InactiveSelColor;
+    if (color != clNone) {
+      Canvas.SetPen(Pen{color, 1, PenStyle::kSolid});
+      Canvas.Rectangle(Rect{X, Y, X + w + 2, Y + h + 2});
+    }
+  }
+}
+
+void TXnDBCustomField::Print(Canvas& Canvas, int X, int Y, bool Preview, const TXNScreenAndDevice& Sad) const {
+  if (!Preview) Canvas.Save();
+  const int w = MulDiv(GetImageWidth(nullptr), Sad.ppixDevice, Sad.ppixScreen);
+  const int h = MulDiv(GetImageHeight(nullptr), Sad.ppiyDevice, Sad.ppiyScreen);
+  if (!Image.IsNull()) Canvas.StretchDraw(Rect{X, Y, X + w, Y + h}, Image);
+  if (!Preview) Canvas.Restore();
 }
 
 TXnEditAreaInfo::TXnEditAreaInfo(TCustomXNData* XNData) : TXnDBCustomField(XNData) {
@@ -68,6 +101,14 @@ bool TXnEditAreaInfo::ReadXNF(const XnfElement& s, TCustomXNData*, std::string& 
   Image = CtrlImage::DrawEditArea();
   Text.clear();
   return true;
+}
+
+void TXnEditAreaInfo::SaveToHTMLString(int&, std::string& Html) {
+  switch (FEditAreaMode) {
+    case xneamTemplate: Html = "<#areaname=" + FAreaName + ">"; break;
+    case xneamLeftBord: Html = "<editarea" + FAreaName + ">"; break;
+    case xneamRightBord: Html = "</editarea" + FAreaName + ">"; break;
+  }
 }
 
 void TXnEditAreaInfo::Assign(const TCustomXNItemInfo& Source) {

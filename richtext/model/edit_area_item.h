@@ -19,6 +19,15 @@ class TXnDBCustomField : public TXNRectItemInfo {
   int GetImageHeight(const TXNRStyle* Style) const override;
   int GetWidth() const override { return GetImageWidth(nullptr) + 2; }
   int GetHeight() const override { return GetImageHeight(nullptr) + 2; }
+  // The width with its one-pixel margins (10 without a picture), scaled to
+  // the device when Sad is given.
+  int GetMinWidth(const TXNScreenAndDevice* Sad, Canvas* Canvas, TCustomXNData* XNData) const override;
+  // The picture stretched to the item's size at (X + 1, Y + 1), framed in
+  // the hover colour when current and in the selection colour when
+  // selected.
+  void Paint(int X, int Y, Canvas& Canvas, TXNItemDrawStates State, const TXNRStyle& Style) const;
+  // The picture at (X, Y) scaled from screen to device resolution.
+  void Print(Canvas& Canvas, int X, int Y, bool Preview, const TXNScreenAndDevice& Sad) const;
 
   int FFieldWidth = 0;   // 0 or less: the picture's own width
   int FFieldHeight = 0;
@@ -44,6 +53,9 @@ class TXnEditAreaInfo : public TXnDBCustomField {
   // stored.
   bool ReadXNF(const XnfElement& Source, TCustomXNData* XNData, std::string& Text) override;
   void Assign(const TCustomXNItemInfo& Source) override;
+  // "<#areaname=" + name + ">" in a template; the section tags around a
+  // page's own content for the borders.
+  void SaveToHTMLString(int& CssId, std::string& Html) override;
 
   std::string FAreaName;
   TXnEditAreaMode FEditAreaMode = xneamTemplate;

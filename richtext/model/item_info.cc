@@ -354,27 +354,20 @@ void TCustomXNItemInfo::HtmlStyleToItem(const TXnFieldStyle& Source, TXNRStyle& 
 
 // --- TXNTextItemInfo --------------------------------------------------------------
 
-void TXNTextItemInfo::Pack(TXnTagUtils& tu) {
-  PackCommon(tu, false);
-  if (FHtmlLink && FHtmlLink->FLinkPageOut) {
-    const TXnPageOutParams& w = FHtmlLink->FLinkPageOutParams;
-    tu.PrepInteger(w.FPageHeight, "60", 0);
-    tu.PrepInteger(w.FPageWidth, "61", 0);
-    tu.PrepBoolean(w.FPageDirectories, "62", "1");
-    tu.PrepBoolean(w.FPageLocation, "63", "1");
-    tu.PrepBoolean(w.FPageMenuBar, "64", "1");
-    tu.PrepBoolean(w.FPageResizable, "65", "1");
-    tu.PrepBoolean(w.FPageScrollbars, "66", "1");
-    tu.PrepBoolean(w.FPageStatus, "67", "1");
-    tu.PrepBoolean(w.FPageToolbar, "68", "1");
-    tu.PrepBoolean(w.FShowYesParams, "69", "1");
-  }
+void PackLinkWindow(TXnTagUtils& tu, const TXnPageOutParams& w) {
+  tu.PrepInteger(w.FPageHeight, "60", 0);
+  tu.PrepInteger(w.FPageWidth, "61", 0);
+  tu.PrepBoolean(w.FPageDirectories, "62", "1");
+  tu.PrepBoolean(w.FPageLocation, "63", "1");
+  tu.PrepBoolean(w.FPageMenuBar, "64", "1");
+  tu.PrepBoolean(w.FPageResizable, "65", "1");
+  tu.PrepBoolean(w.FPageScrollbars, "66", "1");
+  tu.PrepBoolean(w.FPageStatus, "67", "1");
+  tu.PrepBoolean(w.FPageToolbar, "68", "1");
+  tu.PrepBoolean(w.FShowYesParams, "69", "1");
 }
 
-void TXNTextItemInfo::UnPack(const XnfElement& s, TXnTagUtils& tu) {
-  UnPackCommon(s, tu, false);
-  if (!FHtmlLink) return;
-  TXnPageOutParams& w = FHtmlLink->FLinkPageOutParams;
+void UnPackLinkWindow(const XnfElement& s, TXnPageOutParams& w) {
   w.SetPageHeight(s.Integer("60", 0));
   w.SetPageWidth(s.Integer("61", 0));
   w.FPageDirectories = s.Boolean("62");
@@ -385,6 +378,16 @@ void TXNTextItemInfo::UnPack(const XnfElement& s, TXnTagUtils& tu) {
   w.FPageStatus = s.Boolean("67");
   w.FPageToolbar = s.Boolean("68");
   w.SetShowYesParams(s.Boolean("69"));
+}
+
+void TXNTextItemInfo::Pack(TXnTagUtils& tu) {
+  PackCommon(tu, false);
+  if (FHtmlLink && FHtmlLink->FLinkPageOut) PackLinkWindow(tu, FHtmlLink->FLinkPageOutParams);
+}
+
+void TXNTextItemInfo::UnPack(const XnfElement& s, TXnTagUtils& tu) {
+  UnPackCommon(s, tu, false);
+  if (FHtmlLink) UnPackLinkWindow(s, FHtmlLink->FLinkPageOutParams);
 }
 
 void TXNTextItemInfo::PackItem(TCustomXNData*, std::string_view Text, std::string& Tag) {

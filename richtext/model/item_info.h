@@ -157,6 +157,15 @@ class TCustomXNItemInfo {
   }
   // True when the item has a hyperlink that styles it (text items).
   virtual bool HasStyleLink() const { return false; }
+  // The item's own hyperlink (text, character, picture, query field); null
+  // for none.
+  virtual const TXnHtmlLink* GetHtmlLink() const { return nullptr; }
+  // The item's HTML and the CSS table id it uses; the base gives nothing
+  // and leaves CssId as it is.
+  virtual void SaveToHTMLString(int& CssId, std::string& Html) {
+    (void)CssId;
+    Html.clear();
+  }
 
   // --- Options ---
   bool GetSameAsPrev() const { return FItemOptions.Contains(xnioSameAsPrev); }
@@ -224,6 +233,11 @@ class TCustomXNItemInfo {
   void UnPackCommon(const XnfElement& Source, TXnTagUtils& TagUtils, bool WithRestrictions);
 };
 
+// The window keys "60" to "69" of a link that opens a pop-up window (text
+// items and pictures, whose common keys leave those numbers free).
+void PackLinkWindow(TXnTagUtils& TagUtils, const TXnPageOutParams& Window);
+void UnPackLinkWindow(const XnfElement& Source, TXnPageOutParams& Window);
+
 // A run of text: single-byte text in its style's code page, or UTF-16 code
 // units when the item has xnioUnicode.
 class TXNTextItemInfo : public TCustomXNItemInfo {
@@ -239,6 +253,7 @@ class TXNTextItemInfo : public TCustomXNItemInfo {
   bool GetBoolValueEx(TXNItemBoolPropertyEx Prop, const TXNRStyle* Style) const override;
   void Assign(const TCustomXNItemInfo& Source) override;
   bool HasStyleLink() const override { return FHtmlLink && FHtmlLink->FLinkId != 0; }
+  const TXnHtmlLink* GetHtmlLink() const override { return FHtmlLink.get(); }
   std::string AsText(int LineWidth, TCustomXNData* XNData, std::string_view ItemText, bool TextOnly,
                      bool Unicode) const override;
 
@@ -293,6 +308,8 @@ class TXNBreakItemInfo : public TXNFullLineItemInfo {
   bool GetBoolValueEx(TXNItemBoolPropertyEx Prop, const TXNRStyle* Style) const override;
   void SetFullLineParaNo(TXNRStyle* Style) override;
   void Assign(const TCustomXNItemInfo& Source) override;
+  // A self-closed "hr" element: size, width, align, class, colour, noshade.
+  void SaveToHTMLString(int& CssId, std::string& Html) override;
   // LineWidth characters (at least 1): "-" for a rule whose width is below
   // 2, else "=".
   std::string AsText(int LineWidth, TCustomXNData* XNData, std::string_view ItemText, bool TextOnly,

@@ -4,6 +4,7 @@
 
 #include "richtext/model/edit_area_item.h"
 #include "richtext/model/marker_item.h"
+#include "richtext/model/web_objects.h"
 #include "richtext/model/xn_data.h"
 
 namespace lumen {
@@ -21,6 +22,39 @@ constexpr TXnVellumItemTypeInfo kFixedKinds[] = {
     {kXnStyleBullet, &XnItemClassOf<TXNBulletItemInfo>},
     {kXnStyleMarker, &XnItemClassOf<TXNMarkerItemInfo>},
     {kXnStyleEditArea, &XnItemClassOf<TXnEditAreaInfo>},
+    // The web objects.
+    {kXnStyleObjectVellum, &XnItemClassOf<TXNDBObjectVellumInfo>},
+    {kXnStyleFieldHidden, &XnItemClassOf<TXNDBFieldHidden>},
+    {kXnStyleFieldText, &XnItemClassOf<TXNDBFieldText>},
+    {kXnStyleFieldTextarea, &XnItemClassOf<TXNDBFieldTextarea>},
+    {kXnStyleFieldCheckBox, &XnItemClassOf<TXnDBFieldCheckBox>},
+    {kXnStyleFieldRadio, &XnItemClassOf<TXNDBFieldRadio>},
+    {kXnStyleFieldList, &XnItemClassOf<TXNDBFieldList>},
+    {kXnStyleFieldMenu, &XnItemClassOf<TXNDBFieldMenu>},
+    {kXnStyleFieldImage, &XnItemClassOf<TXNDBFieldImage>},
+    {kXnStyleFieldFile, &XnItemClassOf<TXNDBFieldFile>},
+    {kXnStyleFieldButton, &XnItemClassOf<TXNDBFieldButton>},
+    {kXnStyleFlash, &XnItemClassOf<TXNShockwaveFlashInfo>},
+    {kXnStyleImage, &XnItemClassOf<TXnDBImageInfo>},
+    {kXnStyleHtmlCode, &XnItemClassOf<TXnHtmlCodeInfo>},
+    {kXnStyleSearch, &XnItemClassOf<TXNDBObjectSearchInfo>},
+    {kXnStyleSearchResult, &XnItemClassOf<TXNDBObjectSearchResultInfo>},
+    {kXnStyleAnchor, &XnItemClassOf<TXNDBAnchorInfo>},
+    {kXnStyleGallery, &XnItemClassOf<TXnGalleryInfo>},
+    {kXnStyleContainer, &XnItemClassOf<TXnContainerInfo>},
+    {kXnStyleCharacter, &XnItemClassOf<TXnHtmlCharacterInfo>},
+    {kXnStyleTableViewer, &XnItemClassOf<TXnTableViewer>},
+    {kXnStyleAnnonce, &XnItemClassOf<TXnAnnonceInfo>},
+    {kXnStyleCounter, &XnItemClassOf<TXnCounterItemInfo>},
+    {kXnStyleVirtualPath, &XnItemClassOf<TXnVirtualPathInfo>},
+    {kXnStyleVotes, &XnItemClassOf<TXnVotesInfo>},
+    {kXnStyleVotesResult, &XnItemClassOf<TXnVotesResultInfo>},
+    {kXnStyleHtmlMenu, &XnItemClassOf<TXnMenuInfo>},
+    {kXnStyleLogOut, &XnItemClassOf<TXnLogOut>},
+    {kXnStyleCurrentUser, &XnItemClassOf<TXnCurrentUser>},
+    {kXnStyleUserProfile, &XnItemClassOf<TXnUserProfile>},
+    {kXnStyleNavigation, &XnItemClassOf<TXnNavigation>},
+    {kXnStyleQueryField, &XnItemClassOf<TXnQueryField>},
 };
 
 std::vector<TXnVellumItemTypeInfo>& Registry() {

@@ -146,6 +146,7 @@ class TXNRStyle {
   TXnFieldHtmlEvents* FieldEvents = nullptr;
   TXnFieldList* FieldList = nullptr;
   TXnPageOutParams* FieldPageOutParams = nullptr;
+  Canvas* XnCanvas = nullptr;  // the surface placeholder pictures measure text on
   // True when every link that loading and items need is set (all but the
   // blob exchange, blob image set and strings pack).
   bool IsValid() const;

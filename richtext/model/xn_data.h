@@ -244,6 +244,20 @@ class TCustomXNData {
   // The XNF text of a framed block; false when the frame is cut off.
   static bool ReadLengthPrefixed(std::string_view Stream, std::string_view& Text);
 
+  // --- HTML and plain text ---
+  // The document as an HTML fragment: paragraphs, headings, lists, runs
+  // with their classes and links, and each web object's HTML or
+  // placeholder. CssList receives (without duplicates) the CSS table ids
+  // used. A page built on a template (the sheet's UseTemplate, not
+  // IsTemplate) exports at top level only its edit areas' sections, or
+  // "<#empty>". Removes a line break from the first item.
+  void SaveToHtmlStringMiddle(TXnIntegerList& CssList, std::string& Html);
+  // The plain text of the document or the selection, lines ended by CR LF;
+  // UTF-16 (little-endian) when Unicode, else single-byte in the default
+  // code page. False when an item's text could not be made.
+  bool SaveTextToStream(std::string_view Path, std::string& Stream, int LineWidth, bool SelectionOnly,
+                        bool TextOnly, bool Unicode);
+
   // True after a load whose page template could not be read; a save refuses
   // until the next load.
   bool TemplateLoadFailed() const { return template_load_failed_; }
@@ -319,6 +333,10 @@ class TCustomXNData {
   bool template_load_failed_ = false;
   std::string page_text_;  // the page's own text while a template page loads
 };
+
+// The blb parts of object ObjectId joined in queue order; false when it has
+// none or the runner cannot run.
+bool XnReadObjectBlb(TXnRun& Run, int ObjectId, std::string& Text);
 
 // Per-character step helpers over an item's text (1-based character index).
 int NextCharStr(const TCustomXNData& Data, int ItemNo, int Index);

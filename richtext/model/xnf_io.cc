@@ -207,20 +207,17 @@ bool TCustomXNData::DataReader(std::string_view Stream) {
 
 // --- Reading ---------------------------------------------------------------------------
 
-bool TCustomXNData::ReadTemplateText(int TemplateId, std::string& Text) {
+bool XnReadObjectBlb(TXnRun& Run, int ObjectId, std::string& Text) {
   Text.clear();
-  TXNRStyle* sheet = GetXNStyle();
-  if (!sheet || !sheet->XnRun) return false;
-  TXnRun& run = *sheet->XnRun;
   int rows = 0;
   try {
-    rows = run.SetSelectMode(
-        "select blb from blb where id_fk_rtree = " + std::to_string(TemplateId) + " order by queue", true);
+    rows = Run.SetSelectMode(
+        "select blb from blb where id_fk_rtree = " + std::to_string(ObjectId) + " order by queue", true);
     if (rows > 0) {
-      run.First();
+      Run.First();
       for (int row = 0; row < rows; ++row) {
-        Text += run.AsString("blb");
-        run.Next();
+        Text += Run.AsString("blb");
+        Run.Next();
       }
     }
   } catch (const std::exception&) {
@@ -228,8 +225,15 @@ bool TCustomXNData::ReadTemplateText(int TemplateId, std::string& Text) {
     rows = 0;
     Text.clear();
   }
-  run.Close();
+  Run.Close();
   return rows > 0;
+}
+
+bool TCustomXNData::ReadTemplateText(int TemplateId, std::string& Text) {
+  Text.clear();
+  TXNRStyle* sheet = GetXNStyle();
+  if (!sheet || !sheet->XnRun) return false;
+  return XnReadObjectBlb(*sheet->XnRun, TemplateId, Text);
 }
 
 bool TCustomXNData::LoadXNFFromString(std::string_view Source, TColor& Color, TXnBackgroundValues* Background,
