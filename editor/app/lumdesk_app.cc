@@ -1,0 +1,51 @@
+#include "editor/app/lumdesk_app.h"
+
+#include <QApplication>
+
+#include "editor/app/login_dialog.h"
+#include "editor/app/main_window.h"
+#include "editor/app/start_window.h"
+#include "editor/core/connection_profiles.h"
+#include "editor/core/data_module.h"
+
+namespace lumen {
+
+TLumdesk::TLumdesk() {
+  QApplication::setApplicationName("Lumenforge");
+  scoder_.SetCoder(xnctCosCode);
+  main_ = std::make_unique<TFMain>(ini_);
+  prompt_.SetParent(main_.get());
+  dm_ = std::make_unique<TDM>(&prompt_, main_.get(), &ticker_);
+  main_->AttachDataModule(*dm_);
+
+  TXnAuthorization& auth = dm_->XnAuthorization;
+  auth.SetXnSCoder(&scoder_);
+  auth.SetRootKeyConnection(xnrrkINIFILE);
+  // A profile's kind chooses the parameter set, and so the keys the login
+  // reads from its section.
+  auth.OnReadConnectParams = [this](TXnAuthorization&, int db_type) {
+    FillKindParams(db_type, dm_->ConnectParamsMYSQL);
+  };
+  dm_->RunLoginDialog = [this] {
+    TFAuthorization dialog(*dm_, main_.get());
+    if (OnLoginDialog) OnLoginDialog(dialog);
+    dialog.exec();
+  };
+}
+
+TLumdesk::~TLumdesk() {
+  // The window's controls and QActions are bound to the data module: they
+  // are let go first, then the module, then the window.
+  main_->DetachDataModule();
+  dm_.reset();
+  main_.reset();
+}
+
+void TLumdesk::RunStart(const std::function<void(TFStart&)>& configure) {
+  TFStart start(main_.get());
+  if (configure) configure(start);
+  start.exec();
+  main_->LoadGeometry();
+}
+
+}  // namespace lumen
