@@ -16,6 +16,25 @@
 
 namespace lumen {
 
+void TDmCssCommands::BindActions() {
+  TXnActionList& am = *ctx_.AM;
+  am.SetHandler("AEditStyle", [this] {
+    if (Chooser) AEditStyle(*Chooser, EditStyle, AskFolderName);
+  });
+  am.SetHandler("ACssStyleApply", [this] {
+    if (Chooser) Chooser->ApplyStyleToPage();
+  });
+  am.SetHandler("ACssStyleDone", [this] {
+    // The chooser's tree is filled afresh next time.
+    if (ctx_.ClearStatus) ctx_.ClearStatus(15);
+    if (Chooser) {
+      Chooser->SaveSettings();
+      Chooser->Close();
+    }
+  });
+  am.SetHandler("ACreateIfNoTabStyle", [this] { ACreateIfNoTabStyle(); });
+}
+
 void TDmCssCommands::ACreateIfNoTabStyle() {
   TXnRun& run = *ctx_.XnRun;
   if (!SelectRows(run, "select id from rtree where type = 'htmobjcss' and label = 'item'").empty()) return;

@@ -18,6 +18,10 @@ class TXnCssChooser {
   virtual ~TXnCssChooser() = default;
   virtual TXnTreeView& Tree() = 0;
   virtual void SetSelectedStyleId(int id) = 0;
+  // Writes the link of the chooser's kind from its page to the selected style.
+  virtual void ApplyStyleToPage() {}
+  virtual void SaveSettings() {}
+  virtual void Close() {}
 };
 
 // The data module's style commands: making sure a CSS style object exists,
@@ -60,6 +64,15 @@ class TDmCssCommands {
   // renamed through the folder-name question, in the tree and in the
   // database. `edit_style` (id, name) opens the editor; `ask_folder_name`
   // (in/out name) answers whether OK was pressed.
+  // The chooser while it is open (set and cleared by the chooser dialog).
+  TXnCssChooser* Chooser = nullptr;
+  // The style editor (id, name) and the folder-name question used by Edit.
+  std::function<void(int, const std::string&)> EditStyle;
+  std::function<bool(std::string&)> AskFolderName;
+
+  // Binds "Edit", "Apply" and "Done" of the chooser's popup menu.
+  void BindActions();
+
   void AEditStyle(TXnCssChooser& chooser, const std::function<void(int, const std::string&)>& edit_style,
                   const std::function<bool(std::string&)>& ask_folder_name);
 

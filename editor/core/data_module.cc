@@ -37,6 +37,7 @@ TDM::TDM(TXnPromptService* prompt, TXnMainWindow* window, TXnTicker* ticker)
   Objects.BindActions();
   Menus.BindActions();
   Dialogs.BindActions();
+  Css.BindActions();
   Dialogs.NoSite = [this] { Objects.NoSite(); };
   BuildDmActionGroups(AM, XnAEM);
   DataModuleCreate();
@@ -85,13 +86,15 @@ void TDM::WireComponents() {
   XnWebJSMenuItems.PartitionString = &PartitionString;
   XnWebJSMenuItems.PatternCount = &PatternCount;
 
+  XnAuthorization.OnReadConnectParams = [this](TXnAuthorization&, int db_type) {
+    XnAuthorizationReadConnectParams(db_type);
+  };
   XnTimeConnection.OnStart = [this](TXnTimeConnection&) { ASetMain(); };
   XnTimeConnection.OnStop = [this](TXnTimeConnection&) { AClearMain(); };
   XnTimeConnection.OnTimer = [this](TXnTimeConnection&, const std::string& text) {
     Session.XnTimeConnectionTimer(text);
   };
   Frames.BindModifWarn(XnModifWarn);
-  Frames.ClearStatusControl = [this](int index) { Trees.ClearStatusControl(index); };
 }
 
 void TDM::WireContext(TXnPromptService* prompt, TXnMainWindow* window) {
@@ -112,6 +115,7 @@ void TDM::WireContext(TXnPromptService* prompt, TXnMainWindow* window) {
   c.XnDBTreeViewExpand = &XnDBTreeViewExpand;
   c.XnDragObject = &XnDragObject;
   c.DeleteCurrentFrame = [this] { Frames.DeleteCurrentFrame(); };
+  c.ClearStatus = [this](int index) { Trees.ClearStatusControl(index); };
   XnModifWarn.SetPromptService(prompt);
   if (window != nullptr) Frames.OnMenuChange = [window](bool text) { window->SetTextMenu(text); };
   AM.SetHandler("AClearMain", [this] { AClearMain(); });
@@ -133,7 +137,13 @@ void TDM::WireContext(TXnPromptService* prompt, TXnMainWindow* window) {
       Frames.CurrentFrame()->RefreshFromCache();
     }
   });
-  AM.SetHandler("ACreateIfNoTabStyle", [this] { Css.ACreateIfNoTabStyle(); });
+}
+
+void TDM::XnAuthorizationReadConnectParams(int db_type) {
+  TConnectParams* params = db_type == 1 ? &ConnectParamsMYSQL : nullptr;
+  XnAuthorization.SetConnectParams(params);
+  XnRun.SetConnectParams(params);
+  XnRunAlt.SetConnectParams(params);
 }
 
 void TDM::DataModuleCreate() {

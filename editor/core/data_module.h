@@ -100,6 +100,9 @@ class TDM {
   // Logout clean-up (also the connection clock's stop).
   void AClearMain();
   void ClearStatusControl(int index) { Trees.ClearStatusControl(index); }
+  // The parameter set of a database kind (1 MySQL, the only kind this
+  // editor runs; any other kind has none) for the login and both runners.
+  void XnAuthorizationReadConnectParams(int db_type);
 
  private:
   void WireContext(TXnPromptService* prompt, TXnMainWindow* window);

@@ -60,6 +60,8 @@ struct TDmContext {
   // Closes the editing frame shown (the frame controller's; none in tools
   // that show no frames).
   std::function<void()> DeleteCurrentFrame;
+  // Marks a tree's or list's status item as not filled.
+  std::function<void(int index)> ClearStatus;
 
   int currentSiteNum = 0;            // `rtree` id of the site row, 0 for none
   int CurrentSelectId = 0;           // object last selected in a tree or list

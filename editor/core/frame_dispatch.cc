@@ -150,8 +150,8 @@ void TDmFrames::DeleteCurrentFrame() {
   const TXnLUMGATEFrame kind = current_kind_;
   if (kind == xnlumgateNONE) return;
   current_kind_ = xnlumgateNONE;
-  if (ClearStatusControl) {
-    for (int item : StatusItemsOf(kind)) ClearStatusControl(item);
+  if (ctx_.ClearStatus) {
+    for (int item : StatusItemsOf(kind)) ctx_.ClearStatus(item);
   }
   if (frame_ && (kind == xnlumgateOBJECTTEXT || kind == xnlumgateOBJECTTEXTTMPL)) frame_->ClearDocument();
   if (kind == xnlumgateGALLERYTMPL) {
@@ -186,8 +186,9 @@ void TDmFrames::ASelectObjectList(TXnListControl& list) {
   ctx_.CurrentSelectId = id;
   TXnRows row = SelectRows(*ctx_.XnRun, "select name, type from rtree where id = " + std::to_string(id));
   if (row.size() != 1) return;
-  // The entry shows the stored name; the list keeps its id.
+  // The entry shows the stored name.
   const std::string name = row[0][0];
+  list.SetText(index, name);
   if (const Recipe* r = FindRecipe(row[0][1], true)) RunRecipe(r->kind, id, row[0][1], name, 0);
 }
 

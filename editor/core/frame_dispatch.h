@@ -33,8 +33,6 @@ class TDmFrames {
   std::function<void(bool text_menu)> OnMenuChange;
   // The number of site languages (a page needs at least one).
   std::function<int()> LanguageCount;
-  // Marks a tree's or list's status item as not filled (TDM.ClearStatusControl).
-  std::function<void(int index)> ClearStatusControl;
   // Saves of the unsaved-change items that belong to dialogs, not frames.
   std::function<void()> SaveConnection;      // item 0
   std::function<void()> ApplyPreferences;    // item 1

@@ -18,6 +18,7 @@ class TXnListControl {
   virtual std::string Text(int index) const = 0;
   virtual int Object(int index) const = 0;
   virtual void Add(const std::string& text, int object) = 0;
+  virtual void SetText(int index, const std::string& text) = 0;
   virtual void Clear() = 0;
   // -1: nothing selected.
   virtual int ItemIndex() const = 0;
@@ -43,6 +44,7 @@ class TXnFakeListControl final : public TXnListControl {
   std::string Text(int index) const override { return entries_.at(static_cast<size_t>(index)).first; }
   int Object(int index) const override { return entries_.at(static_cast<size_t>(index)).second; }
   void Add(const std::string& text, int object) override { entries_.emplace_back(text, object); }
+  void SetText(int index, const std::string& text) override { entries_.at(static_cast<size_t>(index)).first = text; }
   void Clear() override {
     entries_.clear();
     index_ = -1;

@@ -400,6 +400,15 @@ TEST_F(RunTest, ABurstKeepsOneConnectionAndReconnectsAfterAFailure) {
   EXPECT_EQ((ReadDbCounters() - failing).connections, 2u);
 }
 
+TEST_F(RunTest, AVersionStoredAsNullCountsFromOne) {
+  db_.Exec("CREATE TABLE rtree (id INT PRIMARY KEY, name VARCHAR(20), vers INT NULL)");
+  db_.Exec("INSERT INTO rtree VALUES (1, 'site', NULL)");
+  run_.SetUpdateMode("update rtree set name = 'Site'", "rtree", 1, "id", "vers");
+  EXPECT_EQ(db_.Scalar("SELECT vers FROM rtree"), "1");
+  EXPECT_EQ(run_.IncVersion("rtree", "vers", true, 1, "id"), 2);
+  EXPECT_EQ(db_.Scalar("SELECT vers FROM rtree"), "2");
+}
+
 TEST_F(RunTest, RecordsCountAndManualSelect) {
   db_.Exec("INSERT INTO used (id) VALUES (1), (2), (3)");
   int before_select = 0;

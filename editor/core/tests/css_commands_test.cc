@@ -18,8 +18,12 @@ class FakeChooser : public TXnCssChooser {
  public:
   TXnTreeView& Tree() override { return tree; }
   void SetSelectedStyleId(int id) override { selected = id; }
+  void ApplyStyleToPage() override { calls.push_back("apply"); }
+  void SaveSettings() override { calls.push_back("save settings"); }
+  void Close() override { calls.push_back("close"); }
   TXnFakeTreeView tree{"TVCSS"};
   int selected = 99;
+  std::vector<std::string> calls;
 };
 
 class CssCommandsTest : public ::testing::Test {
@@ -109,6 +113,19 @@ TEST_F(CssCommandsTest, EditOpensStylesAndSavesRenamedFolders) {
   css_.AEditStyle(chooser, edit, rename);
   EXPECT_FALSE(am_.Get("ADeleteStyle").Enabled());
   EXPECT_EQ(d_.Row(root)[2], "CSS STYLES");
+}
+
+TEST_F(CssCommandsTest, ChooserCommands) {
+  std::vector<int> cleared;
+  ctx_.ClearStatus = [&](int i) { cleared.push_back(i); };
+  css_.BindActions();
+  EXPECT_TRUE(am_.Execute("ACssStyleDone"));  // no chooser open: only the status
+  FakeChooser chooser;
+  css_.Chooser = &chooser;
+  EXPECT_TRUE(am_.Execute("ACssStyleApply"));
+  EXPECT_TRUE(am_.Execute("ACssStyleDone"));
+  EXPECT_EQ(chooser.calls, (std::vector<std::string>{"apply", "save settings", "close"}));
+  EXPECT_EQ(cleared, (std::vector<int>{15, 15}));
 }
 
 }  // namespace

@@ -157,6 +157,15 @@ class TableViewSheet : public TXnStyleSheet {
   int resets = 0;
 };
 
+TEST_F(DataModuleTest, ConnectionParametersByDatabaseKind) {
+  dm_.XnAuthorizationReadConnectParams(1);
+  EXPECT_EQ(dm_.XnRun.ConnectParams(), &dm_.ConnectParamsMYSQL);
+  EXPECT_EQ(dm_.XnRunAlt.ConnectParams(), &dm_.ConnectParamsMYSQL);
+  dm_.XnAuthorizationReadConnectParams(7);
+  EXPECT_EQ(dm_.XnRun.ConnectParams(), nullptr);
+  dm_.XnAuthorizationReadConnectParams(1);
+}
+
 TEST_F(DataModuleTest, TableViewAndStyleSheetReset) {
   TableViewSheet sheet;
   dm_.Css.SetSheet(&sheet);

@@ -89,7 +89,7 @@ class FrameDispatchTest : public ::testing::Test {
     };
     frames_.OnMenuChange = [this](bool text) { log_.push_back(text ? "menu text" : "menu main"); };
     frames_.LanguageCount = [this] { return languages_; };
-    frames_.ClearStatusControl = [this](int i) { log_.push_back("status " + std::to_string(i)); };
+    ctx_.ClearStatus = [this](int i) { log_.push_back("status " + std::to_string(i)); };
     frames_.BindModifWarn(warn_);
     am_.SetHandler("AMPref", [this] { log_.push_back("AMPref"); });
     site_ = d_.AddSite();
@@ -230,13 +230,14 @@ TEST_F(FrameDispatchTest, ListsOpenTemplatesWithTheirStyle) {
   d_.AddLink("csssearch", 999, tmpl);
   const int menu = d_.AddRow("item", 0, "Top", "menutmpl", 0, 0);
   TXnFakeListControl list("LBSearchTemplate");
-  list.Add("Results", tmpl);
+  list.Add("Old name", tmpl);
   list.Add("Top", menu);
   list.SetItemIndex(0);
   log_.clear();
   frames_.ASelectObjectList(list);
   EXPECT_EQ(log_, (Log{"create 10", "menu main", "Init", "id " + std::to_string(tmpl),
                        "style " + std::to_string(style) + " ", "load"}));
+  EXPECT_EQ(list.Text(0), "Results");
   list.SetItemIndex(1);
   log_.clear();
   frames_.ASelectObjectList(list);

@@ -156,6 +156,14 @@ void TXnListWidgetAdapter::Add(const std::string& text, int object) {
   }
 }
 
+void TXnListWidgetAdapter::SetText(int index, const std::string& text) {
+  if (list_) {
+    list_->item(index)->setText(Latin1(text));
+  } else {
+    combo_->setItemText(index, Latin1(text));
+  }
+}
+
 void TXnListWidgetAdapter::Clear() {
   if (list_) {
     list_->clear();

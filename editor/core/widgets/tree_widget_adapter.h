@@ -77,6 +77,7 @@ class TXnListWidgetAdapter final : public TXnListControl {
   std::string Text(int index) const override;
   int Object(int index) const override;
   void Add(const std::string& text, int object) override;
+  void SetText(int index, const std::string& text) override;
   void Clear() override;
   int ItemIndex() const override;
   void SetItemIndex(int index) override;

@@ -17,6 +17,10 @@
 #include "testing/mariadb_fixture.h"
 #include "testing/schema_fixture.h"
 
+// fontconfig keeps a cache for the life of the process that Qt never frees;
+// it is not ours to fix.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace lumen {
 namespace {
 
@@ -25,8 +29,8 @@ QApplication& App() {
   static char name[] = "editor_core_widgets_tests";
   static char* argv[] = {name, nullptr};
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
+  if (QApplication::instance() == nullptr) new QApplication(argc, argv);
+  return *static_cast<QApplication*>(QApplication::instance());
 }
 
 TEST(TreeWidgetAdapterTest, NodesIndexesAndPoints) {
