@@ -21,11 +21,8 @@ TLumdesk::TLumdesk() {
   TXnAuthorization& auth = dm_->XnAuthorization;
   auth.SetXnSCoder(&scoder_);
   auth.SetRootKeyConnection(xnrrkINIFILE);
-  // A profile's kind chooses the parameter set, and so the keys the login
-  // reads from its section.
-  auth.OnReadConnectParams = [this](TXnAuthorization&, int db_type) {
-    FillKindParams(db_type, dm_->ConnectParamsMYSQL);
-  };
+  // The MySQL parameter set names the keys the login reads from a profile.
+  FillKindParams(1, dm_->ConnectParamsMYSQL);
   dm_->RunLoginDialog = [this] {
     TFAuthorization dialog(*dm_, main_.get());
     if (OnLoginDialog) OnLoginDialog(dialog);

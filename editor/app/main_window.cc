@@ -19,8 +19,9 @@
 #include "editor/core/band_layout.h"
 #include "editor/core/data_module.h"
 #include "editor/core/list_control.h"
+#include "editor/core/prompt_service.h"
+#include "editor/core/widgets/action_binding.h"
 #include "editor/core/widgets/tree_widget_adapter.h"
-#include "platform/ui/qt_actions.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/qt_window_geometry.h"
 
@@ -330,13 +331,16 @@ void TFMain::AttachDataModule(TDM& dm) {
     dm.Context.Lists[name] = slot.adapter.get();
     WireList(slot);
   }
-  actions_ = std::make_unique<TXnQtActions>(dm.AM, this);
+  actions_ = std::make_unique<TXnQActionBinding>(dm.AM, this, [this](const std::string& what) {
+    if (dm_ != nullptr && dm_->Context.Prompt != nullptr)
+      dm_->Context.Prompt->MessageBox(what, std::string(CAPTWARNING), kMbOk | kMbIconWarning);
+  });
   main_menu_ = BuildMainMenu(false);
   main_menu_text_ = BuildMainMenu(true);
   setMenuBar(main_menu_);
   for (QToolButton* edit : findChildren<QToolButton*>()) {
     const QString command = edit->property("command").toString();
-    if (QAction* a = command.isEmpty() ? nullptr : actions_->Find(command.toStdString())) {
+    if (QAction* a = command.isEmpty() ? nullptr : actions_->Action(command.toStdString())) {
       QObject::connect(edit, &QToolButton::clicked, a, &QAction::trigger);
     }
   }
@@ -384,7 +388,7 @@ QMenuBar* TFMain::BuildMainMenu(bool text_menu) {
         current = current->addMenu(QString::fromUtf8(item + 1));
       } else if (entry == "<") {
         current = menu;
-      } else if (QAction* a = actions_->Find(entry)) {
+      } else if (QAction* a = actions_->Action(entry)) {
         current->addAction(a);
       }
     }
@@ -437,7 +441,7 @@ void TFMain::ShowTreePopup(TreeSlot& slot, const QPoint& at) {
         add(*sub, e.Items);
       } else if (e.Action.empty()) {
         into.addSeparator();
-      } else if (QAction* a = actions_->Find(e.Action)) {
+      } else if (QAction* a = actions_->Action(e.Action)) {
         // The entry's own state and its command's both decide.
         if (e.Enabled) {
           into.addAction(a);

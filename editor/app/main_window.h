@@ -24,7 +24,7 @@ class TDM;
 class TXnBand;
 class TXnBandStack;
 class TXnListWidgetAdapter;
-class TXnQtActions;
+class TXnQActionBinding;
 class TXnTreeWidgetAdapter;
 class TXnWidgetGeometry;
 
@@ -61,7 +61,7 @@ class TFMain : public QMainWindow, public TXnMainWindow {
   QString StatusText(int panel) const;
   QString HeaderText() const;
   QWidget* BackPanel() const { return back_panel_; }
-  TXnQtActions* Actions() const { return actions_.get(); }
+  TXnQActionBinding* Actions() const { return actions_.get(); }
   QMenuBar* MainMenu() const { return main_menu_; }
   QMenuBar* MainMenuText() const { return main_menu_text_; }
   bool IsAltKeyDown() const { return alt_down_; }
@@ -114,7 +114,7 @@ class TFMain : public QMainWindow, public TXnMainWindow {
   std::vector<QTabWidget*> page_controls_;
   std::map<std::string, TreeSlot> trees_;
   std::map<std::string, ListSlot> lists_;
-  std::unique_ptr<TXnQtActions> actions_;
+  std::unique_ptr<TXnQActionBinding> actions_;
   std::unique_ptr<TXnWidgetGeometry> geometry_;
   TXnParamsStore store_;
 };

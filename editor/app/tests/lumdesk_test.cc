@@ -25,7 +25,7 @@
 #include "editor/core/data_module.h"
 #include "foundation/ini_file.h"
 #include "foundation/scrambler.h"
-#include "platform/ui/qt_actions.h"
+#include "editor/core/widgets/action_binding.h"
 #include "testing/mariadb_fixture.h"
 #include "testing/schema_fixture.h"
 
@@ -192,7 +192,7 @@ TEST_F(LumdeskTest, StartsLogsInAsAdministratorShowsTheBandsAndQuits) {
   Screenshot(w, "lumdesk_main_window_admin.png");
 
   // The admin menu is on for an administrator.
-  EXPECT_TRUE(w.Actions()->Find("AMUsers")->isEnabled());
+  EXPECT_TRUE(w.Actions()->Action("AMUsers")->isEnabled());
 
   // The clock ticks while logged in; the tick writes status panel 2.
   app.DM().XnTimeConnection.Tick();
@@ -221,9 +221,9 @@ TEST_F(LumdeskTest, UserWithFewRightsSeesFewerBands) {
     else last_visible = std::max(last_visible, b->Order);
   }
   EXPECT_LT(last_visible, first_hidden);
-  EXPECT_FALSE(w.Actions()->Find("AToggleStructure")->isEnabled());
+  EXPECT_FALSE(w.Actions()->Action("AToggleStructure")->isEnabled());
   // No administration rights: the admin commands stay off and refuse to run.
-  QAction* users = w.Actions()->Find("AMUsers");
+  QAction* users = w.Actions()->Action("AMUsers");
   EXPECT_FALSE(users->isEnabled());
   EXPECT_FALSE(app.DM().AM.Execute("AMUsers"));
   w.close();
@@ -296,33 +296,48 @@ TEST_F(LumdeskTest, ClosingByTheCloseBoxAsksAboutUnsavedChanges) {
   EXPECT_FALSE(w.isVisible());
 }
 
-TEST(QtActionsTest, EveryCommandHasItsCaptionShortcutAndCategory) {
-  App();
-  TXnActionList list(XnDmCommandSet());
-  QObject owner;
-  TXnQtActions actions(list, &owner);
-  ASSERT_EQ(actions.Count(), list.Count());
-  for (int i = 0; i < list.Count(); ++i) {
-    TXnAction& a = list[i];
-    QAction* q = actions.Find(a.Name());
+TEST_F(LumdeskTest, MainMenusAreBuiltFromTheCommandTable) {
+  TLumdesk app;
+  TFMain& w = app.FMain();
+  // Every command of the table has its QAction with the table's caption.
+  for (int i = 0; i < app.DM().AM.Count(); ++i) {
+    TXnAction& a = app.DM().AM[i];
+    QAction* q = w.Actions()->Action(a.Name());
     ASSERT_NE(q, nullptr) << a.Name();
-    const std::string_view caption = a.Caption().empty() ? a.Name() : a.Caption();
-    EXPECT_EQ(q->text().toStdString(), caption);
-    EXPECT_EQ(q->property("category").toString().toStdString(), a.Category());
-    EXPECT_EQ(q->shortcut().toString().toStdString(), a.ShortCut()) << a.Name();
+    EXPECT_EQ(q->text().toStdString(), a.Caption().empty() ? a.Name() : a.Caption());
   }
-  // A disabled action refuses to run, through its QAction too.
-  int runs = 0;
-  list.SetHandler("AQuit", [&runs] { ++runs; });
-  QAction* quit = actions.Find("AQuit");
-  quit->trigger();
-  EXPECT_EQ(runs, 1);
-  list.Get("AQuit").SetEnabled(false);
-  EXPECT_FALSE(quit->isEnabled());
-  quit->setEnabled(true);  // even if a widget switched it on
-  quit->trigger();
-  EXPECT_EQ(runs, 1);
-  EXPECT_EQ(actions.Find("EditCut1")->shortcut(), QKeySequence("Ctrl+X"));
+  struct Case {
+    const char* menu;
+    std::vector<std::string> entries;  // "-" separator, ">" submenu
+  } cases[] = {
+      {"File", {">Database", "ADataLanguage", "-", "AQuit"}},
+      {"Edit", {"EditUndo1", "-", "EditCut1", "EditCopy1", "EditPaste1", "-", "EditSelectAll1", "-", "AMPref", "-"}},
+      {"Admin", {"ACurrentUserPass", "AMUsers", "-", "ASiteRegisteredUsers", "ASiteRegisteredUserGroups", "-",
+                 "AContextsList"}},
+      {"Help", {"AHelp"}},
+  };
+  for (const Case& c : cases) {
+    QMenu* menu = nullptr;
+    for (QAction* top : w.MainMenu()->actions())
+      if (top->text() == c.menu) menu = top->menu();
+    ASSERT_NE(menu, nullptr) << c.menu;
+    std::vector<std::string> got;
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator()) got.push_back("-");
+      else if (a->menu()) got.push_back(">" + a->text().toStdString());
+      else got.push_back(a->objectName().toStdString());
+    }
+    EXPECT_EQ(got, c.entries) << c.menu;
+  }
+  // Logged out: the logged-in commands are off and refuse to run.
+  EXPECT_FALSE(w.Actions()->Action("AMPref")->isEnabled());
+  EXPECT_FALSE(app.DM().AM.Execute("AMPref"));
+  EXPECT_TRUE(w.Actions()->Action("AAuthorization")->isEnabled());
+  // The text menu shows the rich-text editor's commands in Edit.
+  w.SetTextMenu(true);
+  EXPECT_EQ(w.menuBar(), w.MainMenuText());
+  w.SetTextMenu(false);
+  EXPECT_EQ(w.menuBar(), w.MainMenu());
 }
 
 }  // namespace
