@@ -42,6 +42,30 @@ int XnColorIndex(TXnColor color) {
   return -1;
 }
 
+int XnColorPanelMove(TXnColorMove move, int i, int n, int s) {
+  switch (move) {
+    case TXnColorMove::kLeft:
+      if (i < 0) return 0;
+      return i - 1 < 0 ? n - 1 : i - 1;
+    case TXnColorMove::kRight:
+      return i + 1 >= n ? 0 : i + 1;
+    case TXnColorMove::kUp: {
+      if (i < 0 || i == 1) return 0;
+      if (i == 0) return 40;
+      if (i == 2 && s == 2) return 1;
+      const int j = i - 8;
+      return j < s ? j + n - 2 : j;
+    }
+    case TXnColorMove::kDown: {
+      if (i < s) return i + 1;
+      const int j = i + 8;
+      if (j >= n + 7) return 0;
+      return j >= n ? j - (n - 2) : j;
+    }
+  }
+  return i;
+}
+
 void TXnColorGridModel::Select(int row, int col) {
   row_ = row;
   col_ = col;

@@ -22,6 +22,11 @@ std::span<const TXnColorRecord> XnColors();
 // Index of the colour in the table, or -1.
 int XnColorIndex(TXnColor color);
 
+// Keyboard moves in the colour pop-up over its n buttons, the s special
+// buttons (1 or 2) first: the index pressed after a move from `i` (-1: none).
+enum class TXnColorMove { kLeft, kRight, kUp, kDown };
+int XnColorPanelMove(TXnColorMove move, int i, int n, int s);
+
 // The selection logic of the colour grid: row 0 is the caption row (first
 // colour), rows 1..5 hold the table's colours in 8 columns.
 class TXnColorGridModel {

@@ -157,3 +157,32 @@ TEST(LoginRulesTest, OkAtTheLoginAndPasswordStages) {
 
 }  // namespace
 }  // namespace lumen
+
+namespace lumen {
+namespace {
+
+// One special button ("Transparent" or "Auto"), 40 colours, "More Colors...":
+// n = 42, s = 1.
+TEST(ColorPanelTest, KeyboardMoves) {
+  using M = TXnColorMove;
+  struct Case {
+    const char* name;
+    M move;
+    int from, to;
+  } cases[] = {
+      {"left from none", M::kLeft, -1, 0},   {"left wraps", M::kLeft, 0, 41},
+      {"right", M::kRight, 5, 6},            {"right wraps", M::kRight, 41, 0},
+      {"up from none", M::kUp, -1, 0},       {"up from the first colour", M::kUp, 1, 0},
+      {"up from the special", M::kUp, 0, 40}, {"up a row", M::kUp, 20, 12},
+      {"up from row one wraps", M::kUp, 3, 35}, {"down from none", M::kDown, -1, 0},
+      {"down from the special", M::kDown, 0, 1}, {"down a row", M::kDown, 12, 20},
+      {"down from the last row", M::kDown, 36, 4}, {"down from more wraps to the start", M::kDown, 41, 0}, {"down past the end", M::kDown, 40, 8},
+  };
+  for (const Case& c : cases) EXPECT_EQ(XnColorPanelMove(c.move, c.from, 42, 1), c.to) << c.name;
+  // Two special buttons: up from the second colour-row start goes to the first special.
+  EXPECT_EQ(XnColorPanelMove(M::kUp, 2, 43, 2), 1);
+  EXPECT_EQ(XnColorPanelMove(M::kDown, 1, 43, 2), 2);
+}
+
+}  // namespace
+}  // namespace lumen

@@ -19,8 +19,8 @@ QApplication& App() {
   static char name[] = "platform_ui_tests";
   static char* argv[] = {name, nullptr};
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
+  if (QApplication::instance() == nullptr) new QApplication(argc, argv);
+  return *qApp;
 }
 
 TEST(QtPromptServiceTest, ButtonsIconsAndAnswers) {
