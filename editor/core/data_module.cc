@@ -86,6 +86,8 @@ void TDM::WireComponents() {
   XnWebJSMenuItems.PartitionString = &PartitionString;
   XnWebJSMenuItems.PatternCount = &PatternCount;
 
+  XnAuthorization.OnAction = [this](TXnAuthorization&, TXnAuthorizationStatus status, const std::string& info,
+                                    TXnAuthorizationStage stage) { XnAuthorizationAction(status, info, stage); };
   XnAuthorization.OnReadConnectParams = [this](TXnAuthorization&, int db_type) {
     XnAuthorizationReadConnectParams(db_type);
   };
@@ -144,6 +146,34 @@ void TDM::XnAuthorizationReadConnectParams(int db_type) {
   XnAuthorization.SetConnectParams(params);
   XnRun.SetConnectParams(params);
   XnRunAlt.SetConnectParams(params);
+}
+
+void TDM::XnAuthorizationAction(TXnAuthorizationStatus status, const std::string& info,
+                                TXnAuthorizationStage stage) {
+  TXnLoginDialog* dialog = LoginDialog;
+  auto has = [status](TXnAuthorizationStatusItem item) { return (status & XnStatusBit(item)) != 0; };
+  switch (stage) {
+    case xnastgLogin:
+      if (dialog && dialog->Page() == 1) {
+        dialog->SetPage(0);
+        dialog->ResetLoginPage();
+      }
+      if (dialog && (has(xnasBadLogin) || has(xnasAccessDenied))) dialog->ResetLoginPage();
+      break;
+    case xnastgPassword:
+      if (dialog && dialog->Page() == 0) {
+        dialog->SetPage(1);
+        dialog->ResetPasswordPage();
+      }
+      if (dialog && has(xnasBadPassword)) dialog->ResetPasswordPage();
+      break;
+    case xnastgOK:
+      if (dialog) dialog->ShowInfo(info);
+      XnTimeConnection.Start();
+      if (dialog) dialog->Close();
+      break;
+  }
+  if (dialog) dialog->ShowInfo(info);
 }
 
 void TDM::DataModuleCreate() {

@@ -9,6 +9,7 @@
 #include "editor/core/db_object_service.h"
 #include "editor/core/dm_context.h"
 #include "editor/core/dm_helpers.h"
+#include "editor/core/dm_host.h"
 #include "editor/core/drag_object.h"
 #include "editor/core/frame_dispatch.h"
 #include "editor/core/menu_commands.h"
@@ -89,6 +90,12 @@ class TDM {
   // Runs the login dialog modally (the login component's stages drive it);
   // returns when it closes.
   std::function<void()> RunLoginDialog;
+  // The login dialog while it is shown (set and cleared by the dialog).
+  TXnLoginDialog* LoginDialog = nullptr;
+
+  // The login component's reports: the dialog's pages by stage; at stage OK
+  // the connection clock starts (the logged-in state) and the dialog closes.
+  void XnAuthorizationAction(TXnAuthorizationStatus status, const std::string& info, TXnAuthorizationStage stage);
 
   // TDM.DataModuleCreate: the logged-out state from start-up on.
   void DataModuleCreate();

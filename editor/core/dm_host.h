@@ -25,4 +25,18 @@ class TXnMainWindow {
   virtual void ShowFirstPages() = 0;
 };
 
+// The login dialog as the data module drives it while the login component
+// reports its stages: page 0 asks for the login, page 1 for the password.
+class TXnLoginDialog {
+ public:
+  virtual ~TXnLoginDialog() = default;
+  virtual int Page() const = 0;
+  virtual void SetPage(int page) = 0;
+  // Empties the page's field, disables OK and focuses the field.
+  virtual void ResetLoginPage() = 0;
+  virtual void ResetPasswordPage() = 0;
+  virtual void ShowInfo(const std::string& text) = 0;
+  virtual void Close() = 0;
+};
+
 }  // namespace lumen

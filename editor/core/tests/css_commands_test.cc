@@ -26,22 +26,8 @@ class FakeChooser : public TXnCssChooser {
   std::vector<std::string> calls;
 };
 
-class CssCommandsTest : public ::testing::Test {
+class CssCommandsTest : public ::testing::Test, protected testing::DmModule {
  protected:
-  CssCommandsTest() {
-    blob_.SetXnRun(&d_.run);
-    blob_.SetParamsCollection(StandardBlobPresets());
-    ctx_.XnRun = &d_.run;
-    ctx_.XnUsed = &d_.used;
-    ctx_.XnTagUtils = &tags_;
-    ctx_.XnBlobDataExchange = &blob_;
-    ctx_.AM = &am_;
-  }
-  testing::DmDatabase d_;
-  TXnBlobDataExchange blob_;
-  TXnTagUtils tags_;
-  TXnActionList am_{XnDmCommandSet()};
-  TDmContext ctx_;
   TDmCssCommands css_{ctx_, nullptr};
 };
 

@@ -180,3 +180,55 @@ TEST_F(DataModuleTest, TableViewAndStyleSheetReset) {
 
 }  // namespace
 }  // namespace lumen
+
+namespace lumen {
+namespace {
+
+class RecordingLoginDialog : public TXnLoginDialog {
+ public:
+  int Page() const override { return page; }
+  void SetPage(int p) override {
+    page = p;
+    calls.push_back("page " + std::to_string(p));
+  }
+  void ResetLoginPage() override { calls.push_back("reset login"); }
+  void ResetPasswordPage() override { calls.push_back("reset password"); }
+  void ShowInfo(const std::string& text) override { calls.push_back("info " + text); }
+  void Close() override { calls.push_back("close"); }
+  int page = 0;
+  std::vector<std::string> calls;
+};
+
+TEST_F(DataModuleTest, LoginStagesDriveTheDialog) {
+  testing::FillConnectParams(dm_.ConnectParamsMYSQL, d_.db);
+  RecordingLoginDialog dialog;
+  dm_.LoginDialog = &dialog;
+  struct Step {
+    const char* name;
+    int page_before;
+    TXnAuthorizationStatus status;
+    TXnAuthorizationStage stage;
+    std::vector<std::string> calls;
+  } steps[] = {
+      {"login found", 0, 0, xnastgPassword, {"page 1", "reset password", "info Password?"}},
+      {"wrong password", 1, XnStatusBit(xnasBadPassword), xnastgPassword, {"reset password", "info Password?"}},
+      {"back to the login", 1, XnStatusBit(xnasBadLogin), xnastgLogin,
+       {"page 0", "reset login", "reset login", "info Password?"}},
+      {"access denied", 0, XnStatusBit(xnasAccessDenied), xnastgLogin, {"reset login", "info Password?"}},
+  };
+  for (const Step& s : steps) {
+    dialog.page = s.page_before;
+    dialog.calls.clear();
+    dm_.XnAuthorizationAction(s.status, "Password?", s.stage);
+    EXPECT_EQ(dialog.calls, s.calls) << s.name;
+  }
+  EXPECT_FALSE(dm_.bActivated());
+  dialog.calls.clear();
+  dm_.XnAuthorizationAction(0, "Welcome", xnastgOK);
+  EXPECT_EQ(dialog.calls, (std::vector<std::string>{"info Welcome", "close", "info Welcome"}));
+  EXPECT_TRUE(dm_.bActivated());
+  dm_.LoginDialog = nullptr;
+}
+
+}  // namespace
+}  // namespace lumen

@@ -4,7 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "editor/core/action_registry.h"
+#include "editor/core/command_set.h"
+#include "editor/core/dm_context.h"
 #include "editor/core/dm_host.h"
+#include "editor/core/modif_warn.h"
+#include "foundation/authorization.h"
+#include "foundation/blob_exchange.h"
+#include "foundation/tag_utils.h"
+#include "testing/scripted_prompt.h"
 #include "foundation/connect_params.h"
 #include "foundation/run.h"
 #include "foundation/used_links.h"
@@ -67,6 +75,39 @@ class DmDatabase {
   TXnRun run;
   TXnRun run_alt;
   TXnUsed used;
+};
+
+// The data module's shared components over a fresh database, wired into a
+// context as the module wires them: the controller tests derive from it and
+// add the controllers and fakes they test. The user is the administrator.
+class DmModule {
+ protected:
+  DmModule() {
+    blob_.SetXnRun(&d_.run);
+    blob_.SetParamsCollection(StandardBlobPresets());
+    adml_.SetXnRun(&d_.run);
+    adml_.GetAdmls(1);
+    SetupDataModuleModifItems(warn_);
+    warn_.SetPromptService(&prompt_);
+    ctx_.XnRun = &d_.run;
+    ctx_.XnRunAlt = &d_.run_alt;
+    ctx_.XnUsed = &d_.used;
+    ctx_.XnAdml = &adml_;
+    ctx_.XnTagUtils = &tags_;
+    ctx_.XnBlobDataExchange = &blob_;
+    ctx_.XnModifWarn = &warn_;
+    ctx_.Prompt = &prompt_;
+    ctx_.AM = &am_;
+  }
+
+  DmDatabase d_;
+  ScriptedPrompt prompt_;
+  TXnBlobDataExchange blob_;
+  TXnTagUtils tags_;
+  TXnAdml adml_;
+  TXnModifWarn warn_;
+  TXnActionList am_{XnDmCommandSet()};
+  TDmContext ctx_;
 };
 
 // Records what the data module does to the main window.

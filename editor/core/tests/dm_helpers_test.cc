@@ -50,16 +50,8 @@ TEST(DmHelpersTest, SmallTextHelpers) {
   EXPECT_EQ(TDmHelpers::ShowStrsContext(list, 30), -1);
 }
 
-class DmHelpersDbTest : public ::testing::Test {
+class DmHelpersDbTest : public ::testing::Test, protected testing::DmModule {
  protected:
-  DmHelpersDbTest() {
-    ctx_.XnRun = &d_.run;
-    ctx_.XnRunAlt = &d_.run_alt;
-    ctx_.XnTagUtils = &tags_;
-  }
-  testing::DmDatabase d_;
-  TXnTagUtils tags_;
-  TDmContext ctx_;
   TDmHelpers helpers_{ctx_};
 };
 

@@ -65,23 +65,9 @@ class FakeSheet : public TXnStyleSheet {
   Log& log_;
 };
 
-class FrameDispatchTest : public ::testing::Test {
+class FrameDispatchTest : public ::testing::Test, protected testing::DmModule {
  protected:
   FrameDispatchTest() {
-    blob_.SetXnRun(&d_.run);
-    blob_.SetParamsCollection(StandardBlobPresets());
-    adml_.SetXnRun(&d_.run);
-    adml_.GetAdmls(1);
-    SetupDataModuleModifItems(warn_);
-    warn_.SetPromptService(&prompt_);
-    ctx_.XnRun = &d_.run;
-    ctx_.XnRunAlt = &d_.run_alt;
-    ctx_.XnUsed = &d_.used;
-    ctx_.XnAdml = &adml_;
-    ctx_.XnModifWarn = &warn_;
-    ctx_.XnBlobDataExchange = &blob_;
-    ctx_.Prompt = &prompt_;
-    ctx_.AM = &am_;
     frames_.Factory = [this](TXnLUMGATEFrame kind) {
       auto f = std::make_unique<FakeFrame>(log_, kind);
       last_ = f.get();
@@ -106,13 +92,6 @@ class FrameDispatchTest : public ::testing::Test {
     return tree_.AddChild(root_, name, id);
   }
 
-  testing::DmDatabase d_;
-  testing::ScriptedPrompt prompt_;
-  TXnBlobDataExchange blob_;
-  TXnAdml adml_;
-  TXnModifWarn warn_;
-  TXnActionList am_{XnDmCommandSet()};
-  TDmContext ctx_;
   Log log_;
   FakeSheet sheet_{log_};
   TDmCssCommands css_{ctx_, &sheet_};

@@ -68,7 +68,7 @@ class ItemFrame : public TXnEditFrame {
   Log& log_;
 };
 
-class MenuCommandsTest : public ::testing::Test {
+class MenuCommandsTest : public ::testing::Test, protected testing::DmModule {
  protected:
   MenuCommandsTest() {
     for (TXnWebSiteStruc* s : {&struc_, &struc_last_, &html_, &html_last_}) {
@@ -77,20 +77,11 @@ class MenuCommandsTest : public ::testing::Test {
     }
     js_.PartitionString = &splitter_;
     js_.PatternCount = &pattern_;
-    blob_.SetXnRun(&d_.run);
-    blob_.SetParamsCollection(StandardBlobPresets());
-    SetupDataModuleModifItems(warn_);
-    warn_.SetPromptService(&prompt_);
     ini_path_ = std::filesystem::temp_directory_path() / ("lumen_menu_commands_" + d_.db.name() + ".ini");
     ini_.SetIniFileCatalog(ini_path_.parent_path().string());
     ini_.SetIniFileName(ini_path_.filename().string());
     store_.SetCheckIniFile(&ini_);
     SetupDataModuleViewState(store_);
-    ctx_.XnRun = &d_.run;
-    ctx_.XnBlobDataExchange = &blob_;
-    ctx_.XnModifWarn = &warn_;
-    ctx_.Prompt = &prompt_;
-    ctx_.AM = &am_;
     ctx_.XnParamsStore = &store_;
     ctx_.Lists["CBListMenu"] = &menus_;
     ctx_.Lists["CBListSiteStruc"] = &strucs_;
@@ -114,19 +105,13 @@ class MenuCommandsTest : public ::testing::Test {
     return out;
   }
 
-  testing::DmDatabase d_;
-  testing::ScriptedPrompt prompt_;
   TPartitionString splitter_;
   TPatternCount pattern_;
   TXnWebJSMenuItems js_;
   TXnWebSiteStruc struc_, struc_last_, html_, html_last_;
-  TXnBlobDataExchange blob_;
-  TXnModifWarn warn_;
   std::filesystem::path ini_path_;
   TCheckIniFile ini_;
   TXnParamsStore store_;
-  TXnActionList am_{XnDmCommandSet()};
-  TDmContext ctx_;
   TDmCssCommands css_{ctx_, nullptr};
   TDmFrames frames_{ctx_, css_};
   TXnFakeListControl menus_{"CBListMenu"}, strucs_{"CBListSiteStruc"};

@@ -17,7 +17,7 @@
 namespace lumen {
 namespace {
 
-class ObjectCommandsTest : public ::testing::Test {
+class ObjectCommandsTest : public ::testing::Test, protected testing::DmModule {
  protected:
   ObjectCommandsTest() {
     service_.XnRun = &d_.run;
@@ -33,17 +33,6 @@ class ObjectCommandsTest : public ::testing::Test {
     expand_.SetXnRunAlter(&d_.run_alt);
     expand_.SetSmartPseudo(true);
     expand_.XnAdml = &adml_;
-    adml_.SetXnRun(&d_.run);
-    adml_.GetAdmls(1);  // webmaster: "adm"
-    SetupDataModuleModifItems(warn_);
-    warn_.SetPromptService(&prompt_);
-    ctx_.XnRun = &d_.run;
-    ctx_.XnRunAlt = &d_.run_alt;
-    ctx_.XnUsed = &d_.used;
-    ctx_.XnAdml = &adml_;
-    ctx_.XnModifWarn = &warn_;
-    ctx_.Prompt = &prompt_;
-    ctx_.AM = &am_;
     ctx_.XnDbObjectService = &service_;
     ctx_.XnDragObject = &drag_;
     ctx_.Trees["TVPages"] = &tree_;
@@ -65,16 +54,10 @@ class ObjectCommandsTest : public ::testing::Test {
   }
   bool DragTo(TXnTreeNode* node) { return cmds_.DragOver(tree_, tree_, 5, node ? tree_.RowY(node) : 10000); }
 
-  testing::DmDatabase d_;
-  testing::ScriptedPrompt prompt_;
   TXnFakeTreeView tree_{"TVPages"};
   TXnDragObject drag_;
   TXnDbObjectService service_;
   TXnDBTreeViewExpand expand_;
-  TXnAdml adml_;
-  TXnModifWarn warn_;
-  TXnActionList am_{XnDmCommandSet()};
-  TDmContext ctx_;
   TDmObjectCommands cmds_{ctx_};
   int frames_closed_ = 0;
   int preferences_ = 0;

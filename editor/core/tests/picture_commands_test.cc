@@ -28,19 +28,8 @@ class RecordingImage : public TXnImageControl {
   std::string bytes;
 };
 
-class PicturesTest : public ::testing::Test {
+class PicturesTest : public ::testing::Test, protected testing::DmModule {
  protected:
-  PicturesTest() {
-    blob_.SetXnRun(&d_.run);
-    blob_.SetParamsCollection(StandardBlobPresets());
-    ctx_.XnRun = &d_.run;
-    ctx_.XnTagUtils = &tags_;
-    ctx_.XnBlobDataExchange = &blob_;
-  }
-  testing::DmDatabase d_;
-  TXnBlobDataExchange blob_;
-  TXnTagUtils tags_;
-  TDmContext ctx_;
   TDmPictures pictures_{ctx_};
 };
 

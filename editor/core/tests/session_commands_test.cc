@@ -11,13 +11,9 @@
 namespace lumen {
 namespace {
 
-class SessionTest : public ::testing::Test {
+class SessionTest : public ::testing::Test, protected testing::DmModule {
  protected:
   SessionTest() {
-    adml_.SetXnRun(&d_.run);
-    ctx_.XnRun = &d_.run;
-    ctx_.XnAdml = &adml_;
-    ctx_.AM = &am_;
     ctx_.Window = &window_;
     session_.BindActions();
   }
@@ -27,11 +23,7 @@ class SessionTest : public ::testing::Test {
     }
     adml_.GetAdmls(user);
   }
-  testing::DmDatabase d_;
   testing::FakeWindow window_;
-  TXnAdml adml_;
-  TXnActionList am_{XnDmCommandSet()};
-  TDmContext ctx_;
   TDmSession session_{ctx_};
 };
 

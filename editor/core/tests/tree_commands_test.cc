@@ -21,15 +21,13 @@
 namespace lumen {
 namespace {
 
-class TreeCommandsTest : public ::testing::Test {
+class TreeCommandsTest : public ::testing::Test, protected testing::DmModule {
  protected:
   TreeCommandsTest() {
     expand_.XnRun = &d_.run;
     expand_.SetXnRunAlter(&d_.run_alt);
     expand_.SetSmartPseudo(true);
     expand_.XnAdml = &adml_;
-    adml_.SetXnRun(&d_.run);
-    adml_.GetAdmls(1);
     SetupDataModuleStatusItems(status_);
     BuildDmActionGroups(am_, groups_);
     ini_path_ = std::filesystem::temp_directory_path() / ("lumen_tree_commands_" + d_.db.name() + ".ini");
@@ -37,10 +35,6 @@ class TreeCommandsTest : public ::testing::Test {
     ini_.SetIniFileName(ini_path_.filename().string());
     store_.SetCheckIniFile(&ini_);
     SetupDataModuleViewState(store_);
-    ctx_.XnRun = &d_.run;
-    ctx_.XnRunAlt = &d_.run_alt;
-    ctx_.XnAdml = &adml_;
-    ctx_.AM = &am_;
     ctx_.XnAEM = &groups_;
     ctx_.XnDBTreeViewExpand = &expand_;
     ctx_.XnDragObject = &drag_;
@@ -54,18 +48,14 @@ class TreeCommandsTest : public ::testing::Test {
   }
   ~TreeCommandsTest() override { std::filesystem::remove(ini_path_); }
 
-  testing::DmDatabase d_;
   testing::FakeWindow window_;
   TXnDBTreeViewExpand expand_;
-  TXnAdml adml_;
   TXnStatusControl status_;
-  TXnActionList am_{XnDmCommandSet()};
   TXnActionEnableManage groups_;
   TXnDragObject drag_;
   std::filesystem::path ini_path_;
   TCheckIniFile ini_;
   TXnParamsStore store_;
-  TDmContext ctx_;
   TXnFakeTreeView links_{"TVLinks"};
   TXnFakeTreeView meta_{"TVMeta"};
   TXnFakeListControl templates_{"LBSearchTemplate"};
