@@ -451,6 +451,7 @@ TFSiteRegisteredUsers::TFSiteRegisteredUsers(TXnRun& run, TXnUsed& used, TXnTagU
     item->setCheckState(0, v.Active ? Qt::Checked : Qt::Unchecked);
     item->setData(0, Qt::UserRole, v.Id);
   }
+  for (int c = 0; c < visitors_->columnCount(); ++c) visitors_->resizeColumnToContents(c);
   for (const auto& [id, name] : store_.LoadGroups()) CheckItem(groups_, name, id);
   groups_->setEnabled(false);
   filling_ = false;
@@ -605,6 +606,7 @@ TFPreference::TFPreference(TXnDataFrameManager& manager, TXnTagUtils& tags, TXnP
   lang_grid->addWidget(langs_, 3, 0, 1, 2);
   lang_grid->addWidget(default_lang_, 4, 0, 1, 2);
   lang_grid->addWidget(default_charset_, 5, 0, 1, 2);
+  lang_grid->setColumnStretch(1, 1);
   tabs->addTab(lang, "Lang / Charset");
 
   apply_ = Button("Apply");

@@ -1,5 +1,7 @@
 #include "editor/app/main_window.h"
 
+#include "editor/app/admin_windows.h"
+
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -363,6 +365,12 @@ void TFMain::AttachDataModule(TDM& dm) {
     quitting_ = true;
     close();
   };
+  // The administration and named-list dialogs, created by class name.
+  auto open_admin = [this](const std::string& name) {
+    if (dm_ != nullptr && dm_->Context.Prompt != nullptr) OpenAdminDialog(*dm_, *dm_->Context.Prompt, name, this);
+  };
+  dm.Dialogs.OpenDialog = open_admin;
+  dm.Menus.OpenListDialog = open_admin;
 }
 
 void TFMain::DetachDataModule() {
@@ -370,6 +378,8 @@ void TFMain::DetachDataModule() {
   for (auto& [name, slot] : trees_) dm_->Context.Trees.erase(name);
   for (auto& [name, slot] : lists_) dm_->Context.Lists.erase(name);
   dm_->Dialogs.CloseMainWindow = nullptr;
+  dm_->Dialogs.OpenDialog = nullptr;
+  dm_->Menus.OpenListDialog = nullptr;
   actions_.reset();
   dm_ = nullptr;
 }

@@ -13,12 +13,14 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
 
+#include "editor/core/data_module.h"
 #include "editor/core/modif_warn.h"
 #include "editor/core/tests/dm_fixture.h"
 #include "foundation/blob_exchange.h"
@@ -197,6 +199,27 @@ TEST_F(AdminWindowsTest, ScriptExportWritesAScriptThatRunsOnMariaDB) {
   testing::RunSchemaScript(db, text.str());
   EXPECT_EQ(db.Scalar("select psw from empl where lg = 'webmaster'"), ScrambledEditorPassword("firstpw"));
   std::filesystem::remove(file);
+}
+
+TEST_F(AdminWindowsTest, DataModuleOpensTheDialogsByClassName) {
+  testing::FakeWindow window;
+  TDM dm(&prompt, &window);
+  dm.XnRun.SetConnectParams(&d.params);
+  dm.XnRun.SetUsePackRequest(false);
+  d.db.Exec("insert into contexts (id,name) values (3,'News')");
+  QString title;
+  int rows = -1;
+  QTimer::singleShot(0, [&] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      title = dialog->windowTitle();
+      if (auto* list = dialog->findChild<QListWidget*>()) rows = list->count();
+      dialog->reject();
+    }
+  });
+  EXPECT_TRUE(OpenAdminDialog(dm, prompt, "TFListContexts", nullptr));
+  EXPECT_EQ(title, "List of Contexts");
+  EXPECT_EQ(rows, 1);
+  EXPECT_FALSE(OpenAdminDialog(dm, prompt, "TFNoSuchDialog", nullptr));
 }
 
 }  // namespace
