@@ -28,20 +28,11 @@
 #include "editor/core/widgets/action_binding.h"
 #include "testing/mariadb_fixture.h"
 #include "testing/schema_fixture.h"
+#include "testing/offscreen_app.h"
 
 namespace lumen {
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "editor_app_tests";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Another test file of this program may have made it first.
-  if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) return *existing;
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
 
 void Screenshot(QWidget& w, const char* file) {
   QDir().mkpath(LUMEN_TEST_OUTPUT_DIR);
@@ -54,7 +45,7 @@ void Screenshot(QWidget& w, const char* file) {
 class LumdeskTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    App();
+    testing::OffscreenApp();
     testing::LoadLocalSchema(db_, "webmaster");
     TXnSCoder coder;
     coder.SetCoder(xnctCosCode);

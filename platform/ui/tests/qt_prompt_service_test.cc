@@ -10,21 +10,14 @@
 
 #include "foundation/ini_file.h"
 #include "platform/ui/qt_window_geometry.h"
+#include "testing/offscreen_app.h"
 
 namespace lumen {
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "platform_ui_tests";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  if (QApplication::instance() == nullptr) new QApplication(argc, argv);
-  return *qApp;
-}
 
 TEST(QtPromptServiceTest, ButtonsIconsAndAnswers) {
-  App();
+  testing::OffscreenApp();
   struct Case {
     const char* name;
     unsigned flags;
@@ -64,7 +57,7 @@ TEST(QtPromptServiceTest, ButtonsIconsAndAnswers) {
 }
 
 TEST(QtWindowGeometryTest, MainFormGeometryRoundTripsThroughTheIni) {
-  App();
+  testing::OffscreenApp();
   const std::string path = ::testing::TempDir() + "/geometry_test.ini";
   std::remove(path.c_str());
   TCheckIniFile ini;

@@ -11,18 +11,11 @@
 #include "platform/ui/xn_font_combos.h"
 #include "platform/ui/xn_panel.h"
 #include "platform/ui/xn_spin_edit.h"
+#include "testing/offscreen_app.h"
 
 namespace lumen {
 namespace {
 
-void EnsureApp() {
-  if (QApplication::instance() != nullptr) return;
-  static int argc = 1;
-  static char name[] = "platform_ui_tests";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  new QApplication(argc, argv);
-}
 
 void Type(QWidget& w, const QString& text) {
   for (QChar c : text) {
@@ -37,7 +30,7 @@ void Key(QWidget& w, int key) {
 }
 
 TEST(XnSpinEditTest, ValuesKeysAndTyping) {
-  EnsureApp();
+  testing::OffscreenApp();
   TXnSpinEdit edit;
   EXPECT_EQ(edit.text(), "0");
   edit.SetValue(1500);
@@ -81,7 +74,7 @@ TEST(XnSpinEditTest, ValuesKeysAndTyping) {
 }
 
 TEST(XnColorGridTest, SelectionAndPostedChange) {
-  EnsureApp();
+  testing::OffscreenApp();
   TXnColorGrid grid;
   grid.Model().FirstCaption = "Automatic";
   EXPECT_EQ(grid.size(), QSize(136, 24 + 85 + 1));
@@ -107,7 +100,7 @@ TEST(XnColorGridTest, SelectionAndPostedChange) {
 }
 
 TEST(XnColorPanelTest, ButtonsKeysAndChoice) {
-  EnsureApp();
+  testing::OffscreenApp();
   TXnColorPanel panel;
   panel.Init(kXnColorNone, kXnColorNone, false, 0x0066FF);
   ASSERT_EQ(panel.Buttons().size(), 42u);
@@ -149,7 +142,7 @@ TEST(XnColorPanelTest, ButtonsKeysAndChoice) {
 }
 
 TEST(XnFontCombosTest, CharsetsOfAnInstalledFont) {
-  EnsureApp();
+  testing::OffscreenApp();
   const QString family = "Liberation Sans";
   if (!QFontDatabase::families().contains(family)) GTEST_SKIP() << "fonts-liberation2 is not installed";
   TXnFontComboBox fonts;
@@ -173,7 +166,7 @@ TEST(XnFontCombosTest, CharsetsOfAnInstalledFont) {
 }
 
 TEST(XnPanelTest, CaptionAreaAndPicture) {
-  EnsureApp();
+  testing::OffscreenApp();
   QWidget host;
   auto* layout = new QVBoxLayout(&host);
   auto* top = new TXnPanel("Top caption, left");
