@@ -10,29 +10,16 @@
 #include <QPushButton>
 
 #include "editor/core/tests/dm_fixture.h"
+#include "editor/app/tests/admin_screenshot.h"
+#include "testing/offscreen_app.h"
 #include "testing/scripted_prompt.h"
 
 namespace lumen {
 namespace {
 
-QApplication& AdminApp() {
-  static int argc = 1;
-  static char name[] = "editor_app_tests";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) return *existing;
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
-
-void Shot(QWidget& w, const QString& file) {
-  QDir().mkpath(LUMEN_TEST_OUTPUT_DIR);
-  w.grab().save(QString(LUMEN_TEST_OUTPUT_DIR) + "/" + file);
-}
-
 class AdminDialogsTest : public ::testing::Test {
  protected:
-  AdminDialogsTest() { AdminApp(); }
+  AdminDialogsTest() { testing::OffscreenApp(); }
   testing::DmDatabase d;
   testing::ScriptedPrompt prompt;
 };
@@ -69,7 +56,7 @@ TEST_F(AdminDialogsTest, EveryNamedListDialogAddsRenamesAndRefuses) {
               "Second");
     if (use.FormName == "TFListMenuStruc") {
       dialog.List()->setCurrentRow(loaded);
-      Shot(dialog, "admin_named_list.png");
+      testing::AdminScreenshot(dialog, "admin_named_list.png");
     }
     dialog.List()->setCurrentRow(loaded);
     dialog.ButtonDelete()->click();
@@ -86,7 +73,7 @@ TEST_F(AdminDialogsTest, FolderNameOkFollowsTheName) {
   EXPECT_FALSE(dialog.Ok()->isEnabled());
   dialog.FolderName()->setText("Headings");
   EXPECT_TRUE(dialog.Ok()->isEnabled());
-  Shot(dialog, "admin_folder_name.png");
+  testing::AdminScreenshot(dialog, "admin_folder_name.png");
   dialog.FolderName()->setText("");
   EXPECT_FALSE(dialog.Ok()->isEnabled());
 }
@@ -101,7 +88,7 @@ TEST_F(AdminDialogsTest, NewUserAndChangePassword) {
   EXPECT_EQ(dialog.LoginValid()->text(), "Not Valid");
   EXPECT_EQ(dialog.PasswordValid()->text(), "Valid");
   EXPECT_FALSE(dialog.Ok()->isEnabled());
-  Shot(dialog, "admin_new_user.png");
+  testing::AdminScreenshot(dialog, "admin_new_user.png");
   dialog.Login()->setText("webMaster");
   EXPECT_FALSE(dialog.Ok()->isEnabled());
   dialog.Login()->setText("anna");
@@ -119,7 +106,7 @@ TEST_F(AdminDialogsTest, NewUserAndChangePassword) {
   psw.NewPassword()->setText("wxyz5");
   psw.Confirm()->setText("wxyz5");
   ASSERT_TRUE(psw.Ok()->isEnabled());
-  Shot(psw, "admin_change_password.png");
+  testing::AdminScreenshot(psw, "admin_change_password.png");
   prompt.Answer(kIdOk);
   psw.Ok()->click();
   EXPECT_EQ(prompt.Asked().back().text, "Password Successfully Changed!");

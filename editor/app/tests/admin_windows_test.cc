@@ -26,29 +26,16 @@
 #include "foundation/blob_exchange.h"
 #include "foundation/partition_string.h"
 #include "foundation/tag_utils.h"
+#include "editor/app/tests/admin_screenshot.h"
+#include "testing/offscreen_app.h"
 #include "testing/scripted_prompt.h"
 
 namespace lumen {
 namespace {
 
-QApplication& WindowsApp() {
-  static int argc = 1;
-  static char name[] = "editor_app_tests";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) return *existing;
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
-
-void Shot(QWidget& w, const QString& file) {
-  QDir().mkpath(LUMEN_TEST_OUTPUT_DIR);
-  w.grab().save(QString(LUMEN_TEST_OUTPUT_DIR) + "/" + file);
-}
-
 class AdminWindowsTest : public ::testing::Test {
  protected:
-  AdminWindowsTest() { WindowsApp(); }
+  AdminWindowsTest() { testing::OffscreenApp(); }
   testing::DmDatabase d;
   testing::ScriptedPrompt prompt;
 };
@@ -99,9 +86,9 @@ TEST_F(AdminWindowsTest, PreferencesCreateThenEditTheSiteRecord) {
   EXPECT_EQ(w.FileSizeLimit()->value(), 500);
   EXPECT_EQ(w.Langs()->count(), 1);
   EXPECT_EQ(w.Language()->currentText(), "en English");
-  Shot(w, "admin_preferences_web.png");
+  testing::AdminScreenshot(w, "admin_preferences_web.png");
   static_cast<QTabWidget*>(w.Pages())->setCurrentIndex(2);
-  Shot(w, "admin_preferences_lang.png");
+  testing::AdminScreenshot(w, "admin_preferences_lang.png");
   w.SiteName()->setText("Shop Two");
   ASSERT_TRUE(w.AApply());
   EXPECT_EQ(d.db.Scalar("select name from rtree where type = 'site'"), "Shop Two");
@@ -126,7 +113,7 @@ TEST_F(AdminWindowsTest, UsersWindowSetsRightsAndNames) {
   emit w.LastName()->textEdited("Clerk");
   EXPECT_TRUE(w.SaveDetail()->isEnabled());
   w.Contexts()->item(1)->setCheckState(Qt::Checked);
-  Shot(w, "admin_users.png");
+  testing::AdminScreenshot(w, "admin_users.png");
   w.SaveDetail()->click();
   EXPECT_EQ(d.Count("adml", "fke = " + std::to_string(id) + " and stat = 'y'"), 2);
   EXPECT_EQ(d.db.Scalar("select lastname from empl where id = " + std::to_string(id)), "Clerk");
@@ -156,7 +143,7 @@ TEST_F(AdminWindowsTest, SiteRegisteredUsersStatusAndGroups) {
   w.Groups()->item(0)->setCheckState(Qt::Checked);
   w.Groups()->item(1)->setCheckState(Qt::Checked);
   w.Visitors()->topLevelItem(1)->setCheckState(0, Qt::Checked);
-  Shot(w, "admin_site_visitors.png");
+  testing::AdminScreenshot(w, "admin_site_visitors.png");
   prompt.Answer(kIdYes);  // groups of the shown visitor
   prompt.Answer(kIdYes);  // status
   w.ADone();
@@ -171,7 +158,7 @@ TEST_F(AdminWindowsTest, ScriptExportWritesAScriptThatRunsOnMariaDB) {
       std::filesystem::temp_directory_path() / ("lumen-export-" + std::to_string(::getpid()) + ".sql");
   TFSQLTableCreator w(prompt, nullptr);
   w.show();
-  Shot(w, "admin_sql_tables_creator.png");
+  testing::AdminScreenshot(w, "admin_sql_tables_creator.png");
   w.ChooseFile = [&](const std::string&) -> std::optional<std::string> { return file.string(); };
   bool ran = false;
   w.OnExportDialog = [&](QDialog& dialog) {
@@ -184,7 +171,7 @@ TEST_F(AdminWindowsTest, ScriptExportWritesAScriptThatRunsOnMariaDB) {
     ex.UseCreateDatabase()->setChecked(false);
     EXPECT_TRUE(ex.GenerateButton()->isEnabled());
     ex.DefaultPassword()->setText("firstpw");
-    Shot(dialog, "admin_sql_export.png");
+    testing::AdminScreenshot(dialog, "admin_sql_export.png");
     ex.GenerateButton()->click();
     EXPECT_EQ(ex.Info()->text(), "Operation Complete!");
     ran = true;
