@@ -747,12 +747,8 @@ bool OpenAdminDialog(TDM& dm, TXnPromptService& prompt, const std::string& name,
     dialog.exec();
   } else if (name == "TFPreference") {
     TXnDataFrameManager manager;
-    manager.XnRun = &dm.XnRun;
-    manager.TagUtils = &dm.XnTagUtils;
-    manager.XnBlob = &dm.XnBlobDataExchange;
-    manager.PartitionString = &dm.PartitionString;
-    manager.ModifWarn = &dm.XnModifWarn;
-    manager.ModifWarnIndex = xnmiPreference;
+    WirePreferenceManager(manager, dm.XnRun, dm.XnTagUtils, dm.XnBlobDataExchange, dm.PartitionString,
+                          dm.XnModifWarn);
     TFPreference dialog(manager, dm.XnTagUtils, prompt, ini, parent);
     dialog.exec();
   } else {

@@ -8,17 +8,13 @@
 #include "editor/core/schema_scripts.h"
 #include "foundation/hex_runtime.h"
 #include "foundation/run.h"
+#include "foundation/text_helpers.h"
 #include "foundation/scrambler.h"
 
 namespace lumen {
 
 namespace {
 int ToInt(const std::string& s) { return std::atoi(s.c_str()); }
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-  auto low = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return low(x) == low(y); });
-}
 const int kAdm = PrivilegeIndex("adm");
 const int kAuthent = PrivilegeIndex("authent");
 }  // namespace
@@ -99,7 +95,7 @@ bool LoginCharsOk(const std::string& login) {
 TXnNewUserValidity CheckNewUser(const std::vector<std::string>& logins, const std::string& login,
                                 const std::string& password, const std::string& confirm) {
   const bool taken =
-      std::any_of(logins.begin(), logins.end(), [&](const std::string& l) { return SameIgnoringCase(l, login); });
+      std::any_of(logins.begin(), logins.end(), [&](const std::string& l) { return EqualsIgnoreCase(l, login); });
   TXnNewUserValidity v;
   v.Login = !taken && login.size() >= 4 && login.size() <= kEmplLoginMax && LoginCharsOk(login);
   v.Password = password.size() >= 4 && password.size() <= kEmplPasswordMax && confirm == password;

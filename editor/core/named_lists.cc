@@ -7,6 +7,7 @@
 #include "editor/core/prompt_service.h"
 #include "foundation/params_store.h"
 #include "foundation/run.h"
+#include "foundation/text_helpers.h"
 #include "foundation/used_links.h"
 
 namespace lumen {
@@ -74,14 +75,6 @@ bool XnRestricted(TXnListRestricts r, unsigned char c) {
          (has(xnlrNumber) && c >= '0' && c <= '9');
 }
 
-namespace {
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-  auto low = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return low(x) == low(y); });
-}
-}  // namespace
-
 void TXnListManage::Clear() {
   list_.clear();
   text_.clear();
@@ -95,7 +88,7 @@ void TXnListManage::Clear() {
 bool TXnListManage::Accepts(const std::string& text) const {
   if (text.empty()) return false;
   for (const auto& e : list_)
-    if (SameIgnoringCase(e.Name, text)) return false;
+    if (EqualsIgnoreCase(e.Name, text)) return false;
   if (RestrictList && RestrictList->IsEnters(text)) return false;
   return std::none_of(text.begin(), text.end(), [this](char c) { return XnRestricted(Restricts, c); });
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editor/core/editor_numbering.h"
 #include "foundation/blob_exchange.h"
 #include "foundation/http_coder.h"
 #include "foundation/run.h"
@@ -130,6 +131,16 @@ std::string RawElement(const std::string& data, const std::string& name) {
   return {};
 }
 }  // namespace
+
+void WirePreferenceManager(TXnDataFrameManager& manager, TXnRun& run, TXnTagUtils& tags, TXnBlobDataExchange& blob,
+                           TPartitionString& splitter, TXnModifWarn& warn) {
+  manager.XnRun = &run;
+  manager.TagUtils = &tags;
+  manager.XnBlob = &blob;
+  manager.PartitionString = &splitter;
+  manager.ModifWarn = &warn;
+  manager.ModifWarnIndex = xnmiPreference;
+}
 
 TXnSitePreferences::TXnSitePreferences(TXnDataFrameManager& manager, TXnTagUtils& tags)
     : manager_(manager), tags_(tags) {

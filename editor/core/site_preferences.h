@@ -7,6 +7,9 @@
 
 namespace lumen {
 
+class TPartitionString;
+class TXnBlobDataExchange;
+class TXnModifWarn;
 class TXnRun;
 class TXnTagUtils;
 
@@ -69,6 +72,11 @@ struct TXnSitePrefs {
   int FileSizeLimit = 0;  // kilobytes, 0 to 500
   std::string ServerPath;
 };
+
+// Wires a manager for the site record to the data module's components, its
+// changes reported to the unsaved-change item "Preference".
+void WirePreferenceManager(TXnDataFrameManager& manager, TXnRun& run, TXnTagUtils& tags, TXnBlobDataExchange& blob,
+                           TPartitionString& splitter, TXnModifWarn& warn);
 
 // The site record: one rtree row of type "site" and its data string. The
 // manager must be wired (runner, tag utils, parts exchange, unsaved-change

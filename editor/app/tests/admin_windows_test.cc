@@ -48,14 +48,7 @@ TEST_F(AdminWindowsTest, PreferencesCreateThenEditTheSiteRecord) {
   TPartitionString splitter;
   TXnModifWarn warn;
   SetupDataModuleModifItems(warn);
-  auto wire = [&](TXnDataFrameManager& m) {
-    m.XnRun = &d.run;
-    m.TagUtils = &tags;
-    m.XnBlob = &blob;
-    m.PartitionString = &splitter;
-    m.ModifWarn = &warn;
-    m.ModifWarnIndex = xnmiPreference;
-  };
+  auto wire = [&](TXnDataFrameManager& m) { WirePreferenceManager(m, d.run, tags, blob, splitter, warn); };
   {
     TXnDataFrameManager m;
     wire(m);

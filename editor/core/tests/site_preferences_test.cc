@@ -19,14 +19,7 @@ class SitePreferencesTest : public ::testing::Test {
     SetupDataModuleModifItems(warn);
     Wire(manager);
   }
-  void Wire(TXnDataFrameManager& m) {
-    m.XnRun = &d.run;
-    m.TagUtils = &tags;
-    m.XnBlob = &blob;
-    m.PartitionString = &splitter;
-    m.ModifWarn = &warn;
-    m.ModifWarnIndex = xnmiPreference;
-  }
+  void Wire(TXnDataFrameManager& m) { WirePreferenceManager(m, d.run, tags, blob, splitter, warn); }
   std::string Data(int id) {
     std::string joined;
     for (const auto& row :
