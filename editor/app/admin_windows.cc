@@ -1,6 +1,7 @@
 #include "editor/app/admin_windows.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -671,10 +672,33 @@ TFPreference::TFPreference(TXnDataFrameManager& manager, TXnTagUtils& tags, TXnP
     charset_->setCurrentText(ToQString(langs_model_.Rows[row].Charset));
   });
   connect(apply_, &QPushButton::clicked, this, [this] { AApply(); });
-  connect(done, &QPushButton::clicked, this, [this] {
-    position_.Store();
-    accept();
-  });
+  connect(done, &QPushButton::clicked, this, [this] { ADone(); });
+  ControlsToPrefs();
+  applied_ = prefs_;
+}
+
+bool TFPreference::AskUnsaved() {
+  ControlsToPrefs();
+  if (prefs_ == applied_) return true;
+  const int answer = prompt_.MessageBox("Apply current preferences?", "Apply Changes?", kMbYesNoCancel | kMbIconQuestion);
+  if (answer == kIdCancel) return false;
+  return answer != kIdYes || AApply();
+}
+
+void TFPreference::ADone() {
+  if (!AskUnsaved()) return;
+  position_.Store();
+  closing_ = true;
+  accept();
+}
+
+void TFPreference::closeEvent(QCloseEvent* event) {
+  if (!closing_ && !AskUnsaved()) {
+    event->ignore();
+    return;
+  }
+  position_.Store();
+  QDialog::closeEvent(event);
 }
 
 void TFPreference::PickerChanged() {
@@ -718,6 +742,7 @@ bool TFPreference::AApply() {
     prompt_.MessageBox(prefs_store_.LastError(), std::string(CAPTWARNING), kMbOk | kMbIconWarning);
     return false;
   }
+  applied_ = prefs_;
   position_.Store();
   if (OnApplied) OnApplied();
   return true;

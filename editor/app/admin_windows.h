@@ -180,8 +180,14 @@ class TFPreference : public QDialog {
   // languages and the size limit).
   std::function<void()> OnApplied;
   bool AApply();
+  // Done and the close box: asks whether to apply unsaved preferences.
+  void ADone();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
 
  private:
+  bool AskUnsaved();
   void FillLangs();
   void ControlsToPrefs();
   void PickerChanged();
@@ -190,7 +196,9 @@ class TFPreference : public QDialog {
   TXnPromptService& prompt_;
   TXnDialogPosition position_;
   TXnSitePrefs prefs_;
+  TXnSitePrefs applied_;  // as loaded or last applied
   TXnSiteLangList langs_model_;
+  bool closing_ = false;
   bool filling_ = false;
   QWidget* pages_;
   QLineEdit *site_name_, *domain_, *delim_, *flash_, *server_path_;

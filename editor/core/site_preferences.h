@@ -71,6 +71,7 @@ struct TXnSitePrefs {
   TXnSiteLangs Langs;
   int FileSizeLimit = 0;  // kilobytes, 0 to 500
   std::string ServerPath;
+  bool operator==(const TXnSitePrefs&) const = default;
 };
 
 // Wires a manager for the site record to the data module's components, its

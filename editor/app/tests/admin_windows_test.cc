@@ -83,7 +83,12 @@ TEST_F(AdminWindowsTest, PreferencesCreateThenEditTheSiteRecord) {
   static_cast<QTabWidget*>(w.Pages())->setCurrentIndex(2);
   testing::AdminScreenshot(w, "admin_preferences_lang.png");
   w.SiteName()->setText("Shop Two");
-  ASSERT_TRUE(w.AApply());
+  // Done with an unsaved change asks; Yes applies it.
+  prompt.Answer(kIdYes);
+  w.ADone();
+  ASSERT_EQ(prompt.Asked().size(), 1u);
+  EXPECT_EQ(prompt.Asked()[0].text, "Apply current preferences?");
+  EXPECT_EQ(prompt.Asked()[0].caption, "Apply Changes?");
   EXPECT_EQ(d.db.Scalar("select name from rtree where type = 'site'"), "Shop Two");
   EXPECT_EQ(d.Count("rtree", "type = 'site'"), 1);
 }
