@@ -208,9 +208,10 @@ TFUsers::TFUsers(TXnRun& run, TXnUsed& used, TXnPromptService& prompt, TCheckIni
   users_->setHeaderLabels({"User Login", "Names of Users"});
   users_->setRootIsDecorated(false);
   users_->setContextMenuPolicy(Qt::ActionsContextMenu);
-  for (auto [text, slot] : {std::pair{"New User", &TFUsers::ANewUser}, std::pair{"Delete User", &TFUsers::ADeleteUser},
-                            std::pair{"Refresh Users", &TFUsers::AGetUsers}}) {
-    auto* a = new QAction(text, users_);
+  for (const auto& entry : {std::pair{"New User", &TFUsers::ANewUser}, std::pair{"Delete User", &TFUsers::ADeleteUser},
+                             std::pair{"Refresh Users", &TFUsers::AGetUsers}}) {
+    auto* a = new QAction(entry.first, users_);
+    void (TFUsers::*slot)() = entry.second;
     connect(a, &QAction::triggered, this, [this, slot] { (this->*slot)(); });
     users_->addAction(a);
   }
