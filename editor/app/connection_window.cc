@@ -186,6 +186,7 @@ TFSetConnection::TFSetConnection(TCheckIniFile& ini, TXnSCoder& scoder, TXnPromp
   connect(db_type_, &QComboBox::activated, this, [this] { CBoxDBTypeChange(); });
   connect(default_, &QCheckBox::clicked, this, [this] { save_->setEnabled(true); });
   panel_->OnChangeElements = [this](int) { ParameterChanged(); };
+  SetupFormGeometryStore(position_, "setconnectionform", ini_, geometry_);
 }
 
 TFSetConnection::~TFSetConnection() = default;
@@ -213,6 +214,10 @@ void TFSetConnection::showEvent(QShowEvent* event) {
   if (opened_) return;
   opened_ = true;
   ini_.Activate();  // the file exists from here on
+  try {
+    position_.GetStoreParameters();
+  } catch (const std::exception&) {
+  }
   ReadProfiles();
   if (con_name_->count() == 0) return AButNew();
   const IniDocument doc = ini_.Open().Load();
@@ -330,6 +335,10 @@ void TFSetConnection::closeEvent(QCloseEvent* event) {
       prompt_.MessageBox("Save current information on connection?", "Save Change?", kMbYesNo | kMbIconQuestion) ==
           kIdYes) {
     AButSave();
+  }
+  try {
+    position_.SetStoreParameters();
+  } catch (const std::exception&) {
   }
   event->accept();
 }

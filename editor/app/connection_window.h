@@ -9,6 +9,7 @@
 #include "foundation/connect_params.h"
 #include "foundation/params_store.h"
 #include "foundation/run.h"
+#include "platform/ui/qt_window_geometry.h"
 
 class QCheckBox;
 class QComboBox;
@@ -111,6 +112,8 @@ class TFSetConnection : public QDialog {
   TXnPanDBParams* panel_;
   QPushButton *new_, *save_, *delete_, *test_, *done_;
   bool opened_ = false;
+  TXnWidgetGeometry geometry_{*this};
+  TXnParamsStore position_;  // "setconnectionform"
 };
 
 }  // namespace lumen

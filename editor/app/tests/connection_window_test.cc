@@ -97,6 +97,8 @@ TEST_F(ConnectionWindowTest, FirstProfileIsNamedSavedAsDefaultAndTested) {
   prompt_.Answer(kIdNo);
   window.close();
   EXPECT_EQ(prompt_.Asked()[2].caption, "Save Change?");
+  // The window keeps its place in the ini file.
+  EXPECT_EQ(IniFile(path_.string()).Load().ReadSection("setconnectionform_Form").size(), 5u);
   QDir().mkpath(LUMEN_TEST_OUTPUT_DIR);
 }
 
