@@ -390,7 +390,10 @@ void TFMain::WireList(ListSlot& slot) {
 void TFMain::ShowTreePopup(TreeSlot& slot, const QPoint& at) {
   TXnPopupMenu* menu = dm_->Trees.MenuOfTree(slot.widget->objectName().toStdString());
   if (menu == nullptr) return;
-  dm_->Objects.MouseDown(*slot.adapter, false, false, at.x(), at.y());
+  // The popup's point and tree (the mouse press already asked about
+  // unsaved changes; a keyboard popup has no press).
+  dm_->XnDragObject.SetCursor(at.x(), at.y());
+  dm_->XnDragObject.SetSourceName(slot.adapter->Name());
   dm_->AM.Execute("APopUpObjects");
   QMenu popup(this);
   popup.setObjectName(QString::fromStdString(menu->Name));
