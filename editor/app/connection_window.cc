@@ -209,6 +209,15 @@ void TFSetConnection::ReadProfiles() {
   for (const std::string& name : names) con_name_->addItem(ToQString(name));
 }
 
+void TFSetConnection::ChooseDefaultProfile() {
+  ReadProfiles();
+  if (con_name_->count() == 0) return AButNew();
+  const IniDocument doc = ini_.Open().Load();
+  const int def = con_name_->findText(ToQString(lumen::DefaultConnection(doc)), Qt::MatchFixedString);
+  con_name_->setCurrentIndex(def < 0 ? 0 : def);
+  CBConNameChange();
+}
+
 void TFSetConnection::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (opened_) return;
@@ -218,12 +227,7 @@ void TFSetConnection::showEvent(QShowEvent* event) {
     position_.GetStoreParameters();
   } catch (const std::exception&) {
   }
-  ReadProfiles();
-  if (con_name_->count() == 0) return AButNew();
-  const IniDocument doc = ini_.Open().Load();
-  const int def = con_name_->findText(ToQString(lumen::DefaultConnection(doc)), Qt::MatchFixedString);
-  con_name_->setCurrentIndex(def < 0 ? 0 : def);
-  CBConNameChange();
+  ChooseDefaultProfile();
 }
 
 void TFSetConnection::ParameterChanged() {
@@ -301,12 +305,7 @@ void TFSetConnection::AButSave() {
 
 void TFSetConnection::AButDelete() {
   ini_.Open().EraseSection(XnProfileSection(Profile()));
-  ReadProfiles();
-  if (con_name_->count() == 0) return AButNew();
-  const IniDocument doc = ini_.Open().Load();
-  const int def = con_name_->findText(ToQString(lumen::DefaultConnection(doc)), Qt::MatchFixedString);
-  con_name_->setCurrentIndex(def < 0 ? 0 : def);
-  CBConNameChange();
+  ChooseDefaultProfile();
 }
 
 void TFSetConnection::AButTest() {

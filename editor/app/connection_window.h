@@ -98,6 +98,8 @@ class TFSetConnection : public QDialog {
 
  private:
   void ReadProfiles();
+  // Lists the profiles and chooses the default one; "New" when none is left.
+  void ChooseDefaultProfile();
   void ParameterChanged();
   std::string Profile() const;
 
