@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "editor/app/connection_window.h"
 #include "editor/app/login_dialog.h"
 #include "editor/app/main_window.h"
 #include "editor/app/start_window.h"
@@ -27,6 +28,12 @@ TLumdesk::TLumdesk() {
     TFAuthorization dialog(*dm_, main_.get());
     if (OnLoginDialog) OnLoginDialog(dialog);
     dialog.exec();
+  };
+  dm_->Dialogs.OpenDialog = [this](const std::string& name) {
+    if (name != "TFSetConnection") return;  // the other dialogs come with their frames
+    TFSetConnection window(ini_, scoder_, prompt_, main_.get());
+    if (OnConnectionWindow) OnConnectionWindow(window);
+    window.exec();
   };
 }
 

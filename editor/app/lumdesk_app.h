@@ -12,6 +12,7 @@ namespace lumen {
 
 class TDM;
 class TFAuthorization;
+class TFSetConnection;
 class TFMain;
 class TFStart;
 
@@ -34,6 +35,8 @@ class TLumdesk {
   void RunStart(const std::function<void(TFStart&)>& configure = nullptr);
   // Runs before each login dialog is shown modally (tests answer it).
   std::function<void(TFAuthorization&)> OnLoginDialog;
+  // Runs before the connection window is shown modally (tests answer it).
+  std::function<void(TFSetConnection&)> OnConnectionWindow;
 
  private:
   TCheckIniFile ini_;

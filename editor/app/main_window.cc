@@ -19,6 +19,7 @@
 
 #include "editor/app/band_stack.h"
 #include "editor/core/band_layout.h"
+#include "editor/core/command_set.h"
 #include "editor/core/data_module.h"
 #include "editor/core/list_control.h"
 #include "editor/core/prompt_service.h"
@@ -123,30 +124,6 @@ const std::map<QString, std::vector<std::string>>& ShowCommands() {
       {"Galleries/Templates", {"AFillGalleryTmplList"}},
   };
   return kCommands;
-}
-
-// Main menu layout: a command name, "-" for a separator, ">Name" opens and
-// "<" closes a submenu.
-const std::vector<std::pair<const char*, std::vector<const char*>>>& MenuLayout(bool text_menu) {
-  static const std::vector<std::pair<const char*, std::vector<const char*>>> kMain = {
-      {"File", {">Database", "AAuthorization", "AConnections", "<", "ADataLanguage", "-", "AQuit"}},
-      {"Edit", {"EditUndo1", "-", "EditCut1", "EditCopy1", "EditPaste1", "-", "EditSelectAll1", "-", "AMPref", "-"}},
-      {"Tools",
-       {"AToggleStructure", "AToggleDesignObject", "AToggleJSMenu", "AToggleMeta", "AToggleHtmlPages",
-        "AToggleHtmlLinks", "AToggleSearchMachine", "AToggleMisc", "AToggleStat", "AToggleGallery", "-",
-        "ACssStyleChoice", "-", "ASynchronizing"}},
-      {"Admin",
-       {"ACurrentUserPass", "AMUsers", "-", "ASiteRegisteredUsers", "ASiteRegisteredUserGroups", "-",
-        "AContextsList"}},
-      {"Help", {"AHelp"}},
-  };
-  static const std::vector<std::pair<const char*, std::vector<const char*>>> kText = [] {
-    auto menus = kMain;
-    menus[1].second = {"XnActionUndo1", "XnActionRedo1", "-", "XnActionCut1", "XnActionCopy1", "XnActionPaste1",
-                       "-", "XnActionSelectAll1", "-", "AMPref"};
-    return menus;
-  }();
-  return text_menu ? kText : kMain;
 }
 
 }  // namespace
@@ -387,22 +364,7 @@ void TFMain::DetachDataModule() {
 QMenuBar* TFMain::BuildMainMenu(bool text_menu) {
   auto* bar = new QMenuBar(this);
   bar->setObjectName(text_menu ? "MainMenuText" : "MainMenu");
-  for (const auto& [title, items] : MenuLayout(text_menu)) {
-    QMenu* menu = bar->addMenu(title);
-    QMenu* current = menu;
-    for (const char* item : items) {
-      const std::string_view entry = item;
-      if (entry == "-") {
-        current->addSeparator();
-      } else if (entry[0] == '>') {
-        current = current->addMenu(QString::fromUtf8(item + 1));
-      } else if (entry == "<") {
-        current = menu;
-      } else if (QAction* a = actions_->Action(entry)) {
-        current->addAction(a);
-      }
-    }
-  }
+  BuildMenuBar(*bar, text_menu ? XnDmMainMenuText() : XnDmMainMenu(), *actions_);
   if (text_menu) bar->hide();
   return bar;
 }
@@ -438,7 +400,10 @@ void TFMain::WireList(ListSlot& slot) {
 void TFMain::ShowTreePopup(TreeSlot& slot, const QPoint& at) {
   TXnPopupMenu* menu = dm_->Trees.MenuOfTree(slot.widget->objectName().toStdString());
   if (menu == nullptr) return;
-  dm_->Objects.MouseDown(*slot.adapter, false, false, at.x(), at.y());
+  // The popup's point and tree (the mouse press already asked about
+  // unsaved changes; a keyboard popup has no press).
+  dm_->XnDragObject.SetCursor(at.x(), at.y());
+  dm_->XnDragObject.SetSourceName(slot.adapter->Name());
   dm_->AM.Execute("APopUpObjects");
   QMenu popup(this);
   popup.setObjectName(QString::fromStdString(menu->Name));

@@ -59,9 +59,51 @@ TXnActionGroup MakeGroup(TXnActionList& am, std::string description, bool enable
   return group;
 }
 
+// The main menus: "File", then "Edit" (which differs while a text frame is
+// open), then "Tools", "Admin" and "Help".
+constexpr TXnMenuRow kFileMenu[] = {
+    {"File", "Database", "AAuthorization"}, {"File", "Database", "AConnections"}, {"File", "", "ADataLanguage"},
+    {"File", "", "-"}, {"File", "", "AQuit"}};
+constexpr TXnMenuRow kEditMenu[] = {
+    {"Edit", "", "EditUndo1"},  {"Edit", "", "-"},      {"Edit", "", "EditCut1"}, {"Edit", "", "EditCopy1"},
+    {"Edit", "", "EditPaste1"}, {"Edit", "", "-"},      {"Edit", "", "EditSelectAll1"},
+    {"Edit", "", "-"},          {"Edit", "", "AMPref"}, {"Edit", "", "-"}};
+constexpr TXnMenuRow kEditMenuText[] = {
+    {"Edit", "", "XnActionUndo1"},      {"Edit", "", "XnActionRedo1"},  {"Edit", "", "-"},
+    {"Edit", "", "XnActionCut1"},       {"Edit", "", "XnActionCopy1"}, {"Edit", "", "XnActionPaste1"},
+    {"Edit", "", "-"},                  {"Edit", "", "XnActionSelectAll1"}, {"Edit", "", "-"},
+    {"Edit", "", "AMPref"}};
+constexpr TXnMenuRow kRestOfMenu[] = {
+    {"Tools", "", "AToggleStructure"}, {"Tools", "", "AToggleDesignObject"}, {"Tools", "", "AToggleJSMenu"},
+    {"Tools", "", "AToggleMeta"},      {"Tools", "", "AToggleHtmlPages"},    {"Tools", "", "AToggleHtmlLinks"},
+    {"Tools", "", "AToggleSearchMachine"}, {"Tools", "", "AToggleMisc"},     {"Tools", "", "AToggleStat"},
+    {"Tools", "", "AToggleGallery"},   {"Tools", "", "-"},                   {"Tools", "", "ACssStyleChoice"},
+    {"Tools", "", "-"},                {"Tools", "", "ASynchronizing"},      {"Admin", "", "ACurrentUserPass"},
+    {"Admin", "", "AMUsers"},          {"Admin", "", "-"},                   {"Admin", "", "ASiteRegisteredUsers"},
+    {"Admin", "", "ASiteRegisteredUserGroups"}, {"Admin", "", "-"},          {"Admin", "", "AContextsList"},
+    {"Help", "", "AHelp"}};
+
+std::vector<TXnMenuRow> JoinMenu(std::span<const TXnMenuRow> edit) {
+  std::vector<TXnMenuRow> rows;
+  for (std::span<const TXnMenuRow> part : {std::span<const TXnMenuRow>(kFileMenu), edit,
+                                           std::span<const TXnMenuRow>(kRestOfMenu)}) {
+    for (const TXnMenuRow& row : part) rows.push_back(row);
+  }
+  return rows;
+}
+
 }  // namespace
 
 std::span<const TXnActionDef> XnDmCommandSet() { return kCommandSet; }
+std::span<const TXnMenuRow> XnDmMainMenu() {
+  static const std::vector<TXnMenuRow> rows = JoinMenu(kEditMenu);
+  return rows;
+}
+
+std::span<const TXnMenuRow> XnDmMainMenuText() {
+  static const std::vector<TXnMenuRow> rows = JoinMenu(kEditMenuText);
+  return rows;
+}
 
 void BuildDmActionGroups(TXnActionList& am, TXnActionEnableManage& groups) {
   const std::vector<std::string_view> new_folders(std::begin(kNewFolders), std::end(kNewFolders));

@@ -30,6 +30,10 @@
 #include "testing/schema_fixture.h"
 #include "testing/offscreen_app.h"
 
+// fontconfig keeps a cache for the life of the process; LeakSanitizer would
+// report it at exit. One definition per test program.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace lumen {
 namespace {
 

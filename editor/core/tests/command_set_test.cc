@@ -65,6 +65,20 @@ TEST(CommandSetTest, CaptionsShortcutsAndStartStates) {
   EXPECT_EQ(am.InCategory("XnVellum List").size(), 3u);
 }
 
+TEST(CommandSetTest, MainMenusNameOnlyCommandsOfTheSet) {
+  TXnActionList am(XnDmCommandSet());
+  for (auto rows : {XnDmMainMenu(), XnDmMainMenuText()}) {
+    for (const TXnMenuRow& row : rows) {
+      if (row.Action != "-") {
+        EXPECT_NE(am.Find(row.Action), nullptr) << row.Action;
+      }
+    }
+  }
+  EXPECT_EQ(XnDmMainMenu().size(), 37u);
+  EXPECT_EQ(XnDmMainMenuText().size(), 37u);
+  EXPECT_EQ(XnDmMainMenu().back().Action, "AHelp");
+}
+
 TEST(ActionRegistryTest, ADisabledCommandRefusesToRun) {
   TXnActionList am(XnDmCommandSet());
   int runs = 0;

@@ -1,6 +1,8 @@
 #include "editor/core/widgets/action_binding.h"
 
 #include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
 #include <exception>
 
 namespace lumen {
@@ -40,6 +42,39 @@ TXnQActionBinding::TXnQActionBinding(TXnActionList& list, QObject* parent,
 QAction* TXnQActionBinding::Action(std::string_view name) const {
   auto it = actions_.find(name);
   return it == actions_.end() ? nullptr : it->second;
+}
+
+namespace {
+
+QString Text(std::string_view s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+
+}  // namespace
+
+void BuildMenuBar(QMenuBar& bar, std::span<const TXnMenuRow> rows, const TXnQActionBinding& binding) {
+  QMenu* menu = nullptr;
+  QMenu* sub = nullptr;
+  std::string_view menu_name, sub_name;
+  for (const TXnMenuRow& row : rows) {
+    if (menu == nullptr || row.Menu != menu_name) {
+      menu = bar.addMenu(Text(row.Menu));
+      menu_name = row.Menu;
+      sub = nullptr;
+      sub_name = {};
+    }
+    QMenu* target = menu;
+    if (!row.SubMenu.empty()) {
+      if (sub == nullptr || row.SubMenu != sub_name) {
+        sub = menu->addMenu(Text(row.SubMenu));
+        sub_name = row.SubMenu;
+      }
+      target = sub;
+    }
+    if (row.Action == "-") {
+      target->addSeparator();
+    } else if (QAction* action = binding.Action(row.Action)) {
+      target->addAction(action);
+    }
+  }
 }
 
 }  // namespace lumen

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "editor/core/action_registry.h"
+#include "editor/core/command_set.h"
 
+class QMenuBar;
 class QObject;
 
 namespace lumen {
@@ -25,5 +27,10 @@ class TXnQActionBinding {
  private:
   std::map<std::string, QAction*, std::less<>> actions_;
 };
+
+// Fills `bar` with the menus of `rows` (menus, submenus and separators in
+// their order) over the QActions of `binding`; rows naming no command are
+// skipped.
+void BuildMenuBar(QMenuBar& bar, std::span<const TXnMenuRow> rows, const TXnQActionBinding& binding);
 
 }  // namespace lumen

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
 #include <stdexcept>
 
 #include "editor/core/command_set.h"
@@ -49,6 +52,48 @@ TEST(ActionBindingTest, QActionsFollowTheCommands) {
   am.SetHandler("AHelp", [] { throw std::runtime_error("no browser"); });
   binding.Action("AHelp")->trigger();
   EXPECT_EQ(errors, std::vector<std::string>{"no browser"});
+}
+
+std::vector<std::string> Entries(QMenu* menu) {
+  std::vector<std::string> out;
+  for (QAction* a : menu->actions()) {
+    if (a->isSeparator()) {
+      out.push_back("-");
+    } else if (a->menu() != nullptr) {
+      out.push_back(a->text().toStdString() + " >");
+    } else {
+      out.push_back(a->objectName().toStdString());
+    }
+  }
+  return out;
+}
+
+TEST(ActionBindingTest, MainMenusFromTheirTables) {
+  EnsureApp();
+  TXnActionList am(XnDmCommandSet());
+  QObject owner;
+  TXnQActionBinding binding(am, &owner);
+  QMenuBar bar;
+  BuildMenuBar(bar, XnDmMainMenu(), binding);
+  std::vector<std::string> titles;
+  for (QAction* a : bar.actions()) titles.push_back(a->text().toStdString());
+  EXPECT_EQ(titles, (std::vector<std::string>{"File", "Edit", "Tools", "Admin", "Help"}));
+  QMenu* file = bar.actions()[0]->menu();
+  EXPECT_EQ(Entries(file), (std::vector<std::string>{"Database >", "ADataLanguage", "-", "AQuit"}));
+  EXPECT_EQ(Entries(file->actions()[0]->menu()), (std::vector<std::string>{"AAuthorization", "AConnections"}));
+  EXPECT_EQ(Entries(bar.actions()[3]->menu()),
+            (std::vector<std::string>{"ACurrentUserPass", "AMUsers", "-", "ASiteRegisteredUsers",
+                                      "ASiteRegisteredUserGroups", "-", "AContextsList"}));
+
+  QMenuBar text_bar;
+  BuildMenuBar(text_bar, XnDmMainMenuText(), binding);
+  EXPECT_EQ(Entries(text_bar.actions()[1]->menu()),
+            (std::vector<std::string>{"XnActionUndo1", "XnActionRedo1", "-", "XnActionCut1", "XnActionCopy1",
+                                      "XnActionPaste1", "-", "XnActionSelectAll1", "-", "AMPref"}));
+
+  bar.resize(400, 30);
+  QDir().mkpath(LUMEN_TEST_OUTPUT_DIR);
+  bar.grab().save(QString(LUMEN_TEST_OUTPUT_DIR) + "/editor_main_menu.png");
 }
 
 }  // namespace
