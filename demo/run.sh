@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The demo site: a private MariaDB in .demo/, the page-server schema and the
 # demo site of demo/site.sql, and lighttpd running lumgate on
-# http://127.0.0.1:8080/.
+# http://127.0.0.1:8080/; beside it the editor's own database with a
+# connection profile in .demo/lumdesk.ini (lumdesk opens on it where a
+# display exists).
 #   demo/run.sh start   build, (re)load the demo database, (re)start the web
 #                       server; returns once the site answers
 #   demo/run.sh stop    stop the web server and the database
@@ -13,6 +15,7 @@ STATE="$ROOT/.demo"
 BUILD="$ROOT/build/demo"
 WEB_PORT=8080
 DB_NAME=lumen_demo
+EDITOR_DB=lumen_demo_editor
 
 log() { echo "== $*" >&2; }
 
@@ -40,7 +43,11 @@ build() {
   log "building lumgate (Release) in build/demo"
   cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMEN_SANITIZE=OFF -DLUMEN_TESTS=OFF \
     >/dev/null
-  cmake --build "$BUILD" --target lumgate lumen_make_schema
+  cmake --build "$BUILD" --target lumgate lumen_make_schema lumen_demo_editor
+  # The editor needs Qt; without it the demo serves the site alone.
+  if cmake --build "$BUILD" --target help | grep -q '^lumdesk:'; then
+    cmake --build "$BUILD" --target lumdesk
+  fi
 }
 
 start_database() {
@@ -57,6 +64,28 @@ load_site() {
   client -e "DROP DATABASE IF EXISTS $DB_NAME; CREATE DATABASE $DB_NAME CHARACTER SET latin1"
   "$BUILD/demo/lumen_make_schema" | client "$DB_NAME"
   client "$DB_NAME" <"$ROOT/demo/site.sql"
+}
+
+load_editor() {
+  log "creating the editor's database $EDITOR_DB and its connection profile"
+  local password
+  password=$(python3 -c 'import secrets; print(secrets.token_urlsafe(9))')
+  client -e "DROP DATABASE IF EXISTS $EDITOR_DB; CREATE DATABASE $EDITOR_DB CHARACTER SET latin1"
+  "$BUILD/demo/lumen_demo_editor" schema "$password" | client "$EDITOR_DB"
+  client "$EDITOR_DB" <"$ROOT/demo/editor_objects.sql"
+  rm -f "$STATE/lumdesk.ini"
+  "$BUILD/demo/lumen_demo_editor" profile "$STATE/lumdesk.ini" Demo 127.0.0.1 "$DB_PORT" "$EDITOR_DB" root
+  # Only its owner may read the password.
+  (umask 077 && echo "$password" >"$STATE/editor-password")
+  EDITOR_PASSWORD=$password
+}
+
+open_editor() {
+  local lumdesk="$BUILD/editor/app/lumdesk"
+  if [ -x "$lumdesk" ] && { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }; then
+    log "opening lumdesk on the editor database"
+    LUMDESK_INI="$STATE/lumdesk.ini" nohup "$lumdesk" >"$STATE/lumdesk.log" 2>&1 &
+  fi
 }
 
 write_ini() {
@@ -100,9 +129,13 @@ start)
   build
   start_database
   load_site
+  load_editor
   write_ini
   start_web
+  open_editor
   echo "The demo site is up: http://127.0.0.1:$WEB_PORT/  (stop it with ./dev demo stop)"
+  echo "The editor: LUMDESK_INI=.demo/lumdesk.ini build/demo/editor/app/lumdesk, profile Demo," \
+    "login webmaster, password $EDITOR_PASSWORD (kept in .demo/editor-password)"
   ;;
 stop)
   "$ROOT/testing/lighttpd.sh" stop "$STATE/web"

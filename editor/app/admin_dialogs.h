@@ -1,0 +1,129 @@
+#pragma once
+
+#include <QDialog>
+#include <memory>
+#include <string>
+
+#include "editor/core/editor_users.h"
+#include "editor/core/named_lists.h"
+#include "foundation/params_store.h"
+#include "platform/ui/qt_window_geometry.h"
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace lumen {
+
+class TCheckIniFile;
+
+// Keeps a dialog's left and top in the settings section `name`.
+class TXnDialogPosition {
+ public:
+  TXnDialogPosition(QWidget& dialog, const std::string& name, TCheckIniFile* ini);
+  void Restore();
+  void Store();
+
+ private:
+  TXnWidgetGeometry geometry_;
+  TXnParamsStore store_;
+  bool usable_;
+};
+
+// One named-list dialog, built from its use: the name field, the list and
+// the buttons Add, Edit, Delete and Done over TXnListManage and the use's
+// store.
+class TFNamedList : public QDialog {
+ public:
+  TFNamedList(const TXnNamedListUse& use, TXnRun& run, TXnUsed& used, TXnPromptService& prompt,
+              TXnParamsStore* view_state, TCheckIniFile* ini, QWidget* parent = nullptr);
+
+  QLineEdit* NameEdit() const { return name_; }
+  QListWidget* List() const { return list_; }
+  QPushButton* ButtonAdd() const { return add_; }
+  QPushButton* ButtonEdit() const { return edit_; }
+  QPushButton* ButtonDelete() const { return delete_; }
+  QPushButton* ButtonDone() const { return done_; }
+  TXnListManage& Manage() { return manage_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void Refresh();
+
+  TXnNamedListStore store_;
+  TXnListManage manage_;
+  TXnParamsStore* view_state_;
+  TXnDialogPosition position_;
+  QLineEdit* name_;
+  QListWidget* list_;
+  QPushButton *add_, *edit_, *delete_, *done_;
+  bool refreshing_ = false;
+};
+
+// "Folder": asks for a new folder name.
+class TFFolderName : public QDialog {
+ public:
+  TFFolderName(const std::string& current, TCheckIniFile* ini, QWidget* parent = nullptr);
+  QLineEdit* FolderName() const { return edit_; }
+  QPushButton* Ok() const { return ok_; }
+  std::string Name() const;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void done(int result) override;
+
+ private:
+  std::string opened_with_;
+  TXnDialogPosition position_;
+  QLineEdit* edit_;
+  QPushButton* ok_;
+};
+
+// "New User": login, password and its confirmation with validity labels.
+class TFNewUser : public QDialog {
+ public:
+  TFNewUser(TXnEditorUsers& users, QWidget* parent = nullptr);
+  QLineEdit* Login() const { return login_; }
+  QLineEdit* Password() const { return password_; }
+  QLineEdit* Confirm() const { return confirm_; }
+  QLabel* LoginValid() const { return login_valid_; }
+  QLabel* PasswordValid() const { return password_valid_; }
+  QPushButton* Ok() const { return ok_; }
+  int NewUserId() const { return new_id_; }
+
+ private:
+  void Check();
+  void AOk();
+
+  TXnEditorUsers& users_;
+  std::vector<std::string> logins_;
+  QLineEdit *login_, *password_, *confirm_;
+  QLabel *login_valid_, *password_valid_;
+  QPushButton* ok_;
+  int new_id_ = -1;
+};
+
+// "Change password" for the logged-in user.
+class TFNewPsw : public QDialog {
+ public:
+  TFNewPsw(TXnEditorUsers& users, int user_id, QWidget* parent = nullptr);
+  QLineEdit* OldPassword() const { return old_; }
+  QLineEdit* NewPassword() const { return new_; }
+  QLineEdit* Confirm() const { return confirm_; }
+  QPushButton* Ok() const { return ok_; }
+
+ private:
+  void Check();
+  void AOk();
+
+  TXnEditorUsers& users_;
+  int user_id_;
+  std::string stored_;
+  QLineEdit *old_, *new_, *confirm_;
+  QPushButton* ok_;
+};
+
+}  // namespace lumen

@@ -1,0 +1,169 @@
+#include "editor/app/login_dialog.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "editor/core/data_module.h"
+#include "editor/core/login_rules.h"
+#include "platform/ui/qt_text.h"
+
+namespace lumen {
+
+TFAuthorization::TFAuthorization(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
+  setWindowTitle("Authorization");
+  setObjectName("FAuthorization");
+  auto* layout = new QVBoxLayout(this);
+  info_ = new QLabel("No Messages");
+  info_->setObjectName("InfoPanel");
+  info_->setFrameShape(QFrame::StyledPanel);
+  info_->setFrameShadow(QFrame::Sunken);
+  info_->setAlignment(Qt::AlignCenter);
+  info_->setMinimumHeight(32);
+  info_->setWordWrap(true);
+  layout->addWidget(info_);
+
+  pages_ = new QStackedWidget;
+  auto* login_page = new QWidget;
+  auto* login_form = new QFormLayout(login_page);
+  login_ = new QLineEdit;
+  login_->setObjectName("Login");
+  connections_ = new QComboBox;
+  connections_->setObjectName("Connections");
+  connections_->setEditable(false);
+  login_form->addRow("Login", login_);
+  login_form->addRow("Connections", connections_);
+  pages_->addWidget(login_page);
+  auto* password_page = new QWidget;
+  auto* password_form = new QFormLayout(password_page);
+  password_ = new QLineEdit;
+  password_->setObjectName("Password");
+  password_->setEchoMode(QLineEdit::Password);
+  password_form->addRow("Password", password_);
+  pages_->addWidget(password_page);
+  layout->addWidget(pages_);
+
+  auto* buttons = new QDialogButtonBox;
+  ok_ = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
+  cancel_ = buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
+  ok_->setDefault(true);
+  ok_->setEnabled(false);
+  layout->addWidget(buttons);
+  setMinimumWidth(340);
+
+  connect(ok_, &QPushButton::clicked, this, [this] { AButOk(); });
+  connect(cancel_, &QPushButton::clicked, this, [this] { AButCancel(); });
+  connect(login_, &QLineEdit::textChanged, this, [this] { AChangeLogin(); });
+  connect(password_, &QLineEdit::textChanged, this, [this] { AChangeLogin(); });
+  connect(connections_, &QComboBox::activated, this, [this] { AChangeConnection(); });
+
+  dm_.XnAuthorization.OnAction = [this](TXnAuthorization&, TXnAuthorizationStatus, const std::string& info,
+                                        TXnAuthorizationStage stage) {
+    info_->setText(ToQString(info));
+    OnStep(stage);
+  };
+}
+
+TFAuthorization::~TFAuthorization() { dm_.XnAuthorization.OnAction = nullptr; }
+
+bool TFAuthorization::PasswordPage() const { return pages_->currentIndex() == 1; }
+
+void TFAuthorization::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  ALoadConnectionNames();
+}
+
+void TFAuthorization::ALoadConnectionNames() {
+  std::vector<std::string> names;
+  int db_type = 1;
+  const int def = dm_.XnAuthorization.ReadConnectionNames(names, db_type);
+  connections_->clear();
+  for (const std::string& n : names) connections_->addItem(ToQString(n));
+  connections_->setCurrentIndex(def);
+  if (def >= 0) dm_.XnAuthorization.GetDBType(names[static_cast<size_t>(def)]);
+  info_->setText(ToQString(dm_.XnAuthorization.InfoString()));
+  dm_.XnAuthorization.SetStage(xnastgLogin);
+  pages_->setCurrentIndex(0);
+  login_->setFocus();
+}
+
+void TFAuthorization::AChangeConnection() {
+  const std::string name = FromQString(connections_->currentText());
+  dm_.XnAuthorization.SetConnectionName(name);
+  dm_.XnAuthorization.GetDBType(name);
+  info_->setText(ToQString(dm_.XnAuthorization.InfoString()));
+  login_->clear();
+  dm_.XnAuthorization.SetStage(xnastgLogin);
+  pages_->setCurrentIndex(0);
+  login_->setFocus();
+}
+
+void TFAuthorization::AChangeLogin() {
+  const TXnLoginInput in{!login_->text().isEmpty(), connections_->currentIndex() >= 0,
+                         !password_->text().isEmpty()};
+  if (std::optional<bool> enabled = LoginOkEnabled(dm_.XnAuthorization, in)) ok_->setEnabled(*enabled);
+}
+
+void TFAuthorization::AButOk() {
+  TXnAuthorization& auth = dm_.XnAuthorization;
+  try {
+    if (auth.Stage() == xnastgLogin) {
+      auth.SetConnectionName(FromQString(connections_->currentText()));
+      auth.SetLogin(FromQString(login_->text()));
+    } else {
+      auth.SetPassword(FromQString(password_->text()));
+    }
+    auth.Activate();
+  } catch (const std::exception& e) {
+    info_->setText(QString::fromUtf8(e.what()));
+  }
+}
+
+void TFAuthorization::OnStep(int stage) {
+  TXnAuthorization& auth = dm_.XnAuthorization;
+  switch (stage) {
+    case xnastgLogin: {
+      const bool back = pages_->currentIndex() != 0;
+      pages_->setCurrentIndex(0);
+      if (back || auth.HasStatus(xnasBadLogin) || auth.HasStatus(xnasAccessDenied)) {
+        login_->clear();
+        ok_->setEnabled(false);
+        login_->setFocus();
+      }
+      break;
+    }
+    case xnastgPassword: {
+      const bool entering = pages_->currentIndex() != 1;
+      pages_->setCurrentIndex(1);
+      if (entering || auth.HasStatus(xnasBadPassword)) {
+        password_->clear();
+        ok_->setEnabled(false);
+        password_->setFocus();
+      }
+      break;
+    }
+    case xnastgOK:
+      finished_ = true;
+      dm_.XnTimeConnection.Start();
+      accept();
+      break;
+  }
+}
+
+void TFAuthorization::AButCancel() { reject(); }
+
+void TFAuthorization::reject() {
+  // Cancel and the close box: nobody stays logged in.
+  if (!finished_) {
+    dm_.XnAdml.SetUserId(0);
+    dm_.XnTimeConnection.Stop();
+  }
+  QDialog::reject();
+}
+
+}  // namespace lumen

@@ -1,0 +1,569 @@
+#include "editor/app/main_window.h"
+
+#include "editor/app/admin_windows.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "editor/app/band_stack.h"
+#include "editor/core/band_layout.h"
+#include "editor/core/command_set.h"
+#include "editor/core/data_module.h"
+#include "editor/core/list_control.h"
+#include "editor/core/prompt_service.h"
+#include "editor/core/widgets/action_binding.h"
+#include "editor/core/widgets/tree_widget_adapter.h"
+#include "platform/ui/qt_text.h"
+#include "platform/ui/qt_window_geometry.h"
+
+namespace lumen {
+namespace {
+
+// The pages of the band column. A page holds a tree, a list, a drop-down
+// list over a menu tree, or inner pages.
+struct PageDef {
+  enum Kind { kTree, kList, kComboTree, kTabs } kind;
+  const char* caption;
+  const char* name = "";    // tree or list; the combo of kComboTree
+  const char* extra = "";   // tree filter; the menu tree of kComboTree
+  const char* edit = "";    // kComboTree: the edit button's command
+  std::vector<PageDef> pages = {};
+};
+
+struct BandContent {
+  const char* caption;
+  std::vector<PageDef> pages;  // one page without caption: the control alone
+};
+
+const std::vector<BandContent>& BandContents() {
+  using P = PageDef;
+  static const std::vector<BandContent> kContents = {
+      {"Structures",
+       {{P::kComboTree, "Site Structures", "CBListSiteStruc", "XnSiteStrucTreeView", "ASBListSiteStrucEdit"},
+        {P::kList, "Template", "LBSiteStrucTmpl"}}},
+      {"Design Objects",
+       {{P::kTree, "Text", "TVTextObjects", "htmobjtext"},
+        {P::kTree, "Templates", "TVTextTmplObjects", "tmplobjtext"},
+        {P::kTabs, "Images", "", "", "",
+         {{P::kTree, "Pictures", "TVImageObjects", "htmobjimg"},
+          {P::kTree, "Favorit Icons", "TVFavoritIcons", "htmfavicon"}}},
+        {P::kTree, "WebObject", "TVWebObjects", "webobj%"}}},
+      {"Menu",
+       {{P::kTabs, "Java Script Menu", "", "", "",
+         {{P::kComboTree, "Structure", "CBListMenu", "XnWebJSMenuTreeView", "ASBListMenuEdit"},
+          {P::kList, "Template", "LBMenuTemplate"}}},
+        {P::kTabs, "Html Menu", "", "", "",
+         {{P::kComboTree, "Structure", "CBHtmlListMenu", "XnWebMenuTreeView", "ASBListMenuEditH"},
+          {P::kList, "Template", "LBHtmlMenuTemplate"}}}}},
+      {"Meta", {{P::kTree, "", "TVMeta", "htmeta%"}}},
+      {"Html Pages", {{P::kTree, "Page", "TVPages", "htmlpage"}, {P::kTree, "Background", "TVBack", "htmlback"}}},
+      {"Html Links", {{P::kTree, "", "TVLinks", "weblink%"}}},
+      {"Search Machine",
+       {{P::kTree, "Search Fields", "TVSearchMachine", "search"}, {P::kList, "Template", "LBSearchTemplate"}}},
+      {"Miscellaneous",
+       {{P::kTree, "Common", "TVMisc", "htmmisc%"},
+        {P::kList, "Form Action", "LBFormAction"},
+        {P::kList, "Reg. User", "LBRegisterUserParams"},
+        {P::kTree, "Votes", "TVVotes", "htmvotes"},
+        {P::kList, "Votes Templates", "LBVotesTmpl"}}},
+      {"Statistics", {{P::kTree, "", "TVStat", "stat%"}}},
+      {"Galleries",
+       {{P::kTree, "Structures", "TVGalleryStruc", "htmgallery"}, {P::kList, "Templates", "LBGalleryTmpl"}}},
+  };
+  return kContents;
+}
+
+// Commands run when a band expands or a page is shown, by "band" or
+// "band/page[/inner page]".
+const std::map<QString, std::vector<std::string>>& ShowCommands() {
+  static const std::map<QString, std::vector<std::string>> kCommands = {
+      {"Structures", {"AGetSiteStructs", "AListStrucChange"}},
+      {"Structures/Site Structures", {"AGetSiteStructs", "AListStrucChange"}},
+      {"Structures/Template", {"AFillVirtTmplList"}},
+      {"Design Objects", {"AFillTVTextObject"}},
+      {"Design Objects/Text", {"AFillTVTextObject"}},
+      {"Design Objects/Templates", {"AFillTVTextTmplObject"}},
+      {"Design Objects/Images", {"AFillTVImageObject"}},
+      {"Design Objects/Images/Pictures", {"AFillTVImageObject"}},
+      {"Design Objects/Images/Favorit Icons", {"AFillTVFavoritIcon"}},
+      {"Design Objects/WebObject", {"AFillWebObjects"}},
+      {"Menu", {"AGetMenuList", "AListMenuChange"}},
+      {"Menu/Java Script Menu", {"AGetMenuList", "AListMenuChange"}},
+      {"Menu/Java Script Menu/Structure", {"AGetHtmlMenuList", "AListMenuChangeh"}},
+      {"Menu/Java Script Menu/Template", {"AFillListTemplateMenu"}},
+      {"Menu/Html Menu", {"AListMenuChangeh"}},
+      {"Menu/Html Menu/Structure", {"AGetHtmlMenuList", "AListMenuChangeh"}},
+      {"Menu/Html Menu/Template", {"AFillListTemplateMenuH"}},
+      {"Meta", {"AFillTVMeta"}},
+      {"Html Pages", {"AFillTVPages", "AFillTVBack"}},
+      {"Html Links", {"AFillTVLinks"}},
+      {"Search Machine", {"AFillSearchStruc"}},
+      {"Search Machine/Search Fields", {"AFillSearchStruc"}},
+      {"Search Machine/Template", {"AFillListSearchTemplate"}},
+      {"Miscellaneous", {"AFillTVMisc"}},
+      {"Miscellaneous/Common", {"AFillTVMisc"}},
+      {"Miscellaneous/Form Action", {"AFillFormActionList"}},
+      {"Miscellaneous/Reg. User", {"AFillRegisterUser"}},
+      {"Miscellaneous/Votes", {"AFillTVVotes"}},
+      {"Miscellaneous/Votes Templates", {"AFillVotesTmplList"}},
+      {"Statistics", {"AFillTVStat"}},
+      {"Galleries", {"AFillTVGallaryObject"}},
+      {"Galleries/Structures", {"AFillTVGallaryObject"}},
+      {"Galleries/Templates", {"AFillGalleryTmplList"}},
+  };
+  return kCommands;
+}
+
+}  // namespace
+
+TFMain::TFMain(TCheckIniFile& ini, QWidget* parent) : QMainWindow(parent), ini_(ini) {
+  setWindowTitle("Lumenforge Build - 4.0.0.1");
+  setObjectName("FMain");
+  resize(1000, 700);
+
+  const int widths[4] = {150, 150, 120, 50};
+  const char* texts[4] = {"", "No Connection", "Timer: Stop", "User: Unknown"};
+  for (int i = 0; i < 4; ++i) {
+    status_[i] = new QLabel(texts[i]);
+    status_[i]->setObjectName(QString("StatusPanel%1").arg(i));
+    status_[i]->setFrameShape(QFrame::Panel);
+    status_[i]->setFrameShadow(QFrame::Sunken);
+    if (i < 3) {
+      status_[i]->setFixedWidth(widths[i]);
+      statusBar()->addWidget(status_[i]);
+    } else {
+      // The last panel takes the rest of the bar, as the platform's does.
+      status_[i]->setMinimumWidth(widths[i]);
+      statusBar()->addWidget(status_[i], 1);
+    }
+  }
+
+  back_panel_ = new QWidget;
+  back_panel_->setObjectName("BackPanel");
+  auto* back = new QHBoxLayout(back_panel_);
+  back->setContentsMargins(0, 0, 0, 0);
+  splitter_ = new QSplitter(Qt::Horizontal);
+  splitter_->setObjectName("JvSplitter");
+  back->addWidget(splitter_);
+
+  auto* left = new QWidget;
+  left->setObjectName("LeftPan");
+  auto* left_layout = new QVBoxLayout(left);
+  left_layout->setContentsMargins(0, 0, 0, 0);
+  left_layout->setSpacing(0);
+  header_ = new QLabel("No Site");
+  header_->setObjectName("JvNavPanelHeader");
+  header_->setFixedHeight(28);
+  header_->setContentsMargins(8, 0, 8, 0);
+  header_->setAutoFillBackground(true);
+  QPalette pal = header_->palette();
+  pal.setColor(QPalette::Window, pal.color(QPalette::Mid));
+  pal.setColor(QPalette::WindowText, pal.color(QPalette::BrightText));
+  header_->setPalette(pal);
+  QFont bold = header_->font();
+  bold.setBold(true);
+  header_->setFont(bold);
+  left_layout->addWidget(header_);
+  pan_pag_ev_ = new QWidget;
+  pan_pag_ev_->setObjectName("PanPagEV");
+  left_layout->addWidget(pan_pag_ev_, 1);
+  splitter_->addWidget(left);
+
+  bands_ = new TXnBandStack;
+  bands_->setObjectName("JvScrollMax");
+  auto* right = new QWidget;
+  right->setObjectName("RightPan");
+  auto* right_layout = new QVBoxLayout(right);
+  right_layout->setContentsMargins(0, 0, 0, 0);
+  right_layout->addWidget(bands_);
+  right->setMinimumWidth(220);
+  splitter_->addWidget(right);
+  splitter_->setStretchFactor(0, 1);
+  splitter_->setStretchFactor(1, 0);
+  splitter_->setSizes({700, 280});
+  BuildBands();
+
+  setCentralWidget(back_panel_);
+  back_panel_->hide();
+
+  geometry_ = std::make_unique<TXnWidgetGeometry>(*this);
+  SetupFormGeometryStore(store_, "mainform", ini_, *geometry_);
+}
+
+TFMain::~TFMain() = default;
+
+QTreeWidget* TFMain::NewTree(const char* name, const char* filter) {
+  auto* tree = new QTreeWidget;
+  tree->setObjectName(name);
+  tree->setHeaderHidden(true);
+  tree->setContextMenuPolicy(Qt::CustomContextMenu);
+  trees_.emplace(name, TreeSlot{tree, filter, std::make_unique<TXnTreeWidgetAdapter>(*tree, &ToQString, &FromQString)});
+  return tree;
+}
+
+QListWidget* TFMain::NewList(const char* name) {
+  auto* list = new QListWidget;
+  list->setObjectName(name);
+  lists_.emplace(name, ListSlot{list, std::make_unique<TXnListWidgetAdapter>(*list)});
+  return list;
+}
+
+QComboBox* TFMain::NewCombo(const char* name) {
+  auto* combo = new QComboBox;
+  combo->setObjectName(name);
+  lists_.emplace(name, ListSlot{combo, std::make_unique<TXnListWidgetAdapter>(*combo)});
+  return combo;
+}
+
+QWidget* TFMain::BuildPage(const void* def_ptr) {
+  const PageDef& def = *static_cast<const PageDef*>(def_ptr);
+  switch (def.kind) {
+    case PageDef::kTree:
+      return NewTree(def.name, def.extra);
+    case PageDef::kList:
+      return NewList(def.name);
+    case PageDef::kComboTree: {
+      auto* page = new QWidget;
+      auto* layout = new QVBoxLayout(page);
+      layout->setContentsMargins(2, 2, 2, 2);
+      auto* row = new QHBoxLayout;
+      row->addWidget(NewCombo(def.name), 1);
+      auto* edit = new QToolButton;
+      edit->setObjectName(QString(def.edit) + "Button");
+      edit->setText("...");
+      edit->setProperty("command", def.edit);
+      row->addWidget(edit);
+      layout->addLayout(row);
+      auto* tree = new QTreeWidget;
+      tree->setObjectName(def.extra);
+      tree->setHeaderHidden(true);
+      layout->addWidget(tree, 1);
+      return page;
+    }
+    case PageDef::kTabs: {
+      auto* tabs = new QTabWidget;
+      tabs->setDocumentMode(true);
+      page_controls_.push_back(tabs);
+      for (const PageDef& inner : def.pages) tabs->addTab(BuildPage(&inner), inner.caption);
+      return tabs;
+    }
+  }
+  return nullptr;
+}
+
+void TFMain::BuildBands() {
+  const auto defs = XnMainBands();
+  const auto& contents = BandContents();
+  for (size_t i = 0; i < defs.size(); ++i) {
+    const BandContent& content = contents[i];
+    QWidget* body;
+    if (content.pages.size() == 1 && content.pages[0].caption[0] == '\0') {
+      body = BuildPage(&content.pages[0]);
+    } else {
+      auto* tabs = new QTabWidget;
+      tabs->setDocumentMode(true);
+      page_controls_.push_back(tabs);
+      for (const PageDef& page : content.pages) tabs->addTab(BuildPage(&page), page.caption);
+      body = tabs;
+    }
+    bands_->AddBand(new TXnBand(QString::fromUtf8(defs[i].Name.data(), static_cast<qsizetype>(defs[i].Name.size())),
+                                content.caption, body));
+  }
+  // Page changes run the page's commands; the path names band and pages.
+  for (TXnBand* band : bands_->Bands()) {
+    const QString band_caption = band->Caption();
+    for (QTabWidget* tabs : band->findChildren<QTabWidget*>()) {
+      QObject::connect(tabs, &QTabWidget::currentChanged, this, [this, tabs, band_caption](int index) {
+        if (index < 0) return;
+        QStringList path{tabs->tabText(index)};
+        for (QWidget* w = tabs->parentWidget(); w; w = w->parentWidget()) {
+          auto* outer = qobject_cast<QTabWidget*>(w);
+          if (outer == nullptr) continue;
+          path.prepend(outer->tabText(outer->indexOf(outer->currentWidget())));
+        }
+        PageShown(band_caption + "/" + path.join('/'));
+      });
+    }
+  }
+  bands_->OnBandToggled = [this](TXnBand& band, bool expanded) { BandToggled(band, expanded); };
+}
+
+void TFMain::AttachDataModule(TDM& dm) {
+  dm_ = &dm;
+  for (auto& [name, slot] : trees_) {
+    dm.Context.Trees[name] = slot.adapter.get();
+    WireTree(slot);
+  }
+  for (auto& [name, slot] : lists_) {
+    dm.Context.Lists[name] = slot.adapter.get();
+    WireList(slot);
+  }
+  actions_ = std::make_unique<TXnQActionBinding>(dm.AM, this, [this](const std::string& what) {
+    if (dm_ != nullptr && dm_->Context.Prompt != nullptr)
+      dm_->Context.Prompt->MessageBox(what, std::string(CAPTWARNING), kMbOk | kMbIconWarning);
+  });
+  main_menu_ = BuildMainMenu(false);
+  main_menu_text_ = BuildMainMenu(true);
+  setMenuBar(main_menu_);
+  for (QToolButton* edit : findChildren<QToolButton*>()) {
+    const QString command = edit->property("command").toString();
+    if (QAction* a = command.isEmpty() ? nullptr : actions_->Action(command.toStdString())) {
+      QObject::connect(edit, &QToolButton::clicked, a, &QAction::trigger);
+    }
+  }
+  const std::pair<const char*, const char*> combos[] = {
+      {"CBListSiteStruc", "AListStrucChange"}, {"CBListMenu", "AListMenuChange"}, {"CBHtmlListMenu", "AListMenuChangeh"}};
+  for (auto [combo, command] : combos) {
+    auto* box = findChild<QComboBox*>(combo);
+    std::string cmd = command;
+    QObject::connect(box, &QComboBox::activated, this, [this, cmd] { dm_->AM.Execute(cmd); });
+  }
+  const std::pair<const char*, const char*> menu_trees[] = {
+      {"XnSiteStrucTreeView", "AFillSiteStruc"}, {"XnWebJSMenuTreeView", "AFillMenuItem"},
+      {"XnWebMenuTreeView", "AFillMenuItemH"}};
+  for (auto [tree, command] : menu_trees) {
+    std::string cmd = command;
+    QObject::connect(findChild<QTreeWidget*>(tree), &QTreeWidget::itemClicked, this,
+                     [this, cmd] { dm_->AM.Execute(cmd); });
+  }
+  dm.Dialogs.CloseMainWindow = [this] {
+    quitting_ = true;
+    close();
+  };
+  // The administration and named-list dialogs, created by class name.
+  auto open_admin = [this](const std::string& name) {
+    if (dm_ != nullptr && dm_->Context.Prompt != nullptr) OpenAdminDialog(*dm_, *dm_->Context.Prompt, name, this);
+  };
+  dm.Dialogs.OpenDialog = open_admin;
+  dm.Menus.OpenListDialog = open_admin;
+}
+
+void TFMain::DetachDataModule() {
+  if (dm_ == nullptr) return;
+  for (auto& [name, slot] : trees_) dm_->Context.Trees.erase(name);
+  for (auto& [name, slot] : lists_) dm_->Context.Lists.erase(name);
+  dm_->Dialogs.CloseMainWindow = nullptr;
+  dm_->Dialogs.OpenDialog = nullptr;
+  dm_->Menus.OpenListDialog = nullptr;
+  actions_.reset();
+  dm_ = nullptr;
+}
+
+QMenuBar* TFMain::BuildMainMenu(bool text_menu) {
+  auto* bar = new QMenuBar(this);
+  bar->setObjectName(text_menu ? "MainMenuText" : "MainMenu");
+  BuildMenuBar(*bar, text_menu ? XnDmMainMenuText() : XnDmMainMenu(), *actions_);
+  if (text_menu) bar->hide();
+  return bar;
+}
+
+void TFMain::WireTree(TreeSlot& slot) {
+  QTreeWidget* tree = slot.widget;
+  TXnTreeWidgetAdapter* adapter = slot.adapter.get();
+  tree->installEventFilter(this);
+  tree->viewport()->installEventFilter(this);
+  QObject::connect(tree, &QTreeWidget::itemClicked, this, [this, adapter] {
+    if (alt_down_) return;
+    dm_->Context.TreeView = adapter;
+    dm_->AM.Execute("ASelectObject");
+  });
+  const std::string filter = slot.filter;
+  QObject::connect(tree, &QTreeWidget::itemExpanded, this, [this, adapter, filter](QTreeWidgetItem* item) {
+    dm_->Trees.ExpandTreeView(*adapter, reinterpret_cast<TXnTreeNode*>(item), false, "", "", filter);
+  });
+  QObject::connect(tree, &QTreeWidget::customContextMenuRequested, this,
+                   [this, &slot](const QPoint& at) { ShowTreePopup(slot, at); });
+}
+
+void TFMain::WireList(ListSlot& slot) {
+  auto* list = qobject_cast<QListWidget*>(slot.widget);
+  if (list == nullptr) return;
+  TXnListWidgetAdapter* adapter = slot.adapter.get();
+  QObject::connect(list, &QListWidget::itemClicked, this, [this, adapter] {
+    TXnAction* a = dm_->AM.Find("ASelectObjectList");
+    if (a == nullptr || a->Enabled()) dm_->Frames.ASelectObjectList(*adapter);
+  });
+}
+
+void TFMain::ShowTreePopup(TreeSlot& slot, const QPoint& at) {
+  TXnPopupMenu* menu = dm_->Trees.MenuOfTree(slot.widget->objectName().toStdString());
+  if (menu == nullptr) return;
+  // The popup's point and tree (the mouse press already asked about
+  // unsaved changes; a keyboard popup has no press).
+  dm_->XnDragObject.SetCursor(at.x(), at.y());
+  dm_->XnDragObject.SetSourceName(slot.adapter->Name());
+  dm_->AM.Execute("APopUpObjects");
+  QMenu popup(this);
+  popup.setObjectName(QString::fromStdString(menu->Name));
+  std::function<void(QMenu&, const std::vector<TXnMenuEntry>&)> add = [&](QMenu& into,
+                                                                          const std::vector<TXnMenuEntry>& items) {
+    for (const TXnMenuEntry& e : items) {
+      if (!e.Items.empty()) {
+        QMenu* sub = into.addMenu(QString::fromStdString(e.Name));
+        sub->setEnabled(e.Enabled);
+        add(*sub, e.Items);
+      } else if (e.Action.empty()) {
+        into.addSeparator();
+      } else if (QAction* a = actions_->Action(e.Action)) {
+        // The entry's own state and its command's both decide.
+        if (e.Enabled) {
+          into.addAction(a);
+        } else {
+          QAction* off = into.addAction(a->text());
+          off->setEnabled(false);
+        }
+      }
+    }
+  };
+  add(popup, menu->Items);
+  popup.exec(slot.widget->viewport()->mapToGlobal(at));
+}
+
+bool TFMain::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    if (static_cast<QKeyEvent*>(event)->modifiers() & Qt::AltModifier) alt_down_ = true;
+  } else if (event->type() == QEvent::KeyRelease) {
+    if (!(static_cast<QKeyEvent*>(event)->modifiers() & Qt::AltModifier)) alt_down_ = false;
+  } else if (event->type() == QEvent::MouseButtonPress && dm_ != nullptr) {
+    auto* tree = qobject_cast<QTreeWidget*>(watched->parent());
+    auto it = tree ? trees_.find(tree->objectName().toStdString()) : trees_.end();
+    if (it != trees_.end()) {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      const QPoint p = mouse->position().toPoint();
+      try {
+        dm_->Objects.MouseDown(*it->second.adapter, mouse->button() == Qt::LeftButton,
+                               (mouse->modifiers() & Qt::AltModifier) != 0, p.x(), p.y());
+      } catch (const std::exception&) {
+      }
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TFMain::RunCommands(const std::vector<std::string>& commands) {
+  for (const std::string& c : commands) dm_->AM.Execute(c);
+}
+
+void TFMain::BandToggled(TXnBand& band, bool expanded) {
+  if (dm_ == nullptr) return;
+  try {
+    dm_->Frames.DeleteCurrentFrame();
+    if (!expanded) return;
+    auto it = ShowCommands().find(band.Caption());
+    if (it != ShowCommands().end()) RunCommands(it->second);
+    if (band.Caption() == "Structures") bands_->update();
+  } catch (const std::exception&) {
+  }
+}
+
+void TFMain::PageShown(const QString& path) {
+  if (dm_ == nullptr) return;
+  try {
+    dm_->Frames.DeleteCurrentFrame();
+    auto it = ShowCommands().find(path);
+    if (it != ShowCommands().end()) RunCommands(it->second);
+  } catch (const std::exception&) {
+  }
+}
+
+bool TFMain::BandVisible(const std::string& caption) const {
+  TXnBand* band = bands_->Band(ToQString(caption));
+  return band != nullptr && !band->isHidden();
+}
+
+void TFMain::SetBandVisible(const std::string& caption, bool visible) {
+  if (TXnBand* band = bands_->Band(ToQString(caption))) band->setVisible(visible);
+}
+
+void TFMain::CollapseBand(const std::string& caption) {
+  if (TXnBand* band = bands_->Band(ToQString(caption))) band->SetExpanded(false);
+}
+
+void TFMain::SetBandsTop() {
+  const std::vector<TXnBand*>& bands = bands_->Bands();
+  const std::unique_ptr<bool[]> visible(new bool[bands.size()]);
+  for (size_t i = 0; i < bands.size(); ++i) visible[i] = !bands[i]->isHidden();
+  const std::vector<int> order = XnBandOrder(std::span<const bool>(visible.get(), bands.size()));
+  for (size_t i = 0; i < order.size(); ++i) bands[i]->Order = order[i];
+  bands_->Reorder();
+  ToolsInit();
+}
+
+int TFMain::GetScrollBandCount() const { return bands_->VisibleCount(); }
+
+void TFMain::SetHeader(const std::string& text) { header_->setText(ToQString(text)); }
+QString TFMain::HeaderText() const { return header_->text(); }
+
+void TFMain::SetBackPanelVisible(bool visible) { back_panel_->setVisible(visible); }
+
+void TFMain::ToolsInit() { bands_->ToolsInit(); }
+
+void TFMain::SetStatusText(int panel, const std::string& text) {
+  if (panel >= 0 && panel < 4) status_[panel]->setText(ToQString(text));
+}
+QString TFMain::StatusText(int panel) const { return panel >= 0 && panel < 4 ? status_[panel]->text() : QString(); }
+
+void TFMain::SetTextMenu(bool text_menu) {
+  if (main_menu_ == nullptr) return;
+  QMenuBar* show = text_menu ? main_menu_text_ : main_menu_;
+  if (menuBar() == show) return;
+  // setMenuBar deletes the bar it replaces: take it out first.
+  QWidget* old = menuWidget();
+  old->setParent(this);
+  old->hide();
+  setMenuBar(show);
+  show->show();
+}
+
+void TFMain::ShowFirstPages() {
+  for (QTabWidget* tabs : page_controls_) {
+    const QSignalBlocker block(tabs);
+    tabs->setCurrentIndex(0);
+  }
+}
+
+void TFMain::LoadGeometry() {
+  try {
+    store_.GetStoreParameters();
+  } catch (const std::exception&) {
+  }
+}
+
+void TFMain::SaveGeometry() {
+  try {
+    store_.SetStoreParameters();
+  } catch (const std::exception&) {
+  }
+}
+
+void TFMain::closeEvent(QCloseEvent* event) {
+  // The close box asks about unsaved changes as File > Quit does.
+  if (!quitting_ && dm_ != nullptr) {
+    try {
+      if (dm_->Dialogs.ReleasePropertyDialog) dm_->Dialogs.ReleasePropertyDialog();
+      dm_->XnModifWarn.Activate();
+    } catch (const std::exception&) {
+    }
+  }
+  SaveGeometry();
+  event->accept();
+}
+
+void TFMain::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  ToolsInit();
+}
+
+}  // namespace lumen

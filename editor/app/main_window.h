@@ -1,0 +1,122 @@
+#pragma once
+
+#include <QMainWindow>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/core/dm_host.h"
+#include "foundation/params_store.h"
+
+class QLabel;
+class QListWidget;
+class QMenu;
+class QMenuBar;
+class QComboBox;
+class QSplitter;
+class QTabWidget;
+class QTreeWidget;
+
+namespace lumen {
+
+class TDM;
+class TXnBand;
+class TXnBandStack;
+class TXnListWidgetAdapter;
+class TXnQActionBinding;
+class TXnTreeWidgetAdapter;
+class TXnWidgetGeometry;
+
+// The main window `TFMain`: status bar, band column of object trees on the
+// right, editing pane on the left. A shell: every event of its controls is
+// handed to the data module, which it is attached to after both exist.
+class TFMain : public QMainWindow, public TXnMainWindow {
+ public:
+  // `ini` (not owned) names the ini file that keeps the window geometry.
+  explicit TFMain(TCheckIniFile& ini, QWidget* parent = nullptr);
+  ~TFMain() override;
+
+  // Registers the trees and lists with the data module, builds the QActions
+  // of its command set, both main menus and the popup menus, and wires the
+  // controls' events. `dm` must outlive the window's use of it.
+  void AttachDataModule(TDM& dm);
+  // Undoes AttachDataModule; runs before the data module goes away.
+  void DetachDataModule();
+
+  // --- TXnMainWindow ---------------------------------------------------------
+  bool BandVisible(const std::string& caption) const override;
+  void SetBandVisible(const std::string& caption, bool visible) override;
+  void CollapseBand(const std::string& caption) override;
+  void SetBandsTop() override;
+  void SetHeader(const std::string& text) override;
+  void SetBackPanelVisible(bool visible) override;
+  void ToolsInit() override;
+  void SetStatusText(int panel, const std::string& text) override;
+  void SetTextMenu(bool text_menu) override;
+  void ShowFirstPages() override;
+
+  int GetScrollBandCount() const;
+  TXnBandStack* Bands() const { return bands_; }
+  QString StatusText(int panel) const;
+  QString HeaderText() const;
+  QWidget* BackPanel() const { return back_panel_; }
+  TXnQActionBinding* Actions() const { return actions_.get(); }
+  QMenuBar* MainMenu() const { return main_menu_; }
+  QMenuBar* MainMenuText() const { return main_menu_text_; }
+  bool IsAltKeyDown() const { return alt_down_; }
+
+  // FormShow / FormClose: the geometry from and to the settings store.
+  void LoadGeometry();
+  void SaveGeometry();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  struct TreeSlot {
+    QTreeWidget* widget;
+    std::string filter;
+    std::unique_ptr<TXnTreeWidgetAdapter> adapter;
+  };
+  struct ListSlot {
+    QWidget* widget;
+    std::unique_ptr<TXnListWidgetAdapter> adapter;
+  };
+
+  void BuildBands();
+  QWidget* BuildPage(const void* page_def);
+  QTreeWidget* NewTree(const char* name, const char* filter);
+  QListWidget* NewList(const char* name);
+  QComboBox* NewCombo(const char* name);
+  QMenuBar* BuildMainMenu(bool text_menu);
+  void WireTree(TreeSlot& slot);
+  void WireList(ListSlot& slot);
+  void ShowTreePopup(TreeSlot& slot, const QPoint& at);
+  void RunCommands(const std::vector<std::string>& commands);
+  void BandToggled(TXnBand& band, bool expanded);
+  void PageShown(const QString& path);
+
+  TCheckIniFile& ini_;
+  TDM* dm_ = nullptr;
+  bool alt_down_ = false;
+  bool quitting_ = false;  // closing through File > Quit, which asked already
+  QLabel* status_[4] = {};
+  QWidget* back_panel_ = nullptr;
+  QLabel* header_ = nullptr;
+  QWidget* pan_pag_ev_ = nullptr;
+  QSplitter* splitter_ = nullptr;
+  TXnBandStack* bands_ = nullptr;
+  QMenuBar* main_menu_ = nullptr;
+  QMenuBar* main_menu_text_ = nullptr;
+  std::vector<QTabWidget*> page_controls_;
+  std::map<std::string, TreeSlot> trees_;
+  std::map<std::string, ListSlot> lists_;
+  std::unique_ptr<TXnQActionBinding> actions_;
+  std::unique_ptr<TXnWidgetGeometry> geometry_;
+  TXnParamsStore store_;
+};
+
+}  // namespace lumen

@@ -1,0 +1,341 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+
+#include "editor/app/band_stack.h"
+#include "editor/app/login_dialog.h"
+#include "editor/app/lumdesk_app.h"
+#include "editor/app/main_window.h"
+#include "editor/app/start_window.h"
+#include "editor/core/band_layout.h"
+#include "editor/core/command_set.h"
+#include "editor/core/connection_profiles.h"
+#include "editor/core/data_module.h"
+#include "foundation/ini_file.h"
+#include "foundation/scrambler.h"
+#include "editor/core/widgets/action_binding.h"
+#include "testing/mariadb_fixture.h"
+#include "testing/schema_fixture.h"
+#include "testing/offscreen_app.h"
+
+// fontconfig keeps a cache for the life of the process; LeakSanitizer would
+// report it at exit. One definition per test program.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace lumen {
+namespace {
+
+
+void Screenshot(QWidget& w, const char* file) {
+  QDir().mkpath(LUMEN_TEST_OUTPUT_DIR);
+  w.grab().save(QString(LUMEN_TEST_OUTPUT_DIR) + "/" + file);
+}
+
+// An editor database with the administrator "webmaster" and a user "clerk"
+// whose tool rights hide the Structures, Meta and Statistics bands, and an
+// ini file with one profile that reaches it.
+class LumdeskTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::OffscreenApp();
+    testing::LoadLocalSchema(db_, "webmaster");
+    TXnSCoder coder;
+    coder.SetCoder(xnctCosCode);
+    const std::string psw = EncHexString(coder.Encrypt("clerkpw"));
+    db_.Exec("INSERT INTO empl (id,label,id_fk_rtree,firstname,middlename,lastname,lg,psw) VALUES "
+             "(2,'',0,'','','Clerk','clerk','" + psw + "')");
+    db_.Exec("INSERT INTO adml (label,fkr,fke,priv,stat) VALUES ('Connection',0,2,'authent','y'),"
+             "('Tools: Structures',0,2,'toolstruc','y'),('Tools: Meta',0,2,'toolmeta','y'),"
+             "('Tools: Statistics',0,2,'toolstat','y')");
+
+    ini_path_ = std::filesystem::temp_directory_path() / ("lumdesk_test_" + db_.name() + ".ini");
+    const testing::DbEndpoint& e = db_.endpoint();
+    IniDocument doc;
+    SaveProfile(doc, "Other", {1, {"127.0.0.1", "nosuchdb", "nobody", "x", "1"}}, coder);
+    SaveProfile(doc, "Local",
+                {1, {e.host, db_.name(), e.user, e.password, std::to_string(e.port)}}, coder);
+    SetDefaultConnection(doc, "Local");
+    IniFile(ini_path_.string()).Save(doc);
+    setenv(TCheckIniFile::kOverrideVariable, ini_path_.c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv(TCheckIniFile::kOverrideVariable);
+    std::filesystem::remove(ini_path_);
+  }
+
+  // Every band switched on in the stored view state.
+  static void ShowAllBands(TDM& dm) {
+    TXnParamsStore& store = dm.XnParamsStore;
+    for (int i = 0; i < store.ParamItems().Count(); ++i) {
+      TXnParamItem& item = store.ParamItems().GetItem(i);
+      if (item.ParamKind() == xnpkBoolean) item.SetValue(true);
+    }
+    store.SetStoreParameters();
+  }
+
+  // Logs in through the dialog: login, then password (typed after the
+  // password page appears).
+  static void ScriptLogin(TLumdesk& app, const QString& login, const QString& password,
+                          bool screenshot = false) {
+    app.OnLoginDialog = [login, password, screenshot](TFAuthorization& dialog) {
+      QTimer::singleShot(0, &dialog, [&dialog, login, password, screenshot] {
+        EXPECT_FALSE(dialog.Ok()->isEnabled());
+        EXPECT_EQ(dialog.Connections()->currentText(), "Local");
+        EXPECT_EQ(dialog.Info()->text(), "Database Type: \"MYSQL\"");
+        dialog.Login()->setText(login);
+        EXPECT_TRUE(dialog.Ok()->isEnabled());
+        if (screenshot) Screenshot(dialog, "lumdesk_login_dialog.png");
+        dialog.Ok()->click();
+        if (!dialog.PasswordPage()) {
+          dialog.reject();
+          return;
+        }
+        dialog.Password()->setText(password);
+        dialog.Ok()->click();
+        if (dialog.isVisible()) dialog.reject();
+      });
+    };
+  }
+
+  static std::vector<QString> VisibleBandOrder(TFMain& w) {
+    std::vector<std::pair<int, QString>> bands;
+    for (TXnBand* b : w.Bands()->Bands())
+      if (!b->isHidden()) bands.emplace_back(b->y(), b->Caption());
+    std::sort(bands.begin(), bands.end());
+    std::vector<QString> out;
+    for (auto& [y, c] : bands) out.push_back(c);
+    return out;
+  }
+
+  testing::ScratchDatabase db_;
+  std::filesystem::path ini_path_;
+};
+
+TEST_F(LumdeskTest, StartsLogsInAsAdministratorShowsTheBandsAndQuits) {
+  TLumdesk app;
+  TFMain& w = app.FMain();
+  app.Prompt().OnShow = [](QMessageBox& box) {
+    ADD_FAILURE() << "unexpected question: " << box.text().toStdString();
+    box.reject();
+  };
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(w.HeaderText(), "Site Not Found");
+  EXPECT_FALSE(w.BackPanel()->isVisibleTo(&w));
+  EXPECT_EQ(w.StatusText(1), "No Connection");
+  EXPECT_EQ(w.StatusText(2), "Timer: Stop");
+  EXPECT_EQ(w.StatusText(3), "User: Unknown");
+  EXPECT_EQ(w.windowTitle(), "Lumenforge Build - 4.0.0.1");
+
+  bool main_visible_during_start = true;
+  int ticks_after_created = -1;
+  app.RunStart([&](TFStart& start) {
+    start.Timer.setInterval(20);
+    main_visible_during_start = w.isVisible();
+    QTimer::singleShot(0, &start, [&start] { Screenshot(start, "lumdesk_start_window.png"); });
+    start.CreatePropertyDialog = [&](TFStart& s) {
+      ticks_after_created = 0;
+      s.CanStartprog = true;
+      EXPECT_TRUE(s.isVisible());
+    };
+  });
+  EXPECT_FALSE(main_visible_during_start);
+  EXPECT_EQ(ticks_after_created, 0);  // the dialog was created on a tick before the closing one
+  EXPECT_TRUE(w.isVisible());
+
+  ShowAllBands(app.DM());
+  w.resize(1000, 700);
+  ScriptLogin(app, "webmaster", "webmaster", true);
+  ASSERT_TRUE(app.DM().AM.Execute("AAuthorization"));
+  EXPECT_GT(app.DM().XnAdml.UserId(), 0);
+  EXPECT_TRUE(app.DM().bActivated());
+  EXPECT_TRUE(app.DM().XnTimeConnection.Enabled());
+  EXPECT_TRUE(w.BackPanel()->isVisible());
+  EXPECT_EQ(w.StatusText(1).toStdString().find("Local") != std::string::npos, true) << w.StatusText(1).toStdString();
+  EXPECT_EQ(w.GetScrollBandCount(), 10);
+  std::vector<QString> expected;
+  for (const TXnBandDef& b : XnMainBands()) expected.push_back(QString::fromUtf8(b.Caption.data(), b.Caption.size()));
+  QApplication::processEvents();
+  EXPECT_EQ(VisibleBandOrder(w), expected);
+  for (TXnBand* b : w.Bands()->Bands()) EXPECT_FALSE(b->Expanded()) << b->Caption().toStdString();
+
+  // Expanding a band collapses the others and fills the column.
+  TXnBand* pages = w.Bands()->Band("Html Pages");
+  TXnBand* links = w.Bands()->Band("Html Links");
+  pages->Header()->click();
+  links->Header()->click();
+  EXPECT_FALSE(pages->Expanded());
+  EXPECT_TRUE(links->Expanded());
+  QApplication::processEvents();
+  const int column = w.Bands()->height();
+  EXPECT_EQ(links->height(), XnBandExpandedHeight(column, 10, 0, 0));
+  w.resize(1000, 800);
+  QApplication::processEvents();
+  EXPECT_EQ(links->height(), XnBandExpandedHeight(w.Bands()->height(), 10, 0, 0));
+  EXPECT_GT(w.Bands()->height(), column);  // re-sized at once
+  pages->Header()->click();
+  QApplication::processEvents();
+  Screenshot(w, "lumdesk_main_window_admin.png");
+
+  // The admin menu is on for an administrator.
+  EXPECT_TRUE(w.Actions()->Action("AMUsers")->isEnabled());
+
+  // The clock ticks while logged in; the tick writes status panel 2.
+  app.DM().XnTimeConnection.Tick();
+  EXPECT_TRUE(w.StatusText(2).contains("00:00:0")) << w.StatusText(2).toStdString();
+
+  ASSERT_TRUE(app.DM().AM.Execute("AQuit"));
+  EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(LumdeskTest, UserWithFewRightsSeesFewerBands) {
+  TLumdesk app;
+  TFMain& w = app.FMain();
+  app.RunStart([](TFStart& s) { s.Timer.setInterval(10); });
+  w.resize(1000, 700);
+  ScriptLogin(app, "clerk", "clerkpw");
+  app.DM().AM.Execute("AAuthorization");
+  ASSERT_EQ(app.DM().XnAdml.UserId(), 2);
+  QApplication::processEvents();
+  EXPECT_EQ(w.GetScrollBandCount(), 7);
+  EXPECT_EQ(VisibleBandOrder(w), (std::vector<QString>{"Design Objects", "Menu", "Html Pages", "Html Links",
+                                                       "Search Machine", "Miscellaneous", "Galleries"}));
+  // Hidden bands stand after the visible ones.
+  int last_visible = -1, first_hidden = 1000;
+  for (TXnBand* b : w.Bands()->Bands()) {
+    if (b->isHidden()) first_hidden = std::min(first_hidden, b->Order);
+    else last_visible = std::max(last_visible, b->Order);
+  }
+  EXPECT_LT(last_visible, first_hidden);
+  EXPECT_FALSE(w.Actions()->Action("AToggleStructure")->isEnabled());
+  // No administration rights: the admin commands stay off and refuse to run.
+  QAction* users = w.Actions()->Action("AMUsers");
+  EXPECT_FALSE(users->isEnabled());
+  EXPECT_FALSE(app.DM().AM.Execute("AMUsers"));
+  w.close();
+}
+
+TEST_F(LumdeskTest, LoginDialogRules) {
+  TLumdesk app;
+  TFAuthorization dialog(app.DM(), &app.FMain());
+  dialog.show();
+  QApplication::processEvents();
+  EXPECT_EQ(dialog.Connections()->count(), 2);
+  EXPECT_FALSE(dialog.Ok()->isEnabled());
+  dialog.Login()->setText("x");
+  EXPECT_TRUE(dialog.Ok()->isEnabled());
+  dialog.Login()->clear();
+  EXPECT_FALSE(dialog.Ok()->isEnabled());
+
+  // An unknown login: the component refuses it and "Login" is emptied.
+  dialog.Login()->setText("nobody");
+  dialog.Ok()->click();
+  EXPECT_EQ(dialog.Info()->text(), "No user in Database!");
+  EXPECT_FALSE(dialog.PasswordPage());
+  EXPECT_TRUE(dialog.Login()->text().isEmpty());
+  EXPECT_FALSE(dialog.Ok()->isEnabled());
+
+  // Three wrong passwords leave only Cancel.
+  dialog.Login()->setText("webmaster");
+  dialog.Ok()->click();
+  ASSERT_TRUE(dialog.PasswordPage());
+  for (int i = 0; i < 3; ++i) {
+    dialog.Password()->setText("wrong");
+    EXPECT_EQ(dialog.Ok()->isEnabled(), true) << i;
+    dialog.Ok()->click();
+    EXPECT_EQ(dialog.Info()->text(), "Authentification Failed!");
+  }
+  dialog.Password()->setText("webmaster");
+  EXPECT_FALSE(dialog.Ok()->isEnabled());
+
+  // Cancelling after the login stage leaves nobody logged in.
+  dialog.reject();
+  EXPECT_EQ(app.DM().XnAdml.UserId(), 0);
+  EXPECT_FALSE(app.DM().XnTimeConnection.Enabled());
+  EXPECT_FALSE(app.DM().bActivated());
+}
+
+TEST_F(LumdeskTest, NoProfileLeavesOkDisabled) {
+  IniFile(ini_path_.string()).Save(IniDocument());
+  TLumdesk app;
+  TFAuthorization dialog(app.DM(), &app.FMain());
+  dialog.show();
+  QApplication::processEvents();
+  EXPECT_EQ(dialog.Connections()->count(), 0);
+  dialog.Login()->setText("webmaster");
+  EXPECT_FALSE(dialog.Ok()->isEnabled());
+  dialog.reject();
+}
+
+TEST_F(LumdeskTest, ClosingByTheCloseBoxAsksAboutUnsavedChanges) {
+  TLumdesk app;
+  TFMain& w = app.FMain();
+  app.RunStart([](TFStart& s) { s.Timer.setInterval(10); });
+  app.DM().XnModifWarn.SetModif(0, true);
+  std::vector<std::string> asked;
+  app.Prompt().OnShow = [&](QMessageBox& box) {
+    asked.push_back(box.windowTitle().toStdString() + "|" + box.text().toStdString());
+    box.button(QMessageBox::No)->click();
+  };
+  w.close();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(LumdeskTest, MainMenusAreBuiltFromTheCommandTable) {
+  TLumdesk app;
+  TFMain& w = app.FMain();
+  // Every command of the table has its QAction with the table's caption.
+  for (int i = 0; i < app.DM().AM.Count(); ++i) {
+    TXnAction& a = app.DM().AM[i];
+    QAction* q = w.Actions()->Action(a.Name());
+    ASSERT_NE(q, nullptr) << a.Name();
+    EXPECT_EQ(q->text().toStdString(), a.Caption().empty() ? a.Name() : a.Caption());
+  }
+  struct Case {
+    const char* menu;
+    std::vector<std::string> entries;  // "-" separator, ">" submenu
+  } cases[] = {
+      {"File", {">Database", "ADataLanguage", "-", "AQuit"}},
+      {"Edit", {"EditUndo1", "-", "EditCut1", "EditCopy1", "EditPaste1", "-", "EditSelectAll1", "-", "AMPref", "-"}},
+      {"Admin", {"ACurrentUserPass", "AMUsers", "-", "ASiteRegisteredUsers", "ASiteRegisteredUserGroups", "-",
+                 "AContextsList"}},
+      {"Help", {"AHelp"}},
+  };
+  for (const Case& c : cases) {
+    QMenu* menu = nullptr;
+    for (QAction* top : w.MainMenu()->actions())
+      if (top->text() == c.menu) menu = top->menu();
+    ASSERT_NE(menu, nullptr) << c.menu;
+    std::vector<std::string> got;
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator()) got.push_back("-");
+      else if (a->menu()) got.push_back(">" + a->text().toStdString());
+      else got.push_back(a->objectName().toStdString());
+    }
+    EXPECT_EQ(got, c.entries) << c.menu;
+  }
+  // Logged out: the logged-in commands are off and refuse to run.
+  EXPECT_FALSE(w.Actions()->Action("AMPref")->isEnabled());
+  EXPECT_FALSE(app.DM().AM.Execute("AMPref"));
+  EXPECT_TRUE(w.Actions()->Action("AAuthorization")->isEnabled());
+  // The text menu shows the rich-text editor's commands in Edit.
+  w.SetTextMenu(true);
+  EXPECT_EQ(w.menuBar(), w.MainMenuText());
+  w.SetTextMenu(false);
+  EXPECT_EQ(w.menuBar(), w.MainMenu());
+}
+
+}  // namespace
+}  // namespace lumen
