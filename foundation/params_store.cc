@@ -369,7 +369,12 @@ void TXnParamsStore::Read(int first, int last) {
   if (!Usable()) return;
   if (PageServer() && parent_control_) return;
   check_ini_file_->Activate();
-  const IniDocument doc = check_ini_file_->Open().Load();
+  ReadFrom(check_ini_file_->Open().Load(), first, last);
+}
+
+void TXnParamsStore::ReadFrom(const IniDocument& doc, int first, int last) {
+  if (!Usable()) return;
+  if (PageServer() && parent_control_) return;
   const std::string section = SectionName();
 
   if (parent_control_) {

@@ -186,6 +186,12 @@ class TXnParamsStore {
   // The same for one item; an index outside 0..count-1 does nothing.
   void GetStoreParameter(int index);
   void SetStoreParameter(int index);
+  // The reads above from a copy of the file already in memory, for a holder
+  // that reads the file once and looks up many values in it.
+  void GetStoreParameters(const IniDocument& doc) { ReadFrom(doc, 0, items_.Count()); }
+  void GetStoreParameter(int index, const IniDocument& doc) {
+    if (index >= 0 && index < items_.Count()) ReadFrom(doc, index, index + 1);
+  }
   // Removes the whole section from the ini file.
   void ClearSection(std::string_view section_name);
   // Replaces `strs` with the key names of the section in file order and
@@ -204,6 +210,7 @@ class TXnParamsStore {
   bool PageServer() const;
   // Reads items [first, last) from one load of the file.
   void Read(int first, int last);
+  void ReadFrom(const IniDocument& doc, int first, int last);
   // Writes items [first, last) with one load and one save of the file.
   void Write(int first, int last);
   void WriteItems(IniDocument& doc, const std::string& section, bool maximized, int first,

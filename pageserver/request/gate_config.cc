@@ -45,8 +45,17 @@ TGateConfig::TGateConfig() {
   host_store_.ParamItems().Add(xnpkString);
 }
 
+const IniDocument& TGateConfig::File() {
+  if (hold_ && held_) return *held_;
+  check_ini_file_.Activate();
+  IniDocument doc = check_ini_file_.Open().Load();
+  if (hold_) return held_.emplace(std::move(doc));
+  fresh_ = std::move(doc);
+  return fresh_;
+}
+
 void TGateConfig::LoadConfig(TConnectParams& connect_params) {
-  params_store_.GetStoreParameters();
+  params_store_.GetStoreParameters(File());
   connect_params.CopyFrom(connect_params_mysql_);
   connect_params.Clear(false, true);
   connect_params.AddParameter("database", Param(kDatabase));
@@ -62,7 +71,7 @@ std::string TGateConfig::Param(ParamItem item) const {
 }
 
 int64_t TGateConfig::ReadGmt() {
-  params_store_.GetStoreParameter(kGmt);
+  params_store_.GetStoreParameter(kGmt, File());
   const TXnParamValue& v = params_store_.ParamItems().GetItem(kGmt).Value();
   const auto* i = std::get_if<int64_t>(&v);
   return i ? *i : 0;
@@ -76,7 +85,7 @@ std::string TGateConfig::GetHostParam(const std::string& section, const std::str
   item.SetValue(std::string());
   item.SetParamName(key);
   host_store_.SetNameSection(section);
-  host_store_.GetStoreParameters();
+  host_store_.GetStoreParameters(File());
   return AsText(item.Value());
 }
 
@@ -92,8 +101,7 @@ std::string TGateConfig::GetSuffix(const std::string& host) {
 std::optional<bool> TGateConfig::IsNamedHost(const std::string& host) {
   static const char* const kHostSections[] = {"segment", "traffin", "traffout", "sitepass",
                                               "redir",   "deflang", "filefolder"};
-  check_ini_file_.Activate();
-  const IniDocument ini = check_ini_file_.Open().Load();
+  const IniDocument& ini = File();
   bool any = false;
   for (const char* section : kHostSections) {
     for (const std::string& key : ini.ReadSection(section)) {

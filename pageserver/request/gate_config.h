@@ -6,6 +6,7 @@
 
 #include "foundation/check_ini_file.h"
 #include "foundation/connect_params.h"
+#include "foundation/ini_file.h"
 #include "foundation/params_store.h"
 #include "pageserver/search/charset_convert.h"
 
@@ -17,6 +18,11 @@ namespace lumen {
 // "redir", "deflang" and "filefolder" one key per request host; "servpath"
 // the key "servpath"; "formvalid" keys LANG:N. Missing keys read as empty
 // (integers as 0).
+//
+// Outside a request every lookup reads the file as it is now. Between
+// HoldFile and ReleaseFile (one request) the file is read once, on the first
+// lookup, and every lookup reads that copy: a changed or broken file is seen
+// by the next request.
 //
 // The file holds a database password: keep it outside the document root,
 // readable only by the server's user.
@@ -30,6 +36,14 @@ class TGateConfig {
   TGateConfig(const TGateConfig&) = delete;
   TGateConfig& operator=(const TGateConfig&) = delete;
 
+  // Keeps the file's text for the lookups that follow, from the first of
+  // them until ReleaseFile.
+  void HoldFile() { hold_ = true; }
+  void ReleaseFile() {
+    hold_ = false;
+    held_.reset();
+  }
+
   // Reads section "params", fills `connect_params` from the template
   // (driver settings copied, then the parameters "database", "hostname",
   // "user_name", "password" in this order, and "port" when the file names
@@ -39,7 +53,7 @@ class TGateConfig {
 
   // Values of section "params" as the last LoadConfig read them.
   std::string Param(ParamItem item) const;
-  // [params] gmt read afresh from the file.
+  // [params] gmt read afresh from the file (from the held copy in a request).
   int64_t ReadGmt();
   TXnCharsetEncodingType CharSource() const { return CharsetFromName(Param(kCharSource)); }
   TXnCharsetEncodingType CharDest() const { return CharsetFromName(Param(kCharDest)); }
@@ -72,7 +86,13 @@ class TGateConfig {
   TConnectParams& ConnectParamsMYSQL() { return connect_params_mysql_; }
 
  private:
+  // The file's text: the held copy, or a fresh read outside a request.
+  const IniDocument& File();
+
   TCheckIniFile check_ini_file_{TCheckIniFile::Program::kPageServer};
+  bool hold_ = false;
+  std::optional<IniDocument> held_;  // read on the first lookup while held
+  IniDocument fresh_;                // the last read outside a request
   TXnParamsStore params_store_;  // section "params"
   TXnParamsStore host_store_;    // one item; section and key set per lookup
   TConnectParams connect_params_mysql_;

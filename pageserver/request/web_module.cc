@@ -54,6 +54,13 @@ TWebM::TWebM() : clock_(SystemLocalTime), log_(&std::cerr) {
 
 int TWebM::Run(const CgiEnvironment& env, std::istream& in, std::ostream& out, std::ostream& log) {
   log_ = &log;
+  // One read of lumgate.ini serves the whole request; the next request reads
+  // the file again.
+  struct HeldConfig {
+    TGateConfig& config;
+    explicit HeldConfig(TGateConfig& c) : config(c) { config.HoldFile(); }
+    ~HeldConfig() { config.ReleaseFile(); }
+  } held(config_);
   const int code = CgiApplication(dispatcher_).Run(env, in, out, log);
   log_ = &std::cerr;
   out.flush();

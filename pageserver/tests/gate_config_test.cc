@@ -142,6 +142,34 @@ TEST_F(GateConfigTest, GmtIsReadAfresh) {
   EXPECT_EQ(fresh.ReadGmt(), 0) << "and a fresh module reads 0";
 }
 
+TEST_F(GateConfigTest, HeldFileIsReadOnceUntilReleased) {
+  config_.HoldFile();
+  TConnectParams params;
+  config_.LoadConfig(params);
+  // Rewritten mid-request: the request keeps the text it started with.
+  cwd_.WriteIni("[params]\ngmt=5\n[segment]\na.example=_new\n[deflang]\nc.example=fr\n");
+  EXPECT_EQ(config_.ReadGmt(), -3);
+  EXPECT_EQ(config_.GetSuffix("a.example"), "_a");
+  EXPECT_EQ(config_.GetDefaultLang("c.example"), "en");
+  EXPECT_EQ(config_.IsNamedHost("c.example"), std::optional<bool>(false));
+  config_.ReleaseFile();
+  // The next request sees the file as it is now.
+  EXPECT_EQ(config_.ReadGmt(), 5);
+  EXPECT_EQ(config_.GetSuffix("a.example"), "_new");
+  EXPECT_EQ(config_.GetDefaultLang("c.example"), "fr");
+  EXPECT_EQ(config_.IsNamedHost("c.example"), std::optional<bool>(true));
+}
+
+TEST(GateConfigHeldFile, FirstLookupReadsTheFileNotHoldFile) {
+  TempCwd cwd;
+  TGateConfig config;
+  config.HoldFile();
+  cwd.WriteIni("[segment]\nlocalhost=_late\n");
+  EXPECT_EQ(config.GetSuffix(""), "_late") << "written after HoldFile, before the first lookup";
+  std::filesystem::remove(cwd.dir() / "lumgate.ini");
+  EXPECT_EQ(config.GetSuffix(""), "_late") << "a file gone mid-request changes nothing in it";
+}
+
 TEST(GateConfigMissingIni, EverythingReadsEmptyAndNothingIsCreated) {
   TempCwd cwd;
   TGateConfig config;

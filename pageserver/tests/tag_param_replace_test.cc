@@ -230,4 +230,28 @@ TEST(FormValidation, RepeatedAndMalformedTokensEnd) {
 }
 
 }  // namespace
+TEST(ReplaceText, FindsEveryCopyInEitherCase) {
+  struct Case {
+    const char* name;
+    std::string text, from, to;
+    TXnReplaceFlags flags;
+    std::string want;
+    int count;
+  } cases[] = {
+      {"tag, ignoring case", "a<#X>b<#x>c", "<#x>", "-", {true, true}, "a-b-c", 2},
+      {"letter first, both cases", "Name name NAME", "name", "n", {true, true}, "n n n", 3},
+      {"first copy only", "ab AB ab", "ab", "x", {false, true}, "x AB ab", 1},
+      {"case kept when asked", "ab AB ab", "AB", "x", {true, false}, "ab x ab", 1},
+      {"at the very end", "xxxEnd", "end", "!", {true, true}, "xxx!", 1},
+      {"first char near the end, no room", "xxxE", "end", "!", {true, true}, "xxxE", 0},
+      {"partial match before a full one", "<#pag<#page>", "<#PAGE>", "p", {true, true}, "<#pagp", 1},
+      {"high bytes compared as they are", "\xC0\xE0\xC0", "\xC0", "a", {true, true}, "a\xE0" "a", 2},
+      {"nothing to find", "abc", "zz", "y", {true, true}, "abc", 0},
+  };
+  for (Case& c : cases) {
+    EXPECT_EQ(ReplaceText(c.text, c.from, c.to, c.flags), c.count) << c.name;
+    EXPECT_EQ(c.text, c.want) << c.name;
+  }
+}
+
 }  // namespace lumen

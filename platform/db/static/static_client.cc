@@ -14,7 +14,10 @@ void PrepareStaticClient() {
   // parameters), so the system's OpenSSL configuration, which only shapes
   // TLS, need not be parsed at every start. OpenSSL reads its configuration
   // once per process: this call settles it before the client starts.
-  OPENSSL_init_crypto(OPENSSL_INIT_NO_LOAD_CONFIG, nullptr);
+  // Its tables live until the process ends, which frees them anyway:
+  // tearing them down one by one at exit cost a short program (a page view)
+  // as much as building them.
+  OPENSSL_init_crypto(OPENSSL_INIT_NO_LOAD_CONFIG | OPENSSL_INIT_NO_ATEXIT, nullptr);
 }
 
 }  // namespace lumen::db_internal
