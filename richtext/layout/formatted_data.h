@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/canvas/canvas.h"
+#include "richtext/layout/clipboard_payload.h"
 #include "richtext/model/para_style.h"
 #include "richtext/model/xn_data.h"
 
@@ -271,6 +272,20 @@ class TCustomXNFormattedData : public TCustomXNData {
 
   // --- Search ---
   bool SearchText(bool Down, bool MatchCase, bool WholeWord, std::string s);
+
+  // --- Copy ---
+  // Copies the selection in the formats the options ask for (the editor's
+  // own, text, Unicode text) and hands them to SetClipboard. True when the
+  // options copy anything at all.
+  bool CopyDef(TColor Color, const TXnBackgroundValues* Background);
+  // The payload of CopyDef without handing it on.
+  TXNClipboardPayload MakeCopyPayload(TColor Color, const TXnBackgroundValues* Background);
+  // The view puts the payload on the platform clipboard.
+  virtual void SetClipboard(const TXNClipboardPayload& Payload) { (void)Payload; }
+  virtual bool IsAssignedCopy() { return false; }
+  virtual void DoCopy() {}
+  void XNFGetLimits(bool Selection, int& StartItem, int& EndItem, int& StartOffs,
+                    int& EndOffs) override;
 
   TXNOptions Options = TXNOptions::FromBits(kXnDefaultOptions);
   int FSelStartNo = -1, FSelStartOffs = 0, FSelEndNo = -1, FSelEndOffs = 0;
