@@ -19,9 +19,9 @@ constexpr const char* kEmptyDocument =
 
 }  // namespace
 
-void TXNControlData::PaintBuffered(Canvas& c, const Rect& Clip, TColor BackColor) {
-  c.SetBrush(Brush{BackColor, BrushStyle::kSolid});
-  c.FillRect(Rect{0, 0, Clip.Width(), Clip.Height()});
+void TXNControlData::PaintBuffered(Canvas& c, const Rect& Clip, const TXNBackground& Background,
+                                   TColor BackColor) {
+  Background.Draw(c, Clip, GetHOffs(), GetVOffs(), GetWidth(), GetHeight(), BackColor);
   std::string failure;
   try {
     c.Save();

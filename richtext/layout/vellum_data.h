@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "richtext/layout/background.h"
 #include "richtext/layout/formatted_data.h"
 
 namespace lumen {
@@ -32,10 +33,11 @@ enum TXNTabNavigationType : uint8_t { xntnNone = 0, xntnTab, xntnCtrlTab };
 class TXNControlData : public TCustomXNFormattedData {
  public:
   explicit TXNControlData(TXNRStyle* Style = nullptr) : TCustomXNFormattedData(Style) {}
-  // Fills the clip with the background colour, then paints the document; an
-  // error while painting leaves "Error:" and its message in red at the
-  // clip's top-left instead of escaping.
-  void PaintBuffered(Canvas& Canvas, const Rect& Clip, TColor BackColor);
+  // Draws the background of the clip (client coordinates) into the buffer
+  // Canvas, then the document; an error while painting leaves "Error:" and
+  // its message in red at the buffer's top-left instead of escaping.
+  void PaintBuffered(Canvas& Canvas, const Rect& Clip, const TXNBackground& Background,
+                     TColor BackColor);
 
   int TopLevelFocusedItemNo = -1;
   TCustomXNFormattedData* TopLevelFocusedXNData = nullptr;
@@ -134,7 +136,7 @@ class TVellumXNData : public TXNControlData {
   int MinTextWidth = 0, MaxTextWidth = 0;
   int Cursor = 0;
   TColor Color = clNone;  // the view's own colour; clNone takes the sheet's
-  TXnBackgroundValues Background;
+  TXNBackground Background;
   int FSmallStep = kDefSmallStep;
   int WheelStep = 2;
   int XSize = 0, YSize = 0;  // pixels, units

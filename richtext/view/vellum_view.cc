@@ -163,7 +163,7 @@ void TXnVellum::paintEvent(QPaintEvent* e) {
     {
       QPainter bp(&buffer);
       QtCanvas c(&bp);
-      data_->PaintBuffered(c, clip, data_->GetColor());
+      data_->PaintBuffered(c, clip, data_->Background, data_->GetColor());
     }
     painter.drawImage(q.topLeft(), buffer);
   });

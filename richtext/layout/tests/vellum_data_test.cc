@@ -119,7 +119,7 @@ TEST(VellumData, CopyGoesToTheWindowsClipboardAndPaintFailuresShowInRed) {
     throw std::runtime_error("broken item");
   };
   FixedMetricsCanvas target(200, 50);
-  v.data.PaintBuffered(target, Rect{0, 0, 200, 50}, clWhite);
+  v.data.PaintBuffered(target, Rect{0, 0, 200, 50}, v.data.Background, clWhite);
   const CanvasCall& last = target.Calls().back();
   EXPECT_EQ(last.op, "TextOut");
   EXPECT_EQ(last.text, u"Error:broken item");
