@@ -309,8 +309,8 @@ class TCustomXNFormattedData : public TCustomXNData {
   int DocumentHeight = 0;
   int TextWidth = -1;
 
-  // Text measured by the last layout runs, and measuring calls made for it:
-  // figures for the benchmarks.
+  // Measuring calls layout has made (the caller resets it): one per run,
+  // however many lines the run wraps into.
   int64_t MeasureCalls = 0;
 
  protected:
