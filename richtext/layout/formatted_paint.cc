@@ -6,6 +6,9 @@
 
 #include "richtext/layout/formatted_data.h"
 #include "richtext/layout/xn_unicode.h"
+#include "richtext/model/edit_area_item.h"
+#include "richtext/model/list_style.h"
+#include "richtext/model/marker_item.h"
 #include "richtext/model/style_sheet.h"
 
 namespace lumen {
@@ -21,6 +24,29 @@ std::string SubRun(const std::string& s, bool Unicode, int From, int To) {
   const size_t unit = Unicode ? 2 : 1;
   if (To < From) return {};
   return s.substr(static_cast<size_t>(From - 1) * unit, static_cast<size_t>(To - From + 1) * unit);
+}
+
+// List markers (their number, bullet or picture) and placeholder pictures;
+// other non-text items draw nothing yet.
+void PaintNonText(const TCustomXNItemInfo* item, const TXNRStyle& sheet, Canvas& c, int x, int y,
+                  int height) {
+  if (const auto* marker = dynamic_cast<const TXNMarkerItemInfo*>(item)) {
+    const TXNListLevel* level = marker->GetLevelInfo(&sheet);
+    if (!level) return;
+    if (!level->Picture().IsNull()) {
+      c.DrawImage(x, y + (height - level->Picture().Height()) / 2, level->Picture());
+      return;
+    }
+    if (marker->FDisplayString.empty()) return;
+    const FontDesc* font = level->FontIfAny();
+    c.SetFont(font ? *font : TXNListLevel().Font());
+    c.SetBrush(Brush{c.GetBrush().color, BrushStyle::kClear});
+    c.TextOut(x, y + height - marker->FDescent - c.Metrics().ascent, marker->FDisplayString);
+    return;
+  }
+  if (const auto* field = dynamic_cast<const TXnDBCustomField*>(item)) {
+    if (!field->Image.IsNull()) c.DrawImage(x, y, field->Image);
+  }
 }
 
 }  // namespace
@@ -87,8 +113,12 @@ void TCustomXNFormattedData::PaintTo(Canvas& c, Rect AClipRect) {
     const int ItemNo = d.ItemNo;
     const int style = GetItemStyle(ItemNo);
     const TCustomXNItemInfo* item = GetItem(ItemNo);
-    if (style < 0) continue;  // non-text items have no painter of their own yet
     if (d.Top + d.Height + d.ExtraSpaceBelow <= shifted.top) continue;  // wholly above the clip
+    if (style < 0) {
+      PaintNonText(item, sheet, c, d.Left - xshift, d.Top - yshift, d.Height);
+      LastDrawnStyle = -1;
+      continue;
+    }
 
     if (style != LastDrawnStyle) {
       LastDrawnStyle = style;

@@ -106,3 +106,22 @@ TEST(Paint, ParagraphBackgroundFillsTheParagraph) {
 
 }  // namespace
 }  // namespace lumen
+
+namespace lumen {
+namespace {
+
+TEST(Paint, ListMarkersDrawTheirText) {
+  Doc d;
+  TXNMarkerItemInfo* m = d.Marker(20);
+  m->FDisplayString = "1.";
+  d.Text("item", 0, 0, true);
+  d.Format();
+  FixedMetricsCanvas target(300, 100);
+  d.data.PaintTo(target, Rect{0, 0, 300, 100});
+  const std::string drawn = Drawn(target);
+  EXPECT_NE(drawn.find("1."), std::string::npos) << drawn;
+  EXPECT_NE(drawn.find("item"), std::string::npos) << drawn;
+}
+
+}  // namespace
+}  // namespace lumen

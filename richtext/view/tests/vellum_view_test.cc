@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "richtext/layout/xn_unicode.h"
+#include "richtext/model/marker_item.h"
 #include "richtext/model/style_sheet.h"
 #include "richtext/view/vellum_view.h"
 #include "testing/test_output.h"
@@ -50,6 +51,7 @@ void SetUpSheet(TXNRStyle& sheet) {
   sheet.ParaStyles[2].Border.Color = 0x808080;
   sheet.ParaStyles[2].LeftIndent = 10;
   sheet.ParaStyles[2].RightIndent = 10;
+  sheet.ResetListStyles();
 }
 
 void Add(TCustomXNData& d, std::string text, int style, int para, bool joins = false) {
@@ -60,9 +62,24 @@ void Add(TCustomXNData& d, std::string text, int style, int para, bool joins = f
   added->FParaNo = para;
 }
 
+// A list item: its marker of list `list` and the text on its line.
+void AddListItem(TCustomXNData& d, TXNRStyle& sheet, int list, std::string text) {
+  auto* m = static_cast<TXNMarkerItemInfo*>(
+      d.AddItem("", TXNMarkerItemInfo::CreateEx(&d, list, 0, 1, false)));
+  m->FWidth = 16;
+  m->FHeight = 14;
+  m->FDescent = 3;
+  TXNMarkerList* markers = d.GetMarkers(true);
+  if (!markers->Contains(m))
+    markers->InsertAfter(m, markers->Count() ? markers->Get(markers->Count() - 1) : nullptr);
+  markers->RecalcCounters(markers->IndexOf(m), &sheet);
+  Add(d, std::move(text), 0, 0, true);
+}
+
+
 struct ViewFixture : ::testing::Test {
   ViewFixture() : view((App(), SetUpSheet(sheet), &sheet)) {
-    view.resize(420, 260);
+    view.resize(420, 380);
     view.show();
     TVellumXNData& d = view.XNData();
     Add(d, "Rich text view", 1, 1);
@@ -72,6 +89,9 @@ struct ViewFixture : ::testing::Test {
     Add(d, "this one", 2, 0, true);
     Add(d, ".", 0, 0, true);
     Add(d, "A paragraph with a background colour and a border, long enough to wrap over lines.", 0, 2);
+    for (const char* text : {"First numbered item", "Second numbered item", "Third numbered item"})
+      AddListItem(d, sheet, 0, text);
+    for (const char* text : {"A bulleted item", "Another bulleted item"}) AddListItem(d, sheet, 1, text);
     for (int i = 0; i < 30; ++i) Add(d, "Filler paragraph number " + std::to_string(i + 1), 0, 0);
     d.OnJump = [this](int id) { jumps.push_back(id); };
     d.OnXNDblClick = [this](const std::string& w, int) { words.push_back(w); };
