@@ -21,9 +21,7 @@ class FakeWindow : public TXNViewWindow {
 };
 
 void AddPara(TCustomXNData& d, std::string text, int style = 0) {
-  auto item = std::make_unique<TXNTextItemInfo>(&d);
-  item->FItemParaState = xnipsStart;
-  d.AddItem(std::move(text), std::move(item))->FStyleNo = style;
+  layout_testing::AddText(d, std::move(text), style);
 }
 
 struct View {

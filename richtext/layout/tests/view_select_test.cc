@@ -31,12 +31,7 @@ struct RecDoc {
     data.SetFlags(TXNFlags{xnflTrim, xnflUseJumps});
   }
   TCustomXNItemInfo* Text(std::string text, int style = 0, int para = 0, bool joins = false) {
-    auto item = std::make_unique<TXNTextItemInfo>(&data);
-    item->FItemParaState = joins ? xnipsMiddle : xnipsStart;
-    TCustomXNItemInfo* added = data.AddItem(std::move(text), std::move(item));
-    added->FStyleNo = style;
-    added->FParaNo = para;
-    return added;
+    return layout_testing::AddText(data, std::move(text), style, para, joins);
   }
   void Format() { data.Format(false); }
   TXNRStyle sheet;

@@ -8,6 +8,7 @@
 #include <QWheelEvent>
 #include <QTest>
 
+#include "richtext/layout/tests/layout_fixture.h"
 #include "richtext/layout/xn_unicode.h"
 #include "richtext/model/marker_item.h"
 #include "richtext/model/style_sheet.h"
@@ -55,11 +56,7 @@ void SetUpSheet(TXNRStyle& sheet) {
 }
 
 void Add(TCustomXNData& d, std::string text, int style, int para, bool joins = false) {
-  auto item = std::make_unique<TXNTextItemInfo>(&d);
-  item->FItemParaState = joins ? xnipsMiddle : xnipsStart;
-  TCustomXNItemInfo* added = d.AddItem(std::move(text), std::move(item));
-  added->FStyleNo = style;
-  added->FParaNo = para;
+  layout_testing::AddText(d, std::move(text), style, para, joins);
 }
 
 // A list item: its marker of list `list` and the text on its line.
