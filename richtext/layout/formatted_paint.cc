@@ -104,6 +104,21 @@ void TCustomXNFormattedData::PaintTo(Canvas& c, Rect AClipRect) {
     pi.Border.Draw(r, c);
   }
 
+  // Text backgrounds, only for a sheet that draws them itself.
+  if (sheet.OnDrawTextBack) {
+    for (int k = FirstDLine; k <= LastDLine; ++k) {
+      const TXNDrawLineInfo& d = DrawItems[k];
+      const int style = GetItemStyle(d.ItemNo);
+      if (style < 0) continue;
+      TXNTextDrawState state;
+      if (style < sheet.TextStyles.Count() && sheet.TextStyles[style].Jump &&
+          State.Contains(xnstDrawHover) && GetItem(d.ItemNo)->FJumpID == LastJumpMovedAbove)
+        state.Include(xntsHover);
+      sheet.DrawTextBack(c, d.ItemNo, style, state, d.Left - xshift, d.Top - yshift, d.Width,
+                         d.Height, this);
+    }
+  }
+
   const bool completely = State.Contains(xnstCompletelySelected);
   int LastDrawnStyle = -1;
   TXNBiDiMode BiDiMode = xnbdUnspecified;

@@ -125,3 +125,27 @@ TEST(Paint, ListMarkersDrawTheirText) {
 
 }  // namespace
 }  // namespace lumen
+
+namespace lumen {
+namespace {
+
+TEST(Paint, TextBackgroundsGoToTheSheetsHandlerWithHover) {
+  Doc d;
+  d.data.SetFlags(TXNFlags{xnflTrim, xnflUseJumps});
+  d.Text("see ");
+  d.Text("link", 2, 0, true);
+  d.Format();
+  std::vector<std::string> seen;
+  d.sheet.OnDrawTextBack = [&](TXNRStyle&, Canvas&, int style, int left, int top, int width, int,
+                               TXNTextDrawState state, bool&) {
+    seen.push_back(std::to_string(style) + "@" + std::to_string(left) + "," + std::to_string(top) +
+                   " w" + std::to_string(width) + (state.Contains(xntsHover) ? " hover" : ""));
+  };
+  d.data.MouseMove({}, 27, 5);  // over the link
+  FixedMetricsCanvas target(300, 100);
+  d.data.PaintTo(target, Rect{0, 0, 300, 100});
+  EXPECT_EQ(seen, (std::vector<std::string>{"0@0,0 w24", "2@24,0 w24 hover"}));
+}
+
+}  // namespace
+}  // namespace lumen
