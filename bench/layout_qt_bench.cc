@@ -20,6 +20,7 @@
 #include <QTextList>
 
 #include "layout_corpus.h"
+#include "layout_corpus_qt.h"
 #include "platform/canvas_qt/qt_canvas.h"
 
 namespace lumen {
@@ -35,35 +36,9 @@ void BM_FormatOnQtCanvas(benchmark::State& state) {
   layout_bench::TimeFullFormat(state, doc, canvas);
 }
 
-std::unique_ptr<QTextDocument> QtDocument(const std::vector<layout_bench::Paragraph>& corpus) {
-  auto doc = std::make_unique<QTextDocument>();
-  doc->setDocumentMargin(0);
-  QFont font(kFace);
-  font.setPointSize(kPoints);
-  doc->setDefaultFont(font);
-  QTextCharFormat plain, bold;
-  plain.setFont(font);
-  QFont b = font;
-  b.setBold(true);
-  bold.setFont(b);
-  QTextCursor cursor(doc.get());
-  cursor.beginEditBlock();
-  bool first = true;
-  for (const auto& p : corpus) {
-    if (!first) cursor.insertBlock(QTextBlockFormat());
-    first = false;
-    if (p.list_item) cursor.createList(QTextListFormat::ListDisc);
-    cursor.insertText(QString::fromStdString(p.runs[0]), plain);
-    cursor.insertText(QString::fromStdString(p.runs[1]), bold);
-    cursor.insertText(QString::fromStdString(p.runs[2]), plain);
-  }
-  cursor.endEditBlock();
-  return doc;
-}
-
 void BM_QTextDocumentLayout(benchmark::State& state) {
   const auto corpus = layout_bench::Corpus(static_cast<int>(state.range(0)));
-  auto doc = QtDocument(corpus);
+  auto doc = layout_bench::QtDocument(corpus, kFace, kPoints);
   doc->setTextWidth(static_cast<qreal>(state.range(1)));
   doc->documentLayout()->documentSize();
   for (auto _ : state) {

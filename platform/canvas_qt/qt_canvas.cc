@@ -223,7 +223,7 @@ void QtCanvas::DrawRun(double x, int y, std::u16string_view text, const std::vec
     QVector<QPointF> positions(static_cast<qsizetype>(text.size()));
     for (size_t i = 0; i < text.size(); ++i) {
       glyphs[static_cast<qsizetype>(i)] = plain[i]->index;
-      positions[static_cast<qsizetype>(i)] = QPointF(x + (i ? ends[i - 1] : 0.0), baseline);
+      positions[static_cast<qsizetype>(i)] = QPointF(i ? ends[i - 1] : 0.0, 0.0);
     }
     QGlyphRun run;
     run.setRawFont(font.Raw());
@@ -231,7 +231,9 @@ void QtCanvas::DrawRun(double x, int y, std::u16string_view text, const std::vec
     run.setPositions(positions);
     run.setUnderline(Font().underline);
     run.setStrikeOut(Font().strikeout);
-    painter_->drawGlyphRun(QPointF(0, 0), run);
+    // Glyphs relative to the run's origin: Qt starts underline and
+    // strike-out at the position given here.
+    painter_->drawGlyphRun(QPointF(x, baseline), run);
     return;
   }
   // Shaped text: Qt places the glyphs; extra spacing goes between characters.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/canvas/canvas.h"
+#include "richtext/layout/clipboard_payload.h"
 #include "richtext/model/para_style.h"
 #include "richtext/model/xn_data.h"
 
@@ -93,6 +94,22 @@ struct TXNJumpInfo {
 // Options of GetDrawItemNo.
 inline constexpr int gdinFirstVisible = 1;
 inline constexpr int gdinLastVisible = 3;
+
+// View options of a document; the numbers are the bits of the stored set.
+enum TXNOption : uint8_t {
+  xnoAllowSelection = 0, xnoSingleClick = 1, xnoScrollToEnd = 2, xnoClientTextWidth = 3,
+  xnoShowCheckpoints = 4, xnoShowPageBreaks = 5, xnoAutoCopyUnicodeText = 6, xnoAutoCopyText = 7,
+  xnoAutoCopyXNF = 9, xnoAutoCopyImage = 10, xnoAutoCopyRTF = 11, xnoFormatInvalidate = 12,
+  xnoDblClickSelectsWord = 13, xnoRClickDeselects = 14,
+};
+using TXNOptions = TXnSmallSet<TXNOption, uint16_t>;
+inline constexpr uint16_t kXnDefaultOptions = 32421;
+inline constexpr const char* kXnDefaultDelimiters = " .;,:(){}\"/\\";
+
+// Mouse buttons and the shift state of a mouse event.
+enum TXNMouseButton : uint8_t { mbLeft = 0, mbRight, mbMiddle };
+enum TXNShiftStateBit : uint8_t { ssShift = 0, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
+using TXNShiftState = TXnSmallSet<TXNShiftStateBit>;
 
 // Resolutions of the surface and of the screen, from the surface.
 void XN_InfoAboutSaD(TXNScreenAndDevice& sad, Canvas& Canvas);
@@ -191,6 +208,93 @@ class TCustomXNFormattedData : public TCustomXNData {
   void BuildJumpsCoords(int& StartJumpNo, std::vector<TXNJumpInfo>* AJumps);
   void AdjustJumpsCoords();
   virtual void ShowRectangle(int Left, int Top, int Width, int Height);
+
+  // --- View options and events (the view overrides; a sub-document asks its
+  // root) ---
+  virtual TXNOptions GetOptions() const { return Options; }
+  virtual void SetOptions(TXNOptions Value) { Options = Value; }
+  virtual std::string GetDelimiters() const { return kXnDefaultDelimiters; }
+  // Whether character Index (1-based) of Str is a word delimiter; Unicode
+  // units above 255 never are.
+  bool IsDelimiter(std::string_view Str, int Index, TXNItemOptions ItemOptions) const;
+  virtual bool IsAssignedJump() { return false; }
+  virtual bool IsAssignedXNDblClick() { return false; }
+  virtual void DoJump(int id) { (void)id; }
+  virtual void DoXNMouseMove(int id) { (void)id; }
+  virtual void DoXNDblClick(const std::string& ClickedWord, int StyleNo) {
+    (void)ClickedWord, (void)StyleNo;
+  }
+  virtual void DoSelect() {}
+  virtual void DoOnSelection() {}
+  virtual void Invalidate() {}
+  virtual void SetCursor(int Cursor) { (void)Cursor; }
+  virtual int GetNormalCursor() { return 0; }
+
+  // --- Painting ---
+  // Paints the draw lines within AClipRect (client coordinates) with the
+  // surface origin at the clip rectangle's top-left corner. The background
+  // is the caller's.
+  void PaintTo(Canvas& Canvas, Rect AClipRect);
+
+  // --- Hit testing (document coordinates unless said) ---
+  int FindDrawItemAtPos(int X, int Y) const;
+  void FindDrawItemForSel(int X, int Y, int& No, int& Offs, bool Strict);
+  // X, Y in client coordinates. Word is empty on a delimiter.
+  bool FindWordAt(std::string& Word, int X, int Y, int& StyleNo, int& ItemNo, int& Offs);
+  bool GetItemCoords(int ItemNo, int& Left, int& Top) const;
+  bool GetItemClientCoords(int ItemNo, int& Left, int& Top);
+
+  // --- Selection ---
+  void Deselect(bool MakeEvent);
+  void SelectAll();
+  bool SelectionExists(bool AllowReset);
+  void GetSelBounds(int& StartNo, int& EndNo, int& StartOffs, int& EndOffs, bool Normalize) const;
+  void StoreSelBounds(int& StartNo, int& EndNo, int& StartOffs, int& EndOffs, bool Normalize) const;
+  void RestoreSelBounds(int StartNo, int EndNo, int StartOffs, int EndOffs);
+  void GetSelectionBounds(int& StartItemNo, int& StartItemOffs, int& EndItemNo, int& EndItemOffs,
+                          bool Normalize) const;
+  void SetSelectionBounds(int StartItemNo, int StartItemOffs, int EndItemNo, int EndItemOffs);
+  // The selected text (bytes of the default code page, or UTF-16 bytes).
+  std::string GetSelText(bool Unicode);
+
+  // --- Mouse (client coordinates) ---
+  void MouseDown(TXNMouseButton Button, TXNShiftState Shift, int X, int Y);
+  void MouseMove(TXNShiftState Shift, int X, int Y);
+  void MouseUp(TXNMouseButton Button, TXNShiftState Shift, int X, int Y);
+  void MouseLeave();
+  // The double click at (X, Y): the view passes where the mouse is.
+  void DblClick(int X, int Y);
+
+  // --- Links ---
+  void InvalidateJumpRect(int id);
+  void ClearLastJump();
+  void ClearJumps();
+
+  // --- Search ---
+  bool SearchText(bool Down, bool MatchCase, bool WholeWord, std::string s);
+
+  // --- Copy ---
+  // Copies the selection in the formats the options ask for (the editor's
+  // own, text, Unicode text) and hands them to SetClipboard. True when the
+  // options copy anything at all.
+  bool CopyDef(TColor Color, const TXnBackgroundValues* Background);
+  // The payload of CopyDef without handing it on.
+  TXNClipboardPayload MakeCopyPayload(TColor Color, const TXnBackgroundValues* Background);
+  // The view puts the payload on the platform clipboard.
+  virtual void SetClipboard(const TXNClipboardPayload& Payload) { (void)Payload; }
+  virtual bool IsAssignedCopy() { return false; }
+  virtual void DoCopy() {}
+  void XNFGetLimits(bool Selection, int& StartItem, int& EndItem, int& StartOffs,
+                    int& EndOffs) override;
+
+  TXNOptions Options = TXNOptions::FromBits(kXnDefaultOptions);
+  int FSelStartNo = -1, FSelStartOffs = 0, FSelEndNo = -1, FSelEndOffs = 0;
+  int LastJumpMovedAbove = -1;
+  int LastDIMovedAbove = -1;
+  int LastJumpDowned = -1;
+  int FFirstJumpNo = 0;
+  TCustomXNFormattedData* LastXNDataMovedAbove = nullptr;
+  int FocusedItemNo = -1;
 
   // Resolution scaling of style-sheet lengths (screen to device).
   int DevX(int v) const;

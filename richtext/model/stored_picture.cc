@@ -11,15 +11,13 @@ namespace {
 constexpr int kPicturePartsPreset = 1;  // hex-coded parts read as a stream
 }  // namespace
 
-CanvasImage GetImageFromDB(TXnRun& run, TXnBlobDataExchange& exchange, int id,
-                           const CanvasImage& invalid_picture) {
-  if (id == 0) return invalid_picture;
+bool ReadPictureParts(TXnRun& run, TXnBlobDataExchange& exchange, const std::string& select,
+                      CanvasImage& picture) {
   exchange.SetParamsFromIndex(kPicturePartsPreset);
-  run.SetSelectMode("select * from blb where label = 'htmobjimg' and id_fk_rtree = " +
-                    std::to_string(id) + " order by queue");
+  run.SetSelectMode(select);
   if (run.GetReCount() == 0) {
     run.Close();
-    return invalid_picture;
+    return false;
   }
   CanvasImageSink sink;
   TXnBlobImageSet images;
@@ -32,13 +30,29 @@ CanvasImage GetImageFromDB(TXnRun& run, TXnBlobDataExchange& exchange, int id,
     run.Next();
   }
   run.Close();
-  if (images.GetImageType() == TXnImageType::xnitNone) return CanvasImage();
+  if (images.GetImageType() == TXnImageType::xnitNone) {
+    picture = CanvasImage();
+    return true;
+  }
+  images.SetImage();
+  picture = sink.Image();
+  return true;
+}
+
+CanvasImage GetImageFromDB(TXnRun& run, TXnBlobDataExchange& exchange, int id,
+                           const CanvasImage& invalid_picture) {
+  if (id == 0) return invalid_picture;
+  CanvasImage picture;
   try {
-    images.SetImage();
+    if (!ReadPictureParts(run, exchange,
+                          "select * from blb where label = 'htmobjimg' and id_fk_rtree = " +
+                              std::to_string(id) + " order by queue",
+                          picture))
+      return invalid_picture;
   } catch (const ImageDecodeError&) {
     return invalid_picture;
   }
-  return sink.Image();
+  return picture;
 }
 
 }  // namespace lumen

@@ -18,4 +18,10 @@ namespace lumen {
 CanvasImage GetImageFromDB(TXnRun& run, TXnBlobDataExchange& exchange, int id,
                            const CanvasImage& invalid_picture);
 
+// The picture whose hex-coded parts `select` gives in order, read as above.
+// False when there is no part; `picture` is then untouched. A picture of no
+// known kind gives a null picture; damaged bytes raise ImageDecodeError.
+bool ReadPictureParts(TXnRun& run, TXnBlobDataExchange& exchange, const std::string& select,
+                      CanvasImage& picture);
+
 }  // namespace lumen

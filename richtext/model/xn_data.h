@@ -28,12 +28,16 @@ class EXnVellumError : public std::runtime_error {
 // What a document is doing.
 enum TXnDataSaveMode : uint8_t { xndsmNone = 0, xndsmSaveToBase, xndsmRefresh, xndsmLoadFromBase };
 
-// The last three belong to layout: a format is suppressed, one runs for a new
-// size, a partial reformat runs.
+// Three belong to layout: a format is suppressed, one runs for a new size, a
+// partial reformat runs. The rest belong to the view: a mouse selection is in
+// progress, a link is drawn hot, the next button-down is the second half of a
+// double click, the whole document is selected, a deselection runs.
 enum TXNStateBit : uint8_t {
   xnstClearing = 0, xnstLoadingAsPartOfItem, xnstSkipFormatting, xnstResizing, xnstFormatParas,
+  xnstMakingSelection, xnstDrawHover, xnstIgnoreNextMouseDown, xnstCompletelySelected,
+  xnstDeselecting,
 };
-using TXNState = TXnSmallSet<TXNStateBit>;
+using TXNState = TXnSmallSet<TXNStateBit, uint16_t>;
 
 enum TXnHAlignment : uint8_t { xnhaLeftJustify = 0, xnhaCenterJustify, xnhaRightJustify };
 

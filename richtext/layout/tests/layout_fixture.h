@@ -93,6 +93,18 @@ inline void SetUpSheet(TXNRStyle& sheet) {
   level.FirstIndent = 0;
 }
 
+// A text item appended to `data`; `joins` continues the line of the item
+// before it.
+inline TCustomXNItemInfo* AddText(TCustomXNData& data, std::string text, int style = 0, int para = 0,
+                                  bool joins = false) {
+  auto item = std::make_unique<TXNTextItemInfo>(&data);
+  item->FItemParaState = joins ? xnipsMiddle : xnipsStart;
+  TCustomXNItemInfo* added = data.AddItem(std::move(text), std::move(item));
+  added->FStyleNo = style;
+  added->FParaNo = para;
+  return added;
+}
+
 struct Doc {
   Doc() : data(&sheet) {
     SetUpSheet(sheet);
@@ -100,12 +112,7 @@ struct Doc {
   }
   // A text item; `joins` continues the line of the item before it.
   TCustomXNItemInfo* Text(std::string text, int style = 0, int para = 0, bool joins = false) {
-    auto item = std::make_unique<TXNTextItemInfo>(&data);
-    item->FItemParaState = joins ? xnipsMiddle : xnipsStart;
-    TCustomXNItemInfo* added = data.AddItem(std::move(text), std::move(item));
-    added->FStyleNo = style;
-    added->FParaNo = para;
-    return added;
+    return AddText(data, std::move(text), style, para, joins);
   }
   TCustomXNItemInfo* UText(std::u16string text, int style = 0, int para = 0, bool joins = false) {
     TCustomXNItemInfo* added = Text(XNU_GetRawUnicode(text), style, para, joins);

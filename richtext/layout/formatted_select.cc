@@ -1,0 +1,637 @@
+// Hit testing, the selection and the mouse that drives it, hyperlink hover
+// and jumps, and text search. Positions are draw-line numbers with offsets
+// inside the draw line: 1..Length + 1 for text, 0 or 1 for other items.
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "richtext/layout/formatted_data.h"
+#include "richtext/layout/xn_unicode.h"
+#include "richtext/model/capitalize.h"
+#include "richtext/model/style_sheet.h"
+
+namespace lumen {
+
+namespace {
+
+bool UnicodeItem(const TCustomXNData& d, int ItemNo) {
+  return d.GetItemOptions(ItemNo).Contains(xnioUnicode);
+}
+
+int CharCount(const std::string& s, bool Unicode) {
+  return static_cast<int>(Unicode ? s.size() / 2 : s.size());
+}
+
+char16_t UnitAt(const std::string& s, int Index0) {
+  return static_cast<char16_t>(static_cast<uint8_t>(s[2 * Index0]) |
+                               (static_cast<uint8_t>(s[2 * Index0 + 1]) << 8));
+}
+
+// Lower 1-based index of the draw line whose Top is the last at or above Y,
+// over draw lines 1..count - 1.
+int SearchTop(const TXNDrawLines& dl, int Y) {
+  int lo = 1, hi = dl.Count() - 1;
+  while (hi - lo > 1) {
+    const int mid = (lo + hi) / 2;
+    if (Y < dl[mid].Top)
+      hi = mid;
+    else
+      lo = mid;
+  }
+  return (hi > lo && Y >= dl[hi].Top) ? hi : lo;
+}
+
+bool Holds(const TXNDrawLineInfo& d, int X, int Y) {
+  return d.Left <= X && X < d.Left + d.Width && d.Top <= Y && Y < d.Top + d.Height;
+}
+
+}  // namespace
+
+bool TCustomXNFormattedData::IsDelimiter(std::string_view Str, int Index,
+                                         TXNItemOptions ItemOptions) const {
+  char ch;
+  if (ItemOptions.Contains(xnioUnicode)) {
+    const char16_t u = UnitAt(std::string(Str), Index - 1);
+    if (u > 255) return false;
+    ch = static_cast<char>(u);
+  } else {
+    ch = Str[Index - 1];
+  }
+  return GetDelimiters().find(ch) != std::string::npos;
+}
+
+// --- Hit testing ---------------------------------------------------------------------------
+
+int TCustomXNFormattedData::FindDrawItemAtPos(int X, int Y) const {
+  const int count = DrawItems.Count();
+  if (count == 0) return -1;
+  if (Holds(DrawItems[0], X, Y)) return 0;
+  if (count == 1) return -1;
+  int lo = SearchTop(DrawItems, Y);
+  const int T = DrawItems[lo].Top;
+  while (lo > 0 && DrawItems[lo - 1].Top + DrawItems[lo - 1].Height > T) --lo;
+  for (int band = 0; band < 2 && lo < count; ++band) {
+    const int bandBottom = DrawItems[lo].Top + DrawItems[lo].Height - 1;
+    int k = lo;
+    for (; k < count && DrawItems[k].Top <= bandBottom; ++k)
+      if (Holds(DrawItems[k], X, Y)) return k;
+    lo = k;
+  }
+  return -1;
+}
+
+void TCustomXNFormattedData::FindDrawItemForSel(int X, int Y, int& No, int& Offs, bool Strict) {
+  No = -1;
+  Offs = -1;
+  const int count = DrawItems.Count();
+  if (count == 0) return;
+  int index = 0;
+  if (!(Y < DrawItems[0].Top + DrawItems[0].Height) && count > 1) index = SearchTop(DrawItems, Y);
+  int first, last;
+  GetScreenLineBounds(index, first, last);
+  if (last + 1 < count) {
+    int nf, nl;
+    GetScreenLineBounds(last + 1, nf, nl);
+    for (int k = nf; k <= nl; ++k)
+      if (DrawItems[k].Top <= Y) {
+        first = nf;
+        last = nl;
+        break;
+      }
+  }
+  const bool LTR = GetParaBiDiMode(GetItemPara(DrawItems[first].ItemNo)) != xnbdRightToLeft;
+  const int firstinline = LTR ? first : last;
+  const int lastinline = LTR ? last : first;
+  const int delta = LTR ? 1 : -1;
+  TXNRStyle* sheet = GetXNStyle();
+  Canvas* c = GetCanvas();
+  std::string s;
+  std::vector<int> ext;
+  for (int i = firstinline;; i += delta) {
+    const TXNDrawLineInfo& d = DrawItems[i];
+    bool candidate;
+    if (Strict)
+      candidate = d.Left <= X && X < d.Left + d.Width && d.Top <= Y && Y <= d.Top + d.Height;
+    else
+      candidate = (X >= d.Left && (i == lastinline || X < DrawItems[i + delta].Left)) ||
+                  (i == firstinline && X < d.Left);
+    if (candidate) {
+      No = i;
+      const int style = GetItemStyle(d.ItemNo);
+      if (style < 0) {
+        const bool leftHalf = X < d.Left + d.Width / 2;
+        Offs = (leftHalf == LTR) ? 0 : 1;
+      } else if (sheet && c) {
+        sheet->ApplyStyle(*c, style, xnhaDefault, GetParaBiDiMode(GetItemPara(d.ItemNo)));
+        DrawItems.GetString(i, *this, s);
+        const bool unicode = UnicodeItem(*this, d.ItemNo);
+        s = XN_ReturnCapitalized(s, sheet->TextStyles.GetItem(style));
+        const int n = CharCount(s, unicode);
+        const TXNItemOptions opts = GetItemOptions(d.ItemNo);
+        if (n == 0) {
+          Offs = 1;
+        } else {
+          int best = 0;
+          std::vector<int> pcp;
+          if (GetItemBiDiMode(d.ItemNo) != xnbdUnspecified && XNU_GetTextCaretPos(*c, s, pcp, opts)) {
+            int bestDist = std::abs(X - pcp[0] - d.Left - d.SpaceBefore);
+            for (int k = 1; k <= n && k < static_cast<int>(pcp.size()); ++k) {
+              const int dist = std::abs(X - pcp[k] - d.Left - d.SpaceBefore);
+              if (dist < bestDist) bestDist = dist, best = k;
+            }
+          } else {
+            int fit = 0;
+            XNU_GetTextExtentExPoint(*c, s, d.Width * 10, fit, &ext, opts);
+            int bestDist = std::abs(X - d.Left);
+            for (int k = 1; k <= n && k <= static_cast<int>(ext.size()); ++k) {
+              const int dist = std::abs(X - ext[k - 1] - d.Left - d.SpaceBefore);
+              if (dist < bestDist) bestDist = dist, best = k;
+            }
+          }
+          // Never between the halves of a surrogate pair.
+          if (unicode && best > 0 && best < n && UnitAt(s, best) >= 0xDC00 && UnitAt(s, best) <= 0xDFFF)
+            ++best;
+          Offs = std::min(best + 1, d.Length + 1);
+          if (Offs < 1 && d.Length > 0) Offs = 1;
+        }
+      }
+    }
+    if (i == lastinline) break;
+  }
+  if (No >= 0 && GetItemStyle(DrawItems[No].ItemNo) == kXnStyleMarker && No + 1 < count) {
+    ++No;
+    Offs = GetOffsBeforeDrawItem(No);
+  }
+}
+
+bool TCustomXNFormattedData::FindWordAt(std::string& Word, int X, int Y, int& StyleNo, int& ItemNo,
+                                        int& Offs) {
+  const int dno = FindDrawItemAtPos(X + GetHOffs(), Y + GetVOffs());
+  if (dno < 0) {
+    ItemNo = -1;
+    return false;
+  }
+  const TXNDrawLineInfo& d = DrawItems[dno];
+  ItemNo = d.ItemNo;
+  StyleNo = GetItemStyle(ItemNo);
+  const std::string& text = GetItemText(ItemNo);
+  Word = text;
+  if (StyleNo < 0) return true;
+  TXNRStyle* sheet = GetXNStyle();
+  Canvas* c = GetCanvas();
+  const bool unicode = UnicodeItem(*this, ItemNo);
+  const TXNItemOptions opts = GetItemOptions(ItemNo);
+  const int docX = X + GetHOffs();
+  int k = 0;
+  if (sheet && c) {
+    sheet->ApplyStyle(*c, StyleNo, xnhaDefault, GetParaBiDiMode(GetItemPara(ItemNo)));
+    std::string s;
+    DrawItems.GetString(dno, *this, s);
+    s = XN_ReturnCapitalized(s, sheet->TextStyles.GetItem(StyleNo));
+    std::vector<int> pcp;
+    if (GetItemBiDiMode(ItemNo) != xnbdUnspecified && XNU_GetTextCaretPos(*c, s, pcp, opts)) {
+      int bestDist = std::abs(docX - pcp[0] - d.Left - d.SpaceBefore);
+      for (int j = 1; j < static_cast<int>(pcp.size()); ++j) {
+        const int dist = std::abs(docX - pcp[j] - d.Left - d.SpaceBefore);
+        if (dist < bestDist) bestDist = dist, k = j;
+      }
+    } else {
+      XNU_GetTextExtentExPoint(*c, s, docX - d.Left - d.SpaceBefore, k, nullptr, opts);
+    }
+  }
+  const int len = CharCount(text, unicode);
+  int first = std::min(k + d.Offs, len);
+  auto sub = [&](int from, int to) {
+    return unicode ? text.substr(static_cast<size_t>(from - 1) * 2, static_cast<size_t>(to - from + 1) * 2)
+                   : text.substr(static_cast<size_t>(from - 1), static_cast<size_t>(to - from + 1));
+  };
+  if (first < 1 || IsDelimiter(text, first, opts)) {
+    Offs = std::max(first, 1);
+    Word.clear();
+    return true;
+  }
+  while (first > 1 && !IsDelimiter(text, first - 1, opts)) --first;
+  int last = first;
+  while (last < len && !IsDelimiter(text, last + 1, opts)) ++last;
+  Word = sub(first, last);
+  Offs = first;
+  return true;
+}
+
+bool TCustomXNFormattedData::GetItemCoords(int ItemNo, int& Left, int& Top) const {
+  const int dno = GetItem(ItemNo)->FDrawItemNo;
+  if (dno < 0 || dno >= DrawItems.Count()) return false;
+  Left = DrawItems[dno].Left;
+  Top = DrawItems[dno].Top;
+  return true;
+}
+
+bool TCustomXNFormattedData::GetItemClientCoords(int ItemNo, int& Left, int& Top) {
+  if (!GetItemCoords(ItemNo, Left, Top)) return false;
+  Left -= GetHOffs();
+  Top -= GetVOffs();
+  return true;
+}
+
+// --- Selection -----------------------------------------------------------------------------
+
+void TCustomXNFormattedData::Deselect(bool MakeEvent) {
+  if (State.Contains(xnstDeselecting)) return;
+  State.Include(xnstDeselecting);
+  State.Exclude(xnstMakingSelection);
+  FSelStartNo = FSelEndNo = -1;
+  FSelStartOffs = FSelEndOffs = 0;
+  FocusedItemNo = -1;
+  State.Exclude(xnstDeselecting);
+  if (MakeEvent) DoSelect();
+}
+
+void TCustomXNFormattedData::SelectAll() {
+  if (GetItemCount() == 0 || DrawItems.Count() == 0) return;
+  FSelStartNo = 0;
+  FSelStartOffs = GetOffsBeforeDrawItem(0);
+  FSelEndNo = DrawItems.Count() - 1;
+  FSelEndOffs = GetOffsAfterDrawItem(FSelEndNo);
+  DoOnSelection();
+  DoSelect();
+}
+
+bool TCustomXNFormattedData::SelectionExists(bool AllowReset) {
+  int sn, en, so, eo;
+  GetSelBounds(sn, en, so, eo, true);
+  if (sn == -1 || sn != en || so != eo) return sn != -1 && en != -1;
+  if (AllowReset && !State.Contains(xnstMakingSelection)) Deselect(true);
+  return false;
+}
+
+void TCustomXNFormattedData::GetSelBounds(int& StartNo, int& EndNo, int& StartOffs, int& EndOffs,
+                                          bool Normalize) const {
+  StartNo = FSelStartNo;
+  EndNo = FSelEndNo;
+  StartOffs = FSelStartOffs;
+  EndOffs = FSelEndOffs;
+  if (Normalize && (StartNo > EndNo || (StartNo == EndNo && StartOffs > EndOffs))) {
+    std::swap(StartNo, EndNo);
+    std::swap(StartOffs, EndOffs);
+  }
+}
+
+void TCustomXNFormattedData::StoreSelBounds(int& StartNo, int& EndNo, int& StartOffs, int& EndOffs,
+                                            bool Normalize) const {
+  int sn, en, so, eo;
+  GetSelBounds(sn, en, so, eo, Normalize);
+  StartOffs = so;
+  EndOffs = eo;
+  DrawItem2Item(sn, so, StartNo, StartOffs);
+  DrawItem2Item(en, eo, EndNo, EndOffs);
+}
+
+void TCustomXNFormattedData::RestoreSelBounds(int StartNo, int EndNo, int StartOffs, int EndOffs) {
+  FSelStartOffs = StartOffs;
+  FSelEndOffs = EndOffs;
+  Item2DrawItem(StartNo, StartOffs, FSelStartNo, FSelStartOffs);
+  Item2DrawItem(EndNo, EndOffs, FSelEndNo, FSelEndOffs);
+}
+
+void TCustomXNFormattedData::GetSelectionBounds(int& StartItemNo, int& StartItemOffs, int& EndItemNo,
+                                                int& EndItemOffs, bool Normalize) const {
+  StoreSelBounds(StartItemNo, EndItemNo, StartItemOffs, EndItemOffs, Normalize);
+}
+
+void TCustomXNFormattedData::SetSelectionBounds(int StartItemNo, int StartItemOffs, int EndItemNo,
+                                                int EndItemOffs) {
+  if (StartItemNo >= 0 && EndItemNo >= 0) {
+    auto offMarker = [&](int& no, int& offs) {
+      if (GetItemStyle(no) == kXnStyleMarker && no + 1 < GetItemCount()) {
+        ++no;
+        offs = GetOffsBeforeItem(no);
+      }
+    };
+    offMarker(StartItemNo, StartItemOffs);
+    offMarker(EndItemNo, EndItemOffs);
+  }
+  RestoreSelBounds(StartItemNo, EndItemNo, StartItemOffs, EndItemOffs);
+  DoOnSelection();
+  DoSelect();
+}
+
+std::string TCustomXNFormattedData::GetSelText(bool Unicode) {
+  if (!SelectionExists(false)) return {};
+  int sn, so, en, eo;
+  GetSelectionBounds(sn, so, en, eo, true);
+  const uint32_t cp = GetDefaultCodePage();
+  std::string out;
+  auto append = [&](const std::string& bytes, bool itemUnicode) {
+    if (itemUnicode == Unicode)
+      out += bytes;
+    else if (Unicode)
+      out += XNU_AnsiToUnicode(static_cast<int>(cp), bytes);
+    else
+      out += XNU_UnicodeToAnsi(static_cast<int>(cp), bytes);
+  };
+  for (int i = sn; i <= en; ++i) {
+    if (i > sn && IsParaStart(i)) append("\r\n", false);
+    const std::string& text = GetItemText(i);
+    if (GetItemStyle(i) < 0) {
+      const bool whole = (i > sn || so <= 0) && (i < en || eo >= 1);
+      if (whole) append(GetItem(i)->AsText(80, this, text, true, Unicode), Unicode);
+      continue;
+    }
+    const bool u = UnicodeItem(*this, i);
+    const int len = CharCount(text, u);
+    const int from = i == sn ? so : 1;
+    const int to = i == en ? eo - 1 : len;
+    if (to < from) continue;
+    const size_t unit = u ? 2 : 1;
+    append(text.substr(static_cast<size_t>(from - 1) * unit, static_cast<size_t>(to - from + 1) * unit), u);
+  }
+  return out;
+}
+
+// --- Mouse ---------------------------------------------------------------------------------
+
+void TCustomXNFormattedData::MouseDown(TXNMouseButton Button, TXNShiftState Shift, int X, int Y) {
+  LastDIMovedAbove = FindDrawItemAtPos(X + GetHOffs(), Y + GetVOffs());
+  if (Button == mbLeft) {
+    LastJumpDowned = -1;
+    for (const TXNJumpInfo& j : Jumps) {
+      const int l = j.l - GetHOffs(), t = j.t - GetVOffs();
+      if (l <= X && X <= l + j.w && t <= Y && Y <= t + j.h) {
+        LastJumpDowned = j.id;
+        break;
+      }
+    }
+  }
+  if (Button != mbLeft || State.Contains(xnstIgnoreNextMouseDown)) return;
+  const TXNOptions opts = GetOptions();
+  if (opts.Contains(xnoSingleClick) && IsAssignedXNDblClick()) {
+    std::string word;
+    int style = 0, item = 0, offs = 0;
+    if (FindWordAt(word, X, Y, style, item, offs)) DoXNDblClick(word, style);
+  }
+  if (opts.Contains(xnoAllowSelection) && Shift.Contains(ssLeft)) {
+    SelectionExists(true);
+    int no, offs;
+    FindDrawItemForSel(X + GetHOffs(), Y + GetVOffs(), no, offs, false);
+    FSelEndNo = no;
+    FSelEndOffs = offs;
+    if (!Shift.Contains(ssShift) || FSelStartNo == -1) {
+      FSelStartNo = no;
+      FSelStartOffs = offs;
+    }
+    State.Set(xnstMakingSelection, no != -1);
+    DoOnSelection();
+    Invalidate();
+  }
+}
+
+void TCustomXNFormattedData::MouseMove(TXNShiftState, int X, int Y) {
+  if (State.Contains(xnstMakingSelection)) {
+    if (!GetFlags().Contains(xnflMouseXYAlwaysCorrect)) {
+      X = std::clamp(X, 0, std::max(GetWidth(), 0));
+      Y = std::clamp(Y, 0, std::max(GetHeight(), 0));
+    }
+    int no, offs;
+    FindDrawItemForSel(X + GetHOffs(), Y + GetVOffs(), no, offs, false);
+    if (no != FSelEndNo || offs != FSelEndOffs) {
+      FSelEndNo = no;
+      FSelEndOffs = offs;
+      DoOnSelection();
+      Invalidate();
+    }
+  }
+  if (!GetFlags().Contains(xnflUseJumps)) return;
+  const TXNJumpInfo* hit = nullptr;
+  for (const TXNJumpInfo& j : Jumps) {
+    const Rect r = Rect::FromSize(j.l - GetHOffs(), j.t - GetVOffs(), j.w, j.h);
+    if (r.Contains({X, Y})) {
+      hit = &j;
+      break;
+    }
+  }
+  if (!hit) {
+    if (LastJumpMovedAbove != -1 || State.Contains(xnstDrawHover)) {
+      const int old = LastJumpMovedAbove;
+      State.Exclude(xnstDrawHover);
+      LastJumpMovedAbove = -1;
+      LastXNDataMovedAbove = nullptr;
+      if (old != -1) InvalidateJumpRect(old);
+      DoXNMouseMove(-1);
+    }
+    SetCursor(GetNormalCursor());
+    return;
+  }
+  SetCursor(hit->Cursor);
+  if (LastJumpMovedAbove != hit->id) {
+    const int old = LastJumpMovedAbove;
+    DoXNMouseMove(hit->id + FFirstJumpNo);
+    if (State.Contains(xnstDrawHover) && old != -1) InvalidateJumpRect(old);
+    LastJumpMovedAbove = hit->id;
+    LastDIMovedAbove = hit->DrawItemNo;
+    LastXNDataMovedAbove = this;
+    State.Include(xnstDrawHover);
+    InvalidateJumpRect(hit->id);
+  }
+}
+
+void TCustomXNFormattedData::MouseUp(TXNMouseButton Button, TXNShiftState, int X, int Y) {
+  const bool DoNotJump = SelectionExists(true);
+  State.Exclude(xnstIgnoreNextMouseDown);
+  if (State.Contains(xnstMakingSelection) && Button == mbLeft) {
+    if (!GetFlags().Contains(xnflMouseXYAlwaysCorrect)) {
+      X = std::clamp(X, 0, std::max(GetWidth(), 0));
+      Y = std::clamp(Y, 0, std::max(GetHeight(), 0));
+    }
+    FindDrawItemForSel(X + GetHOffs(), Y + GetVOffs(), FSelEndNo, FSelEndOffs, false);
+    State.Exclude(xnstMakingSelection);
+    DoOnSelection();
+    Invalidate();
+    DoSelect();
+  } else if (Button == mbRight && GetOptions().Contains(xnoRClickDeselects)) {
+    int no, offs;
+    FindDrawItemForSel(X + GetHOffs(), Y + GetVOffs(), no, offs, false);
+    if (no >= 0) {
+      int sn, en, so, eo;
+      GetSelBounds(sn, en, so, eo, true);
+      const bool before = no < sn || (no == sn && offs < so);
+      const bool after = no > en || (no == en && offs > eo);
+      if (sn < 0 || before || after) {
+        FSelStartNo = FSelEndNo = no;
+        FSelStartOffs = FSelEndOffs = offs;
+      }
+    }
+    DoOnSelection();
+    Invalidate();
+    DoSelect();
+  }
+  LastDIMovedAbove = FindDrawItemAtPos(X + GetHOffs(), Y + GetVOffs());
+  if (Button == mbLeft && LastJumpDowned != -1 && IsAssignedJump() && !DoNotJump) {
+    const int id = LastJumpDowned;
+    LastJumpDowned = -1;
+    for (const TXNJumpInfo& j : Jumps) {
+      const int l = j.l - GetHOffs(), t = j.t - GetVOffs();
+      if (j.id == id && l <= X && X <= l + j.w && t <= Y && Y <= t + j.h) {
+        DoJump(id + FFirstJumpNo);
+        break;
+      }
+    }
+  } else if (Button == mbLeft) {
+    LastJumpDowned = -1;
+  }
+}
+
+void TCustomXNFormattedData::MouseLeave() {
+  if (!GetFlags().Contains(xnflUseJumps)) return;
+  const int old = LastJumpMovedAbove;
+  ClearLastJump();
+  if (old != -1) InvalidateJumpRect(old);
+}
+
+void TCustomXNFormattedData::DblClick(int X, int Y) {
+  const TXNOptions opts = GetOptions();
+  const bool selects = opts.Contains(xnoDblClickSelectsWord);
+  if (!selects && (opts.Contains(xnoSingleClick) || !IsAssignedXNDblClick())) return;
+  std::string word;
+  int style = 0, item = -1, offs = 0;
+  const bool found = FindWordAt(word, X, Y, style, item, offs);
+  if (!found) return;
+  if (selects && opts.Contains(xnoAllowSelection)) {
+    const bool unicode = item >= 0 && UnicodeItem(*this, item);
+    if (style < 0)
+      SetSelectionBounds(item, 0, item, 1);
+    else
+      SetSelectionBounds(item, offs, item, offs + CharCount(word, unicode));
+    State.Exclude(xnstMakingSelection);
+    Invalidate();
+    DoXNDblClick(word, style);
+    State.Include(xnstIgnoreNextMouseDown);
+  } else if (IsAssignedXNDblClick()) {
+    DoXNDblClick(word, style);
+  }
+}
+
+// --- Links ---------------------------------------------------------------------------------
+
+void TCustomXNFormattedData::InvalidateJumpRect(int id) {
+  TXNRStyle* sheet = GetXNStyle();
+  if (sheet && sheet->FullRedraw) {
+    Invalidate();
+    return;
+  }
+  for (const TXNJumpInfo& j : Jumps)
+    if (j.id == id)
+      InvalidateRect(Rect::FromSize(j.l - GetHOffs() - 5, j.t - GetVOffs() - 5, j.w + 10, j.h + 10));
+}
+
+void TCustomXNFormattedData::ClearLastJump() {
+  if (LastXNDataMovedAbove && LastXNDataMovedAbove != this) {
+    LastXNDataMovedAbove->State.Exclude(xnstDrawHover);
+    LastXNDataMovedAbove->LastJumpMovedAbove = -1;
+    LastXNDataMovedAbove->LastJumpDowned = -1;
+    LastXNDataMovedAbove->DoXNMouseMove(-1);
+  }
+  State.Exclude(xnstDrawHover);
+  LastJumpMovedAbove = -1;
+  LastJumpDowned = -1;
+  LastXNDataMovedAbove = nullptr;
+  DoXNMouseMove(-1);
+}
+
+void TCustomXNFormattedData::ClearJumps() {
+  Jumps.clear();
+  ClearLastJump();
+}
+
+// --- Search --------------------------------------------------------------------------------
+
+namespace {
+
+// 1-based position of the first (or last) acceptable occurrence of sub in
+// str; 0 for none.
+int FindPos(const std::string& sub, const std::string& str, bool WholeWord, bool Last,
+            const std::string& delims) {
+  auto isDelim = [&](char ch) { return delims.find(ch) != std::string::npos; };
+  int found = 0;
+  for (size_t p = str.find(sub); p != std::string::npos; p = str.find(sub, p + 1)) {
+    if (WholeWord) {
+      const bool startOk = p == 0 || isDelim(str[p - 1]);
+      const size_t after = p + sub.size();
+      const bool endOk = after >= str.size() || isDelim(str[after]);
+      if (!startOk || !endOk) continue;
+    }
+    found = static_cast<int>(p) + 1;
+    if (!Last) break;
+  }
+  return found;
+}
+
+}  // namespace
+
+bool TCustomXNFormattedData::SearchText(bool Down, bool MatchCase, bool WholeWord, std::string s) {
+  if (s.empty() || GetItemCount() == 0) return false;
+  const int cp = static_cast<int>(GetDefaultCodePage());
+  const uint8_t charset = 1;  // the document's default code page
+  if (!MatchCase) s = ReturnCapitalized(s, charset);
+  const std::string delims = GetDelimiters();
+
+  // Start: after a selection at its moving end; else at the visible edge.
+  int strt, offs;
+  if (FSelStartNo >= 0 && FSelEndNo >= 0) {
+    int sn, en, so, eo;
+    StoreSelBounds(sn, en, so, eo, false);
+    strt = en;
+    offs = eo;
+  } else if (Down) {
+    strt = GetFirstItemVisible();
+    offs = GetOffsBeforeItem(std::max(strt, 0));
+  } else {
+    strt = GetLastItemVisible();
+    offs = GetOffsAfterItem(std::max(strt, 0));
+  }
+  strt = std::max(strt, 0);
+
+  // The item's text as the search sees it, and a way back to characters.
+  auto searchable = [&](int ItemNo) {
+    std::string t = GetItemText(ItemNo);
+    if (UnicodeItem(*this, ItemNo)) t = XNU_UnicodeToAnsi(cp, t);
+    if (!MatchCase) t = ReturnCapitalized(t, charset);
+    return t;
+  };
+  auto select = [&](int ItemNo, int at, int len) {
+    int start = at, end = at + len;
+    if (!Down) std::swap(start, end);
+    RestoreSelBounds(ItemNo, ItemNo, start, end);
+    if (FSelStartNo >= 0) {
+      const TXNDrawLineInfo& d = DrawItems[std::min(FSelStartNo, FSelEndNo)];
+      ShowRectangle(d.Left, d.Top, d.Width, d.Height);
+    }
+    Invalidate();
+    DoOnSelection();
+    DoSelect();
+    return true;
+  };
+  const int len = static_cast<int>(s.size());
+
+  if (strt < GetItemCount() && GetItemStyle(strt) >= 0) {
+    const std::string t = searchable(strt);
+    if (Down) {
+      const int from = std::max(offs, 1);
+      const std::string part = from - 1 < static_cast<int>(t.size()) ? t.substr(from - 1) : std::string();
+      const int so = FindPos(s, part, WholeWord, false, delims);
+      if (so > 0) return select(strt, from + so - 1, len);
+    } else {
+      const int upto = std::clamp(offs - 1, 0, static_cast<int>(t.size()));
+      const int so = FindPos(s, t.substr(0, upto), WholeWord, true, delims);
+      if (so > 0) return select(strt, so, len);
+    }
+    strt += Down ? 1 : -1;
+  }
+  for (int i = strt; i >= 0 && i < GetItemCount(); i += Down ? 1 : -1) {
+    if (GetItemStyle(i) < 0) continue;
+    const int so = FindPos(s, searchable(i), WholeWord, !Down, delims);
+    if (so > 0) return select(i, so, len);
+  }
+  return false;
+}
+
+}  // namespace lumen

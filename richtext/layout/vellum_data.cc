@@ -1,0 +1,153 @@
+#include "richtext/layout/vellum_data.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "richtext/model/style_sheet.h"
+
+namespace lumen {
+
+namespace {
+
+// Loaded in place of an empty text: a version, no background, 5-pixel
+// margins.
+constexpr const char* kEmptyDocument =
+    "<data><vers 1=\"v1.0\" 2=\"2\"></vers>\r\n"
+    "<back 1=\"0\" 2=\"0\" 3=\"536870911\"></back>\r\n"
+    "<layout 1=\"5\" 2=\"5\" 3=\"5\" 4=\"5\" 5=\"0\" 6=\"0\" 7=\"0\"></layout>\r\n"
+    "</data>";
+
+}  // namespace
+
+void TXNControlData::PaintBuffered(Canvas& c, const Rect& Clip, const TXNBackground& Background,
+                                   TColor BackColor) {
+  Background.Draw(c, Clip, GetHOffs(), GetVOffs(), GetWidth(), GetHeight(), BackColor);
+  std::string failure;
+  try {
+    c.Save();
+    PaintTo(c, Clip);
+    c.Restore();
+  } catch (const std::exception& e) {
+    c.Restore();
+    failure = e.what();
+  }
+  if (failure.empty()) return;
+  FontDesc f;
+  f.face = "Arial";
+  f.size = 10;
+  f.color = clRed;
+  c.SetFont(f);
+  c.SetBrush(Brush{clWhite, BrushStyle::kSolid});
+  c.TextOut(0, 0, "Error:" + failure);
+}
+
+TVellumXNData::TVellumXNData(TXNViewWindow* Window, TXNRStyle* Style)
+    : TXNControlData(Style), window_(Window) {}
+
+TColor TVellumXNData::GetColor() {
+  if (Color != clNone) return Color;
+  return GetXNStyle() ? GetXNStyle()->Color : clWindow;
+}
+
+void TVellumXNData::AdjustVScrollUnits() {
+  const int H = DocumentHeight;
+  if (H / FSmallStep > kMaxVUnits) {
+    int step = H / kMaxVUnits;
+    if (H / step > kMaxVUnits) ++step;
+    SetVSmallStep(step);
+  } else if (FSmallStep > kDefSmallStep && H / kDefSmallStep <= kMaxVUnits) {
+    SetVSmallStep(kDefSmallStep);
+  }
+}
+
+void TVellumXNData::SetVSmallStep(int Value) {
+  if (Value <= 0 || DocumentHeight / Value > kMaxVUnits) return;
+  FSmallStep = Value;
+}
+
+void TVellumXNData::SetDocumentAreaSize(int Width, int Height, bool UpdateH) {
+  UpdateScrollBars(Width, (Height + FSmallStep - 1) / FSmallStep, UpdateH);
+}
+
+void TVellumXNData::UpdateScrollBars(int XS, int YS, bool UpdateH) {
+  if (UpdateH) {
+    XSize = XS;
+    HPos = std::clamp(HPos, 0, std::max(0, XSize - GetWidth()));
+  }
+  YSize = YS;
+  FVScrollPage = GetHeight() / FSmallStep;
+  VPos = std::clamp(VPos, 0, std::max(0, YSize - FVScrollPage));
+  if (window_) window_->ScrollBarsChanged();
+}
+
+void TVellumXNData::SetVPos(int Units, bool Redraw) {
+  const int p = std::clamp(Units, 0, std::max(0, YSize - FVScrollPage));
+  if (p == VPos) return;
+  VPos = p;
+  if (window_) {
+    window_->ScrollBarsChanged();
+    if (Redraw) window_->Invalidate();
+  }
+}
+
+void TVellumXNData::SetHPos(int Pixels) {
+  const int p = std::clamp(Pixels, 0, std::max(0, XSize - GetWidth()));
+  if (p == HPos) return;
+  HPos = p;
+  if (window_) {
+    window_->ScrollBarsChanged();
+    window_->Invalidate();
+  }
+}
+
+void TVellumXNData::FormatView() {
+  XSize = GetWidth();
+  Format_(false, true, false, 0, GetCanvas(), false, true);
+  if (GetOptions().Contains(xnoFormatInvalidate)) Invalidate();
+}
+
+bool TVellumXNData::LoadXNFFromString(std::string_view Str, int CssTabId, int DbId,
+                                      bool TableTechBorder) {
+  TColor color = Color;
+  TXNLayoutInfo layout;
+  layout.LeftMargin = -1;  // stays so when the text has no layout element
+  FFirstIteration = true;
+  FbProtect = false;
+  const bool ok = TCustomXNData::LoadXNFFromString(Str.empty() ? std::string_view(kEmptyDocument) : Str,
+                                                   color, &Background, &layout, CssTabId, DbId,
+                                                   TableTechBorder ? 1 : 0);
+  if (layout.LeftMargin >= 0) {
+    LeftMargin = layout.LeftMargin;
+    RightMargin = layout.RightMargin;
+    TopMargin = layout.TopMargin;
+    BottomMargin = layout.BottomMargin;
+    MinTextWidth = layout.MinTextWidth;
+    MaxTextWidth = layout.MaxTextWidth;
+  }
+  Color = color;
+  return ok;
+}
+
+bool TVellumXNData::SaveXNFToStream(std::string& Stream) {
+  TXNLayoutInfo layout;
+  layout.LeftMargin = LeftMargin;
+  layout.RightMargin = RightMargin;
+  layout.TopMargin = TopMargin;
+  layout.BottomMargin = BottomMargin;
+  layout.MinTextWidth = MinTextWidth;
+  layout.MaxTextWidth = MaxTextWidth;
+  return TCustomXNData::SaveXNFToStream(Stream, Color, &Background, &layout, false);
+}
+
+void TVellumXNData::RefreshFromCache(int CssTabId, int DbId, bool PostFormat, bool TableTechBorder) {
+  std::string text;
+  SaveXNFToStream(text);
+  const int first = GetFirstItemVisible();
+  LoadXNFFromString(text, CssTabId, DbId, TableTechBorder);
+  if (PostFormat) FormatView();
+  int left = 0, top = 0;
+  if (first >= 0 && first < GetItemCount() && GetItemCoords(first, left, top)) ScrollTo(top, true);
+  FDataSaveMode = xndsmRefresh;
+}
+
+}  // namespace lumen

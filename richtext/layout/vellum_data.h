@@ -1,0 +1,156 @@
+#pragma once
+
+// The document a view owns, answering every layout question from the view's
+// own state (margins, client size, scroll position in units) and passing
+// what needs the window (repaints, scroll bars, the clipboard, events) to a
+// TXNViewWindow. No toolkit here: the Qt view implements the window.
+
+#include <functional>
+#include <string>
+
+#include "richtext/layout/background.h"
+#include "richtext/layout/formatted_data.h"
+
+namespace lumen {
+
+// What the document needs of its window.
+class TXNViewWindow {
+ public:
+  virtual ~TXNViewWindow() = default;
+  virtual int ClientWidth() const = 0;
+  virtual int ClientHeight() const = 0;
+  virtual void Invalidate() = 0;
+  virtual void InvalidateRect(const Rect& r) = 0;
+  // The scroll ranges and positions changed.
+  virtual void ScrollBarsChanged() = 0;
+  virtual void SetClipboard(const TXNClipboardPayload& Payload) = 0;
+  virtual void SetCursor(int Cursor) { (void)Cursor; }
+};
+
+enum TXNTabNavigationType : uint8_t { xntnNone = 0, xntnTab, xntnCtrlTab };
+
+// Keyboard focus among focusable items and buffered painting.
+class TXNControlData : public TCustomXNFormattedData {
+ public:
+  explicit TXNControlData(TXNRStyle* Style = nullptr) : TCustomXNFormattedData(Style) {}
+  // Draws the background of the clip (client coordinates) into the buffer
+  // Canvas, then the document; an error while painting leaves "Error:" and
+  // its message in red at the buffer's top-left instead of escaping.
+  void PaintBuffered(Canvas& Canvas, const Rect& Clip, const TXNBackground& Background,
+                     TColor BackColor);
+
+  int TopLevelFocusedItemNo = -1;
+  TCustomXNFormattedData* TopLevelFocusedXNData = nullptr;
+  TXNTabNavigationType TabNavigation = xntnTab;
+};
+
+// Units: the vertical position is kept in units of FSmallStep pixels, so a
+// scroll bar never needs more than 32000 of them.
+class TVellumXNData : public TXNControlData {
+ public:
+  static constexpr int kMaxVUnits = 32000;
+  static constexpr int kDefSmallStep = 10;
+
+  TVellumXNData(TXNViewWindow* Window, TXNRStyle* Style);
+
+  // --- Layout questions ---
+  TXNFlags GetFlags() const override { return Flags; }
+  void SetFlags(TXNFlags Value) override { Flags = Value; }
+  int GetAreaWidth() override { return XSize; }
+  int GetLeftMargin() override { return LeftMargin; }
+  int GetRightMargin() override { return RightMargin; }
+  int GetTopMargin() override { return TopMargin; }
+  int GetBottomMargin() override { return BottomMargin; }
+  int GetMinTextWidth() override { return MinTextWidth; }
+  int GetMaxTextWidth() override { return MaxTextWidth; }
+  void AdjustVScrollUnits() override;
+  void SetDocumentAreaSize(int Width, int Height, bool UpdateH) override;
+  int GetHOffs() override { return HPos; }
+  int GetVOffs() override { return VPos * FSmallStep; }
+  int GetWidth() override { return window_ ? window_->ClientWidth() : 0; }
+  int GetHeight() override { return window_ ? window_->ClientHeight() : 0; }
+  void ScrollTo(int Y, bool Redraw) override { SetVPos(Y / FSmallStep, Redraw); }
+  void HScrollTo(int X) override { SetHPos(X); }
+  int GetVSmallStep() override { return FSmallStep; }
+  TColor GetColor() override;
+  void InvalidateRect(const Rect& r) override {
+    if (window_) window_->InvalidateRect(r);
+  }
+  void Invalidate() override {
+    if (window_) window_->Invalidate();
+  }
+  void SetClipboard(const TXNClipboardPayload& Payload) override {
+    if (window_) window_->SetClipboard(Payload);
+  }
+  void SetCursor(int Cursor) override {
+    if (window_) window_->SetCursor(Cursor);
+  }
+  int GetNormalCursor() override { return Cursor; }
+
+  // --- Events, fired when assigned ---
+  bool IsAssignedJump() override { return static_cast<bool>(OnJump); }
+  bool IsAssignedXNDblClick() override { return static_cast<bool>(OnXNDblClick); }
+  bool IsAssignedCopy() override { return static_cast<bool>(OnCopy); }
+  void DoJump(int id) override {
+    if (OnJump) OnJump(id);
+  }
+  void DoXNMouseMove(int id) override {
+    if (OnXNMouseMove) OnXNMouseMove(id);
+  }
+  void DoXNDblClick(const std::string& Word, int StyleNo) override {
+    if (OnXNDblClick) OnXNDblClick(Word, StyleNo);
+  }
+  void DoSelect() override {
+    if (OnSelect) OnSelect();
+  }
+  void DoCopy() override {
+    if (OnCopy) OnCopy();
+  }
+
+  // --- Scrolling ---
+  // Only a positive step that keeps the range within kMaxVUnits is taken.
+  void SetVSmallStep(int Value);
+  void SetVPos(int Units, bool Redraw);
+  void SetHPos(int Pixels);
+  // Scroll-bar figures: ranges and pages in units (vertical) and pixels.
+  void UpdateScrollBars(int XS, int YS, bool UpdateH);
+  int VScrollMax() const { return YSize - 1; }
+  int VScrollPage() const { return FVScrollPage; }
+  int HScrollMax() const { return XSize - 1; }
+
+  // --- Stored text ---
+  using TCustomXNData::LoadXNFFromString;
+  using TCustomXNData::SaveXNFToStream;
+  // Loads XNF text (an empty one loads the empty default document); the
+  // colour and background it holds go to Color and Background.
+  bool LoadXNFFromString(std::string_view Str, int CssTabId, int DbId, bool TableTechBorder);
+  bool SaveXNFToStream(std::string& Stream);
+  // Rebuilds the document from its own stored text and keeps the first
+  // visible item in view.
+  void RefreshFromCache(int CssTabId, int DbId, bool PostFormat, bool TableTechBorder);
+  // Formats for the window's current size.
+  void FormatView();
+
+  TXNFlags Flags = TXNFlags::FromBits(267);
+  int LeftMargin = 5, RightMargin = 5, TopMargin = 5, BottomMargin = 5;
+  int MinTextWidth = 0, MaxTextWidth = 0;
+  int Cursor = 0;
+  TColor Color = clNone;  // the view's own colour; clNone takes the sheet's
+  TXNBackground Background;
+  int FSmallStep = kDefSmallStep;
+  int WheelStep = 2;
+  int XSize = 0, YSize = 0;  // pixels, units
+  int HPos = 0, VPos = 0;    // pixels, units
+
+  std::function<void(int)> OnJump;
+  std::function<void(int)> OnXNMouseMove;
+  std::function<void(const std::string&, int)> OnXNDblClick;
+  std::function<void()> OnSelect;
+  std::function<void()> OnCopy;
+
+ private:
+  TXNViewWindow* window_;
+  int FVScrollPage = 0;
+};
+
+}  // namespace lumen

@@ -1,0 +1,282 @@
+#include "richtext/view/vellum_view.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QScrollBar>
+#include <QTimerEvent>
+#include <QWheelEvent>
+#include <cstdio>
+#include <exception>
+
+#include "richtext/layout/xn_unicode.h"
+#include "richtext/model/style_sheet.h"
+
+namespace lumen {
+
+namespace {
+
+class XNEvent : public QEvent {
+ public:
+  explicit XNEvent(const TXNMessageData& m) : QEvent(TXnVellum::XNEventType()), message(m) {}
+  TXNMessageData message;
+};
+
+TXNShiftState ShiftOf(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons) {
+  TXNShiftState s;
+  if (mods & Qt::ShiftModifier) s.Include(ssShift);
+  if (mods & Qt::ControlModifier) s.Include(ssCtrl);
+  if (mods & Qt::AltModifier) s.Include(ssAlt);
+  if (buttons & Qt::LeftButton) s.Include(ssLeft);
+  if (buttons & Qt::RightButton) s.Include(ssRight);
+  if (buttons & Qt::MiddleButton) s.Include(ssMiddle);
+  return s;
+}
+
+TXNMouseButton ButtonOf(Qt::MouseButton b) {
+  return b == Qt::RightButton ? mbRight : b == Qt::MiddleButton ? mbMiddle : mbLeft;
+}
+
+QColor ToQColor(TColor c) {
+  const TColor rgb = ColorToRgb(c);
+  return QColor(ColorRed(rgb), ColorGreen(rgb), ColorBlue(rgb));
+}
+
+}  // namespace
+
+QEvent::Type TXnVellum::XNEventType() {
+  static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType());
+  return type;
+}
+
+TXnVellum::TXnVellum(TXNRStyle* Style, QWidget* parent)
+    : QAbstractScrollArea(parent), data_(std::make_unique<TVellumXNData>(this, Style)) {
+  data_->SetCanvas(&measure_);
+  viewport()->setMouseTracking(true);
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::StrongFocus);
+  resize(100, 40);
+}
+
+TXnVellum::~TXnVellum() {
+  if (scroll_timer_) killTimer(scroll_timer_);
+  data_->ClearTemporal();
+}
+
+int TXnVellum::ClientWidth() const { return viewport()->width(); }
+int TXnVellum::ClientHeight() const { return viewport()->height(); }
+void TXnVellum::Invalidate() { viewport()->update(); }
+void TXnVellum::InvalidateRect(const Rect& r) {
+  viewport()->update(QRect(r.left, r.top, r.Width(), r.Height()));
+}
+
+void TXnVellum::ScrollBarsChanged() {
+  syncing_bars_ = true;
+  QScrollBar* v = verticalScrollBar();
+  v->setRange(0, std::max(0, data_->YSize - data_->VScrollPage()));
+  v->setPageStep(std::max(1, data_->VScrollPage()));
+  v->setSingleStep(1);
+  v->setValue(data_->VPos);
+  QScrollBar* h = horizontalScrollBar();
+  h->setRange(0, std::max(0, data_->XSize - ClientWidth()));
+  h->setPageStep(std::max(1, ClientWidth()));
+  h->setSingleStep(data_->FSmallStep);
+  h->setValue(data_->HPos);
+  syncing_bars_ = false;
+}
+
+void TXnVellum::SetClipboard(const TXNClipboardPayload& Payload) {
+  auto mime = std::make_unique<QMimeData>();
+  for (const TXNClipboardEntry& e : Payload.Entries) {
+    switch (e.Format) {
+      case xncfVellumFormat:
+        mime->setData(kXnVellumMime, QByteArray(e.Bytes.data(), static_cast<qsizetype>(e.Bytes.size())));
+        break;
+      case xncfText: {
+        const std::string u = XNU_AnsiToUnicode(static_cast<int>(data_->GetDefaultCodePage()), e.Bytes);
+        mime->setText(QString::fromStdU16String(XNU_Units(u)));
+        break;
+      }
+      case xncfUnicodeText: {
+        std::u16string units = XNU_Units(e.Bytes);
+        while (!units.empty() && units.back() == 0) units.pop_back();
+        mime->setText(QString::fromStdU16String(units));
+        break;
+      }
+    }
+  }
+  QApplication::clipboard()->setMimeData(mime.release());
+}
+
+template <typename F>
+void TXnVellum::Guard(F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "view: %s\n", e.what());
+    QApplication::beep();
+  } catch (...) {
+    QApplication::beep();
+  }
+}
+
+void TXnVellum::PostXNEvent(const TXNMessageData& Message) {
+  QCoreApplication::postEvent(this, new XNEvent(Message));
+}
+
+void TXnVellum::Dispatch(const TXNMessageData& m) {
+  switch (m.Event) {
+    case xnetXNDblClick: data_->DoXNDblClick(m.ClickedWord, m.StyleNo); break;
+    case xnetJump: data_->DoJump(m.id); break;
+    case xnetMouseMove: data_->MouseMove(TXNShiftState{}, m.X, m.Y); break;
+    default: break;
+  }
+}
+
+bool TXnVellum::event(QEvent* e) {
+  if (e->type() == XNEventType()) {
+    Guard([&] { Dispatch(static_cast<XNEvent*>(e)->message); });
+    return true;
+  }
+  return QAbstractScrollArea::event(e);
+}
+
+void TXnVellum::paintEvent(QPaintEvent* e) {
+  Guard([&] {
+    QPainter painter(viewport());
+    const QRect q = e->rect();
+    TXNRStyle* sheet = data_->GetXNStyle();
+    if (!sheet) {
+      painter.fillRect(q, ToQColor(data_->GetColor()));
+      painter.setPen(ToQColor(clWindowText));
+      painter.drawText(viewport()->rect(), Qt::TextWordWrap,
+                       QStringLiteral("Style is not defined\nCreate a TXNStyle object and assign it to %1.Style")
+                           .arg(objectName()));
+      return;
+    }
+    const Rect clip{q.left(), q.top(), q.right() + 1, q.bottom() + 1};
+    QImage buffer(q.size(), QImage::Format_ARGB32_Premultiplied);
+    {
+      QPainter bp(&buffer);
+      QtCanvas c(&bp);
+      data_->PaintBuffered(c, clip, data_->Background, data_->GetColor());
+    }
+    painter.drawImage(q.topLeft(), buffer);
+  });
+}
+
+void TXnVellum::resizeEvent(QResizeEvent* e) {
+  QAbstractScrollArea::resizeEvent(e);
+  Guard([&] {
+    if (data_->GetItemCount() > 0 && data_->GetXNStyle()) {
+      data_->XSize = ClientWidth();
+      data_->Format_(true, false, false, 0, data_->GetCanvas(), false, false);
+    } else {
+      data_->UpdateScrollBars(ClientWidth(), ClientHeight() / data_->FSmallStep, true);
+    }
+  });
+}
+
+void TXnVellum::mousePressEvent(QMouseEvent* e) {
+  Guard([&] {
+    const QPoint p = e->position().toPoint();
+    last_mouse_ = p;
+    data_->MouseDown(ButtonOf(e->button()), ShiftOf(e->modifiers(), e->buttons()), p.x(), p.y());
+    if (e->button() == Qt::LeftButton && !scroll_timer_) scroll_timer_ = startTimer(100);
+  });
+}
+
+void TXnVellum::mouseMoveEvent(QMouseEvent* e) {
+  Guard([&] {
+    const QPoint p = e->position().toPoint();
+    last_mouse_ = p;
+    auto delta = [](int v, int size) {
+      if (v < -20) return -10;
+      if (v < 0) return -1;
+      if (v > size + 20) return 10;
+      if (v > size) return 1;
+      return 0;
+    };
+    vscroll_delta_ = delta(p.y(), ClientHeight());
+    hscroll_delta_ = delta(p.x(), ClientWidth());
+    data_->MouseMove(ShiftOf(e->modifiers(), e->buttons()), p.x(), p.y());
+  });
+}
+
+void TXnVellum::mouseReleaseEvent(QMouseEvent* e) {
+  Guard([&] {
+    const QPoint p = e->position().toPoint();
+    if (e->button() == Qt::LeftButton && scroll_timer_) {
+      killTimer(scroll_timer_);
+      scroll_timer_ = 0;
+    }
+    data_->MouseUp(ButtonOf(e->button()), ShiftOf(e->modifiers(), e->buttons()), p.x(), p.y());
+  });
+}
+
+void TXnVellum::mouseDoubleClickEvent(QMouseEvent* e) {
+  Guard([&] {
+    const QPoint p = e->position().toPoint();
+    data_->DblClick(p.x(), p.y());
+  });
+}
+
+void TXnVellum::wheelEvent(QWheelEvent* e) {
+  Guard([&] {
+    const int notches = e->angleDelta().y() / 120;
+    if (notches != 0) data_->SetVPos(data_->VPos - notches * data_->WheelStep, true);
+  });
+  e->accept();
+}
+
+void TXnVellum::keyPressEvent(QKeyEvent* e) {
+  Guard([&] {
+    const bool ctrl = e->modifiers() & Qt::ControlModifier;
+    const bool alt = e->modifiers() & Qt::AltModifier;
+    const int page = std::max(1, data_->VScrollPage());
+    switch (e->key()) {
+      case Qt::Key_C:
+      case Qt::Key_Insert:
+        if (ctrl && !alt) data_->CopyDef(data_->GetColor(), &data_->Background);
+        break;
+      case Qt::Key_PageUp: data_->SetVPos(data_->VPos - page, true); break;
+      case Qt::Key_PageDown: data_->SetVPos(data_->VPos + page, true); break;
+      case Qt::Key_Home: data_->SetVPos(0, true); break;
+      case Qt::Key_End: data_->SetVPos(data_->YSize, true); break;
+      case Qt::Key_Up: data_->SetVPos(data_->VPos - 1, true); break;
+      case Qt::Key_Down: data_->SetVPos(data_->VPos + 1, true); break;
+      case Qt::Key_Left: data_->SetHPos(data_->HPos - data_->FSmallStep); break;
+      case Qt::Key_Right: data_->SetHPos(data_->HPos + data_->FSmallStep); break;
+      default: break;
+    }
+  });
+}
+
+void TXnVellum::leaveEvent(QEvent* e) {
+  QAbstractScrollArea::leaveEvent(e);
+  Guard([&] { data_->MouseLeave(); });
+}
+
+void TXnVellum::scrollContentsBy(int, int) {
+  if (syncing_bars_) return;
+  Guard([&] {
+    data_->SetVPos(verticalScrollBar()->value(), true);
+    data_->SetHPos(horizontalScrollBar()->value());
+  });
+}
+
+void TXnVellum::timerEvent(QTimerEvent* e) {
+  if (e->timerId() != scroll_timer_) return;
+  Guard([&] {
+    if (vscroll_delta_) data_->SetVPos(data_->VPos + vscroll_delta_, true);
+    if (hscroll_delta_) data_->SetHPos(data_->HPos + hscroll_delta_);
+    if (vscroll_delta_ || hscroll_delta_)
+      data_->MouseMove(TXNShiftState{ssLeft}, last_mouse_.x(), last_mouse_.y());
+  });
+}
+
+}  // namespace lumen
