@@ -22,6 +22,9 @@ using namespace export_testing;
 // A value that breaks an unescaped attribute and that the page server would
 // expand if it reached it as a placeholder.
 const char kHostile[] = "say \"hi\" <b> & <#queryvalue=x>";
+// The current user's guest name: the same with a ';' (the page server splits
+// that placeholder's parameter at ';').
+const char kHostileGuest[] = "say \"hi\" <b> & <#queryvalue=x>; ok";
 
 class PublishedPageTest : public ::testing::Test {
  protected:
@@ -68,6 +71,22 @@ TEST_F(PublishedPageTest, EveryPlaceholderOfTheFixtureIsExpanded) {
   EXPECT_NE(reply.body.find("<textarea name=\"about\" cols=\"20\" rows=\"2\">"), std::string::npos);
 }
 
+// The current-user link: its template carries escaped attributes (each
+// entity ends in ';') and the guest name may hold ';' itself.
+TEST_F(PublishedPageTest, CurrentUserLinkKeepsEscapedTextWhole) {
+  Doc d;
+  TXnFieldStyle style;
+  style.FTitle = "a;b \"c\"";
+  Add(d, TXnCurrentUser::CreateEx(&d.data, &style, nullptr, nullptr, xncufFirst, "A&B <x> \"q\" ;z", 7, 40),
+      At::Start);
+  const std::string path = Publish(Export(d));
+  const testing::HttpReply reply = server_->Get(path, {"Host: 127.0.0.1:" + std::to_string(server_->port())});
+  ASSERT_EQ(reply.status, 200) << reply.body;
+  EXPECT_NE(reply.body.find(">A&amp;B &lt;x&gt; &quot;q&quot; &#59;z</a>"), std::string::npos) << reply.body;
+  EXPECT_NE(reply.body.find("title=\"a;b &quot;c&quot;\""), std::string::npos) << reply.body;
+  EXPECT_NE(reply.body.find("/page?id=40&lg=en\""), std::string::npos) << reply.body;
+}
+
 // Every kind that carries a typed value, each value the hostile one.
 std::string HostileDocumentHtml() {
   Doc d;
@@ -107,6 +126,7 @@ std::string HostileDocumentHtml() {
   Add(d, TXnLogOut::CreateEx(data, kHostile, &style, nullptr, nullptr, 0, 0, 0, 0, 0, 0, xnvaDefault), At::Middle);
   Add(d, TXnLogOut::CreateEx(data, kHostile, &style, nullptr, nullptr, 3, 0, 10, 10, 0, 0, xnvaDefault), At::Middle);
   Add(d, TXnCounterItemInfo::CreateEx(data, &style, nullptr, nullptr, xnctTotal), At::Middle);
+  Add(d, TXnCurrentUser::CreateEx(data, &style, nullptr, nullptr, xncufFirst, kHostileGuest, 7, 40), At::Middle);
   Link(Text(d, kHostile, At::Middle, xnprfP, "", ""), 1);
   d.data.GetItem(d.data.GetItemCount() - 1)->FFieldStyle.FTitle = kHostile;
   return Export(d);
@@ -126,6 +146,7 @@ window.addEventListener('load', function () {
       record(tag + (n++) + '.' + a, e.getAttribute(a));
     });
     if (tag == 'textarea' || tag == 'option') record(tag + (n++) + '.text', e.textContent);
+    if (tag == 'a' && /[?]id=40&/.test(e.getAttribute('href') || '')) record('guest', e.textContent);
   }
   record('count', n);
 });
@@ -148,11 +169,12 @@ TEST_F(PublishedPageTest, TypedValuesReachTheBrowserAsTyped) {
   EXPECT_GE(count, 40) << dom;
   int checked = 0;
   for (const auto& [key, value] : results) {
-    if (key == "count") continue;
+    if (key == "count" || key == "guest") continue;
     EXPECT_EQ(value, kHostile) << key;
     ++checked;
   }
   EXPECT_EQ(checked, count);
+  EXPECT_EQ(results["guest"], kHostileGuest) << "the current user's guest name";
 }
 
 }  // namespace
