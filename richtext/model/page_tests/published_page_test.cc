@@ -4,12 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
+#include <regex>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "pageserver/tests/gate_db.h"
 #include "pageserver/tests/headless_browser.h"
 #include "pageserver/tests/site_rows.h"
+#include "foundation/http_coder.h"
+#include "pageserver/visitors/visitor_block.h"
 #include "richtext/model/tests/export_fixture.h"
 #include "testing/schema_fixture.h"
 #include "testing/web_fixture.h"
@@ -69,6 +75,88 @@ TEST_F(PublishedPageTest, EveryPlaceholderOfTheFixtureIsExpanded) {
   EXPECT_NE(reply.body.find("<h1>Title</h1>"), std::string::npos);
   EXPECT_NE(reply.body.find("<input type=\"text\" name=\"mail\" />"), std::string::npos);
   EXPECT_NE(reply.body.find("<textarea name=\"about\" cols=\"20\" rows=\"2\">"), std::string::npos);
+}
+
+// The named controls of the served form, with the value each one posts
+// (its own value, or one the test makes up for a field the visitor fills).
+std::vector<std::pair<std::string, std::string>> FormControls(const std::string& page) {
+  auto unescape = [](std::string text) {
+    for (const auto& [entity, c] : {std::pair<const char*, const char*>{"&quot;", "\""}, {"&lt;", "<"},
+                                    {"&gt;", ">"}, {"&amp;", "&"}}) {
+      for (size_t at; (at = text.find(entity)) != std::string::npos;) text.replace(at, strlen(entity), c);
+    }
+    return text;
+  };
+  std::vector<std::pair<std::string, std::string>> controls;
+  const std::regex control(R"re(<(input|textarea|select)\b[^>]*?\bname="([^"]*)"[^>]*>)re");
+  const std::regex value(R"re(\bvalue="([^"]*)")re");
+  for (std::sregex_iterator it(page.begin(), page.end(), control), end; it != end; ++it) {
+    const std::string tag = (*it)[0];
+    if (tag.find("type=\"submit\"") != std::string::npos) continue;  // posts only when clicked
+    std::smatch v;
+    std::string posted = "typed " + std::to_string(controls.size());
+    if ((*it)[1] == "input" && std::regex_search(tag, v, value)) posted = unescape(v[1]);
+    controls.emplace_back(unescape((*it)[2]), posted);
+  }
+  return controls;
+}
+
+// A form page: the fields the export writes, in the form lumgate wraps
+// around a text with a form area; what it posts, by GET and by POST, is
+// recorded by "/action" under the names the export gave the fields.
+TEST_F(PublishedPageTest, EveryFormFieldPostsTheNameActionReads) {
+  Doc d;
+  TXnFieldList options;
+  TXnFieldListItem& red = options.FFieldListItems.Add();
+  red.ItemLabel = "Red";
+  red.ItemValue = "red";
+  auto* data = &d.data;
+  Add(d, TXNDBFieldHidden::CreateEx(data, "origin", "home & away"), At::Start);
+  Add(d, TXNDBFieldText::CreateEx(data, "full name", "", nullptr, nullptr, nullptr, 0, 0, false, false, false),
+      At::Middle);
+  Add(d, TXNDBFieldTextarea::CreateEx(data, "about", "", nullptr, nullptr, nullptr, 20, 2, false, false,
+                                      xntawDefault),
+      At::Middle);
+  Add(d, TXnDBFieldCheckBox::CreateEx(data, "agree", "yes", nullptr, nullptr, nullptr, false, true), At::Middle);
+  Add(d, TXNDBFieldRadio::CreateEx(data, "size", "big", nullptr, nullptr, nullptr, false, true), At::Middle);
+  Add(d, TXNDBFieldMenu::CreateEx(data, "colour", "", nullptr, nullptr, nullptr, false, &options), At::Middle);
+  Add(d, TXNDBFieldButton::CreateEx(data, "", "Send", nullptr, nullptr, nullptr, false, xnfbpSubmit), At::Middle);
+  const std::string path = Publish("<formarea actionid=\"7\" method=\"post\"></formarea>" + Export(d));
+  testing::SiteRows(db_, "_x").Exec("insert into formaction_x (id,name,formaction,queue,v) values (7,'f','b;',1,1)");
+
+  const std::string host = "Host: 127.0.0.1:" + std::to_string(server_->port());
+  const testing::HttpReply page = server_->Get(path, {host});
+  ASSERT_EQ(page.status, 200) << page.body;
+  const auto controls = FormControls(page.body);
+  std::map<std::string, std::string> posted(controls.begin(), controls.end());
+  EXPECT_EQ(posted["a"], "7") << page.body;
+  EXPECT_EQ(posted["lg"], "en") << page.body;
+  for (const char* name : {"origin", "full name", "about", "agree", "size", "colour"}) {
+    EXPECT_TRUE(posted.count(name)) << name << " is not a control of the form:\n" << page.body;
+  }
+  EXPECT_EQ(posted["origin"], "home & away");
+
+  TXnHttpCoder coder;
+  std::string query;
+  for (const auto& [name, value] : controls) {
+    query += (query.empty() ? "" : "&") + coder.HttpEncoder(name) + "=" + coder.HttpEncoder(value);
+  }
+  const testing::HttpReply by_get = server_->Get("/action?" + query, {host});
+  EXPECT_EQ(by_get.status, 200) << by_get.body;
+  const testing::HttpReply by_post =
+      server_->Post("/action", query, {host, "Content-Type: application/x-www-form-urlencoded"});
+  EXPECT_EQ(by_post.status, 200) << by_post.body;
+
+  const auto saved = db_.Query("select forms from savedforms_x where idf = 7 order by id");
+  ASSERT_EQ(saved.size(), 2u) << "one saved form per post";
+  for (const auto& row : saved) {
+    for (const auto& [name, value] : controls) {
+      if (name == "lg") continue;  // the language is not part of the record
+      EXPECT_NE(row[0].find("<td>" + EscapeHtml(name) + "</td><td>" + EscapeHtml(value) + "</td>"),
+                std::string::npos)
+          << name << " in " << row[0];
+    }
+  }
 }
 
 // The current-user link: its template carries escaped attributes (each
