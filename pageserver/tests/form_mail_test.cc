@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "foundation/run.h"
-#include "gate_db.h"
+#include "testing/gate_db.h"
 #include "platform/mail/mime_message.h"
 #include "testing/schema_fixture.h"
 #include "testing/smtp_sink.h"

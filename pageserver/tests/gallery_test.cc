@@ -11,7 +11,7 @@
 #include "foundation/tag_utils.h"
 #include "foundation/used_links.h"
 #include "foundation/web_color.h"
-#include "gate_db.h"
+#include "testing/gate_db.h"
 #include "pageserver/widgets/gallery.h"
 #include "pageserver/widgets/gallery_tmpl.h"
 #include "pageserver/pages/navigation.h"

@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "foundation/hex_runtime.h"
-#include "gate_db.h"
+#include "testing/gate_db.h"
 #include "pageserver/request/web_module.h"
-#include "site_rows.h"
+#include "testing/site_rows.h"
 #include "temp_cwd.h"
 #include "testing/schema_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "foundation/run.h"
-#include "gate_db.h"
+#include "testing/gate_db.h"
 #include "testing/schema_fixture.h"
 
 namespace lumen {

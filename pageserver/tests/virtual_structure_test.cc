@@ -5,7 +5,7 @@
 
 #include "foundation/run.h"
 #include "foundation/tag_utils.h"
-#include "gate_db.h"
+#include "testing/gate_db.h"
 #include "pageserver/widgets/html_menus.h"
 #include "pageserver/pages/virtual_structure.h"
 #include "testing/schema_fixture.h"

@@ -5,7 +5,7 @@
 
 #include "foundation/run.h"
 #include "foundation/strings_list.h"
-#include "gate_db.h"
+#include "testing/gate_db.h"
 #include "pageserver/request/md5_digest.h"
 #include "pageserver/pages/page_lists.h"
 #include "testing/schema_fixture.h"

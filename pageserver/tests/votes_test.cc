@@ -13,7 +13,7 @@
 #include "foundation/run.h"
 #include "foundation/tag_utils.h"
 #include "foundation/web_color.h"
-#include "gate_db.h"
+#include "testing/gate_db.h"
 #include "testing/schema_fixture.h"
 
 namespace lumen {

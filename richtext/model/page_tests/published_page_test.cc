@@ -11,9 +11,9 @@
 #include <vector>
 #include <string>
 
-#include "pageserver/tests/gate_db.h"
-#include "pageserver/tests/headless_browser.h"
-#include "pageserver/tests/site_rows.h"
+#include "testing/gate_db.h"
+#include "testing/headless_browser.h"
+#include "testing/site_rows.h"
 #include "foundation/http_coder.h"
 #include "pageserver/visitors/visitor_block.h"
 #include "richtext/model/tests/export_fixture.h"
