@@ -34,7 +34,7 @@ TEST(UniqueCounterTest, RequestsStartingOnAnEmptyTableNeverShareANumber) {
     for (int t = 0; t < kThreads; ++t) {
       threads.emplace_back([&] {
         TConnectParams params;
-        ConnectTo(params, db);
+        testing::ConnectParamsTo(params, db);
         TXnRun run(TXnRunBuild::kPageServer);
         run.SetConnectParams(&params);
         ++ready;

@@ -25,7 +25,7 @@ class VirtualStructureTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testing::LoadServerSchema(db_, "_s");
-    ConnectTo(params_, db_);
+    testing::ConnectParamsTo(params_, db_);
     run_.SetConnectParams(&params_);
     db_.Exec("insert into sitestruc_s (id,name,sitestruc,queue) values "
              "(7,'s','<s site=\"Shop\" delim=\"::\" space=\"true\"></s>',1),"

@@ -19,7 +19,7 @@ class VisitorAccountsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testing::LoadServerSchema(db_, "_s");
-    ConnectTo(params_, db_);
+    testing::ConnectParamsTo(params_, db_);
     run_.SetConnectParams(&params_);
     run_.SetUsePackRequest(false);
     run_.SetUpperCaseTableName(false);
