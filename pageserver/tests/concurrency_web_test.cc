@@ -12,7 +12,7 @@
 #include <set>
 #include <thread>
 
-#include "gate_db.h"
+#include "testing/gate_db.h"
 #include "hostile_site.h"
 #include "pageserver/visitors/account_operations.h"
 #include "pageserver/widgets/vote_action.h"

@@ -20,7 +20,7 @@
 #include <mutex>
 #include <thread>
 
-#include "gate_db.h"
+#include "testing/gate_db.h"
 #include "hostile_site.h"
 #include "pageserver/visitors/account_operations.h"
 #include "private_mariadb.h"

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "foundation/run.h"
-#include "gate_db.h"
+#include "testing/gate_db.h"
 #include "platform/mail/mime_message.h"
 #include "testing/schema_fixture.h"
 #include "testing/smtp_sink.h"
@@ -50,7 +50,7 @@ class FormMailTest : public ::testing::Test {
     sink_->Start();
     sink_->Clear();
     testing::LoadServerSchema(db_, "_s");
-    ConnectTo(params_, db_);
+    testing::ConnectParamsTo(params_, db_);
     run_.SetConnectParams(&params_);
     run_.SetUsePackRequest(false);
     run_.SetUpperCaseTableName(false);
@@ -133,7 +133,7 @@ TEST_F(FormMailTest, NewIdsAreTakenOnceUnderConcurrentInserts) {
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
       TConnectParams params;
-      ConnectTo(params, db_);
+      testing::ConnectParamsTo(params, db_);
       TXnRun run(TXnRunBuild::kPageServer);
       run.SetConnectParams(&params);
       for (int i = 0; i < kEach; ++i) {

@@ -11,7 +11,7 @@
 #include "foundation/tag_utils.h"
 #include "foundation/used_links.h"
 #include "foundation/web_color.h"
-#include "gate_db.h"
+#include "testing/gate_db.h"
 #include "pageserver/widgets/gallery.h"
 #include "pageserver/widgets/gallery_tmpl.h"
 #include "pageserver/pages/navigation.h"
@@ -28,7 +28,7 @@ class GalleryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testing::LoadServerSchema(db_, "_s");
-    ConnectTo(params_, db_);
+    testing::ConnectParamsTo(params_, db_);
     run_.SetConnectParams(&params_);
     used_.SetXnRun(&run_);
     used_.SetTable("used_s");
@@ -234,7 +234,7 @@ TEST_F(GalleryTest, ConcurrentViewsLoseNoRotationStep) {
   for (int t = 0; t < kViews; ++t) {
     threads.emplace_back([this, t, &shown] {
       TConnectParams params;
-      ConnectTo(params, db_);
+      testing::ConnectParamsTo(params, db_);
       TXnRun run(TXnRunBuild::kPageServer);
       run.SetConnectParams(&params);
       TXnUsed used;

@@ -16,7 +16,7 @@
 
 #include "foundation/hex_runtime.h"
 #include "pageserver/request/md5_digest.h"
-#include "site_rows.h"
+#include "testing/site_rows.h"
 
 namespace lumen::testing {
 

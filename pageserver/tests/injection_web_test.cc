@@ -14,7 +14,7 @@
 #include "foundation/field_language.h"
 #include "foundation/scrambler.h"
 #include "foundation/text_helpers.h"
-#include "gate_db.h"
+#include "testing/gate_db.h"
 #include "hostile_site.h"
 #include "pageserver/visitors/account_operations.h"
 #include "pageserver/visitors/visitor_accounts.h"

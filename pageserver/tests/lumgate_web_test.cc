@@ -9,7 +9,7 @@
 #include <random>
 #include <thread>
 
-#include "gate_db.h"
+#include "testing/gate_db.h"
 #include "testing/schema_fixture.h"
 #include "testing/web_fixture.h"
 #include "web_test_base.h"

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "headless_browser.h"
+#include "testing/headless_browser.h"
 #include "pageserver/widgets/menu_scripts.h"
 
 namespace lumen {

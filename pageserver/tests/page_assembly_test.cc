@@ -8,11 +8,11 @@
 #include <sstream>
 
 #include "foundation/field_language.h"
-#include "gate_db.h"
+#include "testing/gate_db.h"
 #include "pageserver/pages/tag_expander.h"
 #include "pageserver/visitors/validation_script.h"
 #include "pageserver/request/web_module.h"
-#include "site_rows.h"
+#include "testing/site_rows.h"
 #include "temp_cwd.h"
 #include "testing/schema_fixture.h"
 

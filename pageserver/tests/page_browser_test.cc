@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "foundation/field_language.h"
-#include "gate_db.h"
-#include "headless_browser.h"
-#include "site_rows.h"
+#include "testing/gate_db.h"
+#include "testing/headless_browser.h"
+#include "testing/site_rows.h"
 #include "testing/schema_fixture.h"
 #include "testing/web_fixture.h"
 #include "web_test_base.h"

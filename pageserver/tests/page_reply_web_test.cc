@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "foundation/hex_runtime.h"
-#include "gate_db.h"
+#include "testing/gate_db.h"
 #include "pageserver/request/md5_digest.h"
-#include "site_rows.h"
+#include "testing/site_rows.h"
 #include "testing/schema_fixture.h"
 #include "testing/web_fixture.h"
 #include "web_test_base.h"

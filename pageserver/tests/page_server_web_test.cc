@@ -9,10 +9,10 @@
 #include <thread>
 
 #include "foundation/field_language.h"
-#include "gate_db.h"
+#include "testing/gate_db.h"
 #include "pageserver/publishing/object_actions.h"
 #include "pageserver/request/web_module.h"
-#include "site_rows.h"
+#include "testing/site_rows.h"
 #include "testing/schema_fixture.h"
 #include "testing/web_fixture.h"
 #include "web_test_base.h"

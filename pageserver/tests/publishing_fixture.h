@@ -9,7 +9,7 @@
 
 #include "foundation/http_coder.h"
 #include "foundation/scrambler.h"
-#include "gate_db.h"
+#include "testing/gate_db.h"
 #include "pageserver/request/web_module.h"
 #include "temp_cwd.h"
 #include "testing/schema_fixture.h"

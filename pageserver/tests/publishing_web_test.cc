@@ -13,7 +13,7 @@
 #include "editor/publishing/site_password.h"
 #include "foundation/field_language.h"
 #include "foundation/scrambler.h"
-#include "gate_db.h"
+#include "testing/gate_db.h"
 #include "platform/http/http_client.h"
 #include "testing/schema_fixture.h"
 #include "testing/web_fixture.h"

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "gate_db.h"
-#include "headless_browser.h"
+#include "testing/gate_db.h"
+#include "testing/headless_browser.h"
 #include "pageserver/request/web_module.h"
 #include "platform/db/db_counters.h"
 #include "temp_cwd.h"

@@ -7,7 +7,7 @@
 
 #include "foundation/http_coder.h"
 #include "foundation/scrambler.h"
-#include "gate_db.h"
+#include "testing/gate_db.h"
 #include "testing/schema_fixture.h"
 #include "testing/web_fixture.h"
 #include "web_test_base.h"

@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "foundation/hex_runtime.h"
-#include "gate_db.h"
+#include "testing/gate_db.h"
 #include "pageserver/request/web_module.h"
-#include "site_rows.h"
+#include "testing/site_rows.h"
 #include "temp_cwd.h"
 #include "testing/schema_fixture.h"
 
@@ -309,6 +309,14 @@ TEST_F(TagExpanderTest, VisitorBlocks) {
        "<a href=\"/page?id=12&lg=en\">Lee, Ann B</a>"},
       {"visitor without names shows the login", 7, {"ann", true, "", "", ""}, param("x", "0", "40", "5"), "ann"},
       {"visitor that is not found", 8, {}, param("x", "12", "40", "1"), tmpl},
+      {"escaped guest name holding ';' with the export's trailing ';'", -1, {},
+       "<#curuser=" + Hex(tmpl + ";A&amp;B&#59;C &lt;x&gt;;12;40;1;") + ">",
+       "<a href=\"/page?id=40&lg=en\">A&amp;B&#59;C &lt;x&gt;</a>"},
+      {"link template holding ';'", 7, {"ann", true, "Ann", "B", "Lee"},
+       "<#curuser=" + Hex("<a title=\"a&quot;b\" onclick=\"f();g();\" href=\"/page?id=<#culinkid>\"><#culink></a>;"
+                          "Guest;12;40;1") + ">",
+       "<a title=\"a&quot;b\" onclick=\"f();g();\" href=\"/page?id=12&lg=en\">Ann Lee</a>"},
+      {"short list still splits from the left", -1, {}, "<#curuser=" + Hex("<#culink>;Guest") + ">", "Guest"},
   };
   for (const VisitorCase& c : cases) {
     NewModule();

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "foundation/run.h"
-#include "gate_db.h"
+#include "testing/gate_db.h"
 #include "testing/schema_fixture.h"
 
 namespace lumen {
@@ -17,7 +17,7 @@ class TrafficCounterTest : public ::testing::Test {
   void SetUp() override {
     testing::LoadServerSchema(db_, "_a");
     testing::LoadServerSchema(db_, "_b");
-    ConnectTo(params_, db_);
+    testing::ConnectParamsTo(params_, db_);
     run_.SetConnectParams(&params_);
   }
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "foundation/run.h"
-#include "gate_db.h"
+#include "testing/gate_db.h"
 #include "testing/schema_fixture.h"
 
 namespace lumen {
@@ -34,7 +34,7 @@ TEST(UniqueCounterTest, RequestsStartingOnAnEmptyTableNeverShareANumber) {
     for (int t = 0; t < kThreads; ++t) {
       threads.emplace_back([&] {
         TConnectParams params;
-        ConnectTo(params, db);
+        testing::ConnectParamsTo(params, db);
         TXnRun run(TXnRunBuild::kPageServer);
         run.SetConnectParams(&params);
         ++ready;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "headless_browser.h"
+#include "testing/headless_browser.h"
 #include "pageserver/widgets/menu_scripts.h"
 
 namespace lumen {

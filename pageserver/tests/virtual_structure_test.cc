@@ -5,7 +5,7 @@
 
 #include "foundation/run.h"
 #include "foundation/tag_utils.h"
-#include "gate_db.h"
+#include "testing/gate_db.h"
 #include "pageserver/widgets/html_menus.h"
 #include "pageserver/pages/virtual_structure.h"
 #include "testing/schema_fixture.h"
@@ -25,7 +25,7 @@ class VirtualStructureTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testing::LoadServerSchema(db_, "_s");
-    ConnectTo(params_, db_);
+    testing::ConnectParamsTo(params_, db_);
     run_.SetConnectParams(&params_);
     db_.Exec("insert into sitestruc_s (id,name,sitestruc,queue) values "
              "(7,'s','<s site=\"Shop\" delim=\"::\" space=\"true\"></s>',1),"

@@ -5,7 +5,7 @@
 
 #include "foundation/run.h"
 #include "foundation/strings_list.h"
-#include "gate_db.h"
+#include "testing/gate_db.h"
 #include "pageserver/request/md5_digest.h"
 #include "pageserver/pages/page_lists.h"
 #include "testing/schema_fixture.h"
@@ -19,7 +19,7 @@ class VisitorAccountsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testing::LoadServerSchema(db_, "_s");
-    ConnectTo(params_, db_);
+    testing::ConnectParamsTo(params_, db_);
     run_.SetConnectParams(&params_);
     run_.SetUsePackRequest(false);
     run_.SetUpperCaseTableName(false);

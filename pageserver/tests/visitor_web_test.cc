@@ -5,10 +5,10 @@
 #include <regex>
 
 #include "foundation/hex_runtime.h"
-#include "gate_db.h"
+#include "testing/gate_db.h"
 #include "pageserver/visitors/account_operations.h"
 #include "pageserver/request/md5_digest.h"
-#include "site_rows.h"
+#include "testing/site_rows.h"
 #include "testing/schema_fixture.h"
 #include "testing/smtp_sink.h"
 #include "testing/web_fixture.h"

@@ -13,7 +13,7 @@
 #include "foundation/run.h"
 #include "foundation/tag_utils.h"
 #include "foundation/web_color.h"
-#include "gate_db.h"
+#include "testing/gate_db.h"
 #include "testing/schema_fixture.h"
 
 namespace lumen {
@@ -52,7 +52,7 @@ class VotesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testing::LoadServerSchema(db_, "_s");
-    ConnectTo(params_, db_);
+    testing::ConnectParamsTo(params_, db_);
     // Poll 8: three answers in English (red, green, blue bars), two in German.
     Field(8, "en", "<data 1=\"" + Hex("Red") + ";" + Hex("Green") + ";" + Hex("<Blue>") +
                        ";\" 2=\"255;65280;16711680;\" 3=\"Vote\" 4=\"0\" 5=\"0\" 6=\"0\"></data>");

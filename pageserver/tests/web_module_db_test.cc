@@ -3,7 +3,7 @@
 #include <chrono>
 #include <sstream>
 
-#include "gate_db.h"
+#include "testing/gate_db.h"
 #include "pageserver/request/web_module.h"
 #include "temp_cwd.h"
 #include "testing/schema_fixture.h"

@@ -1,6 +1,7 @@
 #include "pageserver/visitors/visitor_block.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string_view>
 #include <vector>
 
@@ -55,6 +56,40 @@ std::string Fill(const std::string& tmpl, const std::string& shown, const std::s
   return out;
 }
 
+// True when the ';' at `semi` closes a character reference ("&amp;", "&#59;",
+// "&#x3B;"): such a ';' belongs to escaped text, not to the field list.
+bool EndsReference(const std::string& text, size_t semi) {
+  size_t i = semi;
+  while (i > 0 && std::isalnum(static_cast<unsigned char>(text[i - 1]))) --i;
+  if (i == semi) return false;
+  if (i > 0 && text[i - 1] == '#') --i;
+  else if (i > 1 && (text[i - 1] == 'x' || text[i - 1] == 'X') && text[i - 2] == '#') i -= 2;
+  return i > 0 && text[i - 1] == '&';
+}
+
+// TEMPLATE;ANONTEXT;USERPAGE;ANONPAGE;MODE[;]. The link template may hold ';'
+// (entities in its attributes, script in its events), so the four fields are
+// taken from the right; ANONTEXT may hold ';' only inside character
+// references. Shorter lists split from the left as before.
+std::vector<std::string> SplitVisitorParameter(const std::string& parameter) {
+  std::string text = parameter;
+  if (!text.empty() && text.back() == ';') text.pop_back();
+  std::vector<std::string> tail;  // MODE, ANONPAGE, USERPAGE
+  size_t end = text.size();
+  for (int n = 0; n < 3; ++n) {
+    size_t semi = end == 0 ? std::string::npos : text.rfind(';', end - 1);
+    if (semi == std::string::npos) return SplitList(parameter);
+    tail.push_back(text.substr(semi + 1, end - semi - 1));
+    end = semi;
+  }
+  size_t semi = end;
+  do {
+    semi = semi == 0 ? std::string::npos : text.rfind(';', semi - 1);
+  } while (semi != std::string::npos && EndsReference(text, semi));
+  if (semi == std::string::npos) return SplitList(parameter);
+  return {text.substr(0, semi), text.substr(semi + 1, end - semi - 1), tail[2], tail[1], tail[0]};
+}
+
 }  // namespace
 
 std::string EscapeHtml(const std::string& text) {
@@ -75,7 +110,7 @@ std::string EscapeHtml(const std::string& text) {
 
 std::string VisitorBlock(const std::string& parameter, const std::string& language,
                          const TVisitorInfo* visitor, bool found) {
-  std::vector<std::string> parts = SplitList(parameter);
+  std::vector<std::string> parts = SplitVisitorParameter(parameter);
   parts.resize(std::max<size_t>(parts.size(), 5));
   const std::string& tmpl = parts[0];
   const std::string& anon_text = parts[1];

@@ -1875,7 +1875,11 @@ void TXnCurrentUser::SaveToHTMLString(int& CssId, std::string& Html) {
   ItemLangEventsToTagAttribute(*this, a);
   StyleToTagAttribute(FFieldStyle, a);
   a.AddPrepAttr("href", "<#serverpath>/page?id=<#culinkid>");
-  const std::string parameter = a.SetTagData("a", "<#culink>", true) + ";" + XnHtmlEscape(FGuestName) + ";" +
+  // lumgate takes the four fields after the template from the right; in the
+  // guest name a ';' may only close a character reference.
+  std::string guest;
+  for (char c : FGuestName) guest += c == ';' ? std::string("&#59;") : XnHtmlEscape(std::string_view(&c, 1));
+  const std::string parameter = a.SetTagData("a", "<#culink>", true) + ";" + guest + ";" +
                                 Num(FLinkToUserProfilePage) + ";" + Num(FLinkToRegisterPage) + ";" +
                                 Num(FNameType) + ";";
   Html = "<#curuser=" + TXnHexRuntime::StringToHex(parameter) + ">";

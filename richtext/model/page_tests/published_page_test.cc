@@ -4,12 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
+#include <regex>
+#include <utility>
+#include <vector>
 #include <string>
 
-#include "pageserver/tests/gate_db.h"
-#include "pageserver/tests/headless_browser.h"
-#include "pageserver/tests/site_rows.h"
+#include "testing/gate_db.h"
+#include "testing/headless_browser.h"
+#include "testing/site_rows.h"
+#include "foundation/http_coder.h"
+#include "pageserver/visitors/visitor_block.h"
 #include "richtext/model/tests/export_fixture.h"
 #include "testing/schema_fixture.h"
 #include "testing/web_fixture.h"
@@ -22,6 +28,9 @@ using namespace export_testing;
 // A value that breaks an unescaped attribute and that the page server would
 // expand if it reached it as a placeholder.
 const char kHostile[] = "say \"hi\" <b> & <#queryvalue=x>";
+// The current user's guest name: the same with a ';' (the page server splits
+// that placeholder's parameter at ';').
+const char kHostileGuest[] = "say \"hi\" <b> & <#queryvalue=x>; ok";
 
 class PublishedPageTest : public ::testing::Test {
  protected:
@@ -68,6 +77,104 @@ TEST_F(PublishedPageTest, EveryPlaceholderOfTheFixtureIsExpanded) {
   EXPECT_NE(reply.body.find("<textarea name=\"about\" cols=\"20\" rows=\"2\">"), std::string::npos);
 }
 
+// The named controls of the served form, with the value each one posts
+// (its own value, or one the test makes up for a field the visitor fills).
+std::vector<std::pair<std::string, std::string>> FormControls(const std::string& page) {
+  auto unescape = [](std::string text) {
+    for (const auto& [entity, c] : {std::pair<const char*, const char*>{"&quot;", "\""}, {"&lt;", "<"},
+                                    {"&gt;", ">"}, {"&amp;", "&"}}) {
+      for (size_t at; (at = text.find(entity)) != std::string::npos;) text.replace(at, strlen(entity), c);
+    }
+    return text;
+  };
+  std::vector<std::pair<std::string, std::string>> controls;
+  const std::regex control(R"re(<(input|textarea|select)\b[^>]*?\bname="([^"]*)"[^>]*>)re");
+  const std::regex value(R"re(\bvalue="([^"]*)")re");
+  for (std::sregex_iterator it(page.begin(), page.end(), control), end; it != end; ++it) {
+    const std::string tag = (*it)[0];
+    if (tag.find("type=\"submit\"") != std::string::npos) continue;  // posts only when clicked
+    std::smatch v;
+    std::string posted = "typed " + std::to_string(controls.size());
+    if ((*it)[1] == "input" && std::regex_search(tag, v, value)) posted = unescape(v[1]);
+    controls.emplace_back(unescape((*it)[2]), posted);
+  }
+  return controls;
+}
+
+// A form page: the fields the export writes, in the form lumgate wraps
+// around a text with a form area; what it posts, by GET and by POST, is
+// recorded by "/action" under the names the export gave the fields.
+TEST_F(PublishedPageTest, EveryFormFieldPostsTheNameActionReads) {
+  Doc d;
+  TXnFieldList options;
+  TXnFieldListItem& red = options.FFieldListItems.Add();
+  red.ItemLabel = "Red";
+  red.ItemValue = "red";
+  auto* data = &d.data;
+  Add(d, TXNDBFieldHidden::CreateEx(data, "origin", "home & away"), At::Start);
+  Add(d, TXNDBFieldText::CreateEx(data, "full name", "", nullptr, nullptr, nullptr, 0, 0, false, false, false),
+      At::Middle);
+  Add(d, TXNDBFieldTextarea::CreateEx(data, "about", "", nullptr, nullptr, nullptr, 20, 2, false, false,
+                                      xntawDefault),
+      At::Middle);
+  Add(d, TXnDBFieldCheckBox::CreateEx(data, "agree", "yes", nullptr, nullptr, nullptr, false, true), At::Middle);
+  Add(d, TXNDBFieldRadio::CreateEx(data, "size", "big", nullptr, nullptr, nullptr, false, true), At::Middle);
+  Add(d, TXNDBFieldMenu::CreateEx(data, "colour", "", nullptr, nullptr, nullptr, false, &options), At::Middle);
+  Add(d, TXNDBFieldButton::CreateEx(data, "", "Send", nullptr, nullptr, nullptr, false, xnfbpSubmit), At::Middle);
+  const std::string path = Publish("<formarea actionid=\"7\" method=\"post\"></formarea>" + Export(d));
+  testing::SiteRows(db_, "_x").Exec("insert into formaction_x (id,name,formaction,queue,v) values (7,'f','b;',1,1)");
+
+  const std::string host = "Host: 127.0.0.1:" + std::to_string(server_->port());
+  const testing::HttpReply page = server_->Get(path, {host});
+  ASSERT_EQ(page.status, 200) << page.body;
+  const auto controls = FormControls(page.body);
+  std::map<std::string, std::string> posted(controls.begin(), controls.end());
+  EXPECT_EQ(posted["a"], "7") << page.body;
+  EXPECT_EQ(posted["lg"], "en") << page.body;
+  for (const char* name : {"origin", "full name", "about", "agree", "size", "colour"}) {
+    EXPECT_TRUE(posted.count(name)) << name << " is not a control of the form:\n" << page.body;
+  }
+  EXPECT_EQ(posted["origin"], "home & away");
+
+  TXnHttpCoder coder;
+  std::string query;
+  for (const auto& [name, value] : controls) {
+    query += (query.empty() ? "" : "&") + coder.HttpEncoder(name) + "=" + coder.HttpEncoder(value);
+  }
+  const testing::HttpReply by_get = server_->Get("/action?" + query, {host});
+  EXPECT_EQ(by_get.status, 200) << by_get.body;
+  const testing::HttpReply by_post =
+      server_->Post("/action", query, {host, "Content-Type: application/x-www-form-urlencoded"});
+  EXPECT_EQ(by_post.status, 200) << by_post.body;
+
+  const auto saved = db_.Query("select forms from savedforms_x where idf = 7 order by id");
+  ASSERT_EQ(saved.size(), 2u) << "one saved form per post";
+  for (const auto& row : saved) {
+    for (const auto& [name, value] : controls) {
+      if (name == "lg") continue;  // the language is not part of the record
+      EXPECT_NE(row[0].find("<td>" + EscapeHtml(name) + "</td><td>" + EscapeHtml(value) + "</td>"),
+                std::string::npos)
+          << name << " in " << row[0];
+    }
+  }
+}
+
+// The current-user link: its template carries escaped attributes (each
+// entity ends in ';') and the guest name may hold ';' itself.
+TEST_F(PublishedPageTest, CurrentUserLinkKeepsEscapedTextWhole) {
+  Doc d;
+  TXnFieldStyle style;
+  style.FTitle = "a;b \"c\"";
+  Add(d, TXnCurrentUser::CreateEx(&d.data, &style, nullptr, nullptr, xncufFirst, "A&B <x> \"q\" ;z", 7, 40),
+      At::Start);
+  const std::string path = Publish(Export(d));
+  const testing::HttpReply reply = server_->Get(path, {"Host: 127.0.0.1:" + std::to_string(server_->port())});
+  ASSERT_EQ(reply.status, 200) << reply.body;
+  EXPECT_NE(reply.body.find(">A&amp;B &lt;x&gt; &quot;q&quot; &#59;z</a>"), std::string::npos) << reply.body;
+  EXPECT_NE(reply.body.find("title=\"a;b &quot;c&quot;\""), std::string::npos) << reply.body;
+  EXPECT_NE(reply.body.find("/page?id=40&lg=en\""), std::string::npos) << reply.body;
+}
+
 // Every kind that carries a typed value, each value the hostile one.
 std::string HostileDocumentHtml() {
   Doc d;
@@ -107,6 +214,7 @@ std::string HostileDocumentHtml() {
   Add(d, TXnLogOut::CreateEx(data, kHostile, &style, nullptr, nullptr, 0, 0, 0, 0, 0, 0, xnvaDefault), At::Middle);
   Add(d, TXnLogOut::CreateEx(data, kHostile, &style, nullptr, nullptr, 3, 0, 10, 10, 0, 0, xnvaDefault), At::Middle);
   Add(d, TXnCounterItemInfo::CreateEx(data, &style, nullptr, nullptr, xnctTotal), At::Middle);
+  Add(d, TXnCurrentUser::CreateEx(data, &style, nullptr, nullptr, xncufFirst, kHostileGuest, 7, 40), At::Middle);
   Link(Text(d, kHostile, At::Middle, xnprfP, "", ""), 1);
   d.data.GetItem(d.data.GetItemCount() - 1)->FFieldStyle.FTitle = kHostile;
   return Export(d);
@@ -126,6 +234,7 @@ window.addEventListener('load', function () {
       record(tag + (n++) + '.' + a, e.getAttribute(a));
     });
     if (tag == 'textarea' || tag == 'option') record(tag + (n++) + '.text', e.textContent);
+    if (tag == 'a' && /[?]id=40&/.test(e.getAttribute('href') || '')) record('guest', e.textContent);
   }
   record('count', n);
 });
@@ -148,11 +257,12 @@ TEST_F(PublishedPageTest, TypedValuesReachTheBrowserAsTyped) {
   EXPECT_GE(count, 40) << dom;
   int checked = 0;
   for (const auto& [key, value] : results) {
-    if (key == "count") continue;
+    if (key == "count" || key == "guest") continue;
     EXPECT_EQ(value, kHostile) << key;
     ++checked;
   }
   EXPECT_EQ(checked, count);
+  EXPECT_EQ(results["guest"], kHostileGuest) << "the current user's guest name";
 }
 
 }  // namespace

@@ -211,6 +211,11 @@ std::vector<KindCase> Cases() {
        },
        "<h 52=\"0\" 0=\"-1123\" 1=\"1\" 2=\"A%26B\" 3=\"7\" 4=\"8\"></h>",
        "<#curuser=3C6120687265663D223C23736572766572706174683E2F706167653F69643D3C2363756C696E6B69643E223E3C2363756C696E6B3E3C2F613E3B4126616D703B423B373B383B313B>"},
+      {"current user, guest name holding ';'", [](TCustomXNData* d) {
+         return TXnCurrentUser::CreateEx(d, nullptr, nullptr, nullptr, xncufFirstLast, "A;B&C", 7, 8);
+       },
+       "<h 52=\"0\" 0=\"-1123\" 1=\"1\" 2=\"A%3BB%26C\" 3=\"7\" 4=\"8\"></h>",
+       "<#curuser=3C6120687265663D223C23736572766572706174683E2F706167653F69643D3C2363756C696E6B69643E223E3C2363756C696E6B3E3C2F613E3B41262335393B4226616D703B433B373B383B313B>"},
       {"user profile", [](TCustomXNData* d) { return TXnUserProfile::CreateEx(d, 9); },
        "<h 0=\"-1124\" 1=\"9\"></h>",
        "<#uprofile=9>"},

@@ -27,7 +27,7 @@ using lumen::TestOutputDir;
 
 // The repository root, from this header's own path.
 inline std::string RepoRoot() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().string();
+  return std::filesystem::path(__FILE__).parent_path().parent_path().string();
 }
 
 inline std::string BrowserScript() { return RepoRoot() + "/testing/browser.sh"; }

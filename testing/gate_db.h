@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "foundation/connect_params.h"
 #include "testing/mariadb_fixture.h"
+#include "testing/run_fixture.h"  // ConnectParamsTo, for the runners of these tests
 
 namespace lumen {
 
@@ -13,17 +13,6 @@ inline std::string GateIniParams(const testing::ScratchDatabase& db, unsigned po
   const testing::DbEndpoint& ep = db.endpoint();
   return "[params]\r\ndatabase=" + db.name() + "\r\nhostname=" + ep.host + "\r\nuser_name=" + ep.user +
          "\r\npassword=" + ep.password + "\r\nport=" + std::to_string(port ? port : ep.port) + "\r\n";
-}
-
-// Connection parameters of `db` for a runner.
-inline void ConnectTo(TConnectParams& params, const testing::ScratchDatabase& db) {
-  const testing::DbEndpoint& ep = db.endpoint();
-  params.Clear(false, true);
-  params.AddParameter("database", db.name());
-  params.AddParameter("hostname", ep.host);
-  params.AddParameter("user_name", ep.user);
-  params.AddParameter("password", ep.password);
-  params.AddParameter("port", std::to_string(ep.port));
 }
 
 }  // namespace lumen
