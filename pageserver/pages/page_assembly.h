@@ -7,7 +7,7 @@
 
 namespace lumen {
 
-class TWebM;
+class TWebContext;
 class TTagExpander;
 class WebRequest;
 class WebResponse;
@@ -22,7 +22,7 @@ class WebResponse;
 // Holds references only: `module` and `expander` must outlive it.
 class TPageAssembly {
  public:
-  TPageAssembly(TWebM& module, TTagExpander& expander) : m_(module), x_(expander) {}
+  TPageAssembly(TWebContext& module, TTagExpander& expander) : m_(module), x_(expander) {}
 
   // "/": the host's redirection when one is configured, else the index page.
   void IndexAction(const WebRequest& request, WebResponse& response);
@@ -69,7 +69,7 @@ class TPageAssembly {
   void AddScriptLines(const std::string& suffix, const std::vector<std::string>& ids);
   void AddBackgroundLines(const std::string& suffix, int back_id);
 
-  TWebM& m_;
+  TWebContext& m_;
   TTagExpander& x_;
   bool page_missing_ = false;
 };

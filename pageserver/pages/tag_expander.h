@@ -13,7 +13,7 @@
 
 namespace lumen {
 
-class TWebM;
+class TWebContext;
 
 // The page server's placeholder vocabulary and the fixed order in which a
 // page's placeholders are expanded. It reads and writes the module's request
@@ -41,7 +41,7 @@ class TTagExpander {
   static constexpr size_t kMaxPageBytes = 16u * 1024 * 1024;
 
   // `module` must outlive the expander.
-  explicit TTagExpander(TWebM& module);
+  explicit TTagExpander(TWebContext& module);
   ~TTagExpander();
   TTagExpander(const TTagExpander&) = delete;
   TTagExpander& operator=(const TTagExpander&) = delete;
@@ -143,7 +143,7 @@ class TTagExpander {
   void SearchPage(std::string& out, const std::string& param);
   void LocalOnly(std::string& out, const std::string& param, const std::string& tag);
 
-  TWebM& m_;
+  TWebContext& m_;
   std::unique_ptr<TPageWidgets> widgets_;
   std::string login_cookie_, password_cookie_;
   std::vector<std::string> path_;  // text ids being expanded, outermost first

@@ -5,7 +5,7 @@
 
 namespace lumen {
 
-class TWebM;
+class TWebContext;
 class TTagExpander;
 class WebRequest;
 class WebResponse;
@@ -20,7 +20,7 @@ class WebResponse;
 // Holds references only: `module` and `expander` must outlive it.
 class TObjectActions {
  public:
-  TObjectActions(TWebM& module, TTagExpander& expander) : m_(module), x_(expander) {}
+  TObjectActions(TWebContext& module, TTagExpander& expander) : m_(module), x_(expander) {}
 
   void Img(const WebRequest& request, WebResponse& response);
   void Wobj(const WebRequest& request, WebResponse& response);
@@ -43,7 +43,7 @@ class TObjectActions {
   // Sends `bytes` with `type` and counts them as outgoing traffic.
   void Send(WebResponse& response, std::string bytes, const std::string& type);
 
-  TWebM& m_;
+  TWebContext& m_;
   TTagExpander& x_;
 };
 

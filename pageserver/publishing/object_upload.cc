@@ -7,7 +7,7 @@
 #include "pageserver/publishing/publishing_preamble.h"
 #include "pageserver/publishing/upload_follow_up.h"
 #include "pageserver/publishing/upload_text_index.h"
-#include "pageserver/request/web_module.h"
+#include "pageserver/request/web_context.h"
 
 namespace lumen {
 namespace {
@@ -109,7 +109,7 @@ std::optional<std::string> Number(const std::optional<int64_t>& n) {
 }
 
 // The SQL text of one column value; nullopt when the request lacks it.
-std::optional<std::string> ValueOf(TWebM& module, const TUploadRequest& part, Source source) {
+std::optional<std::string> ValueOf(TWebContext& module, const TUploadRequest& part, Source source) {
   TXnRun& run = module.XnRun();
   switch (source) {
     case Source::kId: return Number(part.id);
@@ -136,7 +136,7 @@ std::optional<std::string> ValueOf(TWebM& module, const TUploadRequest& part, So
 }
 
 // "id = .. and queue = .." (and the language) for the part's key.
-std::optional<std::string> KeyCondition(TWebM& module, const TUploadRequest& part, Key key) {
+std::optional<std::string> KeyCondition(TWebContext& module, const TUploadRequest& part, Key key) {
   if (!part.id) return std::nullopt;
   std::string where = "id = " + std::to_string(*part.id);
   if (key == Key::kIdOnly) return where;
@@ -149,7 +149,7 @@ std::optional<std::string> KeyCondition(TWebM& module, const TUploadRequest& par
   return where;
 }
 
-void StoreDerivedRows(TWebM& module, const TUploadRequest& part, bool updated) {
+void StoreDerivedRows(TWebContext& module, const TUploadRequest& part, bool updated) {
   if (part.kind == kKindSiteStruc) StoreSiteStrucRows(module, part);
   if (part.kind == kKindGalleryName && updated) {
     module.XnRun().ExecSQL("delete from gallerydetail" + module.Frame().suffix +
@@ -182,7 +182,7 @@ std::vector<std::string> SurplusPartsStatements(const std::string& suffix, const
   return out;
 }
 
-bool StorePart(TWebM& module, const TUploadRequest& part) {
+bool StorePart(TWebContext& module, const TUploadRequest& part) {
   const KindColumns* columns = ColumnsOf(part.kind);
   if (!columns) return false;
   std::optional<std::string> where = KeyCondition(module, part, columns->key);
@@ -212,7 +212,7 @@ bool StorePart(TWebM& module, const TUploadRequest& part) {
   return true;
 }
 
-void UploadInputAction(TWebM& module, const WebRequest& request, WebResponse&) {
+void UploadInputAction(TWebContext& module, const WebRequest& request, WebResponse&) {
   if (!BeginPublishing(module, request)) return;
   const TUploadRequest part = ReadUploadRequest(request.content_fields);
   if (!IsUploadKind(part.kind)) return;
@@ -234,7 +234,7 @@ void UploadInputAction(TWebM& module, const WebRequest& request, WebResponse&) {
   }
 }
 
-void UploadWebObjectAction(TWebM& module, const WebRequest& request, WebResponse&) {
+void UploadWebObjectAction(TWebContext& module, const WebRequest& request, WebResponse&) {
   if (!BeginPublishing(module, request)) return;
   const TUploadRequest part = ReadUploadRequest(request.content_fields);
   if (part.kind != kKindWebObject) return;

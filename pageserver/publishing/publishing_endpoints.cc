@@ -2,7 +2,7 @@
 
 #include "foundation/hex_runtime.h"
 #include "pageserver/publishing/publishing_preamble.h"
-#include "pageserver/request/web_module.h"
+#include "pageserver/request/web_context.h"
 
 namespace lumen {
 namespace {
@@ -35,7 +35,7 @@ constexpr MimeCommand kMimeCommands[] = {
 std::string Num(int64_t n) { return std::to_string(n); }
 
 // The listing select of a kind; nullopt when the request cannot be listed.
-std::optional<std::string> ListingSql(TWebM& module, TTableKind kind, const std::string& table,
+std::optional<std::string> ListingSql(TWebContext& module, TTableKind kind, const std::string& table,
                                       const WebFields& fields) {
   const std::string& suffix = module.Frame().suffix;
   TXnRun& run = module.XnRun();
@@ -123,12 +123,12 @@ std::vector<std::string> CleaningStatements(const std::string& suffix, const std
 
 }  // namespace
 
-void PublishPassAction(TWebM& module, const WebRequest& request, WebResponse& response) {
+void PublishPassAction(TWebContext& module, const WebRequest& request, WebResponse& response) {
   const bool ok = CheckSitePass(module, request.content_fields.Value("ps"), request.host);
   response.SetContent(ok ? "PSW" : "FAILED");
 }
 
-void PublishSelectAction(TWebM& module, const WebRequest& request, WebResponse& response) {
+void PublishSelectAction(TWebContext& module, const WebRequest& request, WebResponse& response) {
   if (!BeginPublishing(module, request)) return;
   const std::string table = request.content_fields.Value("id");
   const TTableKind kind = GetTableKind(table);
@@ -140,7 +140,7 @@ void PublishSelectAction(TWebM& module, const WebRequest& request, WebResponse& 
   ReplyCounted(module, response, std::move(reply));
 }
 
-std::optional<std::vector<std::string>> DeleteStatements(TWebM& module, TTableKind kind,
+std::optional<std::vector<std::string>> DeleteStatements(TWebContext& module, TTableKind kind,
                                                          const std::string& table,
                                                          const std::string& mode,
                                                          std::optional<int64_t> id,
@@ -186,7 +186,7 @@ std::optional<std::vector<std::string>> DeleteStatements(TWebM& module, TTableKi
   return by_id_and_queue(target + " where");
 }
 
-void PublishDeleteAction(TWebM& module, const WebRequest& request, WebResponse& response) {
+void PublishDeleteAction(TWebContext& module, const WebRequest& request, WebResponse& response) {
   if (!BeginPublishing(module, request)) return;
   const WebFields& fields = request.content_fields;
   const std::string table = fields.Value("t");
@@ -209,7 +209,7 @@ void PublishDeleteAction(TWebM& module, const WebRequest& request, WebResponse& 
   }
 }
 
-void PublishSetIndexAction(TWebM& module, const WebRequest& request, WebResponse& response) {
+void PublishSetIndexAction(TWebContext& module, const WebRequest& request, WebResponse& response) {
   if (!BeginPublishing(module, request)) return;
   const WebFields& fields = request.content_fields;
   const TTableKind kind = GetTableKind(fields.Value("t"));

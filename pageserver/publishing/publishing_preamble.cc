@@ -2,7 +2,7 @@
 
 #include "foundation/field_language.h"
 #include "pageserver/request/request_ids.h"
-#include "pageserver/request/web_module.h"
+#include "pageserver/request/web_context.h"
 
 namespace lumen {
 namespace {
@@ -20,7 +20,7 @@ bool SameSecret(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-bool CheckSitePass(TWebM& module, const std::string& ps, const std::string& host) {
+bool CheckSitePass(TWebContext& module, const std::string& ps, const std::string& host) {
   if (!module.Config().Configured()) module.LoadConfig();
   if (ps.empty() || host.empty()) return false;
   TXnSCoder& coder = module.XnSCoder();
@@ -31,13 +31,13 @@ bool CheckSitePass(TWebM& module, const std::string& ps, const std::string& host
   return SameSecret(typed, stored);
 }
 
-bool BeginPublishing(TWebM& module, const WebRequest& request) {
+bool BeginPublishing(TWebContext& module, const WebRequest& request) {
   module.BeginRequest(request);
   module.CountTrafficIn(request);
   return CheckSitePass(module, request.content_fields.Value("ps"), request.host);
 }
 
-void ReplyCounted(TWebM& module, WebResponse& response, std::string reply) {
+void ReplyCounted(TWebContext& module, WebResponse& response, std::string reply) {
   module.CountTrafficOut(static_cast<int64_t>(reply.size()));
   response.SetContent(std::move(reply));
 }

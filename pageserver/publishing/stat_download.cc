@@ -9,7 +9,7 @@
 #include "pageserver/request/module_tools.h"
 #include "pageserver/request/request_ids.h"
 #include "pageserver/publishing/publishing_preamble.h"
-#include "pageserver/request/web_module.h"
+#include "pageserver/request/web_context.h"
 
 namespace lumen {
 namespace {
@@ -103,13 +103,13 @@ std::string Records(const StatQuery& query, const MysqlResult& rows) {
 
 // The newest id of a table: nullopt when the query gave no result (no
 // connection, no table), "" for an empty table.
-std::optional<std::string> NewestId(TWebM& module, const std::string& table) {
+std::optional<std::string> NewestId(TWebContext& module, const std::string& table) {
   std::unique_ptr<MysqlResult> rows = module.XnRun().ReadRows("select Max(id) from " + table + module.Frame().suffix);
   if (!rows || rows->RowCount() == 0) return std::nullopt;
   return rows->Value(0, 0);
 }
 
-std::string NewestRow(TWebM& module, const StatQuery& query) {
+std::string NewestRow(TWebContext& module, const StatQuery& query) {
   std::optional<std::string> max = NewestId(module, query.table);
   if (!max) return "Not Available!";
   std::optional<int64_t> id = ParseRequestId(*max);
@@ -120,14 +120,14 @@ std::string NewestRow(TWebM& module, const StatQuery& query) {
   return rows ? Records(query, *rows) : std::string();
 }
 
-std::string Package(TWebM& module, const StatQuery& query, int64_t start) {
+std::string Package(TWebContext& module, const StatQuery& query, int64_t start) {
   std::unique_ptr<MysqlResult> rows = module.XnRun().ReadRows(
       std::string("select ") + query.columns + " from " + query.table + module.Frame().suffix +
       " where id >= " + std::to_string(start) + " and id <= " + std::to_string(start + query.span));
   return rows ? Records(query, *rows) : std::string();
 }
 
-std::string DeleteAllButNewest(TWebM& module, const std::string& table) {
+std::string DeleteAllButNewest(TWebContext& module, const std::string& table) {
   std::optional<std::string> max = NewestId(module, table);
   if (!max) return "Not Available!";
   std::optional<int64_t> id = ParseRequestId(*max);
@@ -138,7 +138,7 @@ std::string DeleteAllButNewest(TWebM& module, const std::string& table) {
 }
 
 // The server's own clock, without the configured hour offset.
-std::chrono::sys_days ServerToday(TWebM& module) {
+std::chrono::sys_days ServerToday(TWebContext& module) {
   using namespace std::chrono;
   const CivilDateTime stamp = TXnDateTimeToSQL::DoubleToDateTime(static_cast<double>(module.GetServerNow()));
   const sys_seconds shifted = sys_days{year{stamp.year} / stamp.month / stamp.day} + hours{stamp.hour} +
@@ -146,7 +146,7 @@ std::chrono::sys_days ServerToday(TWebM& module) {
   return floor<days>(shifted - hours{module.Config().ReadGmt()});
 }
 
-std::string DeleteVisitsBefore(TWebM& module, const std::string& mode) {
+std::string DeleteVisitsBefore(TWebContext& module, const std::string& mode) {
   using namespace std::chrono;
   const year_month_day today{ServerToday(module)};
   year_month_day limit = today;
@@ -158,7 +158,7 @@ std::string DeleteVisitsBefore(TWebM& module, const std::string& mode) {
   return ok ? "Delete OK" : "Error Delete Statistics";
 }
 
-std::string StatisticReply(TWebM& module, const std::string& mode, int64_t start) {
+std::string StatisticReply(TWebContext& module, const std::string& mode, int64_t start) {
   if (const StatQuery* q = FindQuery(NewestQueries(), mode)) return NewestRow(module, *q);
   if (const StatQuery* q = FindQuery(PackageQueries(), mode)) return Package(module, *q, start);
   for (const KeepNewest& k : kKeepNewest) {
@@ -182,7 +182,7 @@ std::string VisitorFields(const MysqlResult& rows, size_t r, bool close_last) {
 }
 
 // The reply of a "/users" mode; nullopt for no reply at all.
-std::optional<std::string> UsersReply(TWebM& module, const WebFields& fields) {
+std::optional<std::string> UsersReply(TWebContext& module, const WebFields& fields) {
   const std::string mode = fields.Value("mode");
   const std::string& suffix = module.Frame().suffix;
   TXnRun& run = module.XnRun();
@@ -233,14 +233,14 @@ std::string DateFromDayCount(const std::string& days) {
                  static_cast<int>(static_cast<unsigned>(ymd.day())));
 }
 
-void StatisticAction(TWebM& module, const WebRequest& request, WebResponse& response) {
+void StatisticAction(TWebContext& module, const WebRequest& request, WebResponse& response) {
   if (!BeginPublishing(module, request)) return;
   const WebFields& fields = request.content_fields;
   const int64_t start = PackageStart(fields);
   ReplyCounted(module, response, StatisticReply(module, fields.Value("mode"), start));
 }
 
-void UsersAction(TWebM& module, const WebRequest& request, WebResponse& response) {
+void UsersAction(TWebContext& module, const WebRequest& request, WebResponse& response) {
   if (!BeginPublishing(module, request)) return;
   // Without the database there is nothing to say, not even "Not OK".
   if (!module.XnRun().TestConnection()) return;

@@ -8,7 +8,7 @@
 #include "foundation/date_time_sql.h"
 #include "pageserver/request/module_tools.h"
 #include "pageserver/publishing/publishing_preamble.h"
-#include "pageserver/request/web_module.h"
+#include "pageserver/request/web_context.h"
 
 namespace lumen {
 namespace {
@@ -29,7 +29,7 @@ std::string FirstOfNextMonth(int y, int m) { return m == 12 ? DayLiteral(y + 1, 
 
 // The sum of the traffic column of the rows of `table` + suffix that
 // `where` selects; 0 when the query fails.
-uint64_t TrafficSum(TWebM& module, const char* table, const std::string& where) {
+uint64_t TrafficSum(TWebContext& module, const char* table, const std::string& where) {
   std::unique_ptr<MysqlResult> rows =
       module.XnRun().ReadRows(std::string("select traffic from ") + table + module.Frame().suffix + " where " + where);
   uint64_t sum = 0;
@@ -38,12 +38,12 @@ uint64_t TrafficSum(TWebM& module, const char* table, const std::string& where) 
   return sum;
 }
 
-std::string Record(TWebM& module, int y, const std::string& where, int number) {
+std::string Record(TWebContext& module, int y, const std::string& where, int number) {
   return std::to_string(y) + "X" + std::to_string(TrafficSum(module, "trafficin", where)) + "X" +
          std::to_string(TrafficSum(module, "trafficout", where)) + "X" + std::to_string(number) + "Y";
 }
 
-std::string TrafficReply(TWebM& module, const WebFields& fields) {
+std::string TrafficReply(TWebContext& module, const WebFields& fields) {
   const std::string mode = fields.Value("mode");
   std::optional<int> y = InRange(fields, "y", 1, 9998);
   if (!y) return {};
@@ -75,7 +75,7 @@ std::string TrafficReply(TWebM& module, const WebFields& fields) {
 
 }  // namespace
 
-void TrafficAction(TWebM& module, const WebRequest& request, WebResponse& response) {
+void TrafficAction(TWebContext& module, const WebRequest& request, WebResponse& response) {
   if (!BeginPublishing(module, request)) return;
   response.SetContent(TrafficReply(module, request.content_fields));
 }

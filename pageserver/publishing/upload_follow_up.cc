@@ -7,7 +7,7 @@
 #include "foundation/text_helpers.h"
 #include "pageserver/request/request_ids.h"
 #include "pageserver/publishing/upload_text_index.h"
-#include "pageserver/request/web_module.h"
+#include "pageserver/request/web_context.h"
 
 namespace lumen {
 namespace {
@@ -34,7 +34,7 @@ std::string Num(int64_t n) { return std::to_string(n); }
 
 // Gathers into PageIds every text that `data` includes with "#page", then
 // the texts that those include in turn, each once, in the order found.
-void GatherIncludedPages(TWebM& module, const std::string& data) {
+void GatherIncludedPages(TWebContext& module, const std::string& data) {
   TXnStringsList& lists = module.XnStringsList();
   TTagExpander& expander = module.Expander();
   std::string scan = data;
@@ -46,18 +46,18 @@ void GatherIncludedPages(TWebM& module, const std::string& data) {
 }
 
 // Runs `sql` and says whether it found a row.
-bool HasRow(TWebM& module, const std::string& sql) {
+bool HasRow(TWebContext& module, const std::string& sql) {
   std::unique_ptr<MysqlResult> rows = module.XnRun().ReadRows(sql);
   return rows && rows->RowCount() > 0;
 }
 
 }  // namespace
 
-std::string SiteStrucSettings(TWebM& module, const std::string& data) {
+std::string SiteStrucSettings(TWebContext& module, const std::string& data) {
   return module.XnTagUtils().GetTagData(data, "s", 1, false);
 }
 
-void LinkTextTemplate(TWebM& module, const TUploadRequest& part) {
+void LinkTextTemplate(TWebContext& module, const TUploadRequest& part) {
   std::optional<int> did = LinkId(part.id);
   if (!did) return;
   const int tmpl = LinkId(ParseRequestId(part.tmpl)).value_or(0);
@@ -69,7 +69,7 @@ void LinkTextTemplate(TWebM& module, const TUploadRequest& part) {
   }
 }
 
-void IndexUploadedPage(TWebM& module, const TUploadRequest& part, const std::string& data,
+void IndexUploadedPage(TWebContext& module, const TUploadRequest& part, const std::string& data,
                        const std::string& name, TXnFieldLanguage lang) {
   std::optional<int> did = LinkId(part.id);
   if (!did || !part.queue) return;
@@ -111,7 +111,7 @@ void IndexUploadedPage(TWebM& module, const TUploadRequest& part, const std::str
   lists.Clear(kPageIds);
 }
 
-void IndexUploadedText(TWebM& module, const TUploadRequest& part, const std::string& data) {
+void IndexUploadedText(TWebContext& module, const TUploadRequest& part, const std::string& data) {
   if (!part.id || !part.queue) return;
   // Included texts are indexed as an anonymous reader sees them.
   module.Frame().visitor_id = -1;
@@ -131,7 +131,7 @@ void IndexUploadedText(TWebM& module, const TUploadRequest& part, const std::str
               ", textv = " + run.GetEscapeString(shown) + key);
 }
 
-void StoreGalleryDetail(TWebM& module, const TUploadRequest& part) {
+void StoreGalleryDetail(TWebContext& module, const TUploadRequest& part) {
   if (!part.id || !part.queue) return;
   const std::string& suffix = module.Frame().suffix;
   const std::string id = Num(*part.id);
@@ -183,7 +183,7 @@ void StoreGalleryDetail(TWebM& module, const TUploadRequest& part) {
   if (!values.empty()) run.ExecSQL("insert into " + details + " (idf,sn,di) values " + values);
 }
 
-void StoreSiteStrucRows(TWebM& module, const TUploadRequest& part) {
+void StoreSiteStrucRows(TWebContext& module, const TUploadRequest& part) {
   if (!part.id) return;
   const std::string& suffix = module.Frame().suffix;
   const std::string id = Num(*part.id);
@@ -209,7 +209,7 @@ void StoreSiteStrucRows(TWebM& module, const TUploadRequest& part) {
   }
 }
 
-void StoreUserStatus(TWebM& module, const TUploadRequest& part) {
+void StoreUserStatus(TWebContext& module, const TUploadRequest& part) {
   if (!part.id || !part.version) return;
   TXnRun& run = module.XnRun();
   run.ExecSQL("update users" + module.Frame().suffix + " set status = " + run.GetEscapeString(part.data) +

@@ -50,7 +50,7 @@ int64_t Count(const WebFields& fields, const char* name) {
 
 }  // namespace
 
-TWebSearchMachine::TWebSearchMachine(TWebM& module) : gallery(module) {
+TWebSearchMachine::TWebSearchMachine(TWebContext& module) : gallery(module) {
   const std::string& suffix = module.Frame().suffix;
   TTagExpander& expander = module.Expander();
 
@@ -93,7 +93,7 @@ TWebSearchMachine::TWebSearchMachine(TWebM& module) : gallery(module) {
   m.OnSearchMnemo = [](TXnSearchMachine&, std::string& text) { XnSearchMachineSearchMnemo(text); };
 }
 
-void XnSearchMachineSearchTitle(TWebM& module, int64_t page, std::string& title, bool& exists) {
+void XnSearchMachineSearchTitle(TWebContext& module, int64_t page, std::string& title, bool& exists) {
   title.clear();
   exists = false;
   auto rows = module.XnRun().ReadRows("select name,lang from page" + module.Frame().suffix +
@@ -178,7 +178,7 @@ void TSearchAction::Run(const WebRequest& request, WebResponse& response) {
 }
 
 void TWebM::WebMsearchAction(const WebRequest& request, WebResponse& response, bool&) {
-  TSearchAction(*this).Run(request, response);
+  TSearchAction(context_).Run(request, response);
 }
 
 }  // namespace lumen

@@ -9,7 +9,7 @@
 
 namespace lumen {
 
-class TWebM;
+class TWebContext;
 class WebRequest;
 class WebResponse;
 
@@ -20,7 +20,7 @@ class WebResponse;
 // placeholders, and the module's title and escaping events. Build it once
 // the request's suffix is known. `module` must outlive the object.
 struct TWebSearchMachine {
-  explicit TWebSearchMachine(TWebM& module);
+  explicit TWebSearchMachine(TWebContext& module);
   TWebSearchMachine(const TWebSearchMachine&) = delete;
   TWebSearchMachine& operator=(const TWebSearchMachine&) = delete;
 
@@ -33,7 +33,7 @@ struct TWebSearchMachine {
 // request's language (the first part), else in the first language stored;
 // `exists` false when the page has no row at all. The name is converted
 // like the search texts.
-void XnSearchMachineSearchTitle(TWebM& module, int64_t page, std::string& title, bool& exists);
+void XnSearchMachineSearchTitle(TWebContext& module, int64_t page, std::string& title, bool& exists);
 // The module's escaping event of the search: '"', '&', '<' and '>' as
 // entities.
 void XnSearchMachineSearchMnemo(std::string& text);
@@ -52,7 +52,7 @@ void XnSearchMachineSearchMnemo(std::string& text);
 // Holds a reference only; `module` must outlive it.
 class TSearchAction {
  public:
-  explicit TSearchAction(TWebM& module) : m_(module) {}
+  explicit TSearchAction(TWebContext& module) : m_(module) {}
 
   void Run(const WebRequest& request, WebResponse& response);
 
@@ -60,7 +60,7 @@ class TSearchAction {
   // The joined data of template `id`; false when it has no row.
   bool ReadTemplate(const std::string& id, std::string& data);
 
-  TWebM& m_;
+  TWebContext& m_;
 };
 
 }  // namespace lumen

@@ -6,7 +6,7 @@
 
 namespace lumen {
 
-class TWebM;
+class TWebContext;
 class WebRequest;
 class WebResponse;
 
@@ -53,7 +53,7 @@ extern const char kReplyDatabaseError[];
 // must hold the request's suffix, host and language.
 class TAccountOperations {
  public:
-  TAccountOperations(TWebM& module, const TPageRenderer& render, const WebRequest& request,
+  TAccountOperations(TWebContext& module, const TPageRenderer& render, const WebRequest& request,
                      WebResponse& response)
       : m_(module), render_(render), request_(request), response_(response) {}
 
@@ -84,7 +84,7 @@ class TAccountOperations {
   // No visitor for the pages of operations 1 to 4.
   void ForgetVisitor();
 
-  TWebM& m_;
+  TWebContext& m_;
   const TPageRenderer& render_;
   const WebRequest& request_;
   WebResponse& response_;

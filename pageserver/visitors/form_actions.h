@@ -6,7 +6,7 @@
 
 namespace lumen {
 
-class TWebM;
+class TWebContext;
 class WebRequest;
 class WebResponse;
 
@@ -24,12 +24,12 @@ class WebResponse;
 // Holds references only; `module` must outlive it.
 class TFormActions {
  public:
-  TFormActions(TWebM& module, TPageRenderer render) : m_(module), render_(std::move(render)) {}
+  TFormActions(TWebContext& module, TPageRenderer render) : m_(module), render_(std::move(render)) {}
 
   void Run(const WebRequest& request, WebResponse& response);
 
  private:
-  TWebM& m_;
+  TWebContext& m_;
   TPageRenderer render_;
 };
 

@@ -2,17 +2,17 @@
 
 #include "pageserver/request/request_ids.h"
 #include "pageserver/pages/tag_expander.h"
-#include "pageserver/request/web_module.h"
+#include "pageserver/request/web_context.h"
 
 namespace lumen {
 namespace {
 
 // The request's page as a number; 0 (no page) when it is none.
-int64_t FramePage(TWebM& module) { return ParseRequestId(module.Frame().page_id).value_or(0); }
+int64_t FramePage(TWebContext& module) { return ParseRequestId(module.Frame().page_id).value_or(0); }
 
 }  // namespace
 
-TWebGallery::TWebGallery(TWebM& module) {
+TWebGallery::TWebGallery(TWebContext& module) {
   const std::string& suffix = module.Frame().suffix;
   TTagExpander& expander = module.Expander();
 
@@ -49,7 +49,7 @@ TWebGallery::TWebGallery(TWebM& module) {
   gallery.SetCurrentPage(FramePage(module));
 }
 
-TWebVirtualStructure::TWebVirtualStructure(TWebM& module) {
+TWebVirtualStructure::TWebVirtualStructure(TWebContext& module) {
   TTagExpander& expander = module.Expander();
   structure.SetXnRun(&module.XnRun());
   structure.SetXnTagUtils(&module.XnTagUtils());
@@ -67,7 +67,7 @@ TWebVirtualStructure::TWebVirtualStructure(TWebM& module) {
   structure.OnHtmlMenuTagReplace = [&expander](TXnVirtualStructure&, std::string& s) { expander.ExpandTags(s); };
 }
 
-std::string RenderGallery(TWebM& module, const TGalleryCall& call) {
+std::string RenderGallery(TWebContext& module, const TGalleryCall& call) {
   const std::optional<int64_t> gallery_id = ParseRequestId(call.gallery_id);
   if (!gallery_id) return {};
   TWebGallery g(module);
@@ -88,14 +88,14 @@ std::string RenderGallery(TWebM& module, const TGalleryCall& call) {
   return html;
 }
 
-std::string RenderPageTitle(TWebM& module, int64_t structure_id) {
+std::string RenderPageTitle(TWebContext& module, int64_t structure_id) {
   TWebVirtualStructure v(module);
   std::string title;
   v.structure.GetTitlePath(structure_id, title);
   return title;
 }
 
-std::string RenderSiteStructure(TWebM& module, const TStructureCall& call) {
+std::string RenderSiteStructure(TWebContext& module, const TStructureCall& call) {
   const std::optional<int64_t> structure_id = ParseRequestId(call.structure_id);
   if (!structure_id) return {};
   TWebVirtualStructure w(module);
@@ -121,7 +121,7 @@ std::string RenderSiteStructure(TWebM& module, const TStructureCall& call) {
   return html;
 }
 
-std::string RenderHtmlMenu(TWebM& module, const TStructureCall& call) {
+std::string RenderHtmlMenu(TWebContext& module, const TStructureCall& call) {
   const std::optional<int64_t> structure_id = ParseRequestId(call.structure_id);
   if (!structure_id) return {};
   TWebVirtualStructure w(module);

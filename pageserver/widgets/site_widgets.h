@@ -11,7 +11,7 @@
 
 namespace lumen {
 
-class TWebM;
+class TWebContext;
 
 // The gallery components as the web module wires them for one request: the
 // module's runner, tag utilities, link table, colour and URL coders, the
@@ -19,7 +19,7 @@ class TWebM;
 // (expanded as gallery items) and the navigation handed to the module's
 // navigation placeholders. `module` must outlive the object.
 struct TWebGallery {
-  explicit TWebGallery(TWebM& module);
+  explicit TWebGallery(TWebContext& module);
   TWebGallery(const TWebGallery&) = delete;
   TWebGallery& operator=(const TWebGallery&) = delete;
 
@@ -33,7 +33,7 @@ struct TWebGallery {
 // HTML from the module's page texts, expanded by the module. `module` must
 // outlive the object.
 struct TWebVirtualStructure {
-  explicit TWebVirtualStructure(TWebM& module);
+  explicit TWebVirtualStructure(TWebContext& module);
   TWebVirtualStructure(const TWebVirtualStructure&) = delete;
   TWebVirtualStructure& operator=(const TWebVirtualStructure&) = delete;
 
@@ -46,14 +46,14 @@ struct TWebVirtualStructure {
 
 // "<#gallery=G;T>": the gallery page, its navigation registered with the
 // module's expansion.
-std::string RenderGallery(TWebM& module, const TGalleryCall& call);
+std::string RenderGallery(TWebContext& module, const TGalleryCall& call);
 // The title of the current page from structure `structure_id`; the page's
 // own name when the structure does not exist.
-std::string RenderPageTitle(TWebM& module, int64_t structure_id);
+std::string RenderPageTitle(TWebContext& module, int64_t structure_id);
 // "<#virt=S;T>": the site map, the line menu or the breadcrumb, as the
 // template says.
-std::string RenderSiteStructure(TWebM& module, const TStructureCall& call);
+std::string RenderSiteStructure(TWebContext& module, const TStructureCall& call);
 // "<#htmlmenu=S;T>": the HTML menu opened at the request's "pm".
-std::string RenderHtmlMenu(TWebM& module, const TStructureCall& call);
+std::string RenderHtmlMenu(TWebContext& module, const TStructureCall& call);
 
 }  // namespace lumen

@@ -13,7 +13,7 @@
 #include "pageserver/visitors/visitor_accounts.h"
 #include "pageserver/visitors/visitor_block.h"
 #include "pageserver/widgets/votes.h"
-#include "pageserver/request/web_module.h"
+#include "pageserver/request/web_context.h"
 
 namespace lumen {
 namespace {
@@ -23,7 +23,7 @@ constexpr int kMaxRestrictDays = 36500;
 
 }  // namespace
 
-void SetUpVotes(TXnVotes& votes, TWebM& module) {
+void SetUpVotes(TXnVotes& votes, TWebContext& module) {
   votes.SetXnTagUtils(&module.XnTagUtils());
   votes.SetXnWebColor(&module.XnWebColor());
   votes.SetXnRun(&module.XnRun());
@@ -37,7 +37,7 @@ void SetUpVotes(TXnVotes& votes, TWebM& module) {
   votes.VotesTable = "votes" + suffix;
 }
 
-std::string VotesBlock(TWebM& module, const TVotesCall& call) {
+std::string VotesBlock(TWebContext& module, const TVotesCall& call) {
   // A poll of its own per placeholder: answers never carry over from
   // another poll on the page.
   TXnVotes votes;

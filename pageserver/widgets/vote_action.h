@@ -7,7 +7,7 @@
 
 namespace lumen {
 
-class TWebM;
+class TWebContext;
 class TXnVotes;
 class WebRequest;
 class WebResponse;
@@ -17,10 +17,10 @@ inline constexpr char kPollCookieName[] = "EAD9EB0D286570EB65B50C88963D8337";
 
 // Gives `votes` the module's companion components and the three tables of
 // the request's site (base names plus the frame's suffix).
-void SetUpVotes(TXnVotes& votes, TWebM& module);
+void SetUpVotes(TXnVotes& votes, TWebContext& module);
 
 // "<#votes=...>" and "<#votesresult=...>": the poll form or its results.
-std::string VotesBlock(TWebM& module, const TVotesCall& call);
+std::string VotesBlock(TWebContext& module, const TVotesCall& call);
 
 // "/vote" (POST): counts the vote of the body's answers for poll "a" unless
 // the poll cookie names that poll already, sets the cookie for the
@@ -30,12 +30,12 @@ std::string VotesBlock(TWebM& module, const TVotesCall& call);
 // Holds references only; `module` must outlive it.
 class TVoteAction {
  public:
-  TVoteAction(TWebM& module, TPageRenderer render) : m_(module), render_(std::move(render)) {}
+  TVoteAction(TWebContext& module, TPageRenderer render) : m_(module), render_(std::move(render)) {}
 
   void Run(const WebRequest& request, WebResponse& response);
 
  private:
-  TWebM& m_;
+  TWebContext& m_;
   TPageRenderer render_;
 };
 
