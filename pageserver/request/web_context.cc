@@ -102,14 +102,14 @@ void TWebContext::BeginRequest(const WebRequest& request) {
 
 void TWebContext::CountTrafficIn(const WebRequest& request) {
   if (frame_.head_only) return;
-  if (request.content_length >= 0 && IsTrafficOn(0, frame_.request_host)) {
-    AddTrafficIn(frame_.suffix, request.content_length);
+  if (request.content_length >= 0 && config_.IsTrafficOn(0, frame_.request_host)) {
+    traffic_.AddTrafficIn(frame_.suffix, request.content_length);
   }
 }
 
 void TWebContext::CountTrafficOut(int64_t bytes) {
   if (frame_.head_only) return;
-  if (IsTrafficOn(1, frame_.request_host)) AddTrafficOut(frame_.suffix, bytes);
+  if (config_.IsTrafficOn(1, frame_.request_host)) traffic_.AddTrafficOut(frame_.suffix, bytes);
 }
 
 void TWebContext::MarkPageReply(const WebRequest& request, WebResponse& response) {

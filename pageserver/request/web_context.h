@@ -63,7 +63,6 @@ class TWebContext {
   TXnHexRuntime& XnHexRuntime() { return xn_hex_runtime_; }
   TXnHttpCoder& XnHttpCoder() { return xn_http_coder_; }
   TXnWebColor& XnWebColor() { return xn_web_color_; }
-  TXnDateTimeToSQL& XnDateTimeToSQL() { return xn_date_time_to_sql_; }
   TPartitionString& PartitionString() { return partition_string_; }
   TPatternCount& PatternCount() { return pattern_count_; }
   TXnTrimString& XnTrimString() { return xn_trim_string_; }
@@ -98,12 +97,6 @@ class TWebContext {
   std::string GetServerPath() { return config_.GetServerPath(); }
   std::string GetFileFolder(const std::string& host) { return config_.GetFileFolder(host); }
   std::string GetDefaultLang(const std::string& host) { return config_.GetDefaultLang(host); }
-  bool IsTrafficOn(int direction, const std::string& host) { return config_.IsTrafficOn(direction, host); }
-  void AddTraffic(const std::string& table, const std::string& suffix, int64_t bytes) {
-    traffic_.AddTraffic(table, suffix, bytes);
-  }
-  void AddTrafficIn(const std::string& suffix, int64_t bytes) { traffic_.AddTrafficIn(suffix, bytes); }
-  void AddTrafficOut(const std::string& suffix, int64_t bytes) { traffic_.AddTrafficOut(suffix, bytes); }
   // The clock plus [params] gmt hours (read afresh) as YYYYMMDDhhmmss.
   int64_t GetServerNow();
   // Sets the converter's source, then its destination, from charsource and
