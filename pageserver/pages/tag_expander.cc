@@ -91,8 +91,8 @@ const TTagExpander::Entry TTagExpander::kVocabulary[] = {
     {"#queryvalue", &TTagExpander::QueryValue},
 };
 
-TTagExpander::TTagExpander(TWebContext& module)
-    : m_(module), widgets_(std::make_unique<TPageWidgets>()) {
+TTagExpander::TTagExpander(TWebContext& context)
+    : m_(context), widgets_(std::make_unique<TPageWidgets>()) {
   auto with = [](auto fn) {
     return [fn](TXnTagParamReplace& sender, std::string& S, const std::string& param,
                 const std::string& tag, int) {

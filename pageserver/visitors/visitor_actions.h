@@ -10,10 +10,10 @@ class WebResponse;
 
 // The visitor endpoints outside the form actions.
 //
-// Holds references only; `module` must outlive it.
+// Holds references only; `context` must outlive it.
 class TVisitorActions {
  public:
-  TVisitorActions(TWebContext& module, TPageRenderer render) : m_(module), render_(std::move(render)) {}
+  TVisitorActions(TWebContext& context, TPageRenderer render) : m_(context), render_(std::move(render)) {}
 
   // "/confirm?reg=CODE&lg=LANG": activates the visitor whose confirmation
   // code is CODE and shows the success page named in the code; a code that
