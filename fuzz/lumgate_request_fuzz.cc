@@ -74,8 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::istringstream body{std::string(in.Rest())};
 
   TWebM module;
-  module.SetClock([] { return CivilDateTime{2024, 2, 29, 23, 59, 58, 0}; });
-  module.Expander().SetClock([] { return CivilDateTime{2024, 2, 29, 23, 59, 58, 0}; });
+  module.Context().SetClock([] { return CivilDateTime{2024, 2, 29, 23, 59, 58, 0}; });
+  module.Context().Expander().SetClock([] { return CivilDateTime{2024, 2, 29, 23, 59, 58, 0}; });
   std::ostringstream out, log, diagnostics;
   std::streambuf* saved = std::cerr.rdbuf(diagnostics.rdbuf());
   int rc = module.Run(env, body, out, log);

@@ -25,7 +25,7 @@
 #include "pageserver/pages/page_lists.h"
 #include "pageserver/widgets/page_widgets.h"
 #include "pageserver/pages/tag_expander.h"
-#include "pageserver/request/web_module.h"
+#include "pageserver/request/web_context.h"
 
 namespace lumen {
 namespace {
@@ -86,14 +86,14 @@ class FuzzWidgets : public TPageWidgets {
   std::string gallery, structure, menu, votes;
   std::vector<std::string> names;
 
-  std::string Gallery(TWebM&, const TGalleryCall&) override { return Answer(gallery); }
-  std::string PageTitle(TWebM&, int64_t) override { return Answer(structure); }
-  std::string SiteStructure(TWebM&, const TStructureCall&) override { return Answer(structure); }
-  std::string HtmlMenu(TWebM&, const TStructureCall&) override { return Answer(menu); }
-  std::string Votes(TWebM&, const TVotesCall&) override { return Answer(votes); }
-  int64_t FindUser(TWebM&, const std::string&, const std::string&, int) override { return -1; }
-  bool LoadUserGroups(TWebM&, int64_t) override { return false; }
-  bool GetUserInfo(TWebM&, int64_t, TVisitorInfo& info) override {
+  std::string Gallery(TWebContext&, const TGalleryCall&) override { return Answer(gallery); }
+  std::string PageTitle(TWebContext&, int64_t) override { return Answer(structure); }
+  std::string SiteStructure(TWebContext&, const TStructureCall&) override { return Answer(structure); }
+  std::string HtmlMenu(TWebContext&, const TStructureCall&) override { return Answer(menu); }
+  std::string Votes(TWebContext&, const TVotesCall&) override { return Answer(votes); }
+  int64_t FindUser(TWebContext&, const std::string&, const std::string&, int) override { return -1; }
+  bool LoadUserGroups(TWebContext&, int64_t) override { return false; }
+  bool GetUserInfo(TWebContext&, int64_t, TVisitorInfo& info) override {
     if (names.empty()) return false;
     info.login = names[0];
     info.active = names.size() % 2 == 0;
@@ -121,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Silence quiet(std::cerr);  // one line per failed database read
   fuzz::FuzzInput in(data, size);
 
-  TWebM module;
+  TWebContext module;
   module.LoadConfig();
   TRequestFrame& f = module.Frame();
   // As the page actions set them: host and gallery values from the request

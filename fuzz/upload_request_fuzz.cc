@@ -27,7 +27,7 @@
 #include "pageserver/publishing/upload_request.h"
 #include "pageserver/publishing/upload_text_index.h"
 #include "pageserver/visitors/visitor_block.h"
-#include "pageserver/request/web_module.h"
+#include "pageserver/request/web_context.h"
 #include "platform/web/web_fields.h"
 
 namespace lumen {
@@ -109,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (plain_suffix) LUMEN_FUZZ_CHECK(OnlyFixedSql(sql));
   }
 
-  TWebM module;
+  TWebContext module;
   module.LoadConfig();
   module.Frame().suffix = plain_suffix ? suffix : "_f";
   if (part.kind != kKindNone) {

@@ -7,35 +7,35 @@
 namespace lumen {
 
 void TWebM::WebMpageAction(const WebRequest& request, WebResponse& response, bool&) {
-  TPageAssembly(*this, expander_).PageAction(request, response);
+  TPageAssembly(context_, context_.Expander()).PageAction(request, response);
 }
 
 void TWebM::WebMimgAction(const WebRequest& request, WebResponse& response, bool&) {
-  TObjectActions(*this, expander_).Img(request, response);
+  TObjectActions(context_, context_.Expander()).Img(request, response);
 }
 
 void TWebM::WebMwobjAction(const WebRequest& request, WebResponse& response, bool&) {
-  TObjectActions(*this, expander_).Wobj(request, response);
+  TObjectActions(context_, context_.Expander()).Wobj(request, response);
 }
 
 void TWebM::WebMjsmenucomAction(const WebRequest& request, WebResponse& response, bool&) {
-  TObjectActions(*this, expander_).MenuCommand(request, response);
+  TObjectActions(context_, context_.Expander()).MenuCommand(request, response);
 }
 
 void TWebM::WebMjsmenutmplAction(const WebRequest& request, WebResponse& response, bool&) {
-  TObjectActions(*this, expander_).MenuTemplate(request, response);
+  TObjectActions(context_, context_.Expander()).MenuTemplate(request, response);
 }
 
 void TWebM::WebMcssAction(const WebRequest& request, WebResponse& response, bool&) {
-  TObjectActions(*this, expander_).Css(request, response);
+  TObjectActions(context_, context_.Expander()).Css(request, response);
 }
 
 void TWebM::WebMScriptsAction(const WebRequest& request, WebResponse& response, bool&) {
-  TObjectActions(*this, expander_).Scripts(request, response);
+  TObjectActions(context_, context_.Expander()).Scripts(request, response);
 }
 
 void TWebM::WebMFaviconAction(const WebRequest& request, WebResponse& response, bool&) {
-  TObjectActions(*this, expander_).Favicon(request, response);
+  TObjectActions(context_, context_.Expander()).Favicon(request, response);
 }
 
 }  // namespace lumen

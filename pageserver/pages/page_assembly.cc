@@ -13,7 +13,7 @@
 #include "pageserver/pages/tag_expander.h"
 #include "pageserver/visitors/validation_script.h"
 #include "pageserver/visitors/visitor_accounts.h"
-#include "pageserver/request/web_module.h"
+#include "pageserver/request/web_context.h"
 #include "platform/web/http_date.h"
 
 namespace lumen {
@@ -37,7 +37,7 @@ std::optional<int> LinkOwner(const std::string& page_id) {
 // ends, whichever way it ends.
 class PageScope {
  public:
-  explicit PageScope(TWebM& m) : m_(m) {}
+  explicit PageScope(TWebContext& m) : m_(m) {}
   ~PageScope() {
     m_.XnStringsList().Clear();
     TRequestFrame& f = m_.Frame();
@@ -49,7 +49,7 @@ class PageScope {
   PageScope& operator=(const PageScope&) = delete;
 
  private:
-  TWebM& m_;
+  TWebContext& m_;
 };
 
 const char* const kUnits[] = {"px", "pt", "in", "cm", "mm", "pc", "em", "ex", "%"};

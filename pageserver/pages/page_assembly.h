@@ -7,7 +7,7 @@
 
 namespace lumen {
 
-class TWebM;
+class TWebContext;
 class TTagExpander;
 class WebRequest;
 class WebResponse;
@@ -19,10 +19,10 @@ class WebResponse;
 // of its text; the placeholders are expanded twice, then the image-preload
 // call, Last-Modified and the traffic count are added.
 //
-// Holds references only: `module` and `expander` must outlive it.
+// Holds references only: `context` and `expander` must outlive it.
 class TPageAssembly {
  public:
-  TPageAssembly(TWebM& module, TTagExpander& expander) : m_(module), x_(expander) {}
+  TPageAssembly(TWebContext& context, TTagExpander& expander) : m_(context), x_(expander) {}
 
   // "/": the host's redirection when one is configured, else the index page.
   void IndexAction(const WebRequest& request, WebResponse& response);
@@ -55,7 +55,7 @@ class TPageAssembly {
  private:
   // Steps shared by "/" and "/page" once page id and language are known.
   void AnswerPage(const WebRequest& request, WebResponse& response);
-  // The request prologue of "/" and "/page": the module's, then the host,
+  // The request prologue of "/" and "/page": the context's, then the host,
   // the incoming traffic and the server path.
   void BeginPageRequest(const WebRequest& request);
   // Forgets the runners' failures, so that a page missing afterwards is
@@ -69,7 +69,7 @@ class TPageAssembly {
   void AddScriptLines(const std::string& suffix, const std::vector<std::string>& ids);
   void AddBackgroundLines(const std::string& suffix, int back_id);
 
-  TWebM& m_;
+  TWebContext& m_;
   TTagExpander& x_;
   bool page_missing_ = false;
 };

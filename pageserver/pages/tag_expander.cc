@@ -11,7 +11,7 @@
 #include "pageserver/pages/page_lists.h"
 #include "pageserver/request/unique_counter.h"
 #include "pageserver/visitors/visitor_block.h"
-#include "pageserver/request/web_module.h"
+#include "pageserver/request/web_context.h"
 
 namespace lumen {
 namespace {
@@ -91,8 +91,8 @@ const TTagExpander::Entry TTagExpander::kVocabulary[] = {
     {"#queryvalue", &TTagExpander::QueryValue},
 };
 
-TTagExpander::TTagExpander(TWebM& module)
-    : m_(module), widgets_(std::make_unique<TPageWidgets>()) {
+TTagExpander::TTagExpander(TWebContext& context)
+    : m_(context), widgets_(std::make_unique<TPageWidgets>()) {
   auto with = [](auto fn) {
     return [fn](TXnTagParamReplace& sender, std::string& S, const std::string& param,
                 const std::string& tag, int) {

@@ -13,15 +13,15 @@
 
 namespace lumen {
 
-class TWebM;
+class TWebContext;
 
 // The page server's placeholder vocabulary and the fixed order in which a
-// page's placeholders are expanded. It reads and writes the module's request
-// frame and string lists, reads the database through the module's runners,
-// and asks the module's widgets (galleries, structures, polls, visitors) for
+// page's placeholders are expanded. It reads and writes the context's request
+// frame and string lists, reads the database through the context's runners,
+// and asks the context's widgets (galleries, structures, polls, visitors) for
 // their parts.
 //
-// Construction installs the replacement handlers on the module's six
+// Construction installs the replacement handlers on the context's six
 // replacer components, so code that uses those components directly gets the
 // same vocabulary; destruction removes them. The expansion itself runs on
 // private matchers, so a handler may expand nested texts while an outer
@@ -40,8 +40,8 @@ class TTagExpander {
   static constexpr int kMaxTextExpansions = 5000;
   static constexpr size_t kMaxPageBytes = 16u * 1024 * 1024;
 
-  // `module` must outlive the expander.
-  explicit TTagExpander(TWebM& module);
+  // `context` must outlive the expander.
+  explicit TTagExpander(TWebContext& context);
   ~TTagExpander();
   TTagExpander(const TTagExpander&) = delete;
   TTagExpander& operator=(const TTagExpander&) = delete;
@@ -50,7 +50,7 @@ class TTagExpander {
   TPageWidgets& Widgets() { return *widgets_; }
   void SetWidgets(std::unique_ptr<TPageWidgets> widgets);
   // Local wall-clock time for "#date", "#time", "#now" and the visit record:
-  // the module's clock (setting it sets the module's).
+  // the context's clock (setting it sets the context's).
   CivilDateTime Now() const;
   void SetClock(Clock clock);
   // The request's two login cookies, which "#uprofile" needs to load the
@@ -77,7 +77,7 @@ class TTagExpander {
   void RegisterNavigation(NavPart part, const std::string& object_id, const std::string& html);
 
   // The HTML of text object `id`, merged into its text template when it has
-  // one; fills the module's area text and "formarea". "" for an id that is
+  // one; fills the context's area text and "formarea". "" for an id that is
   // not a number.
   std::string GetPageText(const std::string& id);
   // The stored code of snippet `id`, parts joined in queue order.
@@ -143,7 +143,7 @@ class TTagExpander {
   void SearchPage(std::string& out, const std::string& param);
   void LocalOnly(std::string& out, const std::string& param, const std::string& tag);
 
-  TWebM& m_;
+  TWebContext& m_;
   std::unique_ptr<TPageWidgets> widgets_;
   std::string login_cookie_, password_cookie_;
   std::vector<std::string> path_;  // text ids being expanded, outermost first

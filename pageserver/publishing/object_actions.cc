@@ -5,7 +5,7 @@
 #include "pageserver/request/request_ids.h"
 #include "pageserver/pages/page_assembly.h"
 #include "pageserver/pages/tag_expander.h"
-#include "pageserver/request/web_module.h"
+#include "pageserver/request/web_context.h"
 
 namespace lumen {
 namespace {

@@ -5,22 +5,22 @@
 
 namespace lumen {
 
-class TWebM;
+class TWebContext;
 class TTagExpander;
 class WebRequest;
 class WebResponse;
 
 // The addresses pages refer to: pictures ("/img"), downloadable objects
 // ("/wobj"), style sheets ("/css"), header scripts ("/scr"), the favicon,
-// the module's constant scripts ("/mm") and the menu data of a page's menu
+// the context's constant scripts ("/mm") and the menu data of a page's menu
 // ("/jsmt"). Stored objects are sent as the joined bytes of their parts in
 // queue order, exactly as stored; an id that is not a number or finds no
 // rows gives the empty reply (an empty style sheet for "/css").
 //
-// Holds references only: `module` and `expander` must outlive it.
+// Holds references only: `context` and `expander` must outlive it.
 class TObjectActions {
  public:
-  TObjectActions(TWebM& module, TTagExpander& expander) : m_(module), x_(expander) {}
+  TObjectActions(TWebContext& context, TTagExpander& expander) : m_(context), x_(expander) {}
 
   void Img(const WebRequest& request, WebResponse& response);
   void Wobj(const WebRequest& request, WebResponse& response);
@@ -43,7 +43,7 @@ class TObjectActions {
   // Sends `bytes` with `type` and counts them as outgoing traffic.
   void Send(WebResponse& response, std::string bytes, const std::string& type);
 
-  TWebM& m_;
+  TWebContext& m_;
   TTagExpander& x_;
 };
 

@@ -7,7 +7,7 @@
 #include "pageserver/publishing/publishing_preamble.h"
 #include "pageserver/publishing/upload_follow_up.h"
 #include "pageserver/publishing/upload_text_index.h"
-#include "pageserver/request/web_module.h"
+#include "pageserver/request/web_context.h"
 
 namespace lumen {
 namespace {
@@ -109,8 +109,8 @@ std::optional<std::string> Number(const std::optional<int64_t>& n) {
 }
 
 // The SQL text of one column value; nullopt when the request lacks it.
-std::optional<std::string> ValueOf(TWebM& module, const TUploadRequest& part, Source source) {
-  TXnRun& run = module.XnRun();
+std::optional<std::string> ValueOf(TWebContext& context, const TUploadRequest& part, Source source) {
+  TXnRun& run = context.XnRun();
   switch (source) {
     case Source::kId: return Number(part.id);
     case Source::kQueue: return Number(part.queue);
@@ -118,7 +118,7 @@ std::optional<std::string> ValueOf(TWebM& module, const TUploadRequest& part, So
     case Source::kFline: return Number(part.fline);
     case Source::kName: return run.GetEscapeString(part.name);
     case Source::kData: return run.GetEscapeString(part.data);
-    case Source::kLastModif: return std::to_string(module.GetServerNow());
+    case Source::kLastModif: return std::to_string(context.GetServerNow());
     case Source::kStat: return run.GetEscapeString(part.st);
     case Source::kLang:
       if (!part.lang) return std::nullopt;
@@ -129,14 +129,14 @@ std::optional<std::string> ValueOf(TWebM& module, const TUploadRequest& part, So
     case Source::kS: return run.GetEscapeString(part.s);
     case Source::kMime: return run.GetEscapeString(part.mime);
     case Source::kLanguage: return run.GetEscapeString(part.language);
-    case Source::kSiteStrucS: return run.GetEscapeString(SiteStrucSettings(module, part.data));
+    case Source::kSiteStrucS: return run.GetEscapeString(SiteStrucSettings(context, part.data));
     case Source::kOne: return std::string("1");
   }
   return std::nullopt;
 }
 
 // "id = .. and queue = .." (and the language) for the part's key.
-std::optional<std::string> KeyCondition(TWebM& module, const TUploadRequest& part, Key key) {
+std::optional<std::string> KeyCondition(TWebContext& context, const TUploadRequest& part, Key key) {
   if (!part.id) return std::nullopt;
   std::string where = "id = " + std::to_string(*part.id);
   if (key == Key::kIdOnly) return where;
@@ -144,15 +144,15 @@ std::optional<std::string> KeyCondition(TWebM& module, const TUploadRequest& par
   where += " and queue = " + std::to_string(*part.queue);
   if (key == Key::kIdQueueLang) {
     if (!part.lang) return std::nullopt;
-    where += " and lang = " + module.XnRun().GetEscapeString(*part.lang);
+    where += " and lang = " + context.XnRun().GetEscapeString(*part.lang);
   }
   return where;
 }
 
-void StoreDerivedRows(TWebM& module, const TUploadRequest& part, bool updated) {
-  if (part.kind == kKindSiteStruc) StoreSiteStrucRows(module, part);
+void StoreDerivedRows(TWebContext& context, const TUploadRequest& part, bool updated) {
+  if (part.kind == kKindSiteStruc) StoreSiteStrucRows(context, part);
   if (part.kind == kKindGalleryName && updated) {
-    module.XnRun().ExecSQL("delete from gallerydetail" + module.Frame().suffix +
+    context.XnRun().ExecSQL("delete from gallerydetail" + context.Frame().suffix +
                            " where idf = " + std::to_string(*part.id));
   }
 }
@@ -182,23 +182,23 @@ std::vector<std::string> SurplusPartsStatements(const std::string& suffix, const
   return out;
 }
 
-bool StorePart(TWebM& module, const TUploadRequest& part) {
+bool StorePart(TWebContext& context, const TUploadRequest& part) {
   const KindColumns* columns = ColumnsOf(part.kind);
   if (!columns) return false;
-  std::optional<std::string> where = KeyCondition(module, part, columns->key);
+  std::optional<std::string> where = KeyCondition(context, part, columns->key);
   if (!where) return false;
   std::string names, values, sets;
   for (const Column& c : columns->columns) {
-    std::optional<std::string> value = ValueOf(module, part, c.source);
+    std::optional<std::string> value = ValueOf(context, part, c.source);
     if (!value) return false;
     names += (names.empty() ? "" : ",") + std::string(c.name);
     values += (values.empty() ? "" : ",") + *value;
     if (c.updated) sets += (sets.empty() ? "" : ", ") + std::string(c.name) + " = " + *value;
   }
-  const std::string table = std::string(TableName(part.kind)) + module.Frame().suffix;
-  TXnRun& run = module.XnRun();
-  for (const std::string& sql : SurplusPartsStatements(module.Frame().suffix, part)) run.ExecSQL(sql);
-  if (part.kind == kKindText) LinkTextTemplate(module, part);
+  const std::string table = std::string(TableName(part.kind)) + context.Frame().suffix;
+  TXnRun& run = context.XnRun();
+  for (const std::string& sql : SurplusPartsStatements(context.Frame().suffix, part)) run.ExecSQL(sql);
+  if (part.kind == kKindText) LinkTextTemplate(context, part);
   // Any row of the key is updated; only a missing one is inserted, so that
   // a part sent twice never stands twice.
   std::unique_ptr<MysqlResult> rows = run.ReadRows("select id from " + table + " where " + *where);
@@ -208,37 +208,37 @@ bool StorePart(TWebM& module, const TUploadRequest& part) {
   } else {
     run.ExecSQL("insert into " + table + " (" + names + ") values (" + values + ")");
   }
-  StoreDerivedRows(module, part, exists);
+  StoreDerivedRows(context, part, exists);
   return true;
 }
 
-void UploadInputAction(TWebM& module, const WebRequest& request, WebResponse&) {
-  if (!BeginPublishing(module, request)) return;
+void UploadInputAction(TWebContext& context, const WebRequest& request, WebResponse&) {
+  if (!BeginPublishing(context, request)) return;
   const TUploadRequest part = ReadUploadRequest(request.content_fields);
   if (!IsUploadKind(part.kind)) return;
   if (part.kind == kKindGalleryDetail) {
-    StoreGalleryDetail(module, part);
+    StoreGalleryDetail(context, part);
     return;
   }
   if (part.kind == kKindUsers) {
-    StoreUserStatus(module, part);
+    StoreUserStatus(context, part);
     return;
   }
-  if (!StorePart(module, part)) return;
+  if (!StorePart(context, part)) return;
   if (part.kind != kKindPage && part.kind != kKindText) return;
-  const std::string data = RemovePlaceholders(module.XnTagPRClear(), part.data, {"#css"});
+  const std::string data = RemovePlaceholders(context.XnTagPRClear(), part.data, {"#css"});
   if (part.kind == kKindPage) {
-    IndexUploadedPage(module, part, data, part.name, XnFieldStringToLanguage(part.lang.value_or("")));
+    IndexUploadedPage(context, part, data, part.name, XnFieldStringToLanguage(part.lang.value_or("")));
   } else {
-    IndexUploadedText(module, part, data);
+    IndexUploadedText(context, part, data);
   }
 }
 
-void UploadWebObjectAction(TWebM& module, const WebRequest& request, WebResponse&) {
-  if (!BeginPublishing(module, request)) return;
+void UploadWebObjectAction(TWebContext& context, const WebRequest& request, WebResponse&) {
+  if (!BeginPublishing(context, request)) return;
   const TUploadRequest part = ReadUploadRequest(request.content_fields);
   if (part.kind != kKindWebObject) return;
-  StorePart(module, part);
+  StorePart(context, part);
 }
 
 }  // namespace lumen

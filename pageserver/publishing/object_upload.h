@@ -7,7 +7,7 @@
 
 namespace lumen {
 
-class TWebM;
+class TWebContext;
 class WebRequest;
 class WebResponse;
 
@@ -19,16 +19,16 @@ class WebResponse;
 // (for pages and poll fields only in the upload's language). Nothing is
 // stored on a refused password, a table outside the upload kinds, or a
 // number that the kind needs and that is not one. The reply stays empty.
-void UploadInputAction(TWebM& module, const WebRequest& request, WebResponse& response);
+void UploadInputAction(TWebContext& context, const WebRequest& request, WebResponse& response);
 
 // "/inw": the same for one part of a web object (table "webobject" only);
 // no derived rows.
-void UploadWebObjectAction(TWebM& module, const WebRequest& request, WebResponse& response);
+void UploadWebObjectAction(TWebContext& context, const WebRequest& request, WebResponse& response);
 
 // Stores the part as the table statements of its kind (surplus parts, then
 // update or insert). Derived rows are not touched. False when the kind is
 // not stored this way or a needed field is missing; nothing runs then.
-bool StorePart(TWebM& module, const TUploadRequest& part);
+bool StorePart(TWebContext& context, const TUploadRequest& part);
 
 // The statements that drop an object's parts above its new part count, and
 // the search rows of the dropped parts of texts and pages; none when `part`

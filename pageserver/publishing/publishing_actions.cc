@@ -9,39 +9,39 @@
 namespace lumen {
 
 void TWebM::WebMpassAction(const WebRequest& request, WebResponse& response, bool&) {
-  PublishPassAction(*this, request, response);
+  PublishPassAction(context_, request, response);
 }
 
 void TWebM::WebMselectAction(const WebRequest& request, WebResponse& response, bool&) {
-  PublishSelectAction(*this, request, response);
+  PublishSelectAction(context_, request, response);
 }
 
 void TWebM::WebMdeleteAction(const WebRequest& request, WebResponse& response, bool&) {
-  PublishDeleteAction(*this, request, response);
+  PublishDeleteAction(context_, request, response);
 }
 
 void TWebM::WebMsetindexpageAction(const WebRequest& request, WebResponse& response, bool&) {
-  PublishSetIndexAction(*this, request, response);
+  PublishSetIndexAction(context_, request, response);
 }
 
 void TWebM::WebMinputhttpAction(const WebRequest& request, WebResponse& response, bool&) {
-  UploadInputAction(*this, request, response);
+  UploadInputAction(context_, request, response);
 }
 
 void TWebM::WebMinputhttpwAction(const WebRequest& request, WebResponse& response, bool&) {
-  UploadWebObjectAction(*this, request, response);
+  UploadWebObjectAction(context_, request, response);
 }
 
 void TWebM::WebMStatisticAction(const WebRequest& request, WebResponse& response, bool&) {
-  StatisticAction(*this, request, response);
+  StatisticAction(context_, request, response);
 }
 
 void TWebM::WebMUsersAction(const WebRequest& request, WebResponse& response, bool&) {
-  UsersAction(*this, request, response);
+  UsersAction(context_, request, response);
 }
 
 void TWebM::WebMTrafficAction(const WebRequest& request, WebResponse& response, bool&) {
-  TrafficAction(*this, request, response);
+  TrafficAction(context_, request, response);
 }
 
 }  // namespace lumen

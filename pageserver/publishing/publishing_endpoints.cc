@@ -2,7 +2,7 @@
 
 #include "foundation/hex_runtime.h"
 #include "pageserver/publishing/publishing_preamble.h"
-#include "pageserver/request/web_module.h"
+#include "pageserver/request/web_context.h"
 
 namespace lumen {
 namespace {
@@ -35,10 +35,10 @@ constexpr MimeCommand kMimeCommands[] = {
 std::string Num(int64_t n) { return std::to_string(n); }
 
 // The listing select of a kind; nullopt when the request cannot be listed.
-std::optional<std::string> ListingSql(TWebM& module, TTableKind kind, const std::string& table,
+std::optional<std::string> ListingSql(TWebContext& context, TTableKind kind, const std::string& table,
                                       const WebFields& fields) {
-  const std::string& suffix = module.Frame().suffix;
-  TXnRun& run = module.XnRun();
+  const std::string& suffix = context.Frame().suffix;
+  TXnRun& run = context.XnRun();
   const std::string mime = fields.Value("mime");
   switch (kind) {
     case kKindWebObject: {
@@ -123,29 +123,29 @@ std::vector<std::string> CleaningStatements(const std::string& suffix, const std
 
 }  // namespace
 
-void PublishPassAction(TWebM& module, const WebRequest& request, WebResponse& response) {
-  const bool ok = CheckSitePass(module, request.content_fields.Value("ps"), request.host);
+void PublishPassAction(TWebContext& context, const WebRequest& request, WebResponse& response) {
+  const bool ok = CheckSitePass(context, request.content_fields.Value("ps"), request.host);
   response.SetContent(ok ? "PSW" : "FAILED");
 }
 
-void PublishSelectAction(TWebM& module, const WebRequest& request, WebResponse& response) {
-  if (!BeginPublishing(module, request)) return;
+void PublishSelectAction(TWebContext& context, const WebRequest& request, WebResponse& response) {
+  if (!BeginPublishing(context, request)) return;
   const std::string table = request.content_fields.Value("id");
   const TTableKind kind = GetTableKind(table);
   if (kind == kKindNone) return;
-  std::optional<std::string> sql = ListingSql(module, kind, table, request.content_fields);
+  std::optional<std::string> sql = ListingSql(context, kind, table, request.content_fields);
   if (!sql) return;
   std::string reply;
-  if (std::unique_ptr<MysqlResult> rows = module.XnRun().ReadRows(*sql)) reply = ListingReply(kind, *rows);
-  ReplyCounted(module, response, std::move(reply));
+  if (std::unique_ptr<MysqlResult> rows = context.XnRun().ReadRows(*sql)) reply = ListingReply(kind, *rows);
+  ReplyCounted(context, response, std::move(reply));
 }
 
-std::optional<std::vector<std::string>> DeleteStatements(TWebM& module, TTableKind kind,
+std::optional<std::vector<std::string>> DeleteStatements(TWebContext& context, TTableKind kind,
                                                          const std::string& table,
                                                          const std::string& mode,
                                                          std::optional<int64_t> id,
                                                          std::optional<int64_t> queue) {
-  const std::string& suffix = module.Frame().suffix;
+  const std::string& suffix = context.Frame().suffix;
   const std::string target = "delete from " + table + suffix;
   const bool all_form = mode.rfind("all", 0) == 0;
   const std::string rest = all_form ? mode.substr(3) : std::string();
@@ -182,12 +182,12 @@ std::optional<std::vector<std::string>> DeleteStatements(TWebM& module, TTableKi
     }
     return by_id_and_queue(target + " where");
   }
-  if (!rest.empty()) return Statements{target + " where type = " + module.XnRun().GetEscapeString(rest)};
+  if (!rest.empty()) return Statements{target + " where type = " + context.XnRun().GetEscapeString(rest)};
   return by_id_and_queue(target + " where");
 }
 
-void PublishDeleteAction(TWebM& module, const WebRequest& request, WebResponse& response) {
-  if (!BeginPublishing(module, request)) return;
+void PublishDeleteAction(TWebContext& context, const WebRequest& request, WebResponse& response) {
+  if (!BeginPublishing(context, request)) return;
   const WebFields& fields = request.content_fields;
   const std::string table = fields.Value("t");
   const TTableKind kind = GetTableKind(table);
@@ -196,31 +196,31 @@ void PublishDeleteAction(TWebM& module, const WebRequest& request, WebResponse& 
   const std::optional<int64_t> id = NumberField(fields, "id");
   const std::optional<int64_t> queue = NumberField(fields, "queue");
 
-  std::optional<std::vector<std::string>> statements = DeleteStatements(module, kind, table, mode, id, queue);
+  std::optional<std::vector<std::string>> statements = DeleteStatements(context, kind, table, mode, id, queue);
   if (!statements) {
     response.SetContent("Delete Error");
     return;
   }
   bool ok = true;
-  for (const std::string& sql : *statements) ok = module.XnRun().ExecSQL(sql) && ok;
+  for (const std::string& sql : *statements) ok = context.XnRun().ExecSQL(sql) && ok;
   response.SetContent(ok ? "Delete OK" : "Delete Error");
-  for (const std::string& sql : CleaningStatements(module.Frame().suffix, table, mode, id, queue)) {
-    module.XnRun().ExecSQL(sql);
+  for (const std::string& sql : CleaningStatements(context.Frame().suffix, table, mode, id, queue)) {
+    context.XnRun().ExecSQL(sql);
   }
 }
 
-void PublishSetIndexAction(TWebM& module, const WebRequest& request, WebResponse& response) {
-  if (!BeginPublishing(module, request)) return;
+void PublishSetIndexAction(TWebContext& context, const WebRequest& request, WebResponse& response) {
+  if (!BeginPublishing(context, request)) return;
   const WebFields& fields = request.content_fields;
   const TTableKind kind = GetTableKind(fields.Value("t"));
   if (kind != kKindIndexPage && kind != kKindFavicon) return;
-  const std::string& suffix = module.Frame().suffix;
+  const std::string& suffix = context.Frame().suffix;
   const std::optional<int64_t> id = NumberField(fields, "id");
   const std::optional<int64_t> lang = kind == kKindIndexPage ? NumberField(fields, "lg") : std::optional<int64_t>(0);
 
   bool ok = false;
   if (id && lang) {
-    std::unique_ptr<MysqlResult> rows = module.XnRun().ReadRows("select * from indexpage" + suffix);
+    std::unique_ptr<MysqlResult> rows = context.XnRun().ReadRows("select * from indexpage" + suffix);
     const bool exists = rows && rows->RowCount() > 0;
     std::string sql;
     if (kind == kKindIndexPage) {
@@ -230,9 +230,9 @@ void PublishSetIndexAction(TWebM& module, const WebRequest& request, WebResponse
       sql = exists ? "update indexpage" + suffix + " set favicon = " + Num(*id)
                    : "insert into indexpage" + suffix + " (favicon) values (" + Num(*id) + ")";
     }
-    ok = module.XnRun().ExecSQL(sql);
+    ok = context.XnRun().ExecSQL(sql);
   }
-  ReplyCounted(module, response, ok ? "Set Index OK" : "Index Not Set");
+  ReplyCounted(context, response, ok ? "Set Index OK" : "Index Not Set");
 }
 
 }  // namespace lumen

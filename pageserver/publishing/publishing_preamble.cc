@@ -2,7 +2,7 @@
 
 #include "foundation/field_language.h"
 #include "pageserver/request/request_ids.h"
-#include "pageserver/request/web_module.h"
+#include "pageserver/request/web_context.h"
 
 namespace lumen {
 namespace {
@@ -20,25 +20,25 @@ bool SameSecret(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-bool CheckSitePass(TWebM& module, const std::string& ps, const std::string& host) {
-  if (!module.Config().Configured()) module.LoadConfig();
+bool CheckSitePass(TWebContext& context, const std::string& ps, const std::string& host) {
+  if (!context.Config().Configured()) context.LoadConfig();
   if (ps.empty() || host.empty()) return false;
-  TXnSCoder& coder = module.XnSCoder();
+  TXnSCoder& coder = context.XnSCoder();
   coder.SetDefaultCryptTable();
   const std::string typed = coder.Decrypt(ps);
-  const std::string stored = module.GetHostParam("sitepass", host);
+  const std::string stored = context.GetHostParam("sitepass", host);
   if (stored.empty()) return false;
   return SameSecret(typed, stored);
 }
 
-bool BeginPublishing(TWebM& module, const WebRequest& request) {
-  module.BeginRequest(request);
-  module.CountTrafficIn(request);
-  return CheckSitePass(module, request.content_fields.Value("ps"), request.host);
+bool BeginPublishing(TWebContext& context, const WebRequest& request) {
+  context.BeginRequest(request);
+  context.CountTrafficIn(request);
+  return CheckSitePass(context, request.content_fields.Value("ps"), request.host);
 }
 
-void ReplyCounted(TWebM& module, WebResponse& response, std::string reply) {
-  module.CountTrafficOut(static_cast<int64_t>(reply.size()));
+void ReplyCounted(TWebContext& context, WebResponse& response, std::string reply) {
+  context.CountTrafficOut(static_cast<int64_t>(reply.size()));
   response.SetContent(std::move(reply));
 }
 

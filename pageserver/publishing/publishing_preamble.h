@@ -7,7 +7,7 @@
 
 namespace lumen {
 
-class TWebM;
+class TWebContext;
 class WebRequest;
 class WebResponse;
 class WebFields;
@@ -17,17 +17,17 @@ class WebFields;
 // An empty `ps` or `host` never matches, nor does a host without a
 // [sitepass] line. The Host is taken as received: an empty one is not
 // replaced by "localhost". Loads the configuration when needed.
-bool CheckSitePass(TWebM& module, const std::string& ps, const std::string& host);
+bool CheckSitePass(TWebContext& context, const std::string& ps, const std::string& host);
 
 // The preamble of every publishing endpoint except "/ps": the configuration,
 // the request's host and table suffix, the incoming traffic of the host, and
 // the site-password check on the body field "ps". False when the password
 // is refused: the caller then ends without a reply.
-bool BeginPublishing(TWebM& module, const WebRequest& request);
+bool BeginPublishing(TWebContext& context, const WebRequest& request);
 
 // Sets `reply` as the response content and adds its length to the host's
 // outgoing traffic when the host counts it.
-void ReplyCounted(TWebM& module, WebResponse& response, std::string reply);
+void ReplyCounted(TWebContext& context, WebResponse& response, std::string reply);
 
 // The body field `name` as a number (an optional "-" and decimal digits,
 // nothing else); nullopt when it is missing or anything else. Every id and

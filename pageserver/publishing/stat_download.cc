@@ -9,7 +9,7 @@
 #include "pageserver/request/module_tools.h"
 #include "pageserver/request/request_ids.h"
 #include "pageserver/publishing/publishing_preamble.h"
-#include "pageserver/request/web_module.h"
+#include "pageserver/request/web_context.h"
 
 namespace lumen {
 namespace {
@@ -103,68 +103,68 @@ std::string Records(const StatQuery& query, const MysqlResult& rows) {
 
 // The newest id of a table: nullopt when the query gave no result (no
 // connection, no table), "" for an empty table.
-std::optional<std::string> NewestId(TWebM& module, const std::string& table) {
-  std::unique_ptr<MysqlResult> rows = module.XnRun().ReadRows("select Max(id) from " + table + module.Frame().suffix);
+std::optional<std::string> NewestId(TWebContext& context, const std::string& table) {
+  std::unique_ptr<MysqlResult> rows = context.XnRun().ReadRows("select Max(id) from " + table + context.Frame().suffix);
   if (!rows || rows->RowCount() == 0) return std::nullopt;
   return rows->Value(0, 0);
 }
 
-std::string NewestRow(TWebM& module, const StatQuery& query) {
-  std::optional<std::string> max = NewestId(module, query.table);
+std::string NewestRow(TWebContext& context, const StatQuery& query) {
+  std::optional<std::string> max = NewestId(context, query.table);
   if (!max) return "Not Available!";
   std::optional<int64_t> id = ParseRequestId(*max);
   if (!id) return {};
-  std::unique_ptr<MysqlResult> rows = module.XnRun().ReadRows(
-      std::string("select ") + query.columns + " from " + query.table + module.Frame().suffix +
+  std::unique_ptr<MysqlResult> rows = context.XnRun().ReadRows(
+      std::string("select ") + query.columns + " from " + query.table + context.Frame().suffix +
       " where id = " + std::to_string(*id));
   return rows ? Records(query, *rows) : std::string();
 }
 
-std::string Package(TWebM& module, const StatQuery& query, int64_t start) {
-  std::unique_ptr<MysqlResult> rows = module.XnRun().ReadRows(
-      std::string("select ") + query.columns + " from " + query.table + module.Frame().suffix +
+std::string Package(TWebContext& context, const StatQuery& query, int64_t start) {
+  std::unique_ptr<MysqlResult> rows = context.XnRun().ReadRows(
+      std::string("select ") + query.columns + " from " + query.table + context.Frame().suffix +
       " where id >= " + std::to_string(start) + " and id <= " + std::to_string(start + query.span));
   return rows ? Records(query, *rows) : std::string();
 }
 
-std::string DeleteAllButNewest(TWebM& module, const std::string& table) {
-  std::optional<std::string> max = NewestId(module, table);
+std::string DeleteAllButNewest(TWebContext& context, const std::string& table) {
+  std::optional<std::string> max = NewestId(context, table);
   if (!max) return "Not Available!";
   std::optional<int64_t> id = ParseRequestId(*max);
   if (!id) return "Delete OK";  // an empty table keeps nothing to delete
-  const bool ok = module.XnRun().ExecSQL("delete from " + table + module.Frame().suffix +
+  const bool ok = context.XnRun().ExecSQL("delete from " + table + context.Frame().suffix +
                                          " where id <> " + std::to_string(*id));
   return ok ? "Delete OK" : "Error Delete Statistics";
 }
 
 // The server's own clock, without the configured hour offset.
-std::chrono::sys_days ServerToday(TWebM& module) {
+std::chrono::sys_days ServerToday(TWebContext& context) {
   using namespace std::chrono;
-  const CivilDateTime stamp = TXnDateTimeToSQL::DoubleToDateTime(static_cast<double>(module.GetServerNow()));
+  const CivilDateTime stamp = TXnDateTimeToSQL::DoubleToDateTime(static_cast<double>(context.GetServerNow()));
   const sys_seconds shifted = sys_days{year{stamp.year} / stamp.month / stamp.day} + hours{stamp.hour} +
                               minutes{stamp.minute} + seconds{stamp.second};
-  return floor<days>(shifted - hours{module.Config().ReadGmt()});
+  return floor<days>(shifted - hours{context.Config().ReadGmt()});
 }
 
-std::string DeleteVisitsBefore(TWebM& module, const std::string& mode) {
+std::string DeleteVisitsBefore(TWebContext& context, const std::string& mode) {
   using namespace std::chrono;
-  const year_month_day today{ServerToday(module)};
+  const year_month_day today{ServerToday(context)};
   year_month_day limit = today;
   if (mode == "dv2") limit = today.year() / today.month() / 1;
   if (mode == "dv3") limit = today.year() / January / 1;
   const std::string date = IsoDate(static_cast<int>(limit.year()), static_cast<int>(static_cast<unsigned>(limit.month())),
                                    static_cast<int>(static_cast<unsigned>(limit.day())));
-  const bool ok = module.XnRun().ExecSQL("delete from stat" + module.Frame().suffix + " where datef < '" + date + "'");
+  const bool ok = context.XnRun().ExecSQL("delete from stat" + context.Frame().suffix + " where datef < '" + date + "'");
   return ok ? "Delete OK" : "Error Delete Statistics";
 }
 
-std::string StatisticReply(TWebM& module, const std::string& mode, int64_t start) {
-  if (const StatQuery* q = FindQuery(NewestQueries(), mode)) return NewestRow(module, *q);
-  if (const StatQuery* q = FindQuery(PackageQueries(), mode)) return Package(module, *q, start);
+std::string StatisticReply(TWebContext& context, const std::string& mode, int64_t start) {
+  if (const StatQuery* q = FindQuery(NewestQueries(), mode)) return NewestRow(context, *q);
+  if (const StatQuery* q = FindQuery(PackageQueries(), mode)) return Package(context, *q, start);
   for (const KeepNewest& k : kKeepNewest) {
-    if (mode == k.mode) return DeleteAllButNewest(module, k.table);
+    if (mode == k.mode) return DeleteAllButNewest(context, k.table);
   }
-  if (mode == "dv1" || mode == "dv2" || mode == "dv3") return DeleteVisitsBefore(module, mode);
+  if (mode == "dv1" || mode == "dv2" || mode == "dv3") return DeleteVisitsBefore(context, mode);
   return {};
 }
 
@@ -182,10 +182,10 @@ std::string VisitorFields(const MysqlResult& rows, size_t r, bool close_last) {
 }
 
 // The reply of a "/users" mode; nullopt for no reply at all.
-std::optional<std::string> UsersReply(TWebM& module, const WebFields& fields) {
+std::optional<std::string> UsersReply(TWebContext& context, const WebFields& fields) {
   const std::string mode = fields.Value("mode");
-  const std::string& suffix = module.Frame().suffix;
-  TXnRun& run = module.XnRun();
+  const std::string& suffix = context.Frame().suffix;
+  TXnRun& run = context.XnRun();
   if (mode == "count") {
     std::unique_ptr<MysqlResult> rows = run.ReadRows("select Count(id) from users" + suffix);
     if (!rows) return std::nullopt;
@@ -233,18 +233,18 @@ std::string DateFromDayCount(const std::string& days) {
                  static_cast<int>(static_cast<unsigned>(ymd.day())));
 }
 
-void StatisticAction(TWebM& module, const WebRequest& request, WebResponse& response) {
-  if (!BeginPublishing(module, request)) return;
+void StatisticAction(TWebContext& context, const WebRequest& request, WebResponse& response) {
+  if (!BeginPublishing(context, request)) return;
   const WebFields& fields = request.content_fields;
   const int64_t start = PackageStart(fields);
-  ReplyCounted(module, response, StatisticReply(module, fields.Value("mode"), start));
+  ReplyCounted(context, response, StatisticReply(context, fields.Value("mode"), start));
 }
 
-void UsersAction(TWebM& module, const WebRequest& request, WebResponse& response) {
-  if (!BeginPublishing(module, request)) return;
+void UsersAction(TWebContext& context, const WebRequest& request, WebResponse& response) {
+  if (!BeginPublishing(context, request)) return;
   // Without the database there is nothing to say, not even "Not OK".
-  if (!module.XnRun().TestConnection()) return;
-  if (std::optional<std::string> reply = UsersReply(module, request.content_fields)) {
+  if (!context.XnRun().TestConnection()) return;
+  if (std::optional<std::string> reply = UsersReply(context, request.content_fields)) {
     response.SetContent(std::move(*reply));
   }
 }

@@ -5,7 +5,7 @@
 
 namespace lumen {
 
-class TWebM;
+class TWebContext;
 class WebRequest;
 class WebResponse;
 
@@ -19,14 +19,14 @@ class WebResponse;
 // "start" (100 ids for "tbs" and "tbr", 10 for "tbf", both ends included),
 // or a deletion ("dv0" to "dv3", "dr", "df"). Any other mode answers empty.
 // The reply counts as outgoing traffic, an empty one too.
-void StatisticAction(TWebM& module, const WebRequest& request, WebResponse& response);
+void StatisticAction(TWebContext& context, const WebRequest& request, WebResponse& response);
 
 // "/users" (any method): "count" (the number of visitors), "new" (the
 // visitors with ids from "start" to "start" + 100), "sel" (visitor "id"),
 // "del" (every group assignment) and "ins" with "t" "usergroups" (the
 // assignment of visitor "idf" to group "id"). "OK" only when the statement
 // ran, else "Not OK". No outgoing traffic.
-void UsersAction(TWebM& module, const WebRequest& request, WebResponse& response);
+void UsersAction(TWebContext& context, const WebRequest& request, WebResponse& response);
 
 // YYYY-MM-DD of the day `days` days after 1990-01-01; "" for an empty or
 // non-numeric text (a NULL date).

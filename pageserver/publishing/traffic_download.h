@@ -2,7 +2,7 @@
 
 namespace lumen {
 
-class TWebM;
+class TWebContext;
 class WebRequest;
 class WebResponse;
 
@@ -13,6 +13,6 @@ class WebResponse;
 // and start from 0, so a period without rows counts 0. Runs the publishing
 // preamble; any other mode, or a year, month or day that is not a number in
 // its range, answers empty. No outgoing traffic.
-void TrafficAction(TWebM& module, const WebRequest& request, WebResponse& response);
+void TrafficAction(TWebContext& context, const WebRequest& request, WebResponse& response);
 
 }  // namespace lumen

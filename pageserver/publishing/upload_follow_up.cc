@@ -7,7 +7,7 @@
 #include "foundation/text_helpers.h"
 #include "pageserver/request/request_ids.h"
 #include "pageserver/publishing/upload_text_index.h"
-#include "pageserver/request/web_module.h"
+#include "pageserver/request/web_context.h"
 
 namespace lumen {
 namespace {
@@ -34,9 +34,9 @@ std::string Num(int64_t n) { return std::to_string(n); }
 
 // Gathers into PageIds every text that `data` includes with "#page", then
 // the texts that those include in turn, each once, in the order found.
-void GatherIncludedPages(TWebM& module, const std::string& data) {
-  TXnStringsList& lists = module.XnStringsList();
-  TTagExpander& expander = module.Expander();
+void GatherIncludedPages(TWebContext& context, const std::string& data) {
+  TXnStringsList& lists = context.XnStringsList();
+  TTagExpander& expander = context.Expander();
   std::string scan = data;
   expander.SearchTagReplace(scan);
   for (int i = 0; i < lists.Count(kPageIds) && i < TTagExpander::kMaxTextExpansions; ++i) {
@@ -46,22 +46,22 @@ void GatherIncludedPages(TWebM& module, const std::string& data) {
 }
 
 // Runs `sql` and says whether it found a row.
-bool HasRow(TWebM& module, const std::string& sql) {
-  std::unique_ptr<MysqlResult> rows = module.XnRun().ReadRows(sql);
+bool HasRow(TWebContext& context, const std::string& sql) {
+  std::unique_ptr<MysqlResult> rows = context.XnRun().ReadRows(sql);
   return rows && rows->RowCount() > 0;
 }
 
 }  // namespace
 
-std::string SiteStrucSettings(TWebM& module, const std::string& data) {
-  return module.XnTagUtils().GetTagData(data, "s", 1, false);
+std::string SiteStrucSettings(TWebContext& context, const std::string& data) {
+  return context.XnTagUtils().GetTagData(data, "s", 1, false);
 }
 
-void LinkTextTemplate(TWebM& module, const TUploadRequest& part) {
+void LinkTextTemplate(TWebContext& context, const TUploadRequest& part) {
   std::optional<int> did = LinkId(part.id);
   if (!did) return;
   const int tmpl = LinkId(ParseRequestId(part.tmpl)).value_or(0);
-  TXnUsed& used = module.XnUsed();
+  TXnUsed& used = context.XnUsed();
   if (tmpl != 0 && tmpl != -1) {
     used.EditUid("tmpltext", tmpl, true, *did);
   } else {
@@ -69,12 +69,12 @@ void LinkTextTemplate(TWebM& module, const TUploadRequest& part) {
   }
 }
 
-void IndexUploadedPage(TWebM& module, const TUploadRequest& part, const std::string& data,
+void IndexUploadedPage(TWebContext& context, const TUploadRequest& part, const std::string& data,
                        const std::string& name, TXnFieldLanguage lang) {
   std::optional<int> did = LinkId(part.id);
   if (!did || !part.queue) return;
-  TXnUsed& used = module.XnUsed();
-  TXnTagUtils& tags = module.XnTagUtils();
+  TXnUsed& used = context.XnUsed();
+  TXnTagUtils& tags = context.XnTagUtils();
   for (const PageLink& link : kPageLinks) {
     used.SetUsed(link.label, tags.SetFieldInteger(data, "data", -1, 1, link.attribute), lang, *did);
   }
@@ -86,22 +86,22 @@ void IndexUploadedPage(TWebM& module, const TUploadRequest& part, const std::str
     }
   }
 
-  const std::string page_data = RemovePlaceholders(module.XnTagPRClear(), data, {"#cst"});
-  const std::string& suffix = module.Frame().suffix;
-  TXnRun& run = module.XnRun();
+  const std::string page_data = RemovePlaceholders(context.XnTagPRClear(), data, {"#cst"});
+  const std::string& suffix = context.Frame().suffix;
+  TXnRun& run = context.XnRun();
   const std::string key = " where mode = 'p' and id = " + Num(*part.id) + " and queue = " + Num(*part.queue);
   const std::string title = run.GetEscapeString(SearchFoldedText(name));
   const std::string titlev = run.GetEscapeString(name);
-  if (HasRow(module, "select id from search" + suffix + key)) {
+  if (HasRow(context, "select id from search" + suffix + key)) {
     run.ExecSQL("update search" + suffix + " set title = " + title + ", titlev = " + titlev + key);
   } else {
     run.ExecSQL("insert into search" + suffix + " (id,mode,title,titlev,queue) values (" + Num(*part.id) +
                 ",'p'," + title + "," + titlev + "," + Num(*part.queue) + ")");
   }
 
-  TXnStringsList& lists = module.XnStringsList();
+  TXnStringsList& lists = context.XnStringsList();
   lists.Clear(kPageIds);
-  GatherIncludedPages(module, page_data);
+  GatherIncludedPages(context, page_data);
   used.DeleteUsed("pg", *did);
   for (int i = 0; i < lists.Count(kPageIds); ++i) {
     if (std::optional<int> uid = LinkId(ParseRequestId(lists.GetString(kPageIds, i)))) {
@@ -111,19 +111,19 @@ void IndexUploadedPage(TWebM& module, const TUploadRequest& part, const std::str
   lists.Clear(kPageIds);
 }
 
-void IndexUploadedText(TWebM& module, const TUploadRequest& part, const std::string& data) {
+void IndexUploadedText(TWebContext& context, const TUploadRequest& part, const std::string& data) {
   if (!part.id || !part.queue) return;
   // Included texts are indexed as an anonymous reader sees them.
-  module.Frame().visitor_id = -1;
+  context.Frame().visitor_id = -1;
   std::string text = data;
-  module.Expander().ReplaceTag(text, "#page");
-  module.Expander().ReplaceTag(text, "#pgeg");
-  module.XnStringsList().Clear(kPageIds);
-  const std::string shown = SearchShownText(module.XnTagPRClear(), text);
-  const std::string& suffix = module.Frame().suffix;
-  TXnRun& run = module.XnRun();
+  context.Expander().ReplaceTag(text, "#page");
+  context.Expander().ReplaceTag(text, "#pgeg");
+  context.XnStringsList().Clear(kPageIds);
+  const std::string shown = SearchShownText(context.XnTagPRClear(), text);
+  const std::string& suffix = context.Frame().suffix;
+  TXnRun& run = context.XnRun();
   const std::string key = " where mode = 't' and id = " + Num(*part.id) + " and queue = " + Num(*part.queue);
-  if (!HasRow(module, "select id from search" + suffix + key)) {
+  if (!HasRow(context, "select id from search" + suffix + key)) {
     run.ExecSQL("insert into search" + suffix + " (id,mode,queue) values (" + Num(*part.id) + ",'t'," +
                 Num(*part.queue) + ")");
   }
@@ -131,17 +131,17 @@ void IndexUploadedText(TWebM& module, const TUploadRequest& part, const std::str
               ", textv = " + run.GetEscapeString(shown) + key);
 }
 
-void StoreGalleryDetail(TWebM& module, const TUploadRequest& part) {
+void StoreGalleryDetail(TWebContext& context, const TUploadRequest& part) {
   if (!part.id || !part.queue) return;
-  const std::string& suffix = module.Frame().suffix;
+  const std::string& suffix = context.Frame().suffix;
   const std::string id = Num(*part.id);
-  TXnRun& run = module.XnRun();
+  TXnRun& run = context.XnRun();
   const std::string details = "gallerydetail" + suffix;
   if (*part.queue == 1) {
     if (!part.version) return;
     const std::string name = run.GetEscapeString(part.name);
     const std::string v = Num(*part.version);
-    if (HasRow(module, "select id from galleryname" + suffix + " where id = " + id)) {
+    if (HasRow(context, "select id from galleryname" + suffix + " where id = " + id)) {
       run.ExecSQL("update galleryname" + suffix + " set name = " + name + ", v = " + v + ", r = 1 where id = " + id);
     } else {
       run.ExecSQL("insert into galleryname" + suffix + " (id,name,v,r) values(" + id + "," + name + "," + v + ",1)");
@@ -183,12 +183,12 @@ void StoreGalleryDetail(TWebM& module, const TUploadRequest& part) {
   if (!values.empty()) run.ExecSQL("insert into " + details + " (idf,sn,di) values " + values);
 }
 
-void StoreSiteStrucRows(TWebM& module, const TUploadRequest& part) {
+void StoreSiteStrucRows(TWebContext& context, const TUploadRequest& part) {
   if (!part.id) return;
-  const std::string& suffix = module.Frame().suffix;
+  const std::string& suffix = context.Frame().suffix;
   const std::string id = Num(*part.id);
-  TXnRun& run = module.XnRun();
-  TXnTagUtils& tags = module.XnTagUtils();
+  TXnRun& run = context.XnRun();
+  TXnTagUtils& tags = context.XnTagUtils();
   run.ExecSQL("delete from sitestrucd" + suffix + " where idf = " + id);
   const std::string type = run.GetEscapeString(part.type);
   const int items = tags.GetTagCount(part.data, "d");
@@ -209,10 +209,10 @@ void StoreSiteStrucRows(TWebM& module, const TUploadRequest& part) {
   }
 }
 
-void StoreUserStatus(TWebM& module, const TUploadRequest& part) {
+void StoreUserStatus(TWebContext& context, const TUploadRequest& part) {
   if (!part.id || !part.version) return;
-  TXnRun& run = module.XnRun();
-  run.ExecSQL("update users" + module.Frame().suffix + " set status = " + run.GetEscapeString(part.data) +
+  TXnRun& run = context.XnRun();
+  run.ExecSQL("update users" + context.Frame().suffix + " set status = " + run.GetEscapeString(part.data) +
               ", v = " + Num(*part.version) + " where id = " + Num(*part.id));
 }
 

@@ -50,12 +50,12 @@ int64_t Count(const WebFields& fields, const char* name) {
 
 }  // namespace
 
-TWebSearchMachine::TWebSearchMachine(TWebM& module) : gallery(module) {
-  const std::string& suffix = module.Frame().suffix;
-  TTagExpander& expander = module.Expander();
+TWebSearchMachine::TWebSearchMachine(TWebContext& context) : gallery(context) {
+  const std::string& suffix = context.Frame().suffix;
+  TTagExpander& expander = context.Expander();
 
-  navigation.SetXnTagUtils(&module.XnTagUtils());
-  navigation.SetXnHttpCoder(&module.XnHttpCoder());
+  navigation.SetXnTagUtils(&context.XnTagUtils());
+  navigation.SetXnHttpCoder(&context.XnHttpCoder());
   navigation.SetSearchWord("search");
   navigation.SetMaxNavPageView(0);
   auto registrar = [&expander](TTagExpander::NavPart part) {
@@ -68,14 +68,14 @@ TWebSearchMachine::TWebSearchMachine(TWebM& module) : gallery(module) {
   navigation.OnNavigateMiddle = registrar(TTagExpander::NavPart::kMiddle);
 
   TXnSearchMachine& m = machine;
-  m.XnRun = &module.XnRun();
-  m.XnRun1 = &module.XnRun1();
-  m.XnUsed = &module.XnUsed();
-  m.XnTagUtils = &module.XnTagUtils();
+  m.XnRun = &context.XnRun();
+  m.XnRun1 = &context.XnRun1();
+  m.XnUsed = &context.XnUsed();
+  m.XnTagUtils = &context.XnTagUtils();
   m.XnGallery = &gallery.gallery;
   m.XnNavigation = &navigation;
-  m.HttpCoder = &module.XnHttpCoder();
-  m.XnCharsetConvsvert = &module.XnCharsetConvert();
+  m.HttpCoder = &context.XnHttpCoder();
+  m.XnCharsetConvsvert = &context.XnCharsetConvert();
   m.SkipWord = "skip";
   m.SearchTmpl = "tml";
   m.StrResultPage = "Search Result";
@@ -86,28 +86,28 @@ TWebSearchMachine::TWebSearchMachine(TWebM& module) : gallery(module) {
   m.TableUsed = "used" + suffix;
   m.TableGalleryDetail = "gallerydetail" + suffix;
   m.TableGalleryName = "galleryname" + suffix;
-  m.SetClock([&module] { return module.Now(); });
-  m.OnSearchTitle = [&module](TXnSearchMachine&, int64_t page, std::string& title, bool& exists) {
-    XnSearchMachineSearchTitle(module, page, title, exists);
+  m.SetClock([&context] { return context.Now(); });
+  m.OnSearchTitle = [&context](TXnSearchMachine&, int64_t page, std::string& title, bool& exists) {
+    XnSearchMachineSearchTitle(context, page, title, exists);
   };
   m.OnSearchMnemo = [](TXnSearchMachine&, std::string& text) { XnSearchMachineSearchMnemo(text); };
 }
 
-void XnSearchMachineSearchTitle(TWebM& module, int64_t page, std::string& title, bool& exists) {
+void XnSearchMachineSearchTitle(TWebContext& context, int64_t page, std::string& title, bool& exists) {
   title.clear();
   exists = false;
-  auto rows = module.XnRun().ReadRows("select name,lang from page" + module.Frame().suffix +
+  auto rows = context.XnRun().ReadRows("select name,lang from page" + context.Frame().suffix +
                                       " where id = " + std::to_string(page) + " order by queue");
   if (!rows || rows->RowCount() == 0) return;
   exists = true;
   size_t chosen = 0;
   for (size_t r = 0; r < rows->RowCount(); ++r) {
-    if (rows->Value(r, 1) == module.Frame().language) {
+    if (rows->Value(r, 1) == context.Frame().language) {
       chosen = r;
       break;
     }
   }
-  module.XnCharsetConvert().Convert(rows->Value(chosen, 0), title);
+  context.XnCharsetConvert().Convert(rows->Value(chosen, 0), title);
 }
 
 void XnSearchMachineSearchMnemo(std::string& text) { text = SearchMnemo(text); }
@@ -178,7 +178,7 @@ void TSearchAction::Run(const WebRequest& request, WebResponse& response) {
 }
 
 void TWebM::WebMsearchAction(const WebRequest& request, WebResponse& response, bool&) {
-  TSearchAction(*this).Run(request, response);
+  TSearchAction(context_).Run(request, response);
 }
 
 }  // namespace lumen

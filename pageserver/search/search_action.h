@@ -9,18 +9,18 @@
 
 namespace lumen {
 
-class TWebM;
+class TWebContext;
 class WebRequest;
 class WebResponse;
 
 // The search component as the web module wires it for one request: the
-// module's runners, link table, tag utilities, URL coder and charset
+// context's runners, link table, tag utilities, URL coder and charset
 // converter, the tables of the request's suffix, the galleries for gallery
-// hit links, a navigation whose parts go to the module's navigation
-// placeholders, and the module's title and escaping events. Build it once
-// the request's suffix is known. `module` must outlive the object.
+// hit links, a navigation whose parts go to the context's navigation
+// placeholders, and the context's title and escaping events. Build it once
+// the request's suffix is known. `context` must outlive the object.
 struct TWebSearchMachine {
-  explicit TWebSearchMachine(TWebM& module);
+  explicit TWebSearchMachine(TWebContext& context);
   TWebSearchMachine(const TWebSearchMachine&) = delete;
   TWebSearchMachine& operator=(const TWebSearchMachine&) = delete;
 
@@ -29,12 +29,12 @@ struct TWebSearchMachine {
   TXnSearchMachine machine;
 };
 
-// The module's title event of the search: the name of page `page` in the
+// The context's title event of the search: the name of page `page` in the
 // request's language (the first part), else in the first language stored;
 // `exists` false when the page has no row at all. The name is converted
 // like the search texts.
-void XnSearchMachineSearchTitle(TWebM& module, int64_t page, std::string& title, bool& exists);
-// The module's escaping event of the search: '"', '&', '<' and '>' as
+void XnSearchMachineSearchTitle(TWebContext& context, int64_t page, std::string& title, bool& exists);
+// The context's escaping event of the search: '"', '&', '<' and '>' as
 // entities.
 void XnSearchMachineSearchMnemo(std::string& text);
 
@@ -49,10 +49,10 @@ void XnSearchMachineSearchMnemo(std::string& text);
 // template row nothing is searched and the empty page answers. The visitor
 // of the login cookies sees the page as on "/page".
 //
-// Holds a reference only; `module` must outlive it.
+// Holds a reference only; `context` must outlive it.
 class TSearchAction {
  public:
-  explicit TSearchAction(TWebM& module) : m_(module) {}
+  explicit TSearchAction(TWebContext& context) : m_(context) {}
 
   void Run(const WebRequest& request, WebResponse& response);
 
@@ -60,7 +60,7 @@ class TSearchAction {
   // The joined data of template `id`; false when it has no row.
   bool ReadTemplate(const std::string& id, std::string& data);
 
-  TWebM& m_;
+  TWebContext& m_;
 };
 
 }  // namespace lumen

@@ -13,7 +13,7 @@ class ObjectUploadTest : public PublishingDbTest {
  protected:
   // One "/in" (or "/inw") part with site a's password.
   std::string Part(const std::string& fields, const std::string& path = "/in") {
-    return Request("POST", path, fields + "&ps=" + Ps(kPasswordA), "a.example", [](TWebM& m) {
+    return Request("POST", path, fields + "&ps=" + Ps(kPasswordA), "a.example", [](TWebContext& m) {
       m.SetClock([] { return CivilDateTime{2024, 3, 15, 10, 30, 5, 0}; });
     });
   }

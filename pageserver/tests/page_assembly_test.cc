@@ -26,10 +26,10 @@ constexpr int kRu = xnflRussian;
 // Widgets standing in for the site structure and the visitor accounts.
 class FakeWidgets : public TPageWidgets {
  public:
-  std::string PageTitle(TWebM& m, int64_t structure_id) override {
+  std::string PageTitle(TWebContext& m, int64_t structure_id) override {
     return "Title " + std::to_string(structure_id) + " of " + m.Frame().page_id;
   }
-  int64_t FindUser(TWebM&, const std::string& login, const std::string& code, int mode) override {
+  int64_t FindUser(TWebContext&, const std::string& login, const std::string& code, int mode) override {
     return login == "ann" && code == "C0DE" && mode == 4 ? 7 : -1;
   }
 };
@@ -70,7 +70,8 @@ class PageAssemblyTest : public ::testing::Test {
   }
 
   Reply Get(const std::string& path, const std::string& query, const std::string& cookies = "") {
-    TWebM m;
+    TWebM module;
+    TWebContext& m = module.Context();
     m.Expander().SetWidgets(std::make_unique<FakeWidgets>());
     m.Expander().SetClock([] { return CivilDateTime{2024, 3, 5, 7, 8, 9, 0}; });
     CgiEnvironment env = {{"REQUEST_METHOD", "GET"}, {"PATH_INFO", path},         {"QUERY_STRING", query},
@@ -78,7 +79,7 @@ class PageAssemblyTest : public ::testing::Test {
                           {"REMOTE_ADDR", "127.0.0.9"},  {"HTTP_COOKIE", cookies}};
     std::istringstream in;
     std::ostringstream out, log;
-    m.Run(env, in, out, log);
+    module.Run(env, in, out, log);
     std::string reply = out.str();
     size_t split = reply.find("\r\n\r\n");
     EXPECT_NE(split, std::string::npos) << reply;
@@ -190,7 +191,7 @@ TEST_F(PageAssemblyTest, PagesWithoutTextOrRowAreTheEmptyPageNotFound) {
   site_.Page(5, "en");  // no text link
   site_.Link("textpage", 11, 6, "en");
   site_.Text(11, "six");  // no page row
-  const std::string empty = TWebM().XnStringsList().GetText(kEmptyPage);
+  const std::string empty = TWebContext().XnStringsList().GetText(kEmptyPage);
   for (const char* query : {"id=5&lg=en", "id=6&lg=en", "id=abc", "id=", "id=5%20or%201=1", ""}) {
     Reply r = Get("/page", query);
     EXPECT_EQ(r.head.find("Status: 404 Not Found"), 2u) << query;
@@ -263,7 +264,7 @@ TEST_F(PageAssemblyTest, VisitIsRecordedExactlyWhenThePageAsks) {
                                                    {"5", "2024-03-05", "07:08:09", "probe/1.0", "127.0.0.9", "en"}}));
 
   // An action answering with a rendered page records it once as well.
-  TWebM m;
+  TWebContext m;
   m.BeginRequest([] { WebRequest r; r.host = "site.example"; r.user_agent = "render"; return r; }());
   m.Frame().visitor_id = -1;
   WebRequest request;

@@ -44,9 +44,9 @@ class PublishingDbTest : public ::testing::Test {
   // The reply body of a form post of `body` to `path` on `host` ("" sends
   // no Host); `method` may be any verb. `setup` runs on the module first.
   std::string Request(const std::string& method, const std::string& path, const std::string& body,
-                      const std::string& host = "a.example", const std::function<void(TWebM&)>& setup = {}) {
+                      const std::string& host = "a.example", const std::function<void(TWebContext&)>& setup = {}) {
     TWebM module;
-    if (setup) setup(module);
+    if (setup) setup(module.Context());
     const size_t q = path.find('?');
     CgiEnvironment env{{"REQUEST_METHOD", method},
                        {"PATH_INFO", path.substr(0, q)},

@@ -64,7 +64,7 @@ TEST_F(RequestConnectionTest, APageViewMakesExactlyOneConnection) {
     EXPECT_EQ(d.connections, 1u);
     EXPECT_GT(d.statements, 1u) << "the page reads several things, all on that connection";
     EXPECT_GT(std::stoull(db_.Scalar("select count(*) from stat")), visits) << "the visit was written too";
-    EXPECT_FALSE(module.SharedConnection().IsOpen()) << "closed once the reply is sent";
+    EXPECT_FALSE(module.Context().SharedConnection().IsOpen()) << "closed once the reply is sent";
   }
 }
 

@@ -108,7 +108,7 @@ TEST_F(StatDownloadTest, DatedDeletionsUseTheServerClockWithoutTheOffset) {
            "(4,'2024-02-29'),(5,'2024-03-01'),(6,'2024-03-14'),(7,'2024-03-15'),(8,'2024-03-16')");
   auto run = [this](const char* mode) {
     return Request("POST", "/stat", std::string("mode=") + mode + "&ps=" + Ps(kPasswordA), "a.example",
-                   [](TWebM& m) { m.SetClock([] { return CivilDateTime{2024, 3, 15, 5, 0, 0, 0}; }); });
+                   [](TWebContext& m) { m.SetClock([] { return CivilDateTime{2024, 3, 15, 5, 0, 0, 0}; }); });
   };
   auto left = [this] { return db_.Scalar("select group_concat(id order by id) from stat_a"); };
   EXPECT_EQ(run("dv3"), "Delete OK");

@@ -10,7 +10,7 @@
 
 #include "foundation/hex_runtime.h"
 #include "testing/gate_db.h"
-#include "pageserver/request/web_module.h"
+#include "pageserver/request/web_context.h"
 #include "testing/site_rows.h"
 #include "temp_cwd.h"
 #include "testing/schema_fixture.h"
@@ -29,21 +29,21 @@ class FakeWidgets : public TPageWidgets {
   int find_calls = 0;
 
   std::vector<TStructureCall> structures;
-  std::string SiteStructure(TWebM&, const TStructureCall& call) override {
+  std::string SiteStructure(TWebContext&, const TStructureCall& call) override {
     structures.push_back(call);
     return "<nav>" + call.structure_id + "</nav>";
   }
-  std::string HtmlMenu(TWebM& m, const TStructureCall& call) override {
+  std::string HtmlMenu(TWebContext& m, const TStructureCall& call) override {
     structures.push_back(call);
     std::string menu = "<ul><#pid=" + call.template_id + "></ul>";
     m.Expander().ExpandTags(menu);
     return menu;
   }
-  std::string Gallery(TWebM&, const TGalleryCall& call) override {
+  std::string Gallery(TWebContext&, const TGalleryCall& call) override {
     last_gallery = call;
     return gallery_html;
   }
-  int64_t FindUser(TWebM& m, const std::string& login, const std::string&, int mode) override {
+  int64_t FindUser(TWebContext& m, const std::string& login, const std::string&, int mode) override {
     ++find_calls;
     if (mode == 5 && login == "ann") {
       m.XnStringsList().Add(kProfileList, "id=7");
@@ -52,7 +52,7 @@ class FakeWidgets : public TPageWidgets {
     }
     return -1;
   }
-  bool GetUserInfo(TWebM&, int64_t id, TVisitorInfo& info) override {
+  bool GetUserInfo(TWebContext&, int64_t id, TVisitorInfo& info) override {
     auto it = visitors.find(id);
     if (it == visitors.end()) return false;
     info = it->second;
@@ -70,7 +70,7 @@ class TagExpanderTest : public ::testing::Test {
   }
 
   void NewModule() {
-    m_ = std::make_unique<TWebM>();
+    m_ = std::make_unique<TWebContext>();
     auto widgets = std::make_unique<FakeWidgets>();
     widgets_ = widgets.get();
     m_->Expander().SetWidgets(std::move(widgets));
@@ -100,18 +100,18 @@ class TagExpanderTest : public ::testing::Test {
   testing::ScratchDatabase db_;
   TempCwd cwd_;
   SiteRows site_{db_, "_s"};
-  std::unique_ptr<TWebM> m_;
+  std::unique_ptr<TWebContext> m_;
   FakeWidgets* widgets_ = nullptr;
 };
 
 struct Case {
   const char* name;
-  std::function<void(SiteRows&, TWebM&, FakeWidgets&)> setup;
+  std::function<void(SiteRows&, TWebContext&, FakeWidgets&)> setup;
   const char* text;
   const char* want;
 };
 
-void None(SiteRows&, TWebM&, FakeWidgets&) {}
+void None(SiteRows&, TWebContext&, FakeWidgets&) {}
 
 std::string Hex(const std::string& s) { return TXnHexRuntime::StringToHex(s); }
 
@@ -121,23 +121,23 @@ const Case kCases[] = {
     {"#iid and #img", None, "<#iid=3>|<#img=4>", "/img?n=3|<#img=4>"},
     {"#wid under the server path", None, "<#wid=8>", "/gate/wobj?id=8"},
     {"#wif names the file in the host's folder",
-     [](SiteRows& s, TWebM&, FakeWidgets&) { s.WebObject(8, {"x", "y"}, "", "", "report.pdf"); },
+     [](SiteRows& s, TWebContext&, FakeWidgets&) { s.WebObject(8, {"x", "y"}, "", "", "report.pdf"); },
      "<#wif=8>|<#wif=9>", "http://files.example/dl/report.pdf|"},
     {"#fid is the link's protocol and address",
-     [](SiteRows& s, TWebM&, FakeWidgets&) {
+     [](SiteRows& s, TWebContext&, FakeWidgets&) {
        s.Links(3, "<link proto=\"mailto:\">ann@example.com</link><link proto=\"http://\">b</link>");
      },
      "<#fid=3>|<#fid=4>", "mailto:ann@example.com|#"},
     {"#misc joins a snippet's parts in queue order",
-     [](SiteRows& s, TWebM&, FakeWidgets&) { s.WebObject(6, {"<b>one", " two ", "three</b>"}, "", "html"); },
+     [](SiteRows& s, TWebContext&, FakeWidgets&) { s.WebObject(6, {"<b>one", " two ", "three</b>"}, "", "html"); },
      "[<#misc=6>]", "[<b>one two three</b>]"},
     {"#annonce and #counter disappear", None, "a<#annonce=5>b<#counter=2>c", "abc"},
-    {"#searchfield", [](SiteRows& s, TWebM&, FakeWidgets&) {
+    {"#searchfield", [](SiteRows& s, TWebContext&, FakeWidgets&) {
        s.Exec("insert into searchfield_s (id,searchfield,queue) values (2,'<form>search</form>',1)");
      },
      "<#searchfield=2>|<#searchfield=3>", "<form>search</form>|"},
     {"#queryvalue is escaped, exact name, missing disappears",
-     [](SiteRows&, TWebM& m, FakeWidgets&) { m.XnStringsList().Add(kQueryFields, "email=<b>\"x\"</b>");
+     [](SiteRows&, TWebContext& m, FakeWidgets&) { m.XnStringsList().Add(kQueryFields, "email=<b>\"x\"</b>");
        m.XnStringsList().Add(kQueryFields, "Phone=1");
      },
      "<#queryvalue=email>|<#queryvalue=phone>|<#queryvalue=fax>", "&lt;b&gt;&quot;x&quot;&lt;/b&gt;||"},
@@ -145,28 +145,28 @@ const Case kCases[] = {
     {"plain placeholders ignore case", None,
      "<#UID> <#serverpath> <#ActionPath> <#searchpath> <#actionvotes> <#CurrentLang>",
      "-1 /gate /gate/action /gate/search /gate/vote en"},
-    {"#outputsearch", [](SiteRows&, TWebM& m, FakeWidgets&) { m.Frame().search_output = "<ol>hits</ol>"; },
+    {"#outputsearch", [](SiteRows&, TWebContext& m, FakeWidgets&) { m.Frame().search_output = "<ol>hits</ol>"; },
      "<#outputsearch=1>", "<ol>hits</ol>"},
     {"#page with an id that is no number", None, "a<#page=5 or 1>b<#page=>c", "abc"},
     {"a template shows the text's own edit areas",
-     [](SiteRows& s, TWebM&, FakeWidgets&) {
+     [](SiteRows& s, TWebContext&, FakeWidgets&) {
        s.Link("tmpltext", 3, 15);
        s.TextTemplate(3, "<div><#areaname=main></div><i><#areaname=side></i>");
        s.Text(15, "  <editareamain>Main part</editareamain><editareaside>S</editareaside>\r\n");
      },
      "<#page=15>", "<div>Main part</div><i>S</i>"},
     {"#pgeg shows a text open to anonymous visitors",
-     [](SiteRows& s, TWebM&, FakeWidgets&) { s.Text(15, "members"); },
+     [](SiteRows& s, TWebContext&, FakeWidgets&) { s.Text(15, "members"); },
      "[<#pgeg=15;30>][<#pgeg=15;31>]", "[members][]"},
     {"#pgeg hides it from a visitor outside the groups",
-     [](SiteRows& s, TWebM& m, FakeWidgets&) {
+     [](SiteRows& s, TWebContext& m, FakeWidgets&) {
        s.Text(15, "members");
        m.Frame().visitor_id = 7;
        m.XnStringsList().Add(kUserGroups, "3");
      },
      "[<#pgeg=15;30>][<#pgeg=15;330D0A34>]", "[][members]"},
     {"#container shows the gallery item of the request",
-     [](SiteRows& s, TWebM& m, FakeWidgets&) {
+     [](SiteRows& s, TWebContext& m, FakeWidgets&) {
        s.Exec("insert into gallerydetail_s (idf,sn,di) values (4,1,16),(4,2,17)");
        s.Text(17, "item seventeen");
        m.Frame().cgal = "4";
@@ -175,7 +175,7 @@ const Case kCases[] = {
      "<#container=x>", "item seventeen"},
     {"#container without gallery values", None, "<#container=x>", ""},
     {"#gallery goes to the gallery component and is expanded",
-     [](SiteRows& s, TWebM& m, FakeWidgets& w) {
+     [](SiteRows& s, TWebContext& m, FakeWidgets& w) {
        s.Text(18, "in the gallery");
        w.gallery_html = "<table><#page=18></table>";
        m.Frame().gid = "4";
@@ -184,7 +184,7 @@ const Case kCases[] = {
      },
      "<#gallery=4;9;>", "<table>in the gallery</table>"},
     {"navigation parts replace their placeholders, the rest go",
-     [](SiteRows&, TWebM& m, FakeWidgets&) {
+     [](SiteRows&, TWebContext& m, FakeWidgets&) {
        m.Expander().RegisterNavigation(TTagExpander::NavPart::kPrevious, "4", "<a>prev</a>");
        m.Expander().RegisterNavigation(TTagExpander::NavPart::kMiddle, "4", "1 2");
      },

@@ -39,14 +39,14 @@ class WebModuleDbTest : public ::testing::Test {
 };
 
 TEST_F(WebModuleDbTest, HostTablesByTheSuffix) {
-  TWebM a;
+  TWebContext a;
   a.BeginRequest([] { WebRequest r; r.host = "a.example"; return r; }());
   EXPECT_EQ(a.Frame().suffix, "_a");
   EXPECT_EQ(a.GetLinksText(5), "first second");
   EXPECT_EQ(a.GetTemplateText(7), "template a");
   EXPECT_EQ(a.GetTemplateText(8), "");
 
-  TWebM b;
+  TWebContext b;
   b.BeginRequest([] { WebRequest r; r.host = "b.example"; return r; }());
   EXPECT_EQ(b.Frame().suffix, "_b");
   EXPECT_EQ(b.GetLinksText(5), "other site");
@@ -59,7 +59,7 @@ TEST_F(WebModuleDbTest, HostTablesByTheSuffix) {
 }
 
 TEST_F(WebModuleDbTest, DaysToDateAsksTheDatabase) {
-  TWebM m;
+  TWebContext m;
   m.LoadConfig();
   EXPECT_EQ(m.DaysToDate(0), "1990-01-01");
   EXPECT_EQ(m.DaysToDate(365), "1991-01-01");
@@ -84,9 +84,10 @@ TEST_F(WebModuleDbTest, DefaultActionCountsBothDirectionsForItsHost) {
 TEST_F(WebModuleDbTest, DatabaseDownStillAnswers) {
   cwd_.WriteIni(GateIniParams(db_, testing::FreeLoopbackPort()) +
                 "[segment]\r\na.example=_a\r\n[traffin]\r\na.example=on\r\n[traffout]\r\na.example=on\r\n");
-  TWebM m;
+  TWebM module;
+  TWebContext& m = module.Context();
   auto start = std::chrono::steady_clock::now();
-  std::string reply = Answer(m, {{"REQUEST_METHOD", "POST"}, {"PATH_INFO", "/"},
+  std::string reply = Answer(module, {{"REQUEST_METHOD", "POST"}, {"PATH_INFO", "/"},
                                  {"CONTENT_LENGTH", "3"}, {"HTTP_HOST", "a.example"}},
                              "a=1");
   EXPECT_EQ(reply.rfind("Status: 200 OK", 0), 0u);

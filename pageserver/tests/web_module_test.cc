@@ -67,14 +67,14 @@ TEST(WebModule, RequestsNoItemTakesReachTheDefault) {
     TWebM module;
     std::string reply = Answer(module, {{"REQUEST_METHOD", c.method}, {"PATH_INFO", c.path}});
     EXPECT_EQ(reply.rfind("Status: 200 OK\r\n", 0), 0u) << c.path;
-    EXPECT_EQ(Body(reply), module.XnStringsList().GetText(kEmptyPage)) << c.method << " " << c.path;
+    EXPECT_EQ(Body(reply), module.Context().XnStringsList().GetText(kEmptyPage)) << c.method << " " << c.path;
   }
 }
 
 TEST(WebModule, ServerNowAddsGmtHours) {
   TempCwd cwd;
   cwd.WriteIni("[params]\ngmt=-3\n");
-  TWebM module;
+  TWebContext module;
   module.SetClock([] { return CivilDateTime{2006, 5, 1, 1, 30, 0, 0}; });
   EXPECT_EQ(module.GetServerNow(), 20060430223000);
   cwd.WriteIni("[params]\ngmt=25\n");
@@ -84,7 +84,7 @@ TEST(WebModule, ServerNowAddsGmtHours) {
 TEST(WebModule, CharsetPairFromTheConfiguration) {
   TempCwd cwd;
   cwd.WriteIni("[params]\ncharsource=CP1251\nchardest=koi8r\n");
-  TWebM module;
+  TWebContext module;
   module.LoadConfig();
   module.SetCharsetPair();
   std::string out;
@@ -92,7 +92,7 @@ TEST(WebModule, CharsetPairFromTheConfiguration) {
   EXPECT_EQ(out, "\xE1");
 
   cwd.WriteIni("[params]\ncharsource=cp1251\nchardest=iso88592\n");
-  TWebM other;
+  TWebContext other;
   other.LoadConfig();
   other.SetCharsetPair();
   EXPECT_EQ(other.XnCharsetConvert().ChDestin(), TXnCharsetEncodingType::xncetNone);
@@ -100,7 +100,7 @@ TEST(WebModule, CharsetPairFromTheConfiguration) {
 
 TEST(WebModule, ComponentsAsTheModuleSetsThemUp) {
   TempCwd cwd;
-  TWebM module;
+  TWebContext module;
   EXPECT_EQ(module.XnRun().IncField(), "id");
   EXPECT_EQ(module.XnRun1().IncField(), "");
   EXPECT_EQ(module.XnRun().Build(), TXnRunBuild::kPageServer);

@@ -13,7 +13,7 @@
 #include "pageserver/pages/tag_param_replace.h"
 #include "pageserver/visitors/visitor_accounts.h"
 #include "pageserver/visitors/visitor_codes.h"
-#include "pageserver/request/web_module.h"
+#include "pageserver/request/web_context.h"
 #include "platform/mail/mime_message.h"
 
 namespace lumen {

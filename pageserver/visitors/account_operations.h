@@ -6,7 +6,7 @@
 
 namespace lumen {
 
-class TWebM;
+class TWebContext;
 class WebRequest;
 class WebResponse;
 
@@ -49,13 +49,13 @@ extern const char kReplyDatabaseError[];
 // registration, password reminder, profile change and password change.
 // Values come from the request body, named by the template.
 //
-// Holds references only; all must outlive it. The module's request frame
+// Holds references only; all must outlive it. The context's request frame
 // must hold the request's suffix, host and language.
 class TAccountOperations {
  public:
-  TAccountOperations(TWebM& module, const TPageRenderer& render, const WebRequest& request,
+  TAccountOperations(TWebContext& context, const TPageRenderer& render, const WebRequest& request,
                      WebResponse& response)
-      : m_(module), render_(render), request_(request), response_(response) {}
+      : m_(context), render_(render), request_(request), response_(response) {}
 
   // Runs the operation of template `template_id` (the item's parameter).
   // `values_table` is the submitted-values table, saved when a confirmation
@@ -84,7 +84,7 @@ class TAccountOperations {
   // No visitor for the pages of operations 1 to 4.
   void ForgetVisitor();
 
-  TWebM& m_;
+  TWebContext& m_;
   const TPageRenderer& render_;
   const WebRequest& request_;
   WebResponse& response_;

@@ -9,7 +9,7 @@
 #include "pageserver/pages/page_assembly.h"
 #include "pageserver/pages/page_lists.h"
 #include "pageserver/visitors/visitor_accounts.h"
-#include "pageserver/request/web_module.h"
+#include "pageserver/request/web_context.h"
 
 namespace lumen {
 

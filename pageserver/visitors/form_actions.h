@@ -6,7 +6,7 @@
 
 namespace lumen {
 
-class TWebM;
+class TWebContext;
 class WebRequest;
 class WebResponse;
 
@@ -21,15 +21,15 @@ class WebResponse;
 // submitted fields available to "#queryvalue" and the visitor of the login
 // cookies.
 //
-// Holds references only; `module` must outlive it.
+// Holds references only; `context` must outlive it.
 class TFormActions {
  public:
-  TFormActions(TWebM& module, TPageRenderer render) : m_(module), render_(std::move(render)) {}
+  TFormActions(TWebContext& context, TPageRenderer render) : m_(context), render_(std::move(render)) {}
 
   void Run(const WebRequest& request, WebResponse& response);
 
  private:
-  TWebM& m_;
+  TWebContext& m_;
   TPageRenderer render_;
 };
 

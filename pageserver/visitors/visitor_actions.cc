@@ -6,7 +6,7 @@
 #include "pageserver/pages/page_assembly.h"
 #include "pageserver/visitors/visitor_accounts.h"
 #include "pageserver/visitors/visitor_block.h"
-#include "pageserver/request/web_module.h"
+#include "pageserver/request/web_context.h"
 
 namespace lumen {
 namespace {

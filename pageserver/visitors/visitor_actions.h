@@ -4,16 +4,16 @@
 
 namespace lumen {
 
-class TWebM;
+class TWebContext;
 class WebRequest;
 class WebResponse;
 
 // The visitor endpoints outside the form actions.
 //
-// Holds references only; `module` must outlive it.
+// Holds references only; `context` must outlive it.
 class TVisitorActions {
  public:
-  TVisitorActions(TWebM& module, TPageRenderer render) : m_(module), render_(std::move(render)) {}
+  TVisitorActions(TWebContext& context, TPageRenderer render) : m_(context), render_(std::move(render)) {}
 
   // "/confirm?reg=CODE&lg=LANG": activates the visitor whose confirmation
   // code is CODE and shows the success page named in the code; a code that
@@ -28,7 +28,7 @@ class TVisitorActions {
   void Logout(const WebRequest& request, WebResponse& response);
 
  private:
-  TWebM& m_;
+  TWebContext& m_;
   TPageRenderer render_;
 };
 

@@ -30,7 +30,7 @@ class KeepList {
 // Renders pages for the reply of `request` with the module's page assembly:
 // the request's host and suffix, the visitor of the request frame, the
 // submitted fields kept, the reply marked as a page.
-TPageRenderer ActionRenderer(TWebM& m, const WebRequest& request, WebResponse& response) {
+TPageRenderer ActionRenderer(TWebContext& m, const WebRequest& request, WebResponse& response) {
   return [&m, &request, &response](const std::string& page_id, const std::string& lang) {
     TRequestFrame& f = m.Frame();
     m.Expander().SetLoginCookies(request.cookie_fields.Value(kLoginCookieName),
@@ -45,19 +45,19 @@ TPageRenderer ActionRenderer(TWebM& m, const WebRequest& request, WebResponse& r
 }  // namespace
 
 void TWebM::WebMformactionAction(const WebRequest& request, WebResponse& response, bool&) {
-  TFormActions(*this, ActionRenderer(*this, request, response)).Run(request, response);
+  TFormActions(context_, ActionRenderer(context_, request, response)).Run(request, response);
 }
 
 void TWebM::WebMVotesAction(const WebRequest& request, WebResponse& response, bool&) {
-  TVoteAction(*this, ActionRenderer(*this, request, response)).Run(request, response);
+  TVoteAction(context_, ActionRenderer(context_, request, response)).Run(request, response);
 }
 
 void TWebM::WebMConfirmAction(const WebRequest& request, WebResponse& response, bool&) {
-  TVisitorActions(*this, ActionRenderer(*this, request, response)).Confirm(request, response);
+  TVisitorActions(context_, ActionRenderer(context_, request, response)).Confirm(request, response);
 }
 
 void TWebM::WebMlogoutAction(const WebRequest& request, WebResponse& response, bool&) {
-  TVisitorActions(*this, ActionRenderer(*this, request, response)).Logout(request, response);
+  TVisitorActions(context_, ActionRenderer(context_, request, response)).Logout(request, response);
 }
 
 }  // namespace lumen

@@ -3,35 +3,35 @@
 #include "pageserver/widgets/site_widgets.h"
 #include "pageserver/visitors/visitor_accounts.h"
 #include "pageserver/widgets/vote_action.h"
-#include "pageserver/request/web_module.h"
+#include "pageserver/request/web_context.h"
 
 namespace lumen {
 
-std::string TPageWidgets::Gallery(TWebM& module, const TGalleryCall& call) { return RenderGallery(module, call); }
+std::string TPageWidgets::Gallery(TWebContext& context, const TGalleryCall& call) { return RenderGallery(context, call); }
 
-std::string TPageWidgets::PageTitle(TWebM& module, int64_t structure_id) {
-  return RenderPageTitle(module, structure_id);
+std::string TPageWidgets::PageTitle(TWebContext& context, int64_t structure_id) {
+  return RenderPageTitle(context, structure_id);
 }
 
-std::string TPageWidgets::SiteStructure(TWebM& module, const TStructureCall& call) {
-  return RenderSiteStructure(module, call);
+std::string TPageWidgets::SiteStructure(TWebContext& context, const TStructureCall& call) {
+  return RenderSiteStructure(context, call);
 }
 
-std::string TPageWidgets::HtmlMenu(TWebM& module, const TStructureCall& call) { return RenderHtmlMenu(module, call); }
+std::string TPageWidgets::HtmlMenu(TWebContext& context, const TStructureCall& call) { return RenderHtmlMenu(context, call); }
 
-std::string TPageWidgets::Votes(TWebM& module, const TVotesCall& call) { return VotesBlock(module, call); }
+std::string TPageWidgets::Votes(TWebContext& context, const TVotesCall& call) { return VotesBlock(context, call); }
 
-int64_t TPageWidgets::FindUser(TWebM& module, const std::string& value1, const std::string& value2, int mode) {
-  return TVisitorAccounts(module.XnRun(), module.XnStringsList(), module.Frame().suffix)
+int64_t TPageWidgets::FindUser(TWebContext& context, const std::string& value1, const std::string& value2, int mode) {
+  return TVisitorAccounts(context.XnRun(), context.XnStringsList(), context.Frame().suffix)
       .FindUser(value1, value2, mode);
 }
 
-bool TPageWidgets::LoadUserGroups(TWebM& module, int64_t visitor_id) {
-  return TVisitorAccounts(module.XnRun(), module.XnStringsList(), module.Frame().suffix).LoadUserGroups(visitor_id);
+bool TPageWidgets::LoadUserGroups(TWebContext& context, int64_t visitor_id) {
+  return TVisitorAccounts(context.XnRun(), context.XnStringsList(), context.Frame().suffix).LoadUserGroups(visitor_id);
 }
 
-bool TPageWidgets::GetUserInfo(TWebM& module, int64_t visitor_id, TVisitorInfo& info) {
-  return TVisitorAccounts(module.XnRun(), module.XnStringsList(), module.Frame().suffix)
+bool TPageWidgets::GetUserInfo(TWebContext& context, int64_t visitor_id, TVisitorInfo& info) {
+  return TVisitorAccounts(context.XnRun(), context.XnStringsList(), context.Frame().suffix)
       .GetUserInfo(visitor_id, info);
 }
 

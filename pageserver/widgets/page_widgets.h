@@ -5,7 +5,7 @@
 
 namespace lumen {
 
-class TWebM;
+class TWebContext;
 
 // What a "<#gallery=GID;TID>" placeholder asks of the gallery component, with
 // the request's values already worked out by the expansion.
@@ -51,8 +51,8 @@ struct TVisitorInfo {
 // page fixed parts.
 //
 // Calls run while a page is being expanded: an implementation may read and
-// change the module's request frame and string lists and may call back into
-// the module's expansion (page texts, gallery-item expansion, navigation
+// change the context's request frame and string lists and may call back into
+// the context's expansion (page texts, gallery-item expansion, navigation
 // registration), but must not keep references past the call.
 class TPageWidgets {
  public:
@@ -63,31 +63,31 @@ class TPageWidgets {
 
   // --- galleries -------------------------------------------------------
   // The HTML of a gallery.
-  virtual std::string Gallery(TWebM& module, const TGalleryCall& call);
+  virtual std::string Gallery(TWebContext& context, const TGalleryCall& call);
 
   // --- site structure and menus ------------------------------------------
   // The title path of the current page for the site structure `structure_id`
   // (-1 when the page has none); the page's own name without a structure.
-  virtual std::string PageTitle(TWebM& module, int64_t structure_id);
+  virtual std::string PageTitle(TWebContext& context, int64_t structure_id);
   // "<#virt>": the site map, the line menu or the path of a structure.
-  virtual std::string SiteStructure(TWebM& module, const TStructureCall& call);
+  virtual std::string SiteStructure(TWebContext& context, const TStructureCall& call);
   // "<#htmlmenu>": the HTML menu of a structure.
-  virtual std::string HtmlMenu(TWebM& module, const TStructureCall& call);
+  virtual std::string HtmlMenu(TWebContext& context, const TStructureCall& call);
 
   // --- polls -------------------------------------------------------------
-  virtual std::string Votes(TWebM& module, const TVotesCall& call);
+  virtual std::string Votes(TWebContext& context, const TVotesCall& call);
 
   // --- visitor accounts --------------------------------------------------
   // The visitor matching the two values in `mode` (the eight lookup modes of
   // the visitor accounts); -1 when none matches. Mode 5 also fills the
-  // module's "profilelist".
-  virtual int64_t FindUser(TWebM& module, const std::string& value1, const std::string& value2,
+  // context's "profilelist".
+  virtual int64_t FindUser(TWebContext& context, const std::string& value1, const std::string& value2,
                            int mode);
-  // Fills the module's "UserGroups" with the visitor's groups; true when
+  // Fills the context's "UserGroups" with the visitor's groups; true when
   // there was at least one.
-  virtual bool LoadUserGroups(TWebM& module, int64_t visitor_id);
+  virtual bool LoadUserGroups(TWebContext& context, int64_t visitor_id);
   // The visitor's login and names; false when there is no such visitor.
-  virtual bool GetUserInfo(TWebM& module, int64_t visitor_id, TVisitorInfo& info);
+  virtual bool GetUserInfo(TWebContext& context, int64_t visitor_id, TVisitorInfo& info);
 };
 
 }  // namespace lumen

@@ -2,23 +2,23 @@
 
 #include "pageserver/request/request_ids.h"
 #include "pageserver/pages/tag_expander.h"
-#include "pageserver/request/web_module.h"
+#include "pageserver/request/web_context.h"
 
 namespace lumen {
 namespace {
 
 // The request's page as a number; 0 (no page) when it is none.
-int64_t FramePage(TWebM& module) { return ParseRequestId(module.Frame().page_id).value_or(0); }
+int64_t FramePage(TWebContext& context) { return ParseRequestId(context.Frame().page_id).value_or(0); }
 
 }  // namespace
 
-TWebGallery::TWebGallery(TWebM& module) {
-  const std::string& suffix = module.Frame().suffix;
-  TTagExpander& expander = module.Expander();
+TWebGallery::TWebGallery(TWebContext& context) {
+  const std::string& suffix = context.Frame().suffix;
+  TTagExpander& expander = context.Expander();
 
-  tmpl.SetXnRun(&module.XnRun());
-  tmpl.SetXnTagUtils(&module.XnTagUtils());
-  tmpl.SetXnWebColor(&module.XnWebColor());
+  tmpl.SetXnRun(&context.XnRun());
+  tmpl.SetXnTagUtils(&context.XnTagUtils());
+  tmpl.SetXnWebColor(&context.XnWebColor());
   tmpl.SetTemplateTable("tmpl" + suffix);
   tmpl.SetMaxNavPageView(0);
   tmpl.OnGetPage = [&expander](TXnGalleryTmpl&, std::string& s, int64_t id) {
@@ -26,8 +26,8 @@ TWebGallery::TWebGallery(TWebM& module) {
   };
   tmpl.OnLocalReplace = [&expander](TXnGalleryTmpl&, std::string& s) { expander.GalleryLocalReplace(s); };
 
-  navigation.SetXnTagUtils(&module.XnTagUtils());
-  navigation.SetXnHttpCoder(&module.XnHttpCoder());
+  navigation.SetXnTagUtils(&context.XnTagUtils());
+  navigation.SetXnHttpCoder(&context.XnHttpCoder());
   navigation.SetMaxNavPageView(0);
   auto registrar = [&expander](TTagExpander::NavPart part) {
     return [&expander, part](TXnNavigation&, int64_t id, const std::string& html) {
@@ -38,23 +38,23 @@ TWebGallery::TWebGallery(TWebM& module) {
   navigation.OnNavigateNext = registrar(TTagExpander::NavPart::kNext);
   navigation.OnNavigateMiddle = registrar(TTagExpander::NavPart::kMiddle);
 
-  gallery.SetXnRun(&module.XnRun());
-  gallery.SetXnTagUtils(&module.XnTagUtils());
+  gallery.SetXnRun(&context.XnRun());
+  gallery.SetXnTagUtils(&context.XnTagUtils());
   gallery.SetXnGalleryTmpl(&tmpl);
-  gallery.SetXnUsed(&module.XnUsed());
+  gallery.SetXnUsed(&context.XnUsed());
   gallery.SetXnNavigation(&navigation);
   gallery.SetTableName("galleryname" + suffix);
   gallery.SetTableDetail("gallerydetail" + suffix);
   gallery.SetTableText("text" + suffix);
-  gallery.SetCurrentPage(FramePage(module));
+  gallery.SetCurrentPage(FramePage(context));
 }
 
-TWebVirtualStructure::TWebVirtualStructure(TWebM& module) {
-  TTagExpander& expander = module.Expander();
-  structure.SetXnRun(&module.XnRun());
-  structure.SetXnTagUtils(&module.XnTagUtils());
-  structure.SetSegment(module.Frame().suffix);
-  structure.SetPageId(FramePage(module));
+TWebVirtualStructure::TWebVirtualStructure(TWebContext& context) {
+  TTagExpander& expander = context.Expander();
+  structure.SetXnRun(&context.XnRun());
+  structure.SetXnTagUtils(&context.XnTagUtils());
+  structure.SetSegment(context.Frame().suffix);
+  structure.SetPageId(FramePage(context));
   // The module's instance has no picture size and no site-map spacing until
   // a template sets them.
   structure.SetImWidth(0);
@@ -67,10 +67,10 @@ TWebVirtualStructure::TWebVirtualStructure(TWebM& module) {
   structure.OnHtmlMenuTagReplace = [&expander](TXnVirtualStructure&, std::string& s) { expander.ExpandTags(s); };
 }
 
-std::string RenderGallery(TWebM& module, const TGalleryCall& call) {
+std::string RenderGallery(TWebContext& context, const TGalleryCall& call) {
   const std::optional<int64_t> gallery_id = ParseRequestId(call.gallery_id);
   if (!gallery_id) return {};
-  TWebGallery g(module);
+  TWebGallery g(context);
   g.gallery.SetGalleryId(*gallery_id);
   g.gallery.SetLang(call.language);
   g.gallery.SetLimStart(call.first_item);
@@ -88,17 +88,17 @@ std::string RenderGallery(TWebM& module, const TGalleryCall& call) {
   return html;
 }
 
-std::string RenderPageTitle(TWebM& module, int64_t structure_id) {
-  TWebVirtualStructure v(module);
+std::string RenderPageTitle(TWebContext& context, int64_t structure_id) {
+  TWebVirtualStructure v(context);
   std::string title;
   v.structure.GetTitlePath(structure_id, title);
   return title;
 }
 
-std::string RenderSiteStructure(TWebM& module, const TStructureCall& call) {
+std::string RenderSiteStructure(TWebContext& context, const TStructureCall& call) {
   const std::optional<int64_t> structure_id = ParseRequestId(call.structure_id);
   if (!structure_id) return {};
-  TWebVirtualStructure w(module);
+  TWebVirtualStructure w(context);
   TXnVirtualStructure& v = w.structure;
   v.SetPageId(ParseRequestId(call.page_id).value_or(0));
   v.SetDomainName(call.domain);
@@ -121,10 +121,10 @@ std::string RenderSiteStructure(TWebM& module, const TStructureCall& call) {
   return html;
 }
 
-std::string RenderHtmlMenu(TWebM& module, const TStructureCall& call) {
+std::string RenderHtmlMenu(TWebContext& context, const TStructureCall& call) {
   const std::optional<int64_t> structure_id = ParseRequestId(call.structure_id);
   if (!structure_id) return {};
-  TWebVirtualStructure w(module);
+  TWebVirtualStructure w(context);
   TXnVirtualStructure& v = w.structure;
   v.SetPageId(ParseRequestId(call.page_id).value_or(0));
   v.SetStrucId(*structure_id);

@@ -11,15 +11,15 @@
 
 namespace lumen {
 
-class TWebM;
+class TWebContext;
 
 // The gallery components as the web module wires them for one request: the
-// module's runner, tag utilities, link table, colour and URL coders, the
-// tables of the request's suffix, item HTML from the module's page texts
-// (expanded as gallery items) and the navigation handed to the module's
-// navigation placeholders. `module` must outlive the object.
+// context's runner, tag utilities, link table, colour and URL coders, the
+// tables of the request's suffix, item HTML from the context's page texts
+// (expanded as gallery items) and the navigation handed to the context's
+// navigation placeholders. `context` must outlive the object.
 struct TWebGallery {
-  explicit TWebGallery(TWebM& module);
+  explicit TWebGallery(TWebContext& context);
   TWebGallery(const TWebGallery&) = delete;
   TWebGallery& operator=(const TWebGallery&) = delete;
 
@@ -28,12 +28,12 @@ struct TWebGallery {
   TXnGallery gallery;
 };
 
-// The site structure component as the web module wires it: the module's
+// The site structure component as the web module wires it: the context's
 // runner and tag utilities, the request's suffix and page, menu entries'
-// HTML from the module's page texts, expanded by the module. `module` must
+// HTML from the context's page texts, expanded by the context. `context` must
 // outlive the object.
 struct TWebVirtualStructure {
-  explicit TWebVirtualStructure(TWebM& module);
+  explicit TWebVirtualStructure(TWebContext& context);
   TWebVirtualStructure(const TWebVirtualStructure&) = delete;
   TWebVirtualStructure& operator=(const TWebVirtualStructure&) = delete;
 
@@ -45,15 +45,15 @@ struct TWebVirtualStructure {
 // that are not numbers give empty HTML.
 
 // "<#gallery=G;T>": the gallery page, its navigation registered with the
-// module's expansion.
-std::string RenderGallery(TWebM& module, const TGalleryCall& call);
+// context's expansion.
+std::string RenderGallery(TWebContext& context, const TGalleryCall& call);
 // The title of the current page from structure `structure_id`; the page's
 // own name when the structure does not exist.
-std::string RenderPageTitle(TWebM& module, int64_t structure_id);
+std::string RenderPageTitle(TWebContext& context, int64_t structure_id);
 // "<#virt=S;T>": the site map, the line menu or the breadcrumb, as the
 // template says.
-std::string RenderSiteStructure(TWebM& module, const TStructureCall& call);
+std::string RenderSiteStructure(TWebContext& context, const TStructureCall& call);
 // "<#htmlmenu=S;T>": the HTML menu opened at the request's "pm".
-std::string RenderHtmlMenu(TWebM& module, const TStructureCall& call);
+std::string RenderHtmlMenu(TWebContext& context, const TStructureCall& call);
 
 }  // namespace lumen

@@ -13,7 +13,7 @@
 #include "pageserver/visitors/visitor_accounts.h"
 #include "pageserver/visitors/visitor_block.h"
 #include "pageserver/widgets/votes.h"
-#include "pageserver/request/web_module.h"
+#include "pageserver/request/web_context.h"
 
 namespace lumen {
 namespace {
@@ -23,25 +23,25 @@ constexpr int kMaxRestrictDays = 36500;
 
 }  // namespace
 
-void SetUpVotes(TXnVotes& votes, TWebM& module) {
-  votes.SetXnTagUtils(&module.XnTagUtils());
-  votes.SetXnWebColor(&module.XnWebColor());
-  votes.SetXnRun(&module.XnRun());
-  votes.SetPatternCount(&module.PatternCount());
-  votes.SetPartitionString(&module.PartitionString());
-  votes.SetXnHexRuntime(&module.XnHexRuntime());
-  votes.SetXnHttpCoder(&module.XnHttpCoder());
-  const std::string& suffix = module.Frame().suffix;
+void SetUpVotes(TXnVotes& votes, TWebContext& context) {
+  votes.SetXnTagUtils(&context.XnTagUtils());
+  votes.SetXnWebColor(&context.XnWebColor());
+  votes.SetXnRun(&context.XnRun());
+  votes.SetPatternCount(&context.PatternCount());
+  votes.SetPartitionString(&context.PartitionString());
+  votes.SetXnHexRuntime(&context.XnHexRuntime());
+  votes.SetXnHttpCoder(&context.XnHttpCoder());
+  const std::string& suffix = context.Frame().suffix;
   votes.TemplateTable = "tmpl" + suffix;
   votes.VotesFieldTable = "votesfield" + suffix;
   votes.VotesTable = "votes" + suffix;
 }
 
-std::string VotesBlock(TWebM& module, const TVotesCall& call) {
+std::string VotesBlock(TWebContext& context, const TVotesCall& call) {
   // A poll of its own per placeholder: answers never carry over from
   // another poll on the page.
   TXnVotes votes;
-  SetUpVotes(votes, module);
+  SetUpVotes(votes, context);
   votes.VotesFieldId = std::to_string(call.votes_id);
   votes.VotesTmplId = std::to_string(call.template_id);
   votes.LoadVotesField(call.votes_id, call.language);

@@ -7,7 +7,7 @@
 
 namespace lumen {
 
-class TWebM;
+class TWebContext;
 class TXnVotes;
 class WebRequest;
 class WebResponse;
@@ -15,27 +15,27 @@ class WebResponse;
 // Name of the poll cookie: the id of the last poll voted on.
 inline constexpr char kPollCookieName[] = "EAD9EB0D286570EB65B50C88963D8337";
 
-// Gives `votes` the module's companion components and the three tables of
+// Gives `votes` the context's companion components and the three tables of
 // the request's site (base names plus the frame's suffix).
-void SetUpVotes(TXnVotes& votes, TWebM& module);
+void SetUpVotes(TXnVotes& votes, TWebContext& context);
 
 // "<#votes=...>" and "<#votesresult=...>": the poll form or its results.
-std::string VotesBlock(TWebM& module, const TVotesCall& call);
+std::string VotesBlock(TWebContext& context, const TVotesCall& call);
 
 // "/vote" (POST): counts the vote of the body's answers for poll "a" unless
 // the poll cookie names that poll already, sets the cookie for the
 // template's number of days, mails the template's notice and answers with
 // the template's result page (the empty reply without one).
 //
-// Holds references only; `module` must outlive it.
+// Holds references only; `context` must outlive it.
 class TVoteAction {
  public:
-  TVoteAction(TWebM& module, TPageRenderer render) : m_(module), render_(std::move(render)) {}
+  TVoteAction(TWebContext& context, TPageRenderer render) : m_(context), render_(std::move(render)) {}
 
   void Run(const WebRequest& request, WebResponse& response);
 
  private:
-  TWebM& m_;
+  TWebContext& m_;
   TPageRenderer render_;
 };
 
