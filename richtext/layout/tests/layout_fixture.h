@@ -17,9 +17,11 @@
 
 namespace lumen::layout_testing {
 
-class HostData : public TCustomXNFormattedData {
+// Base: the document class under test (the editable one for editing tests).
+template <class Base>
+class HostDataT : public Base {
  public:
-  explicit HostData(TXNRStyle* sheet) : TCustomXNFormattedData(sheet) {}
+  explicit HostDataT(TXNRStyle* sheet) : Base(sheet) {}
 
   TXNFlags GetFlags() const override { return flags; }
   void SetFlags(TXNFlags v) override { flags = v; }
@@ -48,7 +50,7 @@ class HostData : public TCustomXNFormattedData {
 
   // Item edits as the editor makes them.
   void InsertItem(int index, std::string text, std::unique_ptr<TCustomXNItemInfo> item) {
-    InsertEntry(index, std::move(text), std::move(item));
+    this->InsertEntry(index, std::move(text), std::move(item));
   }
 
   TXNFlags flags{xnflTrim};
@@ -58,6 +60,7 @@ class HostData : public TCustomXNFormattedData {
   int area_width = 0, area_height = 0, area_calls = 0;
   std::vector<Rect> invalidated;
 };
+using HostData = HostDataT<TCustomXNFormattedData>;
 
 // Style 0: plain, style 1: bold (one pixel wider a character on the fixed
 // surface), style 2: a link. Paragraph style 0 plain with no spacing,
@@ -105,8 +108,9 @@ inline TCustomXNItemInfo* AddText(TCustomXNData& data, std::string text, int sty
   return added;
 }
 
-struct Doc {
-  Doc() : data(&sheet) {
+template <class Data>
+struct DocT {
+  DocT() : data(&sheet) {
     SetUpSheet(sheet);
     data.SetCanvas(&canvas);
   }
@@ -134,8 +138,9 @@ struct Doc {
 
   TXNRStyle sheet;
   FixedMetricsCanvas canvas;
-  HostData data;
+  Data data;
 };
+using Doc = DocT<HostData>;
 
 // "item:offs+len @left,top wxh" per draw line, "/" before each new screen line.
 inline std::string Lines(const TCustomXNFormattedData& d) {

@@ -12,7 +12,7 @@ using layout_testing::Doc;
 // A host that records the events a view would receive.
 class Recorder : public layout_testing::HostData {
  public:
-  using HostData::HostData;
+  using layout_testing::HostData::HostDataT;
   bool IsAssignedJump() override { return true; }
   bool IsAssignedXNDblClick() override { return true; }
   void DoJump(int id) override { jumps.push_back(id); }

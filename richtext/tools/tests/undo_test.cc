@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "richtext/layout/tests/layout_fixture.h"
+#include "richtext/tools/edit_data.h"
+
+namespace lumen {
+namespace {
+
+using EditDoc = layout_testing::DocT<layout_testing::HostDataT<TXNEditXNData>>;
+
+std::string Xnf(TXNEditXNData& d) {
+  std::string s;
+  d.SaveXNFToStream(s, clWhite, nullptr, nullptr, false);
+  return s;
+}
+
+// The XNF and the item flags it may not carry (page breaks on markers).
+std::string State(TXNEditXNData& d) {
+  std::string s = Xnf(d);
+  for (int i = 0; i < d.GetItemCount(); ++i) s += " " + std::to_string(d.GetItemOptions(i).Bits());
+  return s;
+}
+
+std::unique_ptr<TXNUndoInfo> Record(TXNUndoAction a = xnuMisc) {
+  auto r = std::make_unique<TXNUndoInfo>();
+  r->Action = a;
+  return r;
+}
+
+// --- Groups ---
+
+struct ListCase {
+  const char* name;
+  std::function<void(TXNUndoList&)> run;
+  int groups;
+  TXNUndoType last;
+  int last_caret_item, last_caret_offs, last_records;
+};
+
+const ListCase kListCases[] = {
+    {"LimitZeroRecordsNothing",
+     [](TXNUndoList& l) {
+       l.Limit = 0;
+       EXPECT_FALSE(l.BeginItem(xnutInsert, "", 0, 1));
+       l.AddTyping(0, 1, false);
+     },
+     0, xnutNone, 0, 0, 0},
+    {"LimitDropsOldest",
+     [](TXNUndoList& l) {
+       l.Limit = 2;
+       for (int i = 0; i < 3; ++i) {
+         EXPECT_TRUE(l.BeginItem(i == 0 ? xnutDelete : xnutInsert, "", i, 1));
+         l.AddInfo(Record());
+       }
+       EXPECT_EQ(l[0].CaretItemNo, 1);
+     },
+     2, xnutInsert, 2, 1, 1},
+    {"EmptyGroupReplacedKeepingItsCaret",
+     [](TXNUndoList& l) {
+       l.BeginItem(xnutDelete, "", 3, 4);
+       l.BeginItem(xnutInsert, "", 7, 8);
+       l.AddInfo(Record());
+     },
+     1, xnutInsert, 3, 4, 1},
+    {"GroupModeJoinsLastGroup",
+     [](TXNUndoList& l) {
+       l.GroupModeCount = 1;
+       l.BeginItem(xnutDelete, "", 0, 1);
+       l.AddInfo(Record());
+       l.BeginItem(xnutInsert, "", 5, 1);
+       l.AddInfo(Record());
+     },
+     1, xnutDelete, 0, 1, 2},
+    {"GroupModeNeverExtendsTyping",
+     [](TXNUndoList& l) {
+       l.GroupModeCount = 1;
+       l.AddTyping(0, 1, false);
+       l.BeginItem(xnutInsert, "", 0, 2);
+       l.AddInfo(Record());
+     },
+     2, xnutInsert, 0, 2, 1},
+    {"TypingRunGrows",
+     [](TXNUndoList& l) {
+       l.AddTyping(0, 1, false);
+       l.AddTyping(0, 2, false);
+       l.AddTyping(0, 3, false);
+       EXPECT_EQ(static_cast<TXNUndoTypingInfo*>(l[0].Get(0))->Length, 3);
+     },
+     1, xnutTyping, 0, 3, 1},
+    {"TypingElsewhereOpensNewGroup",
+     [](TXNUndoList& l) {
+       l.AddTyping(0, 1, false);
+       l.AddTyping(0, 5, false);
+       l.AddTyping(1, 6, false);
+     },
+     3, xnutTyping, 1, 6, 1},
+    {"EmptyLastGroupReported",
+     [](TXNUndoList& l) { l.BeginItem(xnutList, "", 0, 1); },
+     1, xnutList, 0, 1, 0},
+};
+
+class UndoListGroups : public ::testing::TestWithParam<ListCase> {};
+
+TEST_P(UndoListGroups, EndsAsExpected) {
+  const ListCase& c = GetParam();
+  TXNUndoList l(nullptr);
+  c.run(l);
+  ASSERT_EQ(l.Count(), c.groups);
+  EXPECT_EQ(l.CurrentUndoType(), c.last);
+  if (c.groups == 0) return;
+  const TXNUndoInfos& g = l[l.Count() - 1];
+  EXPECT_EQ(g.CaretItemNo, c.last_caret_item);
+  EXPECT_EQ(g.CaretOffs, c.last_caret_offs);
+  EXPECT_EQ(g.Count(), c.last_records);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UndoListGroups, ::testing::ValuesIn(kListCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(UndoList, WrongUseRaises) {
+  TXNUndoList l(nullptr);
+  EXPECT_THROW(l.AddInfo(Record()), EXnVellumError);
+  l.AddTyping(0, 1, false);
+  EXPECT_THROW(l.AddInfo(Record()), EXnVellumError);
+  EditDoc d;
+  EXPECT_THROW(d.data.UndoList.Undo(d.data), EXnVellumError);
+  EXPECT_THROW(d.data.RedoList.Redo(d.data), EXnVellumError);
+}
+
+TEST(UndoList, UndoingEmptyGroupRemovesItOnly) {
+  EditDoc d;
+  d.Text("abc");
+  d.Format();
+  const std::string before = Xnf(d.data);
+  d.data.BeginUndoSequence(xnutInsert, true);
+  d.data.UndoList.Undo(d.data);
+  EXPECT_EQ(d.data.UndoList.Count(), 0);
+  EXPECT_EQ(Xnf(d.data), before);
+}
+
+// --- Typing ---
+
+// Types c at character position pos of item 0 as the typing code does.
+void Type(TXNEditXNData& d, int pos, const std::string& c) {
+  std::string t = d.GetItemText(0);
+  XNU_Insert(c, t, pos, d.GetItemOptions(0));
+  d.SetItemText(0, t);
+  d.UndoList.AddTyping(0, pos, d.GetItemOptions(0).Contains(xnioUnicode));
+}
+
+TEST(Typing, UndoneOneCharacterAtATimeAndRedoneInOrder) {
+  for (bool unicode : {false, true}) {
+    SCOPED_TRACE(unicode ? "unicode" : "ansi");
+    EditDoc d;
+    auto raw = [&](const std::u16string& s) { return unicode ? XNU_GetRawUnicode(s) : std::string(s.begin(), s.end()); };
+    if (unicode)
+      d.UText(u"ab");
+    else
+      d.Text("ab");
+    d.Format();
+    Type(d.data, 2, raw(u"x"));
+    Type(d.data, 3, raw(u"y"));
+    Type(d.data, 4, raw(u"z"));
+    ASSERT_EQ(d.data.UndoList.Count(), 1);
+    const std::string typed = d.data.GetItemText(0);
+    EXPECT_EQ(typed, raw(u"axyzb"));
+    const char* steps[] = {"axyb", "axb", "ab"};
+    for (const char* s : steps) {
+      d.data.UndoList.Undo(d.data);
+      EXPECT_EQ(d.data.GetItemText(0), raw(std::u16string(s, s + std::char_traits<char>::length(s))));
+    }
+    EXPECT_EQ(d.data.UndoList.Count(), 0);
+    ASSERT_EQ(d.data.RedoList.Count(), 1);
+    EXPECT_EQ(static_cast<TXNRedoTypingInfo*>(d.data.RedoList[0].Get(0))->s, raw(u"zyx"));
+    const char* redo[] = {"axb", "axyb", "axyzb"};
+    for (const char* s : redo) {
+      d.data.RedoList.Redo(d.data);
+      EXPECT_EQ(d.data.GetItemText(0), raw(std::u16string(s, s + std::char_traits<char>::length(s))));
+    }
+    EXPECT_EQ(d.data.RedoList.Count(), 0);
+    ASSERT_EQ(d.data.UndoList.Count(), 1);
+    EXPECT_EQ(static_cast<TXNUndoTypingInfo*>(d.data.UndoList[0].Get(0))->Length, 3);
+    EXPECT_EQ(d.data.GetOffsetInCurItem(), 5);
+  }
+}
+
+// --- Primitives: do, undo, redo ---
+
+struct PrimCase {
+  const char* name;
+  std::function<void(EditDoc&)> build;
+  std::function<void(TXNEditXNData&)> change;
+  std::function<void(TXNEditXNData&)> check_done;
+};
+
+const PrimCase kPrimCases[] = {
+    {"InsertSubstring", [](EditDoc& d) { d.Text("hello"); },
+     [](TXNEditXNData& d) { d.Do_InsertSubstring(0, 3, "XY"); },
+     [](TXNEditXNData& d) { EXPECT_EQ(d.GetItemText(0), "heXYllo"); }},
+    {"DeleteSubstringToEnd", [](EditDoc& d) { d.Text("hello"); },
+     [](TXNEditXNData& d) { d.Do_DeleteSubstring(0, 2, -1); },
+     [](TXNEditXNData& d) { EXPECT_EQ(d.GetItemText(0), "h"); }},
+    {"DeleteUnicodeCharacters", [](EditDoc& d) { d.UText(u"абвг"); },
+     [](TXNEditXNData& d) { d.Do_DeleteSubstring(0, 2, 2); },
+     [](TXNEditXNData& d) { EXPECT_EQ(d.GetItemText(0), XNU_GetRawUnicode(u"аг")); }},
+    {"ChangeText", [](EditDoc& d) { d.Text("old"); },
+     [](TXNEditXNData& d) { d.Do_ChangeText(0, "brand new"); },
+     [](TXNEditXNData& d) { EXPECT_EQ(d.GetItemText(0), "brand new"); }},
+    {"BR",
+     [](EditDoc& d) {
+       d.Text("one");
+       d.Text("two");
+     },
+     [](TXNEditXNData& d) {
+       bool fr = true;
+       d.Do_BR(1, true, fr);
+     },
+     [](TXNEditXNData& d) { EXPECT_TRUE(d.GetItem(1)->GetBR()); }},
+    {"PageBreakAfterMarkerGoesToMarker",
+     [](EditDoc& d) {
+       d.Text("one");
+       d.Marker(20);
+       d.Text("two", 0, 0, true);
+     },
+     [](TXNEditXNData& d) { d.Do_PageBreak(2, true); },
+     [](TXNEditXNData& d) {
+       EXPECT_TRUE(d.GetItem(1)->GetPageBreakBefore());
+       EXPECT_FALSE(d.GetItem(2)->GetPageBreakBefore());
+     }},
+};
+
+class Primitive : public ::testing::TestWithParam<PrimCase> {};
+
+TEST_P(Primitive, DoUndoRedo) {
+  const PrimCase& c = GetParam();
+  EditDoc d;
+  c.build(d);
+  d.Format();
+  const std::string before = State(d.data);
+  d.data.BeginUndoSequence(xnutInsert, true);
+  c.change(d.data);
+  c.check_done(d.data);
+  const std::string after = State(d.data);
+  ASSERT_NE(after, before);
+  ASSERT_EQ(d.data.UndoList.Count(), 1);
+  ASSERT_EQ(d.data.UndoList[0].Count(), 1);
+  d.data.UndoList.Undo(d.data);
+  EXPECT_EQ(State(d.data), before);
+  EXPECT_EQ(d.data.UndoList.Count(), 0);
+  ASSERT_EQ(d.data.RedoList.Count(), 1);
+  d.data.RedoList.Redo(d.data);
+  EXPECT_EQ(State(d.data), after);
+  EXPECT_EQ(d.data.UndoList.Count(), 1);
+  EXPECT_EQ(d.data.RedoList.Count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Primitive, ::testing::ValuesIn(kPrimCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Primitive, NothingToDoRecordsNothing) {
+  EditDoc d;
+  d.Text("same");
+  d.Text("joined", 0, 0, true);
+  d.Format();
+  d.data.BeginUndoSequence(xnutInsert, true);
+  bool fr = true;
+  d.data.Do_ChangeText(0, "same");
+  d.data.Do_InsertSubstring(0, 1, "");
+  d.data.Do_DeleteSubstring(0, 1, 0);
+  d.data.Do_BR(1, true, fr);  // continues its line: no break
+  EXPECT_FALSE(fr);
+  d.data.Do_PageBreak(1, true);
+  EXPECT_EQ(d.data.UndoList[0].Count(), 0);
+}
+
+TEST(Primitive, InsertSubstringIntoNonTextRaisesUndoError) {
+  EditDoc d;
+  d.Text("a");
+  d.Marker(20);
+  d.Format();
+  for (int no : {1, 5, -1}) {
+    try {
+      d.data.Do_InsertSubstring(no, 1, "x");
+      ADD_FAILURE() << no;
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), "Undo error");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lumen

@@ -1,0 +1,210 @@
+#pragma once
+
+// Undo and redo: a list of groups, each group the records of one editing
+// operation. Undoing a record calls the opposite primitive, which records
+// into the other list, so one mechanism serves both directions.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "richtext/layout/formatted_data.h"
+
+namespace lumen {
+
+class TXNEditXNData;
+class TXNUndoList;
+
+enum TXNUndoType : uint8_t {
+  xnutNone = 0,
+  xnutDelete,
+  xnutInsert,
+  xnutPara,
+  xnutMiscTyping,
+  xnutInsertPageBreak,
+  xnutRemovePageBreak,
+  xnutTyping,
+  xnutTag,
+  xnutStyleNo,
+  xnutAddCheckpoint,
+  xnutRemoveCheckpoint,
+  xnutModifyCheckpoint,
+  xnutModifyItem,
+  xnutList,
+  xnutCustom,
+  xnutStylePara,
+  xnutCssStyleText
+};
+
+enum TXNUndoAction : uint8_t {
+  xnuMisc = 0,
+  xnuDeleteItem,
+  xnuDeleteItems,
+  xnuDeleteSubstring,
+  xnuInsertItem,
+  xnuInsertItems,
+  xnuInsertSubstring,
+  xnuNewLine,
+  xnuBR,
+  xnuPara,
+  xnuPageBreak,
+  xnuTyping,
+  xnuTag,
+  xnuStyleNo,
+  xnuCheckpoint,
+  xnuModifyItem,
+  xnuChangeText,
+  xnuChangeVAlign,
+  xnuChangeListMarker,
+  xnuStylePara,
+  xnuStyleCss
+};
+
+// One record.
+class TXNUndoInfo {
+ public:
+  virtual ~TXNUndoInfo() = default;
+  virtual bool RequiresFullReformat1(TXNEditXNData& XNData) { (void)XNData; return false; }
+  virtual bool RequiresFullReformat2(TXNEditXNData& XNData) { (void)XNData; return false; }
+  virtual bool RequiresFormat() { return true; }
+  virtual bool RequiresSuperFormat() { return false; }
+  virtual void Undo(TXNEditXNData& XNData) { (void)XNData; }
+  virtual void SetItemsRange(int& StartItem, int& EndItem, TXNEditXNData& XNData) {
+    (void)StartItem, (void)EndItem, (void)XNData;
+  }
+  virtual int ItemsAdded() { return 0; }
+
+  TXNUndoAction Action = xnuMisc;
+  TXNUndoList* FUndoList = nullptr;
+};
+
+class TXNUndoItemNoInfo : public TXNUndoInfo {
+ public:
+  void SetItemsRange(int& StartItem, int& EndItem, TXNEditXNData& XNData) override;
+  int ItemNo = 0;
+  int LastAffectedItemNo = -1;
+};
+
+class TXNUndoStringInfo : public TXNUndoItemNoInfo {
+ public:
+  std::string s;
+};
+
+class TXNUndoSubStringInfo : public TXNUndoStringInfo {
+ public:
+  int Index = 0;
+};
+
+// Substring removed: undoing puts the characters back.
+class TXNUndoDeleteSubstringInfo : public TXNUndoSubStringInfo {
+ public:
+  bool RequiresFullReformat2(TXNEditXNData& XNData) override;
+  void Undo(TXNEditXNData& XNData) override;
+  int OldWidth = 0;
+};
+
+// Substring inserted: undoing removes Length characters at Index.
+class TXNUndoInsertSubstringInfo : public TXNUndoItemNoInfo {
+ public:
+  bool RequiresFullReformat2(TXNEditXNData& XNData) override;
+  void Undo(TXNEditXNData& XNData) override;
+  int OldWidth = 0, Index = 0, Length = 0;
+};
+
+// A run of typed characters; each undo takes back the last one.
+class TXNUndoTypingInfo : public TXNUndoInsertSubstringInfo {
+ public:
+  void Undo(TXNEditXNData& XNData) override;
+  bool Unicode = false;
+};
+
+// Characters taken back from typing, the most recent last; each redo types
+// the last one again.
+class TXNRedoTypingInfo : public TXNUndoSubStringInfo {
+ public:
+  bool RequiresFullReformat2(TXNEditXNData& XNData) override;
+  void Undo(TXNEditXNData& XNData) override;
+  int OldWidth = 0;
+  bool Unicode = false;
+};
+
+class TXNUndoChangeTextInfo : public TXNUndoStringInfo {
+ public:
+  bool RequiresFullReformat2(TXNEditXNData& XNData) override;
+  void Undo(TXNEditXNData& XNData) override;
+  int OldWidth = 0;
+};
+
+class TXNUndoBRInfo : public TXNUndoItemNoInfo {
+ public:
+  void Undo(TXNEditXNData& XNData) override;
+  bool WasBR = false;
+};
+
+class TXNUndoPageBreakInfo : public TXNUndoItemNoInfo {
+ public:
+  void Undo(TXNEditXNData& XNData) override;
+  bool WasPageBreak = false;
+};
+
+class TXNUndoReformateRange : public TXNUndoItemNoInfo {
+ public:
+  bool RequiresSuperFormat() override { return SuperReformat; }
+  void Undo(TXNEditXNData& XNData) override;
+  bool SuperReformat = false;
+};
+
+// One group.
+class TXNUndoInfos {
+ public:
+  int Count() const { return static_cast<int>(records_.size()); }
+  TXNUndoInfo* Get(int Index) const { return records_[Index].get(); }
+  void Add(std::unique_ptr<TXNUndoInfo> Info) { records_.push_back(std::move(Info)); }
+
+  void Undo(TXNEditXNData& XNData, bool Reformat);
+  void Redo(TXNEditXNData& XNData, bool Reformat);
+  void PerformUndo(TXNEditXNData& XNData, bool Reformat);
+  bool CanDelete() const;
+  void ChangeUndoList(TXNUndoList* UndoList);
+  // Only record is a typing one.
+  bool IsTyping() const { return Count() == 1 && records_[0]->Action == xnuTyping; }
+
+  std::string Caption;
+  TXNUndoType UndoType = xnutNone;
+  int CaretItemNo = 0, CaretOffs = 0;
+
+ private:
+  std::vector<std::unique_ptr<TXNUndoInfo>> records_;
+};
+
+class TXNUndoList {
+ public:
+  explicit TXNUndoList(TCustomXNFormattedData* AXNData) : FXNData(AXNData) {}
+
+  int Count() const { return static_cast<int>(groups_.size()); }
+  TXNUndoInfos& operator[](int Index) const { return *groups_[Index]; }
+  void Clear() { groups_.clear(); }
+
+  bool BeginItem(TXNUndoType UndoType, const std::string& Caption, int CaretItemNo, int CaretOffs);
+  TXNUndoType CurrentUndoType() const { return groups_.empty() ? xnutNone : groups_.back()->UndoType; }
+  void AddInfo(std::unique_ptr<TXNUndoInfo> Info);
+  void AddInfos(std::unique_ptr<TXNUndoInfos> Infos);
+  void AddTyping(int CaretItemNo, int CaretOffs, bool Unicode);
+  void AddUntyping(const std::string& c, int CaretItemNo, int CaretOffs);
+  void Undo(TXNEditXNData& XNData);
+  void Redo(TXNEditXNData& XNData);
+  void Pop();
+  void PopIfEmpty();
+
+  int FReformatLock = 0;
+  TCustomXNFormattedData* FXNData;
+  int Limit = -1;
+  int GroupModeCount = 0;
+
+ private:
+  void DropEmptyLast();
+  std::vector<std::unique_ptr<TXNUndoInfos>> groups_;
+};
+
+}  // namespace lumen
