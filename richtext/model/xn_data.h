@@ -35,7 +35,7 @@ enum TXnDataSaveMode : uint8_t { xndsmNone = 0, xndsmSaveToBase, xndsmRefresh, x
 enum TXNStateBit : uint8_t {
   xnstClearing = 0, xnstLoadingAsPartOfItem, xnstSkipFormatting, xnstResizing, xnstFormatParas,
   xnstMakingSelection, xnstDrawHover, xnstIgnoreNextMouseDown, xnstCompletelySelected,
-  xnstDeselecting,
+  xnstDeselecting, xnstEditorUnformatted,
 };
 using TXNState = TXnSmallSet<TXNStateBit, uint16_t>;
 

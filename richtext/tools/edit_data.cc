@@ -6,19 +6,53 @@
 
 namespace lumen {
 
-TXNEditXNData::TXNEditXNData(TXNRStyle* AStyle)
-    : TCustomXNFormattedData(AStyle), UndoList(this), RedoList(this) {}
-
-int TXNEditXNData::GetCurItemNo() const {
-  int sn = 0, so = 0, en = 0, eo = 0;
-  GetSelectionBounds(sn, so, en, eo, false);
-  return en;
+TXNEditXNData::TXNEditXNData(TXNViewWindow* Window, TXNRStyle* AStyle)
+    : TVellumXNData(Window, AStyle), UndoList(this), RedoList(this) {
+  TabNavigation = xntnNone;
 }
 
-int TXNEditXNData::GetOffsetInCurItem() const {
-  int sn = 0, so = 0, en = 0, eo = 0;
-  GetSelectionBounds(sn, so, en, eo, false);
-  return eo;
+void TXNEditXNData::ClearTemporal() {
+  CharEnds.clear();
+  CaretDrawItemNo = CaretOffs = -1;
+  TVellumXNData::ClearTemporal();
+}
+
+void TXNEditXNData::Clear() {
+  TVellumXNData::Clear();
+  UndoList.Clear();
+  RedoList.Clear();
+  FPrevTextStyleNo = 0;
+  FPrevHtmlStyle = TXnFieldStyle();
+  FCurHtmlStyle = TXnFieldStyle();
+  FCurParaStyleNo = 0;
+  FCurTextStyleNo = 0;
+  State.Include(xnstEditorUnformatted);
+}
+
+void TXNEditXNData::Format_(bool OnlyResized, bool ForceFormat, bool NoScroll, int depth, Canvas* ACanvas,
+                            bool OnlyTail, bool NoCaching) {
+  PrepareForEdit();
+  const bool caretWork = depth == 0 && GetXNStyle() && !State.Contains(xnstSkipFormatting);
+  int ItemNo = -1, Offs = 0;
+  const bool keep = caretWork && (OnlyResized || OnlyTail) && CaretDrawItemNo >= 0 && CaretOffs >= 0 &&
+                    CaretOffs < static_cast<int>(CharEnds.size());
+  if (keep) DrawItem2Item(CharEnds[CaretOffs].DrawItemNo, CharEnds[CaretOffs].Offset, ItemNo, Offs);
+  TVellumXNData::Format_(OnlyResized, ForceFormat, NoScroll, depth, ACanvas, OnlyTail, NoCaching);
+  if (!caretWork) return;
+  if (keep && ItemNo < GetItemCount()) {
+    int di = 0, dio = 0;
+    Item2DrawItem(ItemNo, Offs, di, dio);
+    CaretDrawItemNo = di;
+    OnChangeCaretLine(dio - 2);
+  } else if (DrawItems.Count() > 0) {
+    CaretDrawItemNo = 0;
+    OnChangeCaretLine(GetOffsBeforeItem(0) - 2);
+  } else {
+    CaretDrawItemNo = CaretOffs = -1;
+    CharEnds.clear();
+  }
+  ChangeCaret(false, false, !State.Contains(xnstEditorUnformatted), false);
+  State.Exclude(xnstEditorUnformatted);
 }
 
 // --- Undo sequences ---

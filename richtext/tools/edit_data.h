@@ -8,20 +8,64 @@
 #include <memory>
 #include <string>
 
-#include "richtext/layout/formatted_data.h"
+#include <vector>
+
+#include "richtext/layout/vellum_data.h"
 #include "richtext/tools/undo_list.h"
 
 namespace lumen {
 
 enum TXNUndoDest : uint8_t { udNone = 0, udUndo, udRedo };
 
-class TXNEditXNData : public TCustomXNFormattedData {
- public:
-  explicit TXNEditXNData(TXNRStyle* AStyle);
+inline constexpr int kVellumEditMaxCaretHeight = 1000;
 
-  // The caret: the end of the selection, as item number and offset.
-  int GetCurItemNo() const;
-  int GetOffsetInCurItem() const;
+// A caret position of the caret's screen line. Offset: in a text draw item
+// k is before its k-th character; in another item 0 before, 1 after.
+struct TXNCharPos {
+  int X = 0;
+  int DrawItemNo = -1;
+  int Offset = -1;
+  int MoveRightTo = 0;
+};
+
+class TXNEditXNData : public TVellumXNData {
+ public:
+  TXNEditXNData(TXNViewWindow* Window, TXNRStyle* AStyle);
+
+  // An editable document is never empty: one empty text item with the
+  // current field style, the caret in it.
+  void PrepareForEdit();
+  bool NotFormatted() const { return DrawItems.Count() == 0; }
+  void Format_(bool OnlyResized, bool ForceFormat, bool NoScroll, int depth, Canvas* ACanvas, bool OnlyTail,
+               bool NoCaching) override;
+  void ClearTemporal() override;
+  void Clear() override;
+
+  // --- Caret ---
+  int GetCurItemNo();
+  int GetOffsetInCurItem();
+  void OnChangeCaretLine(int DLOffs);
+  void ChangeCaret(bool ForceCreate, bool ScrollToCaret, bool DontChangeStyle, bool RefreshBefore);
+  void AdjustMarkerCaret(bool Right, int& Offs);
+  void AdjustMarkerPos(int& ItemNo, int& Offs);
+  bool CaretAtTheBeginningOfParaSection();
+  bool CaretAtTheEndOfParaSection();
+  // The caret to an item position (markers skipped), styles from there.
+  void SetCaretToItem(int ItemNo, int Offs);
+  // The control's caret-moved notification.
+  virtual void AfterCaretMove() {}
+
+  // --- Cursor keys: true when the caret stays at the document's edge ---
+  bool OnHomePress(bool Ctrl);
+  bool OnEndPress(bool Ctrl);
+  bool OnLeftPress(bool Shift, bool Ctrl);
+  bool OnRightPress(bool Shift, bool Ctrl);
+  bool OnUpPress(bool Shift, bool Ctrl);
+  bool OnDownPress(bool Shift, bool Ctrl);
+  bool OnPgUpPress();
+  bool OnPgDownPress();
+  void StartShiftMoving();
+  void EndShiftMoving();
 
   // --- Undo sequences ---
   TXNUndoList* GetUndoList();
@@ -42,11 +86,29 @@ class TXNEditXNData : public TCustomXNFormattedData {
   // against the document width).
   bool NFR2(int ItemNo, int OldWidth);
 
+  int FPrevTextStyleNo = 0;
+  TXnFieldStyle FPrevHtmlStyle;
+  TXnFieldStyle FCurHtmlStyle;
+  int CaretHeight = 0;
+  int CaretX = 0, CaretY = 0;  // document coordinates of the caret's top
+  std::vector<TXNCharPos> CharEnds;
+  int FCurTextStyleNo = 0;
+  int FCurParaStyleNo = 0;
   TXNUndoList UndoList;
   TXNUndoList RedoList;
   TXNUndoDest UndoDest = udNone;
+  int CaretDrawItemNo = -1;
+  int CaretOffs = -1;
+  bool FirstTimeInsert = false;
 
  private:
+  bool IsRightToLeftPara(int ItemNo) const;
+  void AddCharPos(int X, int DrawItemNo, int Offset, int MoveRightTo, bool Take);
+  void BuildSimple(int i, int First, int DLOffs);
+  bool BuildAdvanced(int i, int First, int DLOffs);
+  void SetCaretToDrawItem(int DrawItemNo, int Offs, bool Right);
+  int LastCaretPos() const;
+  void MoveToLine(int Target, int X);
   void TextModifying(int ItemNo, std::string& Text);
 };
 

@@ -147,7 +147,8 @@ void TXNUndoInfos::PerformUndo(TXNEditXNData& d, bool Reformat) {
       d.FormatParas(StartDI, EndDI, ItemsAdded);
     }
   }
-  d.SetSelectionBounds(CaretItemNo, CaretOffs, CaretItemNo, CaretOffs);
+  if (CaretItemNo >= 0 && CaretItemNo < d.GetItemCount() && d.DrawItems.Count() > 0)
+    d.SetCaretToItem(CaretItemNo, CaretOffs);
   d.Invalidate();
   if (SRF) d.Format_(true, true, true, 0, nullptr, false, true);
 }

@@ -11,17 +11,16 @@
 
 #include "platform/canvas/fixed_metrics_canvas.h"
 #include "richtext/layout/formatted_data.h"
+#include "richtext/layout/vellum_data.h"
 #include "richtext/layout/xn_unicode.h"
 #include "richtext/model/marker_item.h"
 #include "richtext/model/style_sheet.h"
 
 namespace lumen::layout_testing {
 
-// Base: the document class under test (the editable one for editing tests).
-template <class Base>
-class HostDataT : public Base {
+class HostData : public TCustomXNFormattedData {
  public:
-  explicit HostDataT(TXNRStyle* sheet) : Base(sheet) {}
+  explicit HostData(TXNRStyle* sheet) : TCustomXNFormattedData(sheet) {}
 
   TXNFlags GetFlags() const override { return flags; }
   void SetFlags(TXNFlags v) override { flags = v; }
@@ -50,7 +49,7 @@ class HostDataT : public Base {
 
   // Item edits as the editor makes them.
   void InsertItem(int index, std::string text, std::unique_ptr<TCustomXNItemInfo> item) {
-    this->InsertEntry(index, std::move(text), std::move(item));
+    InsertEntry(index, std::move(text), std::move(item));
   }
 
   TXNFlags flags{xnflTrim};
@@ -60,7 +59,20 @@ class HostDataT : public Base {
   int area_width = 0, area_height = 0, area_calls = 0;
   std::vector<Rect> invalidated;
 };
-using HostData = HostDataT<TCustomXNFormattedData>;
+
+// A window of a fixed client size that counts what it is told.
+class FakeWindow : public TXNViewWindow {
+ public:
+  int ClientWidth() const override { return width; }
+  int ClientHeight() const override { return height; }
+  void Invalidate() override { ++invalidates; }
+  void InvalidateRect(const Rect&) override { ++invalidates; }
+  void ScrollBarsChanged() override { ++bar_updates; }
+  void SetClipboard(const TXNClipboardPayload& p) override { clipboard = p; }
+  int width = 300, height = 200;
+  int invalidates = 0, bar_updates = 0;
+  TXNClipboardPayload clipboard;
+};
 
 // Style 0: plain, style 1: bold (one pixel wider a character on the fixed
 // surface), style 2: a link. Paragraph style 0 plain with no spacing,
@@ -108,6 +120,7 @@ inline TCustomXNItemInfo* AddText(TCustomXNData& data, std::string text, int sty
   return added;
 }
 
+// Data: the document class under test, built from the style sheet.
 template <class Data>
 struct DocT {
   DocT() : data(&sheet) {

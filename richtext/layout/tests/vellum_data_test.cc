@@ -6,19 +6,7 @@
 namespace lumen {
 namespace {
 
-// A window of a fixed client size that counts what it is told.
-class FakeWindow : public TXNViewWindow {
- public:
-  int ClientWidth() const override { return width; }
-  int ClientHeight() const override { return height; }
-  void Invalidate() override { ++invalidates; }
-  void InvalidateRect(const Rect&) override { ++invalidates; }
-  void ScrollBarsChanged() override { ++bar_updates; }
-  void SetClipboard(const TXNClipboardPayload& p) override { clipboard = p; }
-  int width = 300, height = 200;
-  int invalidates = 0, bar_updates = 0;
-  TXNClipboardPayload clipboard;
-};
+using layout_testing::FakeWindow;
 
 void AddPara(TCustomXNData& d, std::string text, int style = 0) {
   layout_testing::AddText(d, std::move(text), style);

@@ -12,7 +12,7 @@ using layout_testing::Doc;
 // A host that records the events a view would receive.
 class Recorder : public layout_testing::HostData {
  public:
-  using layout_testing::HostData::HostDataT;
+  using HostData::HostData;
   bool IsAssignedJump() override { return true; }
   bool IsAssignedXNDblClick() override { return true; }
   void DoJump(int id) override { jumps.push_back(id); }

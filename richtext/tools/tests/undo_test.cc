@@ -4,13 +4,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "richtext/layout/tests/layout_fixture.h"
-#include "richtext/tools/edit_data.h"
+#include "edit_fixture.h"
 
 namespace lumen {
 namespace {
 
-using EditDoc = layout_testing::DocT<layout_testing::HostDataT<TXNEditXNData>>;
+using edit_testing::EditDoc;
 
 std::string Xnf(TXNEditXNData& d) {
   std::string s;
