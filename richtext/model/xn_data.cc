@@ -300,6 +300,16 @@ void TCustomXNData::FreeItem(int ItemNo, bool Clearing) {
   items_[ItemNo].item.reset();
 }
 
+std::unique_ptr<TCustomXNItemInfo> TCustomXNData::ExtractItem(int ItemNo, std::string& Text) {
+  TCustomXNItemInfo* item = items_[ItemNo].item.get();
+  ItemAction(xniaMovingToUndoList, item, items_[ItemNo].text, this);
+  DeleteMarkerFromList(item, false);
+  Text = std::move(items_[ItemNo].text);
+  std::unique_ptr<TCustomXNItemInfo> taken = std::move(items_[ItemNo].item);
+  items_.erase(items_.begin() + ItemNo);
+  return taken;
+}
+
 void TCustomXNData::DeleteItems(int FirstItemNo, int Count) {
   if (FirstItemNo < 0 || FirstItemNo >= GetItemCount() || Count <= 0) return;
   Count = std::min(Count, GetItemCount() - FirstItemNo);

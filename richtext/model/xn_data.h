@@ -303,6 +303,9 @@ class TCustomXNData {
                                 bool First);
   void InsertEntry(int Index, std::string Text, std::unique_ptr<TCustomXNItemInfo> Item);
   void FreeItem(int ItemNo, bool Clearing);
+  // Takes an item and its text out of the list without freeing it: it goes
+  // on living in an undo record.
+  std::unique_ptr<TCustomXNItemInfo> ExtractItem(int ItemNo, std::string& Text);
 
  private:
   struct Entry {

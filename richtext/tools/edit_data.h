@@ -81,6 +81,36 @@ class TXNEditXNData : public TVellumXNData {
   void Do_BR(int ItemNo, bool BR, bool& FullReformat);
   void Do_PageBreak(int ItemNo, bool PageBreak);
   void Do_ReformateRange(int StartNo, int EndNo, bool SuperReformat);
+  void Do_DeleteItem(int ItemNo, bool& FullReformat);
+  void Do_DeleteItems(int StartItemNo, int EndItemNo, bool& FullReformat);
+  void Do_InsertItem(int ItemNo, std::string& s, std::unique_ptr<TCustomXNItemInfo> Item, bool FromUndo,
+                     bool& FullReformat);
+  // Every entry is inserted at ItemNo itself: a list kept last first comes
+  // back in document order. The list is emptied.
+  void Do_InsertItems(int ItemNo, TXNItemList& sl, bool FromUndo, bool& FullReformat);
+  TXNUndoInsertItemsInfo* Do_InsertItems_1(int ItemNo, int Count);
+  void Do_InsertItems_2(int ItemNo, int Count, TXNUndoInsertItemsInfo* ui, bool& FullReformat);
+  void Do_Para(int FirstItemNo, int EndItemNo, int ParaNo, bool& FullReformat);
+  void Do_Para(int FirstItemNo, int EndItemNo, const TXnFieldStyle& HtmlStyle, bool& FullReformat);
+  void Do_ParaList(int FirstItemNo, const std::vector<int>& ParaList, bool& FullReformat);
+  // Item FirstItemNo + k gets ParaNos[k] and, when given, Styles[k] and
+  // StyleNos[k]; records the values it replaces.
+  void Do_ParaValues(int FirstItemNo, const std::vector<int>& ParaNos, const std::vector<TXnFieldStyle>& Styles,
+                     const std::vector<int>& StyleNos, bool& FullReformat);
+  void Do_NewLine(int ItemNo, bool SameAsPrev, const TXnFieldStyle& HtmlStyle, bool& FullReformat);
+  void Do_NewLine(int ItemNo, bool SameAsPrev, int ParaNo, bool& FullReformat);
+  void Do_NewLine(int ItemNo, bool SameAsPrev, const TXnFieldStyle& HtmlStyle, int ParaNo, bool& FullReformat);
+  // Undo of a line change: the item's line flag, field style and paragraph
+  // number as recorded.
+  void Do_NewLineRestore(int ItemNo, bool SameAsPrev, const TXnFieldStyle& HtmlStyle, int ParaNo,
+                         bool& FullReformat);
+  void Do_Concate(int FirstItemNo);
+  void Do_StyleCss(int ItemNo, int StyleNo, const TXnFieldStyle& HtmlStyle);
+  void Do_ModifyItem(int ItemNo, const std::string& s, std::unique_ptr<TCustomXNItemInfo> Item);
+
+  int GetParaEndItemNo(int ItemNo) const;
+  void SetParaStyle(int StartItemNo, int EndItemNo, int ParaNo, bool& FullReformat);
+  void SetParaStyle(int StartItemNo, int EndItemNo, const TXnFieldStyle& HtmlStyle, bool& FullReformat);
 
   // Section minimum width test after a text change (old width, new width
   // against the document width).
@@ -109,6 +139,11 @@ class TXNEditXNData : public TVellumXNData {
   void SetCaretToDrawItem(int DrawItemNo, int Offs, bool Right);
   int LastCaretPos() const;
   void MoveToLine(int Target, int X);
+  void PutItem(int ItemNo, std::string& s, std::unique_ptr<TCustomXNItemInfo> Item);
+  bool ParaChangeAllowed(int i, int ParaNo) const;
+  std::unique_ptr<TXNUndoParaListInfo> ParaRecord(int FirstItemNo, int EndItemNo) const;
+  bool NewLineBegin(int ItemNo, bool SameAsPrev, bool& FullReformat, int& LastAffected);
+  void NewLineEnd(int ItemNo, bool SameAsPrev, bool AutoState);
   void TextModifying(int ItemNo, std::string& Text);
 };
 

@@ -84,6 +84,59 @@ void TXNUndoReformateRange::Undo(TXNEditXNData& d) {
   d.Do_ReformateRange(ItemNo, LastAffectedItemNo, SuperReformat);
 }
 
+bool TXNUndoDeleteItemInfo::RequiresFullReformat2(TXNEditXNData& d) {
+  return FR || d.CalculateMinItemWidthPlusEx(ItemNo) > d.DocumentWidth;
+}
+
+void TXNUndoDeleteItemInfo::Undo(TXNEditXNData& d) { d.Do_InsertItem(ItemNo, s, std::move(Item), true, FR); }
+
+void TXNUndoItemRangeInfo::SetItemsRange(int& StartItem, int& EndItem, TXNEditXNData&) {
+  StartItem = StartItemNo;
+  EndItem = LastAffectedItemNo < 0 ? StartItemNo : LastAffectedItemNo;
+}
+
+bool TXNUndoDeleteItemsInfo::RequiresFullReformat2(TXNEditXNData& d) {
+  return FR || d.CalculateMinItemsWidthPlusEx(StartItemNo, EndItemNo) > d.DocumentWidth;
+}
+
+void TXNUndoDeleteItemsInfo::Undo(TXNEditXNData& d) {
+  const int count = static_cast<int>(List.size());
+  d.Do_InsertItems(StartItemNo, List, true, FR);
+  EndItemNo = StartItemNo + count - 1;
+}
+
+bool TXNUndoInsertItemInfo::RequiresFullReformat1(TXNEditXNData& d) {
+  return d.CalculateMinItemWidthPlusEx(ItemNo) >= d.DocumentWidth;
+}
+
+void TXNUndoInsertItemInfo::Undo(TXNEditXNData& d) { d.Do_DeleteItem(ItemNo, FR); }
+
+bool TXNUndoInsertItemsInfo::RequiresFullReformat1(TXNEditXNData& d) {
+  return d.CalculateMinItemsWidthPlusEx(ItemNo, ItemNo + Count - 1) >= d.DocumentWidth;
+}
+
+void TXNUndoInsertItemsInfo::Undo(TXNEditXNData& d) { d.Do_DeleteItems(ItemNo, ItemNo + Count - 1, FR); }
+
+void TXNUndoNewLineInfo::Undo(TXNEditXNData& d) {
+  d.Do_NewLineRestore(ItemNo, WasSameAsPrev, FWasStyle, WasParaNo, FR);
+}
+
+void TXNUndoParaListInfo::SetItemsRange(int& StartItem, int& EndItem, TXNEditXNData&) {
+  StartItem = StartItemNo;
+  EndItem = StartItemNo + static_cast<int>(List.size());
+}
+
+void TXNUndoParaListInfo::Undo(TXNEditXNData& d) { d.Do_ParaValues(StartItemNo, List, ListStyleList, StyleNos, FR); }
+
+bool TXNUndoStyleCssInfo::RequiresFullReformat2(TXNEditXNData& d) { return d.NFR2(ItemNo, FOldWidth); }
+
+void TXNUndoStyleCssInfo::Undo(TXNEditXNData& d) {
+  FOldWidth = d.CalculateMinItemWidthPlusEx(ItemNo);
+  d.Do_StyleCss(ItemNo, FStyleNo, FHtmlStyle);
+}
+
+void TXNUndoModifyItemInfo::Undo(TXNEditXNData& d) { d.Do_ModifyItem(ItemNo, s, std::move(Item)); }
+
 // --- Groups ---
 
 void TXNUndoInfos::Undo(TXNEditXNData& d, bool Reformat) {

@@ -6,14 +6,19 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "richtext/layout/formatted_data.h"
+#include "richtext/model/field_style.h"
 
 namespace lumen {
 
 class TXNEditXNData;
+
+// Items with their texts, as undo records keep them.
+using TXNItemList = std::vector<std::pair<std::string, std::unique_ptr<TCustomXNItemInfo>>>;
 class TXNUndoList;
 
 enum TXNUndoType : uint8_t {
@@ -127,6 +132,102 @@ class TXNRedoTypingInfo : public TXNUndoSubStringInfo {
   void Undo(TXNEditXNData& XNData) override;
   int OldWidth = 0;
   bool Unicode = false;
+};
+
+class TXNUndoItemInfo : public TXNUndoStringInfo {
+ public:
+  std::unique_ptr<TCustomXNItemInfo> Item;
+};
+
+class TXNUndoDeleteItemInfo : public TXNUndoItemInfo {
+ public:
+  bool RequiresFullReformat2(TXNEditXNData& XNData) override;
+  void Undo(TXNEditXNData& XNData) override;
+  int ItemsAdded() override { return 1; }
+  bool FR = false;
+};
+
+class TXNUndoStringItemListInfo : public TXNUndoInfo {
+ public:
+  TXNItemList List;
+};
+
+class TXNUndoItemRangeInfo : public TXNUndoStringItemListInfo {
+ public:
+  void SetItemsRange(int& StartItem, int& EndItem, TXNEditXNData& XNData) override;
+  int StartItemNo = 0;
+  int LastAffectedItemNo = -1;
+};
+
+// Deleted items, the last first.
+class TXNUndoDeleteItemsInfo : public TXNUndoItemRangeInfo {
+ public:
+  bool RequiresFullReformat2(TXNEditXNData& XNData) override;
+  void Undo(TXNEditXNData& XNData) override;
+  int ItemsAdded() override { return static_cast<int>(List.size()); }
+  int EndItemNo = 0;
+  bool FR = false;
+};
+
+class TXNUndoInsertItemInfo : public TXNUndoItemNoInfo {
+ public:
+  bool RequiresFullReformat1(TXNEditXNData& XNData) override;
+  bool RequiresFullReformat2(TXNEditXNData&) override { return FR; }
+  void Undo(TXNEditXNData& XNData) override;
+  int ItemsAdded() override { return -1; }
+  bool FR = false;
+};
+
+class TXNUndoInsertItemsInfo : public TXNUndoItemNoInfo {
+ public:
+  bool RequiresFullReformat1(TXNEditXNData& XNData) override;
+  bool RequiresFullReformat2(TXNEditXNData&) override { return FR; }
+  void Undo(TXNEditXNData& XNData) override;
+  int ItemsAdded() override { return -Count; }
+  bool FR = false;
+  int Count = 0;
+};
+
+class TXNUndoNewLineInfo : public TXNUndoItemNoInfo {
+ public:
+  bool RequiresFullReformat2(TXNEditXNData&) override { return FR; }
+  void Undo(TXNEditXNData& XNData) override;
+  bool FR = false;
+  TXnFieldStyle FWasStyle;
+  bool WasSameAsPrev = false;
+  int WasParaNo = 0;
+};
+
+class TXNUndoListInfo : public TXNUndoInfo {
+ public:
+  std::vector<int> List;
+  std::vector<TXnFieldStyle> ListStyleList;
+};
+
+// Former paragraph values of a range: paragraph numbers, and, when the
+// change replaced them, field styles and text style numbers.
+class TXNUndoParaListInfo : public TXNUndoListInfo {
+ public:
+  bool RequiresFullReformat2(TXNEditXNData&) override { return FR; }
+  void SetItemsRange(int& StartItem, int& EndItem, TXNEditXNData& XNData) override;
+  void Undo(TXNEditXNData& XNData) override;
+  bool FR = false;
+  int StartItemNo = 0;
+  std::vector<int> StyleNos;
+};
+
+class TXNUndoStyleCssInfo : public TXNUndoItemNoInfo {
+ public:
+  bool RequiresFullReformat2(TXNEditXNData& XNData) override;
+  void Undo(TXNEditXNData& XNData) override;
+  int FOldWidth = 0;
+  TXnFieldStyle FHtmlStyle;
+  int FStyleNo = 0;
+};
+
+class TXNUndoModifyItemInfo : public TXNUndoItemInfo {
+ public:
+  void Undo(TXNEditXNData& XNData) override;
 };
 
 class TXNUndoChangeTextInfo : public TXNUndoStringInfo {

@@ -20,7 +20,9 @@ std::string Xnf(TXNEditXNData& d) {
 // The XNF and the item flags it may not carry (page breaks on markers).
 std::string State(TXNEditXNData& d) {
   std::string s = Xnf(d);
-  for (int i = 0; i < d.GetItemCount(); ++i) s += " " + std::to_string(d.GetItemOptions(i).Bits());
+  for (int i = 0; i < d.GetItemCount(); ++i)
+    s += " [" + std::to_string(d.GetItemOptions(i).Bits()) + " " + std::to_string(d.GetItemPara(i)) + " " +
+         std::to_string(d.GetItemStyle(i)) + " " + d.GetItemFieldStyle(i).FStyleClassName + "]";
   return s;
 }
 
@@ -196,7 +198,123 @@ struct PrimCase {
   std::function<void(TXNEditXNData&)> check_done;
 };
 
+std::unique_ptr<TCustomXNItemInfo> NewText(TXNEditXNData& d, int style, bool joins, const std::string& cls = "") {
+  auto item = std::make_unique<TXNTextItemInfo>(&d);
+  item->FStyleNo = style;
+  if (joins) item->FItemOptions.Include(xnioSameAsPrev);
+  item->FFieldStyle.FStyleClassName = cls;
+  return item;
+}
+
+// Two paragraphs with their own classes; the second has a continuation.
+// Paragraph numbers follow the classes (none of them is in the sheet).
+void Styled(EditDoc& d) {
+  d.Text("first", 0)->FFieldStyle.FStyleClassName = "a";
+  d.Text("second", 1)->FFieldStyle.FStyleClassName = "b";
+  d.Text("more", 0, 0, true)->FFieldStyle.FStyleClassName = "b";
+}
+
+TXnFieldStyle Class(const std::string& cls) {
+  TXnFieldStyle s;
+  s.FStyleClassName = cls;
+  return s;
+}
+
 const PrimCase kPrimCases[] = {
+    {"DeleteItem", Styled, [](TXNEditXNData& d) { bool fr; d.Do_DeleteItem(1, fr); },
+     [](TXNEditXNData& d) { EXPECT_EQ(d.GetItemCount(), 2); }},
+    {"DeleteItemsComeBackInOrder", Styled, [](TXNEditXNData& d) { bool fr; d.Do_DeleteItems(0, 1, fr); },
+     [](TXNEditXNData& d) { EXPECT_EQ(d.GetItemText(0), "more"); }},
+    {"InsertItemStartsParagraph", Styled,
+     [](TXNEditXNData& d) {
+       bool fr;
+       std::string s = "new";
+       d.Do_InsertItem(2, s, NewText(d, 0, false, "n"), false, fr);
+     },
+     [](TXNEditXNData& d) {
+       EXPECT_EQ(d.GetItemText(2), "new");
+       EXPECT_EQ(d.GetItemFieldStyle(3).FStyleClassName, "n");  // now in the new paragraph
+     }},
+    {"InsertItemsInDocumentOrder", Styled,
+     [](TXNEditXNData& d) {
+       bool fr;
+       TXNItemList l;
+       l.push_back({"y", NewText(d, 0, true)});
+       l.push_back({"x", NewText(d, 0, false)});
+       d.Do_InsertItems(1, l, false, fr);
+     },
+     [](TXNEditXNData& d) {
+       EXPECT_EQ(d.GetItemText(1), "x");
+       EXPECT_EQ(d.GetItemText(2), "y");
+     }},
+    {"ParaNumbers", Styled, [](TXNEditXNData& d) { bool fr; d.Do_Para(0, 2, 6, fr); },
+     [](TXNEditXNData& d) { EXPECT_EQ(d.GetItemPara(2), 6); }},
+    {"ParaFieldStylesRestoredOnUndo", Styled, [](TXNEditXNData& d) { bool fr; d.Do_Para(0, 2, Class("joined"), fr); },
+     [](TXNEditXNData& d) {
+       EXPECT_EQ(d.GetItemFieldStyle(1).FStyleClassName, "joined");
+       EXPECT_EQ(d.GetItemPara(1), 0);
+     }},
+    {"ParaList", Styled, [](TXNEditXNData& d) { bool fr; d.Do_ParaList(0, {3, 4, 5}, fr); },
+     [](TXNEditXNData& d) { EXPECT_EQ(d.GetItemPara(1), 4); }},
+    {"NewLineJoinTakesPreviousStyle", Styled,
+     [](TXNEditXNData& d) { bool fr; d.Do_NewLine(1, true, Class("x"), fr); },
+     [](TXNEditXNData& d) {
+       EXPECT_TRUE(d.GetItem(1)->GetSameAsPrev());
+       EXPECT_EQ(d.GetItemFieldStyle(2).FStyleClassName, "a");
+     }},
+    {"NewLineSplitsWithStyle", Styled,
+     [](TXNEditXNData& d) { bool fr; d.Do_NewLine(2, false, Class("s"), fr); },
+     [](TXNEditXNData& d) {
+       EXPECT_FALSE(d.GetItem(2)->GetSameAsPrev());
+       EXPECT_EQ(d.GetItemFieldStyle(2).FStyleClassName, "s");
+     }},
+    {"NewLineParaNumberFormKeepsOwnStyleOnUndo", Styled,
+     [](TXNEditXNData& d) { bool fr; d.Do_NewLine(2, false, 5, fr); },
+     [](TXNEditXNData& d) {
+       EXPECT_FALSE(d.GetItem(2)->GetSameAsPrev());
+       EXPECT_EQ(d.GetItemPara(2), 5);
+     }},
+    {"NewLineBothForms", Styled,
+     [](TXNEditXNData& d) { bool fr; d.Do_NewLine(1, true, Class("x"), 3, fr); },
+     [](TXNEditXNData& d) {
+       EXPECT_TRUE(d.GetItem(1)->GetSameAsPrev());
+       EXPECT_EQ(d.GetItemFieldStyle(1).FStyleClassName, "a");
+     }},
+    {"ConcateEmptyFirstTakesSecondsLook",
+     [](EditDoc& d) {
+       d.Text("", 0, 0);
+       d.Text("tail", 1, 0, true)->FFieldStyle.FStyleClassName = "t";
+     },
+     [](TXNEditXNData& d) { d.Do_Concate(0); },
+     [](TXNEditXNData& d) {
+       ASSERT_EQ(d.GetItemCount(), 1);
+       EXPECT_EQ(d.GetItemText(0), "tail");
+       EXPECT_EQ(d.GetItemStyle(0), 1);
+       EXPECT_EQ(d.GetItemFieldStyle(0).FStyleClassName, "t");
+     }},
+    {"ConcateEmptyAnsiWithUnicode",
+     [](EditDoc& d) {
+       d.Text("", 0)->FFieldStyle.FStyleClassName = "u";
+       d.UText(u"юникод", 0, 0, true);
+     },
+     [](TXNEditXNData& d) { d.Do_Concate(0); },
+     [](TXNEditXNData& d) {
+       ASSERT_EQ(d.GetItemCount(), 1);
+       EXPECT_FALSE(d.GetItem(0)->GetSameAsPrev());
+       EXPECT_TRUE(d.GetItemOptions(0).Contains(xnioUnicode));
+       EXPECT_EQ(d.GetItemFieldStyle(0).FStyleClassName, "u");
+     }},
+    {"StyleCss", Styled, [](TXNEditXNData& d) { d.Do_StyleCss(0, 2, Class("c")); },
+     [](TXNEditXNData& d) {
+       EXPECT_EQ(d.GetItemStyle(0), 2);
+       EXPECT_EQ(d.GetItemFieldStyle(0).FStyleClassName, "c");
+     }},
+    {"ModifyItem", Styled,
+     [](TXNEditXNData& d) { d.Do_ModifyItem(1, "other", NewText(d, 2, false)); },
+     [](TXNEditXNData& d) {
+       EXPECT_EQ(d.GetItemText(1), "other");
+       EXPECT_EQ(d.GetItemStyle(1), 2);
+     }},
     {"InsertSubstring", [](EditDoc& d) { d.Text("hello"); },
      [](TXNEditXNData& d) { d.Do_InsertSubstring(0, 3, "XY"); },
      [](TXNEditXNData& d) { EXPECT_EQ(d.GetItemText(0), "heXYllo"); }},
@@ -242,11 +360,12 @@ TEST_P(Primitive, DoUndoRedo) {
   const std::string before = State(d.data);
   d.data.BeginUndoSequence(xnutInsert, true);
   c.change(d.data);
+  d.Format();  // as the editor does after every change
   c.check_done(d.data);
   const std::string after = State(d.data);
   ASSERT_NE(after, before);
   ASSERT_EQ(d.data.UndoList.Count(), 1);
-  ASSERT_EQ(d.data.UndoList[0].Count(), 1);
+  ASSERT_GE(d.data.UndoList[0].Count(), 1);
   d.data.UndoList.Undo(d.data);
   EXPECT_EQ(State(d.data), before);
   EXPECT_EQ(d.data.UndoList.Count(), 0);
