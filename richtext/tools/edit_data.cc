@@ -174,7 +174,12 @@ void TXNEditXNData::Do_PageBreak(int ItemNo, bool PageBreak) {
     r->WasPageBreak = item->GetPageBreakBefore();
     list->AddInfo(std::move(r));
   }
-  item->SetPageBreakBefore(PageBreak);
+  // Only the page-break flag changes (a line break stays), so the record's
+  // one value is all that undoing needs.
+  if (PageBreak)
+    item->FItemOptions.Include(xnioPageBreakBefore);
+  else
+    item->FItemOptions.Exclude(xnioPageBreakBefore);
 }
 
 void TXNEditXNData::Do_ReformateRange(int StartNo, int EndNo, bool SuperReformat) {

@@ -11,20 +11,9 @@ namespace {
 
 using edit_testing::EditDoc;
 
-std::string Xnf(TXNEditXNData& d) {
-  std::string s;
-  d.SaveXNFToStream(s, clWhite, nullptr, nullptr, false);
-  return s;
-}
-
-// The XNF and the item flags it may not carry (page breaks on markers).
-std::string State(TXNEditXNData& d) {
-  std::string s = Xnf(d);
-  for (int i = 0; i < d.GetItemCount(); ++i)
-    s += " [" + std::to_string(d.GetItemOptions(i).Bits()) + " " + std::to_string(d.GetItemPara(i)) + " " +
-         std::to_string(d.GetItemStyle(i)) + " " + d.GetItemFieldStyle(i).FStyleClassName + "]";
-  return s;
-}
+using edit_testing::NewText;
+using edit_testing::State;
+using edit_testing::Xnf;
 
 std::unique_ptr<TXNUndoInfo> Record(TXNUndoAction a = xnuMisc) {
   auto r = std::make_unique<TXNUndoInfo>();
@@ -198,12 +187,10 @@ struct PrimCase {
   std::function<void(TXNEditXNData&)> check_done;
 };
 
-std::unique_ptr<TCustomXNItemInfo> NewText(TXNEditXNData& d, int style, bool joins, const std::string& cls = "") {
-  auto item = std::make_unique<TXNTextItemInfo>(&d);
-  item->FStyleNo = style;
-  if (joins) item->FItemOptions.Include(xnioSameAsPrev);
-  item->FFieldStyle.FStyleClassName = cls;
-  return item;
+TXnFieldStyle Class(const std::string& cls) {
+  TXnFieldStyle s;
+  s.FStyleClassName = cls;
+  return s;
 }
 
 // Two paragraphs with their own classes; the second has a continuation.
@@ -214,11 +201,6 @@ void Styled(EditDoc& d) {
   d.Text("more", 0, 0, true)->FFieldStyle.FStyleClassName = "b";
 }
 
-TXnFieldStyle Class(const std::string& cls) {
-  TXnFieldStyle s;
-  s.FStyleClassName = cls;
-  return s;
-}
 
 const PrimCase kPrimCases[] = {
     {"DeleteItem", Styled, [](TXNEditXNData& d) { bool fr; d.Do_DeleteItem(1, fr); },
@@ -229,7 +211,7 @@ const PrimCase kPrimCases[] = {
      [](TXNEditXNData& d) {
        bool fr;
        std::string s = "new";
-       d.Do_InsertItem(2, s, NewText(d, 0, false, "n"), false, fr);
+       d.Do_InsertItem(2, s, NewText(d, 0, false, Class("n")), false, fr);
      },
      [](TXNEditXNData& d) {
        EXPECT_EQ(d.GetItemText(2), "new");
@@ -337,6 +319,16 @@ const PrimCase kPrimCases[] = {
        d.Do_BR(1, true, fr);
      },
      [](TXNEditXNData& d) { EXPECT_TRUE(d.GetItem(1)->GetBR()); }},
+    {"PageBreakKeepsLineBreak",
+     [](EditDoc& d) {
+       d.Text("one");
+       d.Text("two")->FItemOptions.Include(xnioBR);
+     },
+     [](TXNEditXNData& d) { d.Do_PageBreak(1, true); },
+     [](TXNEditXNData& d) {
+       EXPECT_TRUE(d.GetItem(1)->GetPageBreakBefore());
+       EXPECT_TRUE(d.GetItem(1)->GetBR());
+     }},
     {"PageBreakAfterMarkerGoesToMarker",
      [](EditDoc& d) {
        d.Text("one");
