@@ -5,6 +5,7 @@
 // std::runtime_error ("Undo error"); the editor control beeps at its event
 // boundary.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -107,6 +108,24 @@ class TXNEditXNData : public TVellumXNData {
   void Do_Concate(int FirstItemNo);
   void Do_StyleCss(int ItemNo, int StyleNo, const TXnFieldStyle& HtmlStyle);
   void Do_ModifyItem(int ItemNo, const std::string& s, std::unique_ptr<TCustomXNItemInfo> Item);
+
+  // --- Items for insertion ---
+  std::unique_ptr<TCustomXNItemInfo> CreateTextItem(intptr_t Tag, int ParaStyle, int FontStyle, bool SameAsPrev,
+                                                    bool BR);
+  // A CSS table id of 0 or less in HtmlStyle becomes the sheet's current one.
+  std::unique_ptr<TCustomXNItemInfo> CreateTextItem(TXnFieldStyle& HtmlStyle, bool SameAsPrev, bool BR);
+  std::unique_ptr<TCustomXNItemInfo> CreateTextItem2(const TCustomXNItemInfo& Source, bool SameAsPrev, bool BR);
+  TCustomXNItemInfo* InsString(std::string s, int Index, TXnFieldStyle& HtmlStyle, bool SameAsPrev, bool BR,
+                               bool& FullReformat);
+  TCustomXNItemInfo* InsString2(std::string s, int Index, const TCustomXNItemInfo& Source, bool SameAsPrev,
+                                bool BR, bool& FullReformat);
+  TCustomXNItemInfo* InsEmptyString(int Index, TXnFieldStyle& HtmlStyle, bool SameAsPrev, bool BR);
+  // A copy of the list marker that starts ReferenceItemNo's paragraph,
+  // continuing its numbering, at InsertItemNo; false without one.
+  bool ReplicateMarker(int ReferenceItemNo, int InsertItemNo, bool& FullReformat, bool EditFlag);
+  // After an edit: the whole document when the width rule asks and the
+  // width changed, else the touched paragraphs.
+  void Reformat_(bool FullFormat, int StartDrawItem, int EndDrawItem, int ItemsAdded);
 
   int GetParaEndItemNo(int ItemNo) const;
   void SetParaStyle(int StartItemNo, int EndItemNo, int ParaNo, bool& FullReformat);
