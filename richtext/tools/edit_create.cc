@@ -101,4 +101,36 @@ void TXNEditXNData::Reformat_(bool FullFormat, int StartDrawItem, int EndDrawIte
   FormatParasExact(StartDrawItem, EndDrawItem, ItemsAdded, false);
 }
 
+void TXNEditXNData::Reformat(bool FullFormat, bool ForceFormat, bool NoScroll, int ItemNo, bool UpdateView) {
+  int caretItem = -1, caretOffs = 0;
+  if (CaretDrawItemNo >= 0 && CaretOffs >= 0 && CaretOffs < static_cast<int>(CharEnds.size()))
+    DrawItem2Item(CharEnds[CaretOffs].DrawItemNo, CharEnds[CaretOffs].Offset, caretItem, caretOffs);
+  if (FullFormat) {
+    Format_(true, ForceFormat, NoScroll, 0, GetCanvas(), false, false);
+    Invalidate();
+  } else {
+    int di = 0;
+    if (ItemNo == caretItem)
+      di = CaretDrawItemNo;
+    else
+      Item2FirstDrawItem(ItemNo, di);
+    FormatParas(di, di, 0);
+  }
+  if (caretItem >= 0 && caretItem < GetItemCount()) {
+    int di = 0, dio = 0;
+    Item2DrawItem(caretItem, caretOffs, di, dio);
+    CaretDrawItemNo = di;
+    OnChangeCaretLine(dio - 2);
+  }
+  ChangeCaret(false, UpdateView, false, UpdateView);
+}
+
+void TXNEditXNData::BeginItemModify(int ItemNo, int& ModifyData) { ModifyData = CalculateMinItemWidthPlusEx(ItemNo); }
+
+void TXNEditXNData::EndItemModify(int ItemNo, int ModifyData) {
+  const int now = CalculateMinItemWidthPlusEx(ItemNo);
+  const bool full = now != ModifyData && (ModifyData >= DocumentWidth || now > DocumentWidth);
+  Reformat(full, true, false, ItemNo, true);
+}
+
 }  // namespace lumen

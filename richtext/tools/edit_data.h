@@ -126,6 +126,13 @@ class TXNEditXNData : public TVellumXNData {
   // After an edit: the whole document when the width rule asks and the
   // width changed, else the touched paragraphs.
   void Reformat_(bool FullFormat, int StartDrawItem, int EndDrawItem, int ItemsAdded);
+  // For an item that changed itself: the whole document or the item's
+  // paragraphs, keeping the caret where it was.
+  void Reformat(bool FullFormat, bool ForceFormat, bool NoScroll, int ItemNo, bool UpdateView);
+  // Around a direct change of an item: its section's minimum width before,
+  // and the reformat the change needs after.
+  void BeginItemModify(int ItemNo, int& ModifyData);
+  void EndItemModify(int ItemNo, int ModifyData);
 
   int GetParaEndItemNo(int ItemNo) const;
   void SetParaStyle(int StartItemNo, int EndItemNo, int ParaNo, bool& FullReformat);

@@ -96,3 +96,31 @@ TEST(Reformat, TouchedParagraphOnlyOrWholeDocumentByWidth) {
 
 }  // namespace
 }  // namespace lumen
+
+namespace lumen {
+namespace {
+
+TEST(ItemModify, ReformatsTheItemAndKeepsTheCaret) {
+  edit_testing::EditDoc d;
+  d.Text("ab");
+  d.Text("cd");
+  d.Format();
+  d.data.SetCaretToItem(1, 2);
+  int data = 0;
+  d.data.BeginItemModify(0, data);
+  d.data.SetItemText(0, "abcdef");
+  d.data.EndItemModify(0, data);
+  EXPECT_EQ(d.data.DrawItems[0].Length, 6);
+  EXPECT_EQ(d.data.GetCurItemNo(), 1);
+  EXPECT_EQ(d.data.GetOffsetInCurItem(), 2);
+  // Wider than the window in a no-wrap paragraph: the whole document.
+  d.data.GetItem(0)->FParaNo = 4;
+  d.data.BeginItemModify(0, data);
+  d.data.SetItemText(0, std::string(70, 'w'));
+  d.data.EndItemModify(0, data);
+  EXPECT_GE(d.data.DocumentWidth, 70 * 6);
+  EXPECT_EQ(d.data.GetOffsetInCurItem(), 2);
+}
+
+}  // namespace
+}  // namespace lumen
