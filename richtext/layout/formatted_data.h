@@ -245,7 +245,7 @@ class TCustomXNFormattedData : public TCustomXNData {
   bool GetItemClientCoords(int ItemNo, int& Left, int& Top);
 
   // --- Selection ---
-  void Deselect(bool MakeEvent);
+  virtual void Deselect(bool MakeEvent);
   void SelectAll();
   bool SelectionExists(bool AllowReset);
   void GetSelBounds(int& StartNo, int& EndNo, int& StartOffs, int& EndOffs, bool Normalize) const;
@@ -269,6 +269,19 @@ class TCustomXNFormattedData : public TCustomXNData {
   void InvalidateJumpRect(int id);
   void ClearLastJump();
   void ClearJumps();
+
+  // --- Keyboard focus ---
+  // The next item from ItemNo that takes the focus, or -1; TopLevelXNData
+  // and TopLevelItemNo name where the focus really lands (a cell of a
+  // table item may hold it).
+  int GetNextFocusedItem(int ItemNo, bool GoForward, TCustomXNData*& TopLevelXNData,
+                         int& TopLevelItemNo);
+  void ClearFocus();
+  virtual void AdjustFocus(int NewFocusedItemNo, TCustomXNData* TopLevelXNData,
+                           int TopLevelItemNo) {
+    (void)TopLevelXNData, (void)TopLevelItemNo;
+    FocusedItemNo = NewFocusedItemNo;
+  }
 
   // --- Search ---
   bool SearchText(bool Down, bool MatchCase, bool WholeWord, std::string s);

@@ -634,4 +634,38 @@ bool TCustomXNFormattedData::SearchText(bool Down, bool MatchCase, bool WholeWor
   return false;
 }
 
+// --- Keyboard focus ----------------------------------------------------------------------------
+
+int TCustomXNFormattedData::GetNextFocusedItem(int ItemNo, bool GoForward,
+                                               TCustomXNData*& TopLevelXNData,
+                                               int& TopLevelItemNo) {
+  const int n = GetItemCount();
+  if (FocusedItemNo < -1 || FocusedItemNo >= n) FocusedItemNo = -1;
+  auto takes_focus = [&](int i) { return GetItem(i)->GetBoolValue(xnbpAllowsFocus); };
+  int i;
+  if (GoForward) {
+    i = ItemNo;
+    if (ItemNo == -1 || (ItemNo >= 0 && ItemNo < n && takes_focus(ItemNo))) ++i;
+    if (i < 0) i = 0;
+  } else {
+    i = ItemNo == -1 ? n : ItemNo;
+    if (i >= n || (i >= 0 && takes_focus(i))) --i;
+    if (i >= n) i = n - 1;
+  }
+  for (; i >= 0 && i < n; i += GoForward ? 1 : -1) {
+    if (takes_focus(i)) {
+      TopLevelXNData = this;
+      TopLevelItemNo = i;
+      return i;
+    }
+    if (GetItem(i)->MoveFocus(GoForward, TopLevelXNData, TopLevelItemNo)) return i;
+  }
+  return -1;
+}
+
+void TCustomXNFormattedData::ClearFocus() {
+  if (FocusedItemNo < -1 || FocusedItemNo >= GetItemCount()) FocusedItemNo = -1;
+  if (FocusedItemNo != -1) GetItem(FocusedItemNo)->ClearFocus();
+}
+
 }  // namespace lumen

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "richtext/layout/background.h"
 #include "richtext/layout/formatted_data.h"
@@ -29,6 +30,13 @@ class TXNViewWindow {
 
 enum TXNTabNavigationType : uint8_t { xntnNone = 0, xntnTab, xntnCtrlTab };
 
+// Where the keyboard focus came from when the view walks its items.
+enum class TXNTabFrom : uint8_t { Nowhere, View, OtherControl };
+// What the view does after a walk: keep the focus, take the focus itself,
+// hand it to the next control (wrapping round into the view's own items
+// when there is no other and an item had the focus).
+enum class TXNTabResult : uint8_t { Stay, FocusView, LeaveView, LeaveViewOrWrap };
+
 // Keyboard focus among focusable items and buffered painting.
 class TXNControlData : public TCustomXNFormattedData {
  public:
@@ -39,8 +47,23 @@ class TXNControlData : public TCustomXNFormattedData {
   void PaintBuffered(Canvas& Canvas, const Rect& Clip, const TXNBackground& Background,
                      TColor BackColor);
 
+  // Moves the item focus one step with Tab (Shift: backwards).
+  TXNTabResult DoTabNavigation(bool Shift, TXNTabFrom PrevCtrl);
+  // The focus rectangle of the focused item, drawn on a surface whose
+  // origin is Clip's top-left corner (client coordinates).
+  void DrawFocusedRect(Canvas& Canvas, const Rect& Clip);
+  // Client rectangles of the focus rectangle; empty without a focused item
+  // that shows one.
+  std::vector<Rect> FocusRects();
+  void ExecuteFocused();
+
+  void AdjustFocus(int NewFocusedItemNo, TCustomXNData* TopLevelXNData,
+                   int TopLevelItemNo) override;
+  void Deselect(bool MakeEvent) override;
+  void ClearTemporal() override;
+
   int TopLevelFocusedItemNo = -1;
-  TCustomXNFormattedData* TopLevelFocusedXNData = nullptr;
+  TCustomXNData* TopLevelFocusedXNData = nullptr;
   TXNTabNavigationType TabNavigation = xntnTab;
 };
 

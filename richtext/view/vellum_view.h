@@ -62,6 +62,8 @@ class TXnVellum : public QAbstractScrollArea, public TXNViewWindow {
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   void wheelEvent(QWheelEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
   void leaveEvent(QEvent* e) override;
   void scrollContentsBy(int dx, int dy) override;
   void timerEvent(QTimerEvent* e) override;
@@ -71,6 +73,10 @@ class TXnVellum : public QAbstractScrollArea, public TXNViewWindow {
   template <typename F>
   void Guard(F&& f);
   void Dispatch(const TXNMessageData& m);
+  // Tab among the focusable items; false when the key is not the view's.
+  bool TabKey(QKeyEvent* e);
+  void AfterTab(TXNTabResult Result, bool Back);
+  void RepaintIfSelectionColoursDiffer();
 
   QtCanvas measure_;  // layout measures here; painting gets its own surface
   std::unique_ptr<TVellumXNData> data_;

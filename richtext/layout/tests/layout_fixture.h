@@ -105,6 +105,20 @@ inline TCustomXNItemInfo* AddText(TCustomXNData& data, std::string text, int sty
   return added;
 }
 
+// A text item that takes the keyboard focus, like a form field would, and
+// counts what it is told.
+class FocusItem : public TXNTextItemInfo {
+ public:
+  using TXNTextItemInfo::TXNTextItemInfo;
+  bool GetBoolValue(TXNItemBoolProperty p) const override {
+    return p == xnbpAllowsFocus || TXNTextItemInfo::GetBoolValue(p);
+  }
+  void Focusing() override { ++focusing; }
+  void ClearFocus() override { ++cleared; }
+  void Execute(TCustomXNData*) override { ++executed; }
+  int focusing = 0, cleared = 0, executed = 0;
+};
+
 struct Doc {
   Doc() : data(&sheet) {
     SetUpSheet(sheet);

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -190,6 +192,94 @@ TEST_F(ViewFixture, WheelAndKeysScrollInUnits) {
   Shot("vellum_view_scrolled.png");
   QTest::keyClick(&view, Qt::Key_End);
   EXPECT_EQ(d.GetVOffs() + view.viewport()->height() >= d.DocumentHeight - d.FSmallStep, true);
+}
+
+// A form: an edit, the view holding plain text and two focusable items
+// (items 1 and 3), another edit.
+struct TabForm {
+  explicit TabForm(bool alone) {
+    SetUpSheet(sheet);
+    auto* layout = new QVBoxLayout(&form);
+    if (!alone) layout->addWidget(before = new QLineEdit);
+    view = new TXnVellum(&sheet);
+    layout->addWidget(view);
+    if (!alone) layout->addWidget(after = new QLineEdit);
+    TVellumXNData& d = view->XNData();
+    for (int i = 0; i < 5; ++i) {
+      std::unique_ptr<TXNTextItemInfo> item;
+      if (i % 2) {
+        auto f = std::make_unique<layout_testing::FocusItem>(&d);
+        focus[i / 2] = f.get();
+        item = std::move(f);
+      } else {
+        item = std::make_unique<TXNTextItemInfo>(&d);
+      }
+      item->FItemParaState = xnipsStart;
+      d.AddItem("Item " + std::to_string(i), std::move(item));
+    }
+    form.resize(300, 300);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    view->Format();
+    QApplication::processEvents();
+  }
+  QWidget* Focused() const { return QApplication::focusWidget(); }
+  QApplication& app = App();  // before any widget
+  TXNRStyle sheet;
+  QWidget form;
+  QLineEdit* before = nullptr;
+  QLineEdit* after = nullptr;
+  TXnVellum* view = nullptr;
+  layout_testing::FocusItem* focus[2] = {};
+};
+
+TEST(VellumViewTab, TabWalksTheItemsBetweenTheFormsControls) {
+  TabForm f(false);
+  TVellumXNData& d = f.view->XNData();
+  f.before->setFocus(Qt::OtherFocusReason);
+  QApplication::processEvents();
+  ASSERT_EQ(f.Focused(), f.before);
+  QTest::keyClick(f.before, Qt::Key_Tab);
+  EXPECT_EQ(f.Focused(), f.view);
+  EXPECT_EQ(d.FocusedItemNo, 1);
+  QTest::keyClick(f.view, Qt::Key_Tab);
+  EXPECT_EQ(d.FocusedItemNo, 3);
+  QTest::keyClick(f.view, Qt::Key_Return);
+  EXPECT_EQ(f.focus[1]->executed, 1);
+  QTest::keyClick(f.view, Qt::Key_Tab);
+  EXPECT_EQ(f.Focused(), f.after);
+  EXPECT_EQ(d.FocusedItemNo, -1);
+  // Shift+Tab from the next control enters at the last item.
+  QTest::keyClick(f.after, Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(f.Focused(), f.view);
+  EXPECT_EQ(d.FocusedItemNo, 3);
+  QTest::keyClick(f.view, Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(d.FocusedItemNo, 1);
+  // A click focuses the view without moving the item focus; the next Tab
+  // walks on.
+  f.before->setFocus(Qt::OtherFocusReason);
+  QTest::mouseClick(f.view->viewport(), Qt::LeftButton, {}, QPoint(250, 250));
+  EXPECT_EQ(f.Focused(), f.view);
+  QTest::keyClick(f.view, Qt::Key_Tab);
+  EXPECT_EQ(d.FocusedItemNo, 3);
+}
+
+TEST(VellumViewTab, AViewAloneWrapsRoundItsItems) {
+  TabForm f(true);
+  TVellumXNData& d = f.view->XNData();
+  f.view->clearFocus();  // the window gave it the focus when shown
+  f.view->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  EXPECT_EQ(d.FocusedItemNo, 1);
+  QTest::keyClick(f.view, Qt::Key_Tab);
+  EXPECT_EQ(d.FocusedItemNo, 3);
+  QTest::keyClick(f.view, Qt::Key_Tab);
+  EXPECT_EQ(d.FocusedItemNo, 1);
+  EXPECT_EQ(f.Focused(), f.view);
+  // With navigation off Tab is not the view's to take.
+  d.TabNavigation = xntnNone;
+  QTest::keyClick(f.view, Qt::Key_Tab);
+  EXPECT_EQ(d.FocusedItemNo, 1);
 }
 
 TEST(VellumViewNoSheet, SaysTheStyleIsMissing) {
