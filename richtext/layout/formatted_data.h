@@ -235,6 +235,7 @@ class TCustomXNFormattedData : public TCustomXNData {
   // surface origin at the clip rectangle's top-left corner. The background
   // is the caller's.
   void PaintTo(Canvas& Canvas, Rect AClipRect);
+  int ControlWidth();
 
   // --- Hit testing (document coordinates unless said) ---
   int FindDrawItemAtPos(int X, int Y) const;
