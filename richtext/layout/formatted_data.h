@@ -224,6 +224,21 @@ class TCustomXNFormattedData : public TCustomXNData {
   virtual void DoXNDblClick(const std::string& ClickedWord, int StyleNo) {
     (void)ClickedWord, (void)StyleNo;
   }
+  virtual bool IsAssignedXNMouseDown() { return false; }
+  virtual bool IsAssignedXNMouseUp() { return false; }
+  virtual bool IsAssignedXNRightClick() { return false; }
+  // ItemNo is the item under the mouse or -1; X, Y client coordinates.
+  virtual void DoXNMouseDown(TXNMouseButton Button, TXNShiftState Shift, int ItemNo, int X, int Y) {
+    (void)Button, (void)Shift, (void)ItemNo, (void)X, (void)Y;
+  }
+  virtual void DoXNMouseUp(TXNMouseButton Button, TXNShiftState Shift, int ItemNo, int X, int Y) {
+    (void)Button, (void)Shift, (void)ItemNo, (void)X, (void)Y;
+  }
+  // X, Y in screen coordinates.
+  virtual void DoXNRightClick(const std::string& ClickedWord, int StyleNo, int X, int Y) {
+    (void)ClickedWord, (void)StyleNo, (void)X, (void)Y;
+  }
+  virtual void ClientToScreen(int& X, int& Y) { (void)X, (void)Y; }
   virtual void DoSelect() {}
   virtual void DoOnSelection() {}
   virtual void Invalidate() {}

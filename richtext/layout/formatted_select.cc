@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "richtext/layout/formatted_data.h"
+#include "richtext/layout/vellum_data.h"
 #include "richtext/layout/xn_unicode.h"
 #include "richtext/model/capitalize.h"
 #include "richtext/model/style_sheet.h"
@@ -352,6 +353,8 @@ std::string TCustomXNFormattedData::GetSelText(bool Unicode) {
 
 void TCustomXNFormattedData::MouseDown(TXNMouseButton Button, TXNShiftState Shift, int X, int Y) {
   LastDIMovedAbove = FindDrawItemAtPos(X + GetHOffs(), Y + GetVOffs());
+  if (IsAssignedXNMouseDown())
+    DoXNMouseDown(Button, Shift, LastDIMovedAbove < 0 ? -1 : DrawItems[LastDIMovedAbove].ItemNo, X, Y);
   if (Button == mbLeft) {
     LastJumpDowned = -1;
     for (const TXNJumpInfo& j : Jumps) {
@@ -434,7 +437,7 @@ void TCustomXNFormattedData::MouseMove(TXNShiftState, int X, int Y) {
   }
 }
 
-void TCustomXNFormattedData::MouseUp(TXNMouseButton Button, TXNShiftState, int X, int Y) {
+void TCustomXNFormattedData::MouseUp(TXNMouseButton Button, TXNShiftState Shift, int X, int Y) {
   const bool DoNotJump = SelectionExists(true);
   State.Exclude(xnstIgnoreNextMouseDown);
   if (State.Contains(xnstMakingSelection) && Button == mbLeft) {
@@ -465,6 +468,25 @@ void TCustomXNFormattedData::MouseUp(TXNMouseButton Button, TXNShiftState, int X
     DoSelect();
   }
   LastDIMovedAbove = FindDrawItemAtPos(X + GetHOffs(), Y + GetVOffs());
+  const int ItemNo = LastDIMovedAbove < 0 ? -1 : DrawItems[LastDIMovedAbove].ItemNo;
+  if (!DoNotJump && (Button == mbLeft || Button == mbRight) && ItemNo >= 0 &&
+      GetItem(ItemNo)->GetBoolValue(xnbpAllowsFocus)) {
+    auto* root = dynamic_cast<TXNControlData*>(GetAbsoluteRootData());
+    if (root && root->TabNavigation != xntnNone) {
+      root->ClearFocus();
+      root->AdjustFocus(ItemNo, this, ItemNo);
+    }
+  }
+  if (IsAssignedXNMouseUp()) DoXNMouseUp(Button, Shift, ItemNo, X, Y);
+  if (Button == mbRight && IsAssignedXNRightClick()) {
+    std::string word;
+    int style = 0, item = -1, offs = 0;
+    if (FindWordAt(word, X, Y, style, item, offs)) {
+      int sx = X, sy = Y;
+      ClientToScreen(sx, sy);
+      DoXNRightClick(word, style, sx, sy);
+    }
+  }
   if (Button == mbLeft && LastJumpDowned != -1 && IsAssignedJump() && !DoNotJump) {
     const int id = LastJumpDowned;
     LastJumpDowned = -1;

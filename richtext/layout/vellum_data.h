@@ -26,6 +26,7 @@ class TXNViewWindow {
   virtual void ScrollBarsChanged() = 0;
   virtual void SetClipboard(const TXNClipboardPayload& Payload) = 0;
   virtual void SetCursor(int Cursor) { (void)Cursor; }
+  virtual void ClientToScreen(int& X, int& Y) { (void)X, (void)Y; }
 };
 
 enum TXNTabNavigationType : uint8_t { xntnNone = 0, xntnTab, xntnCtrlTab };
@@ -120,6 +121,21 @@ class TVellumXNData : public TXNControlData {
   void DoXNMouseMove(int id) override {
     if (OnXNMouseMove) OnXNMouseMove(id);
   }
+  bool IsAssignedXNMouseDown() override { return static_cast<bool>(OnXNMouseDown); }
+  bool IsAssignedXNMouseUp() override { return static_cast<bool>(OnXNMouseUp); }
+  bool IsAssignedXNRightClick() override { return static_cast<bool>(OnXNRightClick); }
+  void DoXNMouseDown(TXNMouseButton Button, TXNShiftState Shift, int ItemNo, int X, int Y) override {
+    if (OnXNMouseDown) OnXNMouseDown(Button, Shift, ItemNo, X, Y);
+  }
+  void DoXNMouseUp(TXNMouseButton Button, TXNShiftState Shift, int ItemNo, int X, int Y) override {
+    if (OnXNMouseUp) OnXNMouseUp(Button, Shift, ItemNo, X, Y);
+  }
+  void DoXNRightClick(const std::string& Word, int StyleNo, int X, int Y) override {
+    if (OnXNRightClick) OnXNRightClick(Word, StyleNo, X, Y);
+  }
+  void ClientToScreen(int& X, int& Y) override {
+    if (window_) window_->ClientToScreen(X, Y);
+  }
   void DoXNDblClick(const std::string& Word, int StyleNo) override {
     if (OnXNDblClick) OnXNDblClick(Word, StyleNo);
   }
@@ -168,6 +184,10 @@ class TVellumXNData : public TXNControlData {
   std::function<void(int)> OnJump;
   std::function<void(int)> OnXNMouseMove;
   std::function<void(const std::string&, int)> OnXNDblClick;
+  using MouseEvent = std::function<void(TXNMouseButton, TXNShiftState, int ItemNo, int X, int Y)>;
+  MouseEvent OnXNMouseDown;
+  MouseEvent OnXNMouseUp;
+  std::function<void(const std::string&, int Style, int X, int Y)> OnXNRightClick;
   std::function<void()> OnSelect;
   std::function<void()> OnCopy;
 

@@ -129,11 +129,33 @@ void TXnVellum::PostXNEvent(const TXNMessageData& Message) {
   QCoreApplication::postEvent(this, new XNEvent(Message));
 }
 
+void TXnVellum::ClientToScreen(int& X, int& Y) {
+  const QPoint p = viewport()->mapToGlobal(QPoint(X, Y));
+  X = p.x();
+  Y = p.y();
+}
+
 void TXnVellum::Dispatch(const TXNMessageData& m) {
   switch (m.Event) {
     case xnetXNDblClick: data_->DoXNDblClick(m.ClickedWord, m.StyleNo); break;
     case xnetJump: data_->DoJump(m.id); break;
-    case xnetMouseMove: data_->MouseMove(TXNShiftState{}, m.X, m.Y); break;
+    case xnetXNMouseUp: data_->DoXNMouseUp(m.Button, m.Shift, m.ItemNo, m.X, m.Y); break;
+    case xnetXNMouseDown: data_->DoXNMouseDown(m.Button, m.Shift, m.ItemNo, m.X, m.Y); break;
+    case xnetClick:
+      if (OnClick) OnClick();
+      break;
+    case xnetDblClick: {
+      const QPoint p = viewport()->mapFromGlobal(QCursor::pos());
+      data_->DblClick(p.x(), p.y());
+      break;
+    }
+    case xnetMouseMove: data_->MouseMove(m.Shift, m.X, m.Y); break;
+    case xnetDragDrop:
+      if (OnDragDrop) OnDragDrop(m.Obj, m.X, m.Y);
+      break;
+    case xnetEndDrag:
+      if (OnEndDrag) OnEndDrag(m.Obj, m.X, m.Y);
+      break;
     default: break;
   }
 }

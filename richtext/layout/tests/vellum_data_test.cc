@@ -264,6 +264,27 @@ TEST(ControlDataFocus, DeselectClearsTheFocusedItem) {
   EXPECT_EQ(v.focus[0]->executed, 0);
 }
 
+TEST(ControlDataFocus, AClickOnAFocusableItemFocusesIt) {
+  FocusView v;
+  const TXNDrawLineInfo& line = v.data.DrawItems[3];
+  ASSERT_EQ(line.ItemNo, 3);
+  auto click = [&] {
+    v.data.MouseDown(mbLeft, TXNShiftState{ssLeft}, line.Left + 2, line.Top + 2);
+    v.data.MouseUp(mbLeft, TXNShiftState{}, line.Left + 2, line.Top + 2);
+  };
+  v.data.TabNavigation = xntnNone;
+  click();
+  EXPECT_EQ(v.data.FocusedItemNo, -1);
+  v.data.TabNavigation = xntnTab;
+  click();
+  EXPECT_EQ(v.data.FocusedItemNo, 3);
+  EXPECT_EQ(v.data.TopLevelFocusedItemNo, 3);
+  EXPECT_EQ(v.data.TopLevelFocusedXNData, &v.data);
+  // Tab walks on from the clicked item.
+  EXPECT_EQ(v.data.DoTabNavigation(true, TXNTabFrom::View), TXNTabResult::Stay);
+  EXPECT_EQ(v.data.FocusedItemNo, 1);
+}
+
 // An item that shows the focus rectangle.
 class XorFocusItem : public FocusItem {
  public:

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -177,6 +179,104 @@ TEST_F(ViewFixture, PostedEventsArriveFromTheEventLoop) {
   EXPECT_TRUE(jumps.empty()) << "not before the loop runs";
   QApplication::processEvents();
   EXPECT_EQ(jumps, (std::vector<int>{7}));
+}
+
+TEST_F(ViewFixture, EveryPostedKindIsDispatched) {
+  TVellumXNData& d = view.XNData();
+  std::vector<std::string> got;
+  auto mouse = [&](const char* name) {
+    return [&got, name](TXNMouseButton b, TXNShiftState s, int item, int x, int y) {
+      got.push_back(std::string(name) + " " + std::to_string(b) + " " +
+                    std::to_string(s.Contains(ssShift)) + " " + std::to_string(item) + " " +
+                    std::to_string(x) + "," + std::to_string(y));
+    };
+  };
+  d.OnXNMouseDown = mouse("down");
+  d.OnXNMouseUp = mouse("up");
+  view.OnClick = [&] { got.push_back("click"); };
+  QObject source;
+  view.OnDragDrop = [&](QObject* o, int x, int y) {
+    got.push_back("drop " + std::to_string(o == &source) + " " + std::to_string(x) + "," + std::to_string(y));
+  };
+  view.OnEndDrag = [&](QObject* o, int x, int y) {
+    got.push_back("end " + std::to_string(o == &source) + " " + std::to_string(x) + "," + std::to_string(y));
+  };
+  auto post = [&](TXNEventType kind) {
+    TXNMessageData m;
+    m.Event = kind;
+    m.X = 3;
+    m.Y = 4;
+    m.ItemNo = 2;
+    m.Button = mbRight;
+    m.Shift.Include(ssShift);
+    m.Obj = &source;
+    m.ClickedWord = "fox";
+    m.id = 9;
+    view.PostXNEvent(m);
+  };
+  for (TXNEventType k : {xnetXNDblClick, xnetJump, xnetXNMouseUp, xnetXNMouseDown, xnetClick,
+                         xnetDragDrop, xnetEndDrag})
+    post(k);
+  post(static_cast<TXNEventType>(42));  // unknown kinds are dropped
+  EXPECT_TRUE(got.empty());
+  QApplication::processEvents();
+  EXPECT_EQ(words, (std::vector<std::string>{"fox"}));
+  EXPECT_EQ(jumps, (std::vector<int>{9}));
+  EXPECT_EQ(got, (std::vector<std::string>{"up 1 1 2 3,4", "down 1 1 2 3,4", "click",
+                                           "drop 1 3,4", "end 1 3,4"}));
+  // A posted double click reads the word under the mouse.
+  words.clear();
+  QCursor::setPos(view.viewport()->mapToGlobal(At(1, 6)));
+  post(xnetDblClick);
+  QApplication::processEvents();
+  if (view.viewport()->mapFromGlobal(QCursor::pos()) == At(1, 6))  // the platform may not move it
+    EXPECT_EQ(words, (std::vector<std::string>{"quick"}));
+}
+
+TEST_F(ViewFixture, MouseEventsNameTheItemAndRightClickTheWord) {
+  TVellumXNData& d = view.XNData();
+  std::vector<int> downs, ups;
+  d.OnXNMouseDown = [&](TXNMouseButton, TXNShiftState, int item, int, int) { downs.push_back(item); };
+  d.OnXNMouseUp = [&](TXNMouseButton, TXNShiftState, int item, int, int) { ups.push_back(item); };
+  std::string word;
+  QPoint at;
+  d.OnXNRightClick = [&](const std::string& w, int, int x, int y) {
+    word = w;
+    at = QPoint(x, y);
+  };
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, At(1, 6));
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(5, view.viewport()->height() - 2));
+  EXPECT_EQ(downs.front(), 1);
+  EXPECT_EQ(ups.front(), 1);
+  ASSERT_EQ(downs.size(), 2u);
+  QTest::mouseClick(view.viewport(), Qt::RightButton, {}, At(1, 12));
+  EXPECT_EQ(word, "brown");
+  EXPECT_EQ(at, view.viewport()->mapToGlobal(At(1, 12)));
+  EXPECT_EQ(downs.size(), 3u);
+}
+
+TEST_F(ViewFixture, DraggingBelowTheWindowScrollsOnTheTimer) {
+  TVellumXNData& d = view.XNData();
+  QWidget* vp = view.viewport();
+  const QPoint start = At(1, 1);
+  QTest::mousePress(vp, Qt::LeftButton, {}, start);
+  const QPoint below(start.x(), vp->height() + 40);
+  QMouseEvent move(QEvent::MouseMove, below, vp->mapToGlobal(below), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(vp, &move);
+  const int before = d.VPos;
+  // 10 units a tick, 100 ms apart; a slow machine gets more time.
+  QElapsedTimer waited;
+  waited.start();
+  while (d.VPos - before < 20 && waited.elapsed() < 3000) QTest::qWait(50);
+  EXPECT_GE(d.VPos - before, 20);
+  int sn, en, so, eo;
+  d.GetSelBounds(sn, en, so, eo, true);
+  EXPECT_GT(en, d.GetFirstVisible(d.GetVOffs())) << "the selection follows the scroll";
+  QTest::mouseRelease(vp, Qt::LeftButton, {}, below);
+  const int stopped = d.VPos;
+  QTest::qWait(250);
+  EXPECT_EQ(d.VPos, stopped) << "release stops the timer";
 }
 
 TEST_F(ViewFixture, WheelAndKeysScrollInUnits) {
