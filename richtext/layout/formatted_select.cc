@@ -318,34 +318,10 @@ void TCustomXNFormattedData::SetSelectionBounds(int StartItemNo, int StartItemOf
 
 std::string TCustomXNFormattedData::GetSelText(bool Unicode) {
   if (!SelectionExists(false)) return {};
-  int sn, so, en, eo;
-  GetSelectionBounds(sn, so, en, eo, true);
-  const uint32_t cp = GetDefaultCodePage();
   std::string out;
-  auto append = [&](const std::string& bytes, bool itemUnicode) {
-    if (itemUnicode == Unicode)
-      out += bytes;
-    else if (Unicode)
-      out += XNU_AnsiToUnicode(static_cast<int>(cp), bytes);
-    else
-      out += XNU_UnicodeToAnsi(static_cast<int>(cp), bytes);
-  };
-  for (int i = sn; i <= en; ++i) {
-    if (i > sn && IsParaStart(i)) append("\r\n", false);
-    const std::string& text = GetItemText(i);
-    if (GetItemStyle(i) < 0) {
-      const bool whole = (i > sn || so <= 0) && (i < en || eo >= 1);
-      if (whole) append(GetItem(i)->AsText(80, this, text, true, Unicode), Unicode);
-      continue;
-    }
-    const bool u = UnicodeItem(*this, i);
-    const int len = CharCount(text, u);
-    const int from = i == sn ? so : 1;
-    const int to = i == en ? eo - 1 : len;
-    if (to < from) continue;
-    const size_t unit = u ? 2 : 1;
-    append(text.substr(static_cast<size_t>(from - 1) * unit, static_cast<size_t>(to - from + 1) * unit), u);
-  }
+  // The selection limits come from XNFGetLimits, so the document's own
+  // plain-text writer does the work.
+  if (!SaveTextToStream("", out, 80, true, true, Unicode)) return {};
   return out;
 }
 
