@@ -16,6 +16,7 @@
 #include "richtext/layout/xn_unicode.h"
 #include "richtext/model/marker_item.h"
 #include "richtext/model/style_sheet.h"
+#include "richtext/model/web_objects.h"
 #include "richtext/view/vellum_view.h"
 #include "testing/test_output.h"
 
@@ -77,6 +78,11 @@ void AddListItem(TCustomXNData& d, TXNRStyle& sheet, int list, std::string text)
   Add(d, std::move(text), 0, 0, true);
 }
 
+// A web object continuing the line of the item before it.
+void AddWebObject(TCustomXNData& d, std::unique_ptr<TCustomXNItemInfo> item) {
+  item->FItemParaState = xnipsMiddle;
+  d.AddItem("", std::move(item));
+}
 
 struct ViewFixture : ::testing::Test {
   ViewFixture() : view((App(), SetUpSheet(sheet), &sheet)) {
@@ -93,6 +99,14 @@ struct ViewFixture : ::testing::Test {
     for (const char* text : {"First numbered item", "Second numbered item", "Third numbered item"})
       AddListItem(d, sheet, 0, text);
     for (const char* text : {"A bulleted item", "Another bulleted item"}) AddListItem(d, sheet, 1, text);
+    // Form fields show as pictures drawn on the view's own surface.
+    sheet.XnCanvas = d.GetCanvas();
+    Add(d, "Search: ", 0, 0);
+    AddWebObject(d, TXNDBFieldText::CreateEx(&d, "q", "fox", nullptr, nullptr, nullptr, 16, 0,
+                                             false, false, false));
+    Add(d, " ", 0, 0, true);
+    AddWebObject(d, TXNDBFieldButton::CreateEx(&d, "go", "Find", nullptr, nullptr, nullptr, false,
+                                               xnfbpSubmit));
     for (int i = 0; i < 30; ++i) Add(d, "Filler paragraph number " + std::to_string(i + 1), 0, 0);
     d.OnJump = [this](int id) { jumps.push_back(id); };
     d.OnXNDblClick = [this](const std::string& w, int) { words.push_back(w); };
@@ -136,6 +150,26 @@ TEST_F(ViewFixture, PaintsTheDocumentWithItsBackground) {
     }
   EXPECT_GT(tinted, 2000) << "the paragraph background";
   EXPECT_GT(reddish, 20) << "the red heading";
+
+  // The form fields' pictures stand where their lines are, at their size.
+  TVellumXNData& d = view.XNData();
+  const QImage vp = view.viewport()->grab().toImage();
+  int fields = 0;
+  for (int i = 0; i < d.DrawItems.Count(); ++i) {
+    const TXNDrawLineInfo& l = d.DrawItems[i];
+    const auto* field = dynamic_cast<const TXnDBCustomField*>(d.GetItem(l.ItemNo));
+    if (!field) continue;
+    ++fields;
+    ASSERT_FALSE(field->Image.IsNull());
+    EXPECT_EQ(l.Width, field->GetWidth());
+    EXPECT_GE(l.Width, field->Image.Width());
+    int ink = 0;
+    for (int y = l.Top; y < l.Top + l.Height; ++y)
+      for (int x = l.Left; x < l.Left + l.Width; ++x)
+        if (vp.pixelColor(x - d.GetHOffs(), y - d.GetVOffs()).lightness() < 200) ++ink;
+    EXPECT_GT(ink, l.Width) << "a frame at least, item " << l.ItemNo;
+  }
+  EXPECT_EQ(fields, 2);
 }
 
 TEST_F(ViewFixture, DragSelectsAndDoubleClickPicksAWord) {
