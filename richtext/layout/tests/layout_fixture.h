@@ -119,6 +119,23 @@ class FocusItem : public TXNTextItemInfo {
   int focusing = 0, cleared = 0, executed = 0;
 };
 
+// Five paragraphs "Item 0" to "Item 4"; items 1 and 3 take the focus and
+// are handed back in `focus`.
+inline void AddFocusItems(TCustomXNData& d, FocusItem* (&focus)[2]) {
+  for (int i = 0; i < 5; ++i) {
+    std::unique_ptr<TXNTextItemInfo> item;
+    if (i % 2) {
+      auto f = std::make_unique<FocusItem>(&d);
+      focus[i / 2] = f.get();
+      item = std::move(f);
+    } else {
+      item = std::make_unique<TXNTextItemInfo>(&d);
+    }
+    item->FItemParaState = xnipsStart;
+    d.AddItem("Item " + std::to_string(i), std::move(item));
+  }
+}
+
 struct Doc {
   Doc() : data(&sheet) {
     SetUpSheet(sheet);

@@ -151,18 +151,7 @@ class FocusContainer : public TXNTextItemInfo {
 // Items: 0 text, 1 focus, 2 text, 3 focus, 4 text.
 struct FocusView : View {
   FocusView() {
-    for (int i = 0; i < 5; ++i) {
-      std::unique_ptr<TXNTextItemInfo> item;
-      if (i % 2) {
-        auto f = std::make_unique<FocusItem>(&data);
-        focus[i / 2] = f.get();
-        item = std::move(f);
-      } else {
-        item = std::make_unique<TXNTextItemInfo>(&data);
-      }
-      item->FItemParaState = xnipsStart;
-      data.AddItem("item " + std::to_string(i), std::move(item));
-    }
+    layout_testing::AddFocusItems(data, focus);
     data.FormatView();
   }
   FocusItem* focus[2] = {};

@@ -339,18 +339,7 @@ struct TabForm {
     layout->addWidget(view);
     if (!alone) layout->addWidget(after = new QLineEdit);
     TVellumXNData& d = view->XNData();
-    for (int i = 0; i < 5; ++i) {
-      std::unique_ptr<TXNTextItemInfo> item;
-      if (i % 2) {
-        auto f = std::make_unique<layout_testing::FocusItem>(&d);
-        focus[i / 2] = f.get();
-        item = std::move(f);
-      } else {
-        item = std::make_unique<TXNTextItemInfo>(&d);
-      }
-      item->FItemParaState = xnipsStart;
-      d.AddItem("Item " + std::to_string(i), std::move(item));
-    }
+    layout_testing::AddFocusItems(d, focus);
     form.resize(300, 300);
     form.show();
     QApplication::setActiveWindow(&form);
