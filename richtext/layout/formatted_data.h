@@ -224,6 +224,21 @@ class TCustomXNFormattedData : public TCustomXNData {
   virtual void DoXNDblClick(const std::string& ClickedWord, int StyleNo) {
     (void)ClickedWord, (void)StyleNo;
   }
+  virtual bool IsAssignedXNMouseDown() { return false; }
+  virtual bool IsAssignedXNMouseUp() { return false; }
+  virtual bool IsAssignedXNRightClick() { return false; }
+  // ItemNo is the item under the mouse or -1; X, Y client coordinates.
+  virtual void DoXNMouseDown(TXNMouseButton Button, TXNShiftState Shift, int ItemNo, int X, int Y) {
+    (void)Button, (void)Shift, (void)ItemNo, (void)X, (void)Y;
+  }
+  virtual void DoXNMouseUp(TXNMouseButton Button, TXNShiftState Shift, int ItemNo, int X, int Y) {
+    (void)Button, (void)Shift, (void)ItemNo, (void)X, (void)Y;
+  }
+  // X, Y in screen coordinates.
+  virtual void DoXNRightClick(const std::string& ClickedWord, int StyleNo, int X, int Y) {
+    (void)ClickedWord, (void)StyleNo, (void)X, (void)Y;
+  }
+  virtual void ClientToScreen(int& X, int& Y) { (void)X, (void)Y; }
   virtual void DoSelect() {}
   virtual void DoOnSelection() {}
   virtual void Invalidate() {}
@@ -235,6 +250,7 @@ class TCustomXNFormattedData : public TCustomXNData {
   // surface origin at the clip rectangle's top-left corner. The background
   // is the caller's.
   void PaintTo(Canvas& Canvas, Rect AClipRect);
+  int ControlWidth();
 
   // --- Hit testing (document coordinates unless said) ---
   int FindDrawItemAtPos(int X, int Y) const;
@@ -245,7 +261,7 @@ class TCustomXNFormattedData : public TCustomXNData {
   bool GetItemClientCoords(int ItemNo, int& Left, int& Top);
 
   // --- Selection ---
-  void Deselect(bool MakeEvent);
+  virtual void Deselect(bool MakeEvent);
   void SelectAll();
   bool SelectionExists(bool AllowReset);
   void GetSelBounds(int& StartNo, int& EndNo, int& StartOffs, int& EndOffs, bool Normalize) const;
@@ -269,6 +285,19 @@ class TCustomXNFormattedData : public TCustomXNData {
   void InvalidateJumpRect(int id);
   void ClearLastJump();
   void ClearJumps();
+
+  // --- Keyboard focus ---
+  // The next item from ItemNo that takes the focus, or -1; TopLevelXNData
+  // and TopLevelItemNo name where the focus really lands (a cell of a
+  // table item may hold it).
+  int GetNextFocusedItem(int ItemNo, bool GoForward, TCustomXNData*& TopLevelXNData,
+                         int& TopLevelItemNo);
+  void ClearFocus();
+  virtual void AdjustFocus(int NewFocusedItemNo, TCustomXNData* TopLevelXNData,
+                           int TopLevelItemNo) {
+    (void)TopLevelXNData, (void)TopLevelItemNo;
+    FocusedItemNo = NewFocusedItemNo;
+  }
 
   // --- Search ---
   bool SearchText(bool Down, bool MatchCase, bool WholeWord, std::string s);

@@ -51,6 +51,12 @@ void PaintNonText(const TCustomXNItemInfo* item, const TXNRStyle& sheet, Canvas&
 
 }  // namespace
 
+// The width of the window the document shows in (a cell asks its root).
+int TCustomXNFormattedData::ControlWidth() {
+  auto* root = dynamic_cast<TCustomXNFormattedData*>(GetAbsoluteRootData());
+  return root ? root->GetWidth() : GetWidth();
+}
+
 void TCustomXNFormattedData::PaintTo(Canvas& c, Rect AClipRect) {
   TXNRStyle* sheetp = GetXNStyle();
   if (!sheetp || DrawItems.Count() == 0) return;
@@ -129,6 +135,9 @@ void TCustomXNFormattedData::PaintTo(Canvas& c, Rect AClipRect) {
     const int style = GetItemStyle(ItemNo);
     const TCustomXNItemInfo* item = GetItem(ItemNo);
     if (d.Top + d.Height + d.ExtraSpaceBelow <= shifted.top) continue;  // wholly above the clip
+    if ((i == 0 || DrawItems[i - 1].ItemNo != ItemNo) && item->GetPageBreakBefore() &&
+        GetOptions().Contains(xnoShowPageBreaks))
+      sheet.DrawPageBreak(c, d.Top - yshift - 1, xshift, xnpbPageBreak, ControlWidth());
     if (style < 0) {
       PaintNonText(item, sheet, c, d.Left - xshift, d.Top - yshift, d.Height);
       LastDrawnStyle = -1;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "richtext/layout/formatted_data.h"
+#include "richtext/layout/vellum_data.h"
 #include "richtext/layout/xn_unicode.h"
 #include "richtext/model/capitalize.h"
 #include "richtext/model/style_sheet.h"
@@ -317,34 +318,10 @@ void TCustomXNFormattedData::SetSelectionBounds(int StartItemNo, int StartItemOf
 
 std::string TCustomXNFormattedData::GetSelText(bool Unicode) {
   if (!SelectionExists(false)) return {};
-  int sn, so, en, eo;
-  GetSelectionBounds(sn, so, en, eo, true);
-  const uint32_t cp = GetDefaultCodePage();
   std::string out;
-  auto append = [&](const std::string& bytes, bool itemUnicode) {
-    if (itemUnicode == Unicode)
-      out += bytes;
-    else if (Unicode)
-      out += XNU_AnsiToUnicode(static_cast<int>(cp), bytes);
-    else
-      out += XNU_UnicodeToAnsi(static_cast<int>(cp), bytes);
-  };
-  for (int i = sn; i <= en; ++i) {
-    if (i > sn && IsParaStart(i)) append("\r\n", false);
-    const std::string& text = GetItemText(i);
-    if (GetItemStyle(i) < 0) {
-      const bool whole = (i > sn || so <= 0) && (i < en || eo >= 1);
-      if (whole) append(GetItem(i)->AsText(80, this, text, true, Unicode), Unicode);
-      continue;
-    }
-    const bool u = UnicodeItem(*this, i);
-    const int len = CharCount(text, u);
-    const int from = i == sn ? so : 1;
-    const int to = i == en ? eo - 1 : len;
-    if (to < from) continue;
-    const size_t unit = u ? 2 : 1;
-    append(text.substr(static_cast<size_t>(from - 1) * unit, static_cast<size_t>(to - from + 1) * unit), u);
-  }
+  // The selection limits come from XNFGetLimits, so the document's own
+  // plain-text writer does the work.
+  if (!SaveTextToStream("", out, 80, true, true, Unicode)) return {};
   return out;
 }
 
@@ -352,6 +329,8 @@ std::string TCustomXNFormattedData::GetSelText(bool Unicode) {
 
 void TCustomXNFormattedData::MouseDown(TXNMouseButton Button, TXNShiftState Shift, int X, int Y) {
   LastDIMovedAbove = FindDrawItemAtPos(X + GetHOffs(), Y + GetVOffs());
+  if (IsAssignedXNMouseDown())
+    DoXNMouseDown(Button, Shift, LastDIMovedAbove < 0 ? -1 : DrawItems[LastDIMovedAbove].ItemNo, X, Y);
   if (Button == mbLeft) {
     LastJumpDowned = -1;
     for (const TXNJumpInfo& j : Jumps) {
@@ -434,7 +413,7 @@ void TCustomXNFormattedData::MouseMove(TXNShiftState, int X, int Y) {
   }
 }
 
-void TCustomXNFormattedData::MouseUp(TXNMouseButton Button, TXNShiftState, int X, int Y) {
+void TCustomXNFormattedData::MouseUp(TXNMouseButton Button, TXNShiftState Shift, int X, int Y) {
   const bool DoNotJump = SelectionExists(true);
   State.Exclude(xnstIgnoreNextMouseDown);
   if (State.Contains(xnstMakingSelection) && Button == mbLeft) {
@@ -465,6 +444,25 @@ void TCustomXNFormattedData::MouseUp(TXNMouseButton Button, TXNShiftState, int X
     DoSelect();
   }
   LastDIMovedAbove = FindDrawItemAtPos(X + GetHOffs(), Y + GetVOffs());
+  const int ItemNo = LastDIMovedAbove < 0 ? -1 : DrawItems[LastDIMovedAbove].ItemNo;
+  if (!DoNotJump && (Button == mbLeft || Button == mbRight) && ItemNo >= 0 &&
+      GetItem(ItemNo)->GetBoolValue(xnbpAllowsFocus)) {
+    auto* root = dynamic_cast<TXNControlData*>(GetAbsoluteRootData());
+    if (root && root->TabNavigation != xntnNone) {
+      root->ClearFocus();
+      root->AdjustFocus(ItemNo, this, ItemNo);
+    }
+  }
+  if (IsAssignedXNMouseUp()) DoXNMouseUp(Button, Shift, ItemNo, X, Y);
+  if (Button == mbRight && IsAssignedXNRightClick()) {
+    std::string word;
+    int style = 0, item = -1, offs = 0;
+    if (FindWordAt(word, X, Y, style, item, offs)) {
+      int sx = X, sy = Y;
+      ClientToScreen(sx, sy);
+      DoXNRightClick(word, style, sx, sy);
+    }
+  }
   if (Button == mbLeft && LastJumpDowned != -1 && IsAssignedJump() && !DoNotJump) {
     const int id = LastJumpDowned;
     LastJumpDowned = -1;
@@ -632,6 +630,40 @@ bool TCustomXNFormattedData::SearchText(bool Down, bool MatchCase, bool WholeWor
     if (so > 0) return select(i, so, len);
   }
   return false;
+}
+
+// --- Keyboard focus ----------------------------------------------------------------------------
+
+int TCustomXNFormattedData::GetNextFocusedItem(int ItemNo, bool GoForward,
+                                               TCustomXNData*& TopLevelXNData,
+                                               int& TopLevelItemNo) {
+  const int n = GetItemCount();
+  if (FocusedItemNo < -1 || FocusedItemNo >= n) FocusedItemNo = -1;
+  auto takes_focus = [&](int i) { return GetItem(i)->GetBoolValue(xnbpAllowsFocus); };
+  int i;
+  if (GoForward) {
+    i = ItemNo;
+    if (ItemNo == -1 || (ItemNo >= 0 && ItemNo < n && takes_focus(ItemNo))) ++i;
+    if (i < 0) i = 0;
+  } else {
+    i = ItemNo == -1 ? n : ItemNo;
+    if (i >= n || (i >= 0 && takes_focus(i))) --i;
+    if (i >= n) i = n - 1;
+  }
+  for (; i >= 0 && i < n; i += GoForward ? 1 : -1) {
+    if (takes_focus(i)) {
+      TopLevelXNData = this;
+      TopLevelItemNo = i;
+      return i;
+    }
+    if (GetItem(i)->MoveFocus(GoForward, TopLevelXNData, TopLevelItemNo)) return i;
+  }
+  return -1;
+}
+
+void TCustomXNFormattedData::ClearFocus() {
+  if (FocusedItemNo < -1 || FocusedItemNo >= GetItemCount()) FocusedItemNo = -1;
+  if (FocusedItemNo != -1) GetItem(FocusedItemNo)->ClearFocus();
 }
 
 }  // namespace lumen

@@ -31,7 +31,10 @@ void TXNControlData::PaintBuffered(Canvas& c, const Rect& Clip, const TXNBackgro
     c.Restore();
     failure = e.what();
   }
-  if (failure.empty()) return;
+  if (failure.empty()) {
+    DrawFocusedRect(c, Clip);
+    return;
+  }
   FontDesc f;
   f.face = "Arial";
   f.size = 10;
@@ -39,6 +42,103 @@ void TXNControlData::PaintBuffered(Canvas& c, const Rect& Clip, const TXNBackgro
   c.SetFont(f);
   c.SetBrush(Brush{clWhite, BrushStyle::kSolid});
   c.TextOut(0, 0, "Error:" + failure);
+  DrawFocusedRect(c, Clip);
+}
+
+std::vector<Rect> TXNControlData::FocusRects() {
+  std::vector<Rect> rects;
+  auto* top = dynamic_cast<TCustomXNFormattedData*>(TopLevelFocusedXNData);
+  if (TopLevelFocusedItemNo < 0 || !top || TopLevelFocusedItemNo >= top->GetItemCount()) return rects;
+  if (!top->GetItem(TopLevelFocusedItemNo)->GetBoolValueEx(xnbpXORFocus, GetXNStyle())) return rects;
+  int ox = 0, oy = 0;
+  top->GetOriginEx(ox, oy);
+  int d = -1;
+  top->Item2FirstDrawItem(TopLevelFocusedItemNo, d);
+  for (; d >= 0 && d < top->DrawItems.Count() && top->DrawItems[d].ItemNo == TopLevelFocusedItemNo;
+       ++d) {
+    const TXNDrawLineInfo& dl = top->DrawItems[d];
+    rects.push_back(Rect::FromSize(ox + dl.Left - GetHOffs() - 1, oy + dl.Top - GetVOffs() - 1,
+                                   dl.Width + 2, dl.Height + 2));
+  }
+  return rects;
+}
+
+void TXNControlData::DrawFocusedRect(Canvas& c, const Rect& Clip) {
+  const std::vector<Rect> rects = FocusRects();
+  if (rects.empty()) return;
+  c.SetFontColor(clBlack);
+  c.SetBrush(Brush{c.GetBrush().color, BrushStyle::kSolid});
+  for (const Rect& r : rects)
+    c.DrawFocusRect(Rect{r.left - Clip.left, r.top - Clip.top, r.right - Clip.left,
+                         r.bottom - Clip.top});
+}
+
+// The window paints the rectangle with the rest, so taking it off or
+// putting it on is a repaint of where it stands.
+static void RepaintFocus(TXNControlData& d) {
+  for (const Rect& r : d.FocusRects()) d.InvalidateRect(Rect{r.left, r.top, r.right + 1, r.bottom + 1});
+}
+
+TXNTabResult TXNControlData::DoTabNavigation(bool Shift, TXNTabFrom PrevCtrl) {
+  if (State.Contains(xnstDoNotTab)) {
+    State.Exclude(xnstDoNotTab);
+    return TXNTabResult::Stay;
+  }
+  if (FocusedItemNo != -1 && PrevCtrl == TXNTabFrom::Nowhere) return TXNTabResult::Stay;
+  const bool had = FocusedItemNo != -1;
+  RepaintFocus(*this);
+  const int next =
+      GetNextFocusedItem(FocusedItemNo, !Shift, TopLevelFocusedXNData, TopLevelFocusedItemNo);
+  if (next == -1) {
+    TopLevelFocusedXNData = nullptr;
+    TopLevelFocusedItemNo = -1;
+  }
+  if (PrevCtrl != TXNTabFrom::View && next == -1 && !had) return TXNTabResult::FocusView;
+  FocusedItemNo = next;
+  auto* top = dynamic_cast<TCustomXNFormattedData*>(TopLevelFocusedXNData);
+  if (TopLevelFocusedItemNo != -1 && top) {
+    top->GetItem(TopLevelFocusedItemNo)->Focusing();
+    RepaintFocus(*this);
+    int d = -1;
+    top->Item2FirstDrawItem(TopLevelFocusedItemNo, d);
+    if (d >= 0 && d < top->DrawItems.Count()) {
+      const TXNDrawLineInfo& dl = top->DrawItems[d];
+      top->ShowRectangle(dl.Left, dl.Top, dl.Width, dl.Height);
+    }
+  }
+  if (next != -1) return TXNTabResult::Stay;
+  return had ? TXNTabResult::LeaveViewOrWrap : TXNTabResult::LeaveView;
+}
+
+void TXNControlData::ExecuteFocused() {
+  if (TopLevelFocusedXNData && TopLevelFocusedItemNo >= 0 &&
+      TopLevelFocusedItemNo < TopLevelFocusedXNData->GetItemCount())
+    TopLevelFocusedXNData->GetItem(TopLevelFocusedItemNo)->Execute(this);
+}
+
+void TXNControlData::AdjustFocus(int NewFocusedItemNo, TCustomXNData* TopLevelXNData,
+                                 int TopLevelItemNo) {
+  TCustomXNFormattedData::AdjustFocus(NewFocusedItemNo, TopLevelXNData, TopLevelItemNo);
+  TopLevelFocusedItemNo = TopLevelItemNo;
+  TopLevelFocusedXNData = TopLevelXNData;
+}
+
+void TXNControlData::Deselect(bool MakeEvent) {
+  if (State.Contains(xnstDeselecting)) return;
+  ClearFocus();
+  if (TopLevelFocusedItemNo != -1) Invalidate();
+  TopLevelFocusedItemNo = -1;
+  TopLevelFocusedXNData = nullptr;
+  TCustomXNFormattedData::Deselect(MakeEvent);
+}
+
+void TXNControlData::ClearTemporal() {
+  if (DrawItems.Count() > 0) {
+    ClearFocus();
+    TopLevelFocusedItemNo = -1;
+    TopLevelFocusedXNData = nullptr;
+  }
+  TCustomXNFormattedData::ClearTemporal();
 }
 
 TVellumXNData::TVellumXNData(TXNViewWindow* Window, TXNRStyle* Style)

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "richtext/layout/background.h"
 #include "richtext/layout/formatted_data.h"
@@ -25,9 +26,17 @@ class TXNViewWindow {
   virtual void ScrollBarsChanged() = 0;
   virtual void SetClipboard(const TXNClipboardPayload& Payload) = 0;
   virtual void SetCursor(int Cursor) { (void)Cursor; }
+  virtual void ClientToScreen(int& X, int& Y) { (void)X, (void)Y; }
 };
 
 enum TXNTabNavigationType : uint8_t { xntnNone = 0, xntnTab, xntnCtrlTab };
+
+// Where the keyboard focus came from when the view walks its items.
+enum class TXNTabFrom : uint8_t { Nowhere, View, OtherControl };
+// What the view does after a walk: keep the focus, take the focus itself,
+// hand it to the next control (wrapping round into the view's own items
+// when there is no other and an item had the focus).
+enum class TXNTabResult : uint8_t { Stay, FocusView, LeaveView, LeaveViewOrWrap };
 
 // Keyboard focus among focusable items and buffered painting.
 class TXNControlData : public TCustomXNFormattedData {
@@ -39,8 +48,23 @@ class TXNControlData : public TCustomXNFormattedData {
   void PaintBuffered(Canvas& Canvas, const Rect& Clip, const TXNBackground& Background,
                      TColor BackColor);
 
+  // Moves the item focus one step with Tab (Shift: backwards).
+  TXNTabResult DoTabNavigation(bool Shift, TXNTabFrom PrevCtrl);
+  // The focus rectangle of the focused item, drawn on a surface whose
+  // origin is Clip's top-left corner (client coordinates).
+  void DrawFocusedRect(Canvas& Canvas, const Rect& Clip);
+  // Client rectangles of the focus rectangle; empty without a focused item
+  // that shows one.
+  std::vector<Rect> FocusRects();
+  void ExecuteFocused();
+
+  void AdjustFocus(int NewFocusedItemNo, TCustomXNData* TopLevelXNData,
+                   int TopLevelItemNo) override;
+  void Deselect(bool MakeEvent) override;
+  void ClearTemporal() override;
+
   int TopLevelFocusedItemNo = -1;
-  TCustomXNFormattedData* TopLevelFocusedXNData = nullptr;
+  TCustomXNData* TopLevelFocusedXNData = nullptr;
   TXNTabNavigationType TabNavigation = xntnTab;
 };
 
@@ -97,6 +121,21 @@ class TVellumXNData : public TXNControlData {
   void DoXNMouseMove(int id) override {
     if (OnXNMouseMove) OnXNMouseMove(id);
   }
+  bool IsAssignedXNMouseDown() override { return static_cast<bool>(OnXNMouseDown); }
+  bool IsAssignedXNMouseUp() override { return static_cast<bool>(OnXNMouseUp); }
+  bool IsAssignedXNRightClick() override { return static_cast<bool>(OnXNRightClick); }
+  void DoXNMouseDown(TXNMouseButton Button, TXNShiftState Shift, int ItemNo, int X, int Y) override {
+    if (OnXNMouseDown) OnXNMouseDown(Button, Shift, ItemNo, X, Y);
+  }
+  void DoXNMouseUp(TXNMouseButton Button, TXNShiftState Shift, int ItemNo, int X, int Y) override {
+    if (OnXNMouseUp) OnXNMouseUp(Button, Shift, ItemNo, X, Y);
+  }
+  void DoXNRightClick(const std::string& Word, int StyleNo, int X, int Y) override {
+    if (OnXNRightClick) OnXNRightClick(Word, StyleNo, X, Y);
+  }
+  void ClientToScreen(int& X, int& Y) override {
+    if (window_) window_->ClientToScreen(X, Y);
+  }
   void DoXNDblClick(const std::string& Word, int StyleNo) override {
     if (OnXNDblClick) OnXNDblClick(Word, StyleNo);
   }
@@ -145,6 +184,10 @@ class TVellumXNData : public TXNControlData {
   std::function<void(int)> OnJump;
   std::function<void(int)> OnXNMouseMove;
   std::function<void(const std::string&, int)> OnXNDblClick;
+  using MouseEvent = std::function<void(TXNMouseButton, TXNShiftState, int ItemNo, int X, int Y)>;
+  MouseEvent OnXNMouseDown;
+  MouseEvent OnXNMouseUp;
+  std::function<void(const std::string&, int Style, int X, int Y)> OnXNRightClick;
   std::function<void()> OnSelect;
   std::function<void()> OnCopy;
 

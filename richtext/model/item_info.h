@@ -40,9 +40,9 @@ enum TXnItemParaState : uint8_t { xnipsStart = 0, xnipsMiddle, xnipsBR, xnipsEnd
 
 enum TXNItemBoolProperty : uint8_t {
   xnbpValid, xnbpRequiresXNFLines, xnbpFullWidth, xnbpDisplayActiveState, xnbpDrawingChangesFont,
-  xnbpCanSaveUnicode, xnbpAlwaysInText, xnbpImmediateControlOwner,
+  xnbpCanSaveUnicode, xnbpAlwaysInText, xnbpImmediateControlOwner, xnbpAllowsFocus,
 };
-enum TXNItemBoolPropertyEx : uint8_t { xnbpPrintToBMP, xnbpActualPrintSize };
+enum TXNItemBoolPropertyEx : uint8_t { xnbpPrintToBMP, xnbpActualPrintSize, xnbpXORFocus };
 
 // What a document tells its owner about an item (TCustomXNData::ItemAction).
 enum TXNItemAction : uint8_t { xniaInserting = 0, xniaTextModifying, xniaDestroying, xniaMovingToUndoList };
@@ -150,6 +150,17 @@ class TCustomXNItemInfo {
   virtual void MarkStylesInUse(std::vector<int>& UsedTextStyles, std::vector<int>& UsedParaStyles,
                                std::vector<int>& UsedListStyles) const;
   // Documents held inside the item (table cells), in reading order.
+  // Keyboard focus: an item that moves the focus among parts of its own
+  // (a table among its cells) answers true from MoveFocus and names where
+  // the focus went.
+  virtual void Focusing() {}
+  virtual bool MoveFocus(bool GoForward, TCustomXNData*& TopLevelXNData, int& TopLevelItemNo) {
+    (void)GoForward, (void)TopLevelXNData, (void)TopLevelItemNo;
+    return false;
+  }
+  virtual void ClearFocus() {}
+  virtual void Execute(TCustomXNData* XNData) { (void)XNData; }
+
   virtual int SubXNDataCount() const { return 0; }
   virtual TCustomXNData* SubXNData(int Index) const {
     (void)Index;

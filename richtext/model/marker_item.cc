@@ -102,6 +102,10 @@ std::string Number(int Value, TXNListType Type) {
 TXNMarkerItemInfo::TXNMarkerItemInfo(TCustomXNData* XNData) : TXNRectItemInfo(XNData) {
   FStyleNo = kXnStyleMarker;
   SetSameAsPrev(false);
+  // The marker's number or bullet is text: it stands on the line's
+  // baseline (its descent is its font's), not centred across it, or the
+  // number sits lower than the item's own text.
+  FVAlign = xnvaBaseline;
 }
 
 std::unique_ptr<TXNMarkerItemInfo> TXNMarkerItemInfo::CreateEx(TCustomXNData* XNData, int AListNo, int ALevel,

@@ -31,11 +31,12 @@ enum TXnDataSaveMode : uint8_t { xndsmNone = 0, xndsmSaveToBase, xndsmRefresh, x
 // Three belong to layout: a format is suppressed, one runs for a new size, a
 // partial reformat runs. The rest belong to the view: a mouse selection is in
 // progress, a link is drawn hot, the next button-down is the second half of a
-// double click, the whole document is selected, a deselection runs.
+// double click, the whole document is selected, a deselection runs, the
+// next focus change came by mouse and moves no item focus.
 enum TXNStateBit : uint8_t {
   xnstClearing = 0, xnstLoadingAsPartOfItem, xnstSkipFormatting, xnstResizing, xnstFormatParas,
   xnstMakingSelection, xnstDrawHover, xnstIgnoreNextMouseDown, xnstCompletelySelected,
-  xnstDeselecting, xnstEditorUnformatted,
+  xnstDeselecting, xnstEditorUnformatted, xnstDoNotTab,
 };
 using TXNState = TXnSmallSet<TXNStateBit, uint16_t>;
 

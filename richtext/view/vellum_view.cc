@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -128,11 +129,33 @@ void TXnVellum::PostXNEvent(const TXNMessageData& Message) {
   QCoreApplication::postEvent(this, new XNEvent(Message));
 }
 
+void TXnVellum::ClientToScreen(int& X, int& Y) {
+  const QPoint p = viewport()->mapToGlobal(QPoint(X, Y));
+  X = p.x();
+  Y = p.y();
+}
+
 void TXnVellum::Dispatch(const TXNMessageData& m) {
   switch (m.Event) {
     case xnetXNDblClick: data_->DoXNDblClick(m.ClickedWord, m.StyleNo); break;
     case xnetJump: data_->DoJump(m.id); break;
-    case xnetMouseMove: data_->MouseMove(TXNShiftState{}, m.X, m.Y); break;
+    case xnetXNMouseUp: data_->DoXNMouseUp(m.Button, m.Shift, m.ItemNo, m.X, m.Y); break;
+    case xnetXNMouseDown: data_->DoXNMouseDown(m.Button, m.Shift, m.ItemNo, m.X, m.Y); break;
+    case xnetClick:
+      if (OnClick) OnClick();
+      break;
+    case xnetDblClick: {
+      const QPoint p = viewport()->mapFromGlobal(QCursor::pos());
+      data_->DblClick(p.x(), p.y());
+      break;
+    }
+    case xnetMouseMove: data_->MouseMove(m.Shift, m.X, m.Y); break;
+    case xnetDragDrop:
+      if (OnDragDrop) OnDragDrop(m.Obj, m.X, m.Y);
+      break;
+    case xnetEndDrag:
+      if (OnEndDrag) OnEndDrag(m.Obj, m.X, m.Y);
+      break;
     default: break;
   }
 }
@@ -142,7 +165,74 @@ bool TXnVellum::event(QEvent* e) {
     Guard([&] { Dispatch(static_cast<XNEvent*>(e)->message); });
     return true;
   }
+  // Tab reaches keyPressEvent only when the focus chain does not take it.
+  if (e->type() == QEvent::KeyPress) {
+    bool taken = false;
+    Guard([&] { taken = TabKey(static_cast<QKeyEvent*>(e)); });
+    if (taken) return true;
+  }
   return QAbstractScrollArea::event(e);
+}
+
+bool TXnVellum::TabKey(QKeyEvent* e) {
+  const int key = e->key();
+  if (key != Qt::Key_Tab && key != Qt::Key_Backtab) return false;
+  const auto mods = e->modifiers();
+  if (mods & Qt::AltModifier) return false;
+  const bool ctrl = mods & Qt::ControlModifier;
+  const TXNTabNavigationType nav = data_->TabNavigation;
+  if (nav == xntnNone || (ctrl ? nav != xntnCtrlTab : nav != xntnTab)) return false;
+  const bool back = key == Qt::Key_Backtab || (mods & Qt::ShiftModifier);
+  data_->State.Exclude(xnstDoNotTab);
+  AfterTab(data_->DoTabNavigation(back, TXNTabFrom::View), back);
+  return true;
+}
+
+void TXnVellum::AfterTab(TXNTabResult Result, bool Back) {
+  switch (Result) {
+    case TXNTabResult::Stay: break;
+    case TXNTabResult::FocusView: setFocus(Back ? Qt::BacktabFocusReason : Qt::TabFocusReason); break;
+    case TXNTabResult::LeaveView:
+    case TXNTabResult::LeaveViewOrWrap: {
+      QWidget::focusNextPrevChild(!Back);
+      QWidget* now = QApplication::focusWidget();
+      const bool stayed = !now || now == this || isAncestorOf(now);
+      // Nowhere else to go: round again through the view's own items.
+      if (stayed && Result == TXNTabResult::LeaveViewOrWrap)
+        AfterTab(data_->DoTabNavigation(Back, TXNTabFrom::View), Back);
+      break;
+    }
+  }
+}
+
+void TXnVellum::RepaintIfSelectionColoursDiffer() {
+  const TXNRStyle* sheet = data_->GetXNStyle();
+  if (sheet && (sheet->SelTextColor != sheet->InactiveSelTextColor ||
+                sheet->SelColor != sheet->InactiveSelColor))
+    viewport()->update();
+}
+
+void TXnVellum::focusInEvent(QFocusEvent* e) {
+  QAbstractScrollArea::focusInEvent(e);
+  Guard([&] {
+    const Qt::FocusReason why = e->reason();
+    if (data_->TabNavigation != xntnNone) {
+      // Only a Tab from another control walks into the items; a click or
+      // a window activation keeps the item focus as it is.
+      const bool by_tab = why == Qt::TabFocusReason || why == Qt::BacktabFocusReason;
+      if (!by_tab) data_->State.Include(xnstDoNotTab);
+      const bool back = why == Qt::BacktabFocusReason;
+      const TXNTabResult r = data_->DoTabNavigation(back, by_tab ? TXNTabFrom::OtherControl
+                                                                 : TXNTabFrom::Nowhere);
+      if (r == TXNTabResult::LeaveView || r == TXNTabResult::LeaveViewOrWrap) AfterTab(r, back);
+    }
+    RepaintIfSelectionColoursDiffer();
+  });
+}
+
+void TXnVellum::focusOutEvent(QFocusEvent* e) {
+  QAbstractScrollArea::focusOutEvent(e);
+  Guard([&] { RepaintIfSelectionColoursDiffer(); });
 }
 
 void TXnVellum::paintEvent(QPaintEvent* e) {
@@ -185,6 +275,9 @@ void TXnVellum::mousePressEvent(QMouseEvent* e) {
   Guard([&] {
     const QPoint p = e->position().toPoint();
     last_mouse_ = p;
+    // A click moves no item focus.
+    data_->State.Include(xnstDoNotTab);
+    setFocus(Qt::MouseFocusReason);
     data_->MouseDown(ButtonOf(e->button()), ShiftOf(e->modifiers(), e->buttons()), p.x(), p.y());
     if (e->button() == Qt::LeftButton && !scroll_timer_) scroll_timer_ = startTimer(100);
   });
@@ -251,6 +344,8 @@ void TXnVellum::keyPressEvent(QKeyEvent* e) {
       case Qt::Key_Down: data_->SetVPos(data_->VPos + 1, true); break;
       case Qt::Key_Left: data_->SetHPos(data_->HPos - data_->FSmallStep); break;
       case Qt::Key_Right: data_->SetHPos(data_->HPos + data_->FSmallStep); break;
+      case Qt::Key_Return:
+      case Qt::Key_Enter: data_->ExecuteFocused(); break;
       default: break;
     }
   });

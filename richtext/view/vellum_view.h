@@ -6,6 +6,7 @@
 
 #include <QAbstractScrollArea>
 #include <QEvent>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,7 +20,7 @@ inline constexpr const char* kXnVellumMime = "application/x-lumen-vellum-format"
 
 enum TXNEventType : uint8_t {
   xnetXNDblClick = 0, xnetJump = 1, xnetXNMouseUp = 2, xnetXNMouseDown = 3, xnetClick = 4,
-  xnetDblClick = 5, xnetMouseMove = 6,
+  xnetDblClick = 5, xnetMouseMove = 6, xnetDragDrop = 7, xnetEndDrag = 8,
 };
 
 // A posted event: the message travels by value inside the Qt event.
@@ -28,7 +29,11 @@ struct TXNMessageData {
   std::string ClickedWord;  // double click
   int StyleNo = 0;          // double click
   int id = 0;               // jump
-  int X = 0, Y = 0;         // mouse move
+  int X = 0, Y = 0;         // mouse, drag and drop
+  int ItemNo = 0;           // mouse
+  TXNShiftState Shift;      // mouse
+  TXNMouseButton Button = mbLeft;  // mouse up and down
+  QObject* Obj = nullptr;   // drag and drop: the dragged object
 };
 
 class TXnVellum : public QAbstractScrollArea, public TXNViewWindow {
@@ -51,6 +56,12 @@ class TXnVellum : public QAbstractScrollArea, public TXNViewWindow {
   void InvalidateRect(const Rect& r) override;
   void ScrollBarsChanged() override;
   void SetClipboard(const TXNClipboardPayload& Payload) override;
+  void ClientToScreen(int& X, int& Y) override;
+
+  // The view's own events, raised by posted messages too.
+  std::function<void()> OnClick;
+  std::function<void(QObject* Source, int X, int Y)> OnDragDrop;
+  std::function<void(QObject* Target, int X, int Y)> OnEndDrag;
 
  protected:
   bool event(QEvent* e) override;
@@ -62,6 +73,8 @@ class TXnVellum : public QAbstractScrollArea, public TXNViewWindow {
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   void wheelEvent(QWheelEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
   void leaveEvent(QEvent* e) override;
   void scrollContentsBy(int dx, int dy) override;
   void timerEvent(QTimerEvent* e) override;
@@ -71,6 +84,10 @@ class TXnVellum : public QAbstractScrollArea, public TXNViewWindow {
   template <typename F>
   void Guard(F&& f);
   void Dispatch(const TXNMessageData& m);
+  // Tab among the focusable items; false when the key is not the view's.
+  bool TabKey(QKeyEvent* e);
+  void AfterTab(TXNTabResult Result, bool Back);
+  void RepaintIfSelectionColoursDiffer();
 
   QtCanvas measure_;  // layout measures here; painting gets its own surface
   std::unique_ptr<TVellumXNData> data_;

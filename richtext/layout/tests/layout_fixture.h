@@ -120,6 +120,37 @@ inline TCustomXNItemInfo* AddText(TCustomXNData& data, std::string text, int sty
   return added;
 }
 
+// A text item that takes the keyboard focus, like a form field would, and
+// counts what it is told.
+class FocusItem : public TXNTextItemInfo {
+ public:
+  using TXNTextItemInfo::TXNTextItemInfo;
+  bool GetBoolValue(TXNItemBoolProperty p) const override {
+    return p == xnbpAllowsFocus || TXNTextItemInfo::GetBoolValue(p);
+  }
+  void Focusing() override { ++focusing; }
+  void ClearFocus() override { ++cleared; }
+  void Execute(TCustomXNData*) override { ++executed; }
+  int focusing = 0, cleared = 0, executed = 0;
+};
+
+// Five paragraphs "Item 0" to "Item 4"; items 1 and 3 take the focus and
+// are handed back in `focus`.
+inline void AddFocusItems(TCustomXNData& d, FocusItem* (&focus)[2]) {
+  for (int i = 0; i < 5; ++i) {
+    std::unique_ptr<TXNTextItemInfo> item;
+    if (i % 2) {
+      auto f = std::make_unique<FocusItem>(&d);
+      focus[i / 2] = f.get();
+      item = std::move(f);
+    } else {
+      item = std::make_unique<TXNTextItemInfo>(&d);
+    }
+    item->FItemParaState = xnipsStart;
+    d.AddItem("Item " + std::to_string(i), std::move(item));
+  }
+}
+
 // Data: the document class under test, built from the style sheet.
 template <class Data>
 struct DocT {

@@ -107,6 +107,27 @@ const BreakCase kBreakCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, BreakingTest, ::testing::ValuesIn(kBreakCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(LineLayoutTest, ANewListMarkerStandsOnTheTextBaseline) {
+  // Created as the editor and the loader create it, without an alignment
+  // of the caller's.
+  for (int height : {15, 24}) {
+    Doc d;
+    auto* m = static_cast<TXNMarkerItemInfo*>(
+        d.data.AddItem("", TXNMarkerItemInfo::CreateEx(&d.data, 0, 0, 0, false)));
+    m->FWidth = 12;
+    m->FHeight = height;
+    m->FDescent = 3;
+    d.Text("item", 0, 0, true);
+    d.Format();
+    ASSERT_EQ(d.data.DrawItems.Count(), 2);
+    const TXNDrawLineInfo& marker = d.data.DrawItems[0];
+    const TXNDrawLineInfo& text = d.data.DrawItems[1];
+    d.sheet.ApplyStyle(d.canvas, 0, xnhaDefault, xnbdUnspecified);
+    const int text_baseline = text.Top + d.canvas.Metrics().ascent;
+    EXPECT_EQ(marker.Top + marker.Height - m->FDescent, text_baseline) << height;
+  }
+}
+
 TEST(LineLayoutTest, ClusterNeverSplitAtLineEnd) {
   Doc d;
   d.data.width = 30;  // five characters

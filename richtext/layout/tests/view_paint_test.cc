@@ -68,6 +68,34 @@ TEST(Paint, ClipAndScrollShiftTheOrigin) {
   EXPECT_EQ(d.Paint(Rect{0, 0, 300, 100}), "") << "below the document nothing is drawn";
 }
 
+TEST(Paint, HardPageBreaksDrawALineAboveTheirItem) {
+  PaintDoc d;
+  d.data.width = 200;
+  d.data.GetItem(1)->SetPageBreakBefore(true);
+  auto breaks = [&](Rect clip) {
+    FixedMetricsCanvas target(200, 100);
+    d.data.PaintTo(target, clip);
+    std::vector<std::string> out;
+    for (const CanvasCall& call : target.Calls())
+      if ((call.op == "LineTo" || call.op == "Line" || call.op == "Polygon") &&
+          call.pen.color == d.sheet.PageBreakColor)
+        out.push_back(call.ToString());
+    return out;
+  };
+  const int top = d.data.DrawItems[1].Top;
+  std::vector<std::string> shown = breaks(Rect{0, 0, 200, 100});
+  ASSERT_FALSE(shown.empty());
+  EXPECT_NE(shown.front().find("," + std::to_string(top - 1)), std::string::npos) << shown.front();
+  // The triangle stands 8 pixels inside the window's right edge.
+  EXPECT_NE(shown.back().find("192"), std::string::npos) << shown.back();
+  // The clip shifts it with the text.
+  shown = breaks(Rect{0, 5, 200, 100});
+  ASSERT_FALSE(shown.empty());
+  EXPECT_NE(shown.front().find("," + std::to_string(top - 6)), std::string::npos) << shown.front();
+  d.data.Options.Exclude(xnoShowPageBreaks);
+  EXPECT_TRUE(breaks(Rect{0, 0, 200, 100}).empty());
+}
+
 TEST(Paint, UnselectedRepaintMeasuresNothing) {
   PaintDoc d;
   FixedMetricsCanvas target(300, 100);
