@@ -5,8 +5,12 @@
 #   - the demo's home page (lumgate),
 #   - a static copy of that page served by the same lighttpd,
 #   - a minimal CGI program (headers and "ok"), started the same way,
+#   - the floor: a minimal C CGI that makes the same MySQL statements as one
+#     page view on one connection and answers the same bytes
+#     (bench/page_floor_cgi.c; the statements are taken from the server's
+#     general log of one page view),
 # then MySQL connections and statements per page, and the ratios
-# page/static and page/minimal CGI. Also the cost of starting lumgate without
+# page/static, page/minimal CGI and page/floor. Also the cost of starting lumgate without
 # any database work (no lumgate.ini) against an empty C++ program, both
 # started directly (no web server, no shell) many times in turn. Not part of
 # the test command.
@@ -60,6 +64,11 @@ cat >"$WORK/mini.c" <<'C'
 int main(void) { fputs("Status: 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 2\r\n\r\nok", stdout); return 0; }
 C
 cc -O2 -o "$WORK/mini" "$WORK/mini.c"
+# The floor links the MySQL client the way lumgate does (statically, with its
+# TLS and compression libraries), so both pay the same library start.
+# shellcheck disable=SC2046
+cc -O2 -o "$WORK/floor" "$ROOT/bench/page_floor_cgi.c" $(mariadb_config --cflags) \
+  -l:libmariadb.a -l:libssl.a -l:libcrypto.a -l:libz.a -ldl -lpthread -lm
 # The reference for start-up: a C++ program that does nothing, built the
 # default way (so it loads the C++ runtime as any C++ program does).
 cat >"$WORK/empty.cc" <<'CC'
@@ -117,9 +126,10 @@ int main(int argc, char** argv) {
 C
 cc -O2 -o "$WORK/starts" "$WORK/starts.c"
 # Both programs are started through the same kind of wrapper.
-for prog in lumgate mini; do
+for prog in lumgate mini floor; do
   bin="$LUMGATE_BIN"
   [ "$prog" = mini ] && bin="$WORK/mini"
+  [ "$prog" = floor ] && bin="$WORK/floor"
   printf '#!/bin/sh\ncd %s || exit 1\nexec %s\n' "$WORK/run" "$bin" >"$WORK/www/$prog"
   chmod 755 "$WORK/www/$prog"
 done
@@ -133,8 +143,8 @@ server.port = $WEB_PORT
 server.pid-file = "$WORK/lighttpd.pid"
 server.errorlog = "$WORK/error.log"
 server.max-connections = 256
-url.rewrite-once = ("^/static/.*" => "\$0", "^/mini\$" => "\$0", "^(/[^?]*)(\\?.*)?\$" => "/lumgate\$1\$2")
-cgi.assign = ("/lumgate" => "", "/mini" => "")
+url.rewrite-once = ("^/static/.*" => "\$0", "^/mini\$" => "\$0", "^/floor\$" => "\$0", "^(/[^?]*)(\\?.*)?\$" => "/lumgate\$1\$2")
+cgi.assign = ("/lumgate" => "", "/mini" => "", "/floor" => "")
 CONF
 lighttpd -f "$WORK/lighttpd.conf"
 BASE="http://127.0.0.1:$WEB_PORT"
@@ -168,6 +178,20 @@ read -r c1 q1 <<<"$(status)"
 CONN_PER_PAGE=$(awk -v a="$c0" -v b="$c1" 'BEGIN { printf "%.1f", (b - a - 1) / 20 }')
 STMT_PER_PAGE=$(awk -v a="$q0" -v b="$q1" 'BEGIN { printf "%.1f", (b - a - 1) / 20 }')
 
+# The floor's work: the statements of one page view, from the general log
+# (only the page's connection comes over TCP), and the page's bytes.
+sql -e "SET GLOBAL log_output = 'TABLE'; TRUNCATE mysql.general_log; SET GLOBAL general_log = 1"
+python3 -c 'import sys, urllib.request; urllib.request.urlopen(sys.argv[1], timeout=30).read()' "$BASE/"
+sql -e "SET GLOBAL general_log = 0"
+sql -N -e "SELECT HEX(argument) FROM mysql.general_log WHERE command_type = 'Query' AND thread_id IN
+           (SELECT thread_id FROM mysql.general_log WHERE command_type = 'Connect' AND argument LIKE '%TCP/IP%')
+           ORDER BY event_time" >"$WORK/run/floor.stmts"
+echo "$DB $DB_PORT" >"$WORK/run/floor.conf"
+cp "$WORK/www/static/home.html" "$WORK/run/floor.html"
+[ "$(wc -l <"$WORK/run/floor.stmts")" -gt 0 ] || { echo "page_wrk.sh: no statements logged for the floor" >&2; exit 1; }
+# A page view started directly (no web server), lumgate against the floor.
+read -r DIRECT_GATE DIRECT_FLOOR <<<"$(cd "$WORK/run" && "$WORK/starts" "$LUMGATE_BIN" "$WORK/floor")"
+
 run() {  # name url connections -> "rps p50 p99"
   local threads=$(( $3 < 4 ? $3 : 4 ))
   wrk -t"$threads" -c"$3" -d"${SECS}s" --timeout 10s --latency "$2" 2>/dev/null | awk '
@@ -180,11 +204,12 @@ run() {  # name url connections -> "rps p50 p99"
 printf '\n%-12s %5s %12s %10s %10s\n' target conc "requests/s" p50 p99
 declare -A RPS P50
 for c in 1 8 32; do
-  for target in page static mini; do
+  for target in page static mini floor; do
     case $target in
       page) url="$BASE/" ;;
       static) url="$BASE/static/home.html" ;;
       mini) url="$BASE/mini" ;;
+      floor) url="$BASE/floor" ;;
     esac
     read -r rps p50 p99 <<<"$(run "$target" "$url" "$c")"
     RPS[$target$c]=$rps
@@ -195,9 +220,10 @@ done
 printf '\nMySQL per page: %s connections, %s statements\n' "$CONN_PER_PAGE" "$STMT_PER_PAGE"
 printf 'start-up, median of one direct start: lumgate without lumgate.ini %s ms, empty C++ program %s ms, minimal C CGI %s ms\n' \
   "$START_GATE" "$START_EMPTY" "$START_MINI"
+printf 'a page view started directly, median: lumgate %s ms, floor %s ms\n' "$DIRECT_GATE" "$DIRECT_FLOOR"
 for c in 1 8 32; do
-  awk -v c="$c" -v p="${RPS[page$c]}" -v s="${RPS[static$c]}" -v m="${RPS[mini$c]}" \
-    'BEGIN { printf "concurrency %2s: page/static %.4f, page/minimal CGI %.3f\n", c, p / s, p / m }'
+  awk -v c="$c" -v p="${RPS[page$c]}" -v s="${RPS[static$c]}" -v m="${RPS[mini$c]}" -v f="${RPS[floor$c]}" \
+    'BEGIN { printf "concurrency %2s: page/static %.4f, page/minimal CGI %.3f, page/floor %.3f\n", c, p / s, p / m, p / f }'
 done
 
 ms() {  # a wrk latency ("812.00us", "3.21ms", "1.02s") in milliseconds
@@ -208,15 +234,19 @@ ms() {  # a wrk latency ("812.00us", "3.21ms", "1.02s") in milliseconds
 }
 PAGE_P50=$(ms "${P50[page1]}")
 MINI_P50=$(ms "${P50[mini1]}")
-printf '\n| figure | lumgate demo home page | minimal C CGI, same lighttpd |\n|---|---|---|\n'
-printf '| p50 at concurrency 1 | %s ms | %s ms |\n' "$PAGE_P50" "$MINI_P50"
-printf '| requests/s at concurrency 8 | %s | %s |\n' "${RPS[page8]}" "${RPS[mini8]}"
-printf '| MySQL connections / statements per page | %s / %s | - |\n' "$CONN_PER_PAGE" "$STMT_PER_PAGE"
-printf '| start-up without database work (direct start, median) | %s ms | %s ms (empty C++ program: %s ms) |\n' \
+FLOOR_P50=$(ms "${P50[floor1]}")
+printf '\n| figure | lumgate demo home page | minimal C CGI, same lighttpd | floor: same statements from a minimal C CGI |\n|---|---|---|---|\n'
+printf '| p50 at concurrency 1 | %s ms | %s ms | %s ms |\n' "$PAGE_P50" "$MINI_P50" "$FLOOR_P50"
+printf '| requests/s at concurrency 8 | %s | %s | %s |\n' "${RPS[page8]}" "${RPS[mini8]}" "${RPS[floor8]}"
+printf '| MySQL connections / statements per page | %s / %s | - | 1 / %s |\n' "$CONN_PER_PAGE" "$STMT_PER_PAGE" \
+  "$(wc -l <"$WORK/run/floor.stmts")"
+printf '| start-up without database work (direct start, median) | %s ms | %s ms (empty C++ program: %s ms) | - |\n' \
   "$START_GATE" "$START_MINI" "$START_EMPTY"
 awk -v pp="$PAGE_P50" -v mp="$MINI_P50" -v pr="${RPS[page8]}" -v mr="${RPS[mini8]}" \
+    -v fp="$FLOOR_P50" -v fr="${RPS[floor8]}" \
     -v sg="$START_GATE" -v se="$START_EMPTY" 'BEGIN {
   printf "\nratios: p50 at concurrency 1 page/minimal CGI %.2f (goal <= 1.5); ", pp / mp
   printf "requests/s at concurrency 8 page/minimal CGI %.2f (goal >= 0.6); ", pr / mr
-  printf "start-up lumgate/empty C++ program %.2f (goal <= 1.5)\n", sg / se }'
+  printf "start-up lumgate/empty C++ program %.2f (goal <= 1.5)\n", sg / se
+  printf "against the floor: p50 at concurrency 1 page/floor %.2f, requests/s at concurrency 8 page/floor %.2f\n", pp / fp, pr / fr }'
 echo "== machine load after: $(uptime)"
