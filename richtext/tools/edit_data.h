@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "richtext/layout/vellum_data.h"
+#include "richtext/model/integer_list.h"
 #include "richtext/tools/undo_list.h"
 
 namespace lumen {
@@ -133,6 +134,22 @@ class TXNEditXNData : public TVellumXNData {
   // and the reformat the change needs after.
   void BeginItemModify(int ItemNo, int& ModifyData);
   void EndItemModify(int ItemNo, int ModifyData);
+
+  // --- List-marker renumbering ---
+  // A numbered marker's width depends on its counter, so an edit that
+  // renumbers a list must re-lay the paragraphs up to the list's last
+  // marker. ListNos: the numbered lists with markers in StartNo..EndNo
+  // (widened to paragraphs), null when there is nothing to look at.
+  // LastMarkerIndex: the last such marker's index in the marker list, or for
+  // a deletion the index just before the first one. FirstItemNo: the last
+  // item of the widened range.
+  void PrepareForUpdateRangeAfterMarkers(int StartNo, int EndNo, std::unique_ptr<TXnIntegerList>& ListNos,
+                                         int& LastMarkerIndex, int& FirstItemNo, bool ForDeletion);
+  // Re-lays the paragraphs after FirstItemNo up to the last marker after
+  // LastMarkerIndex of the lists in ListNos (or of ListNo alone when ListNos
+  // is null), and records the range for undo.
+  void UpdateAfterMarkers(int FirstItemNo, int LastMarkerIndex, int ListNo, const TXnIntegerList* ListNos);
+  void UpdateRangeAfterMarkers(int StartNo, int EndNo);
 
   int GetParaEndItemNo(int ItemNo) const;
   void SetParaStyle(int StartItemNo, int EndItemNo, int ParaNo, bool& FullReformat);

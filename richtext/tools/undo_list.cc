@@ -80,6 +80,15 @@ void TXNUndoBRInfo::Undo(TXNEditXNData& d) {
 
 void TXNUndoPageBreakInfo::Undo(TXNEditXNData& d) { d.Do_PageBreak(ItemNo, WasPageBreak); }
 
+void TXNUndoReformateRange::SetItemsRange(int& StartItem, int& EndItem, TXNEditXNData& d) {
+  // The range was taken from the layout; the reformat after undoing wants
+  // the items those lines show.
+  const int last = d.DrawItems.Count() - 1;
+  if (ItemNo < 0 || last < 0) return;
+  StartItem = d.DrawItems[std::min(ItemNo, last)].ItemNo;
+  EndItem = d.DrawItems[std::clamp(LastAffectedItemNo, std::min(ItemNo, last), last)].ItemNo;
+}
+
 void TXNUndoReformateRange::Undo(TXNEditXNData& d) {
   d.Do_ReformateRange(ItemNo, LastAffectedItemNo, SuperReformat);
 }

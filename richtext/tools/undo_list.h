@@ -249,9 +249,11 @@ class TXNUndoPageBreakInfo : public TXNUndoItemNoInfo {
   bool WasPageBreak = false;
 };
 
+// ItemNo and LastAffectedItemNo hold draw-item numbers here.
 class TXNUndoReformateRange : public TXNUndoItemNoInfo {
  public:
   bool RequiresSuperFormat() override { return SuperReformat; }
+  void SetItemsRange(int& StartItem, int& EndItem, TXNEditXNData& XNData) override;
   void Undo(TXNEditXNData& XNData) override;
   bool SuperReformat = false;
 };
