@@ -10,38 +10,9 @@
 namespace lumen {
 namespace {
 
+using edit_testing::Box;
 using edit_testing::EditDoc;
 using layout_testing::Lines;
-
-// A box with named properties, as a table publishes its own: Width and
-// Height size it, Color does not, and setting Broken always fails. It logs
-// the names it sets and counts its property brackets.
-class Box : public TXNRectItemInfo, public TXNIntPropertyObject {
- public:
-  explicit Box(TCustomXNData* XNData) : TXNRectItemInfo(XNData) { FStyleNo = -200; }
-  TXNItemClass ItemClass() const override { return &XnItemClassOf<Box>; }
-  int GetWidth() const override { return Width; }
-  int GetHeight() const override { return Height; }
-  int GetIntProperty(std::string_view Name) const override { return FindIntProperty<Box>(kProps, Name).Get(*this); }
-  void SetIntProperty(std::string_view Name, int Value) override {
-    FindIntProperty<Box>(kProps, Name).Set(*this, Value);
-    log.push_back(std::string(Name));
-  }
-  void BeforeUndoChangeProperty() override { ++before; }
-  void AfterUndoChangeProperty() override { ++after; }
-
-  int Width = 20, Height = 10, Color = 0;
-  int before = 0, after = 0;
-  std::vector<std::string> log;
-
- private:
-  static constexpr std::array<TXNIntProperty<Box>, 4> kProps{{
-      {"Width", [](const Box& b) { return b.Width; }, [](Box& b, int v) { b.Width = v; }},
-      {"Height", [](const Box& b) { return b.Height; }, [](Box& b, int v) { b.Height = v; }},
-      {"Color", [](const Box& b) { return b.Color; }, [](Box& b, int v) { b.Color = v; }},
-      {"Broken", [](const Box&) { return 0; }, [](Box&, int) { throw std::runtime_error("refused"); }},
-  }};
-};
 
 // A part of an item with a property of its own (as a table cell).
 class Part : public TXNIntPropertyObject {
@@ -61,9 +32,7 @@ class Part : public TXNIntPropertyObject {
 struct BoxDoc {
   BoxDoc() {
     d.Text("text");
-    auto b = std::make_unique<Box>(&d.data);
-    b->FItemParaState = xnipsStart;
-    box = static_cast<Box*>(d.data.AddItem("", std::move(b)));
+    box = edit_testing::AddBox(d.data);
     d.Format();
   }
   std::string Values() const {
