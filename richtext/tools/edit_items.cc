@@ -364,7 +364,11 @@ void TXNEditXNData::Do_StyleCss(int ItemNo, int StyleNo, const TXnFieldStyle& Ht
 
 void TXNEditXNData::Do_ModifyItem(int ItemNo, const std::string& s, std::unique_ptr<TCustomXNItemInfo> Item) {
   TCustomXNItemInfo* fresh = Item.get();
+  TCustomXNItemInfo* replaced = GetItem(ItemNo);
   fresh->FItemOptions = GetItemOptions(ItemNo);
+  fresh->FDrawItemNo = replaced->FDrawItemNo;
+  // The selection inside the old item now belongs to its replacement.
+  if (FPartialSelectedItem == replaced) FPartialSelectedItem = fresh;
   if (TXNUndoList* list = GetUndoList()) {
     auto r = std::make_unique<TXNUndoModifyItemInfo>();
     r->Action = xnuModifyItem;
