@@ -185,6 +185,7 @@ void TXNEditXNData::DelAtTheMiddle(bool Ctrl, bool) {
   } else {
     return;
   }
+  const int fromItem = GetCurItemNo(), fromOffs = GetOffsetInCurItem();
   int di = 0, dio = 0;
   Item2DrawItem(item, offs, di, dio);
   CaretDrawItemNo = di;
@@ -192,6 +193,8 @@ void TXNEditXNData::DelAtTheMiddle(bool Ctrl, bool) {
   int First = 0, Last = 0;
   CaretParaBounds(First, Last);
   BsNotAtTheBeginning(false, true, First, Last);
+  // A refused deletion leaves the caret where it was.
+  if (UndoList.Count() > 0 && UndoList[UndoList.Count() - 1].Count() == 0) SetCaretToItem(fromItem, fromOffs);
 }
 
 void TXNEditXNData::DelAtTheEndOfParaSection(int ItemNo, int First, int Last) {

@@ -107,8 +107,7 @@ void TXNEditXNData::InsertText_(const std::string& Text, bool, bool CaretBefore,
   CaretParaBounds(DIStartNo, DIEndNo);
   TXNRStyle* sheet = GetXNStyle();
   TXnFieldStyle cur = FCurHtmlStyle;
-  const bool ToUnicode = StyleIsUnicode(sheet, sheet ? sheet->GetParaTextCssStyle(cur) : -1) ||
-                         StyleIsUnicode(sheet, FCurTextStyleNo);
+  const bool ToUnicode = StyleIsUnicode(sheet, FCurTextStyleNo);
   const uint32_t CodePage = GetStyleCodePage(FCurTextStyleNo);
   const int tabs = sheet ? sheet->SpacesInTab : 8;
   // Lines end at CR (a following LF skipped) or a lone LF.
@@ -132,6 +131,8 @@ void TXNEditXNData::InsertText_(const std::string& Text, bool, bool CaretBefore,
   std::string s = prepare(lines[0]);
   int NewListNo = -1, ItemsAdded = 0, InsertPoint = -1;
   bool FullReformat = false;
+  // The first line joins the caret's line, as typed text does.
+  FirstTimeInsert = true;
   if (!InsSomething(first, s, NewListNo, FullReformat, ItemsAdded, InsertPoint) || InsertPoint < 0) {
     Beep();
     return;
@@ -225,6 +226,7 @@ void TXNEditXNData::InsertTextW_(const std::string& Text, bool CaretBefore, bool
   std::string s = prepare(segs[0].text);
   int NewListNo = -1, ItemsAdded = 0, InsertPoint = -1;
   bool FullReformat = false;
+  FirstTimeInsert = true;
   if (!InsSomething(first, s, NewListNo, FullReformat, ItemsAdded, InsertPoint) || InsertPoint < 0) {
     Beep();
     return;
@@ -337,15 +339,19 @@ void TXNEditXNData::ConcateAfterAdding(int& InsertPoint, int& LastInserted, int&
 bool TXNEditXNData::InsertXNFFromStreamEd_(std::string_view Stream) {
   BeginUndoSequence(xnutInsert, true);
   FPastingEd = true;
+  // The first pasted item joins the caret's line; the rest keep their own.
+  FirstTimeInsert = true;
   int Index = GetCurItemNo(), added = 0;
   bool answer = false;
   try {
     answer = InsertXNFFromStream_(Stream, Index, added);
   } catch (...) {
     FPastingEd = false;
+    FirstTimeInsert = false;
     throw;
   }
   FPastingEd = false;
+  FirstTimeInsert = false;
   return answer;
 }
 
