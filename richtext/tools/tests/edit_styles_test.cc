@@ -4,6 +4,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "edit_fixture.h"
@@ -99,6 +100,15 @@ TXnHtmlLink Link(int id) {
   l.FLinkId = id;
   l.FLinkType = xnhltInternalPage;
   return l;
+}
+
+// The XNF with each item's numbers. A marker writes its cached place in
+// the marker list, which is looked up afresh first: the cache may lag
+// behind an edit without the list being wrong.
+std::string State(TXNEditXNData& d) {
+  if (TXNMarkerList* markers = d.GetMarkers(false))
+    for (int i = 0; i < markers->Count(); ++i) markers->Get(i)->GetIndexInList(markers);
+  return edit_testing::State(d);
 }
 
 // Items as "text.class@link", "[list:level]" for a marker, " " within a
@@ -320,22 +330,22 @@ TEST_P(EditScripts, DoUndoRedo) {
   const Script& c = GetParam();
   StyledDoc t;
   c.build(t);
-  const std::string start = edit_testing::State(t.data());
+  const std::string start = State(t.data());
   c.run(t);
   EXPECT_EQ(Describe(t.data()), c.expected);
   EXPECT_EQ(t.data().GetCurItemNo(), c.caretItem);
   EXPECT_EQ(t.data().GetOffsetInCurItem(), c.caretOffs);
   EXPECT_EQ(t.beeps, 0);
-  const std::string done = edit_testing::State(t.data());
+  const std::string done = State(t.data());
   ASSERT_EQ(RecordedGroups(t.data().UndoList), c.recorded ? 1 : 0);
   if (!c.recorded) {
     EXPECT_EQ(done, start);
     return;
   }
   t.data().UndoList.Undo(t.data());
-  EXPECT_EQ(edit_testing::State(t.data()), start);
+  EXPECT_EQ(State(t.data()), start);
   t.data().RedoList.Redo(t.data());
-  EXPECT_EQ(edit_testing::State(t.data()), done);
+  EXPECT_EQ(State(t.data()), done);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EditScripts, ::testing::ValuesIn(kScripts),
@@ -348,7 +358,7 @@ TEST(NewCssStyle, EqualCompositionsShareOneAutomaticStylePerTable) {
   ThreeParas(t);
   t.Ready();
   TXNRStyle& sheet = t.sheet();
-  const std::string before = edit_testing::State(t.data());
+  const std::string before = State(t.data());
   const int n = sheet.CssStyles.Count();
   // "big" over a link composes declarations no rule of the table has.
   const TXnHtmlLink link = Link(4);
@@ -360,7 +370,7 @@ TEST(NewCssStyle, EqualCompositionsShareOneAutomaticStylePerTable) {
   EXPECT_EQ(sheet.ParaStyles.Count(), n + 1);
   EXPECT_EQ(t.data().GetNewCssStyle(3, "big", kTab, &link), first) << "the same composition again";
   // Nothing in the document changed, the link given included.
-  EXPECT_EQ(edit_testing::State(t.data()), before);
+  EXPECT_EQ(State(t.data()), before);
   EXPECT_EQ(t.data().GetItem(0)->GetHtmlLink(), nullptr);
 
   // The same rules copied into another table make a style of that table.
@@ -456,6 +466,125 @@ TEST(ParagraphStyles, MissingClassRuleSkipsItsOverlay) {
                   .CssStyle.IsEqual(sheet.CssStyles.GetItem(sheet.GetFormatStyle(xnprfH1, kTab)).CssStyle));
   t.data().UndoList.Undo(t.data());
   EXPECT_EQ(Describe(t.data()), before);
+}
+
+TEST(ListMarkers, RemovingOneRenumbersItsListPastOtherLists) {
+  StyledDoc t;
+  t.AddMarker(1, 0);
+  t.Add("a", true);
+  t.AddMarker(0, 0);
+  t.Add("b", true);
+  t.AddMarker(1, 0);
+  t.Add("c", true);
+  t.Ready();
+  auto counter = [&](int item) { return static_cast<TXNMarkerItemInfo*>(t.data().GetItem(item))->FCounter; };
+  ASSERT_EQ(counter(4), 2);
+  t.Select(1, 1, 1, 2);
+  List(t, xnplopRemove, 0, 0);
+  ASSERT_EQ(Describe(t.data()), "P:a | P:[0:0] b | P:[1:0] c");
+  EXPECT_EQ(counter(3), 1) << "the next marker of list 1 comes after one of list 0";
+  t.data().UndoList.Undo(t.data());
+  EXPECT_EQ(counter(4), 2);
+}
+
+// --- Random commands, each undone and redone ---
+
+// 2 to 5 paragraphs of 1 to 3 runs with random classes, links, formats and
+// list markers.
+void RandomDoc(StyledDoc& t, std::mt19937& rng) {
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  static const char* kClasses[] = {"", ".note", ".big"};
+  for (int p = 0, paras = 2 + pick(4); p < paras; ++p) {
+    const TXNParaFormat format = pick(3) == 0 ? xnprfH1 : xnprfP;
+    const bool listed = pick(3) == 0;
+    if (listed) t.AddMarker(pick(2), pick(3));
+    for (int r = 0, runs = 1 + pick(3); r < runs; ++r) {
+      std::string text;
+      for (int c = 0, n = 1 + pick(6); c < n; ++c) text += static_cast<char>('a' + pick(26));
+      TCustomXNItemInfo* item = t.Add(text + kClasses[pick(3)], listed || r > 0, format);
+      if (pick(4) == 0) static_cast<TXNTextItemInfo*>(item)->FHtmlLink = std::make_unique<TXnHtmlLink>(Link(1 + pick(2)));
+    }
+  }
+  t.Ready();
+}
+
+// A random text position: item and offset.
+std::pair<int, int> RandomPlace(StyledDoc& t, std::mt19937& rng) {
+  TXNEditXNData& d = t.data();
+  int i = static_cast<int>(rng() % static_cast<unsigned>(d.GetItemCount()));
+  if (d.GetItemStyle(i) == kXnStyleMarker) ++i;
+  return {i, 1 + static_cast<int>(rng() % static_cast<unsigned>(d.ItemLength(i) + 1))};
+}
+
+void RandomCommand(StyledDoc& t, std::mt19937& rng, std::string& what) {
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  static const char* kClasses[] = {"", "note", "big"};
+  const auto [si, so] = RandomPlace(t, rng);
+  if (pick(4) == 0) {
+    t.Caret(si, so);
+  } else {
+    const auto [ei, eo] = RandomPlace(t, rng);
+    t.Select(si, so, ei, eo);
+  }
+  what = std::to_string(si) + ":" + std::to_string(so) + " ";
+  switch (pick(6)) {
+    case 0:
+      what += "class";
+      ApplyClass(t, kClasses[pick(3)]);
+      break;
+    case 1:
+      what += "link";
+      ApplyLink(t, kClasses[pick(3)], pick(3));
+      break;
+    case 2:
+      what += "para";
+      // Not format none: saving the document turns it into P in later
+      // paragraphs, so looking at the state would change it.
+      ApplyPara(t, static_cast<TXNParaFormat>(1 + pick(2)), pick(2) ? "lead" : "");
+      break;
+    case 3:
+      what += "list";
+      List(t, xnplopChange, pick(2), pick(4) - 1, pick(3), pick(2));
+      break;
+    case 4:
+      what += "unlist";
+      List(t, xnplopRemove, 0, 0);
+      break;
+    case 5:
+      what += "level";
+      List(t, xnplopLevel, 0, pick(5) - 2);
+      break;
+  }
+}
+
+TEST(StyleCommandProperty, EachUndoesToItsStartAndRedoesToItsResult) {
+  for (unsigned seed = 1; seed <= 60; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 rng(seed);
+    StyledDoc t;
+    RandomDoc(t, rng);
+    const std::string first = State(t.data());
+    for (int step = 0; step < 12; ++step) {
+      const std::string before = State(t.data());
+      const int groups = RecordedGroups(t.data().UndoList);
+      std::string what;
+      RandomCommand(t, rng, what);
+      SCOPED_TRACE(what);
+      ASSERT_EQ(t.beeps, 0);
+      const std::string after = State(t.data());
+      if (RecordedGroups(t.data().UndoList) == groups) {
+        ASSERT_EQ(after, before) << "a change without a record";
+        continue;
+      }
+      ASSERT_EQ(RecordedGroups(t.data().UndoList), groups + 1) << "one step per command";
+      t.data().UndoList.Undo(t.data());
+      ASSERT_EQ(State(t.data()), before);
+      t.data().RedoList.Redo(t.data());
+      ASSERT_EQ(State(t.data()), after);
+    }
+    while (t.data().UndoList.Count() > 0) t.data().UndoList.Undo(t.data());
+    ASSERT_EQ(State(t.data()), first);
+  }
 }
 
 }  // namespace
