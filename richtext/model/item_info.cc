@@ -196,6 +196,11 @@ void TCustomXNItemInfo::Inserting(TCustomXNData* XNData, std::string& Text, bool
 
 void TCustomXNItemInfo::Inserted(TCustomXNData*, int) {}
 
+void TCustomXNItemInfo::MovingToUndoList(int, TCustomXNData* XNData, TXNUndoInfo*) {
+  std::string none;
+  if (XNData) XNData->ItemAction(xniaMovingToUndoList, this, none, XNData);
+}
+
 void TCustomXNItemInfo::Assign(const TCustomXNItemInfo& Source) {
   FStyleNo = Source.FStyleNo;
   FParaNo = Source.FParaNo;

@@ -186,6 +186,16 @@ int TXNMarkerItemInfo::GetIndexInList(const TXNMarkerList* List) {
   return FCachedIndexInList;
 }
 
+void TXNMarkerItemInfo::MovingToUndoList(int ItemNo, TCustomXNData* XNData, TXNUndoInfo* Container) {
+  TXNRectItemInfo::MovingToUndoList(ItemNo, XNData, Container);
+  if (XNData) XNData->DeleteMarkerFromList(this, false);
+}
+
+void TXNMarkerItemInfo::MovingFromUndoList(int ItemNo, TCustomXNData* XNData) {
+  TXNRectItemInfo::MovingFromUndoList(ItemNo, XNData);
+  if (XNData) XNData->AddMarkerInList(ItemNo);
+}
+
 void TXNMarkerItemInfo::PackItem(TCustomXNData*, std::string_view, std::string& Tag) {
   TXnTagUtils tu;
   BeginItemLine(tu);

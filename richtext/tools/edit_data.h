@@ -117,6 +117,27 @@ class TXNEditXNData : public TVellumXNData {
   void Do_StyleCss(int ItemNo, int StyleNo, const TXnFieldStyle& HtmlStyle);
   void Do_ModifyItem(int ItemNo, const std::string& s, std::unique_ptr<TCustomXNItemInfo> Item);
 
+  // --- Properties of items, and changes inside items ---
+  // Sets property PropertyName of SubObject (null: the item ItemNo) to
+  // Value inside the item's Before/AfterUndoChangeProperty bracket, and
+  // records the old value in a new record of UndoInfoClass (a
+  // TXNUndoModifyItemIntProperty class). Null, and nothing done, when the
+  // property has that value already; null without recording. An unknown
+  // name raises EXnPropertyError.
+  TXNUndoModifyItemIntProperty* Do_ModifyItemIntProperty(int ItemNo, TXNIntPropertyObject* SubObject,
+                                                         const std::string& PropertyName, int Value,
+                                                         bool AffectSize, bool AffectWidth,
+                                                         TXNUndoModifyItemPropsClass UndoInfoClass);
+  // The same for several properties in one bracket, set from the last
+  // entry to the first; only changed ones are set and recorded. Null when
+  // none changed.
+  TXNUndoModifyItemIntProperties* Do_ModifyItemIntProperties(int ItemNo, TXNIntPropertyObject* SubObject,
+                                                             const TXNIntPropList& PropList, bool AffectSize,
+                                                             bool AffectWidth,
+                                                             TXNUndoModifyItemPropsClass UndoInfoClass);
+  // Records an opening or closing bracket around changes inside an item.
+  void Do_ItemModifyTerminator(int ItemNo, bool Opening);
+
   // --- Items for insertion ---
   std::unique_ptr<TCustomXNItemInfo> CreateTextItem(intptr_t Tag, int ParaStyle, int FontStyle, bool SameAsPrev,
                                                     bool BR);
