@@ -102,15 +102,6 @@ TXnHtmlLink Link(int id) {
   return l;
 }
 
-// The XNF with each item's numbers. A marker writes its cached place in
-// the marker list, which is looked up afresh first: the cache may lag
-// behind an edit without the list being wrong.
-std::string State(TXNEditXNData& d) {
-  if (TXNMarkerList* markers = d.GetMarkers(false))
-    for (int i = 0; i < markers->Count(); ++i) markers->Get(i)->GetIndexInList(markers);
-  return edit_testing::State(d);
-}
-
 // Items as "text.class@link", "[list:level]" for a marker, " " within a
 // line and " | " before a new paragraph, "P:"/"H1:"... on each paragraph.
 std::string Describe(TXNEditXNData& d) {
@@ -330,22 +321,22 @@ TEST_P(EditScripts, DoUndoRedo) {
   const Script& c = GetParam();
   StyledDoc t;
   c.build(t);
-  const std::string start = State(t.data());
+  const std::string start = edit_testing::State(t.data());
   c.run(t);
   EXPECT_EQ(Describe(t.data()), c.expected);
   EXPECT_EQ(t.data().GetCurItemNo(), c.caretItem);
   EXPECT_EQ(t.data().GetOffsetInCurItem(), c.caretOffs);
   EXPECT_EQ(t.beeps, 0);
-  const std::string done = State(t.data());
+  const std::string done = edit_testing::State(t.data());
   ASSERT_EQ(RecordedGroups(t.data().UndoList), c.recorded ? 1 : 0);
   if (!c.recorded) {
     EXPECT_EQ(done, start);
     return;
   }
   t.data().UndoList.Undo(t.data());
-  EXPECT_EQ(State(t.data()), start);
+  EXPECT_EQ(edit_testing::State(t.data()), start);
   t.data().RedoList.Redo(t.data());
-  EXPECT_EQ(State(t.data()), done);
+  EXPECT_EQ(edit_testing::State(t.data()), done);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EditScripts, ::testing::ValuesIn(kScripts),
@@ -358,7 +349,7 @@ TEST(NewCssStyle, EqualCompositionsShareOneAutomaticStylePerTable) {
   ThreeParas(t);
   t.Ready();
   TXNRStyle& sheet = t.sheet();
-  const std::string before = State(t.data());
+  const std::string before = edit_testing::State(t.data());
   const int n = sheet.CssStyles.Count();
   // "big" over a link composes declarations no rule of the table has.
   const TXnHtmlLink link = Link(4);
@@ -370,7 +361,7 @@ TEST(NewCssStyle, EqualCompositionsShareOneAutomaticStylePerTable) {
   EXPECT_EQ(sheet.ParaStyles.Count(), n + 1);
   EXPECT_EQ(t.data().GetNewCssStyle(3, "big", kTab, &link), first) << "the same composition again";
   // Nothing in the document changed, the link given included.
-  EXPECT_EQ(State(t.data()), before);
+  EXPECT_EQ(edit_testing::State(t.data()), before);
   EXPECT_EQ(t.data().GetItem(0)->GetHtmlLink(), nullptr);
 
   // The same rules copied into another table make a style of that table.
@@ -563,27 +554,27 @@ TEST(StyleCommandProperty, EachUndoesToItsStartAndRedoesToItsResult) {
     std::mt19937 rng(seed);
     StyledDoc t;
     RandomDoc(t, rng);
-    const std::string first = State(t.data());
+    const std::string first = edit_testing::State(t.data());
     for (int step = 0; step < 12; ++step) {
-      const std::string before = State(t.data());
+      const std::string before = edit_testing::State(t.data());
       const int groups = RecordedGroups(t.data().UndoList);
       std::string what;
       RandomCommand(t, rng, what);
       SCOPED_TRACE(what);
       ASSERT_EQ(t.beeps, 0);
-      const std::string after = State(t.data());
+      const std::string after = edit_testing::State(t.data());
       if (RecordedGroups(t.data().UndoList) == groups) {
         ASSERT_EQ(after, before) << "a change without a record";
         continue;
       }
       ASSERT_EQ(RecordedGroups(t.data().UndoList), groups + 1) << "one step per command";
       t.data().UndoList.Undo(t.data());
-      ASSERT_EQ(State(t.data()), before);
+      ASSERT_EQ(edit_testing::State(t.data()), before);
       t.data().RedoList.Redo(t.data());
-      ASSERT_EQ(State(t.data()), after);
+      ASSERT_EQ(edit_testing::State(t.data()), after);
     }
     while (t.data().UndoList.Count() > 0) t.data().UndoList.Undo(t.data());
-    ASSERT_EQ(State(t.data()), first);
+    ASSERT_EQ(edit_testing::State(t.data()), first);
   }
 }
 
