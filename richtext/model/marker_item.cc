@@ -327,7 +327,8 @@ int TXNMarkerList::InsertAfter(TXNMarkerItemInfo* InsertMe, TXNMarkerItemInfo* A
   }
   items_.insert(items_.begin() + at, InsertMe);
   members_.insert(InsertMe);
-  InsertMe->FCachedIndexInList = at;
+  // The cached places are written with the document: keep them true.
+  for (int i = at; i < Count(); ++i) items_[i]->FCachedIndexInList = i;
   return at;
 }
 
@@ -335,6 +336,7 @@ void TXNMarkerList::Delete(int Index) {
   if (Index < 0 || Index >= Count()) return;
   members_.erase(items_[Index]);
   items_.erase(items_.begin() + Index);
+  for (int i = Index; i < Count(); ++i) items_[i]->FCachedIndexInList = i;
 }
 
 int TXNMarkerList::IndexOf(const TXNMarkerItemInfo* Marker) const {

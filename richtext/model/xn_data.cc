@@ -373,6 +373,13 @@ void TCustomXNData::DeleteMarkerFromList(TCustomXNItemInfo* Item, bool Clearing)
     DestroyMarkers();
   } else if (!Clearing) {
     list->RecalcCounters(index, GetXNStyle());
+    // The marker's own list renumbers from its next marker, which need not
+    // be the one that took its place.
+    for (int j = index; j < list->Count(); ++j) {
+      if (list->Get(j)->FListNo != marker->FListNo) continue;
+      if (j != index) list->RecalcCounters(j, GetXNStyle());
+      break;
+    }
   }
 }
 
