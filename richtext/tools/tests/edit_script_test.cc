@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+
+#include "edit_script.h"
+
+namespace lumen {
+namespace {
+
+using edit_testing::RunScriptRows;
+using edit_testing::ScriptDoc;
+using edit_testing::ScriptRow;
+
+auto Type(const char* text) {
+  return [text](TXNEditXNData& d) {
+    for (const char* c = text; *c; ++c) d.KeyPress(*c);
+  };
+}
+void Enter(TXNEditXNData& d) { d.OnEnterPress_(false); }
+void ShiftEnter(TXNEditXNData& d) { d.OnEnterPress_(true); }
+void Del(TXNEditXNData& d) { d.OnDeletePress_(false, false); }
+void Bs(TXNEditXNData& d) { d.OnBackSpacePress_(false, false); }
+void CtrlBs(TXNEditXNData& d) { d.OnBackSpacePress_(true, false); }
+void DelSel(TXNEditXNData& d) { d.DeleteSelection_(); }
+// The current style for typing becomes class `cls`, as the style commands
+// leave it.
+auto WithClass(const char* cls, std::function<void(TXNEditXNData&)> op) {
+  return [cls, op](TXNEditXNData& d) {
+    d.FCurHtmlStyle.FStyleClassName = cls;
+    d.FCurTextStyleNo = d.GetXNStyle()->GetParaTextCssStyle(d.FCurHtmlStyle);
+    if (d.FCurTextStyleNo < 0) {
+      TXNTextItemInfo probe(&d);
+      probe.HtmlStyleToItem(d.FCurHtmlStyle, *d.GetXNStyle(), kXnHtmlToStyleAll);
+      d.FCurTextStyleNo = probe.FStyleNo;
+    }
+    op(d);
+  };
+}
+
+TEST(EditScript, Typing) {
+  RunScriptRows({
+      {"into the middle of a text item",
+       [](ScriptDoc& d) { d.P("abcd"); d.Ready(0, 3); }, Type("XY"), "\"abXYcd\"", "0:5", 0},
+      {"at the end of the document",
+       [](ScriptDoc& d) { d.P("ab"); d.P("cd"); d.Ready(1, 3); }, Type("e"), "\"ab\" | \"cde\"", "1:4", 0},
+      {"into an empty paragraph",
+       [](ScriptDoc& d) { d.P("ab"); d.P(""); d.Ready(1, 1); }, Type("x"), "\"ab\" | \"x\"", "1:2", 0},
+      {"another class at a text end joins the line",
+       [](ScriptDoc& d) { d.P("ab"); d.P("cd"); d.Ready(0, 3); }, WithClass("b", Type("XY")),
+       "\"ab\"+\"XY\".b | \"cd\"", "1:3", 0},
+      {"another class inside text splits it",
+       [](ScriptDoc& d) { d.P("abcd"); d.Ready(0, 3); }, WithClass("b", Type("X")),
+       "\"ab\"+\"X\".b+\"cd\"", "1:2", 0},
+      {"another class at a paragraph start",
+       [](ScriptDoc& d) { d.P("ab"); d.P("cd"); d.Ready(1, 1); }, WithClass("b", Type("X")),
+       "\"ab\" | \"X\".b+\"cd\"", "1:2", 0},
+      {"at an item end the next item of the current class takes the text",
+       [](ScriptDoc& d) { d.P("ab"); d.Span("cd", "b"); d.Ready(0, 3); }, WithClass("b", Type("X")),
+       "\"ab\"+\"Xcd\".b", "1:2", 0},
+      {"after a rule",
+       [](ScriptDoc& d) { d.P("ab"); d.Rule(); d.Ready(1, 1); }, Type("x"), "\"ab\" | -- | \"x\"", "2:2", 0},
+      {"before a rule",
+       [](ScriptDoc& d) { d.Rule(); d.P("ab"); d.Ready(0, 0); }, Type("x"), "\"x\" | -- | \"ab\"", "0:2", 0},
+  });
+}
+
+TEST(EditScript, Enter) {
+  RunScriptRows({
+      {"splits a text item into two paragraphs",
+       [](ScriptDoc& d) { d.P("abcd"); d.Ready(0, 3); }, Enter, "\"ab\" | \"cd\"", "1:1", 0},
+      {"Shift splits into a line-break line",
+       [](ScriptDoc& d) { d.P("abcd"); d.Ready(0, 3); }, ShiftEnter, "\"ab\" / \"cd\"", "1:1", 0},
+      {"at a paragraph end adds an empty paragraph",
+       [](ScriptDoc& d) { d.P("ab"); d.P("cd"); d.Ready(0, 3); }, Enter, "\"ab\" | \"\" | \"cd\"", "1:1", 0},
+      {"at a paragraph start leaves an empty paragraph above",
+       [](ScriptDoc& d) { d.P("ab"); d.P("cd"); d.Ready(1, 1); }, Enter, "\"ab\" | \"\" | \"cd\"", "2:1", 0},
+      {"a split keeps the classes of the spans after it",
+       [](ScriptDoc& d) { d.P("abcd"); d.Span("ef", "b"); d.Ready(0, 3); }, Enter,
+       "\"ab\" | \"cd\"+\"ef\".b", "1:1", 0},
+      {"between two items of a line",
+       [](ScriptDoc& d) { d.P("ab"); d.Span("cd", "b"); d.Ready(0, 3); }, Enter, "\"ab\" | \"cd\".b", "1:1", 0},
+      {"at a list item end adds a list item",
+       [](ScriptDoc& d) { d.Li("one"); d.Ready(1, 4); }, Enter, "*+\"one\" | *+\"\"", "3:1", 0},
+      {"at a list item start leaves an empty list item above",
+       [](ScriptDoc& d) { d.Li("one"); d.Ready(1, 1); }, Enter, "*+\"\" | *+\"one\"", "3:1", 0},
+      {"inside a list item splits it into two",
+       [](ScriptDoc& d) { d.Li("onetwo"); d.Ready(1, 4); }, Enter, "*+\"one\" | *+\"two\"", "3:1", 0},
+      {"refused where the paragraph wants no returns",
+       [](ScriptDoc& d) { d.P("abcd"); d.ProtectPara(0, xnpaoDoNotWantReturns); d.Ready(0, 3); }, Enter,
+       "\"abcd\"", "0:3", 1},
+      {"inside a read-only paragraph is refused",
+       [](ScriptDoc& d) { d.P("abcd"); d.ProtectPara(0, xnpaoReadOnly); d.Ready(0, 3); }, Enter, "\"abcd\"",
+       "0:3", 1},
+  });
+}
+
+TEST(EditScript, DeleteAndBackspace) {
+  RunScriptRows({
+      {"Delete a character", [](ScriptDoc& d) { d.P("abc"); d.Ready(0, 2); }, Del, "\"ac\"", "0:2", 0},
+      {"Backspace a character", [](ScriptDoc& d) { d.P("abc"); d.Ready(0, 2); }, Bs, "\"bc\"", "0:1", 0},
+      {"Delete at a paragraph end joins the next",
+       [](ScriptDoc& d) { d.P("ab"); d.P("cd"); d.Ready(0, 3); }, Del, "\"abcd\"", "0:3", 0},
+      {"Backspace at a paragraph start joins the previous",
+       [](ScriptDoc& d) { d.P("ab"); d.P("cd"); d.Ready(1, 1); }, Bs, "\"abcd\"", "0:3", 0},
+      {"Backspace joining paragraphs of different classes keeps each class",
+       [](ScriptDoc& d) { d.P("ab"); d.P("cd", "b"); d.Ready(1, 1); }, Bs, "\"ab\"+\"cd\".b", "0:3", 0},
+      {"Delete joining paragraphs of different classes",
+       [](ScriptDoc& d) { d.P("ab", "r"); d.P("cd", "b"); d.Ready(0, 3); }, Del, "\"ab\".r+\"cd\".b", "0:3", 0},
+      {"Backspace right after a list marker removes the marker",
+       [](ScriptDoc& d) { d.P("ab"); d.Li("cd"); d.Ready(2, 1); }, Bs, "\"ab\" | \"cd\"", "1:1", 0},
+      {"Delete at a paragraph end before a list item takes its marker",
+       [](ScriptDoc& d) { d.P("ab"); d.Li("cd"); d.Ready(0, 3); }, Del, "\"abcd\"", "0:3", 0},
+      {"Backspace removes a page break first",
+       [](ScriptDoc& d) { d.P("ab"); d.P("cd")->FItemOptions.Include(xnioPageBreakBefore); d.Ready(1, 1); }, Bs,
+       "\"ab\" | \"cd\"", "1:1", 0},
+      {"Ctrl+Backspace after a word deletes back to its first letter",
+       [](ScriptDoc& d) { d.P("one two"); d.Ready(0, 8); }, CtrlBs, "\"one \"", "0:5", 0},
+      {"Ctrl+Backspace inside a word deletes back to its start",
+       [](ScriptDoc& d) { d.P("one two"); d.Ready(0, 7); }, CtrlBs, "\"one o\"", "0:5", 0},
+      {"Backspace of the last character leaves an empty paragraph",
+       [](ScriptDoc& d) { d.P("ab"); d.P("c"); d.Ready(1, 2); }, Bs, "\"ab\" | \"\"", "1:1", 0},
+      {"Backspace on an empty paragraph removes it",
+       [](ScriptDoc& d) { d.P("ab"); d.P(""); d.Ready(1, 1); }, Bs, "\"ab\"", "0:3", 0},
+      {"Delete on an empty paragraph removes it",
+       [](ScriptDoc& d) { d.P(""); d.P("ab"); d.Ready(0, 1); }, Del, "\"ab\"", "0:1", 0},
+      {"Backspace in a read-only paragraph is refused",
+       [](ScriptDoc& d) { d.P("ab"); d.ProtectPara(0, xnpaoReadOnly); d.Ready(0, 2); }, Bs, "\"ab\"", "0:2", 1},
+      {"Backspace after a rule deletes it",
+       [](ScriptDoc& d) { d.P("ab"); d.Rule(); d.P("cd"); d.Ready(2, 1); }, Bs, "\"ab\" | -- | \"cd\"", "1:1",
+       0},
+  });
+}
+
+TEST(EditScript, DeleteSelection) {
+  RunScriptRows({
+      {"inside one item", [](ScriptDoc& d) { d.P("abcd"); d.Ready(); d.Select(0, 2, 0, 4); }, DelSel, "\"ad\"",
+       "0:2", 0},
+      {"across two paragraphs joins them",
+       [](ScriptDoc& d) { d.P("abcd"); d.P("efgh"); d.Ready(); d.Select(0, 3, 1, 3); }, DelSel, "\"abgh\"", "0:3",
+       0},
+      {"a whole paragraph leaves an empty one",
+       [](ScriptDoc& d) { d.P("ab"); d.P("cd"); d.P("ef"); d.Ready(); d.Select(1, 1, 1, 3); }, DelSel,
+       "\"ab\" | \"\" | \"ef\"", "1:1", 0},
+      {"starting at a continuation item starts at the end of the item before",
+       [](ScriptDoc& d) { d.P("ab"); d.Span("cd", "b"); d.P("ef"); d.Ready(); d.Select(1, 1, 2, 2); }, DelSel,
+       "\"abf\"", "0:3", 0},
+      {"over a protected item is refused",
+       [](ScriptDoc& d) {
+         d.P("ab");
+         d.P("cd")->FItemProtected = true;
+         d.P("ef");
+         d.Ready();
+         d.Select(0, 2, 2, 2);
+       },
+       DelSel, "\"ab\" | \"cd\"! | \"ef\"", "2:2", 1},
+      {"touching a protected item's edge only",
+       [](ScriptDoc& d) {
+         d.P("ab")->FItemProtected = true;
+         d.P("cd");
+         d.Ready();
+         d.Select(0, 3, 1, 2);
+       },
+       DelSel, "\"ab\"!+\"d\"", "0:3", 0},
+  });
+}
+
+}  // namespace
+}  // namespace lumen
+
+namespace lumen {
+namespace {
+
+using edit_testing::RunScriptRows;
+using edit_testing::ScriptDoc;
+
+void AreaPage(ScriptDoc& d) {
+  d.P("before");
+  d.Area(xneamLeftBord, false);
+  d.Span("in");
+  d.Area(xneamRightBord, true);
+  d.P("after");
+}
+
+void TypeX(TXNEditXNData& d) { d.KeyPress('x'); }
+void DelKey(TXNEditXNData& d) { d.OnDeletePress_(false, false); }
+void BsKey(TXNEditXNData& d) { d.OnBackSpacePress_(false, false); }
+void EnterKey(TXNEditXNData& d) { d.OnEnterPress_(false); }
+
+TEST(EditScript, ProtectedTextAndEditAreas) {
+  const char* page = "\"before\" | [L]!+\"in\"+[R]! | \"after\"";
+  RunScriptRows({
+      {"typing just after a left border", [](ScriptDoc& d) { AreaPage(d); d.Ready(1, 1); }, TypeX,
+       "\"before\" | [L]!+\"x\"+\"in\"+[R]! | \"after\"", "2:2", 0},
+      {"typing before a left border", [](ScriptDoc& d) { AreaPage(d); d.Ready(1, 0); }, TypeX, page, "1:0", 1},
+      {"typing at the end of the area's text", [](ScriptDoc& d) { AreaPage(d); d.Ready(2, 3); }, TypeX,
+       "\"before\" | [L]!+\"inx\"+[R]! | \"after\"", "2:4", 0},
+      {"typing after a right border", [](ScriptDoc& d) { AreaPage(d); d.Ready(3, 1); }, TypeX, page, "3:1", 1},
+      // In the template itself the area's placeholder is open.
+      {"typing before a template's area placeholder",
+       [](ScriptDoc& d) {
+         d.P("a");
+         d.Area(xneamTemplate, false)->FItemProtected = false;
+         d.Ready(1, 0);
+       },
+       TypeX, "\"a\" | \"x\"+[T]", "1:2", 0},
+      {"typing before a protected area placeholder",
+       [](ScriptDoc& d) { d.P("a"); d.Area(xneamTemplate, false); d.Ready(1, 0); }, TypeX, "\"a\" | [T]!", "1:0",
+       1},
+      {"typing inside protected text", [](ScriptDoc& d) { d.P("abc")->FItemProtected = true; d.Ready(0, 2); },
+       TypeX, "\"abc\"!", "0:2", 1},
+      {"Backspace just after a left border", [](ScriptDoc& d) { AreaPage(d); d.Ready(1, 1); }, BsKey, page,
+       "1:1", 1},
+      {"Delete just before a right border", [](ScriptDoc& d) { AreaPage(d); d.Ready(2, 3); }, DelKey, page,
+       "2:3", 1},
+      {"Backspace inside the area's text", [](ScriptDoc& d) { AreaPage(d); d.Ready(2, 2); }, BsKey,
+       "\"before\" | [L]!+\"n\"+[R]! | \"after\"", "1:1", 0},
+      {"Enter just after a left border", [](ScriptDoc& d) { AreaPage(d); d.Ready(2, 1); }, EnterKey,
+       "\"before\" | [L]! | \"in\"+[R]! | \"after\"", "2:1", 0},
+      {"Delete at a paragraph end before protected text",
+       [](ScriptDoc& d) { d.P("ab"); d.P("cd")->FItemProtected = true; d.Ready(0, 3); }, DelKey,
+       "\"ab\" | \"cd\"!", "0:3", 1},
+      {"Backspace at the start of a paragraph after protected text joins the lines only",
+       [](ScriptDoc& d) { d.P("ab")->FItemProtected = true; d.P("cd"); d.Ready(1, 1); }, BsKey,
+       "\"ab\"!+\"cd\"", "0:3", 0},
+  });
+}
+
+void InsertLines(TXNEditXNData& d) {
+  d.BeginUndoSequence(xnutInsert, true);
+  d.InsertText_("x\r\ny\tz", false, false, false);
+}
+void InsertUnicode(TXNEditXNData& d) {
+  d.BeginUndoSequence(xnutInsert, true);
+  d.InsertTextW_(XNU_GetRawUnicode(u"x\u2028y\u2029z"), false, false);
+}
+
+TEST(EditScript, InsertingText) {
+  RunScriptRows({
+      {"plain lines into a paragraph", [](ScriptDoc& d) { d.P("abcd"); d.Ready(0, 3); }, InsertLines,
+       "\"abx\" | \"y        zcd\"", "1:11", 0},
+      {"plain lines into a list item repeat its marker", [](ScriptDoc& d) { d.Li("ab"); d.Ready(1, 3); },
+       InsertLines, "*+\"abx\" | *+\"y        z\"", "3:11", 0},
+      {"Unicode text: line and paragraph separators",
+       [](ScriptDoc& d) { d.P("ab"); d.Ready(0, 3); }, InsertUnicode, "\"abx\" / \"y\" | \"z\"", "2:2", 0},
+      {"text into protected text is refused", [](ScriptDoc& d) { d.P("abc")->FItemProtected = true; d.Ready(0, 2); },
+       InsertLines, "\"abc\"!", "0:2", 1},
+  });
+}
+
+TEST(EditScript, PastingDocumentText) {
+  // The fragment: two paragraphs, the second bold.
+  ScriptDoc source;
+  source.P("XY");
+  source.P("Z", "b");
+  source.Ready();
+  std::string xnf;
+  ASSERT_TRUE(source.data.SaveXNFToStream(xnf, clWhite, nullptr, nullptr, false));
+  auto paste = [xnf](TXNEditXNData& d) { EXPECT_TRUE(d.InsertXNFFromStreamEd_(xnf)); };
+  RunScriptRows({
+      // Pasted items are not joined with their neighbours; the text after
+      // the caret goes with the pasted last paragraph.
+      {"into the middle of text", [](ScriptDoc& d) { d.P("abcd"); d.Ready(0, 3); }, paste,
+       "\"ab\"+\"XY\" | \"Z\".b+\"cd\"", "2:2", 0},
+      {"into an empty paragraph", [](ScriptDoc& d) { d.P(""); d.Ready(0, 1); }, paste, "\"XY\" | \"Z\".b",
+       "1:2", 0},
+  });
+}
+
+TEST(EditScript, RtfWithoutAReaderChangesNothing) {
+  ScriptDoc d;
+  d.P("ab");
+  d.Ready(0, 2);
+  EXPECT_FALSE(TXNRTFReaderProperties::ReaderAvailable());
+  EXPECT_FALSE(d.data.InsertRTFFromStreamEd_("{\\rtf1 x}"));
+  EXPECT_EQ(d.Shape(), "\"ab\"");
+  EXPECT_EQ(d.beeps, 1);
+  EXPECT_EQ(d.data.UndoList.Count(), 0);
+}
+
+TEST(EditScript, RtfGoesThroughTheRegisteredReader) {
+  // A stand-in reader: one item per line of the stream, the first at the
+  // insertion point.
+  TXNRTFReaderProperties::RegisterReader(
+      [](TXNRTFReaderProperties& props, std::string_view stream, TCustomXNData& data, int& index) {
+        auto& d = static_cast<TXNEditXNData&>(data);
+        const int at = index;
+        TXnFieldStyle fs = d.FCurHtmlStyle;
+        std::string text(stream);
+        bool fr = false;
+        d.InsString(text, at, fs, true, false, fr);
+        props.NonFirstItemsAdded = 0;
+        index = at;
+        return rtf_ec_OK;
+      });
+  ScriptDoc d;
+  d.P("ab");
+  d.Ready(0, 3);
+  EXPECT_TRUE(d.data.InsertRTFFromStreamEd_("xy"));
+  EXPECT_EQ(d.Shape(), "\"abxy\"");
+  EXPECT_EQ(d.Caret(), "0:5");
+  d.Check();
+  TXNRTFReaderProperties::RegisterReader({});
+}
+
+}  // namespace
+}  // namespace lumen
