@@ -141,19 +141,32 @@ void ThreeParas(ScriptDoc& d) {
   d.P("mno");
 }
 
-auto Sel(int si, int so, int ei, int eo) {
+// Builds with `items`, lays out and selects.
+auto Selecting(std::function<void(ScriptDoc&)> items, int si, int so, int ei, int eo) {
   return [=](ScriptDoc& d) {
-    ThreeParas(d);
+    items(d);
     d.Ready();
     d.Select(si, so, ei, eo);
   };
 }
+
+auto Sel(int si, int so, int ei, int eo) { return Selecting(ThreeParas, si, so, ei, eo); }
 
 auto At(int item, int offs) {
   return [=](ScriptDoc& d) {
     ThreeParas(d);
     d.Ready(item, offs);
   };
+}
+
+// The same with item `item` linked to `id`.
+auto LinkedSel(int item, int id, int si, int so, int ei, int eo) {
+  return Selecting(
+      [=](ScriptDoc& d) {
+        ThreeParas(d);
+        LinkItem(d.data.GetItem(item), id, d);
+      },
+      si, so, ei, eo);
 }
 
 struct StyleRow {
@@ -218,11 +231,7 @@ TEST(StyleScript, TextClasses) {
        },
        "P:abcdef | P:ghi jkl.b | P:mno", "0:3", false},
       {"a Unicode run in a single-byte class is converted",
-       [](ScriptDoc& d) {
-         d.UP(u"abcde");
-         d.Ready();
-         d.Select(0, 2, 0, 4);
-       },
+       Selecting([](ScriptDoc& d) { d.UP(u"abcde"); }, 0, 2, 0, 4),
        [](auto& d) {
          ApplyClass(d, "b");
          EXPECT_TRUE(d.GetItemOptions(0).Contains(xnioUnicode));
@@ -238,20 +247,10 @@ TEST(StyleScript, Links) {
       {"a link over several items", Sel(1, 2, 2, 3), [](auto& d) { ApplyLink(d, "b", 5); },
        "P:abcdef | P:g hijk.b@5 l.b | P:mno", "2:5"},
       {"unlinking the middle leaves the outer parts linked",
-       [](ScriptDoc& d) {
-         ThreeParas(d);
-         LinkItem(d.data.GetItem(0), 7, d);
-         d.Ready();
-         d.Select(0, 3, 0, 5);
-       },
+       LinkedSel(0, 7, 0, 3, 0, 5),
        [](auto& d) { ApplyLink(d, "", 0); }, "P:ab@7 cd ef@7 | P:ghi jkl.b | P:mno", "1:3"},
       {"the head of a linked item keeps a copy",
-       [](ScriptDoc& d) {
-         ThreeParas(d);
-         LinkItem(d.data.GetItem(0), 7, d);
-         d.Ready();
-         d.Select(0, 1, 0, 3);
-       },
+       LinkedSel(0, 7, 0, 1, 0, 3),
        [](auto& d) {
          ApplyClass(d, "b");
          EXPECT_NE(d.GetItem(0)->GetHtmlLink(), d.GetItem(1)->GetHtmlLink()) << "each part its own link";
@@ -260,12 +259,7 @@ TEST(StyleScript, Links) {
       {"a link on a whole item", Sel(3, 1, 3, 4), [](auto& d) { ApplyLink(d, "", 9); },
        "P:abcdef | P:ghi jkl.b | P:mno@9", "3:4"},
       {"the same link again changes nothing",
-       [](ScriptDoc& d) {
-         ThreeParas(d);
-         LinkItem(d.data.GetItem(3), 9, d);
-         d.Ready();
-         d.Select(3, 2, 3, 3);
-       },
+       LinkedSel(3, 9, 3, 2, 3, 3),
        [](auto& d) { ApplyLink(d, "", 9); }, "P:abcdef | P:ghi jkl.b | P:mno@9", "3:3", false},
   });
 }
@@ -277,37 +271,24 @@ TEST(StyleScript, ParagraphFormats) {
       {"a paragraph class over two paragraphs", Sel(0, 2, 1, 2), [](auto& d) { ApplyPara(d, xnprfP, "r"); },
        "P.r:abcdef | P.r:ghi jkl.b | P:mno", "1:2"},
       {"no format after the first paragraph is P",
-       [](ScriptDoc& d) {
-         ThreeParas(d);
-         for (int i : {0, 1, 3}) Format(d, i, xnprfH2);
-         d.Ready();
-         d.Select(1, 1, 3, 2);
-       },
+       Selecting([](ScriptDoc& d) { ThreeParas(d); for (int i : {0, 1, 3}) Format(d, i, xnprfH2); }, 1, 1, 3, 2),
        [](auto& d) { ApplyPara(d, xnprfNone); }, "H2:abcdef | P:ghi jkl.b | P:mno", "3:2"},
       {"no format from the first paragraph stays none",
-       [](ScriptDoc& d) {
-         ThreeParas(d);
-         for (int i : {0, 1}) Format(d, i, xnprfH2);
-         d.Ready();
-         d.Select(0, 2, 1, 2);
-       },
+       Selecting([](ScriptDoc& d) { ThreeParas(d); for (int i : {0, 1}) Format(d, i, xnprfH2); }, 0, 2, 1, 2),
        [](auto& d) { ApplyPara(d, xnprfNone); }, "-:abcdef | -:ghi jkl.b | P:mno", "1:2"},
       {"a list paragraph keeps format none",
-       [](ScriptDoc& d) {
-         d.P("abc");
-         Li(d, "def", 0, 0);
-         d.Ready();
-         d.Select(0, 2, 2, 2);
-       },
+       Selecting([](ScriptDoc& d) { d.P("abc"); Li(d, "def", 0, 0); }, 0, 2, 2, 2),
        [](auto& d) { ApplyPara(d, xnprfNone); }, "-:abc | -:[0:0] def", "2:2"},
-      {"a rule takes format none",
-       [](ScriptDoc& d) {
-         d.P("abc");
-         d.Rule();
-         d.P("def");
-         d.Ready();
-         d.Select(0, 1, 2, 2);
+      {"a field style for the paragraphs after a join", At(2, 2),
+       [](auto& d) {
+         TXnFieldStyle s = TextClass("r");
+         s.FStyleParaFormat = xnprfH1;
+         d.BeginUndoSequence(xnutDelete, true);  // the deletion's group
+         d.ApplyParaStyle(s, false);
        },
+       "P:abcdef | H1:ghi.r jkl.r | P:mno", "2:2"},
+      {"a rule takes format none",
+       Selecting([](ScriptDoc& d) { d.P("abc"); d.Rule(); d.P("def"); }, 0, 1, 2, 2),
        [](auto& d) { ApplyPara(d, xnprfH2); }, "H2:abc | -:-- | H2:def", "2:2"},
   });
 }
@@ -318,31 +299,13 @@ TEST(StyleScript, Lists) {
        [](auto& d) { List(d, xnplopChange, 1, 0, 3, true); },
        "P:[1:0!] abcdef | P:[1:0] ghi jkl.b | P:[1:0] mno", "6:2"},
       {"a new list keeps the levels when none is given",
-       [](ScriptDoc& d) {
-         Li(d, "abc", 0, 0);
-         Li(d, "def", 1, 2);
-         d.P("ghi");
-         d.Ready();
-         d.Select(1, 1, 4, 2);
-       },
+       Selecting([](ScriptDoc& d) { Li(d, "abc", 0, 0); Li(d, "def", 1, 2); d.P("ghi"); }, 1, 1, 4, 2),
        [](auto& d) { List(d, xnplopChange, 1, -1); }, "P:[1:0] abc | P:[1:2] def | P:[1:0] ghi", "5:2"},
       {"a list removed keeps every item's class",
-       [](ScriptDoc& d) {
-         Li(d, "abc", 1, 0);
-         Li(d, "def", 1, 1);
-         d.Span("ghi", "b");
-         d.Ready();
-         d.Select(1, 2, 4, 2);
-       },
+       Selecting([](ScriptDoc& d) { Li(d, "abc", 1, 0); Li(d, "def", 1, 1); d.Span("ghi", "b"); }, 1, 2, 4, 2),
        [](auto& d) { List(d, xnplopRemove, 0, 0); }, "P:abc | P:def ghi.b", "2:2"},
       {"levels move within the list's levels; plain paragraphs stay",
-       [](ScriptDoc& d) {
-         Li(d, "abc", 1, 0);
-         d.P("def");
-         Li(d, "ghi", 1, 2);
-         d.Ready();
-         d.Select(1, 1, 4, 2);
-       },
+       Selecting([](ScriptDoc& d) { Li(d, "abc", 1, 0); d.P("def"); Li(d, "ghi", 1, 2); }, 1, 1, 4, 2),
        [](auto& d) { List(d, xnplopLevel, 0, 1); }, "P:[1:1] abc | P:def | P:[1:2] ghi", "4:2"},
       {"level 0 moved down stays at 0",
        [](ScriptDoc& d) {
@@ -353,13 +316,7 @@ TEST(StyleScript, Lists) {
       {"re-levelling plain paragraphs changes nothing", At(0, 1), [](auto& d) { List(d, xnplopLevel, 0, -1); },
        "P:abcdef | P:ghi jkl.b | P:mno", "0:1", false},
       {"a rule gets no marker",
-       [](ScriptDoc& d) {
-         d.P("abc");
-         d.Rule();
-         d.P("def");
-         d.Ready();
-         d.Select(0, 1, 2, 2);
-       },
+       Selecting([](ScriptDoc& d) { d.P("abc"); d.Rule(); d.P("def"); }, 0, 1, 2, 2),
        [](auto& d) { List(d, xnplopChange, 0, 0); }, "P:[0:0] abc | P:-- | P:[0:0] def", "4:2"},
   });
 }
@@ -502,7 +459,9 @@ void RandomDoc(ScriptDoc& d, std::mt19937& rng) {
       std::string text;
       for (int c = 0, n = 1 + pick(6); c < n; ++c) text += static_cast<char>('a' + pick(26));
       const char* cls = kClasses[pick(3)];
-      TCustomXNItemInfo* item = r > 0 ? d.Span(text, cls) : listed ? Li(d, text, pick(2), pick(3), cls) : d.P(text, cls);
+      TCustomXNItemInfo* item = r > 0    ? d.Span(text, cls)
+                                : listed ? Li(d, text, pick(2), pick(3), cls)
+                                         : d.P(text, cls);
       if (pick(4) == 0) LinkItem(item, 1 + pick(2), d);
     }
     if (!listed && pick(3) == 0) Format(d, start, xnprfH1);
