@@ -99,12 +99,16 @@ class CssTextRun {
 
   // The whole item.
   void W(int ItemNo) {
-    const int NewStyleNo = NewStyle(ItemNo);
     if (link_) {
       if (Linked(link_) && !SameLink(d_.GetItem(ItemNo)->GetHtmlLink(), link_) && LinkSlot(d_.GetItem(ItemNo)))
         LinkChange = true;
       d_.Do_HtmlLink(ItemNo, link_);
     }
+    // Only text, HTML characters and style -3 take a class; the others
+    // would only add unused styles to the sheet.
+    const int style = d_.GetItemStyle(ItemNo);
+    if (style < 0 && style != kXnStyleCharacter && style != -3) return;
+    const int NewStyleNo = NewStyle(ItemNo);
     Convert(ItemNo, NewStyleNo);
     d_.Do_StyleCss(ItemNo, NewStyleNo, style_);
   }

@@ -312,7 +312,7 @@ TEST(StyleScript, Lists) {
          Li(d, "abc", 1, 0);
          d.Ready(1, 2);
        },
-       [](auto& d) { List(d, xnplopLevel, 0, -1); }, "P:[1:0] abc", "1:2"},
+       [](auto& d) { List(d, xnplopLevel, 0, -1); }, "P:[1:0] abc", "1:2", false},
       {"re-levelling plain paragraphs changes nothing", At(0, 1), [](auto& d) { List(d, xnplopLevel, 0, -1); },
        "P:abcdef | P:ghi jkl.b | P:mno", "0:1", false},
       {"a rule gets no marker",
