@@ -333,6 +333,10 @@ class TXNEditXNData : public TVellumXNData {
   bool InsIntoText(InsertPlace& p);
   void AdjustCaret(int ItemNo, int Offs, bool ApplyPara);
   bool CanJoin(int FirstItemNo) const;
+  void KeepParaValues(int StartItemNo, int EndItemNo);
+  void DelItem(int ItemNo, bool& FullReformat);
+  void DelItems(int StartItemNo, int EndItemNo, bool& FullReformat);
+  void Join(int FirstItemNo);
   void JoinParaStyle(int ItemNo);
   void CaretParaBounds(int& First, int& Last);
   void TypeInPlace(int ItemNo, int p, const std::string& Text);

@@ -33,6 +33,38 @@ bool TXNEditXNData::CanJoin(int FirstItemNo) const {
          !GetItem(FirstItemNo + 1)->FItemProtected;
 }
 
+// Putting deleted items back hands the first one's field style on to the
+// items that continue its paragraph. A record of their values taken before
+// the deletion is undone after that and gives them back exactly.
+void TXNEditXNData::KeepParaValues(int StartItemNo, int EndItemNo) {
+  if (!GetUndoList() || EndItemNo + 1 >= GetItemCount() || GetItem(EndItemNo + 1)->CanBeBorderStart()) return;
+  const int last = GetParaEndItemNo(EndItemNo + 1);
+  std::vector<int> paras, styleNos;
+  std::vector<TXnFieldStyle> styles;
+  for (int i = StartItemNo; i <= last; ++i) {
+    paras.push_back(GetItemPara(i));
+    styles.push_back(GetItemFieldStyle(i));
+    styleNos.push_back(GetItemStyle(i));
+  }
+  bool fr = false;
+  Do_ParaValues(StartItemNo, paras, styles, styleNos, fr);
+}
+
+void TXNEditXNData::DelItem(int ItemNo, bool& FullReformat) {
+  KeepParaValues(ItemNo, ItemNo);
+  Do_DeleteItem(ItemNo, FullReformat);
+}
+
+void TXNEditXNData::DelItems(int StartItemNo, int EndItemNo, bool& FullReformat) {
+  KeepParaValues(StartItemNo, EndItemNo);
+  Do_DeleteItems(StartItemNo, EndItemNo, FullReformat);
+}
+
+void TXNEditXNData::Join(int FirstItemNo) {
+  KeepParaValues(FirstItemNo, FirstItemNo + 1);
+  Do_Concate(FirstItemNo);
+}
+
 TXNRTFReaderProperties* TXNEditXNData::GetRTFProperties() {
   if (!FRTFReadProperties) FRTFReadProperties = std::make_unique<TXNRTFReaderProperties>();
   return FRTFReadProperties.get();
@@ -275,12 +307,12 @@ void TXNEditXNData::AfterAddingText(int StartItemNo, int EndItemNo, int ItemsAdd
   }
   int Offs = CaretBefore ? 1 : ItemLength(EndItemNo) + 1;
   if (EndItemNo + 1 < GetItemCount() && CanJoin(EndItemNo)) {
-    Do_Concate(EndItemNo);
+    Join(EndItemNo);
     --ItemsAdded;
   }
   if (StartItemNo > 0 && CanJoin(StartItemNo - 1)) {
     if (CaretBefore || StartItemNo == EndItemNo) Offs += ItemLength(StartItemNo - 1);
-    Do_Concate(StartItemNo - 1);
+    Join(StartItemNo - 1);
     --StartItemNo;
     --EndItemNo;
     --ItemsAdded;
@@ -302,7 +334,7 @@ void TXNEditXNData::ConcateAfterAdding(int& InsertPoint, int& LastInserted, int&
   bool fr = false;
   if (LastInserted + 1 < GetItemCount()) {
     if (CanJoin(LastInserted)) {
-      Do_Concate(LastInserted);
+      Join(LastInserted);
       --ItemsAdded;
     } else if (GetItem(LastInserted)->GetBoolValue(xnbpFullWidth) && GetItem(LastInserted + 1)->GetSameAsPrev()) {
       const TXnFieldStyle fs = GetItemFieldStyle(LastInserted + 1);
@@ -313,7 +345,7 @@ void TXNEditXNData::ConcateAfterAdding(int& InsertPoint, int& LastInserted, int&
   for (int i = LastInserted; i >= InsertPoint + 1; --i) {
     if (CanJoin(i - 1)) {
       if (AtEnd) Offs += ItemLength(i - 1);
-      Do_Concate(i - 1);
+      Join(i - 1);
       --ItemsAdded;
       --LastInserted;
     } else {
@@ -323,13 +355,13 @@ void TXNEditXNData::ConcateAfterAdding(int& InsertPoint, int& LastInserted, int&
   if (InsertPoint > 0) {
     if (CanJoin(InsertPoint - 1)) {
       if (AtEnd) Offs += ItemLength(InsertPoint - 1);
-      Do_Concate(InsertPoint - 1);
+      Join(InsertPoint - 1);
       --ItemsAdded;
       --LastInserted;
       --InsertPoint;
     } else if (GetItemStyle(InsertPoint) >= 0 && GetItemText(InsertPoint).empty() &&
                GetItem(InsertPoint)->GetSameAsPrev() && GetItemStyle(InsertPoint - 1) != kXnStyleMarker) {
-      Do_DeleteItem(InsertPoint, fr);
+      DelItem(InsertPoint, fr);
       --ItemsAdded;
       --LastInserted;
     }

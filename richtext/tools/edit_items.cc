@@ -145,7 +145,12 @@ void TXNEditXNData::SetParaStyle(int StartItemNo, int EndItemNo, const TXnFieldS
   const int old = CalculateParaSectionsMinWidthDef(StartItemNo, EndItemNo);
   for (int i = StartItemNo; i <= EndItemNo; ++i) {
     if (!ParaChangeAllowed(i, ParaNo)) continue;
-    GetItem(i)->FFieldStyle = HtmlStyle;
+    // Paragraph values only: a text class belongs to its item, and taking
+    // the paragraph's over would restyle every span after a split or join.
+    TXnFieldStyle& fs = GetItem(i)->FFieldStyle;
+    std::string cls = std::move(fs.FStyleClassName);
+    fs = HtmlStyle;
+    fs.FStyleClassName = std::move(cls);
     GetItem(i)->FParaNo = ParaNo;
   }
   FullReformat = WidthRule(old, CalculateParaSectionsMinWidthDef(StartItemNo, EndItemNo), DocumentWidth);
@@ -364,7 +369,11 @@ void TXNEditXNData::Do_StyleCss(int ItemNo, int StyleNo, const TXnFieldStyle& Ht
 
 void TXNEditXNData::Do_ModifyItem(int ItemNo, const std::string& s, std::unique_ptr<TCustomXNItemInfo> Item) {
   TCustomXNItemInfo* fresh = Item.get();
+  TCustomXNItemInfo* replaced = GetItem(ItemNo);
   fresh->FItemOptions = GetItemOptions(ItemNo);
+  fresh->FDrawItemNo = replaced->FDrawItemNo;
+  // The selection inside the old item now belongs to its replacement.
+  if (FPartialSelectedItem == replaced) FPartialSelectedItem = fresh;
   if (TXNUndoList* list = GetUndoList()) {
     auto r = std::make_unique<TXNUndoModifyItemInfo>();
     r->Action = xnuModifyItem;

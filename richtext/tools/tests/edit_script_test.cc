@@ -49,11 +49,9 @@ TEST(EditScript, Typing) {
       {"another class inside text splits it",
        [](ScriptDoc& d) { d.P("abcd"); d.Ready(0, 3); }, WithClass("b", Type("X")),
        "\"ab\"+\"X\".b+\"cd\"", "1:2", 0},
-      // The new paragraph start hands its field style on to the rest of
-      // the paragraph, as inserting an item that starts a paragraph does.
       {"another class at a paragraph start",
        [](ScriptDoc& d) { d.P("ab"); d.P("cd"); d.Ready(1, 1); }, WithClass("b", Type("X")),
-       "\"ab\" | \"X\".b+\"cd\".b", "1:2", 0},
+       "\"ab\" | \"X\".b+\"cd\"", "1:2", 0},
       {"at an item end the next item of the current class takes the text",
        [](ScriptDoc& d) { d.P("ab"); d.Span("cd", "b"); d.Ready(0, 3); }, WithClass("b", Type("X")),
        "\"ab\"+\"Xcd\".b", "1:2", 0},
@@ -74,6 +72,9 @@ TEST(EditScript, Enter) {
        [](ScriptDoc& d) { d.P("ab"); d.P("cd"); d.Ready(0, 3); }, Enter, "\"ab\" | \"\" | \"cd\"", "1:1", 0},
       {"at a paragraph start leaves an empty paragraph above",
        [](ScriptDoc& d) { d.P("ab"); d.P("cd"); d.Ready(1, 1); }, Enter, "\"ab\" | \"\" | \"cd\"", "2:1", 0},
+      {"a split keeps the classes of the spans after it",
+       [](ScriptDoc& d) { d.P("abcd"); d.Span("ef", "b"); d.Ready(0, 3); }, Enter,
+       "\"ab\" | \"cd\"+\"ef\".b", "1:1", 0},
       {"between two items of a line",
        [](ScriptDoc& d) { d.P("ab"); d.Span("cd", "b"); d.Ready(0, 3); }, Enter, "\"ab\" | \"cd\".b", "1:1", 0},
       {"at a list item end adds a list item",
@@ -255,10 +256,9 @@ TEST(EditScript, PastingDocumentText) {
   auto paste = [xnf](TXNEditXNData& d) { EXPECT_TRUE(d.InsertXNFFromStreamEd_(xnf)); };
   RunScriptRows({
       // Pasted items are not joined with their neighbours; the text after
-      // the caret goes with the pasted last paragraph and takes its field
-      // style (inserting a paragraph start hands it on).
+      // the caret goes with the pasted last paragraph.
       {"into the middle of text", [](ScriptDoc& d) { d.P("abcd"); d.Ready(0, 3); }, paste,
-       "\"ab\"+\"XY\" | \"Z\".b+\"cd\".b", "2:2", 0},
+       "\"ab\"+\"XY\" | \"Z\".b+\"cd\"", "2:2", 0},
       {"into an empty paragraph", [](ScriptDoc& d) { d.P(""); d.Ready(0, 1); }, paste, "\"XY\" | \"Z\".b",
        "1:2", 0},
   });

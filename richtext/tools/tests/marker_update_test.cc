@@ -142,6 +142,23 @@ TEST(UpdateAfterMarkers, ListOutsideThisDocumentLaysOutTheWholePage) {
   EXPECT_EQ(relaid, Lines(d.data));
 }
 
+TEST(UpdateAfterMarkers, UndoRelaysTheItemsOfTheRecordedLines) {
+  EditDoc d;
+  NumberedList(d);
+  // A wrapped first paragraph puts draw-line numbers ahead of item numbers.
+  d.data.SetItemText(0, std::string(30, 'w') + " " + std::string(30, 'w') + " " + std::string(30, 'w'));
+  d.Format();
+  d.data.BeginUndoSequence(xnutList, false);
+  d.data.UpdateRangeAfterMarkers(1, 2);
+  TXNUndoReformateRange* r = OnlyReformatRecord(d.data);
+  ASSERT_NE(r, nullptr);
+  ASSERT_GT(r->ItemNo, 3);
+  int start = -1, end = -1;
+  r->SetItemsRange(start, end, d.data);
+  EXPECT_EQ(start, 3);
+  EXPECT_EQ(end, 7);
+}
+
 TEST(UpdateAfterMarkers, ReformatRequestTravelsBetweenUndoAndRedo) {
   EditDoc d;
   NumberedList(d);

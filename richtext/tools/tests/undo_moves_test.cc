@@ -101,9 +101,12 @@ TEST(UndoMoves, ReplacedItemMovesIntoTheRecordOnlyWhenRecording) {
     Tracked* t = Build(d);
     if (!recording) d.data.UndoList.Limit = 0;
     d.data.BeginUndoSequence(xnutModifyItem, true);
+    d.data.FPartialSelectedItem = t;
     auto fresh = std::make_unique<TXNTextItemInfo>(&d.data);
+    TCustomXNItemInfo* raw = fresh.get();
     d.data.Do_ModifyItem(1, "new", std::move(fresh));
     EXPECT_EQ(d.data.GetItemText(1), "new");
+    EXPECT_EQ(d.data.FPartialSelectedItem, raw);
     if (recording) {
       EXPECT_EQ(t->moves, (std::vector<std::string>{"to 1"}));
       EXPECT_EQ(d.data.actions.front(), "3:");
