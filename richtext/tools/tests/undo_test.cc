@@ -210,6 +210,13 @@ void Styled(EditDoc& d) {
   more->FFieldStyle.FStyleClassName = "span";
 }
 
+// A line of text, then a box.
+void TextAndBox(EditDoc& d) {
+  d.Text("text");
+  edit_testing::AddBox(d.data);
+}
+
+int BoxWidth(TXNEditXNData& d) { return static_cast<edit_testing::Box*>(d.GetItem(1))->Width; }
 
 const PrimCase kPrimCases[] = {
     {"DeleteItem", Styled, [](TXNEditXNData& d) { bool fr; d.Do_DeleteItem(1, fr); },
@@ -340,6 +347,24 @@ const PrimCase kPrimCases[] = {
        EXPECT_TRUE(d.GetItem(1)->GetPageBreakBefore());
        EXPECT_TRUE(d.GetItem(1)->GetBR());
      }},
+    {"ItemProperty", TextAndBox,
+     [](TXNEditXNData& d) {
+       d.Do_ModifyItemIntProperty(1, nullptr, "Width", 70, true, true, &XNUndoClass<TXNUndoModifyItemIntProperty>);
+     },
+     [](TXNEditXNData& d) { EXPECT_EQ(BoxWidth(d), 70); }},
+    {"ItemProperties", TextAndBox,
+     [](TXNEditXNData& d) {
+       d.Do_ModifyItemIntProperties(1, nullptr, {{"Width", 60}, {"Color", 3}}, true, true,
+                                    &XNUndoClass<TXNUndoModifyItemIntProperties>);
+     },
+     [](TXNEditXNData& d) { EXPECT_EQ(BoxWidth(d), 60); }},
+    {"ChangesInsideAnItemInBrackets", TextAndBox,
+     [](TXNEditXNData& d) {
+       d.Do_ItemModifyTerminator(1, true);
+       d.Do_ModifyItemIntProperty(1, nullptr, "Width", 400, true, true, &XNUndoClass<TXNUndoModifyItemIntProperty>);
+       d.Do_ItemModifyTerminator(1, false);
+     },
+     [](TXNEditXNData& d) { EXPECT_EQ(BoxWidth(d), 400); }},
     {"PageBreakAfterMarkerGoesToMarker",
      [](EditDoc& d) {
        d.Text("one");
