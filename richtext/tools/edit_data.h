@@ -337,7 +337,7 @@ class TXNEditXNData : public TVellumXNData {
   void DelItem(int ItemNo, bool& FullReformat);
   void DelItems(int StartItemNo, int EndItemNo, bool& FullReformat);
   void Join(int FirstItemNo);
-  void JoinParaStyle(int ItemNo);
+  void UpdateMarkersAfterDeletion(bool FullReformat, int ItemNo, int LastMarkerIndex, const TXnIntegerList* ListNos);
   void CaretParaBounds(int& First, int& Last);
   void TypeInPlace(int ItemNo, int p, const std::string& Text);
   void InsertTypedItem(const std::string& Text);

@@ -87,47 +87,7 @@ void TXNEditXNData::AdjustCaret(int ItemNo, int Offs, bool ApplyPara) {
   AdjustMarkerCaret(true, dio);
   OnChangeCaretLine(dio - 2);
   ChangeCaret(false, true, false, true);
-  if (ApplyPara) JoinParaStyle(GetCurItemNo());
-}
-
-// After a join the paragraph shows one paragraph style: the caret item's
-// paragraph class, format and style number. Each item keeps its own text
-// class, which a whole field style copied over the paragraph would lose.
-void TXNEditXNData::JoinParaStyle(int ItemNo) {
-  if (ItemNo < 0) return;
-  int a = 0, b = 0;
-  ExpandToPara(ItemNo, ItemNo, a, b);
-  const TCustomXNItemInfo& source = *GetItem(ItemNo);
-  std::vector<int> paras;
-  std::vector<TXnFieldStyle> styles;
-  bool differs = false;
-  for (int i = a; i <= b; ++i) {
-    TXnFieldStyle fs = GetItemFieldStyle(i);
-    fs.FStyleParaClass = source.FFieldStyle.FStyleParaClass;
-    fs.FStyleParaFormat = source.FFieldStyle.FStyleParaFormat;
-    if (source.FFieldStyle.FStyleTabId > 0) fs.FStyleTabId = source.FFieldStyle.FStyleTabId;
-    differs = differs || GetItemPara(i) != source.FParaNo || !fs.IsSuchStyle(GetItemFieldStyle(i));
-    paras.push_back(GetItemStyle(i) == kXnStyleBreak ? GetItemPara(i) : source.FParaNo);
-    styles.push_back(std::move(fs));
-  }
-  if (!differs) return;
-  bool fr = false;
-  Do_ParaValues(a, paras, styles, {}, fr);
-  int d1 = 0, d2 = 0;
-  Item2FirstDrawItem(a, d1);
-  Item2FirstDrawItem(b, d2);
-  if (fr) {
-    Reformat_(true, d1, d2, 0);
-  } else {
-    FormatParas(d1, d2, 0);
-  }
-  int item = 0, offs = 0;
-  DrawItem2Item(CharEnds[CaretOffs].DrawItemNo, CharEnds[CaretOffs].Offset, item, offs);
-  int di = 0, dio = 0;
-  Item2DrawItem(item, offs, di, dio);
-  CaretDrawItemNo = di;
-  OnChangeCaretLine(dio - 2);
-  ChangeCaret(false, true, false, false);
+  if (ApplyPara) ApplyParaStyle(FCurHtmlStyle, false);
 }
 
 void TXNEditXNData::InsertText_(const std::string& Text, bool, bool CaretBefore, bool Symb) {
@@ -328,6 +288,8 @@ void TXNEditXNData::AfterAddingText(int StartItemNo, int EndItemNo, int ItemsAdd
   AdjustMarkerCaret(true, dio);
   OnChangeCaretLine(dio - 2);
   ChangeCaret(false, true, false, true);
+  if (!full && GetItemStyle(GetFirstParaItem(StartItemNo)) == kXnStyleMarker)
+    UpdateRangeAfterMarkers(StartItemNo, EndItemNo);
 }
 
 void TXNEditXNData::ConcateAfterAdding(int& InsertPoint, int& LastInserted, int& Offs, int& ItemsAdded) {
@@ -434,6 +396,7 @@ bool TXNEditXNData::InsertRTFFromStreamEd_(std::string_view Stream) {
   AdjustMarkerCaret(true, dio);
   OnChangeCaretLine(dio - 2);
   ChangeCaret(false, true, false, true);
+  if (!full) UpdateRangeAfterMarkers(ItemNo, LastInserted);
   Change();
   return true;
 }

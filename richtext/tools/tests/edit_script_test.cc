@@ -83,6 +83,17 @@ TEST(EditScript, Enter) {
        [](ScriptDoc& d) { d.Li("one"); d.Ready(1, 1); }, Enter, "*+\"\" | *+\"one\"", "3:1", 0},
       {"inside a list item splits it into two",
        [](ScriptDoc& d) { d.Li("onetwo"); d.Ready(1, 4); }, Enter, "*+\"one\" | *+\"two\"", "3:1", 0},
+      // The marker after the ninth goes from "9." to "10.": the items below
+      // are laid out again.
+      {"in a long numbered list",
+       [](ScriptDoc& d) {
+         for (int i = 0; i < 9; ++i) d.Li("item");
+         d.Ready(1, 3);
+       },
+       Enter,
+       "*+\"it\" | *+\"em\" | *+\"item\" | *+\"item\" | *+\"item\" | *+\"item\" | *+\"item\" | "
+       "*+\"item\" | *+\"item\" | *+\"item\"",
+       "3:1", 0},
       {"refused where the paragraph wants no returns",
        [](ScriptDoc& d) { d.P("abcd"); d.ProtectPara(0, xnpaoDoNotWantReturns); d.Ready(0, 3); }, Enter,
        "\"abcd\"", "0:3", 1},
