@@ -328,6 +328,17 @@ class TXNEditXNData : public TVellumXNData {
 
  private:
   struct InsertPlace;
+  // A piece of inserted text: its characters in the target encoding, and
+  // whether it starts a paragraph (else a line-break line) and a page.
+  struct TextSegment {
+    std::string text;
+    bool newPara = true;
+    bool pageBreak = false;
+  };
+  void InsertSegments(std::vector<TextSegment>& Segs, bool Unicode, bool CaretBefore, bool Symb);
+  // The caret to an item position; DontChangeStyle keeps the current
+  // styles, RefreshBefore repaints first.
+  void PlaceCaret(int ItemNo, int Offs, bool DontChangeStyle, bool RefreshBefore);
   bool InsBesideNonText(InsertPlace& p);
   bool InsReplacingEmpty(InsertPlace& p);
   bool InsIntoText(InsertPlace& p);

@@ -130,12 +130,7 @@ bool TXNEditXNData::DeleteSelection_() {
   Reformat_(FullReformat || DeletedWidth >= DocumentWidth, DIStart, std::min(DIEnd, DrawItems.Count() - 1),
             -ItemsDeleted);
   CaretItem = std::clamp(CaretItem, 0, GetItemCount() - 1);
-  int di = 0, dio = 0;
-  Item2DrawItem(CaretItem, CaretOffs_, di, dio);
-  CaretDrawItemNo = di;
-  AdjustMarkerCaret(true, dio);
-  OnChangeCaretLine(dio - 2);
-  ChangeCaret(false, true, true, false);
+  PlaceCaret(CaretItem, CaretOffs_, true, false);
   ApplyParaStyle(GetItemFieldStyle(GetCurItemNo()), false);
   if (ListNos && ListNos->Count() > 0)
     UpdateAfterMarkers(GetFirstParaItem(std::min(StartNo, GetItemCount() - 1)), LastMarkerIndex, -1, ListNos.get());
@@ -211,10 +206,7 @@ void TXNEditXNData::DelAtTheMiddle(bool Ctrl, bool) {
     return;
   }
   const int fromItem = GetCurItemNo(), fromOffs = GetOffsetInCurItem();
-  int di = 0, dio = 0;
-  Item2DrawItem(item, offs, di, dio);
-  CaretDrawItemNo = di;
-  OnChangeCaretLine(dio - 2);
+  PlaceCaret(item, offs, false, false);
   int First = 0, Last = 0;
   CaretParaBounds(First, Last);
   BsNotAtTheBeginning(false, true, First, Last);

@@ -75,11 +75,7 @@ void TXNEditXNData::TypeInPlace(int ItemNo, int p, const std::string& Text) {
   } else {
     FormatParas(CharEnds.front().DrawItemNo, CharEnds.back().DrawItemNo, 0);
   }
-  int di = 0, dio = 0;
-  Item2DrawItem(ItemNo, p + len, di, dio);
-  CaretDrawItemNo = di;
-  OnChangeCaretLine(dio - 2);
-  ChangeCaret(false, true, false, true);
+  PlaceCaret(ItemNo, p + len, false, true);
   Change();
 }
 
