@@ -281,12 +281,14 @@ TEST(StyleScript, ParagraphFormats) {
        [](auto& d) { ApplyPara(d, xnprfNone); }, "-:abc | -:[0:0] def", "2:2"},
       {"a field style for the paragraphs after a join", At(2, 2),
        [](auto& d) {
-         TXnFieldStyle s = TextClass("r");
+         TXnFieldStyle s = TextClass("");
          s.FStyleParaFormat = xnprfH1;
+         s.FStyleParaClass = "r";
          d.BeginUndoSequence(xnutDelete, true);  // the deletion's group
          d.ApplyParaStyle(s, false);
        },
-       "P:abcdef | H1:ghi.r jkl.r | P:mno", "2:2"},
+       // Each run keeps its own text class.
+       "P:abcdef | H1.r:ghi jkl.b | P:mno", "2:2"},
       {"a rule takes format none",
        Selecting([](ScriptDoc& d) { d.P("abc"); d.Rule(); d.P("def"); }, 0, 1, 2, 2),
        [](auto& d) { ApplyPara(d, xnprfH2); }, "H2:abc | -:-- | H2:def", "2:2"},
