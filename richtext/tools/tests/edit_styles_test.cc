@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "edit_script.h"
+#include "richtext/model/web_objects.h"
 
 namespace lumen {
 namespace {
@@ -59,6 +60,16 @@ void LinkItem(TCustomXNItemInfo* item, int id, ScriptDoc& d) {
   item->HtmlStyleToItem(d.sheet);
 }
 
+// A paragraph of `text` and a picture on its line.
+void PictureAfter(ScriptDoc& d, const std::string& text) {
+  d.P(text);
+  auto picture = std::make_unique<TXnDBImageInfo>(&d.data);
+  picture->FItemParaState = xnipsMiddle;
+  picture->FFieldStyle.FStyleTabId = kTab;
+  picture->FFieldStyle.FStyleParaFormat = xnprfP;
+  d.data.AddItem("", std::move(picture));
+}
+
 TXnFieldStyle TextClass(const std::string& cls) {
   TXnFieldStyle s;
   s.FStyleTabId = kTab;
@@ -90,6 +101,7 @@ std::string Describe(TXNEditXNData& d) {
       out += "--";
       continue;
     }
+    if (item->FStyleNo == kXnStyleImage) out += "{pic}";
     if (item->FItemOptions.Contains(xnioUnicode)) {
       out += "u";
       for (char16_t u : XNU_Units(d.GetItemText(i))) out += u < 128 ? static_cast<char>(u) : '?';
@@ -97,7 +109,10 @@ std::string Describe(TXNEditXNData& d) {
       out += d.GetItemText(i);
     }
     if (!fs.FStyleClassName.empty()) out += "." + fs.FStyleClassName;
-    if (const TXnHtmlLink* l = item->GetHtmlLink(); l && l->FLinkId) out += "@" + std::to_string(l->FLinkId);
+    if (const TXnHtmlLink* l = item->GetHtmlLink(); l && l->FLinkId) {
+      out += "@" + std::to_string(l->FLinkId);
+      if (!l->FLinkAnchor.empty()) out += "#" + l->FLinkAnchor;
+    }
   }
   return out;
 }
@@ -258,6 +273,32 @@ TEST(StyleScript, Links) {
        "P:ab.b@7 cdef@7 | P:ghi jkl.b | P:mno", "0:3"},
       {"a link on a whole item", Sel(3, 1, 3, 4), [](auto& d) { ApplyLink(d, "", 9); },
        "P:abcdef | P:ghi jkl.b | P:mno@9", "3:4"},
+      {"a picture in the selection takes the link, not the class",
+       Selecting([](ScriptDoc& d) { PictureAfter(d, "abc"); }, 0, 2, 1, 1),
+       [](auto& d) { ApplyLink(d, "b", 5); }, "P:a bc.b@5 {pic}@5", "2:1"},
+      {"a selection ending before a picture leaves it alone",
+       Selecting([](ScriptDoc& d) { PictureAfter(d, "abc"); }, 0, 2, 1, 0),
+       [](auto& d) { ApplyLink(d, "b", 5); }, "P:a bc.b@5 {pic}", "1:3"},
+      // The anchor form: the link of a named text item.
+      {"the link of a named item, anchor included", Sel(0, 3, 1, 2),
+       [](auto& d) {
+         TXNTextItemInfo named(&d);
+         named.FHtmlLink = std::make_unique<TXnHtmlLink>(Link(6));
+         named.FHtmlLink->FLinkAnchor = "part2";
+         d.ApplyCssTextStyle(TextClass(""), &named);
+       },
+       "P:ab cdef@6#part2 | P:g@6#part2 hi jkl.b | P:mno", "2:2"},
+      {"a named item with an unset link takes the link away",
+       LinkedSel(2, 8, 2, 1, 2, 4),
+       [](auto& d) {
+         TXNTextItemInfo named(&d);
+         named.FHtmlLink = std::make_unique<TXnHtmlLink>();
+         d.ApplyCssTextStyle(TextClass("b"), &named);
+       },
+       "P:abcdef | P:ghi jkl.b | P:mno", "2:4"},
+      {"no named item gives only the class", LinkedSel(2, 8, 2, 1, 2, 3),
+       [](auto& d) { d.ApplyCssTextStyle(TextClass("r"), static_cast<const TCustomXNItemInfo*>(nullptr)); },
+       "P:abcdef | P:ghi jk.r@8 l.b@8 | P:mno", "2:3"},
       {"the same link again changes nothing",
        LinkedSel(3, 9, 3, 2, 3, 3),
        [](auto& d) { ApplyLink(d, "", 9); }, "P:abcdef | P:ghi jkl.b | P:mno@9", "3:3", false},
