@@ -412,6 +412,21 @@ TEST(NewCssStyle, KnownClassWithoutLinkIsTheClassRule) {
   EXPECT_EQ(d.data.GetNewCssStyle(0, "nosuch", kTab, nullptr), d.data.GetNewCssStyle(0, "", kTab, nullptr));
 }
 
+TEST(NewCssStyle, ASheetWithoutCssTableKeepsItsStyles) {
+  edit_testing::EditDoc d;
+  d.Text("abcdef");
+  d.Format();
+  const TXnFontInfo bold = d.sheet.TextStyles[1];
+  const int texts = d.sheet.TextStyles.Count(), paras = d.sheet.ParaStyles.Count();
+  d.data.SetSelectionBounds(0, 2, 0, 4);
+  ApplyClass(d.data, "b");
+  ApplyPara(d.data, xnprfH1);
+  EXPECT_EQ(d.sheet.CssStyles.Count(), 0);
+  EXPECT_EQ(d.sheet.TextStyles.Count(), texts);
+  EXPECT_EQ(d.sheet.ParaStyles.Count(), paras);
+  EXPECT_TRUE(d.sheet.TextStyles[1].IsSimpleEqual(bold, false)) << "no style overwritten";
+}
+
 TEST(FormatStyle, LooksUpWithoutMovingRulesBetweenTables) {
   ScriptDoc d;
   TXNRStyle& sheet = d.sheet;
