@@ -232,6 +232,8 @@ TEST(StyleScript, TextClasses) {
        "P:a bcd.b ef | P:ghi jkl.b | P:mno", "0:2"},
       {"the class a part has already changes nothing", Sel(2, 2, 2, 3), [](auto& d) { ApplyClass(d, "b"); },
        "P:abcdef | P:ghi jkl.b | P:mno", "2:3", false},
+      {"the class a whole item has already changes nothing", Sel(2, 1, 2, 4), [](auto& d) { ApplyClass(d, "b"); },
+       "P:abcdef | P:ghi jkl.b | P:mno", "2:4", false},
       {"an empty item at the caret takes the class",
        [](ScriptDoc& d) {
          d.P("abc");
