@@ -328,6 +328,17 @@ class TXNEditXNData : public TVellumXNData {
 
  private:
   struct InsertPlace;
+  // A piece of inserted text: its characters in the target encoding, and
+  // whether it starts a paragraph (else a line-break line) and a page.
+  struct TextSegment {
+    std::string text;
+    bool newPara = true;
+    bool pageBreak = false;
+  };
+  void InsertSegments(std::vector<TextSegment>& Segs, bool Unicode, bool CaretBefore, bool Symb);
+  // The caret to an item position; DontChangeStyle keeps the current
+  // styles, RefreshBefore repaints first.
+  void PlaceCaret(int ItemNo, int Offs, bool DontChangeStyle, bool RefreshBefore);
   bool InsBesideNonText(InsertPlace& p);
   bool InsReplacingEmpty(InsertPlace& p);
   bool InsIntoText(InsertPlace& p);
@@ -337,7 +348,7 @@ class TXNEditXNData : public TVellumXNData {
   void DelItem(int ItemNo, bool& FullReformat);
   void DelItems(int StartItemNo, int EndItemNo, bool& FullReformat);
   void Join(int FirstItemNo);
-  void JoinParaStyle(int ItemNo);
+  void UpdateMarkersAfterDeletion(bool FullReformat, int ItemNo, int LastMarkerIndex, const TXnIntegerList* ListNos);
   void CaretParaBounds(int& First, int& Last);
   void TypeInPlace(int ItemNo, int p, const std::string& Text);
   void InsertTypedItem(const std::string& Text);

@@ -43,6 +43,9 @@ bool TXNEditXNData::DeleteSelection_() {
 
   int ItemsDeleted = 0, DeletedWidth = 0;
   bool ShouldAddEmpty = true, SubstringDeleted = false, FullReformat = false, fr = false;
+  std::unique_ptr<TXnIntegerList> ListNos;
+  int LastMarkerIndex = -1, MarkerFirstItem = -1;
+  PrepareForUpdateRangeAfterMarkers(StartNo, EndNo, ListNos, LastMarkerIndex, MarkerFirstItem, true);
   if (StartNo == EndNo) {
     ShouldAddEmpty = StartNo + 1 >= GetItemCount() || !GetItem(StartNo + 1)->GetSameAsPrev();
   } else {
@@ -127,16 +130,21 @@ bool TXNEditXNData::DeleteSelection_() {
   Reformat_(FullReformat || DeletedWidth >= DocumentWidth, DIStart, std::min(DIEnd, DrawItems.Count() - 1),
             -ItemsDeleted);
   CaretItem = std::clamp(CaretItem, 0, GetItemCount() - 1);
-  int di = 0, dio = 0;
-  Item2DrawItem(CaretItem, CaretOffs_, di, dio);
-  CaretDrawItemNo = di;
-  AdjustMarkerCaret(true, dio);
-  OnChangeCaretLine(dio - 2);
-  ChangeCaret(false, true, true, false);
-  JoinParaStyle(GetCurItemNo());
+  PlaceCaret(CaretItem, CaretOffs_, true, false);
+  ApplyParaStyle(GetItemFieldStyle(GetCurItemNo()), false);
+  if (ListNos && ListNos->Count() > 0)
+    UpdateAfterMarkers(GetFirstParaItem(std::min(StartNo, GetItemCount() - 1)), LastMarkerIndex, -1, ListNos.get());
   Change();
   DoSelect();
   return true;
+}
+
+// Markers after a deleted one count one less: their paragraphs are laid
+// out again, unless the whole document just was.
+void TXNEditXNData::UpdateMarkersAfterDeletion(bool FullReformat, int ItemNo, int LastMarkerIndex,
+                                               const TXnIntegerList* ListNos) {
+  if (FullReformat || !ListNos || ListNos->Count() == 0 || GetItemCount() == 0) return;
+  UpdateAfterMarkers(GetFirstParaItem(std::clamp(ItemNo, 0, GetItemCount() - 1)), LastMarkerIndex, -1, ListNos);
 }
 
 // --- Delete ---
@@ -198,10 +206,7 @@ void TXNEditXNData::DelAtTheMiddle(bool Ctrl, bool) {
     return;
   }
   const int fromItem = GetCurItemNo(), fromOffs = GetOffsetInCurItem();
-  int di = 0, dio = 0;
-  Item2DrawItem(item, offs, di, dio);
-  CaretDrawItemNo = di;
-  OnChangeCaretLine(dio - 2);
+  PlaceCaret(item, offs, false, false);
   int First = 0, Last = 0;
   CaretParaBounds(First, Last);
   BsNotAtTheBeginning(false, true, First, Last);
@@ -237,8 +242,11 @@ void TXNEditXNData::DelDeleteEmptyString(int ItemNo, bool Current, int First, in
     full = full || fr;
   }
   int removed = 1;
+  std::unique_ptr<TXnIntegerList> ListNos;
+  int LastMarkerIndex = -1, MarkerFirstItem = -1;
   if (ItemNo > 0 && GetItemStyle(ItemNo - 1) == kXnStyleMarker) {
     // An empty list line goes with its marker.
+    PrepareForUpdateRangeAfterMarkers(ItemNo - 1, ItemNo - 1, ListNos, LastMarkerIndex, MarkerFirstItem, true);
     DelItem(ItemNo, fr);
     full = full || fr;
     --ItemNo;
@@ -254,6 +262,7 @@ void TXNEditXNData::DelDeleteEmptyString(int ItemNo, bool Current, int First, in
   } else {
     AdjustCaret(0, GetOffsBeforeItem(0), !Current);
   }
+  UpdateMarkersAfterDeletion(full, ItemNo, LastMarkerIndex, ListNos.get());
 }
 
 void TXNEditXNData::DelConcateItems(int ItemNo, int First, int Last) {
@@ -280,7 +289,10 @@ void TXNEditXNData::DelMoveToThis(int ItemNo, int First, int Last) {
   const int offs = GetOffsAfterItem(ItemNo);
   Do_NewLine(ItemNo + 1, true, -1, fr);
   full = full || fr;
+  std::unique_ptr<TXnIntegerList> ListNos;
+  int LastMarkerIndex = -1, MarkerFirstItem = -1;
   if (GetItemStyle(ItemNo + 1) == kXnStyleMarker) {
+    PrepareForUpdateRangeAfterMarkers(ItemNo + 1, ItemNo + 1, ListNos, LastMarkerIndex, MarkerFirstItem, true);
     DelItem(ItemNo + 1, fr);
     full = full || fr;
     ++removed;
@@ -291,6 +303,7 @@ void TXNEditXNData::DelMoveToThis(int ItemNo, int First, int Last) {
   }
   Reformat_(full, First, std::min(Last, DrawItems.Count() - 1), -removed);
   AdjustCaret(ItemNo, offs, true);
+  UpdateMarkersAfterDeletion(full, ItemNo, LastMarkerIndex, ListNos.get());
 }
 
 // --- Backspace ---
@@ -438,6 +451,10 @@ void TXNEditXNData::BsDeleteItem(int ItemNo, int First, int Last) {
   const int width = CalculateMinItemWidthPlusEx(ItemNo);
   bool fr = false, full = false;
   int removed = 1;
+  std::unique_ptr<TXnIntegerList> ListNos;
+  int LastMarkerIndex = -1, MarkerFirstItem = -1;
+  if (GetItemStyle(ItemNo) == kXnStyleMarker)
+    PrepareForUpdateRangeAfterMarkers(ItemNo, ItemNo, ListNos, LastMarkerIndex, MarkerFirstItem, true);
   DelItem(ItemNo, fr);
   full = fr;
   if (ItemNo < GetItemCount() && GetItem(ItemNo)->GetSameAsPrev()) {
@@ -460,8 +477,10 @@ void TXNEditXNData::BsDeleteItem(int ItemNo, int First, int Last) {
     caretItem = 0;
     caretOffs = GetOffsBeforeItem(0);
   }
-  Reformat_(full || width >= DocumentWidth, First, std::min(Last, DrawItems.Count() - 1), -removed);
+  full = full || width >= DocumentWidth;
+  Reformat_(full, First, std::min(Last, DrawItems.Count() - 1), -removed);
   AdjustCaret(caretItem, caretOffs, false);
+  UpdateMarkersAfterDeletion(full, caretItem, LastMarkerIndex, ListNos.get());
 }
 
 void TXNEditXNData::BsDeleteCurrentEmptyString(int First, int Last) {

@@ -295,12 +295,7 @@ bool TXNEditXNData::InsertSomething(std::unique_ptr<TCustomXNItemInfo>& Info, st
   }
   const bool text = GetItemStyle(InsertPoint) >= 0;
   const int offs = CaretBefore ? (text ? 1 : 0) : (text ? ItemLength(InsertPoint) + 1 : 1);
-  int di = 0, dio = 0;
-  Item2DrawItem(InsertPoint, offs, di, dio);
-  CaretDrawItemNo = di;
-  AdjustMarkerCaret(true, dio);
-  OnChangeCaretLine(dio - 2);
-  ChangeCaret(false, true, false, false);
+  PlaceCaret(InsertPoint, offs, false, false);
   return true;
 }
 

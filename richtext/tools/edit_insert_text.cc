@@ -78,7 +78,7 @@ void TXNEditXNData::CaretParaBounds(int& First, int& Last) {
   GetParaBounds(CharEnds.front().DrawItemNo, CharEnds.back().DrawItemNo, First, Last);
 }
 
-void TXNEditXNData::AdjustCaret(int ItemNo, int Offs, bool ApplyPara) {
+void TXNEditXNData::PlaceCaret(int ItemNo, int Offs, bool DontChangeStyle, bool RefreshBefore) {
   ItemNo = std::clamp(ItemNo, 0, GetItemCount() - 1);
   int di = 0, dio = 0;
   Item2DrawItem(ItemNo, Offs, di, dio);
@@ -86,48 +86,12 @@ void TXNEditXNData::AdjustCaret(int ItemNo, int Offs, bool ApplyPara) {
   CaretDrawItemNo = di;
   AdjustMarkerCaret(true, dio);
   OnChangeCaretLine(dio - 2);
-  ChangeCaret(false, true, false, true);
-  if (ApplyPara) JoinParaStyle(GetCurItemNo());
+  ChangeCaret(false, true, DontChangeStyle, RefreshBefore);
 }
 
-// After a join the paragraph shows one paragraph style: the caret item's
-// paragraph class, format and style number. Each item keeps its own text
-// class, which a whole field style copied over the paragraph would lose.
-void TXNEditXNData::JoinParaStyle(int ItemNo) {
-  if (ItemNo < 0) return;
-  int a = 0, b = 0;
-  ExpandToPara(ItemNo, ItemNo, a, b);
-  const TCustomXNItemInfo& source = *GetItem(ItemNo);
-  std::vector<int> paras;
-  std::vector<TXnFieldStyle> styles;
-  bool differs = false;
-  for (int i = a; i <= b; ++i) {
-    TXnFieldStyle fs = GetItemFieldStyle(i);
-    fs.FStyleParaClass = source.FFieldStyle.FStyleParaClass;
-    fs.FStyleParaFormat = source.FFieldStyle.FStyleParaFormat;
-    if (source.FFieldStyle.FStyleTabId > 0) fs.FStyleTabId = source.FFieldStyle.FStyleTabId;
-    differs = differs || GetItemPara(i) != source.FParaNo || !fs.IsSuchStyle(GetItemFieldStyle(i));
-    paras.push_back(GetItemStyle(i) == kXnStyleBreak ? GetItemPara(i) : source.FParaNo);
-    styles.push_back(std::move(fs));
-  }
-  if (!differs) return;
-  bool fr = false;
-  Do_ParaValues(a, paras, styles, {}, fr);
-  int d1 = 0, d2 = 0;
-  Item2FirstDrawItem(a, d1);
-  Item2FirstDrawItem(b, d2);
-  if (fr) {
-    Reformat_(true, d1, d2, 0);
-  } else {
-    FormatParas(d1, d2, 0);
-  }
-  int item = 0, offs = 0;
-  DrawItem2Item(CharEnds[CaretOffs].DrawItemNo, CharEnds[CaretOffs].Offset, item, offs);
-  int di = 0, dio = 0;
-  Item2DrawItem(item, offs, di, dio);
-  CaretDrawItemNo = di;
-  OnChangeCaretLine(dio - 2);
-  ChangeCaret(false, true, false, false);
+void TXNEditXNData::AdjustCaret(int ItemNo, int Offs, bool ApplyPara) {
+  PlaceCaret(ItemNo, Offs, false, true);
+  if (ApplyPara) ApplyParaStyle(FCurHtmlStyle, false);
 }
 
 void TXNEditXNData::InsertText_(const std::string& Text, bool, bool CaretBefore, bool Symb) {
@@ -135,68 +99,27 @@ void TXNEditXNData::InsertText_(const std::string& Text, bool, bool CaretBefore,
     Invalidate();
     return;
   }
-  int DIStartNo = 0, DIEndNo = 0;
-  CaretParaBounds(DIStartNo, DIEndNo);
   TXNRStyle* sheet = GetXNStyle();
-  TXnFieldStyle cur = FCurHtmlStyle;
   const bool ToUnicode = StyleIsUnicode(sheet, FCurTextStyleNo);
-  const uint32_t CodePage = GetStyleCodePage(FCurTextStyleNo);
+  const int CodePage = static_cast<int>(GetStyleCodePage(FCurTextStyleNo));
   const int tabs = sheet ? sheet->SpacesInTab : 8;
-  // Lines end at CR (a following LF skipped) or a lone LF.
-  std::vector<std::string> lines(1);
+  // Lines end at CR (a following LF skipped) or a lone LF; each line after
+  // the first is a paragraph.
+  std::vector<TextSegment> segs(1);
   for (size_t i = 0; i < Text.size(); ++i) {
     const char c = Text[i];
     if (c == '\r' || c == '\n') {
       if (c == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n') ++i;
-      lines.emplace_back();
+      segs.emplace_back();
     } else {
-      lines.back() += c;
+      segs.back().text += c;
     }
   }
-  auto prepare = [&](const std::string& line) {
-    std::string s = XN_ReplaceTabsA(line, tabs);
-    return ToUnicode ? XNU_AnsiToUnicode(static_cast<int>(CodePage), s) : s;
-  };
-  std::unique_ptr<TCustomXNItemInfo> first = CreateTextItem(cur, false, false);
-  first->FItemOptions.Set(xnioUnicode, ToUnicode);
-  SetSymbol(*first, Symb);
-  std::string s = prepare(lines[0]);
-  int NewListNo = -1, ItemsAdded = 0, InsertPoint = -1;
-  bool FullReformat = false;
-  // The first line joins the caret's line, as typed text does.
-  FirstTimeInsert = true;
-  if (!InsSomething(first, s, NewListNo, FullReformat, ItemsAdded, InsertPoint) || InsertPoint < 0) {
-    Beep();
-    return;
+  for (TextSegment& seg : segs) {
+    seg.text = XN_ReplaceTabsA(seg.text, tabs);
+    if (ToUnicode) seg.text = XNU_AnsiToUnicode(CodePage, seg.text);
   }
-  const int FirstIP = InsertPoint;
-  const int start = GetFirstParaItem(InsertPoint);
-  const int MarkerItemNo = GetItemStyle(start) == kXnStyleMarker ? start : -1;
-  for (size_t k = 1; k < lines.size(); ++k) {
-    std::string line = prepare(lines[k]);
-    std::unique_ptr<TCustomXNItemInfo> item;
-    if (MarkerItemNo >= 0) {
-      bool fr = false;
-      ReplicateMarker(MarkerItemNo, InsertPoint + 1, fr, false);
-      ++InsertPoint;
-      ++ItemsAdded;
-      item = CreateTextItem(0, FCurParaStyleNo, FCurTextStyleNo, true, false);
-    } else {
-      TXnFieldStyle fs = FCurHtmlStyle;
-      item = CreateTextItem(fs, false, false);
-    }
-    item->FItemOptions.Set(xnioUnicode, ToUnicode);
-    item->AutoSetItemParaState();
-    SetSymbol(*item, Symb);
-    TCustomXNItemInfo* raw = item.get();
-    raw->Inserting(this, line, false);
-    InsertEntry(InsertPoint + 1, line, std::move(item));
-    ++InsertPoint;
-    ++ItemsAdded;
-    raw->Inserted(this, InsertPoint);
-    AddMarkerInList(InsertPoint);
-  }
-  AfterAddingText(FirstIP, InsertPoint, ItemsAdded, DIStartNo, DIEndNo, FullReformat, CaretBefore);
+  InsertSegments(segs, ToUnicode, CaretBefore, Symb);
 }
 
 void TXNEditXNData::InsertTextW_(const std::string& Text, bool CaretBefore, bool Symb) {
@@ -206,24 +129,21 @@ void TXNEditXNData::InsertTextW_(const std::string& Text, bool CaretBefore, bool
   }
   TXNRStyle* sheet = GetXNStyle();
   const bool ConvertToAnsi = !StyleIsUnicode(sheet, FCurTextStyleNo);
-  const uint32_t CodePage = GetStyleCodePage(FCurTextStyleNo);
-  int DIStartNo = 0, DIEndNo = 0;
-  CaretParaBounds(DIStartNo, DIEndNo);
+  const int CodePage = static_cast<int>(GetStyleCodePage(FCurTextStyleNo));
   const int tabs = sheet ? sheet->SpacesInTab : 8;
-  struct Segment {
-    std::u16string text;
-    bool newPara = false;    // how the segment began
-    bool pageBreak = false;
-  };
   const std::u16string units = XNU_Units(Text);
-  std::vector<Segment> segs(1);
+  std::vector<std::u16string> texts(1);
+  std::vector<TextSegment> segs(1);
   bool pendingBreak = false;
   auto end = [&](bool newPara) {
-    Segment next;
-    next.newPara = newPara;
-    next.pageBreak = pendingBreak;
+    // An empty segment that only waits for a page break adds nothing.
+    if (texts.back().empty() && segs.back().pageBreak && segs.size() > 1) {
+      segs.back().newPara = segs.back().newPara || newPara;
+      return;
+    }
+    segs.push_back(TextSegment{"", newPara, pendingBreak});
+    texts.emplace_back();
     pendingBreak = false;
-    segs.push_back(std::move(next));
   };
   for (size_t i = 0; i < units.size(); ++i) {
     const char16_t c = units[i];
@@ -236,40 +156,50 @@ void TXNEditXNData::InsertTextW_(const std::string& Text, bool CaretBefore, bool
       if (i + 1 < units.size() && units[i + 1] == pair) ++i;
       end(true);
     } else if (c == 12) {
-      if (!segs.back().text.empty()) {
+      if (!texts.back().empty()) {
         pendingBreak = true;
         end(true);
-      } else {
+      } else if (segs.size() > 1) {
         segs.back().pageBreak = true;
       }
     } else {
-      segs.back().text += c;
+      texts.back() += c;
     }
   }
-  // A page break pending at the end has no segment to go on.
-  auto prepare = [&](const std::u16string& t) {
-    std::string s = XN_ReplaceTabsW(XNU_GetRawUnicode(t), tabs);
-    return ConvertToAnsi ? XNU_UnicodeToAnsi(static_cast<int>(CodePage), s) : s;
-  };
+  if (segs.size() > 1 && texts.back().empty() && segs.back().pageBreak) {
+    segs.pop_back();
+    texts.pop_back();
+  }
+  for (size_t k = 0; k < segs.size(); ++k) {
+    segs[k].text = XN_ReplaceTabsW(XNU_GetRawUnicode(texts[k]), tabs);
+    if (ConvertToAnsi) segs[k].text = XNU_UnicodeToAnsi(CodePage, segs[k].text);
+  }
+  InsertSegments(segs, !ConvertToAnsi, CaretBefore, Symb);
+}
+
+// The first segment goes in at the caret through the insertion tests; the
+// others follow it directly (a paragraph of a list gets a copy of the
+// marker) and are recorded as one insertion by AfterAddingText.
+void TXNEditXNData::InsertSegments(std::vector<TextSegment>& Segs, bool Unicode, bool CaretBefore, bool Symb) {
+  int DIStartNo = 0, DIEndNo = 0;
+  CaretParaBounds(DIStartNo, DIEndNo);
   TXnFieldStyle cur = FCurHtmlStyle;
   std::unique_ptr<TCustomXNItemInfo> first = CreateTextItem(cur, false, false);
-  first->FItemOptions.Set(xnioUnicode, !ConvertToAnsi);
+  first->FItemOptions.Set(xnioUnicode, Unicode);
   SetSymbol(*first, Symb);
-  std::string s = prepare(segs[0].text);
   int NewListNo = -1, ItemsAdded = 0, InsertPoint = -1;
   bool FullReformat = false;
+  // The first segment joins the caret's line, as typed text does.
   FirstTimeInsert = true;
-  if (!InsSomething(first, s, NewListNo, FullReformat, ItemsAdded, InsertPoint) || InsertPoint < 0) {
+  if (!InsSomething(first, Segs[0].text, NewListNo, FullReformat, ItemsAdded, InsertPoint) || InsertPoint < 0) {
     Beep();
     return;
   }
   const int FirstIP = InsertPoint;
   const int start = GetFirstParaItem(InsertPoint);
   const int MarkerItemNo = GetItemStyle(start) == kXnStyleMarker ? start : -1;
-  for (size_t k = 1; k < segs.size(); ++k) {
-    const Segment& seg = segs[k];
-    if (seg.text.empty() && seg.pageBreak && k + 1 == segs.size()) break;
-    std::string line = prepare(seg.text);
+  for (size_t k = 1; k < Segs.size(); ++k) {
+    TextSegment& seg = Segs[k];
     std::unique_ptr<TCustomXNItemInfo> item;
     if (MarkerItemNo >= 0 && seg.newPara) {
       bool fr = false;
@@ -278,17 +208,18 @@ void TXNEditXNData::InsertTextW_(const std::string& Text, bool CaretBefore, bool
       ++ItemsAdded;
       GetItem(InsertPoint)->FItemOptions.Set(xnioPageBreakBefore, seg.pageBreak);
       item = CreateTextItem(0, FCurParaStyleNo, FCurTextStyleNo, true, false);
+      item->FFieldStyle = FCurHtmlStyle;
     } else {
       TXnFieldStyle fs = FCurHtmlStyle;
       item = CreateTextItem(fs, false, !seg.newPara);
       item->FItemOptions.Set(xnioPageBreakBefore, seg.pageBreak && seg.newPara);
     }
-    item->FItemOptions.Set(xnioUnicode, !ConvertToAnsi);
+    item->FItemOptions.Set(xnioUnicode, Unicode);
     item->AutoSetItemParaState();
     SetSymbol(*item, Symb);
     TCustomXNItemInfo* raw = item.get();
-    raw->Inserting(this, line, false);
-    InsertEntry(InsertPoint + 1, line, std::move(item));
+    raw->Inserting(this, seg.text, false);
+    InsertEntry(InsertPoint + 1, seg.text, std::move(item));
     ++InsertPoint;
     ++ItemsAdded;
     raw->Inserted(this, InsertPoint);
@@ -321,13 +252,9 @@ void TXNEditXNData::AfterAddingText(int StartItemNo, int EndItemNo, int ItemsAdd
   EndItemNo = std::clamp(EndItemNo, 0, GetItemCount() - 1);
   const bool full = FullReformat || CalculateMinItemsWidthPlusEx(StartItemNo, EndItemNo) > DocumentWidth;
   Reformat_(full, DIStartNo, DIEndNo, ItemsAdded);
-  const int target = CaretBefore ? StartItemNo : EndItemNo;
-  int di = 0, dio = 0;
-  Item2DrawItem(target, Offs, di, dio);
-  CaretDrawItemNo = di;
-  AdjustMarkerCaret(true, dio);
-  OnChangeCaretLine(dio - 2);
-  ChangeCaret(false, true, false, true);
+  PlaceCaret(CaretBefore ? StartItemNo : EndItemNo, Offs, false, true);
+  if (!full && GetItemStyle(GetFirstParaItem(StartItemNo)) == kXnStyleMarker)
+    UpdateRangeAfterMarkers(StartItemNo, EndItemNo);
 }
 
 void TXNEditXNData::ConcateAfterAdding(int& InsertPoint, int& LastInserted, int& Offs, int& ItemsAdded) {
@@ -428,12 +355,8 @@ bool TXNEditXNData::InsertRTFFromStreamEd_(std::string_view Stream) {
     CaretParaBounds(First, Last);
     FormatParasExact(First, Last, ItemsAdded, false);
   }
-  int di = 0, dio = 0;
-  Item2DrawItem(LastInserted, Offs, di, dio);
-  CaretDrawItemNo = di;
-  AdjustMarkerCaret(true, dio);
-  OnChangeCaretLine(dio - 2);
-  ChangeCaret(false, true, false, true);
+  PlaceCaret(LastInserted, Offs, false, true);
+  if (!full) UpdateRangeAfterMarkers(ItemNo, LastInserted);
   Change();
   return true;
 }

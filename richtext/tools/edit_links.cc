@@ -99,14 +99,18 @@ class CssTextRun {
 
   // The whole item.
   void W(int ItemNo) {
-    const int NewStyleNo = NewStyle(ItemNo);
     if (link_) {
       if (Linked(link_) && !SameLink(d_.GetItem(ItemNo)->GetHtmlLink(), link_) && LinkSlot(d_.GetItem(ItemNo)))
         LinkChange = true;
       d_.Do_HtmlLink(ItemNo, link_);
     }
+    // Only text, HTML characters and style -3 take a class; the others
+    // would only add unused styles to the sheet.
+    const int style = d_.GetItemStyle(ItemNo);
+    if (style < 0 && style != kXnStyleCharacter && style != -3) return;
+    const int NewStyleNo = NewStyle(ItemNo);
     Convert(ItemNo, NewStyleNo);
-    d_.Do_StyleCss(ItemNo, NewStyleNo, style_);
+    d_.Do_StyleCss(ItemNo, NewStyleNo, ClassOf(ItemNo));
   }
 
   // The selected head, before EndOffs.
@@ -192,7 +196,7 @@ class CssTextRun {
       d_.Do_HtmlLink(I, link_);
     }
     Convert(I, NewStyleNo);
-    d_.Do_StyleCss(I, NewStyleNo, style_);
+    d_.Do_StyleCss(I, NewStyleNo, ClassOf(I));
     SL = I - 1;
     SO = d_.GetOffsAfterItem(I - 1);
     EL = I;
@@ -230,6 +234,15 @@ class CssTextRun {
 
  private:
   int NewStyle(int ItemNo) { return d_.GetNewCssStyle(ItemNo, style_.FStyleClassName, style_.FStyleTabId, link_); }
+
+  // The item's field style with the command's class and table: an item
+  // that has them already is left alone, unrecorded.
+  TXnFieldStyle ClassOf(int ItemNo) const {
+    TXnFieldStyle fs = d_.GetItemFieldStyle(ItemNo);
+    fs.FStyleClassName = style_.FStyleClassName;
+    fs.FStyleTabId = style_.FStyleTabId;
+    return fs;
+  }
 
   // The same style and the same link (or none given): the part stays whole.
   bool Unchanged(int ItemNo, int NewStyleNo) const {

@@ -54,6 +54,9 @@ void TXNEditXNData::ApplyListStyle_(int AListNo, int AListLevel, int AStartFrom,
       const int Level = AListLevel >= 0 ? AListLevel : old ? old->FLevel : 0;
       marker = TXNMarkerItemInfo::CreateEx(this, AListNo, Level, AStartFrom, AUseStartFrom && i == StartNo);
     }
+    if (old && marker && marker->FListNo == old->FListNo && marker->FLevel == old->FLevel &&
+        marker->FStartFrom == old->FStartFrom && marker->FReset == old->FReset)
+      continue;  // the same marker: nothing to record
     if (old && marker) {
       // A marker replaced in place: the paragraph's items keep their own
       // field styles, which taking the marker away and inserting another

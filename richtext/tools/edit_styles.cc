@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "richtext/model/style_sheet.h"
+#include "richtext/model/web_objects.h"
 #include "richtext/tools/edit_data.h"
 
 namespace lumen {
@@ -53,7 +54,8 @@ int TXNEditXNData::Search_p(int pn, TXNParaFormat Pf) const {
 int TXNEditXNData::GetNewCssStyle(int ItemNo, const std::string& CssClassName, int CssTabNo,
                                   const TXnHtmlLink* HtmlLink) {
   TXNRStyle* sheet = GetXNStyle();
-  if (!sheet) return GetItemStyle(ItemNo);
+  // Without a CSS table there are no rules to compose.
+  if (!sheet || sheet->CssStyles.Count() == 0) return GetItemStyle(ItemNo);
   // Read only: the item and its link stay as they are.
   const TCustomXNItemInfo& item = *GetItem(ItemNo);
   const TXnFieldStyle& fs = item.FFieldStyle;
@@ -75,7 +77,9 @@ void TXNEditXNData::SetStyle(int StartItemNo, int EndItemNo, const TXnFieldStyle
                              const TXnHtmlLink*) {
   FullReformat = false;
   TXNRStyle* sheet = GetXNStyle();
-  if (!sheet || EndItemNo < StartItemNo) return;
+  // Formats and classes are rules of a CSS table; without one there is
+  // nothing to give.
+  if (!sheet || sheet->CssStyles.Count() == 0 || EndItemNo < StartItemNo) return;
   const int OldWidth = CalculateParaSectionsMinWidthDef(StartItemNo, EndItemNo);
   const bool First = GetParaNum(StartItemNo) <= 0;
   const bool hasParaClass = !HtmlStyle.FStyleParaClass.empty();
@@ -103,7 +107,8 @@ void TXNEditXNData::SetStyle(int StartItemNo, int EndItemNo, const TXnFieldStyle
     for (const int entry : sheet->StyleStack)
       if (entry != -1) Overlay(*sheet, R, entry);
     if (!FullWidth && hasParaClass) Overlay(*sheet, R, ParaNo);
-    if (const TXnHtmlLink* link = item->GetHtmlLink(); link && link->FLinkId != 0)
+    const TXnHtmlLink* link = item->GetHtmlLink();
+    if ((item->FStyleNo >= 0 || item->FStyleNo == kXnStyleImage) && link && link->FLinkId != 0)
       Overlay(*sheet, R, sheet->GetCssStyleIndex("a", fs.FStyleTabId));
     int StlNo = -1;
     if (!FullWidth && !fs.FStyleClassName.empty()) StlNo = sheet->GetCssStyleIndex(fs.FStyleClassName, fs.FStyleTabId);

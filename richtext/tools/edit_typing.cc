@@ -75,11 +75,7 @@ void TXNEditXNData::TypeInPlace(int ItemNo, int p, const std::string& Text) {
   } else {
     FormatParas(CharEnds.front().DrawItemNo, CharEnds.back().DrawItemNo, 0);
   }
-  int di = 0, dio = 0;
-  Item2DrawItem(ItemNo, p + len, di, dio);
-  CaretDrawItemNo = di;
-  OnChangeCaretLine(dio - 2);
-  ChangeCaret(false, true, false, true);
+  PlaceCaret(ItemNo, p + len, false, true);
   Change();
 }
 
@@ -196,10 +192,11 @@ void TXNEditXNData::AddEmptyLine(bool Shift) {
   }
   const int marker = GetFirstParaSectionItem(ItemNo);
   const bool markerLine = GetItemStyle(marker) == kXnStyleMarker;
-  int at, caretItem;
+  int at, caretItem, newMarker = -1;
   if (atEnd) {
     at = ItemNo + 1;
     if (!Shift && ReplicateMarker(ItemNo, at, fr, true)) {
+      newMarker = at;
       ++at;
       ++added;
       line->FItemOptions.Include(xnioSameAsPrev);
@@ -216,7 +213,10 @@ void TXNEditXNData::AddEmptyLine(bool Shift) {
         Do_NewLine(ItemNo, false, style, -1, fr);
         Do_BR(ItemNo, true, fr);
       } else {
-        if (ReplicateMarker(marker, ItemNo, fr, true)) ++added;
+        if (ReplicateMarker(marker, ItemNo, fr, true)) {
+          ++added;
+          newMarker = ItemNo + 1;  // once the new line is in before it
+        }
         const TXnFieldStyle style = FCurHtmlStyle;
         Do_NewLine(ItemNo + added - 1, true, style, -1, fr);
       }
@@ -240,6 +240,7 @@ void TXNEditXNData::AddEmptyLine(bool Shift) {
   } else {
     AdjustCaret(caretItem, GetOffsBeforeItem(caretItem), false);
   }
+  if (newMarker >= 0) UpdateRangeAfterMarkers(newMarker, newMarker);
 }
 
 void TXNEditXNData::WrapCurrentItem(bool Shift, bool FullFormat, int First, int Last) {
@@ -263,6 +264,7 @@ void TXNEditXNData::WrapCurrentItem(bool Shift, bool FullFormat, int First, int 
   full = full || fr;
   Reformat_(full, First, Last, added);
   AdjustCaret(ItemNo + added, GetOffsBeforeItem(ItemNo + added), false);
+  if (added > 0) UpdateRangeAfterMarkers(ItemNo, ItemNo);
 }
 
 void TXNEditXNData::WrapNextItem(bool Shift, bool FullFormat, int First, int Last) {
@@ -290,6 +292,7 @@ void TXNEditXNData::WrapNextItem(bool Shift, bool FullFormat, int First, int Las
   if (CaretDrawItemNo + 1 < DrawItems.Count()) lastDI = std::max(Last, CaretDrawItemNo + 1);
   Reformat_(full, First, lastDI, added);
   AdjustCaret(next + added, GetOffsBeforeItem(next + added), false);
+  if (added > 0) UpdateRangeAfterMarkers(next, next);
 }
 
 void TXNEditXNData::BreakTextItem(bool Shift, bool FullFormat, int First, int Last) {
@@ -319,6 +322,7 @@ void TXNEditXNData::BreakTextItem(bool Shift, bool FullFormat, int First, int La
   full = full || fr;
   Reformat_(full, First, Last, added);
   AdjustCaret(at, 1, false);
+  if (added > 1) UpdateRangeAfterMarkers(ItemNo + 1, ItemNo + 1);
 }
 
 }  // namespace lumen

@@ -7,15 +7,6 @@ namespace {
 
 using edit_testing::ScriptDoc;
 
-// "before" | [L]+"in"+[R] | "after": a page's filled edit area.
-void AreaPage(ScriptDoc& d) {
-  d.P("before");
-  d.Area(xneamLeftBord, false);
-  d.Span("in");
-  d.Area(xneamRightBord, true);
-  d.P("after");
-}
-
 TEST(IsProtected, EditAreaBordersOpenOnlyAtTheirInnerEdge) {
   struct Case {
     const char* name;
@@ -34,7 +25,7 @@ TEST(IsProtected, EditAreaBordersOpenOnlyAtTheirInnerEdge) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScriptDoc d;
-    AreaPage(d);
+    d.AreaPage();
     d.Ready(c.caretItem, c.caretOffs);
     EXPECT_EQ(d.data.IsProtected(c.item, xnprModifyProtect), c.modify);
     EXPECT_EQ(d.data.IsProtected(c.item, xnprDeleteProtect), c.del);

@@ -86,6 +86,14 @@ class ScriptDoc {
     Style(*area, "");
     return data.AddItem("", std::move(area));
   }
+  // "before" | [L]!+"in"+[R]! | "after": a page's filled edit area.
+  void AreaPage() {
+    P("before");
+    Area(xneamLeftBord, false);
+    Span("in");
+    Area(xneamRightBord, true);
+    P("after");
+  }
   // Lays the document out with the caret at an item position.
   void Ready(int item = 0, int offs = 1) {
     data.Format(false);
@@ -165,6 +173,7 @@ class ScriptDoc {
   TCustomXNItemInfo* Add(std::string text, const std::string& cls, TXnItemParaState state) {
     auto item = std::make_unique<TXNTextItemInfo>(&data);
     item->FItemParaState = state;
+    if (state == xnipsBR) item->FItemOptions.Include(xnioBR);
     Style(*item, cls);
     return data.AddItem(std::move(text), std::move(item));
   }

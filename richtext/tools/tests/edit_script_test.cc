@@ -55,6 +55,8 @@ TEST(EditScript, Typing) {
       {"at an item end the next item of the current class takes the text",
        [](ScriptDoc& d) { d.P("ab"); d.Span("cd", "b"); d.Ready(0, 3); }, WithClass("b", Type("X")),
        "\"ab\"+\"Xcd\".b", "1:2", 0},
+      {"into an empty paragraph in another class", [](ScriptDoc& d) { d.P("ab"); d.P("", "r"); d.Ready(1, 1); },
+       WithClass("b", Type("x")), "\"ab\" | \"x\".b", "1:2", 0},
       {"after a rule",
        [](ScriptDoc& d) { d.P("ab"); d.Rule(); d.Ready(1, 1); }, Type("x"), "\"ab\" | -- | \"x\"", "2:2", 0},
       {"before a rule",
@@ -83,6 +85,19 @@ TEST(EditScript, Enter) {
        [](ScriptDoc& d) { d.Li("one"); d.Ready(1, 1); }, Enter, "*+\"\" | *+\"one\"", "3:1", 0},
       {"inside a list item splits it into two",
        [](ScriptDoc& d) { d.Li("onetwo"); d.Ready(1, 4); }, Enter, "*+\"one\" | *+\"two\"", "3:1", 0},
+      // The marker after the ninth goes from "9." to "10.": the items below
+      // are laid out again.
+      {"in a long numbered list",
+       [](ScriptDoc& d) {
+         for (int i = 0; i < 9; ++i) d.Li("item");
+         d.Ready(1, 3);
+       },
+       Enter,
+       "*+\"it\" | *+\"em\" | *+\"item\" | *+\"item\" | *+\"item\" | *+\"item\" | *+\"item\" | "
+       "*+\"item\" | *+\"item\" | *+\"item\"",
+       "3:1", 0},
+      {"Shift in a list item makes a line-break line of it",
+       [](ScriptDoc& d) { d.Li("onetwo"); d.Ready(1, 4); }, ShiftEnter, "*+\"one\" / \"two\"", "2:1", 0},
       {"refused where the paragraph wants no returns",
        [](ScriptDoc& d) { d.P("abcd"); d.ProtectPara(0, xnpaoDoNotWantReturns); d.Ready(0, 3); }, Enter,
        "\"abcd\"", "0:3", 1},
@@ -139,6 +154,9 @@ TEST(EditScript, DeleteSelection) {
       {"a whole paragraph leaves an empty one",
        [](ScriptDoc& d) { d.P("ab"); d.P("cd"); d.P("ef"); d.Ready(); d.Select(1, 1, 1, 3); }, DelSel,
        "\"ab\" | \"\" | \"ef\"", "1:1", 0},
+      {"a whole line-break line leaves an empty line",
+       [](ScriptDoc& d) { d.P("ab"); d.Br("cd"); d.Br("ef"); d.Ready(); d.Select(1, 1, 1, 3); }, DelSel,
+       "\"ab\" / \"\" / \"ef\"", "1:1", 0},
       {"starting at a continuation item starts at the end of the item before",
        [](ScriptDoc& d) { d.P("ab"); d.Span("cd", "b"); d.P("ef"); d.Ready(); d.Select(1, 1, 2, 2); }, DelSel,
        "\"abf\"", "0:3", 0},
@@ -162,37 +180,17 @@ TEST(EditScript, DeleteSelection) {
   });
 }
 
-}  // namespace
-}  // namespace lumen
-
-namespace lumen {
-namespace {
-
-using edit_testing::RunScriptRows;
-using edit_testing::ScriptDoc;
-
-void AreaPage(ScriptDoc& d) {
-  d.P("before");
-  d.Area(xneamLeftBord, false);
-  d.Span("in");
-  d.Area(xneamRightBord, true);
-  d.P("after");
-}
-
 void TypeX(TXNEditXNData& d) { d.KeyPress('x'); }
-void DelKey(TXNEditXNData& d) { d.OnDeletePress_(false, false); }
-void BsKey(TXNEditXNData& d) { d.OnBackSpacePress_(false, false); }
-void EnterKey(TXNEditXNData& d) { d.OnEnterPress_(false); }
 
 TEST(EditScript, ProtectedTextAndEditAreas) {
   const char* page = "\"before\" | [L]!+\"in\"+[R]! | \"after\"";
   RunScriptRows({
-      {"typing just after a left border", [](ScriptDoc& d) { AreaPage(d); d.Ready(1, 1); }, TypeX,
+      {"typing just after a left border", [](ScriptDoc& d) { d.AreaPage(); d.Ready(1, 1); }, TypeX,
        "\"before\" | [L]!+\"x\"+\"in\"+[R]! | \"after\"", "2:2", 0},
-      {"typing before a left border", [](ScriptDoc& d) { AreaPage(d); d.Ready(1, 0); }, TypeX, page, "1:0", 1},
-      {"typing at the end of the area's text", [](ScriptDoc& d) { AreaPage(d); d.Ready(2, 3); }, TypeX,
+      {"typing before a left border", [](ScriptDoc& d) { d.AreaPage(); d.Ready(1, 0); }, TypeX, page, "1:0", 1},
+      {"typing at the end of the area's text", [](ScriptDoc& d) { d.AreaPage(); d.Ready(2, 3); }, TypeX,
        "\"before\" | [L]!+\"inx\"+[R]! | \"after\"", "2:4", 0},
-      {"typing after a right border", [](ScriptDoc& d) { AreaPage(d); d.Ready(3, 1); }, TypeX, page, "3:1", 1},
+      {"typing after a right border", [](ScriptDoc& d) { d.AreaPage(); d.Ready(3, 1); }, TypeX, page, "3:1", 1},
       // In the template itself the area's placeholder is open.
       {"typing before a template's area placeholder",
        [](ScriptDoc& d) {
@@ -206,19 +204,19 @@ TEST(EditScript, ProtectedTextAndEditAreas) {
        1},
       {"typing inside protected text", [](ScriptDoc& d) { d.P("abc")->FItemProtected = true; d.Ready(0, 2); },
        TypeX, "\"abc\"!", "0:2", 1},
-      {"Backspace just after a left border", [](ScriptDoc& d) { AreaPage(d); d.Ready(1, 1); }, BsKey, page,
+      {"Backspace just after a left border", [](ScriptDoc& d) { d.AreaPage(); d.Ready(1, 1); }, Bs, page,
        "1:1", 1},
-      {"Delete just before a right border", [](ScriptDoc& d) { AreaPage(d); d.Ready(2, 3); }, DelKey, page,
+      {"Delete just before a right border", [](ScriptDoc& d) { d.AreaPage(); d.Ready(2, 3); }, Del, page,
        "2:3", 1},
-      {"Backspace inside the area's text", [](ScriptDoc& d) { AreaPage(d); d.Ready(2, 2); }, BsKey,
+      {"Backspace inside the area's text", [](ScriptDoc& d) { d.AreaPage(); d.Ready(2, 2); }, Bs,
        "\"before\" | [L]!+\"n\"+[R]! | \"after\"", "1:1", 0},
-      {"Enter just after a left border", [](ScriptDoc& d) { AreaPage(d); d.Ready(2, 1); }, EnterKey,
+      {"Enter just after a left border", [](ScriptDoc& d) { d.AreaPage(); d.Ready(2, 1); }, Enter,
        "\"before\" | [L]! | \"in\"+[R]! | \"after\"", "2:1", 0},
       {"Delete at a paragraph end before protected text",
-       [](ScriptDoc& d) { d.P("ab"); d.P("cd")->FItemProtected = true; d.Ready(0, 3); }, DelKey,
+       [](ScriptDoc& d) { d.P("ab"); d.P("cd")->FItemProtected = true; d.Ready(0, 3); }, Del,
        "\"ab\" | \"cd\"!", "0:3", 1},
       {"Backspace at the start of a paragraph after protected text joins the lines only",
-       [](ScriptDoc& d) { d.P("ab")->FItemProtected = true; d.P("cd"); d.Ready(1, 1); }, BsKey,
+       [](ScriptDoc& d) { d.P("ab")->FItemProtected = true; d.P("cd"); d.Ready(1, 1); }, Bs,
        "\"ab\"!+\"cd\"", "0:3", 0},
   });
 }
@@ -261,6 +259,31 @@ TEST(EditScript, PastingDocumentText) {
        "\"ab\"+\"XY\" | \"Z\".b+\"cd\"", "2:2", 0},
       {"into an empty paragraph", [](ScriptDoc& d) { d.P(""); d.Ready(0, 1); }, paste, "\"XY\" | \"Z\".b",
        "1:2", 0},
+  });
+}
+
+void InsertRule(TXNEditXNData& d) {
+  d.BeginUndoSequence(xnutInsert, true);
+  auto rule = CreateVellumItem(kXnStyleBreak, &d);
+  std::string none;
+  d.InsertSomething(rule, none, false);
+}
+
+TEST(EditScript, InsertingItems) {
+  RunScriptRows({
+      {"a rule into the middle of text", [](ScriptDoc& d) { d.P("abcd"); d.Ready(0, 3); }, InsertRule,
+       "\"ab\" | -- | \"cd\"", "1:1", 0},
+      {"a rule at a paragraph start", [](ScriptDoc& d) { d.P("ab"); d.P("cd"); d.Ready(1, 1); }, InsertRule,
+       "\"ab\" | -- | \"cd\"", "1:1", 0},
+      {"a rule into an empty list item keeps the item", [](ScriptDoc& d) { d.Li(""); d.Ready(1, 1); }, InsertRule,
+       "*+\"\" | --", "2:1", 0},
+      {"between two protected items is refused",
+       [](ScriptDoc& d) {
+         d.P("ab")->FItemProtected = true;
+         d.P("cd")->FItemProtected = true;
+         d.Ready(0, 3);
+       },
+       InsertRule, "\"ab\"! | \"cd\"!", "0:3", 2},
   });
 }
 
