@@ -1,0 +1,108 @@
+#pragma once
+
+// An editor control on the offscreen platform with a small page: a heading,
+// a plain paragraph, a line with form fields and a visitor block. Beeps,
+// changes and style events are counted.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <string>
+
+#include "richtext/edit/vellum_edit.h"
+#include "richtext/model/style_sheet.h"
+#include "testing/offscreen_app.h"
+#include "testing/test_output.h"
+
+namespace lumen::edit_testing {
+
+// Text styles: 0 plain, 1 bold red heading, 2 link, 3 Unicode; paragraph
+// styles: 0 plain, 1 centred, 2 with a background.
+inline void SetUpSheet(TXNRStyle& sheet) {
+  sheet.ResetTextStyles();
+  sheet.ResetParaStyles();
+  TXnFontInfo& plain = sheet.TextStyles.Add();
+  plain.FontName = "Arial";
+  plain.Size = 11;
+  TXnFontInfo& head = sheet.TextStyles.Add();
+  head.FontName = "Arial";
+  head.Size = 16;
+  head.Style.Include(fsBold);
+  head.Color = 0x0000C0;
+  TXnFontInfo& link = sheet.TextStyles.Add();
+  link.FontName = "Arial";
+  link.Size = 11;
+  link.Jump = true;
+  link.Color = 0xC00000;
+  link.Style.Include(fsUnderline);
+  TXnFontInfo& uni = sheet.TextStyles.Add();
+  uni.FontName = "Arial";
+  uni.Size = 11;
+  uni.Unicode = true;
+  sheet.DefUnicodeStyle = 3;
+  for (int i = 0; i < 3; ++i) sheet.ParaStyles.Add().SpaceAfter = 4;
+  sheet.ParaStyles[1].Alignment = xnaCenter;
+  sheet.ParaStyles[2].Background.Color = 0xD0F0FF;
+  sheet.ParaStyles[2].LeftIndent = 10;
+  sheet.ResetListStyles();
+}
+
+inline TCustomXNItemInfo* AddText(TCustomXNData& d, std::string text, int style, int para, bool joins = false) {
+  auto item = std::make_unique<TXNTextItemInfo>(&d);
+  item->FItemParaState = joins ? xnipsMiddle : xnipsStart;
+  TCustomXNItemInfo* added = d.AddItem(std::move(text), std::move(item));
+  added->FStyleNo = style;
+  added->FParaNo = para;
+  return added;
+}
+
+// An object continuing the line of the item before it.
+inline TCustomXNItemInfo* AddObject(TCustomXNData& d, std::unique_ptr<TCustomXNItemInfo> item,
+                                    std::string name = "") {
+  item->FItemParaState = xnipsMiddle;
+  return d.AddItem(std::move(name), std::move(item));
+}
+
+// Item numbers of the page below.
+enum PageItems { kHeading = 0, kPlain = 1, kLabel = 2, kField = 3, kGap = 4, kVisitor = 5, kPoll = 6 };
+
+struct EditorFixture : ::testing::Test {
+  EditorFixture() : ed((testing::OffscreenApp(), SetUpSheet(sheet), &sheet)) {
+    ed.resize(480, 320);
+    ed.BeepSound = [this] { ++beeps; };
+    ed.OnChange = [this] { ++changes; };
+    ed.OnChanging = [this] { ++changing; };
+    TXNEditXNData& d = ed.EditData();
+    sheet.XnCanvas = d.GetCanvas();
+    AddText(d, "Editor heading", 1, 1);
+    AddText(d, "A plain paragraph of text.", 0, 0);
+    AddText(d, "Name: ", 0, 2);
+    AddObject(d, TXNDBFieldText::CreateEx(&d, "who", "", nullptr, nullptr, nullptr, 12, 0, false, false, false),
+              "field");
+    AddText(d, " ", 0, 2, true);
+    AddObject(d, TXnCurrentUser::CreateEx(&d, nullptr, nullptr, nullptr, xncufFirstLast, "Guest", 0, 0),
+              "visitor");
+    AddObject(d, TXnVotesInfo::CreateEx(&d, 7, 8), "poll");
+    ed.Format();
+    ed.show();
+    QApplication::processEvents();
+  }
+  TXNEditXNData& Data() { return ed.EditData(); }
+  std::string Xnf() {
+    std::string s;
+    Data().SaveXNFToStream(s, clWhite, nullptr, nullptr, false);
+    return s;
+  }
+  int Groups() { return Data().UndoList.Count(); }
+  void CaretTo(int item, int offs) {
+    Data().SetCaretToItem(item, offs);
+    ASSERT_EQ(ed.GetCurItemNo(), item) << "caret placed";
+  }
+
+  TXNRStyle sheet;
+  TXnVellumEdit ed;
+  int beeps = 0, changes = 0, changing = 0;
+};
+
+}  // namespace lumen::edit_testing
