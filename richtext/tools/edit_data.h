@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "richtext/layout/vellum_data.h"
+#include "richtext/tools/rtf_properties.h"
 #include "richtext/tools/undo_list.h"
 
 namespace lumen {
@@ -156,6 +157,103 @@ class TXNEditXNData : public TVellumXNData {
   int CaretDrawItemNo = -1;
   int CaretOffs = -1;
   bool FirstTimeInsert = false;
+
+  // --- Protection and edit areas ---
+  // Whether item ItemNo refuses Option. A template item refuses every option
+  // but style protection; an edit-area border lets text in at its inner
+  // edge (caret just after a left border, just before a right one) while
+  // still refusing deletion there.
+  bool IsProtected(int ItemNo, TXNProtectOption Option);
+  bool IsParaProtected(const TXnFieldStyle& StylePara, TXNParaOption Option) const;
+  bool IsParaProtected(int ParaNo, TXNParaOption Option) const;
+  // The item's paragraph is read-only.
+  bool IsItemParaProtected(int ItemNo) const;
+  bool IsNotEditArea(int ItemNo) const;
+  // Nothing may go after item FirstItemNo (-1: before item 0); beeps when so.
+  bool IsSticking(int FirstItemNo);
+  // The selection may be deleted or typed over.
+  bool CanDelete();
+
+  // --- Change notification ---
+  void Change() { ChangeEx(true); }
+  // The control overrides to mark itself modified and fire its events; the
+  // base marks the data and, with ClearRedo, drops the redo list.
+  virtual void ChangeEx(bool ClearRedo);
+  bool Modified = false;
+
+  // --- Typing, insertion and deletion ---
+  void KeyPress(char Key);
+  // Types one character (a longer text goes in whole) at the caret. Text is
+  // in the current text style's encoding.
+  void InsertTextTyping(const std::string& Text);
+  void OnEnterPress_(bool Shift);
+  void OnDeletePress_(bool Ctrl, bool MovedFromLineEnd);
+  void OnBackSpacePress_(bool Ctrl, bool MultiDelete);
+  // False when refused.
+  bool DeleteSelection_();
+  // Inserts Info with text s at the caret; Info is taken (freed when
+  // refused). False when refused.
+  bool InsertSomething(std::unique_ptr<TCustomXNItemInfo>& Info, std::string& s, bool CaretBefore);
+  void InsertString(std::string& s, TXnFieldStyle& HtmlStyle, bool CaretBefore);
+  bool InsertFirstXNFItem(int& Index, std::string& Text, std::unique_ptr<TCustomXNItemInfo>& Item, bool EditFlag,
+                          bool& FullReformat, int& NewListNo) override;
+  // Plain text in the document's code page; lines become paragraphs.
+  void InsertText_(const std::string& Text, bool AutoTag, bool CaretBefore, bool Symb);
+  // UTF-16 text as bytes (two a character).
+  void InsertTextW_(const std::string& Text, bool CaretBefore, bool Symb);
+  // The document text (XNF) of Stream at the caret; the reader's result.
+  bool InsertXNFFromStreamEd_(std::string_view Stream);
+  // RTF at the caret through the RTF reader; false when it failed or no
+  // reader is there.
+  bool InsertRTFFromStreamEd_(std::string_view Stream);
+  void AfterAddingText(int StartItemNo, int EndItemNo, int ItemsAdded, int DIStartNo, int DIEndNo,
+                       bool FullReformat, bool CaretBefore);
+  void ConcateAfterAdding(int& InsertPoint, int& LastInserted, int& Offs, int& ItemsAdded);
+  // One item into the list at the caret, the insertion tests applied;
+  // Info comes back null when it was consumed or refused.
+  bool InsSomething(std::unique_ptr<TCustomXNItemInfo>& Info, std::string& s, int& NewListNo, bool& FullReformat,
+                    int& ItemsAdded, int& InsertPoint);
+  // The view's RTF import settings, made on first use.
+  virtual TXNRTFReaderProperties* GetRTFProperties();
+
+ protected:
+  bool InsertPastedItem(int Index, std::string& Text, std::unique_ptr<TCustomXNItemInfo>& Item,
+                        bool First) override;
+
+ private:
+  struct InsertPlace;
+  bool InsBesideNonText(InsertPlace& p);
+  bool InsReplacingEmpty(InsertPlace& p);
+  bool InsIntoText(InsertPlace& p);
+  void AdjustCaret(int ItemNo, int Offs, bool ApplyPara);
+  bool CanJoin(int FirstItemNo) const;
+  void JoinParaStyle(int ItemNo);
+  void CaretParaBounds(int& First, int& Last);
+  void TypeInPlace(int ItemNo, int p, const std::string& Text);
+  void InsertTypedItem(const std::string& Text);
+  void AddEmptyLine(bool Shift);
+  void WrapCurrentItem(bool Shift, bool FullFormat, int First, int Last);
+  void WrapNextItem(bool Shift, bool FullFormat, int First, int Last);
+  void BreakTextItem(bool Shift, bool FullFormat, int First, int Last);
+  void DelAtTheMiddle(bool Ctrl, bool MovedFromLineEnd);
+  void DelAtTheEndOfParaSection(int ItemNo, int First, int Last);
+  void DelDeleteEmptyString(int ItemNo, bool Current, int First, int Last);
+  void DelConcateItems(int ItemNo, int First, int Last);
+  void DelMoveToThis(int ItemNo, int First, int Last);
+  void BsAtTheBeginningOfParaSection(int First, int Last);
+  void BsNotAtTheBeginning(bool Ctrl, bool MultiDelete, int First, int Last);
+  void BsDeleteSubstring(int ItemNo, int p, int n, int First, int Last);
+  void BsReplaceWithEmptyText(int ItemNo, int First, int Last);
+  void BsDeleteItem(int ItemNo, int First, int Last);
+  void BsDeleteCurrentEmptyString(int First, int Last);
+  void BsDeletePrevEmptyString(int First, int Last);
+  void BsConcateItems(int First, int Last);
+  void BsMoveToPrev(int First, int Last);
+  void RefuseWithBeep() { Beep(); }
+  std::unique_ptr<TXNRTFReaderProperties> FRTFReadProperties;
+  bool FPastingEd = false;  // the XNF reader is pasting through the editing path
+
+ public:
 
  private:
   bool IsRightToLeftPara(int ItemNo) const;

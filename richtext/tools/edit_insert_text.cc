@@ -1,0 +1,403 @@
+// Plain, Unicode, document (XNF) and RTF text at the caret, and joining
+// what was added with its neighbours.
+
+#include <algorithm>
+
+#include "richtext/layout/xn_unicode.h"
+#include "richtext/model/marker_item.h"
+#include "richtext/model/style_sheet.h"
+#include "richtext/tools/edit_data.h"
+
+namespace lumen {
+
+namespace {
+
+bool StyleIsUnicode(const TXNRStyle* sheet, int StyleNo) {
+  return sheet && StyleNo >= 0 && StyleNo < sheet->TextStyles.Count() && sheet->TextStyles[StyleNo].Unicode;
+}
+
+void SetSymbol(TCustomXNItemInfo& item, bool Symb) {
+  if (auto* text = dynamic_cast<TXNTextItemInfo*>(&item)) text->FSymbol = Symb;
+}
+
+}  // namespace
+
+void TXNEditXNData::ChangeEx(bool ClearRedo) {
+  Modified = true;
+  if (ClearRedo) RedoList.Clear();
+}
+
+// Joining merges text into one item, which a protected item must not take.
+bool TXNEditXNData::CanJoin(int FirstItemNo) const {
+  return XN_CanConcateItems(FirstItemNo, false) && !GetItem(FirstItemNo)->FItemProtected &&
+         !GetItem(FirstItemNo + 1)->FItemProtected;
+}
+
+TXNRTFReaderProperties* TXNEditXNData::GetRTFProperties() {
+  if (!FRTFReadProperties) FRTFReadProperties = std::make_unique<TXNRTFReaderProperties>();
+  return FRTFReadProperties.get();
+}
+
+void TXNEditXNData::CaretParaBounds(int& First, int& Last) {
+  if (CharEnds.empty()) {
+    First = Last = std::max(CaretDrawItemNo, 0);
+    return;
+  }
+  GetParaBounds(CharEnds.front().DrawItemNo, CharEnds.back().DrawItemNo, First, Last);
+}
+
+void TXNEditXNData::AdjustCaret(int ItemNo, int Offs, bool ApplyPara) {
+  ItemNo = std::clamp(ItemNo, 0, GetItemCount() - 1);
+  int di = 0, dio = 0;
+  Item2DrawItem(ItemNo, Offs, di, dio);
+  if (di < 0) return;
+  CaretDrawItemNo = di;
+  AdjustMarkerCaret(true, dio);
+  OnChangeCaretLine(dio - 2);
+  ChangeCaret(false, true, false, true);
+  if (ApplyPara) JoinParaStyle(GetCurItemNo());
+}
+
+// After a join the paragraph shows one paragraph style: the caret item's
+// paragraph class, format and style number. Each item keeps its own text
+// class, which a whole field style copied over the paragraph would lose.
+void TXNEditXNData::JoinParaStyle(int ItemNo) {
+  if (ItemNo < 0) return;
+  int a = 0, b = 0;
+  ExpandToPara(ItemNo, ItemNo, a, b);
+  const TCustomXNItemInfo& source = *GetItem(ItemNo);
+  std::vector<int> paras;
+  std::vector<TXnFieldStyle> styles;
+  bool differs = false;
+  for (int i = a; i <= b; ++i) {
+    TXnFieldStyle fs = GetItemFieldStyle(i);
+    fs.FStyleParaClass = source.FFieldStyle.FStyleParaClass;
+    fs.FStyleParaFormat = source.FFieldStyle.FStyleParaFormat;
+    if (source.FFieldStyle.FStyleTabId > 0) fs.FStyleTabId = source.FFieldStyle.FStyleTabId;
+    differs = differs || GetItemPara(i) != source.FParaNo || !fs.IsSuchStyle(GetItemFieldStyle(i));
+    paras.push_back(GetItemStyle(i) == kXnStyleBreak ? GetItemPara(i) : source.FParaNo);
+    styles.push_back(std::move(fs));
+  }
+  if (!differs) return;
+  bool fr = false;
+  Do_ParaValues(a, paras, styles, {}, fr);
+  int d1 = 0, d2 = 0;
+  Item2FirstDrawItem(a, d1);
+  Item2FirstDrawItem(b, d2);
+  if (fr) {
+    Reformat_(true, d1, d2, 0);
+  } else {
+    FormatParas(d1, d2, 0);
+  }
+  int item = 0, offs = 0;
+  DrawItem2Item(CharEnds[CaretOffs].DrawItemNo, CharEnds[CaretOffs].Offset, item, offs);
+  int di = 0, dio = 0;
+  Item2DrawItem(item, offs, di, dio);
+  CaretDrawItemNo = di;
+  OnChangeCaretLine(dio - 2);
+  ChangeCaret(false, true, false, false);
+}
+
+void TXNEditXNData::InsertText_(const std::string& Text, bool, bool CaretBefore, bool Symb) {
+  if (Text.empty()) {
+    Invalidate();
+    return;
+  }
+  int DIStartNo = 0, DIEndNo = 0;
+  CaretParaBounds(DIStartNo, DIEndNo);
+  TXNRStyle* sheet = GetXNStyle();
+  TXnFieldStyle cur = FCurHtmlStyle;
+  const bool ToUnicode = StyleIsUnicode(sheet, sheet ? sheet->GetParaTextCssStyle(cur) : -1) ||
+                         StyleIsUnicode(sheet, FCurTextStyleNo);
+  const uint32_t CodePage = GetStyleCodePage(FCurTextStyleNo);
+  const int tabs = sheet ? sheet->SpacesInTab : 8;
+  // Lines end at CR (a following LF skipped) or a lone LF.
+  std::vector<std::string> lines(1);
+  for (size_t i = 0; i < Text.size(); ++i) {
+    const char c = Text[i];
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n') ++i;
+      lines.emplace_back();
+    } else {
+      lines.back() += c;
+    }
+  }
+  auto prepare = [&](const std::string& line) {
+    std::string s = XN_ReplaceTabsA(line, tabs);
+    return ToUnicode ? XNU_AnsiToUnicode(static_cast<int>(CodePage), s) : s;
+  };
+  std::unique_ptr<TCustomXNItemInfo> first = CreateTextItem(cur, false, false);
+  first->FItemOptions.Set(xnioUnicode, ToUnicode);
+  SetSymbol(*first, Symb);
+  std::string s = prepare(lines[0]);
+  int NewListNo = -1, ItemsAdded = 0, InsertPoint = -1;
+  bool FullReformat = false;
+  if (!InsSomething(first, s, NewListNo, FullReformat, ItemsAdded, InsertPoint) || InsertPoint < 0) {
+    Beep();
+    return;
+  }
+  const int FirstIP = InsertPoint;
+  const int start = GetFirstParaItem(InsertPoint);
+  const int MarkerItemNo = GetItemStyle(start) == kXnStyleMarker ? start : -1;
+  for (size_t k = 1; k < lines.size(); ++k) {
+    std::string line = prepare(lines[k]);
+    std::unique_ptr<TCustomXNItemInfo> item;
+    if (MarkerItemNo >= 0) {
+      bool fr = false;
+      ReplicateMarker(MarkerItemNo, InsertPoint + 1, fr, false);
+      ++InsertPoint;
+      ++ItemsAdded;
+      item = CreateTextItem(0, FCurParaStyleNo, FCurTextStyleNo, true, false);
+    } else {
+      TXnFieldStyle fs = FCurHtmlStyle;
+      item = CreateTextItem(fs, false, false);
+    }
+    item->FItemOptions.Set(xnioUnicode, ToUnicode);
+    item->AutoSetItemParaState();
+    SetSymbol(*item, Symb);
+    TCustomXNItemInfo* raw = item.get();
+    raw->Inserting(this, line, false);
+    InsertEntry(InsertPoint + 1, line, std::move(item));
+    ++InsertPoint;
+    ++ItemsAdded;
+    raw->Inserted(this, InsertPoint);
+    AddMarkerInList(InsertPoint);
+  }
+  AfterAddingText(FirstIP, InsertPoint, ItemsAdded, DIStartNo, DIEndNo, FullReformat, CaretBefore);
+}
+
+void TXNEditXNData::InsertTextW_(const std::string& Text, bool CaretBefore, bool Symb) {
+  if (Text.size() < 2) {
+    Invalidate();
+    return;
+  }
+  TXNRStyle* sheet = GetXNStyle();
+  const bool ConvertToAnsi = !StyleIsUnicode(sheet, FCurTextStyleNo);
+  const uint32_t CodePage = GetStyleCodePage(FCurTextStyleNo);
+  int DIStartNo = 0, DIEndNo = 0;
+  CaretParaBounds(DIStartNo, DIEndNo);
+  const int tabs = sheet ? sheet->SpacesInTab : 8;
+  struct Segment {
+    std::u16string text;
+    bool newPara = false;    // how the segment began
+    bool pageBreak = false;
+  };
+  const std::u16string units = XNU_Units(Text);
+  std::vector<Segment> segs(1);
+  bool pendingBreak = false;
+  auto end = [&](bool newPara) {
+    Segment next;
+    next.newPara = newPara;
+    next.pageBreak = pendingBreak;
+    pendingBreak = false;
+    segs.push_back(std::move(next));
+  };
+  for (size_t i = 0; i < units.size(); ++i) {
+    const char16_t c = units[i];
+    if (c == 0 || c == 11 || c == 0x2028) {
+      end(false);
+    } else if (c == 0x2029) {
+      end(true);
+    } else if (c == u'\r' || c == u'\n') {
+      const char16_t pair = c == u'\r' ? u'\n' : u'\r';
+      if (i + 1 < units.size() && units[i + 1] == pair) ++i;
+      end(true);
+    } else if (c == 12) {
+      if (!segs.back().text.empty()) {
+        pendingBreak = true;
+        end(true);
+      } else {
+        segs.back().pageBreak = true;
+      }
+    } else {
+      segs.back().text += c;
+    }
+  }
+  // A page break pending at the end has no segment to go on.
+  auto prepare = [&](const std::u16string& t) {
+    std::string s = XN_ReplaceTabsW(XNU_GetRawUnicode(t), tabs);
+    return ConvertToAnsi ? XNU_UnicodeToAnsi(static_cast<int>(CodePage), s) : s;
+  };
+  TXnFieldStyle cur = FCurHtmlStyle;
+  std::unique_ptr<TCustomXNItemInfo> first = CreateTextItem(cur, false, false);
+  first->FItemOptions.Set(xnioUnicode, !ConvertToAnsi);
+  SetSymbol(*first, Symb);
+  std::string s = prepare(segs[0].text);
+  int NewListNo = -1, ItemsAdded = 0, InsertPoint = -1;
+  bool FullReformat = false;
+  if (!InsSomething(first, s, NewListNo, FullReformat, ItemsAdded, InsertPoint) || InsertPoint < 0) {
+    Beep();
+    return;
+  }
+  const int FirstIP = InsertPoint;
+  const int start = GetFirstParaItem(InsertPoint);
+  const int MarkerItemNo = GetItemStyle(start) == kXnStyleMarker ? start : -1;
+  for (size_t k = 1; k < segs.size(); ++k) {
+    const Segment& seg = segs[k];
+    if (seg.text.empty() && seg.pageBreak && k + 1 == segs.size()) break;
+    std::string line = prepare(seg.text);
+    std::unique_ptr<TCustomXNItemInfo> item;
+    if (MarkerItemNo >= 0 && seg.newPara) {
+      bool fr = false;
+      ReplicateMarker(MarkerItemNo, InsertPoint + 1, fr, false);
+      ++InsertPoint;
+      ++ItemsAdded;
+      GetItem(InsertPoint)->FItemOptions.Set(xnioPageBreakBefore, seg.pageBreak);
+      item = CreateTextItem(0, FCurParaStyleNo, FCurTextStyleNo, true, false);
+    } else {
+      TXnFieldStyle fs = FCurHtmlStyle;
+      item = CreateTextItem(fs, false, !seg.newPara);
+      item->FItemOptions.Set(xnioPageBreakBefore, seg.pageBreak && seg.newPara);
+    }
+    item->FItemOptions.Set(xnioUnicode, !ConvertToAnsi);
+    item->AutoSetItemParaState();
+    SetSymbol(*item, Symb);
+    TCustomXNItemInfo* raw = item.get();
+    raw->Inserting(this, line, false);
+    InsertEntry(InsertPoint + 1, line, std::move(item));
+    ++InsertPoint;
+    ++ItemsAdded;
+    raw->Inserted(this, InsertPoint);
+    AddMarkerInList(InsertPoint);
+  }
+  AfterAddingText(FirstIP, InsertPoint, ItemsAdded, DIStartNo, DIEndNo, FullReformat, CaretBefore);
+}
+
+void TXNEditXNData::AfterAddingText(int StartItemNo, int EndItemNo, int ItemsAdded, int DIStartNo, int DIEndNo,
+                                    bool FullReformat, bool CaretBefore) {
+  bool fr = false;
+  if (EndItemNo > StartItemNo) {
+    TXNUndoInsertItemsInfo* ui = Do_InsertItems_1(StartItemNo + 1, EndItemNo - StartItemNo);
+    Do_InsertItems_2(StartItemNo + 1, EndItemNo - StartItemNo, ui, fr);
+    FullReformat = FullReformat || fr;
+  }
+  int Offs = CaretBefore ? 1 : ItemLength(EndItemNo) + 1;
+  if (EndItemNo + 1 < GetItemCount() && CanJoin(EndItemNo)) {
+    Do_Concate(EndItemNo);
+    --ItemsAdded;
+  }
+  if (StartItemNo > 0 && CanJoin(StartItemNo - 1)) {
+    if (CaretBefore || StartItemNo == EndItemNo) Offs += ItemLength(StartItemNo - 1);
+    Do_Concate(StartItemNo - 1);
+    --StartItemNo;
+    --EndItemNo;
+    --ItemsAdded;
+  }
+  StartItemNo = std::clamp(StartItemNo, 0, GetItemCount() - 1);
+  EndItemNo = std::clamp(EndItemNo, 0, GetItemCount() - 1);
+  const bool full = FullReformat || CalculateMinItemsWidthPlusEx(StartItemNo, EndItemNo) > DocumentWidth;
+  Reformat_(full, DIStartNo, DIEndNo, ItemsAdded);
+  const int target = CaretBefore ? StartItemNo : EndItemNo;
+  int di = 0, dio = 0;
+  Item2DrawItem(target, Offs, di, dio);
+  CaretDrawItemNo = di;
+  AdjustMarkerCaret(true, dio);
+  OnChangeCaretLine(dio - 2);
+  ChangeCaret(false, true, false, true);
+}
+
+void TXNEditXNData::ConcateAfterAdding(int& InsertPoint, int& LastInserted, int& Offs, int& ItemsAdded) {
+  bool fr = false;
+  if (LastInserted + 1 < GetItemCount()) {
+    if (CanJoin(LastInserted)) {
+      Do_Concate(LastInserted);
+      --ItemsAdded;
+    } else if (GetItem(LastInserted)->GetBoolValue(xnbpFullWidth) && GetItem(LastInserted + 1)->GetSameAsPrev()) {
+      const TXnFieldStyle fs = GetItemFieldStyle(LastInserted + 1);
+      Do_NewLine(LastInserted + 1, false, fs, GetItemPara(LastInserted + 1), fr);
+    }
+  }
+  bool AtEnd = true;
+  for (int i = LastInserted; i >= InsertPoint + 1; --i) {
+    if (CanJoin(i - 1)) {
+      if (AtEnd) Offs += ItemLength(i - 1);
+      Do_Concate(i - 1);
+      --ItemsAdded;
+      --LastInserted;
+    } else {
+      AtEnd = false;
+    }
+  }
+  if (InsertPoint > 0) {
+    if (CanJoin(InsertPoint - 1)) {
+      if (AtEnd) Offs += ItemLength(InsertPoint - 1);
+      Do_Concate(InsertPoint - 1);
+      --ItemsAdded;
+      --LastInserted;
+      --InsertPoint;
+    } else if (GetItemStyle(InsertPoint) >= 0 && GetItemText(InsertPoint).empty() &&
+               GetItem(InsertPoint)->GetSameAsPrev() && GetItemStyle(InsertPoint - 1) != kXnStyleMarker) {
+      Do_DeleteItem(InsertPoint, fr);
+      --ItemsAdded;
+      --LastInserted;
+    }
+  }
+}
+
+bool TXNEditXNData::InsertXNFFromStreamEd_(std::string_view Stream) {
+  BeginUndoSequence(xnutInsert, true);
+  FPastingEd = true;
+  int Index = GetCurItemNo(), added = 0;
+  bool answer = false;
+  try {
+    answer = InsertXNFFromStream_(Stream, Index, added);
+  } catch (...) {
+    FPastingEd = false;
+    throw;
+  }
+  FPastingEd = false;
+  return answer;
+}
+
+bool TXNEditXNData::InsertRTFFromStreamEd_(std::string_view Stream) {
+  TXNRTFReaderProperties* props = GetRTFProperties();
+  if (!props) return false;
+  if (!TXNRTFReaderProperties::ReaderAvailable()) {
+    // Nothing can read RTF here: refuse before anything is recorded.
+    Beep();
+    return false;
+  }
+  int ItemNo = GetCurItemNo();
+  const int offs = GetOffsetInCurItem();
+  if (ItemNo >= 0 && (GetItemStyle(ItemNo) < 0 ? offs >= 1 : offs > ItemLength(ItemNo))) ++ItemNo;
+  BeginUndoSequence(xnutInsert, true);
+  const int before = GetItemCount();
+  const TXNRTFErrorCode code = props->InsertFromStreamEd(Stream, *this, ItemNo);
+  if (code == rtf_ec_OK && props->FailedBecauseOfProtect) return true;
+  if (code != rtf_ec_OK) {
+    Format_(false, true, false, 0, GetCanvas(), false, false);
+    Invalidate();
+    Beep();
+    return false;
+  }
+  if (ItemNo < 0) return true;
+  int ItemsAdded = GetItemCount() - before;
+  int LastInserted = ItemNo + props->NonFirstItemsAdded;
+  int Offs = GetOffsAfterItem(LastInserted);
+  bool fr = false;
+  if (props->NonFirstItemsAdded > 0) {
+    TXNUndoInsertItemsInfo* ui = Do_InsertItems_1(ItemNo + 1, props->NonFirstItemsAdded);
+    Do_InsertItems_2(ItemNo + 1, props->NonFirstItemsAdded, ui, fr);
+  }
+  const bool full =
+      props->FullReformat || fr || CalculateMinItemsWidthPlusEx(ItemNo, LastInserted) > DocumentWidth;
+  ConcateAfterAdding(ItemNo, LastInserted, Offs, ItemsAdded);
+  if (full || DrawItems.Count() == 0) {
+    Format_(false, true, false, 0, GetCanvas(), false, false);
+    Invalidate();
+  } else {
+    int First = 0, Last = 0;
+    CaretParaBounds(First, Last);
+    FormatParasExact(First, Last, ItemsAdded, false);
+  }
+  int di = 0, dio = 0;
+  Item2DrawItem(LastInserted, Offs, di, dio);
+  CaretDrawItemNo = di;
+  AdjustMarkerCaret(true, dio);
+  OnChangeCaretLine(dio - 2);
+  ChangeCaret(false, true, false, true);
+  Change();
+  return true;
+}
+
+}  // namespace lumen
