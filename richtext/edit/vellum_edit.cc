@@ -29,6 +29,12 @@ class EditControlData : public TXNEditXNData {
     TXNEditXNData::Clear();
     if (control_ && cleared_) cleared_();
   }
+  void ChangeEx(bool ClearRedo) override {
+    if (control_)
+      control_->DoChange(ClearRedo);
+    else
+      TXNEditXNData::ChangeEx(ClearRedo);
+  }
   void Detach() { control_ = nullptr; }
 
  private:
@@ -84,8 +90,8 @@ bool TCustomXnVellumEdit::BeforeChange(bool FromOutside) {
 void TCustomXnVellumEdit::DoChange(bool ClearRedo) {
   modified_ = true;
   TXNEditXNData& d = EditData();
+  d.TXNEditXNData::ChangeEx(ClearRedo);
   d.ClearJumps();
-  if (ClearRedo) d.RedoList.Clear();
   if (LockCount <= 0 && OnChange) OnChange();
 }
 
@@ -333,15 +339,13 @@ void TCustomXnVellumEdit::SystemBeep() {
 
 // --- Qt events ---
 
-bool TCustomXnVellumEdit::event(QEvent* e) {
-  if (e->type() == kUndoFromInplace || e->type() == kRedoFromInplace) {
-    Guard([&] {
-      DestroyInplace();
-      e->type() == kUndoFromInplace ? Undo() : Redo();
-    });
-    return true;
-  }
-  return TXnVellum::event(e);
+bool TCustomXnVellumEdit::EventPosted(QEvent* e) {
+  if (e->type() != kUndoFromInplace && e->type() != kRedoFromInplace) return false;
+  Guard([&] {
+    DestroyInplace();
+    e->type() == kUndoFromInplace ? Undo() : Redo();
+  });
+  return true;
 }
 
 void TCustomXnVellumEdit::UpdateCaretBlink() {
@@ -357,10 +361,20 @@ void TCustomXnVellumEdit::paintEvent(QPaintEvent* e) {
   TXnVellum::paintEvent(e);
   TXNEditXNData& d = EditData();
   const bool hidden = read_only_ && EditorOptions.Contains(xnoHideReadOnlyCaret);
-  if (!hasFocus() || !caret_on_ || hidden || d.CaretHeight <= 0 || !d.GetXNStyle()) return;
+  if (!hasFocus() || hidden || d.CaretHeight <= 0 || !d.GetXNStyle()) return;
   QPainter p(viewport());
-  const int x = d.CaretX - d.GetHOffs(), y = d.CaretY - d.GetVOffs();
-  p.fillRect(QRect(x, y, 1, d.CaretHeight), palette().color(QPalette::Text));
+  int x = d.CaretX - d.GetHOffs();
+  const int y = d.CaretY - d.GetVOffs();
+  if (!preedit_.isEmpty()) {
+    // The composition stands at the caret, underlined, until committed.
+    const QRect r = p.fontMetrics().boundingRect(preedit_);
+    const QRect box(x, y, r.width() + 2, d.CaretHeight);
+    p.fillRect(box, palette().color(QPalette::Base));
+    p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, preedit_);
+    p.drawLine(box.left(), box.bottom(), box.right(), box.bottom());
+    x = box.right();
+  }
+  if (caret_on_) p.fillRect(QRect(x, y, 1, d.CaretHeight), palette().color(QPalette::Text));
 }
 
 void TCustomXnVellumEdit::focusInEvent(QFocusEvent* e) {

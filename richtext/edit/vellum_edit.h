@@ -147,6 +147,43 @@ class TCustomXnVellumEdit : public TXnVellum {
 
   bool SearchText(const std::string& s, TXNESearchOptions SrchOptions);
 
+  // --- Deleting, cutting and pasting ---
+  bool CanDelete();
+  virtual void DeleteSelection();
+  void CutDef();
+  virtual bool CanPaste();
+  bool CanPasteXNF();
+  bool CanPasteRTF();
+  // The first format the clipboard holds wins: the editor's own, RTF, text;
+  // a picture is read but there is no picture item to take it.
+  virtual void Paste();
+  void PasteXNF();
+  void PasteRTF();
+  // Text the current code page holds goes in as such; other text as
+  // Unicode.
+  void PasteText();
+  void PasteTextW();
+  void PasteBitmap(bool TextAsName);
+  std::string GetBasePathFromHTMLInClipboard();
+
+  // --- Inserting text and documents (each one undo group) ---
+  // Text is in the current style's code page.
+  void InsertText(const std::string& Text, bool CaretBefore);
+  void InsertSymbol(const std::string& Text, bool CaretBefore);
+  // Text is UTF-16 code units.
+  void InsertTextW_(const std::u16string& Text);
+  void InsertSymbolW(const std::u16string& Text, bool CaretBefore);
+  // The stream holds XNF text; true also when the insertion was refused.
+  bool InsertXNFFromStreamEd(std::string_view Stream);
+  bool InsertRTFFromStreamEd(std::string_view Stream);
+  // Takes Item; it is freed when the insertion is refused.
+  bool InsertItem(const std::string& Name, std::unique_ptr<TCustomXNItemInfo> Item);
+
+  // --- Keys that change the document ---
+  void OnEnterPress(bool Shift);
+  void OnDeletePress(bool Ctrl);
+  void OnBackSpacePress(bool Ctrl);
+
   // --- Page objects: Insert… (one xnutInsert group, replacing the
   // selection), SetCurrent… and Set… (one xnutModifyItem group; a wrong
   // class raises "Can't get or set this kind of information for this item").
@@ -191,6 +228,10 @@ class TCustomXnVellumEdit : public TXnVellum {
 
  protected:
   bool event(QEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
+  void inputMethodEvent(QInputMethodEvent* e) override;
+  QVariant inputMethodQuery(Qt::InputMethodQuery Query) const override;
   void paintEvent(QPaintEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
@@ -199,6 +240,18 @@ class TCustomXnVellumEdit : public TXnVellum {
   void SystemBeep();
 
  private:
+  // The two passes of a key: what the key does before and instead of typing,
+  // then the characters it types.
+  void KeyDown(QKeyEvent* e);
+  // Types Text (what the key produced) at the caret.
+  void KeyPress(const QString& Text);
+  // Types UTF-16 text: one character merges into the typing record.
+  void TypeUnicode(const std::u16string& Text);
+  // The undo and redo posted to this control; false for other events.
+  bool EventPosted(QEvent* e);
+  void GetOut(bool AtEdge, TXNGetOutDirection Direction);
+  const QMimeData* Clipboard() const;
+  bool CurrentStyleIsUnicode();
   using Maker = std::function<std::unique_ptr<TCustomXNItemInfo>(TCustomXNData* Data)>;
   using ClassTest = bool (*)(const TCustomXNItemInfo* Item);
 
@@ -221,6 +274,7 @@ class TCustomXnVellumEdit : public TXnVellum {
   std::string reported_class_;
   QTimer caret_blink_;
   bool caret_on_ = true;
+  QString preedit_;  // the input method's composition, drawn at the caret
   bool destroying_ = false;
 };
 

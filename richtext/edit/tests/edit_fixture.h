@@ -11,6 +11,7 @@
 #include <string>
 
 #include "richtext/edit/vellum_edit.h"
+#include "richtext/layout/xn_unicode.h"
 #include "richtext/model/style_sheet.h"
 #include "testing/offscreen_app.h"
 #include "testing/test_output.h"
@@ -92,6 +93,27 @@ struct EditorFixture : ::testing::Test {
   std::string Xnf() {
     std::string s;
     Data().SaveXNFToStream(s, clWhite, nullptr, nullptr, false);
+    return s;
+  }
+  // Every item's text, "|" between items ("~" before a Unicode one).
+  std::string Texts() {
+    std::string all;
+    for (int i = 0; i < Data().GetItemCount(); ++i) {
+      if (i) all += "|";
+      if (Data().GetItemOptions(i).Contains(xnioUnicode)) {
+        all += "~";
+        for (char16_t c : XNU_Units(Data().GetItemText(i))) all += c < 128 ? char(c) : '#';
+      } else {
+        all += Data().GetItemText(i);
+      }
+    }
+    return all;
+  }
+  // The text of the paragraph that starts at item `first`.
+  std::string Para(int first) {
+    std::string s = Data().GetItemText(first);
+    for (int i = first + 1; i < Data().GetItemCount() && Data().GetItem(i)->GetSameAsPrev(); ++i)
+      s += Data().GetItemText(i);
     return s;
   }
   int Groups() { return Data().UndoList.Count(); }
