@@ -324,6 +324,9 @@ class TCustomXNFormattedData : public TCustomXNData {
   int FFirstJumpNo = 0;
   TCustomXNFormattedData* LastXNDataMovedAbove = nullptr;
   int FocusedItemNo = -1;
+  // An item holding a selection of its own inside (a table with selected
+  // cells); not owned.
+  TCustomXNItemInfo* FPartialSelectedItem = nullptr;
 
   // Resolution scaling of style-sheet lengths (screen to device).
   int DevX(int v) const;

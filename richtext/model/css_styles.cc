@@ -185,6 +185,32 @@ void TXNRStyle::CssTextParaStyleSync() {
   }
 }
 
+int TXNRStyle::FindOrAddAutoStyle(const TXnHtmlFontStyle& Declarations, int CssTab, TXNParaFormat Format,
+                                  std::string_view ParaClass, std::string_view TextClass) {
+  for (int i = 0; i < CssStyles.Count(); ++i) {
+    const TXNCSSStyleItem& item = CssStyles.GetItem(i);
+    if (item.CssId == CssTab && item.CssStyle.IsEqual(Declarations)) return i;
+  }
+  const int index = CssStyles.Count();
+  TXNCSSStyleItem& item = CssStyles.Add();
+  item.CssId = CssTab;
+  item.CssStyle.SetStyleFromHtmlFontStyle(Declarations, true);
+  item.StyleMode = xncsmAuto;
+  item.CssTagName = "#" + std::to_string(index);
+  item.ParaFormat = Format;
+  // Keep the three lists parallel before adding the pair of this item.
+  while (ParaStyles.Count() < index) ParaStyles.Add();
+  while (TextStyles.Count() < index) TextStyles.Add();
+  TXnParaInfo& para = ParaStyles.Add();
+  para.ParaFormat = Format;
+  para.SetCssClass(ParaClass);
+  para.CssId = CssTab;
+  TXnFontInfo& text = TextStyles.Add();
+  text.CssId = CssTab;
+  text.CssClass = std::string(TextClass);
+  return CssItemTextParaStyleSync(index);
+}
+
 int TXNRStyle::CssItemTextParaStyleSync(int Index) {
   if (Index < 0 || Index >= TextStyles.Count() || Index >= CssStyles.Count()) return -1;
   const TXNCSSStyleItem& item = CssStyles.GetItem(Index);

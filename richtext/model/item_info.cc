@@ -196,6 +196,11 @@ void TCustomXNItemInfo::Inserting(TCustomXNData* XNData, std::string& Text, bool
 
 void TCustomXNItemInfo::Inserted(TCustomXNData*, int) {}
 
+void TCustomXNItemInfo::MovingToUndoList(int, TCustomXNData* XNData, TXNUndoInfo*) {
+  std::string none;
+  if (XNData) XNData->ItemAction(xniaMovingToUndoList, this, none, XNData);
+}
+
 void TCustomXNItemInfo::Assign(const TCustomXNItemInfo& Source) {
   FStyleNo = Source.FStyleNo;
   FParaNo = Source.FParaNo;
@@ -321,28 +326,10 @@ void TCustomXNItemInfo::HtmlStyleToItem(const TXnFieldStyle& Source, TXNRStyle& 
     }
     if (!own.FStyleClassName.empty()) overlay(Style.GetCssStyleIndex(fs.FStyleClassName, tab));
 
-    int style_index = equal_item();
-    const bool created = style_index < 0;
-    if (created) {
-      style_index = Style.CssStyles.Count();
-      TXNCSSStyleItem& item = Style.CssStyles.Add();
-      item.CssId = tab;
-      item.CssStyle.SetStyleFromHtmlFontStyle(scratch, true);
-      item.StyleMode = xncsmAuto;
-      item.CssTagName = "#" + std::to_string(style_index);
-      item.ParaFormat = fs.FStyleParaFormat;
-      // Keep the three lists parallel before adding the pair of this item.
-      while (Style.ParaStyles.Count() < style_index) Style.ParaStyles.Add();
-      while (Style.TextStyles.Count() < style_index) Style.TextStyles.Add();
-      TXnParaInfo& para = Style.ParaStyles.Add();
-      para.ParaFormat = fs.FStyleParaFormat;
-      para.SetCssClass(fs.FStyleParaClass);
-      para.CssId = tab;
-      TXnFontInfo& text = Style.TextStyles.Add();
-      text.CssId = tab;
-      text.CssClass = fs.FStyleClassName;
-      Style.CssItemTextParaStyleSync(style_index);
-    }
+    const int before = Style.CssStyles.Count();
+    const int style_index =
+        Style.FindOrAddAutoStyle(scratch, tab, fs.FStyleParaFormat, fs.FStyleParaClass, fs.FStyleClassName);
+    const bool created = style_index >= before;
     if (IsText()) FStyleNo = style_index;
     FParaNo = has_para_class ? style_index : format_index;
     if (stack_index != -1) FParaNo = stack_index;

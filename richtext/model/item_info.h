@@ -18,6 +18,7 @@
 namespace lumen {
 
 class TCustomXNData;
+class TXNUndoInfo;
 class TXnTagUtils;
 class XnfElement;
 
@@ -143,6 +144,20 @@ class TCustomXNItemInfo {
   // Copies style and paragraph numbers, field style, language, events and
   // options (text items also a link they lack).
   virtual void Assign(const TCustomXNItemInfo& Source);
+  // --- Undo ---
+  // The item leaves the document for an undo record, which holds it from
+  // now on (Container: that record); the base tells the document. A list
+  // marker also leaves the marker list, and comes back to it when it
+  // returns from the record.
+  virtual void MovingToUndoList(int ItemNo, TCustomXNData* XNData, TXNUndoInfo* Container);
+  virtual void MovingFromUndoList(int ItemNo, TCustomXNData* XNData) { (void)ItemNo, (void)XNData; }
+  // Closes an undo group the item keeps for itself (a table's cell editor)
+  // before the document opens its next one.
+  virtual void FinalizeUndoGroup() {}
+  // Around undo setting one of the item's properties by name.
+  virtual void BeforeUndoChangeProperty() {}
+  virtual void AfterUndoChangeProperty() {}
+
   // The item's plain text; empty in the base.
   virtual std::string AsText(int LineWidth, TCustomXNData* XNData, std::string_view ItemText,
                              bool TextOnly, bool Unicode) const;

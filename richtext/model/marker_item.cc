@@ -186,6 +186,16 @@ int TXNMarkerItemInfo::GetIndexInList(const TXNMarkerList* List) {
   return FCachedIndexInList;
 }
 
+void TXNMarkerItemInfo::MovingToUndoList(int ItemNo, TCustomXNData* XNData, TXNUndoInfo* Container) {
+  TXNRectItemInfo::MovingToUndoList(ItemNo, XNData, Container);
+  if (XNData) XNData->DeleteMarkerFromList(this, false);
+}
+
+void TXNMarkerItemInfo::MovingFromUndoList(int ItemNo, TCustomXNData* XNData) {
+  TXNRectItemInfo::MovingFromUndoList(ItemNo, XNData);
+  if (XNData) XNData->AddMarkerInList(ItemNo);
+}
+
 void TXNMarkerItemInfo::PackItem(TCustomXNData*, std::string_view, std::string& Tag) {
   TXnTagUtils tu;
   BeginItemLine(tu);
@@ -317,7 +327,8 @@ int TXNMarkerList::InsertAfter(TXNMarkerItemInfo* InsertMe, TXNMarkerItemInfo* A
   }
   items_.insert(items_.begin() + at, InsertMe);
   members_.insert(InsertMe);
-  InsertMe->FCachedIndexInList = at;
+  // The cached places are written with the document: keep them true.
+  for (int i = at; i < Count(); ++i) items_[i]->FCachedIndexInList = i;
   return at;
 }
 
@@ -325,6 +336,7 @@ void TXNMarkerList::Delete(int Index) {
   if (Index < 0 || Index >= Count()) return;
   members_.erase(items_[Index]);
   items_.erase(items_.begin() + Index);
+  for (int i = Index; i < Count(); ++i) items_[i]->FCachedIndexInList = i;
 }
 
 int TXNMarkerList::IndexOf(const TXNMarkerItemInfo* Marker) const {

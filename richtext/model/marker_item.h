@@ -37,6 +37,9 @@ class TXNMarkerItemInfo : public TXNRectItemInfo {
   // search (and cached).
   int GetIndexInList(const TXNMarkerList* List);
 
+  // A marker in an undo record is out of the numbering until it returns.
+  void MovingToUndoList(int ItemNo, TCustomXNData* XNData, TXNUndoInfo* Container) override;
+  void MovingFromUndoList(int ItemNo, TCustomXNData* XNData) override;
   void PackItem(TCustomXNData* XNData, std::string_view Text, std::string& Tag) override;
   bool ReadXNF(const XnfElement& Source, TCustomXNData* XNData, std::string& Text) override;
   void AfterReadXNF(TCustomXNData* XNData) override;

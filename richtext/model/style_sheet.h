@@ -279,6 +279,12 @@ class TXNRStyle {
   // Derives text and paragraph style Index from CSS item Index; -1 (nothing
   // done) when Index has no text style or CSS item.
   int CssItemTextParaStyleSync(int Index);
+  // The first CSS item of table CssTab whose declarations equal
+  // Declarations; when there is none, an automatic item "#" + its index is
+  // appended with a paragraph style (Format, ParaClass) and a text style
+  // (TextClass) of the table, derived from it. Answers the index.
+  int FindOrAddAutoStyle(const TXnHtmlFontStyle& Declarations, int CssTab, TXNParaFormat Format,
+                         std::string_view ParaClass, std::string_view TextClass);
 
   static TXNParaFormat TagToParaFormat(std::string_view TagName) { return lumen::TagToParaFormat(TagName); }
   static void ConvertSize(std::string_view Str, TXnSizeMeasure Measure, int& Size) {

@@ -302,10 +302,9 @@ void TCustomXNData::FreeItem(int ItemNo, bool Clearing) {
   items_[ItemNo].item.reset();
 }
 
-std::unique_ptr<TCustomXNItemInfo> TCustomXNData::ExtractItem(int ItemNo, std::string& Text) {
-  TCustomXNItemInfo* item = items_[ItemNo].item.get();
-  ItemAction(xniaMovingToUndoList, item, items_[ItemNo].text, this);
-  DeleteMarkerFromList(item, false);
+std::unique_ptr<TCustomXNItemInfo> TCustomXNData::ExtractItem(int ItemNo, std::string& Text,
+                                                             TXNUndoInfo* Container) {
+  items_[ItemNo].item->MovingToUndoList(ItemNo, this, Container);
   Text = std::move(items_[ItemNo].text);
   std::unique_ptr<TCustomXNItemInfo> taken = std::move(items_[ItemNo].item);
   items_.erase(items_.begin() + ItemNo);
@@ -376,6 +375,13 @@ void TCustomXNData::DeleteMarkerFromList(TCustomXNItemInfo* Item, bool Clearing)
     DestroyMarkers();
   } else if (!Clearing) {
     list->RecalcCounters(index, GetXNStyle());
+    // The marker's own list renumbers from its next marker, which need not
+    // be the one that took its place.
+    for (int j = index; j < list->Count(); ++j) {
+      if (list->Get(j)->FListNo != marker->FListNo) continue;
+      if (j != index) list->RecalcCounters(j, GetXNStyle());
+      break;
+    }
   }
 }
 

@@ -36,7 +36,7 @@ enum TXnDataSaveMode : uint8_t { xndsmNone = 0, xndsmSaveToBase, xndsmRefresh, x
 enum TXNStateBit : uint8_t {
   xnstClearing = 0, xnstLoadingAsPartOfItem, xnstSkipFormatting, xnstResizing, xnstFormatParas,
   xnstMakingSelection, xnstDrawHover, xnstIgnoreNextMouseDown, xnstCompletelySelected,
-  xnstDeselecting, xnstEditorUnformatted, xnstDoNotTab,
+  xnstDeselecting, xnstEditorUnformatted, xnstDoNotTab, xnstFinalizingUndo,
 };
 using TXNState = TXnSmallSet<TXNStateBit, uint16_t>;
 
@@ -104,6 +104,8 @@ class TCustomXNData {
                           TCustomXNData* XNData);
   // The sub-document being edited (a table cell); none in the base.
   virtual TCustomXNData* GetChosenXNData() { return nullptr; }
+  // The item that holds the chosen sub-document; none in the base.
+  virtual TCustomXNItemInfo* GetChosenItem() { return nullptr; }
   // The range a save covers: the whole document in the base.
   virtual void XNFGetLimits(bool Selection, int& StartItem, int& EndItem, int& StartOffs,
                             int& EndOffs);
@@ -305,8 +307,9 @@ class TCustomXNData {
   void InsertEntry(int Index, std::string Text, std::unique_ptr<TCustomXNItemInfo> Item);
   void FreeItem(int ItemNo, bool Clearing);
   // Takes an item and its text out of the list without freeing it: it goes
-  // on living in an undo record.
-  std::unique_ptr<TCustomXNItemInfo> ExtractItem(int ItemNo, std::string& Text);
+  // on living in the undo record Container, and is told so.
+  std::unique_ptr<TCustomXNItemInfo> ExtractItem(int ItemNo, std::string& Text,
+                                                 TXNUndoInfo* Container = nullptr);
 
  private:
   struct Entry {

@@ -10,6 +10,14 @@ namespace lumen {
 
 namespace {
 constexpr int kNoPosition = 100000;
+
+// The boundary after unit j of a Unicode text splits a surrogate pair: one
+// character, so the caret never stands there.
+bool SplitsPair(const std::u16string& u, int j) {
+  return j >= 0 && j + 1 < static_cast<int>(u.size()) && u[j] >= 0xD800 && u[j] <= 0xDBFF && u[j + 1] >= 0xDC00 &&
+         u[j + 1] <= 0xDFFF;
+}
+
 }  // namespace
 
 void TXNEditXNData::PrepareForEdit() {
@@ -67,10 +75,13 @@ void TXNEditXNData::BuildSimple(int i, int First, int DLOffs) {
     const int style = GetItemStyle(d.ItemNo);
     sheet.ApplyStyle(c, style, xnhaDefault, GetParaBiDiMode(GetItemPara(d.ItemNo)));
     std::vector<int> dx;
-    XNU_GetTextExtentExPoint(c, XN_ReturnCapitalized(s, sheet.TextStyles[style]), 10 * d.Width, M, &dx,
-                             GetItemOptions(d.ItemNo));
-    for (int j = 0; j <= M - 2; ++j)
+    const TXNItemOptions o = GetItemOptions(d.ItemNo);
+    XNU_GetTextExtentExPoint(c, XN_ReturnCapitalized(s, sheet.TextStyles[style]), 10 * d.Width, M, &dx, o);
+    const std::u16string units = XNU_IsUnicode(o) ? XNU_Units(s) : std::u16string();
+    for (int j = 0; j <= M - 2; ++j) {
+      if (SplitsPair(units, j)) continue;
       AddCharPos(dx[j] + d.Left + d.SpaceBefore, i, j + 2, 1, i == CaretDrawItemNo && DLOffs == j);
+    }
   }
   const bool take = (CaretDrawItemNo == i + 1 && DLOffs < 0) || (CaretDrawItemNo == i && DLOffs > M - 2);
   if (rtl)
@@ -94,7 +105,9 @@ bool TXNEditXNData::BuildAdvanced(int i, int First, int DLOffs) {
     return false;
   const int len = d.Length;
   if (static_cast<int>(pcp.size()) < len + 1) return false;
+  const std::u16string units = XNU_IsUnicode(GetItemOptions(d.ItemNo)) ? XNU_Units(s) : std::u16string();
   for (int k = i == First ? 0 : 1; k <= len; ++k) {
+    if (SplitsPair(units, k - 1)) continue;
     const bool take = (i == CaretDrawItemNo && DLOffs < 0 && k == 0) || (i == CaretDrawItemNo && k == DLOffs + 1) ||
                       (CaretDrawItemNo == i + 1 && DLOffs < 0 && k == len) ||
                       (i == CaretDrawItemNo && DLOffs > len - 2 && k == len);
@@ -115,6 +128,13 @@ void TXNEditXNData::OnChangeCaretLine(int DLOffs) {
       DLOffs = GetOffsBeforeDrawItem(First + 1) - 2;
     }
     ++First;
+  }
+  // A position asked for inside a surrogate pair is the one before it.
+  if (DLOffs >= 0 && GetItemStyle(DrawItems[CaretDrawItemNo].ItemNo) >= 0 &&
+      XNU_IsUnicode(GetItemOptions(DrawItems[CaretDrawItemNo].ItemNo))) {
+    std::string s;
+    DrawItems.GetString(CaretDrawItemNo, *this, s);
+    if (SplitsPair(XNU_Units(s), DLOffs)) --DLOffs;
   }
   for (int i = First; i <= Last; ++i) {
     if (GetItemBiDiMode(DrawItems[i].ItemNo) == xnbdUnspecified || !BuildAdvanced(i, First, DLOffs))

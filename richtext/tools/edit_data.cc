@@ -69,8 +69,23 @@ void TXNEditXNData::BeginUndoSequence(TXNUndoType UndoType, bool AllowFinalize) 
   BeginNamedUndoSequence(UndoType, "", AllowFinalize);
 }
 
-void TXNEditXNData::BeginNamedUndoSequence(TXNUndoType UndoType, const std::string& Caption, bool) {
-  // No item here keeps a pending group of its own yet (table cells will).
+void TXNEditXNData::BeginNamedUndoSequence(TXNUndoType UndoType, const std::string& Caption, bool AllowFinalize) {
+  if (AllowFinalize && !State.Contains(xnstFinalizingUndo)) {
+    // An item edited inside (a table's cell editor) keeps a group of its
+    // own; it goes into this list before the new group opens. The flag
+    // stops the item's own sequences from finalizing again.
+    State.Include(xnstFinalizingUndo);
+    try {
+      if (FPartialSelectedItem)
+        FPartialSelectedItem->FinalizeUndoGroup();
+      else if (TCustomXNItemInfo* chosen = GetChosenItem())
+        chosen->FinalizeUndoGroup();
+    } catch (...) {
+      State.Exclude(xnstFinalizingUndo);
+      throw;
+    }
+    State.Exclude(xnstFinalizingUndo);
+  }
   UndoDest = UndoList.BeginItem(UndoType, Caption, GetCurItemNo(), GetOffsetInCurItem()) ? udUndo : udNone;
 }
 

@@ -12,12 +12,20 @@
 #include <vector>
 
 #include "richtext/layout/vellum_data.h"
+#include "richtext/model/integer_list.h"
 #include "richtext/tools/rtf_properties.h"
 #include "richtext/tools/undo_list.h"
 
 namespace lumen {
 
 enum TXNUndoDest : uint8_t { udNone = 0, udUndo, udRedo };
+
+// What ApplyListStyle does to the markers of the selected paragraphs.
+enum TXNParaListOperation : uint8_t {
+  xnplopChange = 0,  // a marker for every paragraph, replacing one that is there
+  xnplopRemove = 1,  // the markers taken away
+  xnplopLevel = 2,   // existing markers moved by a number of levels
+};
 
 inline constexpr int kVellumEditMaxCaretHeight = 1000;
 
@@ -110,6 +118,27 @@ class TXNEditXNData : public TVellumXNData {
   void Do_StyleCss(int ItemNo, int StyleNo, const TXnFieldStyle& HtmlStyle);
   void Do_ModifyItem(int ItemNo, const std::string& s, std::unique_ptr<TCustomXNItemInfo> Item);
 
+  // --- Properties of items, and changes inside items ---
+  // Sets property PropertyName of SubObject (null: the item ItemNo) to
+  // Value inside the item's Before/AfterUndoChangeProperty bracket, and
+  // records the old value in a new record of UndoInfoClass (a
+  // TXNUndoModifyItemIntProperty class). Null, and nothing done, when the
+  // property has that value already; null without recording. An unknown
+  // name raises EXnPropertyError.
+  TXNUndoModifyItemIntProperty* Do_ModifyItemIntProperty(int ItemNo, TXNIntPropertyObject* SubObject,
+                                                         const std::string& PropertyName, int Value,
+                                                         bool AffectSize, bool AffectWidth,
+                                                         TXNUndoModifyItemPropsClass UndoInfoClass);
+  // The same for several properties in one bracket, set from the last
+  // entry to the first; only changed ones are set and recorded. Null when
+  // none changed.
+  TXNUndoModifyItemIntProperties* Do_ModifyItemIntProperties(int ItemNo, TXNIntPropertyObject* SubObject,
+                                                             const TXNIntPropList& PropList, bool AffectSize,
+                                                             bool AffectWidth,
+                                                             TXNUndoModifyItemPropsClass UndoInfoClass);
+  // Records an opening or closing bracket around changes inside an item.
+  void Do_ItemModifyTerminator(int ItemNo, bool Opening);
+
   // --- Items for insertion ---
   std::unique_ptr<TCustomXNItemInfo> CreateTextItem(intptr_t Tag, int ParaStyle, int FontStyle, bool SameAsPrev,
                                                     bool BR);
@@ -134,6 +163,83 @@ class TXNEditXNData : public TVellumXNData {
   // and the reformat the change needs after.
   void BeginItemModify(int ItemNo, int& ModifyData);
   void EndItemModify(int ItemNo, int ModifyData);
+
+  // --- List-marker renumbering ---
+  // A numbered marker's width depends on its counter, so an edit that
+  // renumbers a list must re-lay the paragraphs up to the list's last
+  // marker. ListNos: the numbered lists with markers in StartNo..EndNo
+  // (widened to paragraphs), null when there is nothing to look at.
+  // LastMarkerIndex: the last such marker's index in the marker list, or for
+  // a deletion the index just before the first one. FirstItemNo: the last
+  // item of the widened range.
+  void PrepareForUpdateRangeAfterMarkers(int StartNo, int EndNo, std::unique_ptr<TXnIntegerList>& ListNos,
+                                         int& LastMarkerIndex, int& FirstItemNo, bool ForDeletion);
+  // Re-lays the paragraphs after FirstItemNo up to the last marker after
+  // LastMarkerIndex of the lists in ListNos (or of ListNo alone when ListNos
+  // is null), and records the range for undo.
+  void UpdateAfterMarkers(int FirstItemNo, int LastMarkerIndex, int ListNo, const TXnIntegerList* ListNos);
+  void UpdateRangeAfterMarkers(int StartNo, int EndNo);
+
+  // --- CSS classes, paragraph formats, lists and links ---
+  // The editor never changes a CSS rule: a combination of rules that no
+  // style of the sheet has becomes an automatic "#n" style of the sheet.
+  //
+  // The paragraphs the selection (or the caret) touches take HtmlStyle's
+  // paragraph format, paragraph class and CSS table (SetStyle), in the undo
+  // group the caller opened. HtmlLink has no effect.
+  void ApplyTextPara(const TXnFieldStyle& HtmlStyle, const TXnHtmlLink* HtmlLink);
+  // The same paragraphs take HtmlStyle as field style and its matching
+  // paragraph style, recorded into the caller's group. UseConversion has no
+  // effect.
+  void ApplyParaStyle(const TXnFieldStyle& HtmlStyle, bool UseConversion);
+  // The selected text takes HtmlStyle's text class of its CSS table; with
+  // AHtmlLink it also becomes that link (LinkId not 0) or loses its link
+  // (LinkId 0). One undo step. Without a selection the class becomes the
+  // current one for typing (an empty text item at the caret takes it too).
+  // A literal nullptr is ambiguous between the two forms: pass a typed one.
+  void ApplyCssTextStyle(const TXnFieldStyle& HtmlStyle, const TXnHtmlLink* AHtmlLink = nullptr);
+  // The same with the link of ANameItem (none when it is null or unlinked).
+  void ApplyCssTextStyle(const TXnFieldStyle& HtmlStyle, const TCustomXNItemInfo* ANameItem);
+  // List markers of the selected paragraphs, as one undo step. ARecursive
+  // has no effect.
+  void ApplyListStyle(int AListNo, int AListLevel, int AStartFrom, bool AUseStartFrom, bool ARecursive,
+                      TXNParaListOperation Operation);
+  // The worker of ApplyListStyle on StartNo..EndNo (widened to paragraphs),
+  // recording into the open group; the selection ends follow the items.
+  void ApplyListStyle_(int AListNo, int AListLevel, int AStartFrom, bool AUseStartFrom, bool ARecursive,
+                       TXNParaListOperation Operation, int& ItemsAdded, int& StartNo, int& EndNo,
+                       int& SelStartNo, int& SelEndNo, TXnIntegerList& ListNos, int& LastVWMarkerIndex);
+  // The style for item ItemNo with text class CssClassName of table CssTabNo
+  // and link HtmlLink (null: the item's own). May append an automatic style
+  // to the sheet; never changes the document.
+  int GetNewCssStyle(int ItemNo, const std::string& CssClassName, int CssTabNo, const TXnHtmlLink* HtmlLink);
+  // The paragraph work of ApplyTextPara on items StartItemNo..EndItemNo,
+  // unrecorded: call it through Do_StylePara.
+  void SetStyle(int StartItemNo, int EndItemNo, const TXnFieldStyle& HtmlStyle, bool& FullReformat,
+                const TXnHtmlLink* HtmlLink);
+  // Records the items' old paragraph values, then SetStyle.
+  void Do_StylePara(int FirstItemNo, int EndItemNo, const TXnFieldStyle& HtmlStyle, bool& FullReformat,
+                    const TXnHtmlLink* HtmlLink);
+  // The style of HtmlStyle's paragraph format in its CSS table without a
+  // paragraph class; -1.
+  int GetFormatStyle(const TXnFieldStyle& HtmlStyle) const;
+  // The paragraph style of table pn with format Pf, else of table 0; -1.
+  int Search_p(int pn, TXNParaFormat Pf) const;
+  // Item ItemNo takes a copy of Link's values, or loses its link for a null
+  // or unlinked Link; recorded. Kinds without links are left alone.
+  void Do_HtmlLink(int ItemNo, const TXnHtmlLink* Link);
+  // A text item's Unicode flag, recorded (its text is converted apart).
+  void Do_UnicodeFlag(int ItemNo, bool Unicode);
+
+  // --- Current style and notifications for the editor control ---
+  const TXnFieldStyle& GetCurHtmlStyle() const { return FCurHtmlStyle; }
+  // Without events.
+  void SetCurHtmlStyle(const TXnFieldStyle& HtmlStyle) { FCurHtmlStyle = HtmlStyle; }
+  // The control stores the style and tells its listeners.
+  virtual void SetCurStyleCss(const TXnFieldStyle& HtmlStyle) { FCurHtmlStyle = HtmlStyle; }
+  // The selection as item positions, or the caret position twice.
+  void GetSelectionBoundsEx(int& StartItemNo, int& StartItemOffs, int& EndItemNo, int& EndItemOffs,
+                            bool Normalize);
 
   int GetParaEndItemNo(int ItemNo) const;
   void SetParaStyle(int StartItemNo, int EndItemNo, int ParaNo, bool& FullReformat);
@@ -227,6 +333,10 @@ class TXNEditXNData : public TVellumXNData {
   bool InsIntoText(InsertPlace& p);
   void AdjustCaret(int ItemNo, int Offs, bool ApplyPara);
   bool CanJoin(int FirstItemNo) const;
+  void KeepParaValues(int StartItemNo, int EndItemNo);
+  void DelItem(int ItemNo, bool& FullReformat);
+  void DelItems(int StartItemNo, int EndItemNo, bool& FullReformat);
+  void Join(int FirstItemNo);
   void JoinParaStyle(int ItemNo);
   void CaretParaBounds(int& First, int& Last);
   void TypeInPlace(int ItemNo, int p, const std::string& Text);

@@ -54,7 +54,7 @@ bool TXNEditXNData::DeleteSelection_() {
       ShouldAddEmpty = false;
     } else {
       ShouldAddEmpty = EndNo + 1 >= GetItemCount() || !GetItem(EndNo + 1)->GetSameAsPrev();
-      Do_DeleteItem(EndNo, fr);
+      DelItem(EndNo, fr);
       FullReformat = FullReformat || fr;
       ++ItemsDeleted;
     }
@@ -62,7 +62,7 @@ bool TXNEditXNData::DeleteSelection_() {
     if (EndNo - StartNo > 1) {
       DeletedWidth = std::max(DeletedWidth, CalculateMinItemsWidthPlusEx(StartNo + 1, EndNo - 1));
       ItemsDeleted += EndNo - StartNo - 1;
-      Do_DeleteItems(StartNo + 1, EndNo - 1, fr);
+      DelItems(StartNo + 1, EndNo - 1, fr);
       FullReformat = FullReformat || fr;
     }
     EndOffs = GetOffsAfterItem(StartNo);
@@ -77,7 +77,7 @@ bool TXNEditXNData::DeleteSelection_() {
       ShouldAddEmpty = StartNo > 0 && GetItemStyle(StartNo - 1) == kXnStyleMarker;
     const bool br = start->GetBR(), same = start->GetSameAsPrev(), page = start->GetPageBreakBefore();
     TXnFieldStyle fs = start->FFieldStyle;
-    Do_DeleteItem(StartNo, fr);
+    DelItem(StartNo, fr);
     FullReformat = FullReformat || fr;
     ++ItemsDeleted;
     if (ShouldAddEmpty) {
@@ -95,21 +95,33 @@ bool TXNEditXNData::DeleteSelection_() {
     } else {
       CaretItem = StartNo - 1;
       CaretOffs_ = GetOffsAfterItem(CaretItem);
-      if (StartNo < GetItemCount() && SubstringDeleted && !GetItem(StartNo)->GetSameAsPrev()) {
+      if (StartNo < GetItemCount() && SubstringDeleted && !GetItem(StartNo)->GetSameAsPrev() &&
+          !FullWidth(*this, CaretItem) && !FullWidth(*this, StartNo)) {
         Do_NewLine(StartNo, true, fs, -1, fr);
         FullReformat = FullReformat || fr;
       }
     }
   } else {
     if (start->IsText() && EndOffs > StartOffs) Do_DeleteSubstring(StartNo, StartOffs, EndOffs - StartOffs);
-    if (StartNo + 1 < GetItemCount() && SubstringDeleted && !GetItem(StartNo + 1)->GetSameAsPrev()) {
+    // Nothing joins the line of a full-width item.
+    if (StartNo + 1 < GetItemCount() && SubstringDeleted && !GetItem(StartNo + 1)->GetSameAsPrev() &&
+        !FullWidth(*this, StartNo) && !FullWidth(*this, StartNo + 1)) {
       const TXnFieldStyle fs = start->FFieldStyle;
       Do_NewLine(StartNo + 1, true, fs, fr);
       FullReformat = FullReformat || fr;
     }
   }
+  // Deleting a paragraph start may leave text on the line of a full-width
+  // item; it starts a line of its own.
+  for (int i = std::max(StartNo - 1, 0); i <= StartNo && i + 1 < GetItemCount(); ++i) {
+    if (GetItem(i + 1)->GetSameAsPrev() && FullWidth(*this, i) && !FullWidth(*this, i + 1)) {
+      const TXnFieldStyle fs = GetItemFieldStyle(i + 1);
+      Do_NewLine(i + 1, false, fs, -1, fr);
+      FullReformat = FullReformat || fr;
+    }
+  }
   if (CaretItem >= 0 && CanJoin(CaretItem)) {
-    Do_Concate(CaretItem);
+    Join(CaretItem);
     ++ItemsDeleted;
   }
   Reformat_(FullReformat || DeletedWidth >= DocumentWidth, DIStart, std::min(DIEnd, DrawItems.Count() - 1),
@@ -185,6 +197,7 @@ void TXNEditXNData::DelAtTheMiddle(bool Ctrl, bool) {
   } else {
     return;
   }
+  const int fromItem = GetCurItemNo(), fromOffs = GetOffsetInCurItem();
   int di = 0, dio = 0;
   Item2DrawItem(item, offs, di, dio);
   CaretDrawItemNo = di;
@@ -192,6 +205,8 @@ void TXNEditXNData::DelAtTheMiddle(bool Ctrl, bool) {
   int First = 0, Last = 0;
   CaretParaBounds(First, Last);
   BsNotAtTheBeginning(false, true, First, Last);
+  // A refused deletion leaves the caret where it was.
+  if (UndoList.Count() > 0 && UndoList[UndoList.Count() - 1].Count() == 0) SetCaretToItem(fromItem, fromOffs);
 }
 
 void TXNEditXNData::DelAtTheEndOfParaSection(int ItemNo, int First, int Last) {
@@ -224,12 +239,12 @@ void TXNEditXNData::DelDeleteEmptyString(int ItemNo, bool Current, int First, in
   int removed = 1;
   if (ItemNo > 0 && GetItemStyle(ItemNo - 1) == kXnStyleMarker) {
     // An empty list line goes with its marker.
-    Do_DeleteItem(ItemNo, fr);
+    DelItem(ItemNo, fr);
     full = full || fr;
     --ItemNo;
     ++removed;
   }
-  Do_DeleteItem(ItemNo, fr);
+  DelItem(ItemNo, fr);
   full = full || fr;
   Reformat_(full, First, std::min(Last, DrawItems.Count() - 1), -removed);
   if (Current && ItemNo < GetItemCount()) {
@@ -249,7 +264,7 @@ void TXNEditXNData::DelConcateItems(int ItemNo, int First, int Last) {
   }
   const int OldWidth = CalculateMinItemWidthPlusEx(ItemNo);
   const int offs = GetOffsAfterItem(ItemNo);
-  Do_Concate(ItemNo);
+  Join(ItemNo);
   Reformat_(OldWidth >= DocumentWidth, First, std::min(Last, DrawItems.Count() - 1), -1);
   AdjustCaret(ItemNo, offs, true);
 }
@@ -266,11 +281,11 @@ void TXNEditXNData::DelMoveToThis(int ItemNo, int First, int Last) {
   Do_NewLine(ItemNo + 1, true, -1, fr);
   full = full || fr;
   if (GetItemStyle(ItemNo + 1) == kXnStyleMarker) {
-    Do_DeleteItem(ItemNo + 1, fr);
+    DelItem(ItemNo + 1, fr);
     full = full || fr;
     ++removed;
     if (ItemNo + 1 < GetItemCount() && CanJoin(ItemNo)) {
-      Do_Concate(ItemNo);
+      Join(ItemNo);
       ++removed;
     }
   }
@@ -402,7 +417,7 @@ void TXNEditXNData::BsReplaceWithEmptyText(int ItemNo, int First, int Last) {
   item->AutoSetItemParaState();
   const int width = CalculateMinItemWidthPlusEx(ItemNo);
   bool fr = false, full = false;
-  Do_DeleteItem(ItemNo, fr);
+  DelItem(ItemNo, fr);
   full = fr;
   std::string empty;
   Do_InsertItem(ItemNo, empty, std::move(item), false, fr);
@@ -423,12 +438,12 @@ void TXNEditXNData::BsDeleteItem(int ItemNo, int First, int Last) {
   const int width = CalculateMinItemWidthPlusEx(ItemNo);
   bool fr = false, full = false;
   int removed = 1;
-  Do_DeleteItem(ItemNo, fr);
+  DelItem(ItemNo, fr);
   full = fr;
   if (ItemNo < GetItemCount() && GetItem(ItemNo)->GetSameAsPrev()) {
     if (same && ItemNo > 0) {
       if (CanJoin(ItemNo - 1)) {
-        Do_Concate(ItemNo - 1);
+        Join(ItemNo - 1);
         ++removed;
       }
     } else if (!same) {
@@ -457,7 +472,7 @@ void TXNEditXNData::BsDeleteCurrentEmptyString(int First, int Last) {
   }
   const int prev = ItemNo - 1;
   bool fr = false;
-  Do_DeleteItem(ItemNo, fr);
+  DelItem(ItemNo, fr);
   Reformat_(fr, First, std::min(Last, DrawItems.Count() - 1), -1);
   AdjustCaret(prev, GetOffsAfterItem(prev), true);
 }
@@ -478,7 +493,7 @@ void TXNEditXNData::BsDeletePrevEmptyString(int First, int Last) {
     Do_NewLine(ItemNo, true, -1, fr);
     full = full || fr;
   }
-  Do_DeleteItem(prev, fr);
+  DelItem(prev, fr);
   full = full || fr;
   Reformat_(full, First, std::min(Last, DrawItems.Count() - 1), -1);
   AdjustCaret(prev, GetOffsBeforeItem(prev), false);
@@ -492,7 +507,7 @@ void TXNEditXNData::BsConcateItems(int First, int Last) {
     return;
   }
   const int L = ItemLength(prev);
-  Do_Concate(prev);
+  Join(prev);
   FormatParasExact(First, std::min(Last, DrawItems.Count() - 1), -1, false);
   AdjustCaret(prev, L + 1, true);
 }

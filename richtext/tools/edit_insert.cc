@@ -137,13 +137,13 @@ bool TXNEditXNData::InsReplacingEmpty(InsertPlace& p) {
     info.FItemOptions.Set(xnioPageBreakBefore, empty.GetPageBreakBefore());
   }
   bool fr = false;
-  Do_DeleteItem(item, fr);
+  DelItem(item, fr);
   p.InsertPoint = item;
   --p.ItemsAdded;
   info.FFieldStyle.CloneStyle(&FCurHtmlStyle);
   info.FParaNo = FCurParaStyleNo;
   if (IsMarker(info) && p.InsertPoint > 0 && GetItemStyle(p.InsertPoint - 1) == kXnStyleMarker) {
-    Do_DeleteItem(p.InsertPoint - 1, fr);
+    DelItem(p.InsertPoint - 1, fr);
     --p.InsertPoint;
     --p.ItemsAdded;
   }

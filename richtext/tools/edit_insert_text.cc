@@ -33,6 +33,38 @@ bool TXNEditXNData::CanJoin(int FirstItemNo) const {
          !GetItem(FirstItemNo + 1)->FItemProtected;
 }
 
+// Putting deleted items back hands the first one's field style on to the
+// items that continue its paragraph. A record of their values taken before
+// the deletion is undone after that and gives them back exactly.
+void TXNEditXNData::KeepParaValues(int StartItemNo, int EndItemNo) {
+  if (!GetUndoList() || EndItemNo + 1 >= GetItemCount() || GetItem(EndItemNo + 1)->CanBeBorderStart()) return;
+  const int last = GetParaEndItemNo(EndItemNo + 1);
+  std::vector<int> paras, styleNos;
+  std::vector<TXnFieldStyle> styles;
+  for (int i = StartItemNo; i <= last; ++i) {
+    paras.push_back(GetItemPara(i));
+    styles.push_back(GetItemFieldStyle(i));
+    styleNos.push_back(GetItemStyle(i));
+  }
+  bool fr = false;
+  Do_ParaValues(StartItemNo, paras, styles, styleNos, fr);
+}
+
+void TXNEditXNData::DelItem(int ItemNo, bool& FullReformat) {
+  KeepParaValues(ItemNo, ItemNo);
+  Do_DeleteItem(ItemNo, FullReformat);
+}
+
+void TXNEditXNData::DelItems(int StartItemNo, int EndItemNo, bool& FullReformat) {
+  KeepParaValues(StartItemNo, EndItemNo);
+  Do_DeleteItems(StartItemNo, EndItemNo, FullReformat);
+}
+
+void TXNEditXNData::Join(int FirstItemNo) {
+  KeepParaValues(FirstItemNo, FirstItemNo + 1);
+  Do_Concate(FirstItemNo);
+}
+
 TXNRTFReaderProperties* TXNEditXNData::GetRTFProperties() {
   if (!FRTFReadProperties) FRTFReadProperties = std::make_unique<TXNRTFReaderProperties>();
   return FRTFReadProperties.get();
@@ -107,8 +139,7 @@ void TXNEditXNData::InsertText_(const std::string& Text, bool, bool CaretBefore,
   CaretParaBounds(DIStartNo, DIEndNo);
   TXNRStyle* sheet = GetXNStyle();
   TXnFieldStyle cur = FCurHtmlStyle;
-  const bool ToUnicode = StyleIsUnicode(sheet, sheet ? sheet->GetParaTextCssStyle(cur) : -1) ||
-                         StyleIsUnicode(sheet, FCurTextStyleNo);
+  const bool ToUnicode = StyleIsUnicode(sheet, FCurTextStyleNo);
   const uint32_t CodePage = GetStyleCodePage(FCurTextStyleNo);
   const int tabs = sheet ? sheet->SpacesInTab : 8;
   // Lines end at CR (a following LF skipped) or a lone LF.
@@ -132,6 +163,8 @@ void TXNEditXNData::InsertText_(const std::string& Text, bool, bool CaretBefore,
   std::string s = prepare(lines[0]);
   int NewListNo = -1, ItemsAdded = 0, InsertPoint = -1;
   bool FullReformat = false;
+  // The first line joins the caret's line, as typed text does.
+  FirstTimeInsert = true;
   if (!InsSomething(first, s, NewListNo, FullReformat, ItemsAdded, InsertPoint) || InsertPoint < 0) {
     Beep();
     return;
@@ -225,6 +258,7 @@ void TXNEditXNData::InsertTextW_(const std::string& Text, bool CaretBefore, bool
   std::string s = prepare(segs[0].text);
   int NewListNo = -1, ItemsAdded = 0, InsertPoint = -1;
   bool FullReformat = false;
+  FirstTimeInsert = true;
   if (!InsSomething(first, s, NewListNo, FullReformat, ItemsAdded, InsertPoint) || InsertPoint < 0) {
     Beep();
     return;
@@ -273,12 +307,12 @@ void TXNEditXNData::AfterAddingText(int StartItemNo, int EndItemNo, int ItemsAdd
   }
   int Offs = CaretBefore ? 1 : ItemLength(EndItemNo) + 1;
   if (EndItemNo + 1 < GetItemCount() && CanJoin(EndItemNo)) {
-    Do_Concate(EndItemNo);
+    Join(EndItemNo);
     --ItemsAdded;
   }
   if (StartItemNo > 0 && CanJoin(StartItemNo - 1)) {
     if (CaretBefore || StartItemNo == EndItemNo) Offs += ItemLength(StartItemNo - 1);
-    Do_Concate(StartItemNo - 1);
+    Join(StartItemNo - 1);
     --StartItemNo;
     --EndItemNo;
     --ItemsAdded;
@@ -300,7 +334,7 @@ void TXNEditXNData::ConcateAfterAdding(int& InsertPoint, int& LastInserted, int&
   bool fr = false;
   if (LastInserted + 1 < GetItemCount()) {
     if (CanJoin(LastInserted)) {
-      Do_Concate(LastInserted);
+      Join(LastInserted);
       --ItemsAdded;
     } else if (GetItem(LastInserted)->GetBoolValue(xnbpFullWidth) && GetItem(LastInserted + 1)->GetSameAsPrev()) {
       const TXnFieldStyle fs = GetItemFieldStyle(LastInserted + 1);
@@ -311,7 +345,7 @@ void TXNEditXNData::ConcateAfterAdding(int& InsertPoint, int& LastInserted, int&
   for (int i = LastInserted; i >= InsertPoint + 1; --i) {
     if (CanJoin(i - 1)) {
       if (AtEnd) Offs += ItemLength(i - 1);
-      Do_Concate(i - 1);
+      Join(i - 1);
       --ItemsAdded;
       --LastInserted;
     } else {
@@ -321,13 +355,13 @@ void TXNEditXNData::ConcateAfterAdding(int& InsertPoint, int& LastInserted, int&
   if (InsertPoint > 0) {
     if (CanJoin(InsertPoint - 1)) {
       if (AtEnd) Offs += ItemLength(InsertPoint - 1);
-      Do_Concate(InsertPoint - 1);
+      Join(InsertPoint - 1);
       --ItemsAdded;
       --LastInserted;
       --InsertPoint;
     } else if (GetItemStyle(InsertPoint) >= 0 && GetItemText(InsertPoint).empty() &&
                GetItem(InsertPoint)->GetSameAsPrev() && GetItemStyle(InsertPoint - 1) != kXnStyleMarker) {
-      Do_DeleteItem(InsertPoint, fr);
+      DelItem(InsertPoint, fr);
       --ItemsAdded;
       --LastInserted;
     }
@@ -337,15 +371,19 @@ void TXNEditXNData::ConcateAfterAdding(int& InsertPoint, int& LastInserted, int&
 bool TXNEditXNData::InsertXNFFromStreamEd_(std::string_view Stream) {
   BeginUndoSequence(xnutInsert, true);
   FPastingEd = true;
+  // The first pasted item joins the caret's line; the rest keep their own.
+  FirstTimeInsert = true;
   int Index = GetCurItemNo(), added = 0;
   bool answer = false;
   try {
     answer = InsertXNFFromStream_(Stream, Index, added);
   } catch (...) {
     FPastingEd = false;
+    FirstTimeInsert = false;
     throw;
   }
   FPastingEd = false;
+  FirstTimeInsert = false;
   return answer;
 }
 

@@ -25,7 +25,7 @@ void TXNEditXNData::Do_DeleteItem(int ItemNo, bool& FullReformat) {
     auto r = std::make_unique<TXNUndoDeleteItemInfo>();
     r->Action = xnuDeleteItem;
     r->ItemNo = ItemNo;
-    r->Item = ExtractItem(ItemNo, r->s);
+    r->Item = ExtractItem(ItemNo, r->s, r.get());
     list->AddInfo(std::move(r));
   } else {
     DeleteItems(ItemNo, 1);
@@ -42,7 +42,7 @@ void TXNEditXNData::Do_DeleteItems(int StartItemNo, int EndItemNo, bool& FullRef
     r->StartItemNo = StartItemNo;
     for (int i = EndItemNo; i >= StartItemNo; --i) {
       std::string text;
-      auto item = ExtractItem(i, text);
+      auto item = ExtractItem(i, text, r.get());
       r->List.push_back({std::move(text), std::move(item)});
     }
     list->AddInfo(std::move(r));
@@ -59,14 +59,15 @@ void TXNEditXNData::PutItem(int ItemNo, std::string& s, std::unique_ptr<TCustomX
   AddMarkerInList(ItemNo);
 }
 
-void TXNEditXNData::Do_InsertItem(int ItemNo, std::string& s, std::unique_ptr<TCustomXNItemInfo> Item, bool,
-                                  bool& FullReformat) {
+void TXNEditXNData::Do_InsertItem(int ItemNo, std::string& s, std::unique_ptr<TCustomXNItemInfo> Item,
+                                  bool FromUndo, bool& FullReformat) {
   FullReformat = false;
   int LastAffected = -1;
   if (Item->CanBeBorderStart() && ItemNo < GetItemCount() && !GetItem(ItemNo)->CanBeBorderStart())
     LastAffected = GetParaEndItemNo(ItemNo);
   TCustomXNItemInfo* item = Item.get();
   PutItem(ItemNo, s, std::move(Item));
+  if (FromUndo) item->MovingFromUndoList(ItemNo, this);
   if (TXNUndoList* list = GetUndoList()) {
     auto r = std::make_unique<TXNUndoInsertItemInfo>();
     r->Action = xnuInsertItem;
@@ -106,12 +107,16 @@ void TXNEditXNData::Do_InsertItems_2(int ItemNo, int Count, TXNUndoInsertItemsIn
   if (ui) ui->LastAffectedItemNo = affected;
 }
 
-void TXNEditXNData::Do_InsertItems(int ItemNo, TXNItemList& sl, bool, bool& FullReformat) {
+void TXNEditXNData::Do_InsertItems(int ItemNo, TXNItemList& sl, bool FromUndo, bool& FullReformat) {
   FullReformat = false;
   if (sl.empty()) return;
   const int count = static_cast<int>(sl.size());
   TXNUndoInsertItemsInfo* ui = Do_InsertItems_1(ItemNo, count);
-  for (auto& [text, item] : sl) PutItem(ItemNo, text, std::move(item));
+  for (auto& [text, item] : sl) {
+    TCustomXNItemInfo* raw = item.get();
+    PutItem(ItemNo, text, std::move(item));
+    if (FromUndo) raw->MovingFromUndoList(ItemNo, this);
+  }
   sl.clear();
   Do_InsertItems_2(ItemNo, count, ui, FullReformat);
 }
@@ -140,7 +145,12 @@ void TXNEditXNData::SetParaStyle(int StartItemNo, int EndItemNo, const TXnFieldS
   const int old = CalculateParaSectionsMinWidthDef(StartItemNo, EndItemNo);
   for (int i = StartItemNo; i <= EndItemNo; ++i) {
     if (!ParaChangeAllowed(i, ParaNo)) continue;
-    GetItem(i)->FFieldStyle = HtmlStyle;
+    // Paragraph values only: a text class belongs to its item, and taking
+    // the paragraph's over would restyle every span after a split or join.
+    TXnFieldStyle& fs = GetItem(i)->FFieldStyle;
+    std::string cls = std::move(fs.FStyleClassName);
+    fs = HtmlStyle;
+    fs.FStyleClassName = std::move(cls);
     GetItem(i)->FParaNo = ParaNo;
   }
   FullReformat = WidthRule(old, CalculateParaSectionsMinWidthDef(StartItemNo, EndItemNo), DocumentWidth);
@@ -358,21 +368,24 @@ void TXNEditXNData::Do_StyleCss(int ItemNo, int StyleNo, const TXnFieldStyle& Ht
 }
 
 void TXNEditXNData::Do_ModifyItem(int ItemNo, const std::string& s, std::unique_ptr<TCustomXNItemInfo> Item) {
-  std::string oldText;
   TCustomXNItemInfo* fresh = Item.get();
-  const TXNItemOptions options = GetItemOptions(ItemNo);
-  std::unique_ptr<TCustomXNItemInfo> old = ExtractItem(ItemNo, oldText);
-  fresh->FItemOptions = options;
-  std::string text = s;
-  PutItem(ItemNo, text, std::move(Item));
+  TCustomXNItemInfo* replaced = GetItem(ItemNo);
+  fresh->FItemOptions = GetItemOptions(ItemNo);
+  fresh->FDrawItemNo = replaced->FDrawItemNo;
+  // The selection inside the old item now belongs to its replacement.
+  if (FPartialSelectedItem == replaced) FPartialSelectedItem = fresh;
   if (TXNUndoList* list = GetUndoList()) {
     auto r = std::make_unique<TXNUndoModifyItemInfo>();
     r->Action = xnuModifyItem;
     r->ItemNo = ItemNo;
-    r->s = std::move(oldText);
-    r->Item = std::move(old);
+    r->Item = ExtractItem(ItemNo, r->s, r.get());
     list->AddInfo(std::move(r));
+  } else {
+    // Nothing keeps the old item: it is destroyed, not moved to a record.
+    DeleteItems(ItemNo, 1);
   }
+  std::string text = s;
+  PutItem(ItemNo, text, std::move(Item));
 }
 
 }  // namespace lumen

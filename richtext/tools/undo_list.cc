@@ -80,6 +80,15 @@ void TXNUndoBRInfo::Undo(TXNEditXNData& d) {
 
 void TXNUndoPageBreakInfo::Undo(TXNEditXNData& d) { d.Do_PageBreak(ItemNo, WasPageBreak); }
 
+void TXNUndoReformateRange::SetItemsRange(int& StartItem, int& EndItem, TXNEditXNData& d) {
+  // The range was taken from the layout; the reformat after undoing wants
+  // the items those lines show.
+  const int last = d.DrawItems.Count() - 1;
+  if (ItemNo < 0 || last < 0) return;
+  StartItem = d.DrawItems[std::min(ItemNo, last)].ItemNo;
+  EndItem = d.DrawItems[std::clamp(LastAffectedItemNo, std::min(ItemNo, last), last)].ItemNo;
+}
+
 void TXNUndoReformateRange::Undo(TXNEditXNData& d) {
   d.Do_ReformateRange(ItemNo, LastAffectedItemNo, SuperReformat);
 }
@@ -137,6 +146,49 @@ void TXNUndoStyleCssInfo::Undo(TXNEditXNData& d) {
 
 void TXNUndoModifyItemInfo::Undo(TXNEditXNData& d) { d.Do_ModifyItem(ItemNo, s, std::move(Item)); }
 
+// --- Item properties and changes inside items ---
+
+bool TXNUndoModifyItemProps::RequiresFullReformat1(TXNEditXNData& d) {
+  if (!AffectSize || !AffectWidth) return false;
+  OldW = d.CalculateMinItemWidthPlusEx(ItemNo);
+  return OldW >= d.DocumentWidth;
+}
+
+bool TXNUndoModifyItemProps::RequiresFullReformat2(TXNEditXNData& d) {
+  if (!AffectSize || !AffectWidth) return false;
+  const int NewW = d.CalculateMinItemWidthPlusEx(ItemNo);
+  return NewW != OldW && NewW > d.DocumentWidth;
+}
+
+TCustomXNFormattedData* TXNUndoModifyItemProps::GetUndoListOwnerXNData() const {
+  return FUndoList ? FUndoList->FXNData : nullptr;
+}
+
+void TXNUndoModifyItemIntProperty::Undo(TXNEditXNData& d) {
+  if (auto* opposite = d.Do_ModifyItemIntProperty(ItemNo, SubObject, PropertyName, Value, AffectSize,
+                                                  AffectWidth, GetOppositeClass()))
+    SetOppositeUndoInfoProps(opposite);
+}
+
+void TXNUndoModifyItemIntProperties::Undo(TXNEditXNData& d) {
+  if (auto* opposite =
+          d.Do_ModifyItemIntProperties(ItemNo, SubObject, PropList, AffectSize, AffectWidth, GetOppositeClass()))
+    SetOppositeUndoInfoProps(opposite);
+}
+
+void TXNUndoModifyItemTerminator::Undo(TXNEditXNData& d) { d.Do_ItemModifyTerminator(ItemNo, !Opening); }
+
+TXNCompositeUndo::TXNCompositeUndo() = default;
+TXNCompositeUndo::~TXNCompositeUndo() = default;
+
+void TXNCompositeUndo::SetItemsRange(int& StartItem, int& EndItem, TXNEditXNData&) {
+  StartItem = EndItem = ItemNo;
+}
+
+void TXNCompositeUndo::Undo(TXNEditXNData& d) {
+  if (UndoList) UndoList->Undo(d);
+}
+
 // --- Groups ---
 
 void TXNUndoInfos::Undo(TXNEditXNData& d, bool Reformat) {
@@ -184,11 +236,23 @@ void TXNUndoInfos::PerformUndo(TXNEditXNData& d, bool Reformat) {
     d.GetParaBounds(StartDI, EndDI, StartDI, EndDI);
   }
 
+  // Records inside a bracket pair (changes inside one item) take no part
+  // in the full-reformat decision: the brackets decide it for all of them,
+  // from the width before the whole change.
+  int TerminatorCount = 0, TerminatorW = 0;
   for (int i = Count() - 1; i >= 0; --i) {
     TXNUndoInfo* r = Get(i);
-    RFR = RF && (RFR || r->RequiresFullReformat1(d));
+    if (TerminatorCount == 0) RFR = RF && (RFR || r->RequiresFullReformat1(d));
+    if (auto* t = dynamic_cast<TXNUndoModifyItemTerminator*>(r)) {
+      if (!t->Opening) {
+        if (TerminatorCount == 0) TerminatorW = t->OldW;
+        ++TerminatorCount;
+      } else if (--TerminatorCount == 0) {
+        t->OldW = TerminatorW;
+      }
+    }
     r->Undo(d);
-    RFR = RF && (RFR || r->RequiresFullReformat2(d));
+    if (TerminatorCount == 0) RFR = RF && (RFR || r->RequiresFullReformat2(d));
   }
 
   if (Reformat && RF) {
@@ -210,6 +274,7 @@ bool TXNUndoInfos::CanDelete() const {
   if (records_.empty()) return true;
   if (auto* t = dynamic_cast<TXNUndoTypingInfo*>(records_[0].get())) return t->Length == 0;
   if (auto* t = dynamic_cast<TXNRedoTypingInfo*>(records_[0].get())) return t->s.empty();
+  if (auto* c = dynamic_cast<TXNCompositeUndo*>(records_[0].get())) return !c->UndoList || c->UndoList->Count() == 0;
   return true;
 }
 

@@ -12,6 +12,7 @@
 
 #include "richtext/layout/formatted_data.h"
 #include "richtext/model/field_style.h"
+#include "richtext/model/int_properties.h"
 
 namespace lumen {
 
@@ -249,11 +250,99 @@ class TXNUndoPageBreakInfo : public TXNUndoItemNoInfo {
   bool WasPageBreak = false;
 };
 
+// ItemNo and LastAffectedItemNo hold draw-item numbers here.
 class TXNUndoReformateRange : public TXNUndoItemNoInfo {
  public:
   bool RequiresSuperFormat() override { return SuperReformat; }
+  void SetItemsRange(int& StartItem, int& EndItem, TXNEditXNData& XNData) override;
   void Undo(TXNEditXNData& XNData) override;
   bool SuperReformat = false;
+};
+
+// --- Records of item properties and of changes inside items ---
+
+class TXNUndoModifyItemProps;
+// A record class as the property primitives take it: makes an empty record
+// of that class. XNUndoClass<T> is the one of class T.
+using TXNUndoModifyItemPropsClass = std::unique_ptr<TXNUndoModifyItemProps> (*)();
+template <class T>
+std::unique_ptr<TXNUndoModifyItemProps> XNUndoClass() {
+  return std::make_unique<T>();
+}
+
+// Property names with values (new ones going in, old ones in a record).
+using TXNIntPropList = std::vector<std::pair<std::string, int>>;
+
+// A change of an item, or of a part of it (SubObject, null for the item
+// itself), that may change its size (AffectSize) and its width
+// (AffectWidth).
+class TXNUndoModifyItemProps : public TXNUndoItemNoInfo {
+ public:
+  // The class of the record that undoing this one makes: its own.
+  virtual TXNUndoModifyItemPropsClass GetOppositeClass() const = 0;
+  // Copies the fields a subclass adds to the opposite record.
+  virtual void SetOppositeUndoInfoProps(TXNUndoModifyItemProps* UndoInfo) { (void)UndoInfo; }
+  bool RequiresFormat() override { return AffectSize; }
+  bool RequiresFullReformat1(TXNEditXNData& XNData) override;
+  bool RequiresFullReformat2(TXNEditXNData& XNData) override;
+  // The document the record's list belongs to (a cell held in a record
+  // reaches its page through this).
+  TCustomXNFormattedData* GetUndoListOwnerXNData() const;
+
+  int OldW = 0;  // section width before undoing; set by PerformUndo for a bracket
+  bool AffectWidth = false;
+  bool AffectSize = false;
+  TXNIntPropertyObject* SubObject = nullptr;  // not owned
+};
+
+class TXNUndoModifyItemIntProperty : public TXNUndoModifyItemProps {
+ public:
+  TXNUndoModifyItemPropsClass GetOppositeClass() const override {
+    return &XNUndoClass<TXNUndoModifyItemIntProperty>;
+  }
+  void Undo(TXNEditXNData& XNData) override;
+  std::string PropertyName;
+  int Value = 0;  // the value before the change
+};
+
+class TXNUndoModifyItemIntProperties : public TXNUndoModifyItemProps {
+ public:
+  TXNUndoModifyItemPropsClass GetOppositeClass() const override {
+    return &XNUndoClass<TXNUndoModifyItemIntProperties>;
+  }
+  void Undo(TXNEditXNData& XNData) override;
+  TXNIntPropList PropList;  // names with the values before the change
+};
+
+// Brackets the changes made inside an item (a table's cells), so that undo
+// decides about a full reformat once, from the width before the whole
+// bracketed change.
+class TXNUndoModifyItemTerminator : public TXNUndoModifyItemProps {
+ public:
+  TXNUndoModifyItemTerminator() {
+    Action = xnuModifyItem;
+    AffectWidth = AffectSize = true;
+  }
+  TXNUndoModifyItemPropsClass GetOppositeClass() const override {
+    return &XNUndoClass<TXNUndoModifyItemTerminator>;
+  }
+  void Undo(TXNEditXNData& XNData) override;
+  bool Opening = false;
+};
+
+// A whole undo list as one record (a table cell editor's changes when it
+// closes). Undoing it undoes its list's last group; the group that holds
+// it stays until that list is empty.
+class TXNCompositeUndo : public TXNUndoInfo {
+ public:
+  TXNCompositeUndo();
+  ~TXNCompositeUndo() override;
+  bool RequiresFormat() override { return false; }
+  void SetItemsRange(int& StartItem, int& EndItem, TXNEditXNData& XNData) override;
+  void Undo(TXNEditXNData& XNData) override;
+  int ItemNo = 0;
+  bool IsRedo = false;
+  std::unique_ptr<TXNUndoList> UndoList;
 };
 
 // One group.

@@ -64,6 +64,16 @@ void SharedBoundary(EditDoc& d) {
   d.Text("ab");
   d.Text("cd", 1, 0, true);
 }
+// "a", a character outside the basic plane (two units), "b".
+void Pair(EditDoc& d) { d.UText(u"a\U0001F600b"); }
+void PairStartsNextItem(EditDoc& d) {
+  d.Text("ab");
+  d.UText(u"\U0001F600c", 1, 0, true);
+}
+void RightToLeftPair(EditDoc& d) {
+  d.sheet.TextStyles[1].BiDiMode = xnbdRightToLeft;
+  d.UText(u"a\U0001F600b", 1, 5);
+}
 void ManyLines(EditDoc& d) {
   for (int i = 0; i < 30; ++i) d.Text("line");
 }
@@ -104,6 +114,12 @@ const KeyCase kKeyCases[] = {
     {"CtrlHomeOnMarkerLine", MarkerFirst, {2, 3}, CtrlHome, {1, 1}, true},
     {"SharedBoundaryRightEntersNextItem", SharedBoundary, {0, 3}, Right, {1, 2}, false},
     {"SharedBoundaryLeftLeavesNextItem", SharedBoundary, {1, 2}, Left, {0, 3}, false},
+    {"RightStepsOverASurrogatePair", Pair, {0, 2}, Right, {0, 4}, false},
+    {"LeftStepsOverASurrogatePair", Pair, {0, 4}, Left, {0, 2}, false},
+    {"RightOverAPairThatStartsTheNextItem", PairStartsNextItem, {0, 3}, Right, {1, 3}, false},
+    {"LeftOverAPairThatStartsTheNextItem", PairStartsNextItem, {1, 3}, Left, {0, 3}, false},
+    {"RightToLeftTextStepsOverAPair", RightToLeftPair, {0, 2}, Right, {0, 4}, false},
+    {"RightToLeftTextStepsBackOverAPair", RightToLeftPair, {0, 4}, Left, {0, 2}, false},
     {"PgDnTwoThirdsOfTheView", ManyLines, {0, 1}, PgDn, {8, 1}, false},
     {"PgUpAtTopEndsWithCtrlHome", ManyLines, {3, 3}, PgUp, {0, 1}, false},
 };
@@ -152,6 +168,20 @@ TEST(CaretLine, RightToLeftTextHasOnePositionPerBoundary) {
     EXPECT_EQ(Caret(d.data), std::make_pair(0, offs));
   }
   EXPECT_TRUE(d.data.OnRightPress(false, false));
+}
+
+TEST(CaretLine, NoPositionInsideASurrogatePair) {
+  for (auto build : {Pair, RightToLeftPair}) {
+    EditDoc d;
+    build(d);
+    d.Format();
+    d.data.SetCaretToItem(0, 1);
+    // a|pair|b: boundaries before a, after a, after the pair, after b.
+    ASSERT_EQ(d.data.CharEnds.size(), 4u);
+    for (const TXNCharPos& p : d.data.CharEnds) EXPECT_NE(p.Offset, 3);
+    d.data.SetCaretToItem(0, 3);  // asked for between the halves
+    EXPECT_EQ(Caret(d.data), std::make_pair(0, 2));
+  }
 }
 
 TEST(CaretLine, InvalidCaretIndexResetsAndRaises) {

@@ -49,11 +49,9 @@ TEST(EditScript, Typing) {
       {"another class inside text splits it",
        [](ScriptDoc& d) { d.P("abcd"); d.Ready(0, 3); }, WithClass("b", Type("X")),
        "\"ab\"+\"X\".b+\"cd\"", "1:2", 0},
-      // The new paragraph start hands its field style on to the rest of
-      // the paragraph, as inserting an item that starts a paragraph does.
       {"another class at a paragraph start",
        [](ScriptDoc& d) { d.P("ab"); d.P("cd"); d.Ready(1, 1); }, WithClass("b", Type("X")),
-       "\"ab\" | \"X\".b+\"cd\".b", "1:2", 0},
+       "\"ab\" | \"X\".b+\"cd\"", "1:2", 0},
       {"at an item end the next item of the current class takes the text",
        [](ScriptDoc& d) { d.P("ab"); d.Span("cd", "b"); d.Ready(0, 3); }, WithClass("b", Type("X")),
        "\"ab\"+\"Xcd\".b", "1:2", 0},
@@ -74,6 +72,9 @@ TEST(EditScript, Enter) {
        [](ScriptDoc& d) { d.P("ab"); d.P("cd"); d.Ready(0, 3); }, Enter, "\"ab\" | \"\" | \"cd\"", "1:1", 0},
       {"at a paragraph start leaves an empty paragraph above",
        [](ScriptDoc& d) { d.P("ab"); d.P("cd"); d.Ready(1, 1); }, Enter, "\"ab\" | \"\" | \"cd\"", "2:1", 0},
+      {"a split keeps the classes of the spans after it",
+       [](ScriptDoc& d) { d.P("abcd"); d.Span("ef", "b"); d.Ready(0, 3); }, Enter,
+       "\"ab\" | \"cd\"+\"ef\".b", "1:1", 0},
       {"between two items of a line",
        [](ScriptDoc& d) { d.P("ab"); d.Span("cd", "b"); d.Ready(0, 3); }, Enter, "\"ab\" | \"cd\".b", "1:1", 0},
       {"at a list item end adds a list item",
@@ -159,6 +160,144 @@ TEST(EditScript, DeleteSelection) {
        },
        DelSel, "\"ab\"!+\"d\"", "0:3", 0},
   });
+}
+
+}  // namespace
+}  // namespace lumen
+
+namespace lumen {
+namespace {
+
+using edit_testing::RunScriptRows;
+using edit_testing::ScriptDoc;
+
+void AreaPage(ScriptDoc& d) {
+  d.P("before");
+  d.Area(xneamLeftBord, false);
+  d.Span("in");
+  d.Area(xneamRightBord, true);
+  d.P("after");
+}
+
+void TypeX(TXNEditXNData& d) { d.KeyPress('x'); }
+void DelKey(TXNEditXNData& d) { d.OnDeletePress_(false, false); }
+void BsKey(TXNEditXNData& d) { d.OnBackSpacePress_(false, false); }
+void EnterKey(TXNEditXNData& d) { d.OnEnterPress_(false); }
+
+TEST(EditScript, ProtectedTextAndEditAreas) {
+  const char* page = "\"before\" | [L]!+\"in\"+[R]! | \"after\"";
+  RunScriptRows({
+      {"typing just after a left border", [](ScriptDoc& d) { AreaPage(d); d.Ready(1, 1); }, TypeX,
+       "\"before\" | [L]!+\"x\"+\"in\"+[R]! | \"after\"", "2:2", 0},
+      {"typing before a left border", [](ScriptDoc& d) { AreaPage(d); d.Ready(1, 0); }, TypeX, page, "1:0", 1},
+      {"typing at the end of the area's text", [](ScriptDoc& d) { AreaPage(d); d.Ready(2, 3); }, TypeX,
+       "\"before\" | [L]!+\"inx\"+[R]! | \"after\"", "2:4", 0},
+      {"typing after a right border", [](ScriptDoc& d) { AreaPage(d); d.Ready(3, 1); }, TypeX, page, "3:1", 1},
+      // In the template itself the area's placeholder is open.
+      {"typing before a template's area placeholder",
+       [](ScriptDoc& d) {
+         d.P("a");
+         d.Area(xneamTemplate, false)->FItemProtected = false;
+         d.Ready(1, 0);
+       },
+       TypeX, "\"a\" | \"x\"+[T]", "1:2", 0},
+      {"typing before a protected area placeholder",
+       [](ScriptDoc& d) { d.P("a"); d.Area(xneamTemplate, false); d.Ready(1, 0); }, TypeX, "\"a\" | [T]!", "1:0",
+       1},
+      {"typing inside protected text", [](ScriptDoc& d) { d.P("abc")->FItemProtected = true; d.Ready(0, 2); },
+       TypeX, "\"abc\"!", "0:2", 1},
+      {"Backspace just after a left border", [](ScriptDoc& d) { AreaPage(d); d.Ready(1, 1); }, BsKey, page,
+       "1:1", 1},
+      {"Delete just before a right border", [](ScriptDoc& d) { AreaPage(d); d.Ready(2, 3); }, DelKey, page,
+       "2:3", 1},
+      {"Backspace inside the area's text", [](ScriptDoc& d) { AreaPage(d); d.Ready(2, 2); }, BsKey,
+       "\"before\" | [L]!+\"n\"+[R]! | \"after\"", "1:1", 0},
+      {"Enter just after a left border", [](ScriptDoc& d) { AreaPage(d); d.Ready(2, 1); }, EnterKey,
+       "\"before\" | [L]! | \"in\"+[R]! | \"after\"", "2:1", 0},
+      {"Delete at a paragraph end before protected text",
+       [](ScriptDoc& d) { d.P("ab"); d.P("cd")->FItemProtected = true; d.Ready(0, 3); }, DelKey,
+       "\"ab\" | \"cd\"!", "0:3", 1},
+      {"Backspace at the start of a paragraph after protected text joins the lines only",
+       [](ScriptDoc& d) { d.P("ab")->FItemProtected = true; d.P("cd"); d.Ready(1, 1); }, BsKey,
+       "\"ab\"!+\"cd\"", "0:3", 0},
+  });
+}
+
+void InsertLines(TXNEditXNData& d) {
+  d.BeginUndoSequence(xnutInsert, true);
+  d.InsertText_("x\r\ny\tz", false, false, false);
+}
+void InsertUnicode(TXNEditXNData& d) {
+  d.BeginUndoSequence(xnutInsert, true);
+  d.InsertTextW_(XNU_GetRawUnicode(u"x\u2028y\u2029z"), false, false);
+}
+
+TEST(EditScript, InsertingText) {
+  RunScriptRows({
+      {"plain lines into a paragraph", [](ScriptDoc& d) { d.P("abcd"); d.Ready(0, 3); }, InsertLines,
+       "\"abx\" | \"y        zcd\"", "1:11", 0},
+      {"plain lines into a list item repeat its marker", [](ScriptDoc& d) { d.Li("ab"); d.Ready(1, 3); },
+       InsertLines, "*+\"abx\" | *+\"y        z\"", "3:11", 0},
+      {"Unicode text: line and paragraph separators",
+       [](ScriptDoc& d) { d.P("ab"); d.Ready(0, 3); }, InsertUnicode, "\"abx\" / \"y\" | \"z\"", "2:2", 0},
+      {"text into protected text is refused", [](ScriptDoc& d) { d.P("abc")->FItemProtected = true; d.Ready(0, 2); },
+       InsertLines, "\"abc\"!", "0:2", 1},
+  });
+}
+
+TEST(EditScript, PastingDocumentText) {
+  // The fragment: two paragraphs, the second bold.
+  ScriptDoc source;
+  source.P("XY");
+  source.P("Z", "b");
+  source.Ready();
+  std::string xnf;
+  ASSERT_TRUE(source.data.SaveXNFToStream(xnf, clWhite, nullptr, nullptr, false));
+  auto paste = [xnf](TXNEditXNData& d) { EXPECT_TRUE(d.InsertXNFFromStreamEd_(xnf)); };
+  RunScriptRows({
+      // Pasted items are not joined with their neighbours; the text after
+      // the caret goes with the pasted last paragraph.
+      {"into the middle of text", [](ScriptDoc& d) { d.P("abcd"); d.Ready(0, 3); }, paste,
+       "\"ab\"+\"XY\" | \"Z\".b+\"cd\"", "2:2", 0},
+      {"into an empty paragraph", [](ScriptDoc& d) { d.P(""); d.Ready(0, 1); }, paste, "\"XY\" | \"Z\".b",
+       "1:2", 0},
+  });
+}
+
+TEST(EditScript, RtfWithoutAReaderChangesNothing) {
+  ScriptDoc d;
+  d.P("ab");
+  d.Ready(0, 2);
+  EXPECT_FALSE(TXNRTFReaderProperties::ReaderAvailable());
+  EXPECT_FALSE(d.data.InsertRTFFromStreamEd_("{\\rtf1 x}"));
+  EXPECT_EQ(d.Shape(), "\"ab\"");
+  EXPECT_EQ(d.beeps, 1);
+  EXPECT_EQ(d.data.UndoList.Count(), 0);
+}
+
+TEST(EditScript, RtfGoesThroughTheRegisteredReader) {
+  // A stand-in reader: one item per line of the stream, the first at the
+  // insertion point.
+  TXNRTFReaderProperties::RegisterReader(
+      [](TXNRTFReaderProperties& props, std::string_view stream, TCustomXNData& data, int& index) {
+        auto& d = static_cast<TXNEditXNData&>(data);
+        const int at = index;
+        TXnFieldStyle fs = d.FCurHtmlStyle;
+        std::string text(stream);
+        bool fr = false;
+        d.InsString(text, at, fs, true, false, fr);
+        props.NonFirstItemsAdded = 0;
+        index = at;
+        return rtf_ec_OK;
+      });
+  ScriptDoc d;
+  d.P("ab");
+  d.Ready(0, 3);
+  EXPECT_TRUE(d.data.InsertRTFFromStreamEd_("xy"));
+  EXPECT_EQ(d.Shape(), "\"abxy\"");
+  EXPECT_EQ(d.Caret(), "0:5");
+  d.Check();
+  TXNRTFReaderProperties::RegisterReader({});
 }
 
 }  // namespace

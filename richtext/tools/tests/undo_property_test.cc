@@ -31,12 +31,18 @@ void RandomChange(TXNEditXNData& d, std::mt19937& rng) {
   auto text = [&](const std::string& a) {
     return d.GetItemOptions(i).Contains(xnioUnicode) ? XNU_GetRawUnicode(std::u16string(a.begin(), a.end())) : a;
   };
-  switch (pick(11)) {
-    case 0: d.Do_InsertSubstring(i, 1 + pick(len + 1), text(pick(2) ? "xy" : "z")); break;
-    case 1:
-      if (len > 0) d.Do_DeleteSubstring(i, 1 + pick(len), pick(2) ? 1 : -1);
+  const bool isText = d.GetItemStyle(i) >= 0;
+  const auto props = &XNUndoClass<TXNUndoModifyItemIntProperty>;
+  switch (pick(13)) {
+    case 0:
+      if (isText) d.Do_InsertSubstring(i, 1 + pick(len + 1), text(pick(2) ? "xy" : "z"));
       break;
-    case 2: d.Do_ChangeText(i, text("t" + std::to_string(pick(100)))); break;
+    case 1:
+      if (isText && len > 0) d.Do_DeleteSubstring(i, 1 + pick(len), pick(2) ? 1 : -1);
+      break;
+    case 2:
+      if (isText) d.Do_ChangeText(i, text("t" + std::to_string(pick(100))));
+      break;
     case 3:
       // A break joins the previous paragraph: only where the styles agree.
       if (i > 0 && (d.GetItem(i)->GetBR() ||
@@ -77,6 +83,23 @@ void RandomChange(TXNEditXNData& d, std::mt19937& rng) {
     case 10:
       if (i + 1 < n && d.GetItem(i + 1)->GetSameAsPrev() && d.XN_CanConcateItems(i, false)) d.Do_Concate(i);
       break;
+    case 11:
+      if (dynamic_cast<edit_testing::Box*>(d.GetItem(i))) {
+        if (pick(2))
+          d.Do_ModifyItemIntProperty(i, nullptr, pick(2) ? "Width" : "Color", pick(5) * 30, true, true, props);
+        else
+          d.Do_ModifyItemIntProperties(i, nullptr, {{"Width", pick(5) * 30}, {"Height", 5 + pick(3) * 10}}, true,
+                                       pick(2), &XNUndoClass<TXNUndoModifyItemIntProperties>);
+      }
+      break;
+    case 12:
+      if (dynamic_cast<edit_testing::Box*>(d.GetItem(i))) {
+        d.Do_ItemModifyTerminator(i, true);
+        d.Do_ModifyItemIntProperty(i, nullptr, "Height", 5 + pick(4) * 10, true, false, props);
+        d.Do_ModifyItemIntProperty(i, nullptr, "Width", pick(12) * 40, true, true, props);
+        d.Do_ItemModifyTerminator(i, false);
+      }
+      break;
   }
 }
 
@@ -89,6 +112,8 @@ TEST(UndoProperty, UndoAllGivesStartRedoAllGivesEnd) {
     d.Text("delta")->FFieldStyle.FStyleClassName = "b";
     d.UText(u"эпсилон")->FFieldStyle.FStyleClassName = "c";
     d.Text("zeta", 2, 0, true)->FFieldStyle.FStyleClassName = "c";
+    edit_testing::AddBox(d.data)->FFieldStyle.FStyleClassName = "d";
+    d.Text("eta")->FFieldStyle.FStyleClassName = "d";
     // Saving turns the unset paragraph form of later paragraphs into P; set
     // it, so that looking at the document does not change it.
     for (int i = 0; i < d.data.GetItemCount(); ++i) d.data.GetItemFieldStyle(i).FStyleParaFormat = xnprfP;

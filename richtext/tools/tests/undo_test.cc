@@ -189,18 +189,34 @@ struct PrimCase {
 
 TXnFieldStyle Class(const std::string& cls) {
   TXnFieldStyle s;
+  s.FStyleParaClass = cls;
+  return s;
+}
+
+TXnFieldStyle TextClass(const std::string& cls) {
+  TXnFieldStyle s;
   s.FStyleClassName = cls;
   return s;
 }
 
-// Two paragraphs with their own classes; the second has a continuation.
+// Two paragraphs with their own paragraph classes; the second has a
+// continuation with a text class of its own, which paragraph changes keep.
 // Paragraph numbers follow the classes (none of them is in the sheet).
 void Styled(EditDoc& d) {
-  d.Text("first", 0)->FFieldStyle.FStyleClassName = "a";
-  d.Text("second", 1)->FFieldStyle.FStyleClassName = "b";
-  d.Text("more", 0, 0, true)->FFieldStyle.FStyleClassName = "b";
+  d.Text("first", 0)->FFieldStyle.FStyleParaClass = "a";
+  d.Text("second", 1)->FFieldStyle.FStyleParaClass = "b";
+  TCustomXNItemInfo* more = d.Text("more", 0, 0, true);
+  more->FFieldStyle.FStyleParaClass = "b";
+  more->FFieldStyle.FStyleClassName = "span";
 }
 
+// A line of text, then a box.
+void TextAndBox(EditDoc& d) {
+  d.Text("text");
+  edit_testing::AddBox(d.data);
+}
+
+int BoxWidth(TXNEditXNData& d) { return static_cast<edit_testing::Box*>(d.GetItem(1))->Width; }
 
 const PrimCase kPrimCases[] = {
     {"DeleteItem", Styled, [](TXNEditXNData& d) { bool fr; d.Do_DeleteItem(1, fr); },
@@ -215,7 +231,8 @@ const PrimCase kPrimCases[] = {
      },
      [](TXNEditXNData& d) {
        EXPECT_EQ(d.GetItemText(2), "new");
-       EXPECT_EQ(d.GetItemFieldStyle(3).FStyleClassName, "n");  // now in the new paragraph
+       EXPECT_EQ(d.GetItemFieldStyle(3).FStyleParaClass, "n");  // now in the new paragraph
+       EXPECT_EQ(d.GetItemFieldStyle(3).FStyleClassName, "span");
      }},
     {"InsertItemsInDocumentOrder", Styled,
      [](TXNEditXNData& d) {
@@ -233,7 +250,7 @@ const PrimCase kPrimCases[] = {
      [](TXNEditXNData& d) { EXPECT_EQ(d.GetItemPara(2), 6); }},
     {"ParaFieldStylesRestoredOnUndo", Styled, [](TXNEditXNData& d) { bool fr; d.Do_Para(0, 2, Class("joined"), fr); },
      [](TXNEditXNData& d) {
-       EXPECT_EQ(d.GetItemFieldStyle(1).FStyleClassName, "joined");
+       EXPECT_EQ(d.GetItemFieldStyle(1).FStyleParaClass, "joined");
        EXPECT_EQ(d.GetItemPara(1), 0);
      }},
     {"ParaList", Styled, [](TXNEditXNData& d) { bool fr; d.Do_ParaList(0, {3, 4, 5}, fr); },
@@ -242,13 +259,14 @@ const PrimCase kPrimCases[] = {
      [](TXNEditXNData& d) { bool fr; d.Do_NewLine(1, true, Class("x"), fr); },
      [](TXNEditXNData& d) {
        EXPECT_TRUE(d.GetItem(1)->GetSameAsPrev());
-       EXPECT_EQ(d.GetItemFieldStyle(2).FStyleClassName, "a");
+       EXPECT_EQ(d.GetItemFieldStyle(2).FStyleParaClass, "a");
+       EXPECT_EQ(d.GetItemFieldStyle(2).FStyleClassName, "span");
      }},
     {"NewLineSplitsWithStyle", Styled,
      [](TXNEditXNData& d) { bool fr; d.Do_NewLine(2, false, Class("s"), fr); },
      [](TXNEditXNData& d) {
        EXPECT_FALSE(d.GetItem(2)->GetSameAsPrev());
-       EXPECT_EQ(d.GetItemFieldStyle(2).FStyleClassName, "s");
+       EXPECT_EQ(d.GetItemFieldStyle(2).FStyleParaClass, "s");
      }},
     {"NewLineParaNumberFormKeepsOwnStyleOnUndo", Styled,
      [](TXNEditXNData& d) { bool fr; d.Do_NewLine(2, false, 5, fr); },
@@ -260,7 +278,7 @@ const PrimCase kPrimCases[] = {
      [](TXNEditXNData& d) { bool fr; d.Do_NewLine(1, true, Class("x"), 3, fr); },
      [](TXNEditXNData& d) {
        EXPECT_TRUE(d.GetItem(1)->GetSameAsPrev());
-       EXPECT_EQ(d.GetItemFieldStyle(1).FStyleClassName, "a");
+       EXPECT_EQ(d.GetItemFieldStyle(1).FStyleParaClass, "a");
      }},
     {"ConcateEmptyFirstTakesSecondsLook",
      [](EditDoc& d) {
@@ -276,7 +294,7 @@ const PrimCase kPrimCases[] = {
      }},
     {"ConcateEmptyAnsiWithUnicode",
      [](EditDoc& d) {
-       d.Text("", 0)->FFieldStyle.FStyleClassName = "u";
+       d.Text("", 0)->FFieldStyle.FStyleParaClass = "u";
        d.UText(u"юникод", 0, 0, true);
      },
      [](TXNEditXNData& d) { d.Do_Concate(0); },
@@ -284,9 +302,9 @@ const PrimCase kPrimCases[] = {
        ASSERT_EQ(d.GetItemCount(), 1);
        EXPECT_FALSE(d.GetItem(0)->GetSameAsPrev());
        EXPECT_TRUE(d.GetItemOptions(0).Contains(xnioUnicode));
-       EXPECT_EQ(d.GetItemFieldStyle(0).FStyleClassName, "u");
+       EXPECT_EQ(d.GetItemFieldStyle(0).FStyleParaClass, "u");
      }},
-    {"StyleCss", Styled, [](TXNEditXNData& d) { d.Do_StyleCss(0, 2, Class("c")); },
+    {"StyleCss", Styled, [](TXNEditXNData& d) { d.Do_StyleCss(0, 2, TextClass("c")); },
      [](TXNEditXNData& d) {
        EXPECT_EQ(d.GetItemStyle(0), 2);
        EXPECT_EQ(d.GetItemFieldStyle(0).FStyleClassName, "c");
@@ -329,6 +347,24 @@ const PrimCase kPrimCases[] = {
        EXPECT_TRUE(d.GetItem(1)->GetPageBreakBefore());
        EXPECT_TRUE(d.GetItem(1)->GetBR());
      }},
+    {"ItemProperty", TextAndBox,
+     [](TXNEditXNData& d) {
+       d.Do_ModifyItemIntProperty(1, nullptr, "Width", 70, true, true, &XNUndoClass<TXNUndoModifyItemIntProperty>);
+     },
+     [](TXNEditXNData& d) { EXPECT_EQ(BoxWidth(d), 70); }},
+    {"ItemProperties", TextAndBox,
+     [](TXNEditXNData& d) {
+       d.Do_ModifyItemIntProperties(1, nullptr, {{"Width", 60}, {"Color", 3}}, true, true,
+                                    &XNUndoClass<TXNUndoModifyItemIntProperties>);
+     },
+     [](TXNEditXNData& d) { EXPECT_EQ(BoxWidth(d), 60); }},
+    {"ChangesInsideAnItemInBrackets", TextAndBox,
+     [](TXNEditXNData& d) {
+       d.Do_ItemModifyTerminator(1, true);
+       d.Do_ModifyItemIntProperty(1, nullptr, "Width", 400, true, true, &XNUndoClass<TXNUndoModifyItemIntProperty>);
+       d.Do_ItemModifyTerminator(1, false);
+     },
+     [](TXNEditXNData& d) { EXPECT_EQ(BoxWidth(d), 400); }},
     {"PageBreakAfterMarkerGoesToMarker",
      [](EditDoc& d) {
        d.Text("one");

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "edit_script.h"
+
+namespace lumen {
+namespace {
+
+using edit_testing::ScriptDoc;
+using edit_testing::State;
+
+class Script {
+ public:
+  Script(ScriptDoc& d, unsigned seed) : d_(d), rng_(seed) {}
+
+  int Pick(int n) { return static_cast<int>(rng_() % static_cast<unsigned>(n)); }
+
+  void BuildDocument() {
+    const char* classes[] = {"", "", "b", "r"};
+    for (int p = 0, n = 2 + Pick(5); p < n; ++p) {
+      switch (Pick(6)) {
+        case 0: d_.Li(Word(), classes[Pick(4)]); break;
+        case 1: d_.P(""); break;
+        case 2:
+          if (p > 0) {
+            d_.Rule();
+            break;
+          }
+          [[fallthrough]];
+        default:
+          d_.P(Word(), classes[Pick(4)]);
+          for (int k = Pick(3); k > 0; --k) {
+            if (Pick(3) == 0)
+              d_.Br(Word());
+            else
+              d_.Span(Word(), classes[Pick(4)]);
+          }
+      }
+    }
+    d_.Ready(0, 1);
+  }
+
+  void RandomCaret() {
+    TXNEditXNData& data = d_.data;
+    const int i = Pick(data.GetItemCount());
+    const int lo = data.GetOffsBeforeItem(i), hi = data.GetOffsAfterItem(i);
+    data.SetCaretToItem(i, lo + Pick(hi - lo + 1));
+  }
+
+  // One operation as the editor control runs it; a description for the
+  // failure message.
+  std::string Step() {
+    TXNEditXNData& data = d_.data;
+    RandomCaret();
+    switch (Pick(11)) {
+      case 0:
+      case 1: {
+        const char* classes[] = {"", "b", "r"};
+        data.FCurHtmlStyle.FStyleClassName = classes[Pick(3)];
+        TXNTextItemInfo probe(&data);
+        probe.HtmlStyleToItem(data.FCurHtmlStyle, d_.sheet, kXnHtmlToStyleAll);
+        data.FCurTextStyleNo = probe.FStyleNo;
+        const std::string w = Word();
+        for (char c : w) data.KeyPress(c);
+        return "type " + w + " ." + data.FCurHtmlStyle.FStyleClassName;
+      }
+      case 2: data.OnEnterPress_(false); return "enter";
+      case 3: data.OnEnterPress_(true); return "shift+enter";
+      case 4: data.OnDeletePress_(Pick(2) == 0, false); return "delete";
+      case 5:
+      case 6: data.OnBackSpacePress_(Pick(2) == 0, false); return "backspace";
+      case 7: {
+        const int i1 = Pick(data.GetItemCount()), i2 = Pick(data.GetItemCount());
+        const int o1 = data.GetOffsBeforeItem(i1) + Pick(data.ItemLength(i1) + 1);
+        const int o2 = data.GetOffsBeforeItem(i2) + Pick(data.ItemLength(i2) + 1);
+        data.SetCaretToItem(i2, o2);
+        data.SetSelectionBounds(i1, o1, i2, o2);
+        data.DeleteSelection_();
+        return "delete selection";
+      }
+      case 8:
+        data.BeginUndoSequence(xnutInsert, true);
+        data.InsertText_(Word() + (Pick(2) ? "\r\n" : "") + Word(), false, Pick(2) == 0, false);
+        return "insert text";
+      case 9:
+        data.BeginUndoSequence(xnutInsert, true);
+        data.InsertTextW_(XNU_GetRawUnicode(u"\u0436x\u2028y"), false, false);
+        return "insert unicode";
+      default:
+        data.OnBackSpacePress_(false, true);
+        return "multi backspace";
+    }
+  }
+
+ private:
+  std::string Word() {
+    std::string w;
+    for (int k = 1 + Pick(4); k > 0; --k) w += static_cast<char>('a' + Pick(26));
+    if (Pick(4) == 0) w += ' ';
+    return w;
+  }
+
+  ScriptDoc& d_;
+  std::mt19937 rng_;
+};
+
+TEST(EditScriptProperty, RandomScriptsUndoToTheStartAndRedoToTheEnd) {
+  for (unsigned seed = 1; seed <= 500; ++seed) {
+    SCOPED_TRACE(seed);
+    ScriptDoc d;
+    Script script(d, seed);
+    script.BuildDocument();
+    const std::string start = State(d.data);
+    std::string log;
+    for (int step = 0; step < 12; ++step) {
+      log += script.Step() + "; ";
+      ASSERT_GT(d.data.GetItemCount(), 0) << log;
+      // What was laid out piecewise is what a full format lays out.
+      const std::string partial = layout_testing::Lines(d.data);
+      d.data.Format(false);
+      ASSERT_EQ(partial, layout_testing::Lines(d.data)) << log;
+    }
+    const std::string end = State(d.data);
+    while (d.data.UndoList.Count() > 0) d.data.UndoList.Undo(d.data);
+    ASSERT_EQ(State(d.data), start) << log;
+    while (d.data.RedoList.Count() > 0) d.data.RedoList.Redo(d.data);
+    ASSERT_EQ(State(d.data), end) << log;
+  }
+}
+
+}  // namespace
+}  // namespace lumen
