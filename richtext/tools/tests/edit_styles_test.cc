@@ -1,98 +1,50 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <ostream>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "edit_fixture.h"
-#include "richtext/model/marker_item.h"
+#include "edit_script.h"
 
 namespace lumen {
 namespace {
 
-using edit_testing::EditDoc;
-using edit_testing::Xnf;
+using edit_testing::ScriptDoc;
+using edit_testing::State;
 
-constexpr int kTab = 3;
+constexpr int kTab = edit_testing::kScriptCssTab;
 
-// A CSS table of the built-in rules and a few classes; the paragraphs
-// below: "Hello world" / "Second" plus a joined "note" run / "Third".
-class StyledDoc {
- public:
-  StyledDoc() {
-    sheet().Reset();
-    sheet().ExpandStyle(kTab,
-                        "<css c0=\".note\" c1=\".big\" c2=\".lead\" count=\"3\" />"
-                        "<note><fontstyle fontcolor=\"#FF0000\" /></note>"
-                        "<big><fontstyle fontsize=\"30\" /></big>"
-                        "<lead><fontstyle fontcolor=\"#0000FF\" /></lead>",
-                        TXNDefTags::FromBits(kAllDefTags));
-    sheet().CurrentCssTabId = kTab;
-    // List 1: three levels of numbers.
-    TXNListInfo& numbered = sheet().ListStyles.Add();
-    for (int i = 0; i < 3; ++i) {
-      TXNListLevel& level = numbered.Levels.Add();
-      level.ListType = xnlstDecimal;
-      level.LeftIndent = 24 * (i + 1);
-    }
-    d.data.OnBeep = [this] { ++beeps; };
+// List 1 of the script sheet: three levels of numbers (list 0 has one).
+void AddThreeLevelList(ScriptDoc& d) {
+  TXNListInfo& list = d.sheet.ListStyles.Add();
+  for (int i = 0; i < 3; ++i) {
+    TXNListLevel& level = list.Levels.Add();
+    level.ListType = xnlstDecimal;
+    level.LeftIndent = 24 * (i + 1);
   }
-  TXNRStyle& sheet() { return d.sheet; }
-  TXNEditXNData& data() { return d.data; }
+}
 
-  // "text" or "text.class"; joins the previous item's line when `joins`.
-  TCustomXNItemInfo* Add(const std::string& spec, bool joins = false, TXNParaFormat format = xnprfP) {
-    const size_t dot = spec.find('.');
-    TCustomXNItemInfo* item = d.Text(spec.substr(0, dot), 0, 0, joins);
-    item->FFieldStyle.FStyleTabId = kTab;
-    item->FFieldStyle.FStyleParaFormat = format;
-    if (dot != std::string::npos) item->FFieldStyle.FStyleClassName = spec.substr(dot + 1);
-    return item;
-  }
-  // Maps every item to the sheet and lays the document out.
-  void Ready() {
-    for (int i = 0; i < data().GetItemCount(); ++i) {
-      TCustomXNItemInfo* item = data().GetItem(i);
-      if (i > 0 && item->GetSameAsPrev()) {
-        // A paragraph shares its paragraph values.
-        item->FFieldStyle.FStyleParaFormat = data().GetItemFieldStyle(i - 1).FStyleParaFormat;
-        item->FFieldStyle.FStyleParaClass = data().GetItemFieldStyle(i - 1).FStyleParaClass;
-      }
-      item->HtmlStyleToItem(sheet());
-      data().AddMarkerInList(i);
-    }
-    d.Format();
-  }
-  // A list marker starting a paragraph; the next item joins its line.
-  void AddMarker(int list, int level) {
-    auto* m = d.Marker(10);
-    m->FListNo = list;
-    m->FLevel = level;
-    m->FFieldStyle.FStyleTabId = kTab;
-    m->FFieldStyle.FStyleParaFormat = xnprfP;
-  }
-  // The selection as the editor makes it, the caret at its end.
-  void Select(int si, int so, int ei, int eo) {
-    data().SetCaretToItem(ei, eo);
-    data().SetSelectionBounds(si, so, ei, eo);
-  }
-  void Caret(int item, int offs) {
-    data().Deselect(true);
-    data().SetCaretToItem(item, offs);
-  }
+// A list paragraph of list `list` at `level`.
+TCustomXNItemInfo* Li(ScriptDoc& d, const std::string& text, int list, int level, const std::string& cls = "") {
+  TCustomXNItemInfo* item = d.Li(text, cls);
+  const int at = d.data.GetItemCount() - 2;
+  auto* marker = static_cast<TXNMarkerItemInfo*>(d.data.GetItem(at));
+  // Numbered again in its own list.
+  d.data.DeleteMarkerFromList(marker, false);
+  marker->FListNo = list;
+  marker->FLevel = level;
+  d.data.AddMarkerInList(at);
+  return item;
+}
 
-  EditDoc d;
-  int beeps = 0;
-};
-
-TXnFieldStyle TextClass(const std::string& cls) {
-  TXnFieldStyle s;
-  s.FStyleTabId = kTab;
-  s.FStyleClassName = cls;
-  return s;
+// Gives item's paragraph (item and the runs after it) another format.
+void Format(ScriptDoc& d, int item, TXNParaFormat format) {
+  for (int i = item; i == item || (i < d.data.GetItemCount() && d.data.GetItem(i)->GetSameAsPrev()); ++i) {
+    d.data.GetItemFieldStyle(i).FStyleParaFormat = format;
+    d.data.GetItem(i)->HtmlStyleToItem(d.sheet);
+  }
 }
 
 TXnHtmlLink Link(int id) {
@@ -102,8 +54,22 @@ TXnHtmlLink Link(int id) {
   return l;
 }
 
-// Items as "text.class@link", "[list:level]" for a marker, " " within a
-// line and " | " before a new paragraph, "P:"/"H1:"... on each paragraph.
+void LinkItem(TCustomXNItemInfo* item, int id, ScriptDoc& d) {
+  static_cast<TXNTextItemInfo*>(item)->FHtmlLink = std::make_unique<TXnHtmlLink>(Link(id));
+  item->HtmlStyleToItem(d.sheet);
+}
+
+TXnFieldStyle TextClass(const std::string& cls) {
+  TXnFieldStyle s;
+  s.FStyleTabId = kTab;
+  s.FStyleClassName = cls;
+  return s;
+}
+
+// What the stored text says of each item, as "text.class@link" ("u" before
+// Unicode text), "[list:level]"
+// ("!" restarting) for a marker, " " within a line and " | " before a new
+// paragraph, its format ("-" none) and ".class" before each paragraph.
 std::string Describe(TXNEditXNData& d) {
   static const char* kFormats[] = {"-", "P", "H1", "H2", "H3", "H4", "H5", "H6", "PRE"};
   std::string out;
@@ -120,196 +86,44 @@ std::string Describe(TXNEditXNData& d) {
       out += "[" + std::to_string(m->FListNo) + ":" + std::to_string(m->FLevel) + (m->FReset ? "!" : "") + "]";
       continue;
     }
-    out += d.GetItemText(i);
+    if (item->FStyleNo == kXnStyleBreak) {
+      out += "--";
+      continue;
+    }
+    if (item->FItemOptions.Contains(xnioUnicode)) {
+      out += "u";
+      for (char16_t u : XNU_Units(d.GetItemText(i))) out += u < 128 ? static_cast<char>(u) : '?';
+    } else {
+      out += d.GetItemText(i);
+    }
     if (!fs.FStyleClassName.empty()) out += "." + fs.FStyleClassName;
     if (const TXnHtmlLink* l = item->GetHtmlLink(); l && l->FLinkId) out += "@" + std::to_string(l->FLinkId);
   }
   return out;
 }
 
-// --- Edit scripts: fixture, operation, what the document becomes ---
+// --- The commands as the editor control calls them ---
 
-// "abcdef" | "ghi" "jkl.note" | "mno"
-void ThreeParas(StyledDoc& t) {
-  t.Add("abcdef");
-  t.Add("ghi");
-  t.Add("jkl.note", true);
-  t.Add("mno");
-}
+void ApplyClass(TXNEditXNData& d, const std::string& cls) { d.ApplyCssTextStyle(TextClass(cls)); }
 
-struct Script {
-  const char* name;
-  std::function<void(StyledDoc&)> build;  // items, then Ready(), then selection
-  std::function<void(StyledDoc&)> run;
-  const char* expected;
-  int caretItem, caretOffs;
-  bool recorded = true;  // false: the command found nothing to change
-};
-
-void PrintTo(const Script& s, std::ostream* os) { *os << s.name; }
-
-void ApplyClass(StyledDoc& t, const std::string& cls) { t.data().ApplyCssTextStyle(TextClass(cls)); }
-
-void ApplyLink(StyledDoc& t, const std::string& cls, int id) {
+void ApplyLink(TXNEditXNData& d, const std::string& cls, int id) {
   const TXnHtmlLink l = Link(id);
-  t.data().ApplyCssTextStyle(TextClass(cls), &l);
+  d.ApplyCssTextStyle(TextClass(cls), &l);
 }
 
-void ApplyPara(StyledDoc& t, TXNParaFormat format, const std::string& paraClass = "") {
+void ApplyPara(TXNEditXNData& d, TXNParaFormat format, const std::string& paraClass = "") {
   TXnFieldStyle s;
   s.FStyleTabId = kTab;
   s.FStyleParaFormat = format;
   s.FStyleParaClass = paraClass;
-  // The editor control opens the group around the paragraph command.
-  t.data().BeginUndoSequence(xnutStylePara, true);
-  t.data().ApplyTextPara(s, nullptr);
+  // The control opens the group around the paragraph command.
+  d.BeginUndoSequence(xnutStylePara, true);
+  d.ApplyTextPara(s, nullptr);
 }
 
-void List(StyledDoc& t, TXNParaListOperation op, int list, int level, int startFrom = 0, bool useStart = false) {
-  t.data().ApplyListStyle(list, level, startFrom, useStart, false, op);
+void List(TXNEditXNData& d, TXNParaListOperation op, int list, int level, int startFrom = 0, bool useStart = false) {
+  d.ApplyListStyle(list, level, startFrom, useStart, false, op);
 }
-
-auto Sel(int si, int so, int ei, int eo) {
-  return [=](StyledDoc& t) {
-    ThreeParas(t);
-    t.Ready();
-    t.Select(si, so, ei, eo);
-  };
-}
-
-const Script kScripts[] = {
-    // Classes
-    {"ClassOnMiddleSplitsInThree", Sel(0, 3, 0, 5), [](StyledDoc& t) { ApplyClass(t, "note"); },
-     "P:ab cd.note ef | P:ghi jkl.note | P:mno", 1, 3},
-    {"ClassOnHead", Sel(0, 1, 0, 3), [](StyledDoc& t) { ApplyClass(t, "note"); },
-     "P:ab.note cdef | P:ghi jkl.note | P:mno", 0, 3},
-    {"ClassOnTail", Sel(0, 4, 0, 7), [](StyledDoc& t) { ApplyClass(t, "big"); },
-     "P:abc def.big | P:ghi jkl.note | P:mno", 1, 4},
-    {"ClassOverParagraphsJoinsEqualNeighbours", Sel(0, 4, 3, 2), [](StyledDoc& t) { ApplyClass(t, "note"); },
-     "P:abc def.note | P:ghijkl.note | P:m.note no", 3, 2},
-    {"ClassTakenAwayJoinsTheItemBefore", Sel(2, 1, 2, 4), [](StyledDoc& t) { ApplyClass(t, ""); },
-     "P:abcdef | P:ghijkl | P:mno", 1, 7},
-    {"BackwardSelectionStaysBackward", Sel(0, 5, 0, 2),
-     [](StyledDoc& t) {
-       ApplyClass(t, "note");
-       int sn, so, en, eo;
-       t.data().GetSelectionBounds(sn, so, en, eo, false);
-       EXPECT_EQ(std::vector<int>({sn, so, en, eo}), std::vector<int>({1, 4, 0, 2}));
-     },
-     // The caret at the selection's start, the end of "a".
-     "P:a bcd.note ef | P:ghi jkl.note | P:mno", 0, 2},
-    {"SameClassOnPartChangesNothing", Sel(2, 2, 2, 3), [](StyledDoc& t) { ApplyClass(t, "note"); },
-     "P:abcdef | P:ghi jkl.note | P:mno", 2, 3, false},
-    {"EmptyItemAtCaretTakesTheClass",
-     [](StyledDoc& t) {
-       t.Add("abc");
-       t.Add("");
-       t.Ready();
-       t.Caret(1, 1);
-     },
-     [](StyledDoc& t) { ApplyClass(t, "note"); }, "P:abc | P:.note", 1, 1},
-    {"CaretInTextOnlySetsTheTypingStyle",
-     [](StyledDoc& t) {
-       ThreeParas(t);
-       t.Ready();
-       t.Caret(0, 3);
-     },
-     [](StyledDoc& t) {
-       ApplyClass(t, "big");
-       EXPECT_EQ(t.data().GetCurHtmlStyle().FStyleClassName, "big");
-     },
-     "P:abcdef | P:ghi jkl.note | P:mno", 0, 3, false},
-    // Links
-    {"LinkOverSeveralItems", Sel(1, 2, 2, 3), [](StyledDoc& t) { ApplyLink(t, "note", 5); },
-     "P:abcdef | P:g hijk.note@5 l.note | P:mno", 2, 5},
-    {"UnlinkMiddleLeavesOuterPartsLinked",
-     [](StyledDoc& t) {
-       ThreeParas(t);
-       const TXnHtmlLink l = Link(7);
-       static_cast<TXNTextItemInfo*>(t.data().GetItem(0))->FHtmlLink = std::make_unique<TXnHtmlLink>(l);
-       t.Ready();
-       t.Select(0, 3, 0, 5);
-     },
-     [](StyledDoc& t) { ApplyLink(t, "", 0); }, "P:ab@7 cd ef@7 | P:ghi jkl.note | P:mno", 1, 3},
-    {"HeadOfLinkedItemKeepsACopy",
-     [](StyledDoc& t) {
-       ThreeParas(t);
-       static_cast<TXNTextItemInfo*>(t.data().GetItem(0))->FHtmlLink = std::make_unique<TXnHtmlLink>(Link(7));
-       t.Ready();
-       t.Select(0, 1, 0, 3);
-     },
-     [](StyledDoc& t) { ApplyClass(t, "note"); }, "P:ab.note@7 cdef@7 | P:ghi jkl.note | P:mno", 0, 3},
-    {"LinkOnWholeItem", Sel(3, 1, 3, 4), [](StyledDoc& t) { ApplyLink(t, "", 9); },
-     "P:abcdef | P:ghi jkl.note | P:mno@9", 3, 4},
-    // Paragraph formats and classes
-    {"HeadingAtCaret",
-     [](StyledDoc& t) {
-       ThreeParas(t);
-       t.Ready();
-       t.Caret(2, 2);
-     },
-     [](StyledDoc& t) { ApplyPara(t, xnprfH1); }, "P:abcdef | H1:ghi jkl.note | P:mno", 2, 2},
-    {"ParagraphClassOverTwoParagraphs", Sel(0, 2, 1, 2), [](StyledDoc& t) { ApplyPara(t, xnprfP, "lead"); },
-     "P.lead:abcdef | P.lead:ghi jkl.note | P:mno", 1, 2},
-    {"NoFormatAfterTheFirstParagraphIsP",
-     [](StyledDoc& t) {
-       t.Add("abc", false, xnprfH2);
-       t.Add("def", false, xnprfH2);
-       t.Add("ghi", false, xnprfH2);
-       t.Ready();
-       t.Select(1, 1, 2, 2);
-     },
-     [](StyledDoc& t) { ApplyPara(t, xnprfNone); }, "H2:abc | P:def | P:ghi", 2, 2},
-    {"NoFormatFromTheFirstParagraphStaysNone",
-     [](StyledDoc& t) {
-       t.Add("abc", false, xnprfH2);
-       t.Add("def", false, xnprfH2);
-       t.Ready();
-       t.Select(0, 2, 1, 2);
-     },
-     [](StyledDoc& t) { ApplyPara(t, xnprfNone); }, "-:abc | -:def", 1, 2},
-    // Lists
-    {"ListOverParagraphsRestartsOnlyTheFirst", Sel(0, 2, 3, 2),
-     [](StyledDoc& t) { List(t, xnplopChange, 1, 0, 3, true); },
-     "P:[1:0!] abcdef | P:[1:0] ghi jkl.note | P:[1:0] mno", 6, 2},
-    {"ListChangeKeepsLevelsWhenNoneGiven",
-     [](StyledDoc& t) {
-       t.AddMarker(0, 0);
-       t.Add("abc", true);
-       t.AddMarker(0, 2);
-       t.Add("def", true);
-       t.Add("ghi");
-       t.Ready();
-       t.Select(1, 1, 4, 2);
-     },
-     [](StyledDoc& t) { List(t, xnplopChange, 1, -1); }, "P:[1:0] abc | P:[1:2] def | P:[1:0] ghi", 5, 2},
-    {"ListRemovedKeepsEveryItemsClass",
-     [](StyledDoc& t) {
-       t.AddMarker(1, 0);
-       t.Add("abc", true);
-       t.AddMarker(1, 1);
-       t.Add("def", true);
-       t.Add("ghi.note", true);
-       t.Ready();
-       t.Select(1, 2, 4, 2);
-     },
-     [](StyledDoc& t) { List(t, xnplopRemove, 0, 0); }, "P:abc | P:def ghi.note", 2, 2},
-    {"ListLevelClampsAndSkipsPlainParagraphs",
-     [](StyledDoc& t) {
-       t.AddMarker(1, 0);
-       t.Add("abc", true);
-       t.Add("def");
-       t.AddMarker(1, 2);
-       t.Add("ghi", true);
-       t.Ready();
-       t.Select(1, 1, 4, 2);
-     },
-     [](StyledDoc& t) { List(t, xnplopLevel, 0, 1); }, "P:[1:1] abc | P:def | P:[1:2] ghi", 4, 2},
-    {"ListLevelDownStopsAtZero", Sel(0, 1, 0, 1), [](StyledDoc& t) { List(t, xnplopLevel, 0, -1); },
-     "P:abcdef | P:ghi jkl.note | P:mno", 0, 1, false},
-};
-
-class EditScripts : public ::testing::TestWithParam<Script> {};
 
 int RecordedGroups(const TXNUndoList& l) {
   int n = 0;
@@ -317,52 +131,260 @@ int RecordedGroups(const TXNUndoList& l) {
   return n;
 }
 
-TEST_P(EditScripts, DoUndoRedo) {
-  const Script& c = GetParam();
-  StyledDoc t;
-  c.build(t);
-  const std::string start = edit_testing::State(t.data());
-  c.run(t);
-  EXPECT_EQ(Describe(t.data()), c.expected);
-  EXPECT_EQ(t.data().GetCurItemNo(), c.caretItem);
-  EXPECT_EQ(t.data().GetOffsetInCurItem(), c.caretOffs);
-  EXPECT_EQ(t.beeps, 0);
-  const std::string done = edit_testing::State(t.data());
-  ASSERT_EQ(RecordedGroups(t.data().UndoList), c.recorded ? 1 : 0);
-  if (!c.recorded) {
-    EXPECT_EQ(done, start);
-    return;
-  }
-  t.data().UndoList.Undo(t.data());
-  EXPECT_EQ(edit_testing::State(t.data()), start);
-  t.data().RedoList.Redo(t.data());
-  EXPECT_EQ(edit_testing::State(t.data()), done);
+// --- Edit scripts: fixture, command, what the document becomes ---
+
+// "abcdef" | "ghi" "jkl".b | "mno"
+void ThreeParas(ScriptDoc& d) {
+  d.P("abcdef");
+  d.P("ghi");
+  d.Span("jkl", "b");
+  d.P("mno");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EditScripts, ::testing::ValuesIn(kScripts),
-                         [](const auto& info) { return std::string(info.param.name); });
+auto Sel(int si, int so, int ei, int eo) {
+  return [=](ScriptDoc& d) {
+    ThreeParas(d);
+    d.Ready();
+    d.Select(si, so, ei, eo);
+  };
+}
+
+auto At(int item, int offs) {
+  return [=](ScriptDoc& d) {
+    ThreeParas(d);
+    d.Ready(item, offs);
+  };
+}
+
+struct StyleRow {
+  const char* name;
+  std::function<void(ScriptDoc&)> setup;  // builds, then Ready() or Select()
+  std::function<void(TXNEditXNData&)> op;
+  const char* expected;                   // Describe() after the command
+  const char* caret;
+  bool recorded = true;                   // false: nothing to change, no undo step
+};
+
+void RunStyleRows(const std::vector<StyleRow>& rows) {
+  for (const StyleRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    ScriptDoc d;
+    AddThreeLevelList(d);
+    row.setup(d);
+    row.op(d.data);
+    EXPECT_EQ(Describe(d.data), row.expected);
+    EXPECT_EQ(d.Caret(), row.caret);
+    EXPECT_EQ(d.beeps, 0);
+    EXPECT_EQ(RecordedGroups(d.data.UndoList), row.recorded ? 1 : 0);
+    if (!row.recorded) EXPECT_EQ(State(d.data), d.start);
+    d.Check();
+  }
+}
+
+TEST(StyleScript, TextClasses) {
+  RunStyleRows({
+      {"the middle of an item splits it in three", Sel(0, 3, 0, 5), [](auto& d) { ApplyClass(d, "b"); },
+       "P:ab cd.b ef | P:ghi jkl.b | P:mno", "1:3"},
+      {"the head of an item", Sel(0, 1, 0, 3), [](auto& d) { ApplyClass(d, "b"); },
+       "P:ab.b cdef | P:ghi jkl.b | P:mno", "0:3"},
+      {"the tail of an item", Sel(0, 4, 0, 7), [](auto& d) { ApplyClass(d, "r"); },
+       "P:abc def.r | P:ghi jkl.b | P:mno", "1:4"},
+      {"over paragraphs, equal neighbours join", Sel(0, 4, 3, 2), [](auto& d) { ApplyClass(d, "b"); },
+       "P:abc def.b | P:ghijkl.b | P:m.b no", "3:2"},
+      {"a class taken away joins the item before", Sel(2, 1, 2, 4), [](auto& d) { ApplyClass(d, ""); },
+       "P:abcdef | P:ghijkl | P:mno", "1:7"},
+      {"a backward selection stays backward", Sel(0, 5, 0, 2),
+       [](auto& d) {
+         ApplyClass(d, "b");
+         int sn, so, en, eo;
+         d.GetSelectionBounds(sn, so, en, eo, false);
+         EXPECT_EQ(std::vector<int>({sn, so, en, eo}), std::vector<int>({1, 4, 0, 2}));
+       },
+       // The caret at the selection's start, the end of "a".
+       "P:a bcd.b ef | P:ghi jkl.b | P:mno", "0:2"},
+      {"the class a part has already changes nothing", Sel(2, 2, 2, 3), [](auto& d) { ApplyClass(d, "b"); },
+       "P:abcdef | P:ghi jkl.b | P:mno", "2:3", false},
+      {"an empty item at the caret takes the class",
+       [](ScriptDoc& d) {
+         d.P("abc");
+         d.P("");
+         d.Ready(1, 1);
+       },
+       [](auto& d) { ApplyClass(d, "b"); }, "P:abc | P:.b", "1:1"},
+      {"the caret in text only sets the typing style", At(0, 3),
+       [](auto& d) {
+         ApplyClass(d, "r");
+         EXPECT_EQ(d.GetCurHtmlStyle().FStyleClassName, "r");
+       },
+       "P:abcdef | P:ghi jkl.b | P:mno", "0:3", false},
+      {"a Unicode run in a single-byte class is converted",
+       [](ScriptDoc& d) {
+         d.UP(u"abcde");
+         d.Ready();
+         d.Select(0, 2, 0, 4);
+       },
+       [](auto& d) {
+         ApplyClass(d, "b");
+         EXPECT_TRUE(d.GetItemOptions(0).Contains(xnioUnicode));
+         EXPECT_FALSE(d.GetItemOptions(1).Contains(xnioUnicode)) << "the middle's flag follows its text";
+         EXPECT_TRUE(d.GetItemOptions(2).Contains(xnioUnicode));
+       },
+       "P:ua bc.b ude", "1:3"},
+  });
+}
+
+TEST(StyleScript, Links) {
+  RunStyleRows({
+      {"a link over several items", Sel(1, 2, 2, 3), [](auto& d) { ApplyLink(d, "b", 5); },
+       "P:abcdef | P:g hijk.b@5 l.b | P:mno", "2:5"},
+      {"unlinking the middle leaves the outer parts linked",
+       [](ScriptDoc& d) {
+         ThreeParas(d);
+         LinkItem(d.data.GetItem(0), 7, d);
+         d.Ready();
+         d.Select(0, 3, 0, 5);
+       },
+       [](auto& d) { ApplyLink(d, "", 0); }, "P:ab@7 cd ef@7 | P:ghi jkl.b | P:mno", "1:3"},
+      {"the head of a linked item keeps a copy",
+       [](ScriptDoc& d) {
+         ThreeParas(d);
+         LinkItem(d.data.GetItem(0), 7, d);
+         d.Ready();
+         d.Select(0, 1, 0, 3);
+       },
+       [](auto& d) {
+         ApplyClass(d, "b");
+         EXPECT_NE(d.GetItem(0)->GetHtmlLink(), d.GetItem(1)->GetHtmlLink()) << "each part its own link";
+       },
+       "P:ab.b@7 cdef@7 | P:ghi jkl.b | P:mno", "0:3"},
+      {"a link on a whole item", Sel(3, 1, 3, 4), [](auto& d) { ApplyLink(d, "", 9); },
+       "P:abcdef | P:ghi jkl.b | P:mno@9", "3:4"},
+      {"the same link again changes nothing",
+       [](ScriptDoc& d) {
+         ThreeParas(d);
+         LinkItem(d.data.GetItem(3), 9, d);
+         d.Ready();
+         d.Select(3, 2, 3, 3);
+       },
+       [](auto& d) { ApplyLink(d, "", 9); }, "P:abcdef | P:ghi jkl.b | P:mno@9", "3:3", false},
+  });
+}
+
+TEST(StyleScript, ParagraphFormats) {
+  RunStyleRows({
+      {"a heading at the caret", At(2, 2), [](auto& d) { ApplyPara(d, xnprfH1); },
+       "P:abcdef | H1:ghi jkl.b | P:mno", "2:2"},
+      {"a paragraph class over two paragraphs", Sel(0, 2, 1, 2), [](auto& d) { ApplyPara(d, xnprfP, "r"); },
+       "P.r:abcdef | P.r:ghi jkl.b | P:mno", "1:2"},
+      {"no format after the first paragraph is P",
+       [](ScriptDoc& d) {
+         ThreeParas(d);
+         for (int i : {0, 1, 3}) Format(d, i, xnprfH2);
+         d.Ready();
+         d.Select(1, 1, 3, 2);
+       },
+       [](auto& d) { ApplyPara(d, xnprfNone); }, "H2:abcdef | P:ghi jkl.b | P:mno", "3:2"},
+      {"no format from the first paragraph stays none",
+       [](ScriptDoc& d) {
+         ThreeParas(d);
+         for (int i : {0, 1}) Format(d, i, xnprfH2);
+         d.Ready();
+         d.Select(0, 2, 1, 2);
+       },
+       [](auto& d) { ApplyPara(d, xnprfNone); }, "-:abcdef | -:ghi jkl.b | P:mno", "1:2"},
+      {"a list paragraph keeps format none",
+       [](ScriptDoc& d) {
+         d.P("abc");
+         Li(d, "def", 0, 0);
+         d.Ready();
+         d.Select(0, 2, 2, 2);
+       },
+       [](auto& d) { ApplyPara(d, xnprfNone); }, "-:abc | -:[0:0] def", "2:2"},
+      {"a rule takes format none",
+       [](ScriptDoc& d) {
+         d.P("abc");
+         d.Rule();
+         d.P("def");
+         d.Ready();
+         d.Select(0, 1, 2, 2);
+       },
+       [](auto& d) { ApplyPara(d, xnprfH2); }, "H2:abc | -:-- | H2:def", "2:2"},
+  });
+}
+
+TEST(StyleScript, Lists) {
+  RunStyleRows({
+      {"a list over paragraphs restarts only the first", Sel(0, 2, 3, 2),
+       [](auto& d) { List(d, xnplopChange, 1, 0, 3, true); },
+       "P:[1:0!] abcdef | P:[1:0] ghi jkl.b | P:[1:0] mno", "6:2"},
+      {"a new list keeps the levels when none is given",
+       [](ScriptDoc& d) {
+         Li(d, "abc", 0, 0);
+         Li(d, "def", 1, 2);
+         d.P("ghi");
+         d.Ready();
+         d.Select(1, 1, 4, 2);
+       },
+       [](auto& d) { List(d, xnplopChange, 1, -1); }, "P:[1:0] abc | P:[1:2] def | P:[1:0] ghi", "5:2"},
+      {"a list removed keeps every item's class",
+       [](ScriptDoc& d) {
+         Li(d, "abc", 1, 0);
+         Li(d, "def", 1, 1);
+         d.Span("ghi", "b");
+         d.Ready();
+         d.Select(1, 2, 4, 2);
+       },
+       [](auto& d) { List(d, xnplopRemove, 0, 0); }, "P:abc | P:def ghi.b", "2:2"},
+      {"levels move within the list's levels; plain paragraphs stay",
+       [](ScriptDoc& d) {
+         Li(d, "abc", 1, 0);
+         d.P("def");
+         Li(d, "ghi", 1, 2);
+         d.Ready();
+         d.Select(1, 1, 4, 2);
+       },
+       [](auto& d) { List(d, xnplopLevel, 0, 1); }, "P:[1:1] abc | P:def | P:[1:2] ghi", "4:2"},
+      {"level 0 moved down stays at 0",
+       [](ScriptDoc& d) {
+         Li(d, "abc", 1, 0);
+         d.Ready(1, 2);
+       },
+       [](auto& d) { List(d, xnplopLevel, 0, -1); }, "P:[1:0] abc", "1:2"},
+      {"re-levelling plain paragraphs changes nothing", At(0, 1), [](auto& d) { List(d, xnplopLevel, 0, -1); },
+       "P:abcdef | P:ghi jkl.b | P:mno", "0:1", false},
+      {"a rule gets no marker",
+       [](ScriptDoc& d) {
+         d.P("abc");
+         d.Rule();
+         d.P("def");
+         d.Ready();
+         d.Select(0, 1, 2, 2);
+       },
+       [](auto& d) { List(d, xnplopChange, 0, 0); }, "P:[0:0] abc | P:-- | P:[0:0] def", "4:2"},
+  });
+}
 
 // --- The style core ---
 
 TEST(NewCssStyle, EqualCompositionsShareOneAutomaticStylePerTable) {
-  StyledDoc t;
-  ThreeParas(t);
-  t.Ready();
-  TXNRStyle& sheet = t.sheet();
-  const std::string before = edit_testing::State(t.data());
+  ScriptDoc d;
+  ThreeParas(d);
+  d.Ready();
+  TXNRStyle& sheet = d.sheet;
+  const std::string before = State(d.data);
   const int n = sheet.CssStyles.Count();
-  // "big" over a link composes declarations no rule of the table has.
+  // "r" over a link composes declarations no rule of the table has.
   const TXnHtmlLink link = Link(4);
-  const int first = t.data().GetNewCssStyle(0, "big", kTab, &link);
+  const int first = d.data.GetNewCssStyle(0, "r", kTab, &link);
   EXPECT_EQ(first, n);
   EXPECT_EQ(sheet.CssStyles.GetItem(n).CssTagName, "#" + std::to_string(n));
   EXPECT_EQ(sheet.CssStyles.GetItem(n).StyleMode, xncsmAuto);
-  EXPECT_EQ(sheet.TextStyles[n].CssClass, "big");
+  EXPECT_EQ(sheet.TextStyles[n].CssClass, "r");
   EXPECT_EQ(sheet.ParaStyles.Count(), n + 1);
-  EXPECT_EQ(t.data().GetNewCssStyle(3, "big", kTab, &link), first) << "the same composition again";
+  EXPECT_EQ(d.data.GetNewCssStyle(3, "r", kTab, &link), first) << "the same composition again";
   // Nothing in the document changed, the link given included.
-  EXPECT_EQ(edit_testing::State(t.data()), before);
-  EXPECT_EQ(t.data().GetItem(0)->GetHtmlLink(), nullptr);
+  EXPECT_EQ(State(d.data), before);
+  EXPECT_EQ(d.data.GetItem(0)->GetHtmlLink(), nullptr);
 
   // The same rules copied into another table make a style of that table.
   const int tab2 = kTab + 1;
@@ -375,27 +397,24 @@ TEST(NewCssStyle, EqualCompositionsShareOneAutomaticStylePerTable) {
   while (sheet.TextStyles.Count() < sheet.CssStyles.Count()) sheet.TextStyles.Add();
   while (sheet.ParaStyles.Count() < sheet.CssStyles.Count()) sheet.ParaStyles.Add();
   sheet.CssTextParaStyleSync();
-  const int second = t.data().GetNewCssStyle(0, "big", tab2, &link);
+  const int second = d.data.GetNewCssStyle(0, "r", tab2, &link);
   EXPECT_GT(second, first);
   EXPECT_EQ(sheet.CssStyles.GetItem(second).CssId, tab2);
 }
 
 TEST(NewCssStyle, KnownClassWithoutLinkIsTheClassRule) {
-  StyledDoc t;
-  ThreeParas(t);
-  t.Ready();
-  const int n = t.sheet().CssStyles.Count();
-  // P and "note" compose to what an existing style of the table declares.
-  const int style = t.data().GetNewCssStyle(2, "note", kTab, nullptr);
-  EXPECT_EQ(style, t.data().GetItemStyle(2));
-  EXPECT_LE(t.sheet().CssStyles.Count(), n + 1);
+  ScriptDoc d;
+  ThreeParas(d);
+  d.Ready();
+  // P and "b" compose to what the run's own style declares.
+  EXPECT_EQ(d.data.GetNewCssStyle(2, "b", kTab, nullptr), d.data.GetItemStyle(2));
   // An unknown class adds nothing over the paragraph's own rule.
-  EXPECT_EQ(t.data().GetNewCssStyle(0, "nosuch", kTab, nullptr), t.data().GetNewCssStyle(0, "", kTab, nullptr));
+  EXPECT_EQ(d.data.GetNewCssStyle(0, "nosuch", kTab, nullptr), d.data.GetNewCssStyle(0, "", kTab, nullptr));
 }
 
 TEST(FormatStyle, LooksUpWithoutMovingRulesBetweenTables) {
-  StyledDoc t;
-  TXNRStyle& sheet = t.sheet();
+  ScriptDoc d;
+  TXNRStyle& sheet = d.sheet;
   sheet.ExpandStyle(kTab + 1, "", TXNDefTags{xndtBody, xndtH1});
   const int h1Other = sheet.GetFormatStyle(xnprfH1, kTab + 1);
   ASSERT_GE(h1Other, 0);
@@ -404,147 +423,122 @@ TEST(FormatStyle, LooksUpWithoutMovingRulesBetweenTables) {
   TXnFieldStyle h1;
   h1.FStyleTabId = kTab + 1;
   h1.FStyleParaFormat = xnprfH1;
-  EXPECT_EQ(t.data().GetFormatStyle(h1), h1Other);
+  EXPECT_EQ(d.data.GetFormatStyle(h1), h1Other);
   h1.FStyleTabId = kTab;
-  EXPECT_EQ(t.data().GetFormatStyle(h1), sheet.GetFormatStyle(xnprfH1, kTab));
+  EXPECT_EQ(d.data.GetFormatStyle(h1), sheet.GetFormatStyle(xnprfH1, kTab));
   h1.FStyleTabId = 0;
-  EXPECT_EQ(t.data().GetFormatStyle(h1), -1);
+  EXPECT_EQ(d.data.GetFormatStyle(h1), -1);
   for (int i = 0; i < sheet.CssStyles.Count(); ++i) EXPECT_EQ(sheet.CssStyles.GetItem(i).CssId, ids[i]) << i;
 
   // Search_p: by the paragraph styles' own format (those derived from CSS
   // have none), the table's first, else one of table 0.
   sheet.ParaStyles[h1Other].ParaFormat = xnprfPre;
-  EXPECT_EQ(t.data().Search_p(kTab + 1, xnprfPre), h1Other);
+  EXPECT_EQ(d.data.Search_p(kTab + 1, xnprfPre), h1Other);
   sheet.ParaStyles[0].CssId = 0;
   sheet.ParaStyles[0].ParaFormat = xnprfH6;
-  EXPECT_EQ(t.data().Search_p(kTab + 1, xnprfH6), 0);
-  EXPECT_EQ(t.data().Search_p(kTab + 1, xnprfH5), -1);
+  EXPECT_EQ(d.data.Search_p(kTab + 1, xnprfH6), 0);
+  EXPECT_EQ(d.data.Search_p(kTab + 1, xnprfH5), -1);
 }
 
-TEST(ParagraphStyles, FullWidthItemsTakeTheirAlignmentAndNoFormat) {
-  StyledDoc t;
-  t.Add("abc");
-  TXnFieldStyle fs;
-  fs.FStyleTabId = kTab;
-  auto rule = TXNBreakItemInfo::CreateEx(&t.data(), 100, 2, xnhaDefault, TXnHTMLMeasure{}, false, clBlack, &fs);
-  t.data().AddItem("", std::move(rule));
-  t.Add("def");
-  t.Ready();
-  t.Select(0, 1, 2, 2);
-  ApplyPara(t, xnprfH2);
-  EXPECT_EQ(Describe(t.data()), "H2:abc | -: | H2:def");
-  TXNRStyle& sheet = t.sheet();
-  const int para = t.data().GetItemPara(1);
+TEST(ParagraphStyles, FullWidthItemsTakeTheirOwnAlignment) {
+  ScriptDoc d;
+  d.P("abc");
+  d.Rule();
+  d.P("def");
+  d.Ready();
+  d.Select(0, 1, 2, 2);
+  ApplyPara(d.data, xnprfH2);
+  const int para = d.data.GetItemPara(1);
   ASSERT_GE(para, 0);
-  EXPECT_EQ(sheet.CssStyles.GetItem(para).CssStyle.BlTextAlign, "center");
-  EXPECT_EQ(t.data().GetItemStyle(1), kXnStyleBreak) << "a rule keeps its kind";
+  EXPECT_EQ(d.sheet.CssStyles.GetItem(para).CssStyle.BlTextAlign, "center") << "a rule's default";
+  EXPECT_EQ(d.data.GetItemStyle(1), kXnStyleBreak) << "a rule keeps its kind";
 }
 
 TEST(ParagraphStyles, MissingClassRuleSkipsItsOverlay) {
-  StyledDoc t;
-  ThreeParas(t);
-  t.Ready();
-  const std::string before = Describe(t.data());
-  t.Select(0, 1, 0, 3);
-  ApplyPara(t, xnprfH1, "nosuch");
-  EXPECT_EQ(Describe(t.data()), "H1.nosuch:abcdef | P:ghi jkl.note | P:mno");
-  // The paragraph looks like a plain H1: the absent rule added nothing.
-  const TXNRStyle& sheet = t.sheet();
-  const int para = t.data().GetItemPara(0);
+  ScriptDoc d;
+  ThreeParas(d);
+  d.Ready();
+  d.Select(0, 1, 0, 3);
+  ApplyPara(d.data, xnprfH1, "nosuch");
+  EXPECT_EQ(Describe(d.data), "H1.nosuch:abcdef | P:ghi jkl.b | P:mno");
+  // The paragraph looks like a plain H1: the absent rule added nothing,
+  // and the item names a paragraph style the sheet has.
+  const TXNRStyle& sheet = d.sheet;
+  const int para = d.data.GetItemPara(0);
   ASSERT_GE(para, 0);
   ASSERT_LT(para, sheet.ParaStyles.Count());
-  EXPECT_TRUE(sheet.CssStyles.GetItem(t.data().GetItemStyle(0))
+  EXPECT_TRUE(sheet.CssStyles.GetItem(d.data.GetItemStyle(0))
                   .CssStyle.IsEqual(sheet.CssStyles.GetItem(sheet.GetFormatStyle(xnprfH1, kTab)).CssStyle));
-  t.data().UndoList.Undo(t.data());
-  EXPECT_EQ(Describe(t.data()), before);
+  d.Check();
 }
 
 TEST(ListMarkers, RemovingOneRenumbersItsListPastOtherLists) {
-  StyledDoc t;
-  t.AddMarker(1, 0);
-  t.Add("a", true);
-  t.AddMarker(0, 0);
-  t.Add("b", true);
-  t.AddMarker(1, 0);
-  t.Add("c", true);
-  t.Ready();
-  auto counter = [&](int item) { return static_cast<TXNMarkerItemInfo*>(t.data().GetItem(item))->FCounter; };
+  ScriptDoc d;
+  AddThreeLevelList(d);
+  Li(d, "a", 1, 0);
+  Li(d, "b", 0, 0);
+  Li(d, "c", 1, 0);
+  d.Ready(1, 1);
+  auto counter = [&](int item) { return static_cast<TXNMarkerItemInfo*>(d.data.GetItem(item))->FCounter; };
   ASSERT_EQ(counter(4), 2);
-  t.Select(1, 1, 1, 2);
-  List(t, xnplopRemove, 0, 0);
-  ASSERT_EQ(Describe(t.data()), "P:a | P:[0:0] b | P:[1:0] c");
+  List(d.data, xnplopRemove, 0, 0);
+  ASSERT_EQ(Describe(d.data), "P:a | P:[0:0] b | P:[1:0] c");
   EXPECT_EQ(counter(3), 1) << "the next marker of list 1 comes after one of list 0";
-  t.data().UndoList.Undo(t.data());
-  EXPECT_EQ(counter(4), 2);
+  d.Check();
+  EXPECT_EQ(counter(3), 1) << "redone";
 }
 
 // --- Random commands, each undone and redone ---
 
-// 2 to 5 paragraphs of 1 to 3 runs with random classes, links, formats and
-// list markers.
-void RandomDoc(StyledDoc& t, std::mt19937& rng) {
+// 2 to 5 paragraphs of 1 to 3 runs with random classes, links, headings
+// and list markers.
+void RandomDoc(ScriptDoc& d, std::mt19937& rng) {
   auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-  static const char* kClasses[] = {"", ".note", ".big"};
+  static const char* kClasses[] = {"", "b", "r"};
   for (int p = 0, paras = 2 + pick(4); p < paras; ++p) {
-    const TXNParaFormat format = pick(3) == 0 ? xnprfH1 : xnprfP;
     const bool listed = pick(3) == 0;
-    if (listed) t.AddMarker(pick(2), pick(3));
+    const int start = d.data.GetItemCount();
     for (int r = 0, runs = 1 + pick(3); r < runs; ++r) {
       std::string text;
       for (int c = 0, n = 1 + pick(6); c < n; ++c) text += static_cast<char>('a' + pick(26));
-      TCustomXNItemInfo* item = t.Add(text + kClasses[pick(3)], listed || r > 0, format);
-      if (pick(4) == 0) static_cast<TXNTextItemInfo*>(item)->FHtmlLink = std::make_unique<TXnHtmlLink>(Link(1 + pick(2)));
+      const char* cls = kClasses[pick(3)];
+      TCustomXNItemInfo* item = r > 0 ? d.Span(text, cls) : listed ? Li(d, text, pick(2), pick(3), cls) : d.P(text, cls);
+      if (pick(4) == 0) LinkItem(item, 1 + pick(2), d);
     }
+    if (!listed && pick(3) == 0) Format(d, start, xnprfH1);
   }
-  t.Ready();
 }
 
 // A random text position: item and offset.
-std::pair<int, int> RandomPlace(StyledDoc& t, std::mt19937& rng) {
-  TXNEditXNData& d = t.data();
-  int i = static_cast<int>(rng() % static_cast<unsigned>(d.GetItemCount()));
-  if (d.GetItemStyle(i) == kXnStyleMarker) ++i;
-  return {i, 1 + static_cast<int>(rng() % static_cast<unsigned>(d.ItemLength(i) + 1))};
+std::pair<int, int> RandomPlace(ScriptDoc& d, std::mt19937& rng) {
+  int i = static_cast<int>(rng() % static_cast<unsigned>(d.data.GetItemCount()));
+  if (d.data.GetItemStyle(i) == kXnStyleMarker) ++i;
+  return {i, 1 + static_cast<int>(rng() % static_cast<unsigned>(d.data.ItemLength(i) + 1))};
 }
 
-void RandomCommand(StyledDoc& t, std::mt19937& rng, std::string& what) {
+std::string RandomCommand(ScriptDoc& d, std::mt19937& rng) {
   auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-  static const char* kClasses[] = {"", "note", "big"};
-  const auto [si, so] = RandomPlace(t, rng);
+  static const char* kClasses[] = {"", "b", "r"};
+  const auto [si, so] = RandomPlace(d, rng);
   if (pick(4) == 0) {
-    t.Caret(si, so);
+    d.data.Deselect(true);
+    d.data.SetCaretToItem(si, so);
   } else {
-    const auto [ei, eo] = RandomPlace(t, rng);
-    t.Select(si, so, ei, eo);
+    const auto [ei, eo] = RandomPlace(d, rng);
+    d.Select(si, so, ei, eo);
   }
-  what = std::to_string(si) + ":" + std::to_string(so) + " ";
+  const std::string at = std::to_string(si) + ":" + std::to_string(so) + " ";
   switch (pick(6)) {
-    case 0:
-      what += "class";
-      ApplyClass(t, kClasses[pick(3)]);
-      break;
-    case 1:
-      what += "link";
-      ApplyLink(t, kClasses[pick(3)], pick(3));
-      break;
+    case 0: ApplyClass(d.data, kClasses[pick(3)]); return at + "class";
+    case 1: ApplyLink(d.data, kClasses[pick(3)], pick(3)); return at + "link";
     case 2:
-      what += "para";
       // Not format none: saving the document turns it into P in later
       // paragraphs, so looking at the state would change it.
-      ApplyPara(t, static_cast<TXNParaFormat>(1 + pick(2)), pick(2) ? "lead" : "");
-      break;
-    case 3:
-      what += "list";
-      List(t, xnplopChange, pick(2), pick(4) - 1, pick(3), pick(2));
-      break;
-    case 4:
-      what += "unlist";
-      List(t, xnplopRemove, 0, 0);
-      break;
-    case 5:
-      what += "level";
-      List(t, xnplopLevel, 0, pick(5) - 2);
-      break;
+      ApplyPara(d.data, static_cast<TXNParaFormat>(1 + pick(2)), pick(2) ? "r" : "");
+      return at + "para";
+    case 3: List(d.data, xnplopChange, pick(2), pick(4) - 1, pick(3), pick(2)); return at + "list";
+    case 4: List(d.data, xnplopRemove, 0, 0); return at + "unlist";
+    default: List(d.data, xnplopLevel, 0, pick(5) - 2); return at + "level";
   }
 }
 
@@ -552,29 +546,30 @@ TEST(StyleCommandProperty, EachUndoesToItsStartAndRedoesToItsResult) {
   for (unsigned seed = 1; seed <= 60; ++seed) {
     SCOPED_TRACE(seed);
     std::mt19937 rng(seed);
-    StyledDoc t;
-    RandomDoc(t, rng);
-    const std::string first = edit_testing::State(t.data());
+    ScriptDoc d;
+    AddThreeLevelList(d);
+    RandomDoc(d, rng);
+    d.Ready();
+    const std::string first = State(d.data);
     for (int step = 0; step < 12; ++step) {
-      const std::string before = edit_testing::State(t.data());
-      const int groups = RecordedGroups(t.data().UndoList);
-      std::string what;
-      RandomCommand(t, rng, what);
+      const std::string before = State(d.data);
+      const int groups = RecordedGroups(d.data.UndoList);
+      const std::string what = RandomCommand(d, rng);
       SCOPED_TRACE(what);
-      ASSERT_EQ(t.beeps, 0);
-      const std::string after = edit_testing::State(t.data());
-      if (RecordedGroups(t.data().UndoList) == groups) {
+      ASSERT_EQ(d.beeps, 0);
+      const std::string after = State(d.data);
+      if (RecordedGroups(d.data.UndoList) == groups) {
         ASSERT_EQ(after, before) << "a change without a record";
         continue;
       }
-      ASSERT_EQ(RecordedGroups(t.data().UndoList), groups + 1) << "one step per command";
-      t.data().UndoList.Undo(t.data());
-      ASSERT_EQ(edit_testing::State(t.data()), before);
-      t.data().RedoList.Redo(t.data());
-      ASSERT_EQ(edit_testing::State(t.data()), after);
+      ASSERT_EQ(RecordedGroups(d.data.UndoList), groups + 1) << "one step per command";
+      d.data.UndoList.Undo(d.data);
+      ASSERT_EQ(State(d.data), before);
+      d.data.RedoList.Redo(d.data);
+      ASSERT_EQ(State(d.data), after);
     }
-    while (t.data().UndoList.Count() > 0) t.data().UndoList.Undo(t.data());
-    ASSERT_EQ(edit_testing::State(t.data()), first);
+    while (d.data.UndoList.Count() > 0) d.data.UndoList.Undo(d.data);
+    ASSERT_EQ(State(d.data), first);
   }
 }
 
