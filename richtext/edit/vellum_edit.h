@@ -179,6 +179,16 @@ class TCustomXnVellumEdit : public TXnVellum {
   // Takes Item; it is freed when the insertion is refused.
   bool InsertItem(const std::string& Name, std::unique_ptr<TCustomXNItemInfo> Item);
 
+  // --- Styling the selection or the caret's paragraphs ---
+  // The data operations signal the change themselves.
+  void ApplyTextPara(int StyleTabNo, TXNParaFormat ParaFormat, const std::string& CssClassName);
+  // The selection takes the text class (and becomes the link, when given).
+  void ApplyCssTextStyle(int StyleTabNo, const std::string& CssClassName, const TXnHtmlLink* AHtmlLink);
+  // The same with the named anchor that ANameItem carries.
+  void ApplyCssTextStyle(int StyleTabNo, const std::string& CssClassName, const TCustomXNItemInfo* ANameItem);
+  void ApplyListStyle(int AListNo, int AListLevel, int AStartFrom, bool AUseStartFrom, bool ARecursive);
+  void RemoveLists(bool ARecursive);
+
   // --- Keys that change the document ---
   void OnEnterPress(bool Shift);
   void OnDeletePress(bool Ctrl);

@@ -225,6 +225,56 @@ LUMEN_PAGE_OBJECT_KINDS(LUMEN_DEFINE_INSERT_WITH_ANCHOR, LUMEN_DEFINE_INSERT)
 #undef LUMEN_DEFINE_INSERT
 #undef LUMEN_DEFINE_INSERT_WITH_ANCHOR
 
+// --- Styling ---
+
+void TCustomXnVellumEdit::ApplyTextPara(int StyleTabNo, TXNParaFormat ParaFormat, const std::string& CssClassName) {
+  if (inplace_) return inplace_->ApplyTextPara(StyleTabNo, ParaFormat, CssClassName);
+  if (!BeforeChange(false)) return;
+  TXNEditXNData& d = EditData();
+  d.BeginUndoSequence(xnutStylePara, true);
+  TXnFieldStyle style;
+  style.FStyleParaClass = CssClassName;
+  style.FStyleTabId = StyleTabNo;
+  style.FStyleParaFormat = ParaFormat;
+  d.ApplyTextPara(style, nullptr);
+}
+
+void TCustomXnVellumEdit::ApplyCssTextStyle(int StyleTabNo, const std::string& CssClassName,
+                                            const TXnHtmlLink* AHtmlLink) {
+  if (inplace_) return inplace_->ApplyCssTextStyle(StyleTabNo, CssClassName, AHtmlLink);
+  if (!BeforeChange(false)) return;
+  TXNEditXNData& d = EditData();
+  d.BeginUndoSequence(xnutCssStyleText, true);
+  TXnFieldStyle style;
+  style.FStyleClassName = CssClassName;
+  style.FStyleTabId = StyleTabNo;
+  d.ApplyCssTextStyle(style, AHtmlLink);
+}
+
+void TCustomXnVellumEdit::ApplyCssTextStyle(int StyleTabNo, const std::string& CssClassName,
+                                            const TCustomXNItemInfo* ANameItem) {
+  if (inplace_) return inplace_->ApplyCssTextStyle(StyleTabNo, CssClassName, ANameItem);
+  if (!BeforeChange(false)) return;
+  TXNEditXNData& d = EditData();
+  d.BeginUndoSequence(xnutCssStyleText, true);
+  TXnFieldStyle style;
+  style.FStyleClassName = CssClassName;
+  style.FStyleTabId = StyleTabNo;
+  d.ApplyCssTextStyle(style, ANameItem);
+}
+
+void TCustomXnVellumEdit::ApplyListStyle(int AListNo, int AListLevel, int AStartFrom, bool AUseStartFrom,
+                                         bool ARecursive) {
+  if (!BeforeChange(false)) return;
+  GetTopLevelEditor()->EditData().ApplyListStyle(AListNo, AListLevel, AStartFrom, AUseStartFrom, ARecursive,
+                                                 xnplopChange);
+}
+
+void TCustomXnVellumEdit::RemoveLists(bool ARecursive) {
+  if (!BeforeChange(false)) return;
+  GetTopLevelEditor()->EditData().ApplyListStyle(-1, -1, -1, false, ARecursive, xnplopRemove);
+}
+
 // --- Keys that change the document ---
 
 void TCustomXnVellumEdit::OnEnterPress(bool Shift) {

@@ -155,3 +155,36 @@ TEST_F(Protocol, CaretQueriesNameTheItemAtTheCaret) {
 
 }  // namespace
 }  // namespace lumen::edit_testing
+
+namespace lumen::edit_testing {
+namespace {
+
+TEST_F(Protocol, ParagraphFormatsAndListsAreOneGroupEach) {
+  CaretTo(kPlain, 3);
+  const std::string before = Xnf();
+  ed.ApplyTextPara(0, xnprfH2, "");
+  EXPECT_EQ(Data().GetItemFieldStyle(kPlain).FStyleParaFormat, xnprfH2);
+  EXPECT_EQ(int(ed.UndoAction()), int(xnutStylePara));
+  EXPECT_TRUE(ed.Modified());
+  EXPECT_GE(changes, 1);
+  ed.Undo();
+  EXPECT_EQ(Xnf(), before);
+
+  ed.ApplyListStyle(0, 0, 1, false, false);
+  EXPECT_EQ(Data().GetItemStyle(kPlain), kXnStyleMarker);
+  EXPECT_EQ(int(ed.UndoAction()), int(xnutList));
+  ed.RemoveLists(false);
+  EXPECT_EQ(Xnf(), before);
+  ed.Undo();
+  ed.Undo();
+  EXPECT_EQ(Xnf(), before);
+
+  ed.SetReadOnly(true);
+  ed.ApplyTextPara(0, xnprfH3, "");
+  ed.ApplyListStyle(0, 0, 1, false, false);
+  EXPECT_EQ(Xnf(), before);
+  EXPECT_EQ(beeps, 2);
+}
+
+}  // namespace
+}  // namespace lumen::edit_testing

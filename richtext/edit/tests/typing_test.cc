@@ -125,6 +125,11 @@ TEST_F(Typing, CtrlTabTypesTheSheetsBlanksAfterTheKey) {
   EXPECT_EQ(Plain(), "A plain paragraph of text.") << "posted";
   QApplication::processEvents();
   EXPECT_EQ(Para(kPlain), "A    plain paragraph of text.") << Texts();
+  // A control that wants tabs types them at once.
+  ed.EditorOptions.Include(xnoWantTabs);
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(Para(kPlain), "A       plain paragraph of text.") << Texts();
+  EXPECT_TRUE(ed.hasFocus());
 }
 
 TEST_F(Typing, LeavingTheDocumentIsReported) {
