@@ -263,18 +263,19 @@ TXNUndoType TCustomXnVellumEdit::RedoAction() {
   return EditData().RedoList.CurrentUndoType();
 }
 
-void TCustomXnVellumEdit::Undo() {
+void TCustomXnVellumEdit::UndoOrRedo(bool Redo) {
   if (read_only_) return SystemBeep();
   TXNEditXNData& d = EditData();
+  TXNUndoList& list = Redo ? d.RedoList : d.UndoList;
   if (inplace_) {
-    if (inplace_->UndoAction() != xnutNone)
-      inplace_->Undo();
-    else if (d.UndoList.CurrentUndoType() != xnutNone)
-      QCoreApplication::postEvent(this, new QEvent(kUndoFromInplace));
+    if ((Redo ? inplace_->RedoAction() : inplace_->UndoAction()) != xnutNone)
+      Redo ? inplace_->Redo() : inplace_->Undo();
+    else if (list.CurrentUndoType() != xnutNone)
+      QCoreApplication::postEvent(this, new QEvent(Redo ? kRedoFromInplace : kUndoFromInplace));
     return;
   }
-  if (d.UndoList.CurrentUndoType() != xnutNone) {
-    d.UndoList.Undo(d);
+  if (list.CurrentUndoType() != xnutNone) {
+    Redo ? list.Redo(d) : list.Undo(d);
     DoChange(false);
   } else {
     d.Beep();
@@ -282,24 +283,8 @@ void TCustomXnVellumEdit::Undo() {
   if (isVisible() && focusPolicy() != Qt::NoFocus) setFocus(Qt::OtherFocusReason);
 }
 
-void TCustomXnVellumEdit::Redo() {
-  if (read_only_) return SystemBeep();
-  TXNEditXNData& d = EditData();
-  if (inplace_) {
-    if (inplace_->RedoAction() != xnutNone)
-      inplace_->Redo();
-    else if (d.RedoList.CurrentUndoType() != xnutNone)
-      QCoreApplication::postEvent(this, new QEvent(kRedoFromInplace));
-    return;
-  }
-  if (d.RedoList.CurrentUndoType() != xnutNone) {
-    d.RedoList.Redo(d);
-    DoChange(false);
-  } else {
-    d.Beep();
-  }
-  if (isVisible() && focusPolicy() != Qt::NoFocus) setFocus(Qt::OtherFocusReason);
-}
+void TCustomXnVellumEdit::Undo() { UndoOrRedo(false); }
+void TCustomXnVellumEdit::Redo() { UndoOrRedo(true); }
 
 bool TCustomXnVellumEdit::IsUndoShortcut(Qt::KeyboardModifiers Shift, int Key) {
   const bool shift = Shift & Qt::ShiftModifier, ctrl = Shift & Qt::ControlModifier, alt = Shift & Qt::AltModifier;

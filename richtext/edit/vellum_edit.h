@@ -265,6 +265,11 @@ class TCustomXnVellumEdit : public TXnVellum {
   using Maker = std::function<std::unique_ptr<TCustomXNItemInfo>(TCustomXNData* Data)>;
   using ClassTest = bool (*)(const TCustomXNItemInfo* Item);
 
+  // BeforeInserting, Body, AfterInserting (also when Body raises).
+  void Inserting(const std::function<void(TXNEditXNData&)>& Body);
+  // Deletes the selection and reads a document at the caret in one group.
+  bool InsertDocumentEd(const std::function<bool(TXNEditXNData&)>& Read);
+  void UndoOrRedo(bool Redo);
   bool InsertPageObject(const std::string& Name, const std::optional<std::string_view>& Anchor,
                         const Maker& Make);
   // Make builds the new item in the document it is given (the cell's when

@@ -80,132 +80,105 @@ void TCustomXnVellumEdit::AfterInserting() {
   Change();
 }
 
-void TCustomXnVellumEdit::InsertText(const std::string& Text, bool CaretBefore) {
-  if (inplace_) return inplace_->InsertText(Text, CaretBefore);
+void TCustomXnVellumEdit::Inserting(const std::function<void(TXNEditXNData&)>& Body) {
   if (!BeforeInserting()) return;
-  TXNEditXNData& d = EditData();
   try {
-    // Text goes into the caret's line, not onto a line of its own.
-    d.FirstTimeInsert = true;
-    d.InsertText_(Text, true, CaretBefore, false);
+    Body(EditData());
   } catch (...) {
     AfterInserting();
     throw;
   }
   AfterInserting();
+}
+
+void TCustomXnVellumEdit::InsertText(const std::string& Text, bool CaretBefore) {
+  if (inplace_) return inplace_->InsertText(Text, CaretBefore);
+  Inserting([&](TXNEditXNData& d) {
+    // Text goes into the caret's line, not onto a line of its own.
+    d.FirstTimeInsert = true;
+    d.InsertText_(Text, true, CaretBefore, false);
+  });
 }
 
 void TCustomXnVellumEdit::InsertSymbol(const std::string& Text, bool CaretBefore) {
   if (inplace_) return inplace_->InsertSymbol(Text, CaretBefore);
-  if (!BeforeInserting()) return;
-  try {
-    EditData().FirstTimeInsert = true;
-    EditData().InsertText_(Text, true, CaretBefore, true);
-  } catch (...) {
-    AfterInserting();
-    throw;
-  }
-  AfterInserting();
+  Inserting([&](TXNEditXNData& d) {
+    d.FirstTimeInsert = true;
+    d.InsertText_(Text, true, CaretBefore, true);
+  });
 }
 
 void TCustomXnVellumEdit::InsertTextW_(const std::u16string& Text) {
-  if (!BeforeInserting()) return;
-  try {
+  Inserting([&](TXNEditXNData& d) {
     BeforeUnicode();
-    EditData().FirstTimeInsert = true;
-    EditData().InsertTextW_(XNU_GetRawUnicode(Text), false, false);
-  } catch (...) {
-    AfterInserting();
-    throw;
-  }
-  AfterInserting();
+    d.FirstTimeInsert = true;
+    d.InsertTextW_(XNU_GetRawUnicode(Text), false, false);
+  });
 }
 
 void TCustomXnVellumEdit::InsertSymbolW(const std::u16string& Text, bool CaretBefore) {
   (void)CaretBefore;  // the caret ends after a symbol
-  if (!BeforeInserting()) return;
-  try {
+  Inserting([&](TXNEditXNData& d) {
     BeforeUnicode();
-    EditData().FirstTimeInsert = true;
-    EditData().InsertTextW_(XNU_GetRawUnicode(Text), false, true);
-  } catch (...) {
-    AfterInserting();
-    throw;
+    d.FirstTimeInsert = true;
+    d.InsertTextW_(XNU_GetRawUnicode(Text), false, true);
+  });
+}
+
+bool TCustomXnVellumEdit::InsertDocumentEd(const std::function<bool(TXNEditXNData&)>& Read) {
+  if (!BeforeChange(false)) return true;
+  TXNEditXNData& d = EditData();
+  if (!d.CanDelete()) {
+    d.Beep();
+    return true;
   }
-  AfterInserting();
+  d.BeginUndoSequence(xnutInsert, true);
+  bool result = false;
+  InGroupMode(d, [&] {
+    d.DeleteSelection_();
+    result = Read(d);
+  });
+  Change();
+  return result;
 }
 
 bool TCustomXnVellumEdit::InsertXNFFromStreamEd(std::string_view Stream) {
   if (inplace_) return inplace_->InsertXNFFromStreamEd(Stream);
-  if (!BeforeChange(false)) return true;
-  TXNEditXNData& d = EditData();
-  if (!d.CanDelete()) {
-    d.Beep();
-    return true;
-  }
-  d.BeginUndoSequence(xnutInsert, true);
-  bool result = false;
-  InGroupMode(d, [&] {
-    d.DeleteSelection_();
-    result = d.InsertXNFFromStreamEd_(Stream);
-  });
-  Change();
-  return result;
+  return InsertDocumentEd([&](TXNEditXNData& d) { return d.InsertXNFFromStreamEd_(Stream); });
 }
 
 bool TCustomXnVellumEdit::InsertRTFFromStreamEd(std::string_view Stream) {
   if (inplace_) return inplace_->InsertRTFFromStreamEd(Stream);
-  if (!BeforeChange(false)) return true;
-  TXNEditXNData& d = EditData();
-  if (!d.CanDelete()) {
-    d.Beep();
-    return true;
-  }
-  d.BeginUndoSequence(xnutInsert, true);
-  bool result = false;
-  InGroupMode(d, [&] {
-    d.DeleteSelection_();
+  return InsertDocumentEd([&](TXNEditXNData& d) {
     d.FirstTimeInsert = true;
-    result = d.InsertRTFFromStreamEd_(Stream);
+    return d.InsertRTFFromStreamEd_(Stream);
   });
-  Change();
-  return result;
 }
 
 bool TCustomXnVellumEdit::InsertItem(const std::string& Name, std::unique_ptr<TCustomXNItemInfo> Item) {
   if (inplace_) return inplace_->InsertItem(Name, std::move(Item));
-  if (!BeforeInserting()) return false;
-  TXNEditXNData& d = EditData();
   bool result = false;
-  try {
+  Inserting([&](TXNEditXNData& d) {
     d.FirstTimeInsert = true;
     std::string name = Name;
     result = d.InsertSomething(Item, name, false);
-  } catch (...) {
-    AfterInserting();
-    throw;
-  }
-  AfterInserting();
+  });
   return result;
 }
 
 bool TCustomXnVellumEdit::InsertPageObject(const std::string& Name, const std::optional<std::string_view>& Anchor,
                                            const Maker& Make) {
   if (inplace_) return inplace_->InsertPageObject(Name, Anchor, Make);
-  if (!BeforeInserting()) return false;
-  TXNEditXNData& d = EditData();
+  // A refused insertion creates no item.
+  std::unique_ptr<TCustomXNItemInfo> item;
   bool result = false;
-  try {
-    std::unique_ptr<TCustomXNItemInfo> item = Make(&d);
+  Inserting([&](TXNEditXNData& d) {
+    item = Make(&d);
     if (Anchor) item->FAnchor = std::string(*Anchor);
     d.FirstTimeInsert = true;
     std::string name = Name;
     result = d.InsertSomething(item, name, false);
-  } catch (...) {
-    AfterInserting();
-    throw;
-  }
-  AfterInserting();
+  });
   return result;
 }
 
@@ -239,28 +212,32 @@ void TCustomXnVellumEdit::ApplyTextPara(int StyleTabNo, TXNParaFormat ParaFormat
   d.ApplyTextPara(style, nullptr);
 }
 
-void TCustomXnVellumEdit::ApplyCssTextStyle(int StyleTabNo, const std::string& CssClassName,
-                                            const TXnHtmlLink* AHtmlLink) {
-  if (inplace_) return inplace_->ApplyCssTextStyle(StyleTabNo, CssClassName, AHtmlLink);
-  if (!BeforeChange(false)) return;
-  TXNEditXNData& d = EditData();
+namespace {
+
+// Link: the link the selection becomes, or the item whose anchor it names.
+template <typename Link>
+void ApplyCssTextStyleIn(TCustomXnVellumEdit& Editor, int StyleTabNo, const std::string& CssClassName, Link L) {
+  if (TCustomXnVellumEdit* inner = Editor.GetInplaceEditor())
+    return ApplyCssTextStyleIn(*inner, StyleTabNo, CssClassName, L);
+  if (!Editor.BeforeChange(false)) return;
+  TXNEditXNData& d = Editor.EditData();
   d.BeginUndoSequence(xnutCssStyleText, true);
   TXnFieldStyle style;
   style.FStyleClassName = CssClassName;
   style.FStyleTabId = StyleTabNo;
-  d.ApplyCssTextStyle(style, AHtmlLink);
+  d.ApplyCssTextStyle(style, L);
+}
+
+}  // namespace
+
+void TCustomXnVellumEdit::ApplyCssTextStyle(int StyleTabNo, const std::string& CssClassName,
+                                            const TXnHtmlLink* AHtmlLink) {
+  ApplyCssTextStyleIn(*this, StyleTabNo, CssClassName, AHtmlLink);
 }
 
 void TCustomXnVellumEdit::ApplyCssTextStyle(int StyleTabNo, const std::string& CssClassName,
                                             const TCustomXNItemInfo* ANameItem) {
-  if (inplace_) return inplace_->ApplyCssTextStyle(StyleTabNo, CssClassName, ANameItem);
-  if (!BeforeChange(false)) return;
-  TXNEditXNData& d = EditData();
-  d.BeginUndoSequence(xnutCssStyleText, true);
-  TXnFieldStyle style;
-  style.FStyleClassName = CssClassName;
-  style.FStyleTabId = StyleTabNo;
-  d.ApplyCssTextStyle(style, ANameItem);
+  ApplyCssTextStyleIn(*this, StyleTabNo, CssClassName, ANameItem);
 }
 
 void TCustomXnVellumEdit::ApplyListStyle(int AListNo, int AListLevel, int AStartFrom, bool AUseStartFrom,

@@ -13,50 +13,25 @@
 #include "richtext/edit/vellum_edit.h"
 #include "richtext/layout/xn_unicode.h"
 #include "richtext/model/style_sheet.h"
+#include "richtext/view/tests/view_page.h"
 #include "testing/offscreen_app.h"
 #include "testing/test_output.h"
 
 namespace lumen::edit_testing {
 
-// Text styles: 0 plain, 1 bold red heading, 2 link, 3 Unicode; paragraph
-// styles: 0 plain, 1 centred, 2 with a background.
+// The view's sheet (text styles 0 plain, 1 heading, 2 link; paragraph
+// styles 0 plain, 1 centred, 2 with a background) and 3, a Unicode style,
+// the sheet's default one.
 inline void SetUpSheet(TXNRStyle& sheet) {
-  sheet.ResetTextStyles();
-  sheet.ResetParaStyles();
-  TXnFontInfo& plain = sheet.TextStyles.Add();
-  plain.FontName = "Arial";
-  plain.Size = 11;
-  TXnFontInfo& head = sheet.TextStyles.Add();
-  head.FontName = "Arial";
-  head.Size = 16;
-  head.Style.Include(fsBold);
-  head.Color = 0x0000C0;
-  TXnFontInfo& link = sheet.TextStyles.Add();
-  link.FontName = "Arial";
-  link.Size = 11;
-  link.Jump = true;
-  link.Color = 0xC00000;
-  link.Style.Include(fsUnderline);
+  view_testing::SetUpSheet(sheet);
   TXnFontInfo& uni = sheet.TextStyles.Add();
   uni.FontName = "Arial";
   uni.Size = 11;
   uni.Unicode = true;
   sheet.DefUnicodeStyle = 3;
-  for (int i = 0; i < 3; ++i) sheet.ParaStyles.Add().SpaceAfter = 4;
-  sheet.ParaStyles[1].Alignment = xnaCenter;
-  sheet.ParaStyles[2].Background.Color = 0xD0F0FF;
-  sheet.ParaStyles[2].LeftIndent = 10;
-  sheet.ResetListStyles();
 }
 
-inline TCustomXNItemInfo* AddText(TCustomXNData& d, std::string text, int style, int para, bool joins = false) {
-  auto item = std::make_unique<TXNTextItemInfo>(&d);
-  item->FItemParaState = joins ? xnipsMiddle : xnipsStart;
-  TCustomXNItemInfo* added = d.AddItem(std::move(text), std::move(item));
-  added->FStyleNo = style;
-  added->FParaNo = para;
-  return added;
-}
+using layout_testing::AddText;
 
 // An object continuing the line of the item before it.
 inline TCustomXNItemInfo* AddObject(TCustomXNData& d, std::unique_ptr<TCustomXNItemInfo> item,
