@@ -125,7 +125,6 @@ void TCustomXnVellumEdit::KeyDown(QKeyEvent* e) {
   }
 
   // Second pass: the key itself.
-  bool atEdge = false;
   switch (key) {
     case Qt::Key_Backspace: return OnBackSpacePress(ctrl);
     case Qt::Key_Delete: return OnDeletePress(ctrl);
@@ -159,13 +158,13 @@ void TCustomXnVellumEdit::KeyDown(QKeyEvent* e) {
     case Qt::Key_Down: GetOut(d.OnDownPress(shift, ctrl), xndDown); break;
     default:
       if (selChanged) viewport()->update();
-      if (!ctrl && !typed.isEmpty()) KeyPress(typed);
+      // Ctrl+Alt is AltGr on some keyboards: it types.
+      if ((!ctrl || alt) && !typed.isEmpty()) KeyPress(typed);
       return;
   }
-  (void)atEdge;
   if (IsNavigationKey(key) && shift) d.EndShiftMoving();
   if (selChanged || IsNavigationKey(key)) viewport()->update();
-  if (key == Qt::Key_Tab && !ctrl) KeyPress(QStringLiteral("\t"));
+  if (key == Qt::Key_Tab && !ctrl && EditorOptions.Contains(xnoWantTabs)) KeyPress(QStringLiteral("\t"));
 }
 
 void TCustomXnVellumEdit::KeyPress(const QString& Text) {
