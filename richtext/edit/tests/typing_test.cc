@@ -1,6 +1,7 @@
 #include <QClipboard>
 #include <QImage>
 #include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QMimeData>
 
 #include "edit_fixture.h"
@@ -302,6 +303,41 @@ TEST_F(Typing, AnInsertWhileACellIsEditedGoesIntoTheCell) {
   EXPECT_EQ(inner.GetItemCount(), 2);
   EXPECT_EQ(cell.UndoAction(), xnutInsert);
   EXPECT_EQ(Groups(), 0);
+}
+
+}  // namespace
+}  // namespace lumen::edit_testing
+
+namespace lumen::edit_testing {
+namespace {
+
+// The caret shows only while the control has the focus.
+TEST_F(Typing, TheCaretIsDrawnWhileFocused) {
+  CaretTo(kPlain, 4);
+  QApplication::processEvents();
+  auto caretInk = [&] {
+    const QImage img = ed.viewport()->grab().toImage();
+    TXNEditXNData& d = Data();
+    const int x = d.CaretX - d.GetHOffs(), y = d.CaretY - d.GetVOffs() + d.CaretHeight / 2;
+    return img.pixelColor(x, y).lightness();
+  };
+  ASSERT_TRUE(ed.hasFocus());
+  EXPECT_LT(caretInk(), 100);
+  QLineEdit other;
+  other.show();
+  other.setFocus();
+  QApplication::processEvents();
+  ASSERT_FALSE(ed.hasFocus());
+  EXPECT_GT(caretInk(), 200);
+}
+
+TEST_F(Typing, ShiftDeleteCutsTheSelection) {
+  Data().SetSelectionBounds(kPlain, 3, kPlain, 8);
+  Key(Qt::Key_Delete, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), "plain");
+  EXPECT_EQ(Para(kPlain), "A  paragraph of text.");
+  Key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Para(kPlain), "A plain paragraph of text.");
 }
 
 }  // namespace
