@@ -76,7 +76,7 @@ void TCustomXnVellumEdit::SetCurrentPageObject(const PageObjectKind& K, ClassTes
 
 #define LUMEN_DEFINE_SET(Insert, SetCurrent, Set, Class, Reformat, Anchor, Values, Args)                   \
   namespace {                                                                                               \
-  constexpr TCustomXnVellumEdit::PageObjectKind k##Set{#Set, Reformat};                                     \
+  constexpr TCustomXnVellumEdit::PageObjectKind k##Set{Reformat};                                     \
   bool Is##Set(const TCustomXNItemInfo* i) { return dynamic_cast<const Class*>(i) != nullptr; }           \
   }                                                                                                         \
   void TCustomXnVellumEdit::Set(int ItemNo, const std::string& Name LUMEN_PO_TAIL Values) {                 \

@@ -61,6 +61,7 @@ TCustomXnVellumEdit::TCustomXnVellumEdit(TXNRStyle* Style, QWidget* parent)
   // that typing never makes the text width jump.
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setAttribute(Qt::WA_InputMethodEnabled);
+  WatchInputLanguage();
   caret_blink_.setInterval(std::max(100, QApplication::cursorFlashTime() / 2));
   connect(&caret_blink_, &QTimer::timeout, this, [this] {
     caret_on_ = !caret_on_;

@@ -107,6 +107,11 @@ class TCustomXnVellumEdit : public TXnVellum {
   // Before Unicode text goes in: a non-Unicode current style gives way to
   // the sheet's default Unicode style.
   void BeforeUnicode();
+  // The keyboard switched to a language written in character set Charset:
+  // with xnoAutoSwitchLang a non-Unicode current style gives way to its
+  // twin in that set, added to the sheet when there is none. True when the
+  // style followed.
+  bool InputLanguageChanged(uint8_t Charset);
 
   // --- Caret and items ---
   int GetCurItemNo() { return EditData().GetCurItemNo(); }
@@ -212,9 +217,8 @@ class TCustomXnVellumEdit : public TXnVellum {
   bool BeforeInserting();
   void AfterInserting();
 
-  // One row of the kinds' table as the generic path needs it.
+  // What the generic replacement needs of a row of the kinds' table.
   struct PageObjectKind {
-    const char* Name;
     TXnSetReformat Reformat;
   };
 
@@ -257,6 +261,8 @@ class TCustomXnVellumEdit : public TXnVellum {
   void KeyPress(const QString& Text);
   // Types UTF-16 text: one character merges into the typing record.
   void TypeUnicode(const std::u16string& Text);
+  // The current style follows the keyboard's language (xnoAutoSwitchLang).
+  void WatchInputLanguage();
   // The undo and redo posted to this control; false for other events.
   bool EventPosted(QEvent* e);
   void GetOut(bool AtEdge, TXNGetOutDirection Direction);
@@ -278,7 +284,7 @@ class TCustomXnVellumEdit : public TXnVellum {
                      const std::optional<std::string_view>& Anchor, const Maker& Make);
   void SetCurrentPageObject(const PageObjectKind& K, ClassTest IsClass, const std::string& Name,
                             const std::optional<std::string_view>& Anchor, const Maker& Make);
-  // Places the caret and repaints it.
+  // The caret blinks while the control has the focus.
   void UpdateCaretBlink();
 
   bool read_only_ = false;

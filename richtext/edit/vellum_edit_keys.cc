@@ -3,7 +3,11 @@
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QKeySequence>
+#include <QLocale>
+#include <optional>
 
 #include "richtext/edit/vellum_edit.h"
 #include "richtext/layout/xn_unicode.h"
@@ -49,7 +53,56 @@ QString TypedText(const QKeyEvent* e) {
 
 bool Is(const QKeyEvent* e, QKeySequence::StandardKey k) { return e->matches(k); }
 
+// The single-byte character set a language is typed in; none for scripts
+// that only Unicode holds.
+std::optional<uint8_t> CharsetOf(const QLocale& l) {
+  switch (l.script()) {
+    case QLocale::CyrillicScript: return 204;
+    case QLocale::GreekScript: return 161;
+    case QLocale::HebrewScript: return 177;
+    case QLocale::ArabicScript: return 178;
+    case QLocale::ThaiScript: return 222;
+    case QLocale::LatinScript: break;
+    default: return std::nullopt;
+  }
+  switch (l.language()) {
+    case QLocale::Turkish: return 162;
+    case QLocale::Vietnamese: return 163;
+    case QLocale::Lithuanian: case QLocale::Latvian: case QLocale::Estonian: return 186;
+    case QLocale::Polish: case QLocale::Czech: case QLocale::Slovak: case QLocale::Hungarian:
+    case QLocale::Slovenian: case QLocale::Croatian: case QLocale::Romanian: case QLocale::Albanian:
+      return 238;
+    default: return 0;
+  }
+}
+
 }  // namespace
+
+void TCustomXnVellumEdit::WatchInputLanguage() {
+  connect(QGuiApplication::inputMethod(), &QInputMethod::localeChanged, this, [this] {
+    if (!hasFocus()) return;
+    if (const std::optional<uint8_t> charset = CharsetOf(QGuiApplication::inputMethod()->locale()))
+      Guard([&] { InputLanguageChanged(*charset); });
+  });
+}
+
+bool TCustomXnVellumEdit::InputLanguageChanged(uint8_t Charset) {
+  TXNRStyle* sheet = EditData().GetXNStyle();
+  if (!sheet || EditData().GetItemCount() == 0 || !EditorOptions.Contains(xnoAutoSwitchLang) ||
+      CurrentStyleIsUnicode())
+    return false;
+  const int cur = GetCurTextStyleNo();
+  int style = sheet->TextStyles.FindStyleWithCharset(cur, Charset);
+  if (style < 0) {
+    const TXnFontInfo copy = sheet->TextStyles[cur];
+    TXnFontInfo& twin = sheet->TextStyles.Add();
+    twin = copy;
+    twin.Charset = Charset;
+    style = sheet->TextStyles.Count() - 1;
+  }
+  SetCurTextStyleNo(style);
+  return true;
+}
 
 bool TCustomXnVellumEdit::CurrentStyleIsUnicode() {
   TXNRStyle* sheet = EditData().GetXNStyle();

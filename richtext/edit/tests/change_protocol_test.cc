@@ -188,3 +188,33 @@ TEST_F(Protocol, ParagraphFormatsAndListsAreOneGroupEach) {
 
 }  // namespace
 }  // namespace lumen::edit_testing
+
+namespace lumen::edit_testing {
+namespace {
+
+// The current style follows the keyboard's language to a twin in that
+// character set, made once.
+TEST_F(Protocol, TheCurrentStyleFollowsTheKeyboardLanguage) {
+  CaretTo(kPlain, 2);
+  EXPECT_FALSE(ed.InputLanguageChanged(204)) << "only with xnoAutoSwitchLang";
+  ed.EditorOptions.Include(xnoAutoSwitchLang);
+  const int styles = sheet.TextStyles.Count();
+  ASSERT_TRUE(ed.InputLanguageChanged(204));
+  const int cyrillic = ed.GetCurTextStyleNo();
+  EXPECT_EQ(cyrillic, styles);
+  EXPECT_EQ(sheet.TextStyles[cyrillic].Charset, 204);
+  EXPECT_EQ(sheet.TextStyles[cyrillic].FontName, sheet.TextStyles[0].FontName);
+  ASSERT_TRUE(ed.InputLanguageChanged(sheet.TextStyles[0].Charset));
+  EXPECT_EQ(ed.GetCurTextStyleNo(), 0);
+  ASSERT_TRUE(ed.InputLanguageChanged(204));
+  EXPECT_EQ(ed.GetCurTextStyleNo(), cyrillic);
+  EXPECT_EQ(sheet.TextStyles.Count(), styles + 1);
+
+  // A Unicode style holds every language already.
+  ed.SetCurTextStyleNo(3);
+  EXPECT_FALSE(ed.InputLanguageChanged(161));
+  EXPECT_EQ(ed.GetCurTextStyleNo(), 3);
+}
+
+}  // namespace
+}  // namespace lumen::edit_testing
