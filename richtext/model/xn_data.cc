@@ -255,6 +255,8 @@ bool TCustomXNData::XN_CanConcateItems(int FirstItemNo, bool IgnorePara) const {
   const bool empty2 = GetItemText(FirstItemNo + 1).empty();
   if (!empty1 && empty2 && joined) return true;
   if (empty1 && joined) return true;
+  // Single-byte and UTF-16 text cannot share one item.
+  if (item1->FItemOptions.Contains(xnioUnicode) != item2->FItemOptions.Contains(xnioUnicode)) return false;
   const bool same_link = (!item1->HasStyleLink() && !item2->HasStyleLink()) ||
                          (item1->FHtmlLink && item2->FHtmlLink && item1->FHtmlLink->IsSuchLink(*item2->FHtmlLink));
   return item1->FFieldStyle.IsSuchStyle(item2->FFieldStyle) && same_link && joined && !item1->FSymbol &&

@@ -55,7 +55,10 @@ QEvent::Type TXnVellum::XNEventType() {
 }
 
 TXnVellum::TXnVellum(TXNRStyle* Style, QWidget* parent)
-    : QAbstractScrollArea(parent), data_(std::make_unique<TVellumXNData>(this, Style)) {
+    : TXnVellum(Style, parent, [](TXNViewWindow* w, TXNRStyle* s) { return std::make_unique<TVellumXNData>(w, s); }) {}
+
+TXnVellum::TXnVellum(TXNRStyle* Style, QWidget* parent, const DataFactory& MakeData)
+    : QAbstractScrollArea(parent), data_(MakeData(this, Style)) {
   data_->SetCanvas(&measure_);
   viewport()->setMouseTracking(true);
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -113,16 +116,9 @@ void TXnVellum::SetClipboard(const TXNClipboardPayload& Payload) {
   QApplication::clipboard()->setMimeData(mime.release());
 }
 
-template <typename F>
-void TXnVellum::Guard(F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "view: %s\n", e.what());
-    QApplication::beep();
-  } catch (...) {
-    QApplication::beep();
-  }
+void TXnVellum::GuardFailed(const char* What) {
+  std::fprintf(stderr, "view: %s\n", What);
+  QApplication::beep();
 }
 
 void TXnVellum::PostXNEvent(const TXNMessageData& Message) {

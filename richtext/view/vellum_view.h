@@ -43,6 +43,10 @@ class TXnVellum : public QAbstractScrollArea, public TXNViewWindow {
   explicit TXnVellum(TXNRStyle* Style, QWidget* parent = nullptr);
   ~TXnVellum() override;
 
+  // Makes the document a view of a derived class shows (the editor's
+  // editable one); it is given this view as its window.
+  using DataFactory = std::function<std::unique_ptr<TVellumXNData>(TXNViewWindow* Window, TXNRStyle* Style)>;
+
   TVellumXNData& XNData() { return *data_; }
   void Format() { data_->FormatView(); }
   // Posts a message to this view; it is dispatched from the event loop.
@@ -64,6 +68,11 @@ class TXnVellum : public QAbstractScrollArea, public TXNViewWindow {
   std::function<void(QObject* Target, int X, int Y)> OnEndDrag;
 
  protected:
+  TXnVellum(TXNRStyle* Style, QWidget* parent, const DataFactory& MakeData);
+  // Runs f, keeping any failure inside the handler: a failure beeps.
+  template <typename F>
+  void Guard(F&& f);
+
   bool event(QEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
@@ -80,9 +89,7 @@ class TXnVellum : public QAbstractScrollArea, public TXNViewWindow {
   void timerEvent(QTimerEvent* e) override;
 
  private:
-  // Runs f, keeping any failure inside the handler.
-  template <typename F>
-  void Guard(F&& f);
+  static void GuardFailed(const char* What);
   void Dispatch(const TXNMessageData& m);
   // Tab among the focusable items; false when the key is not the view's.
   bool TabKey(QKeyEvent* e);
@@ -96,5 +103,16 @@ class TXnVellum : public QAbstractScrollArea, public TXNViewWindow {
   int vscroll_delta_ = 0, hscroll_delta_ = 0;
   QPoint last_mouse_;
 };
+
+template <typename F>
+void TXnVellum::Guard(F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    GuardFailed(e.what());
+  } catch (...) {
+    GuardFailed("unknown error");
+  }
+}
 
 }  // namespace lumen

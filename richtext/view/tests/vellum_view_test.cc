@@ -17,6 +17,7 @@
 #include "richtext/model/marker_item.h"
 #include "richtext/model/style_sheet.h"
 #include "richtext/model/web_objects.h"
+#include "richtext/view/tests/view_page.h"
 #include "richtext/view/vellum_view.h"
 #include "testing/test_output.h"
 
@@ -31,51 +32,8 @@ QApplication& App() {
   return *app;
 }
 
-// Plain, bold red heading, link; a plain paragraph, a centred one and one
-// with a background.
-void SetUpSheet(TXNRStyle& sheet) {
-  sheet.ResetTextStyles();
-  sheet.ResetParaStyles();
-  TXnFontInfo& plain = sheet.TextStyles.Add();
-  plain.FontName = "Arial";
-  plain.Size = 11;
-  TXnFontInfo& head = sheet.TextStyles.Add();
-  head.FontName = "Arial";
-  head.Size = 16;
-  head.Style.Include(fsBold);
-  head.Color = 0x0000C0;
-  TXnFontInfo& link = sheet.TextStyles.Add();
-  link.FontName = "Arial";
-  link.Size = 11;
-  link.Jump = true;
-  link.Color = 0xC00000;
-  link.Style.Include(fsUnderline);
-  for (int i = 0; i < 3; ++i) sheet.ParaStyles.Add().SpaceAfter = 4;
-  sheet.ParaStyles[1].Alignment = xnaCenter;
-  sheet.ParaStyles[2].Background.Color = 0xD0F0FF;
-  sheet.ParaStyles[2].Border.Style = xnbSingle;
-  sheet.ParaStyles[2].Border.Color = 0x808080;
-  sheet.ParaStyles[2].LeftIndent = 10;
-  sheet.ParaStyles[2].RightIndent = 10;
-  sheet.ResetListStyles();
-}
-
 void Add(TCustomXNData& d, std::string text, int style, int para, bool joins = false) {
   layout_testing::AddText(d, std::move(text), style, para, joins);
-}
-
-// A list item: its marker of list `list` and the text on its line.
-void AddListItem(TCustomXNData& d, TXNRStyle& sheet, int list, std::string text) {
-  auto* m = static_cast<TXNMarkerItemInfo*>(
-      d.AddItem("", TXNMarkerItemInfo::CreateEx(&d, list, 0, 1, false)));
-  m->FWidth = 16;
-  m->FHeight = 14;
-  m->FDescent = 3;
-  TXNMarkerList* markers = d.GetMarkers(true);
-  if (!markers->Contains(m))
-    markers->InsertAfter(m, markers->Count() ? markers->Get(markers->Count() - 1) : nullptr);
-  markers->RecalcCounters(markers->IndexOf(m), &sheet);
-  Add(d, std::move(text), 0, 0, true);
 }
 
 // A web object continuing the line of the item before it.
@@ -85,7 +43,7 @@ void AddWebObject(TCustomXNData& d, std::unique_ptr<TCustomXNItemInfo> item) {
 }
 
 struct ViewFixture : ::testing::Test {
-  ViewFixture() : view((App(), SetUpSheet(sheet), &sheet)) {
+  ViewFixture() : view((App(), view_testing::SetUpSheet(sheet), &sheet)) {
     view.resize(420, 380);
     view.show();
     TVellumXNData& d = view.XNData();
@@ -97,8 +55,8 @@ struct ViewFixture : ::testing::Test {
     Add(d, ".", 0, 0, true);
     Add(d, "A paragraph with a background colour and a border, long enough to wrap over lines.", 0, 2);
     for (const char* text : {"First numbered item", "Second numbered item", "Third numbered item"})
-      AddListItem(d, sheet, 0, text);
-    for (const char* text : {"A bulleted item", "Another bulleted item"}) AddListItem(d, sheet, 1, text);
+      view_testing::AddListItem(d, sheet, 0, text);
+    for (const char* text : {"A bulleted item", "Another bulleted item"}) view_testing::AddListItem(d, sheet, 1, text);
     // Form fields show as pictures drawn on the view's own surface.
     sheet.XnCanvas = d.GetCanvas();
     Add(d, "Search: ", 0, 0);
@@ -141,13 +99,8 @@ struct ViewFixture : ::testing::Test {
 TEST_F(ViewFixture, PaintsTheDocumentWithItsBackground) {
   const QImage img = Shot("vellum_view_document.png");
   ASSERT_FALSE(img.isNull());
-  int tinted = 0, reddish = 0;
-  for (int y = 0; y < img.height(); ++y)
-    for (int x = 0; x < img.width(); ++x) {
-      const QColor c = img.pixelColor(x, y);
-      if (c == QColor(0xFF, 0xF0, 0xD0)) ++tinted;
-      if (c.red() > 150 && c.green() < 60 && c.blue() < 60) ++reddish;
-    }
+  const view_testing::PageInk ink = view_testing::CountPageInk(img);
+  const int tinted = ink.tinted, reddish = ink.red;
   EXPECT_GT(tinted, 2000) << "the paragraph background";
   EXPECT_GT(reddish, 20) << "the red heading";
 
@@ -332,7 +285,7 @@ TEST_F(ViewFixture, WheelAndKeysScrollInUnits) {
 // (items 1 and 3), another edit.
 struct TabForm {
   explicit TabForm(bool alone) {
-    SetUpSheet(sheet);
+    view_testing::SetUpSheet(sheet);
     auto* layout = new QVBoxLayout(&form);
     if (!alone) layout->addWidget(before = new QLineEdit);
     view = new TXnVellum(&sheet);

@@ -1,0 +1,344 @@
+#include <QClipboard>
+#include <QImage>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMimeData>
+
+#include "edit_fixture.h"
+#include "richtext/layout/clipboard_payload.h"
+#include "richtext/layout/xn_unicode.h"
+
+namespace lumen::edit_testing {
+namespace {
+
+struct Typing : EditorFixture {
+  Typing() {
+    ed.setFocus();
+    QApplication::processEvents();
+  }
+  std::string Plain() { return Data().GetItemText(kPlain); }
+  void Key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(&ed, k, m); }
+};
+
+TEST_F(Typing, TypedCharactersGoInAtTheCaretAndUndoTakesThemBack) {
+  CaretTo(kPlain, 4);  // after "A p"
+  QTest::keyClicks(&ed, "xy");
+  EXPECT_EQ(Plain(), "A pxylain paragraph of text.");
+  EXPECT_TRUE(ed.Modified());
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(ed.UndoAction(), xnutTyping);
+
+  Key(Qt::Key_Backspace);
+  EXPECT_EQ(Plain(), "A pxlain paragraph of text.");
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Plain(), "A pxylain paragraph of text.");
+  // Alt+Backspace is the other undo key.
+  while (ed.UndoAction() != xnutNone) Key(Qt::Key_Backspace, Qt::AltModifier);
+  EXPECT_EQ(Plain(), "A plain paragraph of text.");
+  EXPECT_EQ(beeps, 0);
+  // Redo with Ctrl+Shift+Z.
+  Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_NE(Plain(), "A plain paragraph of text.");
+}
+
+TEST_F(Typing, UndoKeysWithNothingToUndoBeepOnce) {
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(beeps, 1);
+  Key(Qt::Key_Backspace, Qt::AltModifier);
+  EXPECT_EQ(beeps, 2);
+  EXPECT_FALSE(ed.Modified());
+}
+
+TEST_F(Typing, EnterSplitsTheParagraph) {
+  const int items = Data().GetItemCount();
+  CaretTo(kPlain, 8);  // after "A plain"
+  Key(Qt::Key_Return);
+  EXPECT_EQ(Data().GetItemCount(), items + 1);
+  EXPECT_EQ(Data().GetItemText(kPlain), "A plain");
+  EXPECT_EQ(Data().GetItemText(kPlain + 1), " paragraph of text.");
+  EXPECT_TRUE(Data().IsFromNewLine(kPlain + 1));
+  EXPECT_EQ(changes, 1);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Data().GetItemCount(), items);
+  EXPECT_EQ(Plain(), "A plain paragraph of text.");
+}
+
+TEST_F(Typing, EnterOptionsRefuseOrIgnoreTheKey) {
+  const std::string before = Xnf();
+  CaretTo(kPlain, 7);
+  ed.EditorOptions.Include(xnoDoNotWantReturns);
+  Key(Qt::Key_Return);
+  EXPECT_EQ(beeps, 1);
+  EXPECT_EQ(Xnf(), before);
+  ed.EditorOptions.Exclude(xnoDoNotWantReturns);
+  ed.EditorOptions.Include(xnoDoNotWantShiftReturns);
+  Key(Qt::Key_Return, Qt::ShiftModifier);
+  EXPECT_EQ(beeps, 1) << "silently";
+  EXPECT_EQ(Xnf(), before);
+}
+
+TEST_F(Typing, ReadOnlyBeepsAtEveryKeyThatWouldChangeTheDocument) {
+  const std::string before = Xnf();
+  ed.SetReadOnly(true);
+  CaretTo(kPlain, 3);
+  QTest::keyClicks(&ed, "ab");
+  Key(Qt::Key_Backspace);
+  Key(Qt::Key_Delete);
+  Key(Qt::Key_Return);
+  EXPECT_EQ(beeps, 5);
+  EXPECT_EQ(Xnf(), before);
+  EXPECT_FALSE(ed.Modified());
+  EXPECT_EQ(changes + changing, 0);
+  // Moving the caret is no change.
+  Key(Qt::Key_Right);
+  EXPECT_EQ(beeps, 5);
+}
+
+// Typing over a selection: the deletion and the typing are two groups.
+TEST_F(Typing, TypingReplacesTheSelection) {
+  Data().SetSelectionBounds(kPlain, 3, kPlain, 8);  // "plain"
+  ASSERT_TRUE(Data().SelectionExists(false));
+  QTest::keyClicks(&ed, "b");
+  EXPECT_EQ(Para(kPlain), "A b paragraph of text.") << Texts();
+  EXPECT_EQ(Groups(), 2);
+  EXPECT_NE(int(ed.UndoAction()), int(xnutDelete));
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Para(kPlain), "A  paragraph of text.");
+  EXPECT_EQ(int(ed.UndoAction()), int(xnutDelete));
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Para(kPlain), "A plain paragraph of text.");
+}
+
+// Media, volume and browser keys type nothing and so keep the selection.
+TEST_F(Typing, KeysThatTypeNothingKeepTheSelection) {
+  Data().SetSelectionBounds(kPlain, 3, kPlain, 8);
+  for (Qt::Key k : {Qt::Key_VolumeUp, Qt::Key_MediaPlay, Qt::Key_Back, Qt::Key_HomePage, Qt::Key_F5})
+    Key(k);
+  EXPECT_TRUE(Data().SelectionExists(false));
+  EXPECT_EQ(Plain(), "A plain paragraph of text.");
+  EXPECT_EQ(Groups(), 0);
+}
+
+TEST_F(Typing, CtrlTabTypesTheSheetsBlanksAfterTheKey) {
+  sheet.SpacesInTab = 3;
+  CaretTo(kPlain, 2);
+  Key(Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(Plain(), "A plain paragraph of text.") << "posted";
+  QApplication::processEvents();
+  EXPECT_EQ(Para(kPlain), "A    plain paragraph of text.") << Texts();
+  // A control that wants tabs types them at once.
+  ed.EditorOptions.Include(xnoWantTabs);
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(Para(kPlain), "A       plain paragraph of text.") << Texts();
+  EXPECT_TRUE(ed.hasFocus());
+}
+
+TEST_F(Typing, LeavingTheDocumentIsReported) {
+  std::vector<TXNGetOutDirection> outs;
+  ed.OnCaretGetOut = [&](TXNGetOutDirection d) { outs.push_back(d); };
+  CaretTo(kHeading, 1);  // before the first character
+  Key(Qt::Key_Left);
+  Key(Qt::Key_Up);
+  Key(Qt::Key_Home);  // plain Home never leaves
+  Key(Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_EQ(outs, (std::vector<TXNGetOutDirection>{xndLeft, xndUp, xndTop}));
+}
+
+TEST_F(Typing, InputMethodCommitInsertsTheComposedText) {
+  CaretTo(kPlain, 2);
+  QInputMethodEvent compose(QStringLiteral("ni"), {});
+  QApplication::sendEvent(&ed, &compose);
+  EXPECT_EQ(Plain(), "A plain paragraph of text.") << "composition is not text yet";
+  EXPECT_EQ(ed.GetCurTextStyleNo(), 3) << "composition switches to the Unicode style";
+  QInputMethodEvent commit;
+  commit.setCommitString(QString::fromUtf16(u"\u4f60\u597d"));
+  QApplication::sendEvent(&ed, &commit);
+  EXPECT_EQ(Texts(), "Editor heading|A|~##| plain paragraph of text.|Name: |field| |visitor|poll");
+  EXPECT_EQ(Para(kPlain), "A" + XNU_GetRawUnicode(u"\u4f60\u597d") + " plain paragraph of text.");
+  EXPECT_EQ(ed.UndoAction(), xnutInsert);
+  EXPECT_TRUE(ed.Modified());
+
+  // Read-only: the commit is refused with a beep.
+  ed.SetReadOnly(true);
+  const std::string before = Xnf();
+  QApplication::sendEvent(&ed, &commit);
+  EXPECT_EQ(Xnf(), before);
+  EXPECT_EQ(beeps, 1);
+}
+
+// --- Paste ---
+
+std::string XnfOf(TXNRStyle& sheet, const char* text) {
+  TXNEditXNData d(nullptr, &sheet);
+  AddText(d, text, 0, 0);
+  std::string s;
+  d.SaveXNFToStream(s, clWhite, nullptr, nullptr, false);
+  return s;
+}
+
+QMimeData* Mime(std::initializer_list<std::pair<const char*, QByteArray>> formats, const QString& text = {},
+                bool image = false) {
+  auto* m = new QMimeData;
+  for (const auto& [mime, bytes] : formats) m->setData(mime, bytes);
+  if (!text.isNull()) m->setText(text);
+  if (image) {
+    QImage img(8, 8, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    m->setImageData(img);
+  }
+  return m;
+}
+
+QByteArray Block(const std::string& xnf, const std::string& tail = {}) {
+  const std::string b = XN_PackVellumFormat(xnf) + tail;
+  return QByteArray(b.data(), static_cast<qsizetype>(b.size()));
+}
+
+TEST_F(Typing, PasteTakesTheFirstFormatPresent) {
+  struct Case {
+    const char* name;
+    std::function<QMimeData*()> clipboard;
+    std::string expect;  // a text the document then holds; empty: unchanged
+  };
+  const std::string xnf = XnfOf(sheet, "from the editor");
+  std::vector<Case> cases = {
+      {"own format before text", [&] { return Mime({{kXnVellumMime, Block(xnf)}}, "plain text"); },
+       "from the editor"},
+      {"own format cut to its length word",
+       [&] { return Mime({{kXnVellumMime, Block(xnf, "garbage that is no document")}}); }, "from the editor"},
+      {"code-page text", [] { return Mime({}, "plain words"); }, "plain words"},
+      {"a bitmap alone", [] { return Mime({}, {}, true); }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Data().Clear();
+    AddText(Data(), "Start.", 0, 0);
+    ed.Format();
+    CaretTo(0, 6);
+    beeps = 0;
+    const std::string before = Xnf();
+    QApplication::clipboard()->setMimeData(c.clipboard());
+    Key(Qt::Key_V, Qt::ControlModifier);
+    if (c.expect.empty()) {
+      EXPECT_EQ(Xnf(), before);
+      EXPECT_EQ(Groups(), 0);
+    } else {
+      std::string all;
+      for (int i = 0; i < Data().GetItemCount(); ++i) all += Data().GetItemText(i);
+      EXPECT_NE(all.find(c.expect), std::string::npos) << all;
+      EXPECT_EQ(ed.UndoAction(), xnutInsert);
+    }
+    EXPECT_EQ(beeps, 0);
+  }
+}
+
+// Text the code page cannot hold goes in as Unicode, not as question marks.
+TEST_F(Typing, PastedTextOutsideTheCodePageStaysUnicode) {
+  CaretTo(kPlain, 3);
+  QApplication::clipboard()->setMimeData(Mime({}, QString::fromUtf16(u"\u4f60\u597d")));
+  ed.Paste();
+  bool unicode = false;
+  for (int i = 0; i < Data().GetItemCount(); ++i)
+    if (Data().GetItemOptions(i).Contains(xnioUnicode) &&
+        XNU_Units(Data().GetItemText(i)) == std::u16string(u"\u4f60\u597d"))
+      unicode = true;
+  EXPECT_TRUE(unicode) << Texts();
+}
+
+TEST_F(Typing, APasteHandlerCanTakeThePasteOver) {
+  const std::string before = Xnf();
+  int asked = 0;
+  ed.OnPaste = [&](bool& DoDefault) {
+    ++asked;
+    DoDefault = false;
+  };
+  QApplication::clipboard()->setMimeData(Mime({}, "text"));
+  ed.Paste();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(Xnf(), before);
+  ed.SetReadOnly(true);
+  ed.Paste();
+  EXPECT_EQ(asked, 1) << "refused before the handler";
+  EXPECT_EQ(beeps, 1);
+}
+
+// Insert… puts the deletion of the selection and the object in one group.
+TEST_F(Typing, InsertingOverASelectionIsOneGroup) {
+  Data().SetSelectionBounds(kPlain, 3, kPlain, 8);
+  ASSERT_TRUE(ed.InsertDBFieldHidden("h", "anchor", "k", "v"));
+  EXPECT_EQ(Groups(), 1);
+  EXPECT_EQ(ed.UndoAction(), xnutInsert);
+  int hidden = -1;
+  for (int i = 0; i < Data().GetItemCount(); ++i)
+    if (Data().GetItemStyle(i) == kXnStyleFieldHidden) hidden = i;
+  ASSERT_GE(hidden, 0);
+  EXPECT_EQ(Data().GetItem(hidden)->FAnchor, "anchor");
+  std::string all;
+  for (int i = 0; i < Data().GetItemCount(); ++i) all += Data().GetItemText(i);
+  EXPECT_EQ(all.find("plain"), std::string::npos);
+  ed.Undo();
+  EXPECT_EQ(Plain(), "A plain paragraph of text.");
+  EXPECT_EQ(Groups(), 0);
+}
+
+TEST_F(Typing, InsertRefusedInReadOnlyCreatesNothing) {
+  const std::string before = Xnf();
+  ed.SetReadOnly(true);
+  EXPECT_FALSE(ed.InsertVotesInfo("v", "", 1, 1));
+  EXPECT_EQ(Xnf(), before);
+  EXPECT_EQ(beeps, 1);
+}
+
+TEST_F(Typing, AnInsertWhileACellIsEditedGoesIntoTheCell) {
+  TXnVellumEdit cell(&sheet);
+  TXNEditXNData& inner = cell.EditData();
+  AddText(inner, "Cell", 0, 0);
+  cell.resize(200, 60);
+  cell.Format();
+  inner.SetCaretToItem(0, 5);
+  ed.SetInplaceEditor(&cell);
+  const std::string outer = Xnf();
+  ASSERT_TRUE(ed.InsertVotesInfo("v", "", 1, 1));
+  EXPECT_EQ(Xnf(), outer);
+  EXPECT_EQ(inner.GetItemCount(), 2);
+  EXPECT_EQ(cell.UndoAction(), xnutInsert);
+  EXPECT_EQ(Groups(), 0);
+}
+
+}  // namespace
+}  // namespace lumen::edit_testing
+
+namespace lumen::edit_testing {
+namespace {
+
+// The caret shows only while the control has the focus.
+TEST_F(Typing, TheCaretIsDrawnWhileFocused) {
+  CaretTo(kPlain, 4);
+  QApplication::processEvents();
+  auto caretInk = [&] {
+    const QImage img = ed.viewport()->grab().toImage();
+    TXNEditXNData& d = Data();
+    const int x = d.CaretX - d.GetHOffs(), y = d.CaretY - d.GetVOffs() + d.CaretHeight / 2;
+    return img.pixelColor(x, y).lightness();
+  };
+  ASSERT_TRUE(ed.hasFocus());
+  EXPECT_LT(caretInk(), 100);
+  QLineEdit other;
+  other.show();
+  other.setFocus();
+  QApplication::processEvents();
+  ASSERT_FALSE(ed.hasFocus());
+  EXPECT_GT(caretInk(), 200);
+}
+
+TEST_F(Typing, ShiftDeleteCutsTheSelection) {
+  Data().SetSelectionBounds(kPlain, 3, kPlain, 8);
+  Key(Qt::Key_Delete, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), "plain");
+  EXPECT_EQ(Para(kPlain), "A  paragraph of text.");
+  Key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Para(kPlain), "A plain paragraph of text.");
+}
+
+}  // namespace
+}  // namespace lumen::edit_testing
