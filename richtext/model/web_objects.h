@@ -57,25 +57,30 @@ Canvas& XnPictureSurface(TCustomXNData* XNData);
 // a sheet).
 CanvasImage XnItemImageFromDB(TCustomXNData* XNData, int Id);
 
+// A kind's stored line: the keys it writes, in order, and how each is read
+// back (web_objects.cc holds the layouts).
+struct XnLineLayout;
+
 // Shared steps of the kinds' item lines.
 class TXnWebObject : public TXnDBCustomField {
  public:
   using TXnDBCustomField::TXnDBCustomField;
-  void SaveXNF(std::string& Stream, TCustomXNData* XNData, std::string_view Text) override;
+  // The "h" element of the kind's line layout: the common keys when the
+  // kind has them, the style "0", then the kind's keys.
+  void PackItem(TCustomXNData* XNData, std::string_view Text, std::string& Tag) override;
+  // Reads the keys of the kind's line layout back and makes the picture.
+  bool ReadXNF(const XnfElement& Source, TCustomXNData* XNData, std::string& Text) override;
   // A copy of a web object of the same kind takes every stored value of it
   // (through its line, so nothing the line keeps is missed) and its
   // picture.
   void Assign(const TCustomXNItemInfo& Source) override;
 
  protected:
-  // The tag builder in encoding mode; with Common the common keys and the
-  // refreshed packed string first.
-  void BeginLine(TXnTagUtils& tu, bool Common);
-  // Reading: with Common the packed string (already set) and common keys.
-  void FinishRead(const XnfElement& s, TXnTagUtils& tu, bool Common);
   // Copies style, language and events when given.
   void CopyStyle(const TXnFieldStyle* AFieldStyle, const TXnFieldLang* AFieldLang,
                  const TXnFieldHtmlEvents* AFieldEvents);
+  // The layout of the kind's line.
+  virtual XnLineLayout LineLayout() const = 0;
   // The picture for the current values, as the constructor and the reader
   // make it.
   virtual void MakePicture(TCustomXNData* XNData) = 0;
@@ -88,11 +93,10 @@ bool XnOwnBoolValue(const TXnDBCustomField& Item, TXNItemBoolProperty Prop, bool
  public:                                                                                       \
   explicit Class(TCustomXNData* XNData);                                                       \
   TXNItemClass ItemClass() const override { return &XnItemClassOf<Class>; }                   \
-  void PackItem(TCustomXNData* XNData, std::string_view Text, std::string& Tag) override;      \
-  bool ReadXNF(const XnfElement& Source, TCustomXNData* XNData, std::string& Text) override;   \
   void SaveToHTMLString(int& CssId, std::string& Html) override;                               \
                                                                                                \
  protected:                                                                                    \
+  XnLineLayout LineLayout() const override;                                             \
   void MakePicture(TCustomXNData* XNData) override;                                            \
                                                                                                \
  public:
@@ -146,13 +150,12 @@ class TXNDBFieldTextarea : public TXnDBFormField {
 class TXnDBFieldCheck : public TXnDBFormField {
  public:
   using TXnDBFormField::TXnDBFormField;
-  void PackItem(TCustomXNData* XNData, std::string_view Text, std::string& Tag) override;
-  bool ReadXNF(const XnfElement& Source, TCustomXNData* XNData, std::string& Text) override;
   void SaveToHTMLString(int& CssId, std::string& Html) override;
   bool FFieldDisable = false;
   bool FFieldChecked = false;
 
  protected:
+  XnLineLayout LineLayout() const override;
   void MakePicture(TCustomXNData* XNData) override;
 };
 
@@ -340,9 +343,19 @@ class TXnContainerInfo : public TXnWebObject {
 // Made by the loader at the start of a document loaded in table view; never
 // stored.
 class TXnTableViewer : public TXnWebObject {
-  LUMEN_WEB_OBJECT_COMMON(TXnTableViewer)
+ public:
+  explicit TXnTableViewer(TCustomXNData* XNData);
+  TXNItemClass ItemClass() const override { return &XnItemClassOf<TXnTableViewer>; }
   bool GetBoolValue(TXNItemBoolProperty Prop) const override;
+  // Writes nothing; reading makes the picture only.
+  void PackItem(TCustomXNData* XNData, std::string_view Text, std::string& Tag) override;
+  bool ReadXNF(const XnfElement& Source, TCustomXNData* XNData, std::string& Text) override;
   void SaveXNF(std::string& Stream, TCustomXNData* XNData, std::string_view Text) override;
+  void SaveToHTMLString(int& CssId, std::string& Html) override;
+
+ protected:
+  XnLineLayout LineLayout() const override;
+  void MakePicture(TCustomXNData* XNData) override;
 };
 
 // --- Dynamic blocks --------------------------------------------------------------------
