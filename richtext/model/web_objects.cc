@@ -78,11 +78,16 @@ std::string RestrictPlaceholder(const TCustomXNItemInfo& item) {
   return "<#restr" + XnHtmlEscape(item.FFieldName) + "=" + code + ">";
 }
 
-// Style, direction, language and events when any applies; the CSS id.
-bool HasItemAttributes(const TCustomXNItemInfo& item, TXnTagUtils& tu, int* css) {
+// Direction, language and events, then style; the CSS table id, 0 for
+// none.
+int ItemAttributes(const TCustomXNItemInfo& item, TXnTagUtils& tu) {
   ItemLangEventsToTagAttribute(item, tu);
-  const int id = StyleToTagAttribute(item.FFieldStyle, tu);
-  if (css) *css = id;
+  return std::max(StyleToTagAttribute(item.FFieldStyle, tu), 0);
+}
+
+// Whether ItemAttributes gave any attribute.
+bool HasItemAttributes(const TCustomXNItemInfo& item, TXnTagUtils& tu) {
+  ItemAttributes(item, tu);
   return tu.GetPrepTagAttrCount() > 0;
 }
 
@@ -338,12 +343,15 @@ void TXnWebObject::CopyStyle(const TXnFieldStyle* AFieldStyle, const TXnFieldLan
   if (AFieldEvents) FFieldEvents.AssignFromSource(AFieldEvents);
 }
 
-bool TXnDBFormField::GetBoolValue(TXNItemBoolProperty Prop) const {
-  bool answer = false;
-  return XnOwnBoolValue(*this, Prop, answer) ? answer : TXnWebObject::GetBoolValue(Prop);
+void TXnWebObject::SetFormValues(std::string_view AFieldName, std::string_view AFieldValue,
+                                 const TXnFieldStyle* AFieldStyle, const TXnFieldLang* AFieldLang,
+                                 const TXnFieldHtmlEvents* AFieldEvents) {
+  FFieldName = AFieldName;
+  FFieldValue = AFieldValue;
+  CopyStyle(AFieldStyle, AFieldLang, AFieldEvents);
 }
 
-bool TXnDBBlockObject::GetBoolValue(TXNItemBoolProperty Prop) const {
+bool TXnWebObject::OwnBoolValue(TXNItemBoolProperty Prop) const {
   bool answer = false;
   return XnOwnBoolValue(*this, Prop, answer) ? answer : TXnWebObject::GetBoolValue(Prop);
 }
@@ -398,9 +406,7 @@ std::unique_ptr<TXNDBFieldText> TXNDBFieldText::CreateEx(
     const TXnFieldStyle* AFieldStyle, const TXnFieldLang* AFieldLang, const TXnFieldHtmlEvents* AFieldEvents,
     int AFieldSize, int AFieldMaxSize, bool AFieldReadOnly, bool AFieldDisable, bool AFieldPassword) {
   auto item = std::make_unique<TXNDBFieldText>(XNData);
-  item->FFieldName = AFieldName;
-  item->FFieldValue = AFieldValue;
-  item->CopyStyle(AFieldStyle, AFieldLang, AFieldEvents);
+  item->SetFormValues(AFieldName, AFieldValue, AFieldStyle, AFieldLang, AFieldEvents);
   item->FFieldSize = AFieldSize < 1 ? 24 : AFieldSize;
   item->FFieldMaxSize = AFieldMaxSize < 1 ? 0 : AFieldMaxSize;
   item->FFieldReadOnly = AFieldReadOnly;
@@ -458,9 +464,7 @@ std::unique_ptr<TXNDBFieldTextarea> TXNDBFieldTextarea::CreateEx(
     const TXnFieldStyle* AFieldStyle, const TXnFieldLang* AFieldLang, const TXnFieldHtmlEvents* AFieldEvents,
     int AFieldColumn, int AFieldRow, bool AFieldReadOnly, bool AFieldDisable, TXNTextAreaWrap AFieldWrap) {
   auto item = std::make_unique<TXNDBFieldTextarea>(XNData);
-  item->FFieldName = AFieldName;
-  item->FFieldValue = AFieldValue;
-  item->CopyStyle(AFieldStyle, AFieldLang, AFieldEvents);
+  item->SetFormValues(AFieldName, AFieldValue, AFieldStyle, AFieldLang, AFieldEvents);
   item->FFieldColumn = AFieldColumn < 1 ? 24 : AFieldColumn;
   item->FFieldRow = AFieldRow < 1 ? 3 : AFieldRow;
   item->FFieldReadOnly = AFieldReadOnly;
@@ -517,48 +521,41 @@ TXNDBFieldRadio::TXNDBFieldRadio(TCustomXNData* XNData) : TXnDBFieldCheck(XNData
   FStyleNo = kXnStyleFieldRadio;
 }
 
-namespace {
-CanvasImage CheckPicture(int style, bool disabled, bool checked) {
-  CtrlSettings box;
-  box.enabled = !disabled;
-  box.checked = checked;
-  return style == kXnStyleFieldRadio ? CtrlImage::DrawRadioButton(box) : CtrlImage::DrawCheckBox(box);
-}
-
 template <typename T>
-std::unique_ptr<T> MakeCheck(TCustomXNData* XNData, std::string_view AFieldName, std::string_view AFieldValue,
-                             const TXnFieldStyle* AFieldStyle, const TXnFieldLang* AFieldLang,
-                             const TXnFieldHtmlEvents* AFieldEvents, bool AFieldDisable, bool AFieldChecked) {
+std::unique_ptr<T> TXnDBFieldCheck::Make(TCustomXNData* XNData, std::string_view AFieldName,
+                                         std::string_view AFieldValue, const TXnFieldStyle* AFieldStyle,
+                                         const TXnFieldLang* AFieldLang, const TXnFieldHtmlEvents* AFieldEvents,
+                                         bool AFieldDisable, bool AFieldChecked) {
   auto item = std::make_unique<T>(XNData);
-  item->FFieldName = AFieldName;
-  item->FFieldValue = AFieldValue;
-  if (AFieldStyle) item->FFieldStyle.AssignFromSource(AFieldStyle);
-  if (AFieldLang) item->FFieldLang.AssignFromSource(AFieldLang);
-  if (AFieldEvents) item->FFieldEvents.AssignFromSource(AFieldEvents);
+  item->SetFormValues(AFieldName, AFieldValue, AFieldStyle, AFieldLang, AFieldEvents);
   item->FFieldDisable = AFieldDisable;
   item->FFieldChecked = AFieldChecked;
-  item->Image = CheckPicture(item->FStyleNo, AFieldDisable, AFieldChecked);
+  item->MakePicture(XNData);
   return item;
 }
-}  // namespace
 
 std::unique_ptr<TXnDBFieldCheckBox> TXnDBFieldCheckBox::CreateEx(
     TCustomXNData* XNData, std::string_view AFieldName, std::string_view AFieldValue,
     const TXnFieldStyle* AFieldStyle, const TXnFieldLang* AFieldLang, const TXnFieldHtmlEvents* AFieldEvents,
     bool AFieldDisable, bool AFieldChecked) {
-  return MakeCheck<TXnDBFieldCheckBox>(XNData, AFieldName, AFieldValue, AFieldStyle, AFieldLang, AFieldEvents,
-                                       AFieldDisable, AFieldChecked);
+  return Make<TXnDBFieldCheckBox>(XNData, AFieldName, AFieldValue, AFieldStyle, AFieldLang, AFieldEvents,
+                                  AFieldDisable, AFieldChecked);
 }
 
 std::unique_ptr<TXNDBFieldRadio> TXNDBFieldRadio::CreateEx(
     TCustomXNData* XNData, std::string_view AFieldName, std::string_view AFieldValue,
     const TXnFieldStyle* AFieldStyle, const TXnFieldLang* AFieldLang, const TXnFieldHtmlEvents* AFieldEvents,
     bool AFieldDisable, bool AFieldChecked) {
-  return MakeCheck<TXNDBFieldRadio>(XNData, AFieldName, AFieldValue, AFieldStyle, AFieldLang, AFieldEvents,
-                                    AFieldDisable, AFieldChecked);
+  return Make<TXNDBFieldRadio>(XNData, AFieldName, AFieldValue, AFieldStyle, AFieldLang, AFieldEvents,
+                               AFieldDisable, AFieldChecked);
 }
 
-void TXnDBFieldCheck::MakePicture(TCustomXNData*) { Image = CheckPicture(FStyleNo, FFieldDisable, FFieldChecked); }
+void TXnDBFieldCheck::MakePicture(TCustomXNData*) {
+  CtrlSettings box;
+  box.enabled = !FFieldDisable;
+  box.checked = FFieldChecked;
+  Image = FStyleNo == kXnStyleFieldRadio ? CtrlImage::DrawRadioButton(box) : CtrlImage::DrawCheckBox(box);
+}
 
 XnLineLayout TXnDBFieldCheck::LineLayout() const {
   static constexpr XnLineKey kKeys[] = {
@@ -591,9 +588,7 @@ std::unique_ptr<TXNDBFieldList> TXNDBFieldList::CreateEx(
     const TXnFieldStyle* AFieldStyle, const TXnFieldLang* AFieldLang, const TXnFieldHtmlEvents* AFieldEvents,
     bool AFieldDisable, const TXnFieldList* AFieldList, bool AFAllowMultiple, int AFLineCount) {
   auto item = std::make_unique<TXNDBFieldList>(XNData);
-  item->FFieldName = AFieldName;
-  item->FFieldValue = AFieldValue;
-  item->CopyStyle(AFieldStyle, AFieldLang, AFieldEvents);
+  item->SetFormValues(AFieldName, AFieldValue, AFieldStyle, AFieldLang, AFieldEvents);
   if (AFieldList) item->FFieldList.AssignFromSource(AFieldList);
   item->FFieldDisable = AFieldDisable;
   item->FAllowMultiple = AFAllowMultiple;
@@ -642,9 +637,7 @@ std::unique_ptr<TXNDBFieldMenu> TXNDBFieldMenu::CreateEx(
     const TXnFieldStyle* AFieldStyle, const TXnFieldLang* AFieldLang, const TXnFieldHtmlEvents* AFieldEvents,
     bool AFieldDisable, const TXnFieldList* AFieldList) {
   auto item = std::make_unique<TXNDBFieldMenu>(XNData);
-  item->FFieldName = AFieldName;
-  item->FFieldValue = AFieldValue;
-  item->CopyStyle(AFieldStyle, AFieldLang, AFieldEvents);
+  item->SetFormValues(AFieldName, AFieldValue, AFieldStyle, AFieldLang, AFieldEvents);
   if (AFieldList) item->FFieldList.AssignFromSource(AFieldList);
   item->FFieldDisable = AFieldDisable;
   item->MakePicture(XNData);
@@ -694,9 +687,7 @@ std::unique_ptr<TXNDBFieldImage> TXNDBFieldImage::CreateEx(
     bool AFieldDisable, int AFieldImageId, std::string_view AFieldAlt, int AFieldWidth, int AFieldHeight,
     int AFieldVSpace, int AFieldHSpace, int AFieldMapId, int AFieldBorder, TXNVAlign AVAlign) {
   auto item = std::make_unique<TXNDBFieldImage>(XNData);
-  item->FFieldName = AFieldName;
-  item->FFieldValue = AFieldValue;
-  item->CopyStyle(AFieldStyle, AFieldLang, AFieldEvents);
+  item->SetFormValues(AFieldName, AFieldValue, AFieldStyle, AFieldLang, AFieldEvents);
   item->FFieldDisable = AFieldDisable;
   item->FFieldImageId = AFieldImageId;
   item->FFieldAlt = AFieldAlt;
@@ -766,9 +757,7 @@ std::unique_ptr<TXNDBFieldFile> TXNDBFieldFile::CreateEx(
     const TXnFieldStyle* AFieldStyle, const TXnFieldLang* AFieldLang, const TXnFieldHtmlEvents* AFieldEvents,
     bool AFieldDisable, int AFieldSize, int AFieldMaxSize) {
   auto item = std::make_unique<TXNDBFieldFile>(XNData);
-  item->FFieldName = AFieldName;
-  item->FFieldValue = AFieldValue;
-  item->CopyStyle(AFieldStyle, AFieldLang, AFieldEvents);
+  item->SetFormValues(AFieldName, AFieldValue, AFieldStyle, AFieldLang, AFieldEvents);
   item->FFieldDisable = AFieldDisable;
   item->FFieldSize = AFieldSize;
   item->FFieldMaxSize = AFieldMaxSize;
@@ -819,9 +808,7 @@ std::unique_ptr<TXNDBFieldButton> TXNDBFieldButton::CreateEx(
     const TXnFieldStyle* AFieldStyle, const TXnFieldLang* AFieldLang, const TXnFieldHtmlEvents* AFieldEvents,
     bool AFieldDisable, TXNFieldButtonPurpose APurposeButton) {
   auto item = std::make_unique<TXNDBFieldButton>(XNData);
-  item->FFieldName = AFieldName;
-  item->FFieldValue = AFieldValue;
-  item->CopyStyle(AFieldStyle, AFieldLang, AFieldEvents);
+  item->SetFormValues(AFieldName, AFieldValue, AFieldStyle, AFieldLang, AFieldEvents);
   item->FFieldDisable = AFieldDisable;
   item->FPurposeButton = APurposeButton;
   item->MakePicture(XNData);
@@ -896,11 +883,6 @@ std::unique_ptr<TXnDBImageInfo> TXnDBImageInfo::CreateEx(
 
 void TXnDBImageInfo::MakePicture(TCustomXNData* XNData) { Image = XnItemImageFromDB(XNData, FDBid); }
 
-bool TXnDBImageInfo::GetBoolValue(TXNItemBoolProperty Prop) const {
-  bool answer = false;
-  return XnOwnBoolValue(*this, Prop, answer) ? answer : TXnWebObject::GetBoolValue(Prop);
-}
-
 void TXnDBImageInfo::Pack(TXnTagUtils& tu) {
   PackCommon(tu, false);
   if (FHtmlLink && FHtmlLink->FLinkId != 0) PackLinkWindow(tu, FHtmlLink->FLinkPageOutParams);
@@ -944,9 +926,7 @@ void TXnDBImageInfo::SaveToHTMLString(int& CssId, std::string& Html) {
   GetHTMLImageAlign(FVAlign, tu, unused);
   if (FMapId > 0) tu.AddPrepAttr("usemap=#map" + Num(FMapId));
   if (FSwapImageId > 0) tu.AddPrepAttr("<#swap=" + Num(FSwapImageId) + ">");
-  ItemLangEventsToTagAttribute(*this, tu);
-  StyleToTagAttribute(FFieldStyle, tu);
-  CssId = FFieldStyle.FStyleTabId > 0 ? FFieldStyle.FStyleTabId : 0;
+  CssId = ItemAttributes(*this, tu);
   Html = tu.SetTagData("img", "", false);
 }
 
@@ -963,10 +943,8 @@ std::unique_ptr<TXNShockwaveFlashInfo> TXNShockwaveFlashInfo::CreateEx(
     int AHSpace, TXNFlashQuality AQuality, TXNFlashScale AScale, TXNVAlign AVAlign, TColor ABgColor,
     std::string_view AVersion, const TXnFieldList* AFieldList) {
   auto item = std::make_unique<TXNShockwaveFlashInfo>(XNData);
-  item->FFieldName = AFieldName;
-  item->FFieldValue = AFieldValue;
+  item->SetFormValues(AFieldName, AFieldValue, AFieldStyle, AFieldLang, AFieldEvents);
   item->FAnchor = AAnchor;
-  item->CopyStyle(AFieldStyle, AFieldLang, AFieldEvents);
   item->SetHeight(AHeight);
   item->SetWidth(AWidth);
   item->FObjectId = AObjectId;
@@ -986,11 +964,6 @@ std::unique_ptr<TXNShockwaveFlashInfo> TXNShockwaveFlashInfo::CreateEx(
 
 void TXNShockwaveFlashInfo::MakePicture(TCustomXNData* XNData) {
   Image = CtrlImage::DrawShockwaveFlash(XnPictureSurface(XNData), FWidth, FHeight, FHSpace, FVSpace);
-}
-
-bool TXNShockwaveFlashInfo::GetBoolValue(TXNItemBoolProperty Prop) const {
-  bool answer = false;
-  return XnOwnBoolValue(*this, Prop, answer) ? answer : TXnWebObject::GetBoolValue(Prop);
 }
 
 XnLineLayout TXNShockwaveFlashInfo::LineLayout() const {
@@ -1029,8 +1002,7 @@ void TXNShockwaveFlashInfo::SaveToHTMLString(int& CssId, std::string& Html) {
   tu.PrepInteger(FVSpace, "vspace", 0);
   std::string unused;
   GetHTMLImageAlign(FFlashVAlign, tu, unused);
-  CssId = StyleToTagAttribute(FFieldStyle, tu);
-  ItemLangEventsToTagAttribute(*this, tu);
+  CssId = FormFieldAttributes(*this, tu);
 
   auto param = [](std::string_view name, std::string_view value) {
     TXnTagUtils p = HtmlTags();
@@ -1122,7 +1094,7 @@ XnLineLayout TXnHtmlCharacterInfo::LineLayout() const {
 void TXnHtmlCharacterInfo::SaveToHTMLString(int& CssId, std::string& Html) {
   TXnTagUtils tu = HtmlTags();
   CssId = 0;
-  if (!HasItemAttributes(*this, tu, nullptr)) {
+  if (!HasItemAttributes(*this, tu)) {
     Html = FHtmlCharacter;
     return;
   }
@@ -1214,11 +1186,6 @@ void TXnContainerInfo::SaveToHTMLString(int& CssId, std::string& Html) {
 TXnTableViewer::TXnTableViewer(TCustomXNData* XNData) : TXnWebObject(XNData) { FStyleNo = kXnStyleTableViewer; }
 
 void TXnTableViewer::MakePicture(TCustomXNData*) { Image = CtrlImage::DrawTableViewer(); }
-
-bool TXnTableViewer::GetBoolValue(TXNItemBoolProperty Prop) const {
-  bool answer = false;
-  return XnOwnBoolValue(*this, Prop, answer) ? answer : TXnWebObject::GetBoolValue(Prop);
-}
 
 // Never stored: its own PackItem and ReadXNF take no keys.
 XnLineLayout TXnTableViewer::LineLayout() const { return {XnCommonKeys::kNone, {}}; }
@@ -1409,7 +1376,7 @@ void TXnCounterItemInfo::SaveToHTMLString(int& CssId, std::string& Html) {
   CssId = 0;
   const std::string placeholder = "<#counter=" + Num(FCounterType) + ">";
   TXnTagUtils tu = HtmlTags();
-  Html = HasItemAttributes(*this, tu, nullptr) ? tu.SetTagData("span", placeholder, true) : placeholder;
+  Html = HasItemAttributes(*this, tu) ? tu.SetTagData("span", placeholder, true) : placeholder;
 }
 
 // --- Logout ----------------------------------------------------------------------------
@@ -1454,12 +1421,10 @@ XnLineLayout TXnLogOut::LineLayout() const {
 
 void TXnLogOut::SaveToHTMLString(int& CssId, std::string& Html) {
   static const char kLogout[] = "<#serverpath>/logout?uid=<#uid>";
-  CssId = FFieldStyle.FStyleTabId > 0 ? FFieldStyle.FStyleTabId : 0;
   const std::string text = XnHtmlEscape(FLogoutText);
   if (FLogoutImg <= 0) {
     TXnTagUtils a = HtmlTags();
-    ItemLangEventsToTagAttribute(*this, a);
-    StyleToTagAttribute(FFieldStyle, a);
+    CssId = ItemAttributes(*this, a);
     a.AddPrepAttr("href", kLogout);
     Html = a.SetTagData("a", text, true);
     return;
@@ -1474,8 +1439,7 @@ void TXnLogOut::SaveToHTMLString(int& CssId, std::string& Html) {
   img.PrepString(text, "alt");
   img.PrepString(text, "title");
   if (FLogoutImgSwap > 0) img.AddPrepAttr("<#swap=" + Num(FLogoutImgSwap) + ">");
-  ItemLangEventsToTagAttribute(*this, img);
-  StyleToTagAttribute(FFieldStyle, img);
+  CssId = ItemAttributes(*this, img);
   TXnTagUtils a = HtmlTags();
   a.AddPrepAttr("href", kLogout);
   Html = a.SetTagData("a", img.SetTagData("img", "", false), true);
@@ -1515,10 +1479,8 @@ XnLineLayout TXnCurrentUser::LineLayout() const {
 }
 
 void TXnCurrentUser::SaveToHTMLString(int& CssId, std::string& Html) {
-  CssId = FFieldStyle.FStyleTabId > 0 ? FFieldStyle.FStyleTabId : 0;
   TXnTagUtils a = HtmlTags();
-  ItemLangEventsToTagAttribute(*this, a);
-  StyleToTagAttribute(FFieldStyle, a);
+  CssId = ItemAttributes(*this, a);
   a.AddPrepAttr("href", "<#serverpath>/page?id=<#culinkid>");
   // lumgate takes the four fields after the template from the right; in the
   // guest name a ';' may only close a character reference.

@@ -79,6 +79,11 @@ class TXnWebObject : public TXnDBCustomField {
   // Copies style, language and events when given.
   void CopyStyle(const TXnFieldStyle* AFieldStyle, const TXnFieldLang* AFieldLang,
                  const TXnFieldHtmlEvents* AFieldEvents);
+  // Name and value, then CopyStyle: what the fields' CreateEx take first.
+  void SetFormValues(std::string_view AFieldName, std::string_view AFieldValue, const TXnFieldStyle* AFieldStyle,
+                     const TXnFieldLang* AFieldLang, const TXnFieldHtmlEvents* AFieldEvents);
+  // The "own" capabilities (XnOwnBoolValue), else the base's answer.
+  bool OwnBoolValue(TXNItemBoolProperty Prop) const;
   // The layout of the kind's line.
   virtual XnLineLayout LineLayout() const = 0;
   // The picture for the current values, as the constructor and the reader
@@ -109,7 +114,7 @@ enum TXNFieldButtonPurpose : uint8_t { xnfbpNone = 0, xnfbpSubmit, xnfbpReset };
 class TXnDBFormField : public TXnWebObject {
  public:
   using TXnWebObject::TXnWebObject;
-  bool GetBoolValue(TXNItemBoolProperty Prop) const override;
+  bool GetBoolValue(TXNItemBoolProperty Prop) const override { return OwnBoolValue(Prop); }
 };
 
 class TXNDBFieldHidden : public TXnDBFormField {
@@ -155,6 +160,11 @@ class TXnDBFieldCheck : public TXnDBFormField {
   bool FFieldChecked = false;
 
  protected:
+  // The CreateEx of both kinds.
+  template <typename T>
+  static std::unique_ptr<T> Make(TCustomXNData* XNData, std::string_view AFieldName, std::string_view AFieldValue,
+                                 const TXnFieldStyle* AFieldStyle, const TXnFieldLang* AFieldLang,
+                                 const TXnFieldHtmlEvents* AFieldEvents, bool AFieldDisable, bool AFieldChecked);
   XnLineLayout LineLayout() const override;
   void MakePicture(TCustomXNData* XNData) override;
 };
@@ -262,7 +272,7 @@ class TXnDBImageInfo : public TXnWebObject {
       std::string_view AHint, int AVSpace, int AHSpace, int AMapId, int ASwapImageId, int ALinkId,
       TXNHyperLinkType ALinkType, std::string_view ALinkAnchor, std::string_view AAnchor,
       TXNHyperLinkTarget ALinkTarget, TXNVAlign AVAlign);
-  bool GetBoolValue(TXNItemBoolProperty Prop) const override;
+  bool GetBoolValue(TXNItemBoolProperty Prop) const override { return OwnBoolValue(Prop); }
   // The picture's link window settings follow the common keys, which hold
   // no restriction or query keys for a picture.
   void Pack(TXnTagUtils& TagUtils) override;
@@ -288,7 +298,7 @@ class TXNShockwaveFlashInfo : public TXnWebObject {
       int AObjectId, bool ALoop, bool AAutoPlay, int AVSpace, int AHSpace, TXNFlashQuality AQuality,
       TXNFlashScale AScale, TXNVAlign AVAlign, TColor ABgColor, std::string_view AVersion,
       const TXnFieldList* AFieldList);
-  bool GetBoolValue(TXNItemBoolProperty Prop) const override;
+  bool GetBoolValue(TXNItemBoolProperty Prop) const override { return OwnBoolValue(Prop); }
   void SetHeight(int Value) { FHeight = Value < 2 ? 2 : Value; }
   void SetWidth(int Value) { FWidth = Value < 2 ? 2 : Value; }
 
@@ -346,7 +356,7 @@ class TXnTableViewer : public TXnWebObject {
  public:
   explicit TXnTableViewer(TCustomXNData* XNData);
   TXNItemClass ItemClass() const override { return &XnItemClassOf<TXnTableViewer>; }
-  bool GetBoolValue(TXNItemBoolProperty Prop) const override;
+  bool GetBoolValue(TXNItemBoolProperty Prop) const override { return OwnBoolValue(Prop); }
   // Writes nothing; reading makes the picture only.
   void PackItem(TCustomXNData* XNData, std::string_view Text, std::string& Tag) override;
   bool ReadXNF(const XnfElement& Source, TCustomXNData* XNData, std::string& Text) override;
@@ -374,7 +384,7 @@ enum TXnCurrentUserFormat : uint8_t {
 class TXnDBBlockObject : public TXnWebObject {
  public:
   using TXnWebObject::TXnWebObject;
-  bool GetBoolValue(TXNItemBoolProperty Prop) const override;
+  bool GetBoolValue(TXNItemBoolProperty Prop) const override { return OwnBoolValue(Prop); }
 };
 
 class TXNDBObjectSearchInfo : public TXnDBBlockObject {
