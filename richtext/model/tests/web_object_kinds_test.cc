@@ -9,12 +9,15 @@
 #include <gtest/gtest.h>
 
 #include "document_fixture.h"
+#include "web_object_fixture.h"
 #include "richtext/model/web_objects.h"
 
 namespace lumen {
 namespace {
 
 using document_testing::Doc;
+using web_object_testing::HtmlOf;
+using web_object_testing::LineOf;
 
 struct KindCase {
   const char* name;
@@ -231,19 +234,6 @@ std::vector<KindCase> Cases() {
        "<h 52=\"0\" 65=\"4\" 0=\"-1126\"></h>",
        "<#now=0>"},
   };
-}
-
-std::string LineOf(TCustomXNItemInfo& item, TCustomXNData* data) {
-  std::string line;
-  item.PackItem(data, "", line);
-  return line;
-}
-
-std::string HtmlOf(TCustomXNItemInfo& item) {
-  int css = 0;
-  std::string html;
-  item.SaveToHTMLString(css, html);
-  return html;
 }
 
 TEST(WebObjectKindsTest, ConstructWriteReadExport) {

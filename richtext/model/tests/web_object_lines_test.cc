@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "document_fixture.h"
+#include "web_object_fixture.h"
 #include "richtext/model/item_registry.h"
 #include "richtext/model/web_objects.h"
 #include "richtext/model/xnf_format.h"
@@ -20,6 +21,8 @@ namespace lumen {
 namespace {
 
 using document_testing::Doc;
+using web_object_testing::HtmlOf;
+using web_object_testing::LineOf;
 
 struct LineCase {
   const char* name;
@@ -290,20 +293,6 @@ std::vector<LineCase> Cases() {
        "<#date=0>",
        -1},
   };
-}
-
-std::string LineOf(TCustomXNItemInfo& item, TCustomXNData* data, std::string_view text) {
-  std::string line;
-  item.PackItem(data, text, line);
-  return line;
-}
-
-std::string HtmlOf(TCustomXNItemInfo& item, int* css_out = nullptr) {
-  int css = -1;
-  std::string html;
-  item.SaveToHTMLString(css, html);
-  if (css_out) *css_out = css;
-  return html;
 }
 
 TEST(WebObjectLinesTest, EveryKeySetWritesReadsAndWritesTheSameLine) {
