@@ -3,12 +3,31 @@
 // What a web object writes: its stored line and its HTML, each taken on
 // its own.
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
 #include "richtext/model/item_info.h"
 
 namespace lumen::web_object_testing {
+
+struct Option {
+  const char* label;
+  const char* value;
+  bool selected;
+};
+
+// A list or menu's options, in order.
+inline TXnFieldList OptionList(std::initializer_list<Option> Options) {
+  TXnFieldList list;
+  for (const Option& option : Options) {
+    TXnFieldListItem& item = list.FFieldListItems.Add();
+    item.ItemLabel = option.label;
+    item.ItemValue = option.value;
+    item.IsSelection = option.selected;
+  }
+  return list;
+}
 
 // The item's "h" element for Text (the item's text in a document).
 inline std::string LineOf(TCustomXNItemInfo& item, TCustomXNData* data, std::string_view text = "") {

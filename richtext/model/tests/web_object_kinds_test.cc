@@ -18,6 +18,7 @@ namespace {
 using document_testing::Doc;
 using web_object_testing::HtmlOf;
 using web_object_testing::LineOf;
+using web_object_testing::OptionList;
 
 struct KindCase {
   const char* name;
@@ -43,22 +44,10 @@ TXnFieldHtmlEvents Click(const char* script) {
   return events;
 }
 
-TXnFieldList Options() {
-  TXnFieldList list;
-  TXnFieldListItem& a = list.FFieldListItems.Add();
-  a.ItemLabel = "Apples";
-  a.ItemValue = "a";
-  TXnFieldListItem& b = list.FFieldListItems.Add();
-  b.ItemLabel = "Pears & co";
-  b.ItemValue = "p";
-  b.IsSelection = true;
-  return list;
-}
-
 std::vector<KindCase> Cases() {
   static const TXnFieldStyle styled = Styled();
   static const TXnFieldHtmlEvents click = Click("go()");
-  static const TXnFieldList options = Options();
+  static const TXnFieldList options = OptionList({{"Apples", "a", false}, {"Pears & co", "p", true}});
   TXnFieldStyle required;
   required.FRequired = true;
   required.FRestrictFieldName = "mail";

@@ -23,6 +23,7 @@ namespace {
 using document_testing::Doc;
 using web_object_testing::HtmlOf;
 using web_object_testing::LineOf;
+using web_object_testing::OptionList;
 
 struct LineCase {
   const char* name;
@@ -35,18 +36,6 @@ struct LineCase {
   // HTML shows (these lines carry no events).
   const char* read_html = nullptr;
 };
-
-TXnFieldList TwoOptions() {
-  TXnFieldList list;
-  TXnFieldListItem& a = list.FFieldListItems.Add();
-  a.ItemLabel = "One";
-  a.ItemValue = "1";
-  TXnFieldListItem& b = list.FFieldListItems.Add();
-  b.ItemLabel = "Two";
-  b.ItemValue = "2";
-  b.IsSelection = true;
-  return list;
-}
 
 TXnHtmlLink PageLink() {
   TXnHtmlLink link;
@@ -90,7 +79,7 @@ void SetCommonValues(TXnDBCustomField& item, size_t row) {
 }
 
 std::vector<LineCase> Cases() {
-  static const TXnFieldList options = TwoOptions();
+  static const TXnFieldList options = OptionList({{"One", "1", false}, {"Two", "2", true}});
   static const TXnHtmlLink link = PageLink();
   // The common keys as the form fields and most blocks write them.
   const std::string kHead =
