@@ -101,7 +101,7 @@ bool XnOwnBoolValue(const TXnDBCustomField& Item, TXNItemBoolProperty Prop, bool
   void SaveToHTMLString(int& CssId, std::string& Html) override;                               \
                                                                                                \
  protected:                                                                                    \
-  XnLineLayout LineLayout() const override;                                             \
+  XnLineLayout LineLayout() const override;                                                    \
   void MakePicture(TCustomXNData* XNData) override;                                            \
                                                                                                \
  public:
@@ -353,19 +353,12 @@ class TXnContainerInfo : public TXnWebObject {
 // Made by the loader at the start of a document loaded in table view; never
 // stored.
 class TXnTableViewer : public TXnWebObject {
- public:
-  explicit TXnTableViewer(TCustomXNData* XNData);
-  TXNItemClass ItemClass() const override { return &XnItemClassOf<TXnTableViewer>; }
+  LUMEN_WEB_OBJECT_COMMON(TXnTableViewer)
   bool GetBoolValue(TXNItemBoolProperty Prop) const override { return OwnBoolValue(Prop); }
   // Writes nothing; reading makes the picture only.
   void PackItem(TCustomXNData* XNData, std::string_view Text, std::string& Tag) override;
   bool ReadXNF(const XnfElement& Source, TCustomXNData* XNData, std::string& Text) override;
   void SaveXNF(std::string& Stream, TCustomXNData* XNData, std::string_view Text) override;
-  void SaveToHTMLString(int& CssId, std::string& Html) override;
-
- protected:
-  XnLineLayout LineLayout() const override;
-  void MakePicture(TCustomXNData* XNData) override;
 };
 
 // --- Dynamic blocks --------------------------------------------------------------------
