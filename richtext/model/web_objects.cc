@@ -966,6 +966,8 @@ void TXNShockwaveFlashInfo::MakePicture(TCustomXNData* XNData) {
   Image = CtrlImage::DrawShockwaveFlash(XnPictureSurface(XNData), FWidth, FHeight, FHSpace, FVSpace);
 }
 
+// The movie's name and value are kept under "15" and "16" so that they
+// survive a save.
 XnLineLayout TXNShockwaveFlashInfo::LineLayout() const {
   static constexpr XnLineKey kKeys[] = {
       Anchor("1"),
@@ -1328,6 +1330,7 @@ std::unique_ptr<TXnAnnonceInfo> TXnAnnonceInfo::CreateEx(TCustomXNData* XNData, 
 
 void TXnAnnonceInfo::MakePicture(TCustomXNData*) { Image = CtrlImage::DrawAnnonce(); }
 
+// Class, id, title and events written with the line are read back too.
 XnLineLayout TXnAnnonceInfo::LineLayout() const {
   static constexpr XnLineKey kKeys[] = {
       Anchor("3"),
