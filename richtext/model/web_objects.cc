@@ -1,6 +1,8 @@
 #include "richtext/model/web_objects.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <span>
 
 #include "foundation/hex_runtime.h"
 #include "foundation/tag_utils.h"
@@ -76,11 +78,16 @@ std::string RestrictPlaceholder(const TCustomXNItemInfo& item) {
   return "<#restr" + XnHtmlEscape(item.FFieldName) + "=" + code + ">";
 }
 
-// Style, direction, language and events when any applies; the CSS id.
-bool HasItemAttributes(const TCustomXNItemInfo& item, TXnTagUtils& tu, int* css) {
+// Direction, language and events, then style; the CSS table id, 0 for
+// none.
+int ItemAttributes(const TCustomXNItemInfo& item, TXnTagUtils& tu) {
   ItemLangEventsToTagAttribute(item, tu);
-  const int id = StyleToTagAttribute(item.FFieldStyle, tu);
-  if (css) *css = id;
+  return std::max(StyleToTagAttribute(item.FFieldStyle, tu), 0);
+}
+
+// Whether ItemAttributes gave any attribute.
+bool HasItemAttributes(const TCustomXNItemInfo& item, TXnTagUtils& tu) {
+  ItemAttributes(item, tu);
   return tu.GetPrepTagAttrCount() > 0;
 }
 
@@ -109,6 +116,127 @@ void ReadLinkKeys(const XnfElement& s, std::unique_ptr<TXnHtmlLink>& link, int f
 }
 
 std::string Num(int value) { return std::to_string(value); }
+
+}  // namespace
+
+// --- Stored lines ----------------------------------------------------------------------
+
+// Whether a kind's line starts with the common keys and the refreshed packed
+// string, and whether the reader takes them back.
+enum class XnCommonKeys : uint8_t { kNone, kWrittenAndRead, kRead };
+
+// One key of a kind's line: how its value is written and read back. Null
+// functions stand for the line flags "s" and "b", which the item writes and
+// reads itself.
+struct XnLineKey {
+  using Write = void (*)(const TXnWebObject& Item, TXnTagUtils& tu, const XnLineKey& Key);
+  using Read = void (*)(TXnWebObject& Item, const XnfElement& s, const XnLineKey& Key);
+  const char* key;
+  int fallback;  // left out when writing, taken when absent
+  Write write;
+  Read read;
+};
+
+// A kind's line: its keys in the order they are written after the style
+// "0", and whether the item's text goes along as the element's data.
+struct XnLineLayout {
+  XnCommonKeys common;
+  std::span<const XnLineKey> keys;  // a static table
+  bool keeps_text = false;
+};
+
+namespace {
+
+template <typename M>
+struct MemberTraits;
+template <typename C, typename F>
+struct MemberTraits<F C::*> {
+  using Class = C;
+  using Field = F;
+};
+
+// The field M of a web object whose kind declares it.
+template <auto M>
+auto& MemberOf(TXnWebObject& item) {
+  return static_cast<typename MemberTraits<decltype(M)>::Class&>(item).*M;
+}
+template <auto M>
+const auto& MemberOf(const TXnWebObject& item) {
+  return static_cast<const typename MemberTraits<decltype(M)>::Class&>(item).*M;
+}
+
+template <auto M>
+constexpr XnLineKey Str(const char* key) {
+  return {key, 0,
+          [](const TXnWebObject& o, TXnTagUtils& tu, const XnLineKey& k) { tu.PrepString(MemberOf<M>(o), k.key); },
+          [](TXnWebObject& o, const XnfElement& s, const XnLineKey& k) { MemberOf<M>(o) = s.String(k.key); }};
+}
+
+template <auto M>
+constexpr XnLineKey Bool(const char* key) {
+  return {key, 0,
+          [](const TXnWebObject& o, TXnTagUtils& tu, const XnLineKey& k) {
+            tu.PrepBoolean(MemberOf<M>(o), k.key, "1");
+          },
+          [](TXnWebObject& o, const XnfElement& s, const XnLineKey& k) { MemberOf<M>(o) = s.Boolean(k.key); }};
+}
+
+template <auto M>
+void WriteInt(const TXnWebObject& o, TXnTagUtils& tu, const XnLineKey& k) {
+  tu.PrepInteger(static_cast<int>(MemberOf<M>(o)), k.key, k.fallback);
+}
+
+template <auto M>
+constexpr XnLineKey Int(const char* key, int fallback = 0) {
+  return {key, fallback, WriteInt<M>, [](TXnWebObject& o, const XnfElement& s, const XnLineKey& k) {
+            MemberOf<M>(o) = s.Integer(k.key, k.fallback);
+          }};
+}
+
+// Read through the kind's setter, which keeps the value in its range.
+template <auto M, auto Set>
+constexpr XnLineKey IntVia(const char* key) {
+  return {key, 0, WriteInt<M>, [](TXnWebObject& o, const XnfElement& s, const XnLineKey& k) {
+            using Class = typename MemberTraits<decltype(M)>::Class;
+            (static_cast<Class&>(o).*Set)(s.Integer(k.key, k.fallback));
+          }};
+}
+
+// Anything past Last reads as the first member.
+template <auto M, auto Last>
+constexpr XnLineKey Enum(const char* key) {
+  return {key, 0, WriteInt<M>, [](TXnWebObject& o, const XnfElement& s, const XnLineKey& k) {
+            using E = typename MemberTraits<decltype(M)>::Field;
+            MemberOf<M>(o) = EnumOr<E>(s.Integer(k.key, k.fallback), Last, E{});
+          }};
+}
+
+// Anything outside Low..High reads as the nearer end.
+template <auto M, int Low, int High>
+constexpr XnLineKey Clamped(const char* key) {
+  return {key, 0, WriteInt<M>, [](TXnWebObject& o, const XnfElement& s, const XnLineKey& k) {
+            using E = typename MemberTraits<decltype(M)>::Field;
+            MemberOf<M>(o) = static_cast<E>(std::clamp(s.Integer(k.key, k.fallback), Low, High));
+          }};
+}
+
+// The five link keys from `first` on.
+template <auto M>
+constexpr XnLineKey Link(const char* first) {
+  return {first, 0,
+          [](const TXnWebObject& o, TXnTagUtils& tu, const XnLineKey& k) {
+            PrepLinkKeys(tu, MemberOf<M>(o).get(), std::atoi(k.key));
+          },
+          [](TXnWebObject& o, const XnfElement& s, const XnLineKey& k) {
+            ReadLinkKeys(s, MemberOf<M>(o), std::atoi(k.key));
+          }};
+}
+
+constexpr XnLineKey Anchor(const char* key) { return Str<&TCustomXNItemInfo::FAnchor>(key); }
+constexpr XnLineKey Name(const char* key) { return Str<&TCustomXNItemInfo::FFieldName>(key); }
+constexpr XnLineKey Value(const char* key) { return Str<&TCustomXNItemInfo::FFieldValue>(key); }
+constexpr XnLineKey Packed(const char* key) { return Str<&TCustomXNItemInfo::FPackedString>(key); }
+constexpr XnLineKey LineFlags() { return {"s", 0, nullptr, nullptr}; }
 
 }  // namespace
 
@@ -141,10 +269,51 @@ bool XnOwnBoolValue(const TXnDBCustomField& Item, TXNItemBoolProperty Prop, bool
 
 // --- TXnWebObject ---------------------------------------------------------------------
 
-void TXnWebObject::SaveXNF(std::string& Stream, TCustomXNData* XNData, std::string_view Text) {
-  std::string tag;
-  PackItem(XNData, Text, tag);
-  if (!tag.empty()) XNFWriteLine(Stream, tag);
+void TXnWebObject::PackItem(TCustomXNData*, std::string_view Text, std::string& Tag) {
+  const XnLineLayout layout = LineLayout();
+  TXnTagUtils tu;
+  if (layout.common == XnCommonKeys::kWrittenAndRead) {
+    BeginItemLine(tu);
+  } else {
+    SetTguToFields(&tu);
+    tu.SetHttpCode(xnhedEncode);
+    tu.ClearPrepTagAttr();
+  }
+  tu.PrepInteger(FStyleNo, "0", 0);
+  for (const XnLineKey& key : layout.keys) {
+    if (key.write) {
+      key.write(*this, tu, key);
+    } else {
+      PrepLineFlags(tu);
+    }
+  }
+  Tag = EndItemLine(tu, "h", layout.keeps_text && !Text.empty() ? XNEncodeString(Text) : std::string());
+}
+
+bool TXnWebObject::ReadXNF(const XnfElement& s, TCustomXNData* XNData, std::string& Text) {
+  const XnLineLayout layout = LineLayout();
+  TXnTagUtils tu;
+  BeginReadItem(tu);
+  for (const XnLineKey& key : layout.keys) {
+    if (key.read) {
+      key.read(*this, s, key);
+    } else {
+      SetSameAsPrev(s.Boolean("s"));
+      SetBR(s.Boolean("b"));
+    }
+  }
+  if (layout.common != XnCommonKeys::kNone) {
+    GetPackedFromItem();
+    UnPack(s, tu);
+  }
+  SetTguToFields(nullptr);
+  MakePicture(XNData);
+  if (layout.keeps_text) {
+    Text = XNDecodeString(s.Data());
+  } else {
+    Text.clear();
+  }
+  return true;
 }
 
 void TXnWebObject::Assign(const TCustomXNItemInfo& Source) {
@@ -167,24 +336,6 @@ void TXnWebObject::Assign(const TCustomXNItemInfo& Source) {
   Image = source->Image;
 }
 
-void TXnWebObject::BeginLine(TXnTagUtils& tu, bool Common) {
-  if (Common) {
-    BeginItemLine(tu);
-    return;
-  }
-  SetTguToFields(&tu);
-  tu.SetHttpCode(xnhedEncode);
-  tu.ClearPrepTagAttr();
-}
-
-void TXnWebObject::FinishRead(const XnfElement& s, TXnTagUtils& tu, bool Common) {
-  if (Common) {
-    GetPackedFromItem();
-    UnPack(s, tu);
-  }
-  SetTguToFields(nullptr);
-}
-
 void TXnWebObject::CopyStyle(const TXnFieldStyle* AFieldStyle, const TXnFieldLang* AFieldLang,
                              const TXnFieldHtmlEvents* AFieldEvents) {
   if (AFieldStyle) FFieldStyle.AssignFromSource(AFieldStyle);
@@ -192,12 +343,15 @@ void TXnWebObject::CopyStyle(const TXnFieldStyle* AFieldStyle, const TXnFieldLan
   if (AFieldEvents) FFieldEvents.AssignFromSource(AFieldEvents);
 }
 
-bool TXnDBFormField::GetBoolValue(TXNItemBoolProperty Prop) const {
-  bool answer = false;
-  return XnOwnBoolValue(*this, Prop, answer) ? answer : TXnWebObject::GetBoolValue(Prop);
+void TXnWebObject::SetFormValues(std::string_view AFieldName, std::string_view AFieldValue,
+                                 const TXnFieldStyle* AFieldStyle, const TXnFieldLang* AFieldLang,
+                                 const TXnFieldHtmlEvents* AFieldEvents) {
+  FFieldName = AFieldName;
+  FFieldValue = AFieldValue;
+  CopyStyle(AFieldStyle, AFieldLang, AFieldEvents);
 }
 
-bool TXnDBBlockObject::GetBoolValue(TXNItemBoolProperty Prop) const {
+bool TXnWebObject::OwnBoolValue(TXNItemBoolProperty Prop) const {
   bool answer = false;
   return XnOwnBoolValue(*this, Prop, answer) ? answer : TXnWebObject::GetBoolValue(Prop);
 }
@@ -219,31 +373,9 @@ std::unique_ptr<TXNDBFieldHidden> TXNDBFieldHidden::CreateEx(TCustomXNData* XNDa
 
 void TXNDBFieldHidden::MakePicture(TCustomXNData*) { Image = CtrlImage::DrawHidden(); }
 
-void TXNDBFieldHidden::PackItem(TCustomXNData*, std::string_view, std::string& Tag) {
-  TXnTagUtils tu;
-  BeginLine(tu, true);
-  tu.PrepInteger(FStyleNo, "0", 0);
-  tu.PrepString(FAnchor, "1");
-  tu.PrepString(FFieldName, "2");
-  tu.PrepString(FFieldValue, "3");
-  tu.PrepString(FPackedString, "4");
-  PrepLineFlags(tu);
-  Tag = EndItemLine(tu, "h", "");
-}
-
-bool TXNDBFieldHidden::ReadXNF(const XnfElement& s, TCustomXNData* XNData, std::string& Text) {
-  TXnTagUtils tu;
-  BeginReadItem(tu);
-  FAnchor = s.String("1");
-  FFieldName = s.String("2");
-  FFieldValue = s.String("3");
-  SetPackedString(s.String("4"));
-  SetSameAsPrev(s.Boolean("s"));
-  SetBR(s.Boolean("b"));
-  FinishRead(s, tu, true);
-  MakePicture(XNData);
-  Text.clear();
-  return true;
+XnLineLayout TXNDBFieldHidden::LineLayout() const {
+  static constexpr XnLineKey kKeys[] = {Anchor("1"), Name("2"), Value("3"), Packed("4"), LineFlags()};
+  return {XnCommonKeys::kWrittenAndRead, kKeys};
 }
 
 void TXNDBFieldHidden::SaveToHTMLString(int& CssId, std::string& Html) {
@@ -274,9 +406,7 @@ std::unique_ptr<TXNDBFieldText> TXNDBFieldText::CreateEx(
     const TXnFieldStyle* AFieldStyle, const TXnFieldLang* AFieldLang, const TXnFieldHtmlEvents* AFieldEvents,
     int AFieldSize, int AFieldMaxSize, bool AFieldReadOnly, bool AFieldDisable, bool AFieldPassword) {
   auto item = std::make_unique<TXNDBFieldText>(XNData);
-  item->FFieldName = AFieldName;
-  item->FFieldValue = AFieldValue;
-  item->CopyStyle(AFieldStyle, AFieldLang, AFieldEvents);
+  item->SetFormValues(AFieldName, AFieldValue, AFieldStyle, AFieldLang, AFieldEvents);
   item->FFieldSize = AFieldSize < 1 ? 24 : AFieldSize;
   item->FFieldMaxSize = AFieldMaxSize < 1 ? 0 : AFieldMaxSize;
   item->FFieldReadOnly = AFieldReadOnly;
@@ -295,41 +425,18 @@ void TXNDBFieldText::MakePicture(TCustomXNData* XNData) {
   Image = CtrlImage::DrawEdit(XnPictureSurface(XNData), edit);
 }
 
-void TXNDBFieldText::PackItem(TCustomXNData*, std::string_view Text, std::string& Tag) {
-  TXnTagUtils tu;
-  BeginLine(tu, true);
-  tu.PrepInteger(FStyleNo, "0", 0);
-  tu.PrepString(FAnchor, "1");
-  tu.PrepString(FFieldName, "2");
-  tu.PrepString(FFieldValue, "3");
-  tu.PrepBoolean(FFieldDisable, "4", "1");
-  tu.PrepInteger(FFieldMaxSize, "5", 0);
-  tu.PrepBoolean(FFieldPassword, "6", "1");
-  tu.PrepBoolean(FFieldReadOnly, "7", "1");
-  tu.PrepInteger(FFieldSize, "8", 0);
-  tu.PrepString(FPackedString, "9");
-  PrepLineFlags(tu);
-  Tag = EndItemLine(tu, "h", Text.empty() ? std::string() : XNEncodeString(Text));
-}
-
-bool TXNDBFieldText::ReadXNF(const XnfElement& s, TCustomXNData* XNData, std::string& Text) {
-  TXnTagUtils tu;
-  BeginReadItem(tu);
-  FAnchor = s.String("1");
-  FFieldName = s.String("2");
-  FFieldValue = s.String("3");
-  FFieldDisable = s.Boolean("4");
-  FFieldMaxSize = s.Integer("5", 0);
-  FFieldPassword = s.Boolean("6");
-  FFieldReadOnly = s.Boolean("7");
-  FFieldSize = s.Integer("8", 0);
-  SetPackedString(s.String("9"));
-  SetSameAsPrev(s.Boolean("s"));
-  SetBR(s.Boolean("b"));
-  FinishRead(s, tu, true);
-  MakePicture(XNData);
-  Text = XNDecodeString(s.Data());
-  return true;
+XnLineLayout TXNDBFieldText::LineLayout() const {
+  static constexpr XnLineKey kKeys[] = {
+      Anchor("1"), Name("2"), Value("3"),
+      Bool<&TXNDBFieldText::FFieldDisable>("4"),
+      Int<&TXNDBFieldText::FFieldMaxSize>("5"),
+      Bool<&TXNDBFieldText::FFieldPassword>("6"),
+      Bool<&TXNDBFieldText::FFieldReadOnly>("7"),
+      Int<&TXNDBFieldText::FFieldSize>("8"),
+      Packed("9"),
+      LineFlags(),
+  };
+  return {.common = XnCommonKeys::kWrittenAndRead, .keys = kKeys, .keeps_text = true};
 }
 
 void TXNDBFieldText::SaveToHTMLString(int& CssId, std::string& Html) {
@@ -357,9 +464,7 @@ std::unique_ptr<TXNDBFieldTextarea> TXNDBFieldTextarea::CreateEx(
     const TXnFieldStyle* AFieldStyle, const TXnFieldLang* AFieldLang, const TXnFieldHtmlEvents* AFieldEvents,
     int AFieldColumn, int AFieldRow, bool AFieldReadOnly, bool AFieldDisable, TXNTextAreaWrap AFieldWrap) {
   auto item = std::make_unique<TXNDBFieldTextarea>(XNData);
-  item->FFieldName = AFieldName;
-  item->FFieldValue = AFieldValue;
-  item->CopyStyle(AFieldStyle, AFieldLang, AFieldEvents);
+  item->SetFormValues(AFieldName, AFieldValue, AFieldStyle, AFieldLang, AFieldEvents);
   item->FFieldColumn = AFieldColumn < 1 ? 24 : AFieldColumn;
   item->FFieldRow = AFieldRow < 1 ? 3 : AFieldRow;
   item->FFieldReadOnly = AFieldReadOnly;
@@ -378,41 +483,18 @@ void TXNDBFieldTextarea::MakePicture(TCustomXNData* XNData) {
   Image = CtrlImage::DrawMemo(XnPictureSurface(XNData), memo);
 }
 
-void TXNDBFieldTextarea::PackItem(TCustomXNData*, std::string_view, std::string& Tag) {
-  TXnTagUtils tu;
-  BeginLine(tu, true);
-  tu.PrepInteger(FStyleNo, "0", 0);
-  tu.PrepString(FAnchor, "1");
-  tu.PrepString(FFieldName, "2");
-  tu.PrepString(FFieldValue, "3");
-  tu.PrepInteger(FFieldColumn, "4", 0);
-  tu.PrepBoolean(FFieldDisable, "5", "1");
-  tu.PrepBoolean(FFieldReadOnly, "6", "1");
-  tu.PrepInteger(FFieldRow, "7", 0);
-  tu.PrepInteger(FFieldWrap, "8", 0);
-  tu.PrepString(FPackedString, "9");
-  PrepLineFlags(tu);
-  Tag = EndItemLine(tu, "h", "");
-}
-
-bool TXNDBFieldTextarea::ReadXNF(const XnfElement& s, TCustomXNData* XNData, std::string& Text) {
-  TXnTagUtils tu;
-  BeginReadItem(tu);
-  FAnchor = s.String("1");
-  FFieldName = s.String("2");
-  FFieldValue = s.String("3");
-  FFieldColumn = s.Integer("4", 0);
-  FFieldDisable = s.Boolean("5");
-  FFieldReadOnly = s.Boolean("6");
-  FFieldRow = s.Integer("7", 0);
-  FFieldWrap = EnumOr<TXNTextAreaWrap>(s.Integer("8", 0), xntawPhysical, xntawDefault);
-  SetPackedString(s.String("9"));
-  SetSameAsPrev(s.Boolean("s"));
-  SetBR(s.Boolean("b"));
-  FinishRead(s, tu, true);
-  MakePicture(XNData);
-  Text.clear();
-  return true;
+XnLineLayout TXNDBFieldTextarea::LineLayout() const {
+  static constexpr XnLineKey kKeys[] = {
+      Anchor("1"), Name("2"), Value("3"),
+      Int<&TXNDBFieldTextarea::FFieldColumn>("4"),
+      Bool<&TXNDBFieldTextarea::FFieldDisable>("5"),
+      Bool<&TXNDBFieldTextarea::FFieldReadOnly>("6"),
+      Int<&TXNDBFieldTextarea::FFieldRow>("7"),
+      Enum<&TXNDBFieldTextarea::FFieldWrap, xntawPhysical>("8"),
+      Packed("9"),
+      LineFlags(),
+  };
+  return {XnCommonKeys::kWrittenAndRead, kKeys};
 }
 
 void TXNDBFieldTextarea::SaveToHTMLString(int& CssId, std::string& Html) {
@@ -439,78 +521,51 @@ TXNDBFieldRadio::TXNDBFieldRadio(TCustomXNData* XNData) : TXnDBFieldCheck(XNData
   FStyleNo = kXnStyleFieldRadio;
 }
 
-namespace {
-CanvasImage CheckPicture(int style, bool disabled, bool checked) {
-  CtrlSettings box;
-  box.enabled = !disabled;
-  box.checked = checked;
-  return style == kXnStyleFieldRadio ? CtrlImage::DrawRadioButton(box) : CtrlImage::DrawCheckBox(box);
-}
-
 template <typename T>
-std::unique_ptr<T> MakeCheck(TCustomXNData* XNData, std::string_view AFieldName, std::string_view AFieldValue,
-                             const TXnFieldStyle* AFieldStyle, const TXnFieldLang* AFieldLang,
-                             const TXnFieldHtmlEvents* AFieldEvents, bool AFieldDisable, bool AFieldChecked) {
+std::unique_ptr<T> TXnDBFieldCheck::Make(TCustomXNData* XNData, std::string_view AFieldName,
+                                         std::string_view AFieldValue, const TXnFieldStyle* AFieldStyle,
+                                         const TXnFieldLang* AFieldLang, const TXnFieldHtmlEvents* AFieldEvents,
+                                         bool AFieldDisable, bool AFieldChecked) {
   auto item = std::make_unique<T>(XNData);
-  item->FFieldName = AFieldName;
-  item->FFieldValue = AFieldValue;
-  if (AFieldStyle) item->FFieldStyle.AssignFromSource(AFieldStyle);
-  if (AFieldLang) item->FFieldLang.AssignFromSource(AFieldLang);
-  if (AFieldEvents) item->FFieldEvents.AssignFromSource(AFieldEvents);
+  item->SetFormValues(AFieldName, AFieldValue, AFieldStyle, AFieldLang, AFieldEvents);
   item->FFieldDisable = AFieldDisable;
   item->FFieldChecked = AFieldChecked;
-  item->Image = CheckPicture(item->FStyleNo, AFieldDisable, AFieldChecked);
+  item->MakePicture(XNData);
   return item;
 }
-}  // namespace
 
 std::unique_ptr<TXnDBFieldCheckBox> TXnDBFieldCheckBox::CreateEx(
     TCustomXNData* XNData, std::string_view AFieldName, std::string_view AFieldValue,
     const TXnFieldStyle* AFieldStyle, const TXnFieldLang* AFieldLang, const TXnFieldHtmlEvents* AFieldEvents,
     bool AFieldDisable, bool AFieldChecked) {
-  return MakeCheck<TXnDBFieldCheckBox>(XNData, AFieldName, AFieldValue, AFieldStyle, AFieldLang, AFieldEvents,
-                                       AFieldDisable, AFieldChecked);
+  return Make<TXnDBFieldCheckBox>(XNData, AFieldName, AFieldValue, AFieldStyle, AFieldLang, AFieldEvents,
+                                  AFieldDisable, AFieldChecked);
 }
 
 std::unique_ptr<TXNDBFieldRadio> TXNDBFieldRadio::CreateEx(
     TCustomXNData* XNData, std::string_view AFieldName, std::string_view AFieldValue,
     const TXnFieldStyle* AFieldStyle, const TXnFieldLang* AFieldLang, const TXnFieldHtmlEvents* AFieldEvents,
     bool AFieldDisable, bool AFieldChecked) {
-  return MakeCheck<TXNDBFieldRadio>(XNData, AFieldName, AFieldValue, AFieldStyle, AFieldLang, AFieldEvents,
-                                    AFieldDisable, AFieldChecked);
+  return Make<TXNDBFieldRadio>(XNData, AFieldName, AFieldValue, AFieldStyle, AFieldLang, AFieldEvents,
+                               AFieldDisable, AFieldChecked);
 }
 
-void TXnDBFieldCheck::MakePicture(TCustomXNData*) { Image = CheckPicture(FStyleNo, FFieldDisable, FFieldChecked); }
-
-void TXnDBFieldCheck::PackItem(TCustomXNData*, std::string_view, std::string& Tag) {
-  TXnTagUtils tu;
-  BeginLine(tu, true);
-  tu.PrepInteger(FStyleNo, "0", 0);
-  tu.PrepString(FAnchor, "1");
-  tu.PrepString(FFieldName, "2");
-  tu.PrepString(FFieldValue, "3");
-  tu.PrepBoolean(FFieldChecked, "4", "1");
-  tu.PrepBoolean(FFieldDisable, "5", "1");
-  tu.PrepString(FPackedString, "6");
-  PrepLineFlags(tu);
-  Tag = EndItemLine(tu, "h", "");
+void TXnDBFieldCheck::MakePicture(TCustomXNData*) {
+  CtrlSettings box;
+  box.enabled = !FFieldDisable;
+  box.checked = FFieldChecked;
+  Image = FStyleNo == kXnStyleFieldRadio ? CtrlImage::DrawRadioButton(box) : CtrlImage::DrawCheckBox(box);
 }
 
-bool TXnDBFieldCheck::ReadXNF(const XnfElement& s, TCustomXNData* XNData, std::string& Text) {
-  TXnTagUtils tu;
-  BeginReadItem(tu);
-  FAnchor = s.String("1");
-  FFieldName = s.String("2");
-  FFieldValue = s.String("3");
-  FFieldChecked = s.Boolean("4");
-  FFieldDisable = s.Boolean("5");
-  SetPackedString(s.String("6"));
-  SetSameAsPrev(s.Boolean("s"));
-  SetBR(s.Boolean("b"));
-  FinishRead(s, tu, true);
-  MakePicture(XNData);
-  Text.clear();
-  return true;
+XnLineLayout TXnDBFieldCheck::LineLayout() const {
+  static constexpr XnLineKey kKeys[] = {
+      Anchor("1"), Name("2"), Value("3"),
+      Bool<&TXnDBFieldCheck::FFieldChecked>("4"),
+      Bool<&TXnDBFieldCheck::FFieldDisable>("5"),
+      Packed("6"),
+      LineFlags(),
+  };
+  return {XnCommonKeys::kWrittenAndRead, kKeys};
 }
 
 void TXnDBFieldCheck::SaveToHTMLString(int& CssId, std::string& Html) {
@@ -533,9 +588,7 @@ std::unique_ptr<TXNDBFieldList> TXNDBFieldList::CreateEx(
     const TXnFieldStyle* AFieldStyle, const TXnFieldLang* AFieldLang, const TXnFieldHtmlEvents* AFieldEvents,
     bool AFieldDisable, const TXnFieldList* AFieldList, bool AFAllowMultiple, int AFLineCount) {
   auto item = std::make_unique<TXNDBFieldList>(XNData);
-  item->FFieldName = AFieldName;
-  item->FFieldValue = AFieldValue;
-  item->CopyStyle(AFieldStyle, AFieldLang, AFieldEvents);
+  item->SetFormValues(AFieldName, AFieldValue, AFieldStyle, AFieldLang, AFieldEvents);
   if (AFieldList) item->FFieldList.AssignFromSource(AFieldList);
   item->FFieldDisable = AFieldDisable;
   item->FAllowMultiple = AFAllowMultiple;
@@ -551,39 +604,17 @@ void TXNDBFieldList::MakePicture(TCustomXNData* XNData) {
   FListWidth = Image.Width();
 }
 
-void TXNDBFieldList::PackItem(TCustomXNData*, std::string_view, std::string& Tag) {
-  TXnTagUtils tu;
-  BeginLine(tu, true);
-  tu.PrepInteger(FStyleNo, "0", 0);
-  tu.PrepString(FAnchor, "1");
-  tu.PrepString(FFieldName, "2");
-  tu.PrepString(FFieldValue, "3");
-  tu.PrepBoolean(FAllowMultiple, "4", "1");
-  tu.PrepBoolean(FFieldDisable, "5", "1");
-  tu.PrepInteger(FLineCount, "6", 0);
-  tu.PrepInteger(FListWidth, "7", 0);
-  tu.PrepString(FPackedString, "8");
-  PrepLineFlags(tu);
-  Tag = EndItemLine(tu, "h", "");
-}
-
-bool TXNDBFieldList::ReadXNF(const XnfElement& s, TCustomXNData* XNData, std::string& Text) {
-  TXnTagUtils tu;
-  BeginReadItem(tu);
-  FAnchor = s.String("1");
-  FFieldName = s.String("2");
-  FFieldValue = s.String("3");
-  FAllowMultiple = s.Boolean("4");
-  FFieldDisable = s.Boolean("5");
-  SetLineCount(s.Integer("6", 0));
-  FListWidth = s.Integer("7", 0);
-  SetPackedString(s.String("8"));
-  SetSameAsPrev(s.Boolean("s"));
-  SetBR(s.Boolean("b"));
-  FinishRead(s, tu, true);
-  MakePicture(XNData);
-  Text.clear();
-  return true;
+XnLineLayout TXNDBFieldList::LineLayout() const {
+  static constexpr XnLineKey kKeys[] = {
+      Anchor("1"), Name("2"), Value("3"),
+      Bool<&TXNDBFieldList::FAllowMultiple>("4"),
+      Bool<&TXNDBFieldList::FFieldDisable>("5"),
+      IntVia<&TXNDBFieldList::FLineCount, &TXNDBFieldList::SetLineCount>("6"),
+      Int<&TXNDBFieldList::FListWidth>("7"),
+      Packed("8"),
+      LineFlags(),
+  };
+  return {XnCommonKeys::kWrittenAndRead, kKeys};
 }
 
 void TXNDBFieldList::SaveToHTMLString(int& CssId, std::string& Html) {
@@ -606,9 +637,7 @@ std::unique_ptr<TXNDBFieldMenu> TXNDBFieldMenu::CreateEx(
     const TXnFieldStyle* AFieldStyle, const TXnFieldLang* AFieldLang, const TXnFieldHtmlEvents* AFieldEvents,
     bool AFieldDisable, const TXnFieldList* AFieldList) {
   auto item = std::make_unique<TXNDBFieldMenu>(XNData);
-  item->FFieldName = AFieldName;
-  item->FFieldValue = AFieldValue;
-  item->CopyStyle(AFieldStyle, AFieldLang, AFieldEvents);
+  item->SetFormValues(AFieldName, AFieldValue, AFieldStyle, AFieldLang, AFieldEvents);
   if (AFieldList) item->FFieldList.AssignFromSource(AFieldList);
   item->FFieldDisable = AFieldDisable;
   item->MakePicture(XNData);
@@ -628,35 +657,15 @@ void TXNDBFieldMenu::SaveXNF(std::string& Stream, TCustomXNData* XNData, std::st
   TXnWebObject::SaveXNF(Stream, XNData, Text);
 }
 
-void TXNDBFieldMenu::PackItem(TCustomXNData*, std::string_view, std::string& Tag) {
-  TXnTagUtils tu;
-  BeginLine(tu, true);
-  tu.PrepInteger(FStyleNo, "0", 0);
-  tu.PrepString(FAnchor, "1");
-  tu.PrepString(FFieldName, "2");
-  tu.PrepString(FFieldValue, "3");
-  tu.PrepInteger(FComboWidth, "4", 0);
-  tu.PrepBoolean(FFieldDisable, "5", "1");
-  tu.PrepString(FPackedString, "6");
-  PrepLineFlags(tu);
-  Tag = EndItemLine(tu, "h", "");
-}
-
-bool TXNDBFieldMenu::ReadXNF(const XnfElement& s, TCustomXNData* XNData, std::string& Text) {
-  TXnTagUtils tu;
-  BeginReadItem(tu);
-  FAnchor = s.String("1");
-  FFieldName = s.String("2");
-  FFieldValue = s.String("3");
-  FComboWidth = s.Integer("4", 0);
-  FFieldDisable = s.Boolean("5");
-  SetPackedString(s.String("6"));
-  SetSameAsPrev(s.Boolean("s"));
-  SetBR(s.Boolean("b"));
-  FinishRead(s, tu, true);
-  MakePicture(XNData);
-  Text.clear();
-  return true;
+XnLineLayout TXNDBFieldMenu::LineLayout() const {
+  static constexpr XnLineKey kKeys[] = {
+      Anchor("1"), Name("2"), Value("3"),
+      Int<&TXNDBFieldMenu::FComboWidth>("4"),
+      Bool<&TXNDBFieldMenu::FFieldDisable>("5"),
+      Packed("6"),
+      LineFlags(),
+  };
+  return {XnCommonKeys::kWrittenAndRead, kKeys};
 }
 
 void TXNDBFieldMenu::SaveToHTMLString(int& CssId, std::string& Html) {
@@ -678,9 +687,7 @@ std::unique_ptr<TXNDBFieldImage> TXNDBFieldImage::CreateEx(
     bool AFieldDisable, int AFieldImageId, std::string_view AFieldAlt, int AFieldWidth, int AFieldHeight,
     int AFieldVSpace, int AFieldHSpace, int AFieldMapId, int AFieldBorder, TXNVAlign AVAlign) {
   auto item = std::make_unique<TXNDBFieldImage>(XNData);
-  item->FFieldName = AFieldName;
-  item->FFieldValue = AFieldValue;
-  item->CopyStyle(AFieldStyle, AFieldLang, AFieldEvents);
+  item->SetFormValues(AFieldName, AFieldValue, AFieldStyle, AFieldLang, AFieldEvents);
   item->FFieldDisable = AFieldDisable;
   item->FFieldImageId = AFieldImageId;
   item->FFieldAlt = AFieldAlt;
@@ -705,49 +712,22 @@ std::unique_ptr<TXNDBFieldImage> TXNDBFieldImage::CreateEx(
 
 void TXNDBFieldImage::MakePicture(TCustomXNData* XNData) { Image = XnItemImageFromDB(XNData, FFieldImageId); }
 
-void TXNDBFieldImage::PackItem(TCustomXNData*, std::string_view, std::string& Tag) {
-  TXnTagUtils tu;
-  BeginLine(tu, true);
-  tu.PrepInteger(FStyleNo, "0", 0);
-  tu.PrepString(FAnchor, "1");
-  tu.PrepString(FFieldName, "2");
-  tu.PrepString(FFieldValue, "3");
-  tu.PrepString(FFieldAlt, "4");
-  tu.PrepInteger(FFieldBorder, "5", 2);
-  tu.PrepBoolean(FFieldDisable, "6", "1");
-  tu.PrepInteger(FFieldImgHeight, "7", 0);
-  tu.PrepInteger(FFieldHSpace, "8", 0);
-  tu.PrepInteger(FFieldImageId, "9", 0);
-  tu.PrepInteger(FFieldMapId, "10", 0);
-  tu.PrepInteger(FFieldVSpace, "11", 0);
-  tu.PrepInteger(FFieldImgWidth, "12", 0);
-  tu.PrepString(FPackedString, "13");
-  PrepLineFlags(tu);
-  Tag = EndItemLine(tu, "h", "");
-}
-
-bool TXNDBFieldImage::ReadXNF(const XnfElement& s, TCustomXNData* XNData, std::string& Text) {
-  TXnTagUtils tu;
-  BeginReadItem(tu);
-  FAnchor = s.String("1");
-  FFieldName = s.String("2");
-  FFieldValue = s.String("3");
-  FFieldAlt = s.String("4");
-  FFieldBorder = s.Integer("5", 2);
-  FFieldDisable = s.Boolean("6");
-  FFieldImgHeight = s.Integer("7", 0);
-  FFieldHSpace = s.Integer("8", 0);
-  FFieldImageId = s.Integer("9", 0);
-  FFieldMapId = s.Integer("10", 0);
-  FFieldVSpace = s.Integer("11", 0);
-  FFieldImgWidth = s.Integer("12", 0);
-  SetPackedString(s.String("13"));
-  SetSameAsPrev(s.Boolean("s"));
-  SetBR(s.Boolean("b"));
-  FinishRead(s, tu, true);
-  MakePicture(XNData);
-  Text.clear();
-  return true;
+XnLineLayout TXNDBFieldImage::LineLayout() const {
+  static constexpr XnLineKey kKeys[] = {
+      Anchor("1"), Name("2"), Value("3"),
+      Str<&TXNDBFieldImage::FFieldAlt>("4"),
+      Int<&TXNDBFieldImage::FFieldBorder>("5", 2),
+      Bool<&TXNDBFieldImage::FFieldDisable>("6"),
+      Int<&TXNDBFieldImage::FFieldImgHeight>("7"),
+      Int<&TXNDBFieldImage::FFieldHSpace>("8"),
+      Int<&TXNDBFieldImage::FFieldImageId>("9"),
+      Int<&TXNDBFieldImage::FFieldMapId>("10"),
+      Int<&TXNDBFieldImage::FFieldVSpace>("11"),
+      Int<&TXNDBFieldImage::FFieldImgWidth>("12"),
+      Packed("13"),
+      LineFlags(),
+  };
+  return {XnCommonKeys::kWrittenAndRead, kKeys};
 }
 
 void TXNDBFieldImage::SaveToHTMLString(int& CssId, std::string& Html) {
@@ -777,9 +757,7 @@ std::unique_ptr<TXNDBFieldFile> TXNDBFieldFile::CreateEx(
     const TXnFieldStyle* AFieldStyle, const TXnFieldLang* AFieldLang, const TXnFieldHtmlEvents* AFieldEvents,
     bool AFieldDisable, int AFieldSize, int AFieldMaxSize) {
   auto item = std::make_unique<TXNDBFieldFile>(XNData);
-  item->FFieldName = AFieldName;
-  item->FFieldValue = AFieldValue;
-  item->CopyStyle(AFieldStyle, AFieldLang, AFieldEvents);
+  item->SetFormValues(AFieldName, AFieldValue, AFieldStyle, AFieldLang, AFieldEvents);
   item->FFieldDisable = AFieldDisable;
   item->FFieldSize = AFieldSize;
   item->FFieldMaxSize = AFieldMaxSize;
@@ -795,37 +773,16 @@ void TXNDBFieldFile::MakePicture(TCustomXNData* XNData) {
   Image = CtrlImage::DrawFile(XnPictureSurface(XNData), edit);
 }
 
-void TXNDBFieldFile::PackItem(TCustomXNData*, std::string_view, std::string& Tag) {
-  TXnTagUtils tu;
-  BeginLine(tu, true);
-  tu.PrepInteger(FStyleNo, "0", 0);
-  tu.PrepString(FAnchor, "1");
-  tu.PrepString(FFieldName, "2");
-  tu.PrepString(FFieldValue, "3");
-  tu.PrepBoolean(FFieldDisable, "4", "1");
-  tu.PrepInteger(FFieldMaxSize, "5", 0);
-  tu.PrepInteger(FFieldSize, "6", 0);
-  tu.PrepString(FPackedString, "7");
-  PrepLineFlags(tu);
-  Tag = EndItemLine(tu, "h", "");
-}
-
-bool TXNDBFieldFile::ReadXNF(const XnfElement& s, TCustomXNData* XNData, std::string& Text) {
-  TXnTagUtils tu;
-  BeginReadItem(tu);
-  FAnchor = s.String("1");
-  FFieldName = s.String("2");
-  FFieldValue = s.String("3");
-  FFieldDisable = s.Boolean("4");
-  FFieldMaxSize = s.Integer("5", 0);
-  FFieldSize = s.Integer("6", 0);
-  SetPackedString(s.String("7"));
-  SetSameAsPrev(s.Boolean("s"));
-  SetBR(s.Boolean("b"));
-  FinishRead(s, tu, true);
-  MakePicture(XNData);
-  Text.clear();
-  return true;
+XnLineLayout TXNDBFieldFile::LineLayout() const {
+  static constexpr XnLineKey kKeys[] = {
+      Anchor("1"), Name("2"), Value("3"),
+      Bool<&TXNDBFieldFile::FFieldDisable>("4"),
+      Int<&TXNDBFieldFile::FFieldMaxSize>("5"),
+      Int<&TXNDBFieldFile::FFieldSize>("6"),
+      Packed("7"),
+      LineFlags(),
+  };
+  return {XnCommonKeys::kWrittenAndRead, kKeys};
 }
 
 void TXNDBFieldFile::SaveToHTMLString(int& CssId, std::string& Html) {
@@ -851,9 +808,7 @@ std::unique_ptr<TXNDBFieldButton> TXNDBFieldButton::CreateEx(
     const TXnFieldStyle* AFieldStyle, const TXnFieldLang* AFieldLang, const TXnFieldHtmlEvents* AFieldEvents,
     bool AFieldDisable, TXNFieldButtonPurpose APurposeButton) {
   auto item = std::make_unique<TXNDBFieldButton>(XNData);
-  item->FFieldName = AFieldName;
-  item->FFieldValue = AFieldValue;
-  item->CopyStyle(AFieldStyle, AFieldLang, AFieldEvents);
+  item->SetFormValues(AFieldName, AFieldValue, AFieldStyle, AFieldLang, AFieldEvents);
   item->FFieldDisable = AFieldDisable;
   item->FPurposeButton = APurposeButton;
   item->MakePicture(XNData);
@@ -867,36 +822,16 @@ void TXNDBFieldButton::MakePicture(TCustomXNData* XNData) {
   Image = CtrlImage::DrawButton(XnPictureSurface(XNData), button);
 }
 
-void TXNDBFieldButton::PackItem(TCustomXNData*, std::string_view, std::string& Tag) {
-  TXnTagUtils tu;
-  BeginLine(tu, true);
-  tu.PrepInteger(FStyleNo, "0", 0);
-  tu.PrepString(FAnchor, "1");
-  tu.PrepString(FFieldName, "2");
-  tu.PrepString(FFieldValue, "3");
-  tu.PrepBoolean(FFieldDisable, "4", "1");
-  tu.PrepInteger(FPurposeButton, "5", 0);
-  tu.PrepString(FPackedString, "6");
-  PrepLineFlags(tu);
-  Tag = EndItemLine(tu, "h", "");
-}
-
-bool TXNDBFieldButton::ReadXNF(const XnfElement& s, TCustomXNData* XNData, std::string& Text) {
-  TXnTagUtils tu;
-  BeginReadItem(tu);
-  FAnchor = s.String("1");
-  FFieldName = s.String("2");
-  FFieldValue = s.String("3");
-  FFieldDisable = s.Boolean("4");
-  // Kept as stored: a purpose outside the three writes no type.
-  FPurposeButton = static_cast<TXNFieldButtonPurpose>(std::clamp(s.Integer("5", 0), 0, 255));
-  SetPackedString(s.String("6"));
-  SetSameAsPrev(s.Boolean("s"));
-  SetBR(s.Boolean("b"));
-  FinishRead(s, tu, true);
-  MakePicture(XNData);
-  Text.clear();
-  return true;
+XnLineLayout TXNDBFieldButton::LineLayout() const {
+  static constexpr XnLineKey kKeys[] = {
+      Anchor("1"), Name("2"), Value("3"),
+      Bool<&TXNDBFieldButton::FFieldDisable>("4"),
+      // Kept as stored: a purpose outside the three writes no type.
+      Clamped<&TXNDBFieldButton::FPurposeButton, 0, 255>("5"),
+      Packed("6"),
+      LineFlags(),
+  };
+  return {XnCommonKeys::kWrittenAndRead, kKeys};
 }
 
 void TXNDBFieldButton::SaveToHTMLString(int& CssId, std::string& Html) {
@@ -948,11 +883,6 @@ std::unique_ptr<TXnDBImageInfo> TXnDBImageInfo::CreateEx(
 
 void TXnDBImageInfo::MakePicture(TCustomXNData* XNData) { Image = XnItemImageFromDB(XNData, FDBid); }
 
-bool TXnDBImageInfo::GetBoolValue(TXNItemBoolProperty Prop) const {
-  bool answer = false;
-  return XnOwnBoolValue(*this, Prop, answer) ? answer : TXnWebObject::GetBoolValue(Prop);
-}
-
 void TXnDBImageInfo::Pack(TXnTagUtils& tu) {
   PackCommon(tu, false);
   if (FHtmlLink && FHtmlLink->FLinkId != 0) PackLinkWindow(tu, FHtmlLink->FLinkPageOutParams);
@@ -963,53 +893,24 @@ void TXnDBImageInfo::UnPack(const XnfElement& s, TXnTagUtils& tu) {
   if (FHtmlLink) UnPackLinkWindow(s, FHtmlLink->FLinkPageOutParams);
 }
 
-void TXnDBImageInfo::PackItem(TCustomXNData*, std::string_view, std::string& Tag) {
-  TXnTagUtils tu;
-  BeginLine(tu, true);
-  tu.PrepInteger(FStyleNo, "0", 0);
-  tu.PrepString(FAnchor, "1");
-  tu.PrepString(FFieldName, "2");
-  tu.PrepString(FFieldValue, "3");
-  tu.PrepString(FAlt, "4");
-  tu.PrepInteger(FDBid, "5", 0);
-  tu.PrepString(FHint, "6");
-  tu.PrepInteger(FHSpace, "7", 0);
-  PrepLinkKeys(tu, FHtmlLink.get(), 8);
-  tu.PrepInteger(FMapId, "13", 0);
-  tu.PrepInteger(FSwapImageId, "14", 0);
-  tu.PrepInteger(FVSpace, "15", 0);
-  tu.PrepString(FPackedString, "16");
-  tu.PrepInteger(FFieldWidth, "17", 0);
-  tu.PrepInteger(FFieldHeight, "18", 0);
-  tu.PrepInteger(FVAlign, "19", 0);
-  PrepLineFlags(tu);
-  Tag = EndItemLine(tu, "h", "");
-}
-
-bool TXnDBImageInfo::ReadXNF(const XnfElement& s, TCustomXNData* XNData, std::string& Text) {
-  TXnTagUtils tu;
-  BeginReadItem(tu);
-  FAnchor = s.String("1");
-  FFieldName = s.String("2");
-  FFieldValue = s.String("3");
-  FAlt = s.String("4");
-  FDBid = s.Integer("5", 0);
-  FHint = s.String("6");
-  FHSpace = s.Integer("7", 0);
-  ReadLinkKeys(s, FHtmlLink, 8);
-  FMapId = s.Integer("13", 0);
-  FSwapImageId = s.Integer("14", 0);
-  FVSpace = s.Integer("15", 0);
-  SetPackedString(s.String("16"));
-  FFieldWidth = s.Integer("17", 0);
-  FFieldHeight = s.Integer("18", 0);
-  FVAlign = EnumOr<TXNVAlign>(s.Integer("19", 0), xnvaRight, xnvaDefault);
-  SetSameAsPrev(s.Boolean("s"));
-  SetBR(s.Boolean("b"));
-  FinishRead(s, tu, true);
-  MakePicture(XNData);
-  Text.clear();
-  return true;
+XnLineLayout TXnDBImageInfo::LineLayout() const {
+  static constexpr XnLineKey kKeys[] = {
+      Anchor("1"), Name("2"), Value("3"),
+      Str<&TXnDBImageInfo::FAlt>("4"),
+      Int<&TXnDBImageInfo::FDBid>("5"),
+      Str<&TXnDBImageInfo::FHint>("6"),
+      Int<&TXnDBImageInfo::FHSpace>("7"),
+      Link<&TXnDBImageInfo::FHtmlLink>("8"),
+      Int<&TXnDBImageInfo::FMapId>("13"),
+      Int<&TXnDBImageInfo::FSwapImageId>("14"),
+      Int<&TXnDBImageInfo::FVSpace>("15"),
+      Packed("16"),
+      Int<&TXnDBImageInfo::FFieldWidth>("17"),
+      Int<&TXnDBImageInfo::FFieldHeight>("18"),
+      Enum<&TXnDBImageInfo::FVAlign, xnvaRight>("19"),
+      LineFlags(),
+  };
+  return {XnCommonKeys::kWrittenAndRead, kKeys};
 }
 
 void TXnDBImageInfo::SaveToHTMLString(int& CssId, std::string& Html) {
@@ -1025,9 +926,7 @@ void TXnDBImageInfo::SaveToHTMLString(int& CssId, std::string& Html) {
   GetHTMLImageAlign(FVAlign, tu, unused);
   if (FMapId > 0) tu.AddPrepAttr("usemap=#map" + Num(FMapId));
   if (FSwapImageId > 0) tu.AddPrepAttr("<#swap=" + Num(FSwapImageId) + ">");
-  ItemLangEventsToTagAttribute(*this, tu);
-  StyleToTagAttribute(FFieldStyle, tu);
-  CssId = FFieldStyle.FStyleTabId > 0 ? FFieldStyle.FStyleTabId : 0;
+  CssId = ItemAttributes(*this, tu);
   Html = tu.SetTagData("img", "", false);
 }
 
@@ -1044,10 +943,8 @@ std::unique_ptr<TXNShockwaveFlashInfo> TXNShockwaveFlashInfo::CreateEx(
     int AHSpace, TXNFlashQuality AQuality, TXNFlashScale AScale, TXNVAlign AVAlign, TColor ABgColor,
     std::string_view AVersion, const TXnFieldList* AFieldList) {
   auto item = std::make_unique<TXNShockwaveFlashInfo>(XNData);
-  item->FFieldName = AFieldName;
-  item->FFieldValue = AFieldValue;
+  item->SetFormValues(AFieldName, AFieldValue, AFieldStyle, AFieldLang, AFieldEvents);
   item->FAnchor = AAnchor;
-  item->CopyStyle(AFieldStyle, AFieldLang, AFieldEvents);
   item->SetHeight(AHeight);
   item->SetWidth(AWidth);
   item->FObjectId = AObjectId;
@@ -1069,62 +966,29 @@ void TXNShockwaveFlashInfo::MakePicture(TCustomXNData* XNData) {
   Image = CtrlImage::DrawShockwaveFlash(XnPictureSurface(XNData), FWidth, FHeight, FHSpace, FVSpace);
 }
 
-bool TXNShockwaveFlashInfo::GetBoolValue(TXNItemBoolProperty Prop) const {
-  bool answer = false;
-  return XnOwnBoolValue(*this, Prop, answer) ? answer : TXnWebObject::GetBoolValue(Prop);
-}
-
 // The movie's name and value are kept under "15" and "16" so that they
 // survive a save.
-void TXNShockwaveFlashInfo::PackItem(TCustomXNData*, std::string_view, std::string& Tag) {
-  TXnTagUtils tu;
-  BeginLine(tu, true);
-  tu.PrepInteger(FStyleNo, "0", 0);
-  tu.PrepString(FAnchor, "1");
-  tu.PrepBoolean(FAutoPlay, "2", "1");
-  tu.PrepInteger(FBgColor, "3", 0);
-  tu.PrepInteger(FHSpace, "4", 0);
-  tu.PrepBoolean(FLoop, "5", "1");
-  tu.PrepInteger(FObjectId, "6", 0);
-  tu.PrepInteger(FQuality, "7", 0);
-  tu.PrepInteger(FScale, "8", 0);
-  tu.PrepInteger(FFlashVAlign, "9", 0);
-  tu.PrepString(FVersion, "10");
-  tu.PrepInteger(FVSpace, "11", 0);
-  tu.PrepInteger(FHeight, "12", 0);
-  tu.PrepInteger(FWidth, "13", 0);
-  tu.PrepString(FPackedString, "14");
-  tu.PrepString(FFieldName, "15");
-  tu.PrepString(FFieldValue, "16");
-  PrepLineFlags(tu);
-  Tag = EndItemLine(tu, "h", "");
-}
-
-bool TXNShockwaveFlashInfo::ReadXNF(const XnfElement& s, TCustomXNData* XNData, std::string& Text) {
-  TXnTagUtils tu;
-  BeginReadItem(tu);
-  FAnchor = s.String("1");
-  FAutoPlay = s.Boolean("2");
-  FBgColor = s.Integer("3", 0);
-  FHSpace = s.Integer("4", 0);
-  FLoop = s.Boolean("5");
-  FObjectId = s.Integer("6", 0);
-  FQuality = EnumOr<TXNFlashQuality>(s.Integer("7", 0), xnflqHight, xnflqLow);
-  FScale = EnumOr<TXNFlashScale>(s.Integer("8", 0), xnfsExactFit, xnfsScaleDefault);
-  FFlashVAlign = EnumOr<TXNVAlign>(s.Integer("9", 0), xnvaRight, xnvaDefault);
-  FVersion = s.String("10");
-  FVSpace = s.Integer("11", 0);
-  SetHeight(s.Integer("12", 0));
-  SetWidth(s.Integer("13", 0));
-  SetPackedString(s.String("14"));
-  FFieldName = s.String("15");
-  FFieldValue = s.String("16");
-  SetSameAsPrev(s.Boolean("s"));
-  SetBR(s.Boolean("b"));
-  FinishRead(s, tu, true);
-  MakePicture(XNData);
-  Text.clear();
-  return true;
+XnLineLayout TXNShockwaveFlashInfo::LineLayout() const {
+  static constexpr XnLineKey kKeys[] = {
+      Anchor("1"),
+      Bool<&TXNShockwaveFlashInfo::FAutoPlay>("2"),
+      Int<&TXNShockwaveFlashInfo::FBgColor>("3"),
+      Int<&TXNShockwaveFlashInfo::FHSpace>("4"),
+      Bool<&TXNShockwaveFlashInfo::FLoop>("5"),
+      Int<&TXNShockwaveFlashInfo::FObjectId>("6"),
+      Enum<&TXNShockwaveFlashInfo::FQuality, xnflqHight>("7"),
+      Enum<&TXNShockwaveFlashInfo::FScale, xnfsExactFit>("8"),
+      Enum<&TXNShockwaveFlashInfo::FFlashVAlign, xnvaRight>("9"),
+      Str<&TXNShockwaveFlashInfo::FVersion>("10"),
+      Int<&TXNShockwaveFlashInfo::FVSpace>("11"),
+      IntVia<&TXNShockwaveFlashInfo::FHeight, &TXNShockwaveFlashInfo::SetHeight>("12"),
+      IntVia<&TXNShockwaveFlashInfo::FWidth, &TXNShockwaveFlashInfo::SetWidth>("13"),
+      Packed("14"),
+      Name("15"),
+      Value("16"),
+      LineFlags(),
+  };
+  return {XnCommonKeys::kWrittenAndRead, kKeys};
 }
 
 void TXNShockwaveFlashInfo::SaveToHTMLString(int& CssId, std::string& Html) {
@@ -1140,8 +1004,7 @@ void TXNShockwaveFlashInfo::SaveToHTMLString(int& CssId, std::string& Html) {
   tu.PrepInteger(FVSpace, "vspace", 0);
   std::string unused;
   GetHTMLImageAlign(FFlashVAlign, tu, unused);
-  CssId = StyleToTagAttribute(FFieldStyle, tu);
-  ItemLangEventsToTagAttribute(*this, tu);
+  CssId = FormFieldAttributes(*this, tu);
 
   auto param = [](std::string_view name, std::string_view value) {
     TXnTagUtils p = HtmlTags();
@@ -1189,25 +1052,9 @@ std::unique_ptr<TXNDBAnchorInfo> TXNDBAnchorInfo::CreateEx(TCustomXNData* XNData
 
 void TXNDBAnchorInfo::MakePicture(TCustomXNData*) { Image = CtrlImage::DrawObjectAnchor(); }
 
-void TXNDBAnchorInfo::PackItem(TCustomXNData*, std::string_view, std::string& Tag) {
-  TXnTagUtils tu;
-  BeginLine(tu, true);
-  tu.PrepInteger(FStyleNo, "0", 0);
-  tu.PrepString(FAnchor, "1");
-  PrepLineFlags(tu);
-  Tag = EndItemLine(tu, "h", "");
-}
-
-bool TXNDBAnchorInfo::ReadXNF(const XnfElement& s, TCustomXNData* XNData, std::string& Text) {
-  TXnTagUtils tu;
-  BeginReadItem(tu);
-  FAnchor = s.String("1");
-  SetSameAsPrev(s.Boolean("s"));
-  SetBR(s.Boolean("b"));
-  FinishRead(s, tu, true);
-  MakePicture(XNData);
-  Text.clear();
-  return true;
+XnLineLayout TXNDBAnchorInfo::LineLayout() const {
+  static constexpr XnLineKey kKeys[] = {Anchor("1"), LineFlags()};
+  return {XnCommonKeys::kWrittenAndRead, kKeys};
 }
 
 void TXNDBAnchorInfo::SaveToHTMLString(int&, std::string& Html) {
@@ -1236,35 +1083,20 @@ std::unique_ptr<TXnHtmlCharacterInfo> TXnHtmlCharacterInfo::CreateEx(
 
 void TXnHtmlCharacterInfo::MakePicture(TCustomXNData*) { Image = CtrlImage::DrawCharacter(0); }
 
-void TXnHtmlCharacterInfo::PackItem(TCustomXNData*, std::string_view, std::string& Tag) {
-  TXnTagUtils tu;
-  BeginLine(tu, true);
-  tu.PrepInteger(FStyleNo, "0", 0);
-  tu.PrepString(FHtmlCharacter, "1");
-  tu.PrepString(FPackedString, "2");
-  PrepLinkKeys(tu, FHtmlLink.get(), 3);
-  PrepLineFlags(tu);
-  Tag = EndItemLine(tu, "h", "");
-}
-
-bool TXnHtmlCharacterInfo::ReadXNF(const XnfElement& s, TCustomXNData* XNData, std::string& Text) {
-  TXnTagUtils tu;
-  BeginReadItem(tu);
-  FHtmlCharacter = s.String("1");
-  SetPackedString(s.String("2"));
-  ReadLinkKeys(s, FHtmlLink, 3);
-  SetSameAsPrev(s.Boolean("s"));
-  SetBR(s.Boolean("b"));
-  FinishRead(s, tu, true);
-  MakePicture(XNData);
-  Text.clear();
-  return true;
+XnLineLayout TXnHtmlCharacterInfo::LineLayout() const {
+  static constexpr XnLineKey kKeys[] = {
+      Str<&TXnHtmlCharacterInfo::FHtmlCharacter>("1"),
+      Packed("2"),
+      Link<&TXnHtmlCharacterInfo::FHtmlLink>("3"),
+      LineFlags(),
+  };
+  return {XnCommonKeys::kWrittenAndRead, kKeys};
 }
 
 void TXnHtmlCharacterInfo::SaveToHTMLString(int& CssId, std::string& Html) {
   TXnTagUtils tu = HtmlTags();
   CssId = 0;
-  if (!HasItemAttributes(*this, tu, nullptr)) {
+  if (!HasItemAttributes(*this, tu)) {
     Html = FHtmlCharacter;
     return;
   }
@@ -1288,33 +1120,14 @@ std::unique_ptr<TXNDBObjectVellumInfo> TXNDBObjectVellumInfo::CreateEx(
 
 void TXNDBObjectVellumInfo::MakePicture(TCustomXNData*) { Image = CtrlImage::DrawObjectVellum(); }
 
-void TXNDBObjectVellumInfo::PackItem(TCustomXNData*, std::string_view, std::string& Tag) {
-  TXnTagUtils tu;
-  BeginLine(tu, true);
-  tu.PrepInteger(FStyleNo, "0", 0);
-  tu.PrepString(FAnchor, "1");
-  tu.PrepString(FFieldName, "2");
-  tu.PrepString(FFieldValue, "3");
-  tu.PrepInteger(FObjectId, "4", 0);
-  PrepLineFlags(tu);
-  tu.PrepString(FPackedString, "p");
-  Tag = EndItemLine(tu, "h", "");
-}
-
-bool TXNDBObjectVellumInfo::ReadXNF(const XnfElement& s, TCustomXNData* XNData, std::string& Text) {
-  TXnTagUtils tu;
-  BeginReadItem(tu);
-  FAnchor = s.String("1");
-  FFieldName = s.String("2");
-  FFieldValue = s.String("3");
-  FObjectId = s.Integer("4", 0);
-  SetSameAsPrev(s.Boolean("s"));
-  SetBR(s.Boolean("b"));
-  SetPackedString(s.String("p"));
-  FinishRead(s, tu, true);
-  MakePicture(XNData);
-  Text.clear();
-  return true;
+XnLineLayout TXNDBObjectVellumInfo::LineLayout() const {
+  static constexpr XnLineKey kKeys[] = {
+      Anchor("1"), Name("2"), Value("3"),
+      Int<&TXNDBObjectVellumInfo::FObjectId>("4"),
+      LineFlags(),
+      Packed("p"),
+  };
+  return {XnCommonKeys::kWrittenAndRead, kKeys};
 }
 
 void TXNDBObjectVellumInfo::SaveToHTMLString(int& CssId, std::string& Html) {
@@ -1341,27 +1154,9 @@ std::unique_ptr<TXnHtmlCodeInfo> TXnHtmlCodeInfo::CreateEx(TCustomXNData* XNData
 
 void TXnHtmlCodeInfo::MakePicture(TCustomXNData*) { Image = CtrlImage::DrawHtmlCode(); }
 
-void TXnHtmlCodeInfo::PackItem(TCustomXNData*, std::string_view, std::string& Tag) {
-  TXnTagUtils tu;
-  BeginLine(tu, false);
-  tu.PrepInteger(FStyleNo, "0", 0);
-  tu.PrepInteger(FHtmlCodeId, "1", 0);
-  tu.PrepString(FAnchor, "2");
-  PrepLineFlags(tu);
-  Tag = EndItemLine(tu, "h", "");
-}
-
-bool TXnHtmlCodeInfo::ReadXNF(const XnfElement& s, TCustomXNData* XNData, std::string& Text) {
-  TXnTagUtils tu;
-  BeginReadItem(tu);
-  FHtmlCodeId = s.Integer("1", 0);
-  FAnchor = s.String("2");
-  SetSameAsPrev(s.Boolean("s"));
-  SetBR(s.Boolean("b"));
-  FinishRead(s, tu, false);
-  MakePicture(XNData);
-  Text.clear();
-  return true;
+XnLineLayout TXnHtmlCodeInfo::LineLayout() const {
+  static constexpr XnLineKey kKeys[] = {Int<&TXnHtmlCodeInfo::FHtmlCodeId>("1"), Anchor("2"), LineFlags()};
+  return {XnCommonKeys::kNone, kKeys};
 }
 
 void TXnHtmlCodeInfo::SaveToHTMLString(int&, std::string& Html) { Html = "<#misc=" + Num(FHtmlCodeId) + ">"; }
@@ -1378,23 +1173,9 @@ std::unique_ptr<TXnContainerInfo> TXnContainerInfo::CreateEx(TCustomXNData* XNDa
 
 void TXnContainerInfo::MakePicture(TCustomXNData*) { Image = CtrlImage::DrawContainer(); }
 
-void TXnContainerInfo::PackItem(TCustomXNData*, std::string_view, std::string& Tag) {
-  TXnTagUtils tu;
-  BeginLine(tu, false);
-  tu.PrepInteger(FStyleNo, "0", 0);
-  PrepLineFlags(tu);
-  Tag = EndItemLine(tu, "h", "");
-}
-
-bool TXnContainerInfo::ReadXNF(const XnfElement& s, TCustomXNData* XNData, std::string& Text) {
-  TXnTagUtils tu;
-  BeginReadItem(tu);
-  SetSameAsPrev(s.Boolean("s"));
-  SetBR(s.Boolean("b"));
-  FinishRead(s, tu, false);
-  MakePicture(XNData);
-  Text.clear();
-  return true;
+XnLineLayout TXnContainerInfo::LineLayout() const {
+  static constexpr XnLineKey kKeys[] = {LineFlags()};
+  return {XnCommonKeys::kNone, kKeys};
 }
 
 void TXnContainerInfo::SaveToHTMLString(int& CssId, std::string& Html) {
@@ -1408,10 +1189,8 @@ TXnTableViewer::TXnTableViewer(TCustomXNData* XNData) : TXnWebObject(XNData) { F
 
 void TXnTableViewer::MakePicture(TCustomXNData*) { Image = CtrlImage::DrawTableViewer(); }
 
-bool TXnTableViewer::GetBoolValue(TXNItemBoolProperty Prop) const {
-  bool answer = false;
-  return XnOwnBoolValue(*this, Prop, answer) ? answer : TXnWebObject::GetBoolValue(Prop);
-}
+// Never stored: its own PackItem and ReadXNF take no keys.
+XnLineLayout TXnTableViewer::LineLayout() const { return {XnCommonKeys::kNone, {}}; }
 
 void TXnTableViewer::PackItem(TCustomXNData*, std::string_view, std::string& Tag) { Tag.clear(); }
 
@@ -1466,33 +1245,14 @@ void TXNDBObjectSearchInfo::SetObjectImage(int Index, TCustomXNData* XNData) {
   Image = CtrlImage::DrawObjectSearch(XnPictureSurface(XNData), edit, button);
 }
 
-void TXNDBObjectSearchInfo::PackItem(TCustomXNData*, std::string_view, std::string& Tag) {
-  TXnTagUtils tu;
-  BeginLine(tu, true);
-  tu.PrepInteger(FStyleNo, "0", 0);
-  tu.PrepString(FAnchor, "1");
-  tu.PrepString(FFieldName, "2");
-  tu.PrepString(FFieldValue, "3");
-  tu.PrepInteger(FObjectId, "4", 0);
-  tu.PrepString(FPackedString, "5");
-  PrepLineFlags(tu);
-  Tag = EndItemLine(tu, "h", "");
-}
-
-bool TXNDBObjectSearchInfo::ReadXNF(const XnfElement& s, TCustomXNData* XNData, std::string& Text) {
-  TXnTagUtils tu;
-  BeginReadItem(tu);
-  FAnchor = s.String("1");
-  FFieldName = s.String("2");
-  FFieldValue = s.String("3");
-  FObjectId = s.Integer("4", 0);
-  SetPackedString(s.String("5"));
-  SetSameAsPrev(s.Boolean("s"));
-  SetBR(s.Boolean("b"));
-  FinishRead(s, tu, true);
-  MakePicture(XNData);
-  Text.clear();
-  return true;
+XnLineLayout TXNDBObjectSearchInfo::LineLayout() const {
+  static constexpr XnLineKey kKeys[] = {
+      Anchor("1"), Name("2"), Value("3"),
+      Int<&TXNDBObjectSearchInfo::FObjectId>("4"),
+      Packed("5"),
+      LineFlags(),
+  };
+  return {XnCommonKeys::kWrittenAndRead, kKeys};
 }
 
 void TXNDBObjectSearchInfo::SaveToHTMLString(int& CssId, std::string& Html) {
@@ -1512,29 +1272,9 @@ std::unique_ptr<TXNDBObjectSearchResultInfo> TXNDBObjectSearchResultInfo::Create
 
 void TXNDBObjectSearchResultInfo::MakePicture(TCustomXNData*) { Image = CtrlImage::DrawObjectSearchResult(); }
 
-void TXNDBObjectSearchResultInfo::PackItem(TCustomXNData*, std::string_view, std::string& Tag) {
-  TXnTagUtils tu;
-  BeginLine(tu, false);
-  tu.PrepInteger(FStyleNo, "0", 0);
-  tu.PrepString(FAnchor, "1");
-  tu.PrepString(FFieldName, "2");
-  tu.PrepString(FFieldValue, "3");
-  PrepLineFlags(tu);
-  Tag = EndItemLine(tu, "h", "");
-}
-
-bool TXNDBObjectSearchResultInfo::ReadXNF(const XnfElement& s, TCustomXNData* XNData, std::string& Text) {
-  TXnTagUtils tu;
-  BeginReadItem(tu);
-  FAnchor = s.String("1");
-  FFieldName = s.String("2");
-  FFieldValue = s.String("3");
-  SetSameAsPrev(s.Boolean("s"));
-  SetBR(s.Boolean("b"));
-  FinishRead(s, tu, false);
-  MakePicture(XNData);
-  Text.clear();
-  return true;
+XnLineLayout TXNDBObjectSearchResultInfo::LineLayout() const {
+  static constexpr XnLineKey kKeys[] = {Anchor("1"), Name("2"), Value("3"), LineFlags()};
+  return {XnCommonKeys::kNone, kKeys};
 }
 
 void TXNDBObjectSearchResultInfo::SaveToHTMLString(int& CssId, std::string& Html) {
@@ -1544,94 +1284,37 @@ void TXNDBObjectSearchResultInfo::SaveToHTMLString(int& CssId, std::string& Html
 
 // --- Blocks named by an object and a template ------------------------------------------
 
-
-#define LUMEN_ID_TEMPLATE_KIND(Class, Style, Id, Tmpl, Picture, Name)                              \
-  Class::Class(TCustomXNData* XNData) : TXnDBBlockObject(XNData) { FStyleNo = Style; }             \
-  std::unique_ptr<Class> Class::CreateEx(TCustomXNData* XNData, int AId, int ATmpl) {              \
-    auto item = std::make_unique<Class>(XNData);                                                   \
-    item->Id = AId;                                                                                \
-    item->Tmpl = ATmpl;                                                                            \
-    item->MakePicture(XNData);                                                                     \
-    return item;                                                                                   \
-  }                                                                                                \
-  void Class::MakePicture(TCustomXNData*) { Image = CtrlImage::Picture(); }                        \
-  void Class::PackItem(TCustomXNData*, std::string_view, std::string& Tag) {                       \
-    TXnTagUtils tu;                                                                                \
-    BeginLine(tu, true);                                                                           \
-    tu.PrepInteger(FStyleNo, "0", 0);                                                              \
-    tu.PrepInteger(Id, "1", 0);                                                                    \
-    tu.PrepInteger(Tmpl, "2", 0);                                                                  \
-    tu.PrepString(FAnchor, "3");                                                                   \
-    PrepLineFlags(tu);                                                                             \
-    Tag = EndItemLine(tu, "h", "");                                                                \
-  }                                                                                                \
-  bool Class::ReadXNF(const XnfElement& s, TCustomXNData* XNData, std::string& Text) {              \
-    TXnTagUtils tu;                                                                                \
-    BeginReadItem(tu);                                                                             \
-    Id = s.Integer("1", 0);                                                                        \
-    Tmpl = s.Integer("2", 0);                                                                      \
-    FAnchor = s.String("3");                                                                       \
-    SetSameAsPrev(s.Boolean("s"));                                                                 \
-    SetBR(s.Boolean("b"));                                                                         \
-    FinishRead(s, tu, true);                                                                       \
-    MakePicture(XNData);                                                                           \
-    Text.clear();                                                                                  \
-    return true;                                                                                   \
-  }                                                                                                \
-  void Class::SaveToHTMLString(int&, std::string& Html) {                                          \
-    Html = std::string("<#" Name "=") + Num(Id) + ";" + Num(Tmpl) + ";>";                          \
+#define LUMEN_ID_TEMPLATE_KIND(Class, Style, Id, Tmpl, Picture, Name, Common)                        \
+  Class::Class(TCustomXNData* XNData) : TXnDBBlockObject(XNData) { FStyleNo = Style; }               \
+  std::unique_ptr<Class> Class::CreateEx(TCustomXNData* XNData, int AId, int ATmpl) {                \
+    auto item = std::make_unique<Class>(XNData);                                                     \
+    item->Id = AId;                                                                                  \
+    item->Tmpl = ATmpl;                                                                              \
+    item->MakePicture(XNData);                                                                       \
+    return item;                                                                                     \
+  }                                                                                                  \
+  void Class::MakePicture(TCustomXNData*) { Image = CtrlImage::Picture(); }                          \
+  XnLineLayout Class::LineLayout() const {                                                           \
+    static constexpr XnLineKey kKeys[] = {Int<&Class::Id>("1"), Int<&Class::Tmpl>("2"), Anchor("3"), \
+                                          LineFlags()};                                              \
+    return {Common, kKeys};                                                                          \
+  }                                                                                                  \
+  void Class::SaveToHTMLString(int&, std::string& Html) {                                            \
+    Html = std::string("<#" Name "=") + Num(Id) + ";" + Num(Tmpl) + ";>";                            \
   }
 
-LUMEN_ID_TEMPLATE_KIND(TXnGalleryInfo, kXnStyleGallery, FGalleryId, FGalleryTmpl, DrawGallery, "gallery")
+LUMEN_ID_TEMPLATE_KIND(TXnGalleryInfo, kXnStyleGallery, FGalleryId, FGalleryTmpl, DrawGallery, "gallery",
+                       XnCommonKeys::kWrittenAndRead)
 LUMEN_ID_TEMPLATE_KIND(TXnVirtualPathInfo, kXnStyleVirtualPath, FVirtualPath, FVirtualPathTempl, DrawVirtualPath,
-                       "virt")
-LUMEN_ID_TEMPLATE_KIND(TXnVotesInfo, kXnStyleVotes, FVotesId, FVotesTmpl, DrawVotes, "votes")
+                       "virt", XnCommonKeys::kWrittenAndRead)
+LUMEN_ID_TEMPLATE_KIND(TXnVotesInfo, kXnStyleVotes, FVotesId, FVotesTmpl, DrawVotes, "votes",
+                       XnCommonKeys::kWrittenAndRead)
 LUMEN_ID_TEMPLATE_KIND(TXnVotesResultInfo, kXnStyleVotesResult, FVotesId, FVotesTmpl, DrawVotesResult,
-                       "votesresult")
-#undef LUMEN_ID_TEMPLATE_KIND
-
+                       "votesresult", XnCommonKeys::kWrittenAndRead)
 // The menu's line carries no common keys; they are still read.
-TXnMenuInfo::TXnMenuInfo(TCustomXNData* XNData) : TXnDBBlockObject(XNData) { FStyleNo = kXnStyleHtmlMenu; }
-
-std::unique_ptr<TXnMenuInfo> TXnMenuInfo::CreateEx(TCustomXNData* XNData, int AMenuStructureId,
-                                                   int AMenuTemplateId) {
-  auto item = std::make_unique<TXnMenuInfo>(XNData);
-  item->FMenuStructureId = AMenuStructureId;
-  item->FMenuTemplateId = AMenuTemplateId;
-  item->MakePicture(XNData);
-  return item;
-}
-
-void TXnMenuInfo::MakePicture(TCustomXNData*) { Image = CtrlImage::DrawHtmlMenu(); }
-
-void TXnMenuInfo::PackItem(TCustomXNData*, std::string_view, std::string& Tag) {
-  TXnTagUtils tu;
-  BeginLine(tu, false);
-  tu.PrepInteger(FStyleNo, "0", 0);
-  tu.PrepInteger(FMenuStructureId, "1", 0);
-  tu.PrepInteger(FMenuTemplateId, "2", 0);
-  tu.PrepString(FAnchor, "3");
-  PrepLineFlags(tu);
-  Tag = EndItemLine(tu, "h", "");
-}
-
-bool TXnMenuInfo::ReadXNF(const XnfElement& s, TCustomXNData* XNData, std::string& Text) {
-  TXnTagUtils tu;
-  BeginReadItem(tu);
-  FMenuStructureId = s.Integer("1", 0);
-  FMenuTemplateId = s.Integer("2", 0);
-  FAnchor = s.String("3");
-  SetSameAsPrev(s.Boolean("s"));
-  SetBR(s.Boolean("b"));
-  FinishRead(s, tu, true);
-  MakePicture(XNData);
-  Text.clear();
-  return true;
-}
-
-void TXnMenuInfo::SaveToHTMLString(int&, std::string& Html) {
-  Html = "<#htmlmenu=" + Num(FMenuStructureId) + ";" + Num(FMenuTemplateId) + ";>";
-}
+LUMEN_ID_TEMPLATE_KIND(TXnMenuInfo, kXnStyleHtmlMenu, FMenuStructureId, FMenuTemplateId, DrawHtmlMenu, "htmlmenu",
+                       XnCommonKeys::kRead)
+#undef LUMEN_ID_TEMPLATE_KIND
 
 // --- Announcement ----------------------------------------------------------------------
 
@@ -1647,32 +1330,16 @@ std::unique_ptr<TXnAnnonceInfo> TXnAnnonceInfo::CreateEx(TCustomXNData* XNData, 
 
 void TXnAnnonceInfo::MakePicture(TCustomXNData*) { Image = CtrlImage::DrawAnnonce(); }
 
-void TXnAnnonceInfo::PackItem(TCustomXNData*, std::string_view, std::string& Tag) {
-  TXnTagUtils tu;
-  BeginLine(tu, true);
-  tu.PrepInteger(FStyleNo, "0", 0);
-  tu.PrepString(FAnchor, "3");
-  tu.PrepInteger(FAnnonceId, "4", 0);
-  tu.PrepBoolean(FShowInText, "5", "1");
-  PrepLineFlags(tu);
-  tu.PrepString(FPackedString, "p");
-  Tag = EndItemLine(tu, "h", "");
-}
-
 // Class, id, title and events written with the line are read back too.
-bool TXnAnnonceInfo::ReadXNF(const XnfElement& s, TCustomXNData* XNData, std::string& Text) {
-  TXnTagUtils tu;
-  BeginReadItem(tu);
-  FAnchor = s.String("3");
-  FAnnonceId = s.Integer("4", 0);
-  FShowInText = s.Boolean("5");
-  SetSameAsPrev(s.Boolean("s"));
-  SetBR(s.Boolean("b"));
-  SetPackedString(s.String("p"));
-  FinishRead(s, tu, true);
-  MakePicture(XNData);
-  Text.clear();
-  return true;
+XnLineLayout TXnAnnonceInfo::LineLayout() const {
+  static constexpr XnLineKey kKeys[] = {
+      Anchor("3"),
+      Int<&TXnAnnonceInfo::FAnnonceId>("4"),
+      Bool<&TXnAnnonceInfo::FShowInText>("5"),
+      LineFlags(),
+      Packed("p"),
+  };
+  return {XnCommonKeys::kWrittenAndRead, kKeys};
 }
 
 void TXnAnnonceInfo::SaveToHTMLString(int& CssId, std::string& Html) {
@@ -1698,36 +1365,21 @@ std::unique_ptr<TXnCounterItemInfo> TXnCounterItemInfo::CreateEx(TCustomXNData* 
 
 void TXnCounterItemInfo::MakePicture(TCustomXNData*) { Image = CtrlImage::DrawCounter(); }
 
-void TXnCounterItemInfo::PackItem(TCustomXNData*, std::string_view, std::string& Tag) {
-  TXnTagUtils tu;
-  BeginLine(tu, true);
-  tu.PrepInteger(FStyleNo, "0", 0);
-  tu.PrepString(FAnchor, "3");
-  tu.PrepInteger(FCounterType, "4", 0);
-  PrepLineFlags(tu);
-  tu.PrepString(FPackedString, "p");
-  Tag = EndItemLine(tu, "h", "");
-}
-
-bool TXnCounterItemInfo::ReadXNF(const XnfElement& s, TCustomXNData* XNData, std::string& Text) {
-  TXnTagUtils tu;
-  BeginReadItem(tu);
-  FAnchor = s.String("3");
-  FCounterType = EnumOr<TXnCounterType>(s.Integer("4", 0), xnctTotal, xnctTrafIncHour);
-  SetSameAsPrev(s.Boolean("s"));
-  SetBR(s.Boolean("b"));
-  SetPackedString(s.String("p"));
-  FinishRead(s, tu, true);
-  MakePicture(XNData);
-  Text.clear();
-  return true;
+XnLineLayout TXnCounterItemInfo::LineLayout() const {
+  static constexpr XnLineKey kKeys[] = {
+      Anchor("3"),
+      Enum<&TXnCounterItemInfo::FCounterType, xnctTotal>("4"),
+      LineFlags(),
+      Packed("p"),
+  };
+  return {XnCommonKeys::kWrittenAndRead, kKeys};
 }
 
 void TXnCounterItemInfo::SaveToHTMLString(int& CssId, std::string& Html) {
   CssId = 0;
   const std::string placeholder = "<#counter=" + Num(FCounterType) + ">";
   TXnTagUtils tu = HtmlTags();
-  Html = HasItemAttributes(*this, tu, nullptr) ? tu.SetTagData("span", placeholder, true) : placeholder;
+  Html = HasItemAttributes(*this, tu) ? tu.SetTagData("span", placeholder, true) : placeholder;
 }
 
 // --- Logout ----------------------------------------------------------------------------
@@ -1755,49 +1407,27 @@ std::unique_ptr<TXnLogOut> TXnLogOut::CreateEx(TCustomXNData* XNData, std::strin
 
 void TXnLogOut::MakePicture(TCustomXNData*) { Image = CtrlImage::DrawLogout(); }
 
-void TXnLogOut::PackItem(TCustomXNData*, std::string_view, std::string& Tag) {
-  TXnTagUtils tu;
-  BeginLine(tu, true);
-  tu.PrepInteger(FStyleNo, "0", 0);
-  tu.PrepString(FLogoutText, "1");
-  tu.PrepInteger(FLogoutImg, "2", 0);
-  tu.PrepInteger(FLogoutImgSwap, "3", 0);
-  tu.PrepInteger(FLImgWidth, "4", 0);
-  tu.PrepInteger(FLImgHeight, "5", 0);
-  tu.PrepInteger(FLImgSpaceHor, "6", 0);
-  tu.PrepInteger(FLImgSpaceVert, "7", 0);
-  tu.PrepString(FAnchor, "8");
-  PrepLineFlags(tu);
-  Tag = EndItemLine(tu, "h", "");
-}
-
-bool TXnLogOut::ReadXNF(const XnfElement& s, TCustomXNData* XNData, std::string& Text) {
-  TXnTagUtils tu;
-  BeginReadItem(tu);
-  FLogoutText = s.String("1");
-  FLogoutImg = s.Integer("2", 0);
-  FLogoutImgSwap = s.Integer("3", 0);
-  FLImgWidth = s.Integer("4", 0);
-  FLImgHeight = s.Integer("5", 0);
-  FLImgSpaceHor = s.Integer("6", 0);
-  FLImgSpaceVert = s.Integer("7", 0);
-  FAnchor = s.String("8");
-  SetSameAsPrev(s.Boolean("s"));
-  SetBR(s.Boolean("b"));
-  FinishRead(s, tu, true);
-  MakePicture(XNData);
-  Text.clear();
-  return true;
+XnLineLayout TXnLogOut::LineLayout() const {
+  static constexpr XnLineKey kKeys[] = {
+      Str<&TXnLogOut::FLogoutText>("1"),
+      Int<&TXnLogOut::FLogoutImg>("2"),
+      Int<&TXnLogOut::FLogoutImgSwap>("3"),
+      Int<&TXnLogOut::FLImgWidth>("4"),
+      Int<&TXnLogOut::FLImgHeight>("5"),
+      Int<&TXnLogOut::FLImgSpaceHor>("6"),
+      Int<&TXnLogOut::FLImgSpaceVert>("7"),
+      Anchor("8"),
+      LineFlags(),
+  };
+  return {XnCommonKeys::kWrittenAndRead, kKeys};
 }
 
 void TXnLogOut::SaveToHTMLString(int& CssId, std::string& Html) {
   static const char kLogout[] = "<#serverpath>/logout?uid=<#uid>";
-  CssId = FFieldStyle.FStyleTabId > 0 ? FFieldStyle.FStyleTabId : 0;
   const std::string text = XnHtmlEscape(FLogoutText);
   if (FLogoutImg <= 0) {
     TXnTagUtils a = HtmlTags();
-    ItemLangEventsToTagAttribute(*this, a);
-    StyleToTagAttribute(FFieldStyle, a);
+    CssId = ItemAttributes(*this, a);
     a.AddPrepAttr("href", kLogout);
     Html = a.SetTagData("a", text, true);
     return;
@@ -1812,8 +1442,7 @@ void TXnLogOut::SaveToHTMLString(int& CssId, std::string& Html) {
   img.PrepString(text, "alt");
   img.PrepString(text, "title");
   if (FLogoutImgSwap > 0) img.AddPrepAttr("<#swap=" + Num(FLogoutImgSwap) + ">");
-  ItemLangEventsToTagAttribute(*this, img);
-  StyleToTagAttribute(FFieldStyle, img);
+  CssId = ItemAttributes(*this, img);
   TXnTagUtils a = HtmlTags();
   a.AddPrepAttr("href", kLogout);
   Html = a.SetTagData("a", img.SetTagData("img", "", false), true);
@@ -1840,40 +1469,21 @@ std::unique_ptr<TXnCurrentUser> TXnCurrentUser::CreateEx(TCustomXNData* XNData, 
 
 void TXnCurrentUser::MakePicture(TCustomXNData*) { Image = CtrlImage::DrawCurrentUser(); }
 
-void TXnCurrentUser::PackItem(TCustomXNData*, std::string_view, std::string& Tag) {
-  TXnTagUtils tu;
-  BeginLine(tu, true);
-  tu.PrepInteger(FStyleNo, "0", 0);
-  tu.PrepInteger(FNameType, "1", 0);
-  tu.PrepString(FGuestName, "2");
-  tu.PrepInteger(FLinkToUserProfilePage, "3", 0);
-  tu.PrepInteger(FLinkToRegisterPage, "4", 0);
-  tu.PrepString(FAnchor, "5");
-  PrepLineFlags(tu);
-  Tag = EndItemLine(tu, "h", "");
-}
-
-bool TXnCurrentUser::ReadXNF(const XnfElement& s, TCustomXNData* XNData, std::string& Text) {
-  TXnTagUtils tu;
-  BeginReadItem(tu);
-  FNameType = EnumOr<TXnCurrentUserFormat>(s.Integer("1", 0), xncufLastFirst, xncufFirstMiddleLast);
-  FGuestName = s.String("2");
-  FLinkToUserProfilePage = s.Integer("3", 0);
-  FLinkToRegisterPage = s.Integer("4", 0);
-  FAnchor = s.String("5");
-  SetSameAsPrev(s.Boolean("s"));
-  SetBR(s.Boolean("b"));
-  FinishRead(s, tu, true);
-  MakePicture(XNData);
-  Text.clear();
-  return true;
+XnLineLayout TXnCurrentUser::LineLayout() const {
+  static constexpr XnLineKey kKeys[] = {
+      Enum<&TXnCurrentUser::FNameType, xncufLastFirst>("1"),
+      Str<&TXnCurrentUser::FGuestName>("2"),
+      Int<&TXnCurrentUser::FLinkToUserProfilePage>("3"),
+      Int<&TXnCurrentUser::FLinkToRegisterPage>("4"),
+      Anchor("5"),
+      LineFlags(),
+  };
+  return {XnCommonKeys::kWrittenAndRead, kKeys};
 }
 
 void TXnCurrentUser::SaveToHTMLString(int& CssId, std::string& Html) {
-  CssId = FFieldStyle.FStyleTabId > 0 ? FFieldStyle.FStyleTabId : 0;
   TXnTagUtils a = HtmlTags();
-  ItemLangEventsToTagAttribute(*this, a);
-  StyleToTagAttribute(FFieldStyle, a);
+  CssId = ItemAttributes(*this, a);
   a.AddPrepAttr("href", "<#serverpath>/page?id=<#culinkid>");
   // lumgate takes the four fields after the template from the right; in the
   // guest name a ';' may only close a character reference.
@@ -1898,27 +1508,9 @@ std::unique_ptr<TXnUserProfile> TXnUserProfile::CreateEx(TCustomXNData* XNData, 
 
 void TXnUserProfile::MakePicture(TCustomXNData*) { Image = CtrlImage::DrawUserProfile(); }
 
-void TXnUserProfile::PackItem(TCustomXNData*, std::string_view, std::string& Tag) {
-  TXnTagUtils tu;
-  BeginLine(tu, false);
-  tu.PrepInteger(FStyleNo, "0", 0);
-  tu.PrepInteger(FTmplId, "1", 0);
-  tu.PrepString(FAnchor, "2");
-  PrepLineFlags(tu);
-  Tag = EndItemLine(tu, "h", "");
-}
-
-bool TXnUserProfile::ReadXNF(const XnfElement& s, TCustomXNData* XNData, std::string& Text) {
-  TXnTagUtils tu;
-  BeginReadItem(tu);
-  FTmplId = s.Integer("1", 0);
-  FAnchor = s.String("2");
-  SetSameAsPrev(s.Boolean("s"));
-  SetBR(s.Boolean("b"));
-  FinishRead(s, tu, false);
-  MakePicture(XNData);
-  Text.clear();
-  return true;
+XnLineLayout TXnUserProfile::LineLayout() const {
+  static constexpr XnLineKey kKeys[] = {Int<&TXnUserProfile::FTmplId>("1"), Anchor("2"), LineFlags()};
+  return {XnCommonKeys::kNone, kKeys};
 }
 
 void TXnUserProfile::SaveToHTMLString(int&, std::string& Html) { Html = "<#uprofile=" + Num(FTmplId) + ">"; }
@@ -1938,29 +1530,14 @@ std::unique_ptr<TXnNavigation> TXnNavigation::CreateEx(TCustomXNData* XNData, in
 
 void TXnNavigation::MakePicture(TCustomXNData*) { Image = CtrlImage::DrawNavigation(FNavPosition); }
 
-void TXnNavigation::PackItem(TCustomXNData*, std::string_view, std::string& Tag) {
-  TXnTagUtils tu;
-  BeginLine(tu, false);
-  tu.PrepInteger(FStyleNo, "0", 0);
-  tu.PrepInteger(FNavObjectId, "1", 0);
-  tu.PrepInteger(static_cast<int>(FNavPosition), "2", 0);
-  tu.PrepString(FAnchor, "3");
-  PrepLineFlags(tu);
-  Tag = EndItemLine(tu, "h", "");
-}
-
-bool TXnNavigation::ReadXNF(const XnfElement& s, TCustomXNData* XNData, std::string& Text) {
-  TXnTagUtils tu;
-  BeginReadItem(tu);
-  FNavObjectId = s.Integer("1", 0);
-  FNavPosition = static_cast<TXnNavPosition>(std::clamp(s.Integer("2", 0), 0, 2));
-  FAnchor = s.String("3");
-  SetSameAsPrev(s.Boolean("s"));
-  SetBR(s.Boolean("b"));
-  FinishRead(s, tu, false);
-  MakePicture(XNData);
-  Text.clear();
-  return true;
+XnLineLayout TXnNavigation::LineLayout() const {
+  static constexpr XnLineKey kKeys[] = {
+      Int<&TXnNavigation::FNavObjectId>("1"),
+      Clamped<&TXnNavigation::FNavPosition, 0, 2>("2"),
+      Anchor("3"),
+      LineFlags(),
+  };
+  return {XnCommonKeys::kNone, kKeys};
 }
 
 void TXnNavigation::SaveToHTMLString(int&, std::string& Html) {
@@ -1986,29 +1563,9 @@ std::unique_ptr<TXnQueryField> TXnQueryField::CreateEx(TCustomXNData* XNData, co
 
 void TXnQueryField::MakePicture(TCustomXNData*) { Image = CtrlImage::DrawQuery(); }
 
-void TXnQueryField::PackItem(TCustomXNData*, std::string_view, std::string& Tag) {
-  TXnTagUtils tu;
-  BeginLine(tu, true);
-  tu.PrepInteger(FStyleNo, "0", 0);
-  tu.PrepString(FAnchor, "1");
-  tu.PrepString(FPackedString, "2");
-  PrepLinkKeys(tu, FHtmlLink.get(), 3);
-  PrepLineFlags(tu);
-  Tag = EndItemLine(tu, "h", "");
-}
-
-bool TXnQueryField::ReadXNF(const XnfElement& s, TCustomXNData* XNData, std::string& Text) {
-  TXnTagUtils tu;
-  BeginReadItem(tu);
-  FAnchor = s.String("1");
-  SetPackedString(s.String("2"));
-  ReadLinkKeys(s, FHtmlLink, 3);
-  SetSameAsPrev(s.Boolean("s"));
-  SetBR(s.Boolean("b"));
-  FinishRead(s, tu, true);
-  MakePicture(XNData);
-  Text.clear();
-  return true;
+XnLineLayout TXnQueryField::LineLayout() const {
+  static constexpr XnLineKey kKeys[] = {Anchor("1"), Packed("2"), Link<&TXnQueryField::FHtmlLink>("3"), LineFlags()};
+  return {XnCommonKeys::kWrittenAndRead, kKeys};
 }
 
 void TXnQueryField::SaveToHTMLString(int&, std::string& Html) { Html = QueryTypePlaceholder(FFieldStyle); }

@@ -57,25 +57,35 @@ Canvas& XnPictureSurface(TCustomXNData* XNData);
 // a sheet).
 CanvasImage XnItemImageFromDB(TCustomXNData* XNData, int Id);
 
+// A kind's stored line: the keys it writes, in order, and how each is read
+// back (web_objects.cc holds the layouts).
+struct XnLineLayout;
+
 // Shared steps of the kinds' item lines.
 class TXnWebObject : public TXnDBCustomField {
  public:
   using TXnDBCustomField::TXnDBCustomField;
-  void SaveXNF(std::string& Stream, TCustomXNData* XNData, std::string_view Text) override;
+  // The "h" element of the kind's line layout: the common keys when the
+  // kind has them, the style "0", then the kind's keys.
+  void PackItem(TCustomXNData* XNData, std::string_view Text, std::string& Tag) override;
+  // Reads the keys of the kind's line layout back and makes the picture.
+  bool ReadXNF(const XnfElement& Source, TCustomXNData* XNData, std::string& Text) override;
   // A copy of a web object of the same kind takes every stored value of it
   // (through its line, so nothing the line keeps is missed) and its
   // picture.
   void Assign(const TCustomXNItemInfo& Source) override;
 
  protected:
-  // The tag builder in encoding mode; with Common the common keys and the
-  // refreshed packed string first.
-  void BeginLine(TXnTagUtils& tu, bool Common);
-  // Reading: with Common the packed string (already set) and common keys.
-  void FinishRead(const XnfElement& s, TXnTagUtils& tu, bool Common);
   // Copies style, language and events when given.
   void CopyStyle(const TXnFieldStyle* AFieldStyle, const TXnFieldLang* AFieldLang,
                  const TXnFieldHtmlEvents* AFieldEvents);
+  // Name and value, then CopyStyle: what the fields' CreateEx take first.
+  void SetFormValues(std::string_view AFieldName, std::string_view AFieldValue, const TXnFieldStyle* AFieldStyle,
+                     const TXnFieldLang* AFieldLang, const TXnFieldHtmlEvents* AFieldEvents);
+  // The "own" capabilities (XnOwnBoolValue), else the base's answer.
+  bool OwnBoolValue(TXNItemBoolProperty Prop) const;
+  // The layout of the kind's line.
+  virtual XnLineLayout LineLayout() const = 0;
   // The picture for the current values, as the constructor and the reader
   // make it.
   virtual void MakePicture(TCustomXNData* XNData) = 0;
@@ -88,11 +98,10 @@ bool XnOwnBoolValue(const TXnDBCustomField& Item, TXNItemBoolProperty Prop, bool
  public:                                                                                       \
   explicit Class(TCustomXNData* XNData);                                                       \
   TXNItemClass ItemClass() const override { return &XnItemClassOf<Class>; }                   \
-  void PackItem(TCustomXNData* XNData, std::string_view Text, std::string& Tag) override;      \
-  bool ReadXNF(const XnfElement& Source, TCustomXNData* XNData, std::string& Text) override;   \
   void SaveToHTMLString(int& CssId, std::string& Html) override;                               \
                                                                                                \
  protected:                                                                                    \
+  XnLineLayout LineLayout() const override;                                                    \
   void MakePicture(TCustomXNData* XNData) override;                                            \
                                                                                                \
  public:
@@ -105,7 +114,7 @@ enum TXNFieldButtonPurpose : uint8_t { xnfbpNone = 0, xnfbpSubmit, xnfbpReset };
 class TXnDBFormField : public TXnWebObject {
  public:
   using TXnWebObject::TXnWebObject;
-  bool GetBoolValue(TXNItemBoolProperty Prop) const override;
+  bool GetBoolValue(TXNItemBoolProperty Prop) const override { return OwnBoolValue(Prop); }
 };
 
 class TXNDBFieldHidden : public TXnDBFormField {
@@ -146,13 +155,17 @@ class TXNDBFieldTextarea : public TXnDBFormField {
 class TXnDBFieldCheck : public TXnDBFormField {
  public:
   using TXnDBFormField::TXnDBFormField;
-  void PackItem(TCustomXNData* XNData, std::string_view Text, std::string& Tag) override;
-  bool ReadXNF(const XnfElement& Source, TCustomXNData* XNData, std::string& Text) override;
   void SaveToHTMLString(int& CssId, std::string& Html) override;
   bool FFieldDisable = false;
   bool FFieldChecked = false;
 
  protected:
+  // The CreateEx of both kinds.
+  template <typename T>
+  static std::unique_ptr<T> Make(TCustomXNData* XNData, std::string_view AFieldName, std::string_view AFieldValue,
+                                 const TXnFieldStyle* AFieldStyle, const TXnFieldLang* AFieldLang,
+                                 const TXnFieldHtmlEvents* AFieldEvents, bool AFieldDisable, bool AFieldChecked);
+  XnLineLayout LineLayout() const override;
   void MakePicture(TCustomXNData* XNData) override;
 };
 
@@ -259,7 +272,7 @@ class TXnDBImageInfo : public TXnWebObject {
       std::string_view AHint, int AVSpace, int AHSpace, int AMapId, int ASwapImageId, int ALinkId,
       TXNHyperLinkType ALinkType, std::string_view ALinkAnchor, std::string_view AAnchor,
       TXNHyperLinkTarget ALinkTarget, TXNVAlign AVAlign);
-  bool GetBoolValue(TXNItemBoolProperty Prop) const override;
+  bool GetBoolValue(TXNItemBoolProperty Prop) const override { return OwnBoolValue(Prop); }
   // The picture's link window settings follow the common keys, which hold
   // no restriction or query keys for a picture.
   void Pack(TXnTagUtils& TagUtils) override;
@@ -285,7 +298,7 @@ class TXNShockwaveFlashInfo : public TXnWebObject {
       int AObjectId, bool ALoop, bool AAutoPlay, int AVSpace, int AHSpace, TXNFlashQuality AQuality,
       TXNFlashScale AScale, TXNVAlign AVAlign, TColor ABgColor, std::string_view AVersion,
       const TXnFieldList* AFieldList);
-  bool GetBoolValue(TXNItemBoolProperty Prop) const override;
+  bool GetBoolValue(TXNItemBoolProperty Prop) const override { return OwnBoolValue(Prop); }
   void SetHeight(int Value) { FHeight = Value < 2 ? 2 : Value; }
   void SetWidth(int Value) { FWidth = Value < 2 ? 2 : Value; }
 
@@ -341,7 +354,10 @@ class TXnContainerInfo : public TXnWebObject {
 // stored.
 class TXnTableViewer : public TXnWebObject {
   LUMEN_WEB_OBJECT_COMMON(TXnTableViewer)
-  bool GetBoolValue(TXNItemBoolProperty Prop) const override;
+  bool GetBoolValue(TXNItemBoolProperty Prop) const override { return OwnBoolValue(Prop); }
+  // Writes nothing; reading makes the picture only.
+  void PackItem(TCustomXNData* XNData, std::string_view Text, std::string& Tag) override;
+  bool ReadXNF(const XnfElement& Source, TCustomXNData* XNData, std::string& Text) override;
   void SaveXNF(std::string& Stream, TCustomXNData* XNData, std::string_view Text) override;
 };
 
@@ -361,7 +377,7 @@ enum TXnCurrentUserFormat : uint8_t {
 class TXnDBBlockObject : public TXnWebObject {
  public:
   using TXnWebObject::TXnWebObject;
-  bool GetBoolValue(TXNItemBoolProperty Prop) const override;
+  bool GetBoolValue(TXNItemBoolProperty Prop) const override { return OwnBoolValue(Prop); }
 };
 
 class TXNDBObjectSearchInfo : public TXnDBBlockObject {

@@ -9,12 +9,16 @@
 #include <gtest/gtest.h>
 
 #include "document_fixture.h"
+#include "web_object_fixture.h"
 #include "richtext/model/web_objects.h"
 
 namespace lumen {
 namespace {
 
 using document_testing::Doc;
+using web_object_testing::HtmlOf;
+using web_object_testing::LineOf;
+using web_object_testing::OptionList;
 
 struct KindCase {
   const char* name;
@@ -40,22 +44,10 @@ TXnFieldHtmlEvents Click(const char* script) {
   return events;
 }
 
-TXnFieldList Options() {
-  TXnFieldList list;
-  TXnFieldListItem& a = list.FFieldListItems.Add();
-  a.ItemLabel = "Apples";
-  a.ItemValue = "a";
-  TXnFieldListItem& b = list.FFieldListItems.Add();
-  b.ItemLabel = "Pears & co";
-  b.ItemValue = "p";
-  b.IsSelection = true;
-  return list;
-}
-
 std::vector<KindCase> Cases() {
   static const TXnFieldStyle styled = Styled();
   static const TXnFieldHtmlEvents click = Click("go()");
-  static const TXnFieldList options = Options();
+  static const TXnFieldList options = OptionList({{"Apples", "a", false}, {"Pears & co", "p", true}});
   TXnFieldStyle required;
   required.FRequired = true;
   required.FRestrictFieldName = "mail";
@@ -231,19 +223,6 @@ std::vector<KindCase> Cases() {
        "<h 52=\"0\" 65=\"4\" 0=\"-1126\"></h>",
        "<#now=0>"},
   };
-}
-
-std::string LineOf(TCustomXNItemInfo& item, TCustomXNData* data) {
-  std::string line;
-  item.PackItem(data, "", line);
-  return line;
-}
-
-std::string HtmlOf(TCustomXNItemInfo& item) {
-  int css = 0;
-  std::string html;
-  item.SaveToHTMLString(css, html);
-  return html;
 }
 
 TEST(WebObjectKindsTest, ConstructWriteReadExport) {
