@@ -57,6 +57,17 @@ TEST(EditScript, Typing) {
        "\"ab\"+\"Xcd\".b", "1:2", 0},
       {"into an empty paragraph in another class", [](ScriptDoc& d) { d.P("ab"); d.P("", "r"); d.Ready(1, 1); },
        WithClass("b", Type("x")), "\"ab\" | \"x\".b", "1:2", 0},
+      // The next item has the current field style but is no text: it is
+      // never typed into.
+      {"at a text end before an inline object of the current look",
+       [](ScriptDoc& d) {
+         d.P("ab", "r");
+         d.Area(xneamTemplate, true)->FItemProtected = false;
+         d.Ready(0, 3);
+         d.data.FCurHtmlStyle = d.data.GetItemFieldStyle(1);
+         d.data.FCurTextStyleNo = 0;
+       },
+       Type("x"), "\"ab\".r+\"x\".r+[T]", "1:2", 0},
       {"after a rule",
        [](ScriptDoc& d) { d.P("ab"); d.Rule(); d.Ready(1, 1); }, Type("x"), "\"ab\" | -- | \"x\"", "2:2", 0},
       {"before a rule",
