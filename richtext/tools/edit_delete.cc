@@ -22,7 +22,8 @@ bool FullWidth(const TCustomXNData& d, int ItemNo) { return d.GetItem(ItemNo)->G
 
 bool TXNEditXNData::DeleteSelection_() {
   if (!SelectionExists(true)) return true;
-  if (!CanDelete()) {
+  // A table cell being edited takes its own deletions.
+  if (!CanDelete() || GetChosenXNData()) {
     Beep();
     return false;
   }

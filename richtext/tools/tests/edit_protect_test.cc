@@ -33,6 +33,24 @@ TEST(IsProtected, EditAreaBordersOpenOnlyAtTheirInnerEdge) {
   }
 }
 
+TEST(IsProtected, WithoutACaretNoBorderIsOpen) {
+  ScriptDoc d;
+  d.AreaPage();
+  d.Ready(1, 1);
+  d.data.ClearTemporal();
+  ASSERT_EQ(d.data.GetOffsetInCurItem(), -1);
+  for (int border : {1, 3}) {
+    EXPECT_TRUE(d.data.IsProtected(border, xnprModifyProtect));
+    EXPECT_TRUE(d.data.IsProtected(border, xnprDeleteProtect));
+  }
+  // Typing has nowhere to go and changes nothing.
+  const std::string before = edit_testing::State(d.data);
+  d.data.KeyPress('x');
+  d.data.OnBackSpacePress_(false, false);
+  d.data.OnEnterPress_(false);
+  EXPECT_EQ(edit_testing::State(d.data), before);
+}
+
 TEST(IsProtected, RightBorderAtTheStartOfItsLine) {
   ScriptDoc d;
   d.P("x");

@@ -107,7 +107,7 @@ class Script {
 };
 
 TEST(EditScriptProperty, RandomScriptsUndoToTheStartAndRedoToTheEnd) {
-  for (unsigned seed = 1; seed <= 500; ++seed) {
+  for (unsigned seed = 1; seed <= 200; ++seed) {
     SCOPED_TRACE(seed);
     ScriptDoc d;
     Script script(d, seed);

@@ -57,6 +57,24 @@ TEST(EditScript, Typing) {
        "\"ab\"+\"Xcd\".b", "1:2", 0},
       {"into an empty paragraph in another class", [](ScriptDoc& d) { d.P("ab"); d.P("", "r"); d.Ready(1, 1); },
        WithClass("b", Type("x")), "\"ab\" | \"x\".b", "1:2", 0},
+      // The next item has the current field style but is no text: it is
+      // never typed into.
+      {"at a text end before an inline object of the current look",
+       [](ScriptDoc& d) {
+         d.P("ab", "r");
+         d.Area(xneamTemplate, true)->FItemProtected = false;
+         d.Ready(0, 3);
+         d.data.FCurHtmlStyle = d.data.GetItemFieldStyle(1);
+         d.data.FCurTextStyleNo = 0;
+       },
+       Type("x"), "\"ab\".r+\"x\".r+[T]", "1:2", 0},
+      {"into Unicode text",
+       [](ScriptDoc& d) {
+         d.UP(u"\u0436b");
+         d.sheet.TextStyles[d.data.GetItemStyle(0)].Unicode = true;
+         d.Ready(0, 2);
+       },
+       Type("xy"), "\"u?xyb\"", "0:4", 0},
       {"after a rule",
        [](ScriptDoc& d) { d.P("ab"); d.Rule(); d.Ready(1, 1); }, Type("x"), "\"ab\" | -- | \"x\"", "2:2", 0},
       {"before a rule",
@@ -121,6 +139,9 @@ TEST(EditScript, DeleteAndBackspace) {
        [](ScriptDoc& d) { d.P("ab", "r"); d.P("cd", "b"); d.Ready(0, 3); }, Del, "\"ab\".r+\"cd\".b", "0:3", 0},
       {"Backspace right after a list marker removes the marker",
        [](ScriptDoc& d) { d.P("ab"); d.Li("cd"); d.Ready(2, 1); }, Bs, "\"ab\" | \"cd\"", "1:1", 0},
+      {"Backspace twice after a list marker: the marker, then the join",
+       [](ScriptDoc& d) { d.P("ab"); d.Li("cd"); d.Ready(2, 1); }, [](TXNEditXNData& d) { Bs(d); Bs(d); },
+       "\"abcd\"", "0:3", 0},
       {"Delete at a paragraph end before a list item takes its marker",
        [](ScriptDoc& d) { d.P("ab"); d.Li("cd"); d.Ready(0, 3); }, Del, "\"abcd\"", "0:3", 0},
       {"Backspace removes a page break first",
