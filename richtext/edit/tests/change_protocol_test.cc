@@ -1,4 +1,5 @@
 #include "edit_fixture.h"
+#include "richtext/tools/tests/edit_script.h"
 
 namespace lumen::edit_testing {
 namespace {
@@ -159,10 +160,14 @@ TEST_F(Protocol, CaretQueriesNameTheItemAtTheCaret) {
 namespace lumen::edit_testing {
 namespace {
 
+// Formats are rules of a CSS table: the sheet gets one, as an editor's
+// sheet always has.
 TEST_F(Protocol, ParagraphFormatsAndListsAreOneGroupEach) {
+  SetUpScriptSheet(sheet);
+  ed.Format();
   CaretTo(kPlain, 3);
   const std::string before = Xnf();
-  ed.ApplyTextPara(0, xnprfH2, "");
+  ed.ApplyTextPara(kScriptCssTab, xnprfH2, "");
   EXPECT_EQ(Data().GetItemFieldStyle(kPlain).FStyleParaFormat, xnprfH2);
   EXPECT_EQ(int(ed.UndoAction()), int(xnutStylePara));
   EXPECT_TRUE(ed.Modified());
@@ -180,7 +185,7 @@ TEST_F(Protocol, ParagraphFormatsAndListsAreOneGroupEach) {
   EXPECT_EQ(Xnf(), before);
 
   ed.SetReadOnly(true);
-  ed.ApplyTextPara(0, xnprfH3, "");
+  ed.ApplyTextPara(kScriptCssTab, xnprfH3, "");
   ed.ApplyListStyle(0, 0, 1, false, false);
   EXPECT_EQ(Xnf(), before);
   EXPECT_EQ(beeps, 2);
