@@ -1418,6 +1418,8 @@ XnLineLayout TXnLogOut::LineLayout() const {
       Int<&TXnLogOut::FLImgSpaceVert>("7"),
       Anchor("8"),
       LineFlags(),
+      // Events and groups; older lines without it read with none.
+      Packed("p"),
   };
   return {XnCommonKeys::kWrittenAndRead, kKeys};
 }
@@ -1477,6 +1479,8 @@ XnLineLayout TXnCurrentUser::LineLayout() const {
       Int<&TXnCurrentUser::FLinkToRegisterPage>("4"),
       Anchor("5"),
       LineFlags(),
+      // As for the logout link.
+      Packed("p"),
   };
   return {XnCommonKeys::kWrittenAndRead, kKeys};
 }

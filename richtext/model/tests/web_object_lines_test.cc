@@ -13,6 +13,7 @@
 
 #include "document_fixture.h"
 #include "web_object_fixture.h"
+#include "foundation/hex_runtime.h"
 #include "richtext/model/item_registry.h"
 #include "richtext/model/web_objects.h"
 #include "richtext/model/xnf_format.h"
@@ -32,9 +33,6 @@ struct LineCase {
   std::string line;
   std::string html;
   int css;  // the CSS table id the export gives; -1 where it leaves it as it was
-  // The HTML of the object read back, where the line keeps less than the
-  // HTML shows (these lines carry no events).
-  const char* read_html = nullptr;
 };
 
 TXnHtmlLink PageLink() {
@@ -252,18 +250,16 @@ std::vector<LineCase> Cases() {
          return TXnLogOut::CreateEx(d, "Bye now", nullptr, nullptr, nullptr, 3, 4, 50, 20, 1, 2, xnvaDefault);
        },
        "",
-       kHead + " 0=\"-1122\" 1=\"Bye+now\" 2=\"3\" 3=\"4\" 4=\"50\" 5=\"20\" 6=\"1\" 7=\"2\" 8=\"top+%26+tail\" b=\"1\"></h>",
+       kHead + " 0=\"-1122\" 1=\"Bye+now\" 2=\"3\" 3=\"4\" 4=\"50\" 5=\"20\" 6=\"1\" 7=\"2\" 8=\"top+%26+tail\" b=\"1\" p=\"" + kPack + "\"></h>",
        "<a href=\"<#serverpath>/logout?uid=<#uid>\"><img src=\"img?n=3\" border=\"0\" width=\"50\" height=\"20\" hspace=\"1\" vspace=\"2\" alt=\"Bye now\" title=\"Bye now\" <#swap=4> lang=\"en\" onClick=\"f()\" class=\"c\" accesskey=\"k\" tabindex=\"4\" title=\"T\" id=\"i1\" /></a>",
-       3,
-       "<a href=\"<#serverpath>/logout?uid=<#uid>\"><img src=\"img?n=3\" border=\"0\" width=\"50\" height=\"20\" hspace=\"1\" vspace=\"2\" alt=\"Bye now\" title=\"Bye now\" <#swap=4> lang=\"en\" class=\"c\" accesskey=\"k\" tabindex=\"4\" title=\"T\" id=\"i1\" /></a>"},
+       3},
       {"current user", [](TCustomXNData* d) {
          return TXnCurrentUser::CreateEx(d, nullptr, nullptr, nullptr, xncufLastFirst, "Guest", 7, 8);
        },
        "",
-       kHead + " 0=\"-1123\" 1=\"6\" 2=\"Guest\" 3=\"7\" 4=\"8\" 5=\"top+%26+tail\" s=\"1\"></h>",
+       kHead + " 0=\"-1123\" 1=\"6\" 2=\"Guest\" 3=\"7\" 4=\"8\" 5=\"top+%26+tail\" s=\"1\" p=\"" + kPack + "\"></h>",
        "<#curuser=3C61206C616E673D22656E22206F6E436C69636B3D226628292220636C6173733D226322206163636573736B65793D226B2220746162696E6465783D223422207469746C653D2254222069643D2269312220687265663D223C23736572766572706174683E2F706167653F69643D3C2363756C696E6B69643E223E3C2363756C696E6B3E3C2F613E3B47756573743B373B383B363B>",
-       3,
-       "<#curuser=3C61206C616E673D22656E2220636C6173733D226322206163636573736B65793D226B2220746162696E6465783D223422207469746C653D2254222069643D2269312220687265663D223C23736572766572706174683E2F706167653F69643D3C2363756C696E6B69643E223E3C2363756C696E6B3E3C2F613E3B47756573743B373B383B363B>"},
+       3},
       {"user profile", [](TCustomXNData* d) { return TXnUserProfile::CreateEx(d, 9); }, "",
        "<h 0=\"-1124\" 1=\"9\" 2=\"top+%26+tail\" b=\"1\"></h>",
        "<#uprofile=9>",
@@ -315,8 +311,86 @@ TEST(WebObjectLinesTest, EveryKeySetWritesReadsAndWritesTheSameLine) {
     const std::string html = HtmlOf(*item, &css);
     EXPECT_EQ(html, c.html);
     EXPECT_EQ(css, c.css);
-    EXPECT_EQ(HtmlOf(*read), c.read_html ? c.read_html : html);
+    EXPECT_EQ(HtmlOf(*read), html);
   }
+}
+
+// Lines of documents stored before these two kinds kept their events and
+// groups have no "p": they still load whole, with neither.
+TEST(WebObjectLinesTest, LogoutAndCurrentUserLinesWithoutPackLoadWithoutEvents) {
+  struct OldLine {
+    const char* name;
+    std::string line;
+    std::string html;
+  };
+  const OldLine kOld[] = {
+      {"logout",
+       "<h 52=\"0\" 59=\"14\" 0=\"-1122\" 1=\"Bye\" 2=\"3\" 4=\"50\" 5=\"20\" 8=\"top\" b=\"1\"></h>",
+       "<a href=\"<#serverpath>/logout?uid=<#uid>\"><img src=\"img?n=3\" border=\"0\" width=\"50\" height=\"20\" "
+       "alt=\"Bye\" title=\"Bye\" lang=\"en\" /></a>"},
+      {"current user", "<h 52=\"0\" 59=\"14\" 0=\"-1123\" 1=\"2\" 2=\"Guest\" 3=\"7\" 5=\"top\" b=\"1\"></h>",
+       "<#curuser=" +
+           TXnHexRuntime::StringToHex(
+               "<a lang=\"en\" href=\"<#serverpath>/page?id=<#culinkid>\"><#culink></a>;Guest;7;0;2;") +
+           ">"},
+  };
+  for (const OldLine& c : kOld) {
+    SCOPED_TRACE(c.name);
+    Doc d;
+    TColor color = clNone;
+    ASSERT_TRUE(d.data.LoadXNFFromString(c.line, color, nullptr, nullptr, 0, 1, 0));
+    ASSERT_EQ(d.data.GetItemCount(), 1);
+    TCustomXNItemInfo& read = *d.data.GetItem(0);
+    EXPECT_EQ(read.FFieldEvents.FEventCollection.Count(), 0);
+    EXPECT_TRUE(read.FGroupAccess.empty());
+    EXPECT_EQ(read.FAnchor, "top");
+    EXPECT_EQ(LineOf(read, &d.data), c.line);
+    EXPECT_EQ(HtmlOf(read), c.html);
+  }
+}
+
+// Changing a loaded visitor item in place (as the editor does) stores and
+// exports the new events and groups, not those it was read with.
+TEST(WebObjectLinesTest, CurrentUserChangedInPlaceStoresItsNewEvents) {
+  Doc d;
+  auto made = TXnCurrentUser::CreateEx(&d.data, nullptr, nullptr, nullptr, xncufFirst, "Guest", 7, 8);
+  TXnFieldHtmlEventItem& click = made->FFieldEvents.FEventCollection.Add();
+  click.FEventType = xnfetClick;
+  click.FEventStrings = {"f()"};
+  made->FGroupAccess = {"7"};
+  const std::string stored = LineOf(*made, &d.data);
+  ASSERT_NE(stored.find(" p=\""), std::string::npos);
+
+  Doc e;
+  TColor color = clNone;
+  ASSERT_TRUE(e.data.LoadXNFFromString(stored, color, nullptr, nullptr, 0, 1, 0));
+  auto& user = e.data.CheckItemClass<TXnCurrentUser>(0);
+  ASSERT_EQ(user.FFieldEvents.FEventCollection.Count(), 1);
+  EXPECT_EQ(user.FGroupAccess, std::vector<std::string>{"7"});
+
+  TXnFieldHtmlEvents over;
+  TXnFieldHtmlEventItem& item = over.FEventCollection.Add();
+  item.FEventType = xnfetMouseOver;
+  item.FEventStrings = {"g()"};
+  user.FFieldEvents.AssignFromSource(&over);
+  user.FGroupAccess = {"0", "5"};
+  user.FGuestName = "Visitor";
+  const std::string html = HtmlOf(user);
+  EXPECT_EQ(html, "<#curuser=" +
+                      TXnHexRuntime::StringToHex("<a onMouseOver=\"g()\" href=\"<#serverpath>/page?id=<#culinkid>\">"
+                                                 "<#culink></a>;Visitor;7;8;2;") +
+                      ">");
+
+  Doc f;
+  ASSERT_TRUE(f.data.LoadXNFFromString(e.Save(), color, nullptr, nullptr, 0, 1, 0));
+  auto& again = f.data.CheckItemClass<TXnCurrentUser>(0);
+  EXPECT_EQ(again.FGroupAccess, (std::vector<std::string>{"0", "5"}));
+  EXPECT_EQ(HtmlOf(again), html);
+
+  // With the events and groups taken away the line carries no pack.
+  again.FFieldEvents.Clear();
+  again.FGroupAccess.clear();
+  EXPECT_EQ(f.Save().find(" p=\""), std::string::npos);
 }
 
 }  // namespace
