@@ -362,8 +362,10 @@ void TXNEditXNData::Do_StyleCss(int ItemNo, int StyleNo, const TXnFieldStyle& Ht
   if (StyleNo != -1) {
     item->FStyleNo = StyleNo;
   } else if (TXNRStyle* sheet = GetXNStyle()) {
+    // No style of the sheet has this class and format: compose one.
     const int found = sheet->GetParaTextCssStyle(HtmlStyle);
-    if (found >= 0) item->FStyleNo = found;
+    item->FStyleNo =
+        found >= 0 ? found : GetNewCssStyle(ItemNo, HtmlStyle.FStyleClassName, HtmlStyle.FStyleTabId, nullptr);
   }
 }
 

@@ -404,6 +404,24 @@ TEST(NewCssStyle, EqualCompositionsShareOneAutomaticStylePerTable) {
   EXPECT_EQ(sheet.CssStyles.GetItem(second).CssId, tab2);
 }
 
+// Given no style number, a text item takes the sheet's style for its class
+// and format, or else one composed for it.
+TEST(NewCssStyle, StyleCssWithoutNumberComposesTheStyle) {
+  ScriptDoc d;
+  ThreeParas(d);
+  d.Ready();
+  TXnFieldStyle fs = d.data.GetItem(0)->FFieldStyle;
+  fs.FStyleClassName = "r";
+  fs.FStyleTabId = kTab;
+  ASSERT_EQ(d.sheet.GetParaTextCssStyle(fs), -1) << "no style of the sheet has this class and format";
+  const int old = d.data.GetItemStyle(0);
+  d.data.Do_StyleCss(0, -1, fs);
+  const int now = d.data.GetItemStyle(0);
+  EXPECT_NE(now, old);
+  EXPECT_EQ(now, d.data.GetNewCssStyle(0, "r", kTab, nullptr)) << "the composed style, made once";
+  EXPECT_EQ(d.sheet.TextStyles[now].CssClass, "r");
+}
+
 TEST(NewCssStyle, KnownClassWithoutLinkIsTheClassRule) {
   ScriptDoc d;
   ThreeParas(d);
