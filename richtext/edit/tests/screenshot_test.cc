@@ -30,9 +30,18 @@ TEST(EditorScreenshot, ShowsAPageBeingEdited) {
   AddText(d, " send me a copy  ", 0, 0, true);
   AddObject(d, TXNDBFieldButton::CreateEx(&d, "send", "Send", nullptr, nullptr, nullptr, false, xnfbpSubmit));
   AddText(d, "Our office: ", 0, 0);
-  AddObject(d, TXnDBImageInfo::CreateEx(&d, nullptr, nullptr, nullptr, nullptr, false, 0, 48, 64, "office", "",
-                                        0, 0, 0, 0, 0, TXNHyperLinkType{}, "", "", TXNHyperLinkTarget{},
-                                        xnvaDefault));
+  auto office = TXnDBImageInfo::CreateEx(&d, nullptr, nullptr, nullptr, nullptr, false, 0, 48, 64, "office", "",
+                                         0, 0, 0, 0, 0, TXNHyperLinkType{}, "", "", TXNHyperLinkTarget{},
+                                         xnvaDefault);
+  // The picture as the database would give it: sky, a sun and a lawn.
+  CanvasImage photo(64, 48, 0xF0C890);
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x) {
+      if (y >= 32) photo.SetPixel(x, y, 0x40A040);
+      else if ((x - 48) * (x - 48) + (y - 12) * (y - 12) < 50) photo.SetPixel(x, y, 0x30D0FF);
+    }
+  office->Image = photo;
+  AddObject(d, std::move(office));
   ed.Format();
   ed.show();
   ed.setFocus();
@@ -50,6 +59,11 @@ TEST(EditorScreenshot, ShowsAPageBeingEdited) {
   const view_testing::PageInk ink = view_testing::CountPageInk(img);
   EXPECT_GT(ink.tinted, 1000) << "the paragraph background";
   EXPECT_GT(ink.red, 20) << "the red heading";
+  int lawn = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (img.pixel(x, y) == qRgb(0x40, 0xA0, 0x40)) ++lawn;
+  EXPECT_GE(lawn, 64 * 16) << "the picture, drawn at its size";
 }
 
 }  // namespace
