@@ -54,11 +54,6 @@ struct TXnSiteLanguage {
   bool Selected = false;
 };
 
-// The rows of one select, run on a connection of its own so that the
-// runner's kept result stays as it is; every value as text (NULL as empty).
-// No rows when the database fails (the runner records why).
-std::vector<std::vector<std::string>> SelectRows(TXnRun& run, const std::string& sql);
-
 // One repository object.
 struct TXnVersItem {
   std::string VName;
