@@ -5,11 +5,11 @@
 #include <set>
 
 #include "editor/core/prompt_service.h"
-#include "editor/core/schema_scripts.h"
 #include "foundation/hex_runtime.h"
 #include "foundation/run.h"
-#include "foundation/text_helpers.h"
+#include "foundation/schema_scripts.h"
 #include "foundation/scrambler.h"
+#include "foundation/text_helpers.h"
 
 namespace lumen {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "editor/core/schema_scripts.h"
+#include "foundation/schema_scripts.h"
 
 namespace lumen {
 

@@ -8,7 +8,10 @@ namespace lumen {
 
 // The SQL scripts that set up both databases. Neither program creates or
 // alters tables at run time: the editor writes these scripts and the
-// administrator runs them.
+// administrator runs them. They sit with the shared services because the
+// tables are the one data model of both programs (the login component reads
+// `empl`, the page server every server table), and the tests of each layer
+// build their databases from them.
 //
 // Each side carries one script per table ("CREATE TABLE IF NOT EXISTS ...
 // ENGINE=MyISAM DEFAULT CHARSET=<#charset>;", some followed by INSERTs of

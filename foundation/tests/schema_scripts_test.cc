@@ -1,4 +1,4 @@
-#include "editor/core/schema_scripts.h"
+#include "foundation/schema_scripts.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ std::string ReadFile(const std::string& path) {
 }
 
 std::string GoldenPath(const std::string& name) {
-  return std::string(LUMEN_CORE_TEST_DIR) + "/golden/" + name;
+  return std::string(LUMEN_FOUNDATION_TEST_DIR) + "/golden/" + name;
 }
 
 // The "C ..." and "K ..." lines of a golden schema file.

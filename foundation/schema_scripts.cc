@@ -1,4 +1,4 @@
-#include "editor/core/schema_scripts.h"
+#include "foundation/schema_scripts.h"
 
 #include <stdexcept>
 
@@ -9,7 +9,7 @@
 namespace lumen {
 namespace {
 
-#include "editor/core/schema_tables.inc"
+#include "foundation/schema_tables.inc"
 
 const char* const kCharsets[] = {
     "big5", "dec8", "cp850", "hp8", "koi8r", "latin1", "latin2", "swe7", "ascii", "ujis",
