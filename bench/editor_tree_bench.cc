@@ -15,7 +15,7 @@
 
 #include "bench/ratio_reporter.h"
 #include "editor/core/tree_view_expand.h"
-#include "editor/core/tree_view_fake.h"
+#include "editor/testing/tree_view_fake.h"
 #include "foundation/blob_exchange.h"
 #include "foundation/run.h"
 #include "platform/db/db_counters.h"

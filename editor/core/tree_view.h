@@ -10,7 +10,7 @@ class TXnTreeNode;
 
 // What the editor's object trees need of a tree control, so that the tree
 // logic runs against a real database without a display. Two implementations:
-// the fake of the tests (editor/core/tree_view_fake.h) and the QTreeWidget
+// the fake of the tests (editor/testing/tree_view_fake.h) and the QTreeWidget
 // adapter of the editor's widgets.
 //
 // Nodes carry a caption, an integer (the `rtree` id of the row shown; 0 for

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "dm_fixture.h"
 #include "editor/core/dm_context.h"
 #include "editor/core/list_control.h"
+#include "editor/testing/dm_fixture.h"
+#include "editor/testing/list_control_fake.h"
 #include "foundation/tag_utils.h"
 
 namespace lumen {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "editor/core/prompt_service.h"
-#include "testing/scripted_prompt.h"
+#include "editor/testing/scripted_prompt.h"
 
 namespace lumen {
 namespace {

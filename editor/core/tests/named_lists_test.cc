@@ -9,8 +9,8 @@
 #include "editor/core/tree_commands.h"
 #include "foundation/params_store.h"
 
-#include "editor/core/tests/dm_fixture.h"
-#include "testing/scripted_prompt.h"
+#include "editor/testing/dm_fixture.h"
+#include "editor/testing/scripted_prompt.h"
 
 namespace lumen {
 namespace {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "dm_fixture.h"
 #include "editor/core/action_registry.h"
 #include "editor/core/command_set.h"
 #include "editor/core/db_object_service.h"
@@ -10,9 +9,10 @@
 #include "editor/core/drag_object.h"
 #include "editor/core/modif_warn.h"
 #include "editor/core/tree_view_expand.h"
-#include "editor/core/tree_view_fake.h"
+#include "editor/testing/dm_fixture.h"
+#include "editor/testing/scripted_prompt.h"
+#include "editor/testing/tree_view_fake.h"
 #include "foundation/authorization.h"
-#include "testing/scripted_prompt.h"
 
 namespace lumen {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "dm_fixture.h"
 #include "editor/core/dm_context.h"
+#include "editor/testing/dm_fixture.h"
 #include "foundation/blob_exchange.h"
 #include "foundation/tag_utils.h"
 

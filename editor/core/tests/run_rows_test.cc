@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dm_fixture.h"
+#include "editor/testing/dm_fixture.h"
 #include "foundation/run.h"
 
 namespace lumen {

@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include <unistd.h>
+#include "editor/testing/scripted_prompt.h"
 #include "testing/mariadb_fixture.h"
 #include "testing/schema_fixture.h"
-#include "testing/scripted_prompt.h"
 
 namespace lumen {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "dm_fixture.h"
 #include "editor/core/action_registry.h"
 #include "editor/core/command_set.h"
 #include "editor/core/dm_context.h"
+#include "editor/testing/dm_fixture.h"
 #include "foundation/authorization.h"
 
 namespace lumen {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/core/modif_warn.h"
-#include "editor/core/tests/dm_fixture.h"
+#include "editor/testing/dm_fixture.h"
 #include "foundation/blob_exchange.h"
 #include "foundation/partition_string.h"
 #include "foundation/tag_utils.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/core/tests/dm_fixture.h"
+#include "editor/testing/dm_fixture.h"
 #include "foundation/tag_utils.h"
 
 namespace lumen {

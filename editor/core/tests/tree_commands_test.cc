@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "dm_fixture.h"
 #include "editor/core/action_registry.h"
 #include "editor/core/command_set.h"
 #include "editor/core/dm_context.h"
@@ -14,7 +13,9 @@
 #include "editor/core/list_control.h"
 #include "editor/core/status_control.h"
 #include "editor/core/tree_view_expand.h"
-#include "editor/core/tree_view_fake.h"
+#include "editor/testing/dm_fixture.h"
+#include "editor/testing/list_control_fake.h"
+#include "editor/testing/tree_view_fake.h"
 #include "foundation/authorization.h"
 #include "foundation/params_store.h"
 

@@ -1,4 +1,4 @@
-#include "editor/core/tree_view_fake.h"
+#include "editor/testing/tree_view_fake.h"
 
 #include <algorithm>
 #include <functional>
