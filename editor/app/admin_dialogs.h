@@ -6,8 +6,8 @@
 
 #include "editor/core/editor_users.h"
 #include "editor/core/named_lists.h"
+#include "editor/ui/qt_window_geometry.h"
 #include "foundation/params_store.h"
-#include "platform/ui/qt_window_geometry.h"
 
 class QLabel;
 class QLineEdit;

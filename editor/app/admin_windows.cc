@@ -21,7 +21,7 @@
 
 #include "editor/core/data_module.h"
 #include "editor/core/prompt_service.h"
-#include "platform/ui/qt_text.h"
+#include "editor/ui/qt_text.h"
 
 namespace lumen {
 

@@ -13,11 +13,11 @@
 #include "editor/core/connection_profiles.h"
 #include "editor/core/list_helpers.h"
 #include "editor/core/prompt_service.h"
+#include "editor/ui/qt_text.h"
 #include "foundation/authorization.h"
 #include "foundation/ini_file.h"
 #include "foundation/scrambler.h"
 #include "foundation/text_helpers.h"
-#include "platform/ui/qt_text.h"
 
 namespace lumen {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "editor/core/data_module.h"
 #include "editor/core/login_rules.h"
-#include "platform/ui/qt_text.h"
+#include "editor/ui/qt_text.h"
 
 namespace lumen {
 

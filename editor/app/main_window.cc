@@ -23,10 +23,10 @@
 #include "editor/core/data_module.h"
 #include "editor/core/list_control.h"
 #include "editor/core/prompt_service.h"
-#include "editor/core/widgets/action_binding.h"
-#include "editor/core/widgets/tree_widget_adapter.h"
-#include "platform/ui/qt_text.h"
-#include "platform/ui/qt_window_geometry.h"
+#include "editor/ui/action_binding.h"
+#include "editor/ui/qt_text.h"
+#include "editor/ui/qt_window_geometry.h"
+#include "editor/ui/tree_widget_adapter.h"
 
 namespace lumen {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/ui/qt_prompt_service.h"
+#include "editor/ui/qt_prompt_service.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <QMessageBox>
 #include <QWidget>
 
+#include "editor/ui/qt_window_geometry.h"
 #include "foundation/ini_file.h"
-#include "platform/ui/qt_window_geometry.h"
 #include "testing/offscreen_app.h"
 
 namespace lumen {

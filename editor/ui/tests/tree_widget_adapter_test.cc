@@ -1,4 +1,4 @@
-#include "editor/core/widgets/tree_widget_adapter.h"
+#include "editor/ui/tree_widget_adapter.h"
 
 #include <gtest/gtest.h>
 
@@ -15,26 +15,14 @@
 #include "foundation/run.h"
 #include "foundation/used_links.h"
 #include "testing/mariadb_fixture.h"
+#include "testing/offscreen_app.h"
 #include "testing/schema_fixture.h"
-
-// fontconfig keeps a cache for the life of the process that Qt never frees;
-// it is not ours to fix.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace lumen {
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "editor_core_widgets_tests";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  if (QApplication::instance() == nullptr) new QApplication(argc, argv);
-  return *static_cast<QApplication*>(QApplication::instance());
-}
-
 TEST(TreeWidgetAdapterTest, NodesIndexesAndPoints) {
-  App();
+  testing::OffscreenApp();
   QTreeWidget widget;
   widget.setObjectName("TVLinks");
   widget.setHeaderHidden(true);
@@ -76,7 +64,7 @@ TEST(TreeWidgetAdapterTest, NodesIndexesAndPoints) {
 }
 
 TEST(TreeWidgetAdapterTest, ListsAndCombos) {
-  App();
+  testing::OffscreenApp();
   QListWidget list;
   QComboBox combo;
   for (TXnListControl* c : {static_cast<TXnListControl*>(new TXnListWidgetAdapter(list)),
@@ -98,7 +86,7 @@ TEST(TreeWidgetAdapterTest, ListsAndCombos) {
 // The tree services drive a real widget: a band filled from the database,
 // an object created where the mouse points; the picture goes to test-output.
 TEST(TreeWidgetAdapterTest, ServicesFillAndCreateOnAWidget) {
-  App();
+  testing::OffscreenApp();
   testing::ScratchDatabase db;
   testing::LoadLocalSchema(db);
   db.Exec("INSERT INTO rtree (id,name,type) VALUES (1,'Demo','site')");

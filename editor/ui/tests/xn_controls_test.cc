@@ -7,15 +7,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "platform/ui/xn_color_controls.h"
-#include "platform/ui/xn_font_combos.h"
-#include "platform/ui/xn_panel.h"
-#include "platform/ui/xn_spin_edit.h"
+#include "editor/ui/xn_color_controls.h"
+#include "editor/ui/xn_font_combos.h"
+#include "editor/ui/xn_panel.h"
+#include "editor/ui/xn_spin_edit.h"
 #include "testing/offscreen_app.h"
-
-// fontconfig keeps a cache for the life of the process; LeakSanitizer would
-// report it at exit. One definition per test program.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace lumen {
 namespace {

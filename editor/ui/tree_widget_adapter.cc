@@ -1,4 +1,4 @@
-#include "editor/core/widgets/tree_widget_adapter.h"
+#include "editor/ui/tree_widget_adapter.h"
 
 #include <QComboBox>
 #include <QListWidget>

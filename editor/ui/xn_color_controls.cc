@@ -1,4 +1,4 @@
-#include "platform/ui/xn_color_controls.h"
+#include "editor/ui/xn_color_controls.h"
 
 #include <QColorDialog>
 #include <QGuiApplication>
@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "platform/ui/qt_text.h"
+#include "editor/ui/qt_text.h"
 
 namespace lumen {
 

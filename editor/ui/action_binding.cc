@@ -1,4 +1,4 @@
-#include "editor/core/widgets/action_binding.h"
+#include "editor/ui/action_binding.h"
 
 #include <QKeySequence>
 #include <QMenu>

@@ -1,4 +1,4 @@
-#include "platform/ui/qt_window_geometry.h"
+#include "editor/ui/qt_window_geometry.h"
 
 #include <QWidget>
 

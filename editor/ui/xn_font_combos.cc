@@ -1,4 +1,4 @@
-#include "platform/ui/xn_font_combos.h"
+#include "editor/ui/xn_font_combos.h"
 
 #include <QFontDatabase>
 

@@ -1,4 +1,4 @@
-#include "editor/core/widgets/action_binding.h"
+#include "editor/ui/action_binding.h"
 
 #include <gtest/gtest.h>
 
@@ -9,20 +9,13 @@
 #include <stdexcept>
 
 #include "editor/core/command_set.h"
+#include "testing/offscreen_app.h"
 
 namespace lumen {
 namespace {
 
-void EnsureApp() {
-  static int argc = 1;
-  static char name[] = "editor_core_widgets_tests";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  if (QApplication::instance() == nullptr) new QApplication(argc, argv);
-}
-
 TEST(ActionBindingTest, QActionsFollowTheCommands) {
-  EnsureApp();
+  testing::OffscreenApp();
   TXnActionList am(XnDmCommandSet());
   QObject owner;
   std::vector<std::string> errors;
@@ -69,7 +62,7 @@ std::vector<std::string> Entries(QMenu* menu) {
 }
 
 TEST(ActionBindingTest, MainMenusFromTheirTables) {
-  EnsureApp();
+  testing::OffscreenApp();
   TXnActionList am(XnDmCommandSet());
   QObject owner;
   TXnQActionBinding binding(am, &owner);

@@ -1,4 +1,4 @@
-#include "platform/ui/xn_spin_edit.h"
+#include "editor/ui/xn_spin_edit.h"
 
 #include <QApplication>
 #include <QFocusEvent>

@@ -1,11 +1,11 @@
-#include "platform/ui/qt_prompt_service.h"
+#include "editor/ui/qt_prompt_service.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QTimer>
 #include <vector>
 
-#include "platform/ui/qt_text.h"
+#include "editor/ui/qt_text.h"
 
 namespace lumen {
 namespace {

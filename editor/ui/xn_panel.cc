@@ -1,4 +1,4 @@
-#include "platform/ui/xn_panel.h"
+#include "editor/ui/xn_panel.h"
 
 #include <QPainter>
 
