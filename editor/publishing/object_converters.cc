@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "editor/core/run_rows.h"
+#include "editor/core/base/run_rows.h"
 #include "editor/publishing/publishing_requests.h"
 #include "editor/publishing/reply_records.h"
 #include "foundation/hex_runtime.h"

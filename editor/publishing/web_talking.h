@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/core/status_control.h"
+#include "editor/core/status/status_control.h"
 #include "editor/publishing/publishing_address.h"
 #include "editor/publishing/publishing_requests.h"
 #include "editor/publishing/site_password.h"

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/action_registry.h"
-#include "editor/core/command_set.h"
-#include "editor/core/dm_context.h"
-#include "editor/core/dm_host.h"
-#include "editor/core/modif_warn.h"
+#include "editor/core/binding/modif_warn.h"
+#include "editor/core/commands/action_registry.h"
+#include "editor/core/commands/command_set.h"
+#include "editor/core/module/dm_context.h"
+#include "editor/core/module/dm_host.h"
 #include "editor/testing/scripted_prompt.h"
 #include "foundation/authorization.h"
 #include "foundation/blob_exchange.h"

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "editor/core/list_control.h"
+#include "editor/core/controls/list_control.h"
 
 namespace lumen {
 

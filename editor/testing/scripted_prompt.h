@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/prompt_service.h"
+#include "editor/core/base/prompt_service.h"
 
 namespace lumen::testing {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/tree_view.h"
+#include "editor/core/trees/tree_view.h"
 
 namespace lumen {
 

@@ -4,8 +4,8 @@
 #include <map>
 #include <string>
 
-#include "editor/core/action_registry.h"
-#include "editor/core/command_set.h"
+#include "editor/core/commands/action_registry.h"
+#include "editor/core/commands/command_set.h"
 
 class QMenuBar;
 class QObject;

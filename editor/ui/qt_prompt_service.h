@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "editor/core/prompt_service.h"
+#include "editor/core/base/prompt_service.h"
 
 class QMessageBox;
 class QWidget;

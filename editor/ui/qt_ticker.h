@@ -2,7 +2,7 @@
 
 #include <QTimer>
 
-#include "editor/core/ticker.h"
+#include "editor/core/base/ticker.h"
 
 namespace lumen {
 

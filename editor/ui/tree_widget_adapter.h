@@ -4,8 +4,8 @@
 #include <QList>
 #include <string>
 
-#include "editor/core/list_control.h"
-#include "editor/core/tree_view.h"
+#include "editor/core/controls/list_control.h"
+#include "editor/core/trees/tree_view.h"
 
 class QComboBox;
 class QListWidget;

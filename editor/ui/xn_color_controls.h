@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "editor/core/color_table.h"
+#include "editor/core/controls/color_table.h"
 
 class QAbstractButton;
 class QToolButton;

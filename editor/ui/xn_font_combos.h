@@ -2,7 +2,7 @@
 
 #include <QComboBox>
 
-#include "editor/core/charset_list.h"
+#include "editor/core/controls/charset_list.h"
 
 namespace lumen {
 

@@ -2,7 +2,7 @@
 
 #include <QLineEdit>
 
-#include "editor/core/spin_value.h"
+#include "editor/core/controls/spin_value.h"
 
 class QToolButton;
 

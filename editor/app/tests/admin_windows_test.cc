@@ -21,8 +21,8 @@
 #include <unistd.h>
 
 #include "editor/app/tests/admin_screenshot.h"
-#include "editor/core/data_module.h"
-#include "editor/core/modif_warn.h"
+#include "editor/core/binding/modif_warn.h"
+#include "editor/core/module/data_module.h"
 #include "editor/testing/dm_fixture.h"
 #include "editor/testing/scripted_prompt.h"
 #include "foundation/blob_exchange.h"

@@ -14,7 +14,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "editor/core/prompt_service.h"
+#include "editor/core/base/prompt_service.h"
 #include "editor/testing/scripted_prompt.h"
 #include "foundation/ini_file.h"
 #include "foundation/scrambler.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/core/data_module.h"
+#include "editor/core/module/data_module.h"
 #include "editor/testing/dm_fixture.h"
 #include "editor/testing/scripted_prompt.h"
 #include "editor/testing/tree_view_fake.h"

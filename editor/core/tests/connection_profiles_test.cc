@@ -1,4 +1,4 @@
-#include "editor/core/connection_profiles.h"
+#include "editor/core/admin/connection_profiles.h"
 
 #include <gtest/gtest.h>
 

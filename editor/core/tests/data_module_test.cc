@@ -1,4 +1,4 @@
-#include "editor/core/data_module.h"
+#include "editor/core/module/data_module.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "editor/core/editor_users.h"
+#include "editor/core/admin/editor_users.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -1,4 +1,4 @@
-#include "editor/core/run_rows.h"
+#include "editor/core/base/run_rows.h"
 
 #include <gtest/gtest.h>
 

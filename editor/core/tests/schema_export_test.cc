@@ -1,4 +1,4 @@
-#include "editor/core/schema_export.h"
+#include "editor/core/admin/schema_export.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "editor/core/site_visitors.h"
+#include "editor/core/admin/site_visitors.h"
 
 #include <gtest/gtest.h>
 

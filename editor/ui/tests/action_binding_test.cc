@@ -8,7 +8,7 @@
 #include <QMenuBar>
 #include <stdexcept>
 
-#include "editor/core/command_set.h"
+#include "editor/core/commands/command_set.h"
 #include "testing/offscreen_app.h"
 
 namespace lumen {

@@ -8,9 +8,9 @@
 #include <QListWidget>
 #include <QTreeWidget>
 
-#include "editor/core/db_object_service.h"
-#include "editor/core/drag_object.h"
-#include "editor/core/tree_view_expand.h"
+#include "editor/core/trees/db_object_service.h"
+#include "editor/core/trees/drag_object.h"
+#include "editor/core/trees/tree_view_expand.h"
 #include "foundation/connect_params.h"
 #include "foundation/run.h"
 #include "foundation/used_links.h"
