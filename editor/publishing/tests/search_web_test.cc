@@ -13,18 +13,18 @@
 #include "editor/publishing/site_password.h"
 #include "foundation/http_coder.h"
 #include "foundation/scrambler.h"
-#include "testing/gate_db.h"
 #include "platform/http/http_client.h"
+#include "testing/gate_db.h"
+#include "testing/lumgate_web.h"
 #include "testing/schema_fixture.h"
 #include "testing/web_fixture.h"
-#include "web_test_base.h"
 
 namespace lumen {
 namespace {
 
 constexpr const char* kPassword = "search pass";
 
-class SearchWebTest : public WebTestBase {
+class SearchWebTest : public testing::LumgateWebTest {
  protected:
   void SetUp() override {
     testing::LoadServerSchema(db_, "_s");

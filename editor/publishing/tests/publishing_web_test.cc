@@ -13,11 +13,11 @@
 #include "editor/publishing/site_password.h"
 #include "foundation/field_language.h"
 #include "foundation/scrambler.h"
-#include "testing/gate_db.h"
 #include "platform/http/http_client.h"
+#include "testing/gate_db.h"
+#include "testing/lumgate_web.h"
 #include "testing/schema_fixture.h"
 #include "testing/web_fixture.h"
-#include "web_test_base.h"
 
 namespace lumen {
 namespace {
@@ -48,7 +48,7 @@ size_t FieldIndex(const TXnHtmlInCollection& f, const std::string& name) {
   throw std::logic_error("no field " + name);
 }
 
-class PublishingWebTest : public WebTestBase {
+class PublishingWebTest : public testing::LumgateWebTest {
  protected:
   void SetUp() override {
     testing::LoadServerSchema(db_, "_e");
