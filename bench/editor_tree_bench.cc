@@ -14,8 +14,8 @@
 #include <string>
 
 #include "bench/ratio_reporter.h"
-#include "editor/core/tree_view_expand.h"
-#include "editor/core/tree_view_fake.h"
+#include "editor/core/trees/tree_view_expand.h"
+#include "editor/testing/tree_view_fake.h"
 #include "foundation/blob_exchange.h"
 #include "foundation/run.h"
 #include "platform/db/db_counters.h"

@@ -9,11 +9,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "editor/core/connection_profiles.h"
-#include "editor/core/schema_scripts.h"
-#include "editor/core/tree_commands.h"
+#include "editor/core/admin/connection_profiles.h"
+#include "editor/core/module/tree_commands.h"
 #include "foundation/ini_file.h"
 #include "foundation/params_store.h"
+#include "foundation/schema_scripts.h"
 #include "foundation/scrambler.h"
 
 namespace {

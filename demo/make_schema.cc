@@ -4,7 +4,7 @@
 #include <iostream>
 #include <stdexcept>
 
-#include "editor/core/schema_scripts.h"
+#include "foundation/schema_scripts.h"
 
 int main(int argc, char** argv) {
   lumen::SchemaScriptOptions options;

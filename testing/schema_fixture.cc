@@ -1,7 +1,7 @@
 #include "testing/schema_fixture.h"
 
-#include "editor/core/schema_scripts.h"
 #include "foundation/connect_params.h"
+#include "foundation/schema_scripts.h"
 
 namespace lumen::testing {
 

@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "platform/ui/qt_text.h"
+#include "editor/ui/qt_text.h"
 
 namespace lumen {
 

@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "editor/core/editor_users.h"
-#include "editor/core/named_lists.h"
+#include "editor/core/admin/editor_users.h"
+#include "editor/core/admin/named_lists.h"
+#include "editor/ui/qt_window_geometry.h"
 #include "foundation/params_store.h"
-#include "platform/ui/qt_window_geometry.h"
 
 class QLabel;
 class QLineEdit;

@@ -19,9 +19,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "editor/core/data_module.h"
-#include "editor/core/prompt_service.h"
-#include "platform/ui/qt_text.h"
+#include "editor/core/base/prompt_service.h"
+#include "editor/core/module/data_module.h"
+#include "editor/ui/qt_text.h"
 
 namespace lumen {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "editor/app/admin_dialogs.h"
-#include "editor/core/schema_export.h"
-#include "editor/core/site_preferences.h"
-#include "editor/core/site_visitors.h"
+#include "editor/core/admin/schema_export.h"
+#include "editor/core/admin/site_preferences.h"
+#include "editor/core/admin/site_visitors.h"
 
 class QCheckBox;
 class QComboBox;

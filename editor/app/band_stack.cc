@@ -3,7 +3,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "editor/core/band_layout.h"
+#include "editor/core/controls/band_layout.h"
 
 namespace lumen {
 

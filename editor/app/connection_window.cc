@@ -10,14 +10,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "editor/core/connection_profiles.h"
-#include "editor/core/list_helpers.h"
-#include "editor/core/prompt_service.h"
+#include "editor/core/admin/connection_profiles.h"
+#include "editor/core/base/prompt_service.h"
+#include "editor/core/controls/list_helpers.h"
+#include "editor/ui/qt_text.h"
 #include "foundation/authorization.h"
 #include "foundation/ini_file.h"
 #include "foundation/scrambler.h"
 #include "foundation/text_helpers.h"
-#include "platform/ui/qt_text.h"
 
 namespace lumen {
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "editor/ui/qt_window_geometry.h"
 #include "foundation/connect_params.h"
 #include "foundation/params_store.h"
 #include "foundation/run.h"
-#include "platform/ui/qt_window_geometry.h"
 
 class QCheckBox;
 class QComboBox;

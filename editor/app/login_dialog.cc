@@ -9,9 +9,9 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "editor/core/data_module.h"
-#include "editor/core/login_rules.h"
-#include "platform/ui/qt_text.h"
+#include "editor/core/admin/login_rules.h"
+#include "editor/core/module/data_module.h"
+#include "editor/ui/qt_text.h"
 
 namespace lumen {
 

@@ -6,8 +6,8 @@
 #include "editor/app/login_dialog.h"
 #include "editor/app/main_window.h"
 #include "editor/app/start_window.h"
-#include "editor/core/connection_profiles.h"
-#include "editor/core/data_module.h"
+#include "editor/core/admin/connection_profiles.h"
+#include "editor/core/module/data_module.h"
 
 namespace lumen {
 

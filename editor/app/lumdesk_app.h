@@ -3,10 +3,10 @@
 #include <functional>
 #include <memory>
 
+#include "editor/ui/qt_prompt_service.h"
+#include "editor/ui/qt_ticker.h"
 #include "foundation/params_store.h"
 #include "foundation/scrambler.h"
-#include "platform/ui/qt_prompt_service.h"
-#include "platform/ui/qt_ticker.h"
 
 namespace lumen {
 

@@ -18,15 +18,15 @@
 #include <QVBoxLayout>
 
 #include "editor/app/band_stack.h"
-#include "editor/core/band_layout.h"
-#include "editor/core/command_set.h"
-#include "editor/core/data_module.h"
-#include "editor/core/list_control.h"
-#include "editor/core/prompt_service.h"
-#include "editor/core/widgets/action_binding.h"
-#include "editor/core/widgets/tree_widget_adapter.h"
-#include "platform/ui/qt_text.h"
-#include "platform/ui/qt_window_geometry.h"
+#include "editor/core/base/prompt_service.h"
+#include "editor/core/commands/command_set.h"
+#include "editor/core/controls/band_layout.h"
+#include "editor/core/controls/list_control.h"
+#include "editor/core/module/data_module.h"
+#include "editor/ui/action_binding.h"
+#include "editor/ui/qt_text.h"
+#include "editor/ui/qt_window_geometry.h"
+#include "editor/ui/tree_widget_adapter.h"
 
 namespace lumen {
 namespace {

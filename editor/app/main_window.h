@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/dm_host.h"
+#include "editor/core/module/dm_host.h"
 #include "foundation/params_store.h"
 
 class QLabel;

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "editor/core/base/run_rows.h"
 #include "editor/publishing/publishing_requests.h"
 #include "editor/publishing/reply_records.h"
 #include "foundation/hex_runtime.h"
@@ -618,7 +619,7 @@ void TXnObjectConverters::MetaConvertUpload(TXnWebTalking& sender, std::string& 
     std::string kind;
     const int32_t id = StringToInteger(link, -1);
     if (id >= 0) {
-      const auto rows = SelectRows(run_, "select type from rtree where id = " + std::to_string(id));
+      const auto rows = SelectRowsAside(run_, "select type from rtree where id = " + std::to_string(id));
       if (!rows.empty()) kind = rows[0][0];
     }
     set(delay + ";URL=" + RefreshTarget(kind, link), "refresh", "http-equiv");
@@ -627,8 +628,8 @@ void TXnObjectConverters::MetaConvertUpload(TXnWebTalking& sender, std::string& 
 
 void TXnObjectConverters::MiscConvertUpload(TXnWebTalking& sender, std::string& data) {
   TakeStop(sender);
-  const auto rows = SelectRows(run_, "select label,blb from blb where id_fk_rtree = " + std::to_string(sender.RepId) +
-                             " order by queue");
+  const auto rows = SelectRowsAside(
+      run_, "select label,blb from blb where id_fk_rtree = " + std::to_string(sender.RepId) + " order by queue");
   if (rows.empty() || rows[0][0] != "htmmisccode") return;
   std::string text;
   for (const auto& row : rows) text += row[1];
@@ -643,7 +644,8 @@ void TXnObjectConverters::LinksConvertUpload(TXnWebTalking& sender, std::string&
                                           "encoding", "subject",  "sign",     "username", "pass",
                                           "priority", "confirm",  "authent"};
   const auto rows =
-      SelectRows(run_, "select label from blb where id_fk_rtree = " + std::to_string(sender.RepId) + " order by queue");
+      SelectRowsAside(run_, "select label from blb where id_fk_rtree = " + std::to_string(sender.RepId) +
+                                " order by queue");
   const std::string kind = rows.empty() ? std::string() : rows[0][0];
   const std::string stored = data;
   std::vector<std::pair<const char*, std::string>> mail;
@@ -677,13 +679,13 @@ void TXnObjectConverters::SiteStrucConvertUpload(TXnWebTalking& sender, std::str
   }
 
   std::string delim = "/", space, site_name;
-  const auto site = SelectRows(run_, "select blb from blb where label = 'site' order by queue");
+  const auto site = SelectRowsAside(run_, "select blb from blb where label = 'site' order by queue");
   if (!site.empty()) {
     const std::string record = site[0][0];
     space = Tag(record, "addspaces");
     delim = Tag(record, "delimtitle");
     if (Tag(record, "addsitename") == "true") {
-      const auto names = SelectRows(run_, "select name from rtree where type = 'site'");
+      const auto names = SelectRowsAside(run_, "select name from rtree where type = 'site'");
       if (!names.empty()) site_name = names[0][0];
     }
   }
@@ -767,7 +769,7 @@ void TXnObjectConverters::FlashSelectObjectType(TXnWebTalking& sender) {
 }
 
 void TXnObjectConverters::FlashDeleteWebItem(TXnWebTalking& sender, int64_t id) {
-  const auto rows = SelectRows(run_, "select type from rtree where id = " + std::to_string(id));
+  const auto rows = SelectRowsAside(run_, "select type from rtree where id = " + std::to_string(id));
   if (rows.empty()) return;
   const std::string mode = DeleteModeOfKind(rows[0][0]);
   if (!mode.empty()) sender.ObjectMode = mode;
@@ -775,7 +777,7 @@ void TXnObjectConverters::FlashDeleteWebItem(TXnWebTalking& sender, int64_t id) 
 
 void TXnObjectConverters::UsersConvertUpload(TXnWebTalking& sender, std::string& data) {
   TakeStop(sender);
-  const auto rows = SelectRows(run_, "select status from users where id = " + std::to_string(sender.RepId));
+  const auto rows = SelectRowsAside(run_, "select status from users where id = " + std::to_string(sender.RepId));
   if (!rows.empty()) data = rows[0][0];
 }
 

@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/core/css_style_list.h"
-#include "editor/core/data_frame_manager.h"
-#include "editor/core/web_menu_items.h"
-#include "editor/core/web_menu_theme.h"
+#include "editor/core/binding/data_frame_manager.h"
+#include "editor/core/content/css_style_list.h"
+#include "editor/core/content/web_menu_items.h"
+#include "editor/core/content/web_menu_theme.h"
 #include "editor/publishing/web_talking.h"
 #include "foundation/blob_exchange.h"
 #include "foundation/partition_string.h"

@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "editor/core/base/run_rows.h"
 #include "editor/publishing/object_upload.h"
 #include "editor/publishing/reply_records.h"
 #include "foundation/hex_runtime.h"
@@ -78,18 +79,6 @@ class BlobParams {
 };
 
 }  // namespace
-
-std::vector<std::vector<std::string>> SelectRows(TXnRun& run, const std::string& sql) {
-  std::vector<std::vector<std::string>> rows;
-  const std::unique_ptr<MysqlResult> result = run.ReadRows(sql);
-  if (!result) return rows;
-  rows.reserve(result->RowCount());
-  for (size_t r = 0; r < result->RowCount(); ++r) {
-    std::vector<std::string>& row = rows.emplace_back();
-    for (size_t f = 0; f < result->FieldCount(); ++f) row.push_back(result->Value(r, static_cast<int>(f)));
-  }
-  return rows;
-}
 
 TXnWebTalking::TXnWebTalking() = default;
 
@@ -281,9 +270,9 @@ void TXnWebTalking::GetRepData(const std::vector<std::string>& sst) {
   version_list_.Clear();
   status_clause_ = StatusClause(sst);
   label_clause_ = GetLabel();
-  const auto rows = SelectRows(*XnRun,
-                             "select id,name,vers from rtree where type like " +
-                                 XnRun->GetEscapeString(ObjectType) + label_clause_ + status_clause_);
+  const auto rows = SelectRowsAside(*XnRun,
+                                  "select id,name,vers from rtree where type like " +
+                                      XnRun->GetEscapeString(ObjectType) + label_clause_ + status_clause_);
   if (RepList != nullptr && RepControl == xnrcListBox) RepList->Clear();
   VersItems.clear();
   if (OnRepCount) OnRepCount(*this, static_cast<int>(rows.size()));
@@ -488,9 +477,9 @@ void TXnWebTalking::UploadAll(bool refresh) {
   ButEnable(xnbeFalse, xnbeFalse, xnbeFalse, xnbeFalse);
   std::vector<TXnVersItem> objects;
   if (SourceData == xnsdSQL && XnRun != nullptr) {
-    const auto rows = SelectRows(*XnRun,
-                               "select id,name,vers from rtree where type like " +
-                                   XnRun->GetEscapeString(ObjectType) + GetLabel() + status_clause_);
+    const auto rows = SelectRowsAside(*XnRun,
+                                    "select id,name,vers from rtree where type like " +
+                                        XnRun->GetEscapeString(ObjectType) + GetLabel() + status_clause_);
     for (const auto& row : rows) {
       objects.push_back(TXnVersItem{row[1], StringToInteger(row[0], 0), StringToInteger(row[2], 0)});
     }
@@ -522,7 +511,7 @@ void TXnWebTalking::UploadItem(bool refresh) {
   const int64_t id = SelectedRepId();
   if (id >= 0 && SourceData == xnsdSQL && XnRun != nullptr) {
     const auto rows =
-        SelectRows(*XnRun, "select name, vers from rtree where id = " + std::to_string(id));
+        SelectRowsAside(*XnRun, "select name, vers from rtree where id = " + std::to_string(id));
     // Only an object that is still there is sent.
     if (rows.size() == 1) {
       SetForeignKey(id);
@@ -560,8 +549,8 @@ void TXnWebTalking::ReadObjectData(const std::string& key, const std::string& st
     return;
   }
   if (SourceData != xnsdSQL || XnRun == nullptr) return;
-  const auto rows = SelectRows(*XnRun,
-                             "select blb,label from blb where id_fk_rtree = " + key + " order by queue");
+  const auto rows = SelectRowsAside(*XnRun,
+                                  "select blb,label from blb where id_fk_rtree = " + key + " order by queue");
   const bool stream = BlobOutputStyle == TXnBlobDataOutputStyle::xnbdosStream;
   for (size_t i = 0; i < rows.size(); ++i) {
     if (i == 0) ObjectType = rows[i][1];  // the object's own kind until the upload ends
@@ -596,7 +585,7 @@ void TXnWebTalking::Upld() {
   const std::string key = std::to_string(RepId);
   std::string status;
   if (SourceData == xnsdSQL && XnRun != nullptr) {
-    const auto rows = SelectRows(*XnRun, "select sst from rtree where id = " + key);
+    const auto rows = SelectRowsAside(*XnRun, "select sst from rtree where id = " + key);
     if (!rows.empty()) status = rows[0][0];
   }
   std::string data;

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/core/status_control.h"
+#include "editor/core/status/status_control.h"
 #include "editor/publishing/publishing_address.h"
 #include "editor/publishing/publishing_requests.h"
 #include "editor/publishing/site_password.h"
@@ -53,11 +53,6 @@ struct TXnSiteLanguage {
   std::string Value;
   bool Selected = false;
 };
-
-// The rows of one select, run on a connection of its own so that the
-// runner's kept result stays as it is; every value as text (NULL as empty).
-// No rows when the database fails (the runner records why).
-std::vector<std::vector<std::string>> SelectRows(TXnRun& run, const std::string& sql);
 
 // One repository object.
 struct TXnVersItem {

@@ -9,10 +9,10 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "editor/core/tests/dm_fixture.h"
 #include "editor/app/tests/admin_screenshot.h"
+#include "editor/testing/dm_fixture.h"
+#include "editor/testing/scripted_prompt.h"
 #include "testing/offscreen_app.h"
-#include "testing/scripted_prompt.h"
 
 namespace lumen {
 namespace {

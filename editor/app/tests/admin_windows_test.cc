@@ -20,15 +20,15 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "editor/core/data_module.h"
-#include "editor/core/modif_warn.h"
-#include "editor/core/tests/dm_fixture.h"
+#include "editor/app/tests/admin_screenshot.h"
+#include "editor/core/binding/modif_warn.h"
+#include "editor/core/module/data_module.h"
+#include "editor/testing/dm_fixture.h"
+#include "editor/testing/scripted_prompt.h"
 #include "foundation/blob_exchange.h"
 #include "foundation/partition_string.h"
 #include "foundation/tag_utils.h"
-#include "editor/app/tests/admin_screenshot.h"
 #include "testing/offscreen_app.h"
-#include "testing/scripted_prompt.h"
 
 namespace lumen {
 namespace {

@@ -14,12 +14,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "editor/core/prompt_service.h"
+#include "editor/core/base/prompt_service.h"
+#include "editor/testing/scripted_prompt.h"
 #include "foundation/ini_file.h"
 #include "foundation/scrambler.h"
 #include "testing/mariadb_fixture.h"
 #include "testing/offscreen_app.h"
-#include "testing/scripted_prompt.h"
 
 namespace lumen {
 namespace {
@@ -75,7 +75,7 @@ TEST_F(ConnectionWindowTest, FirstProfileIsNamedSavedAsDefaultAndTested) {
   window.AButSave();
 
   // The file holds exactly what the golden profile holds.
-  std::ifstream golden(std::string(LUMEN_APP_CORE_GOLDEN) + "/profile_mysql_a.ini");
+  std::ifstream golden(std::string(LUMEN_EDITOR_GOLDEN_DIR) + "/profile_mysql_a.ini");
   std::stringstream want;
   want << golden.rdbuf();
   EXPECT_EQ(IniFile(path_.string()).Load().Serialize(), want.str());

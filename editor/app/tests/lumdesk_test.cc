@@ -19,20 +19,16 @@
 #include "editor/app/lumdesk_app.h"
 #include "editor/app/main_window.h"
 #include "editor/app/start_window.h"
-#include "editor/core/band_layout.h"
-#include "editor/core/command_set.h"
-#include "editor/core/connection_profiles.h"
-#include "editor/core/data_module.h"
+#include "editor/core/admin/connection_profiles.h"
+#include "editor/core/commands/command_set.h"
+#include "editor/core/controls/band_layout.h"
+#include "editor/core/module/data_module.h"
+#include "editor/ui/action_binding.h"
 #include "foundation/ini_file.h"
 #include "foundation/scrambler.h"
-#include "editor/core/widgets/action_binding.h"
 #include "testing/mariadb_fixture.h"
-#include "testing/schema_fixture.h"
 #include "testing/offscreen_app.h"
-
-// fontconfig keeps a cache for the life of the process; LeakSanitizer would
-// report it at exit. One definition per test program.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#include "testing/schema_fixture.h"
 
 namespace lumen {
 namespace {

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "dm_fixture.h"
-#include "editor/core/data_module.h"
-#include "editor/core/tree_view_fake.h"
-#include "testing/scripted_prompt.h"
+#include "editor/core/module/data_module.h"
+#include "editor/testing/dm_fixture.h"
+#include "editor/testing/scripted_prompt.h"
+#include "editor/testing/tree_view_fake.h"
 
 namespace lumen {
 namespace {

@@ -1,4 +1,4 @@
-#include "editor/core/command_set.h"
+#include "editor/core/commands/command_set.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "editor/core/connection_profiles.h"
+#include "editor/core/admin/connection_profiles.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ namespace lumen {
 namespace {
 
 std::string Golden(const std::string& name) {
-  std::ifstream in(std::string(LUMEN_CORE_TEST_DIR) + "/golden/" + name, std::ios::binary);
+  std::ifstream in(std::string(LUMEN_EDITOR_GOLDEN_DIR) + "/" + name, std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();

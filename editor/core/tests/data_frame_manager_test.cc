@@ -1,19 +1,19 @@
-#include "editor/core/data_frame_manager.h"
+#include "editor/core/binding/data_frame_manager.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "editor/core/editor_numbering.h"
-#include "editor/core/field_list_lang.h"
-#include "editor/core/schema_scripts.h"
-#include "editor/core/modif_warn.h"
+#include "editor/core/base/editor_numbering.h"
+#include "editor/core/binding/field_list_lang.h"
+#include "editor/core/binding/modif_warn.h"
 #include "foundation/blob_exchange.h"
 #include "foundation/connect_params.h"
 #include "foundation/field_language.h"
 #include "foundation/partition_string.h"
 #include "foundation/run.h"
+#include "foundation/schema_scripts.h"
 #include "foundation/tag_utils.h"
 #include "foundation/tests/blob_exchange_test_fixture.h"
 #include "testing/schema_fixture.h"

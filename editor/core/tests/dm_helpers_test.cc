@@ -1,10 +1,11 @@
-#include "editor/core/dm_helpers.h"
+#include "editor/core/module/dm_helpers.h"
 
 #include <gtest/gtest.h>
 
-#include "dm_fixture.h"
-#include "editor/core/dm_context.h"
-#include "editor/core/list_control.h"
+#include "editor/core/controls/list_control.h"
+#include "editor/core/module/dm_context.h"
+#include "editor/testing/dm_fixture.h"
+#include "editor/testing/list_control_fake.h"
 #include "foundation/tag_utils.h"
 
 namespace lumen {

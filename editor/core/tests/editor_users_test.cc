@@ -1,17 +1,17 @@
-#include "editor/core/editor_users.h"
+#include "editor/core/admin/editor_users.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
 
-#include "editor/core/tests/dm_fixture.h"
+#include "editor/testing/dm_fixture.h"
+#include "editor/testing/scripted_prompt.h"
 #include "foundation/authorization.h"
 #include "foundation/hex_runtime.h"
 #include "foundation/ini_file.h"
 #include "foundation/scrambler.h"
 #include "platform/db/db_counters.h"
-#include "testing/scripted_prompt.h"
 
 namespace lumen {
 namespace {

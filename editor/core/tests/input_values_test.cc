@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "editor/core/band_layout.h"
-#include "editor/core/charset_list.h"
-#include "editor/core/color_table.h"
-#include "editor/core/login_rules.h"
-#include "editor/core/spin_value.h"
+#include "editor/core/admin/login_rules.h"
+#include "editor/core/controls/band_layout.h"
+#include "editor/core/controls/charset_list.h"
+#include "editor/core/controls/color_table.h"
+#include "editor/core/controls/spin_value.h"
 
 namespace lumen {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/css_style_list.h"
-#include "editor/core/list_helpers.h"
+#include "editor/core/content/css_style_list.h"
+#include "editor/core/controls/list_helpers.h"
 #include "foundation/tag_utils.h"
 
 namespace lumen {

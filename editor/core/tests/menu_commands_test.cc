@@ -1,24 +1,25 @@
-#include "editor/core/menu_commands.h"
+#include "editor/core/module/menu_commands.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "dm_fixture.h"
-#include "editor/core/action_registry.h"
-#include "editor/core/command_set.h"
-#include "editor/core/css_commands.h"
-#include "editor/core/dm_context.h"
-#include "editor/core/frame_dispatch.h"
-#include "editor/core/list_control.h"
-#include "editor/core/modif_warn.h"
-#include "editor/core/tree_commands.h"
-#include "editor/core/tree_view_fake.h"
+#include "editor/core/binding/modif_warn.h"
+#include "editor/core/commands/action_registry.h"
+#include "editor/core/commands/command_set.h"
+#include "editor/core/controls/list_control.h"
+#include "editor/core/module/css_commands.h"
+#include "editor/core/module/dm_context.h"
+#include "editor/core/module/frame_dispatch.h"
+#include "editor/core/module/tree_commands.h"
+#include "editor/testing/dm_fixture.h"
+#include "editor/testing/list_control_fake.h"
+#include "editor/testing/scripted_prompt.h"
+#include "editor/testing/tree_view_fake.h"
 #include "foundation/blob_exchange.h"
 #include "foundation/params_store.h"
 #include "foundation/partition_string.h"
 #include "foundation/pattern_count.h"
-#include "testing/scripted_prompt.h"
 
 namespace lumen {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/web_menu_items.h"
-#include "editor/core/web_site_struc.h"
+#include "editor/core/content/web_menu_items.h"
+#include "editor/core/content/web_site_struc.h"
 #include "foundation/blob_exchange.h"
 #include "foundation/partition_string.h"
 #include "foundation/pattern_count.h"

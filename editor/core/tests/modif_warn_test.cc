@@ -1,12 +1,12 @@
-#include "editor/core/modif_warn.h"
+#include "editor/core/binding/modif_warn.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "editor/core/prompt_service.h"
-#include "testing/scripted_prompt.h"
+#include "editor/core/base/prompt_service.h"
+#include "editor/testing/scripted_prompt.h"
 
 namespace lumen {
 namespace {

@@ -1,4 +1,4 @@
-#include "editor/core/named_lists.h"
+#include "editor/core/admin/named_lists.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <variant>
 
-#include "editor/core/tree_commands.h"
+#include "editor/core/module/tree_commands.h"
 #include "foundation/params_store.h"
 
-#include "editor/core/tests/dm_fixture.h"
-#include "testing/scripted_prompt.h"
+#include "editor/testing/dm_fixture.h"
+#include "editor/testing/scripted_prompt.h"
 
 namespace lumen {
 namespace {

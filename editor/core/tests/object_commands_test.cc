@@ -1,18 +1,18 @@
-#include "editor/core/object_commands.h"
+#include "editor/core/module/object_commands.h"
 
 #include <gtest/gtest.h>
 
-#include "dm_fixture.h"
-#include "editor/core/action_registry.h"
-#include "editor/core/command_set.h"
-#include "editor/core/db_object_service.h"
-#include "editor/core/dm_context.h"
-#include "editor/core/drag_object.h"
-#include "editor/core/modif_warn.h"
-#include "editor/core/tree_view_expand.h"
-#include "editor/core/tree_view_fake.h"
+#include "editor/core/binding/modif_warn.h"
+#include "editor/core/commands/action_registry.h"
+#include "editor/core/commands/command_set.h"
+#include "editor/core/module/dm_context.h"
+#include "editor/core/trees/db_object_service.h"
+#include "editor/core/trees/drag_object.h"
+#include "editor/core/trees/tree_view_expand.h"
+#include "editor/testing/dm_fixture.h"
+#include "editor/testing/scripted_prompt.h"
+#include "editor/testing/tree_view_fake.h"
 #include "foundation/authorization.h"
-#include "testing/scripted_prompt.h"
 
 namespace lumen {
 namespace {

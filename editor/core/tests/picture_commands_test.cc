@@ -1,9 +1,9 @@
-#include "editor/core/picture_commands.h"
+#include "editor/core/module/picture_commands.h"
 
 #include <gtest/gtest.h>
 
-#include "dm_fixture.h"
-#include "editor/core/dm_context.h"
+#include "editor/core/module/dm_context.h"
+#include "editor/testing/dm_fixture.h"
 #include "foundation/blob_exchange.h"
 #include "foundation/tag_utils.h"
 

@@ -1,4 +1,4 @@
-#include "editor/core/schema_export.h"
+#include "editor/core/admin/schema_export.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include <unistd.h>
+#include "editor/testing/scripted_prompt.h"
 #include "testing/mariadb_fixture.h"
 #include "testing/schema_fixture.h"
-#include "testing/scripted_prompt.h"
 
 namespace lumen {
 namespace {

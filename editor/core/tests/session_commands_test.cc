@@ -1,11 +1,11 @@
-#include "editor/core/session_commands.h"
+#include "editor/core/module/session_commands.h"
 
 #include <gtest/gtest.h>
 
-#include "dm_fixture.h"
-#include "editor/core/action_registry.h"
-#include "editor/core/command_set.h"
-#include "editor/core/dm_context.h"
+#include "editor/core/commands/action_registry.h"
+#include "editor/core/commands/command_set.h"
+#include "editor/core/module/dm_context.h"
+#include "editor/testing/dm_fixture.h"
 #include "foundation/authorization.h"
 
 namespace lumen {

@@ -1,9 +1,9 @@
-#include "editor/core/site_preferences.h"
+#include "editor/core/admin/site_preferences.h"
 
 #include <gtest/gtest.h>
 
-#include "editor/core/modif_warn.h"
-#include "editor/core/tests/dm_fixture.h"
+#include "editor/core/binding/modif_warn.h"
+#include "editor/testing/dm_fixture.h"
 #include "foundation/blob_exchange.h"
 #include "foundation/partition_string.h"
 #include "foundation/tag_utils.h"

@@ -1,8 +1,8 @@
-#include "editor/core/site_visitors.h"
+#include "editor/core/admin/site_visitors.h"
 
 #include <gtest/gtest.h>
 
-#include "editor/core/tests/dm_fixture.h"
+#include "editor/testing/dm_fixture.h"
 #include "foundation/tag_utils.h"
 
 namespace lumen {

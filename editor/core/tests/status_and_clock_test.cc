@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/editor_numbering.h"
-#include "editor/core/status_control.h"
-#include "editor/core/ticker.h"
-#include "editor/core/time_connection.h"
+#include "editor/core/base/editor_numbering.h"
+#include "editor/core/base/ticker.h"
+#include "editor/core/status/status_control.h"
+#include "editor/core/status/time_connection.h"
 
 namespace lumen {
 namespace {

@@ -1,20 +1,21 @@
-#include "editor/core/tree_commands.h"
+#include "editor/core/module/tree_commands.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 
-#include "dm_fixture.h"
-#include "editor/core/action_registry.h"
-#include "editor/core/command_set.h"
-#include "editor/core/dm_context.h"
-#include "editor/core/drag_object.h"
-#include "editor/core/editor_numbering.h"
-#include "editor/core/list_control.h"
-#include "editor/core/status_control.h"
-#include "editor/core/tree_view_expand.h"
-#include "editor/core/tree_view_fake.h"
+#include "editor/core/base/editor_numbering.h"
+#include "editor/core/commands/action_registry.h"
+#include "editor/core/commands/command_set.h"
+#include "editor/core/controls/list_control.h"
+#include "editor/core/module/dm_context.h"
+#include "editor/core/status/status_control.h"
+#include "editor/core/trees/drag_object.h"
+#include "editor/core/trees/tree_view_expand.h"
+#include "editor/testing/dm_fixture.h"
+#include "editor/testing/list_control_fake.h"
+#include "editor/testing/tree_view_fake.h"
 #include "foundation/authorization.h"
 #include "foundation/params_store.h"
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "dm_fixture.h"
-#include "editor/core/db_object_service.h"
-#include "editor/core/drag_object.h"
-#include "editor/core/tree_view_expand.h"
-#include "editor/core/tree_view_fake.h"
+#include "editor/core/trees/db_object_service.h"
+#include "editor/core/trees/drag_object.h"
+#include "editor/core/trees/tree_view_expand.h"
+#include "editor/testing/dm_fixture.h"
+#include "editor/testing/tree_view_fake.h"
 #include "foundation/authorization.h"
 
 namespace lumen {

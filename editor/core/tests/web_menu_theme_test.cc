@@ -1,4 +1,4 @@
-#include "editor/core/web_menu_theme.h"
+#include "editor/core/content/web_menu_theme.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "editor/core/modif_warn.h"
+#include "editor/core/binding/modif_warn.h"
 #include "foundation/text_helpers.h"
 
 namespace lumen {

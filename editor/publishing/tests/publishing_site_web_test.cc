@@ -11,6 +11,8 @@
 #include "editor/publishing/publishing_families.h"
 #include "editor/publishing/web_talking.h"
 #include "local_site.h"
+#include "testing/gate_db.h"
+#include "testing/lumgate_web.h"
 #include "testing/schema_fixture.h"
 #include "testing/web_fixture.h"
 
@@ -128,27 +130,17 @@ class Publisher {
   std::vector<std::string> actions_;
 };
 
-class PublishingSiteWebTest : public ::testing::Test {
+class PublishingSiteWebTest : public testing::LumgateWebTest {
  protected:
-  static void SetUpTestSuite() { server_ = new testing::LighttpdServer(LUMEN_LUMGATE_BINARY, nullptr); }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
-
   void SetUp() override {
     testing::LoadLocalSchema(local_);
     testing::LoadServerSchema(web_db_, "_s");
     host_ = "127.0.0.1:" + std::to_string(server_->port());
-    const testing::DbEndpoint& ep = web_db_.endpoint();
-    server_->SetIni(("[params]\r\ndatabase=" + web_db_.name() + "\r\nhostname=" + ep.host + "\r\nuser_name=" +
-                     ep.user + "\r\npassword=" + ep.password + "\r\nport=" + std::to_string(ep.port) +
-                     "\r\n[segment]\r\n" + host_ + "=_s\r\n[sitepass]\r\n" + host_ + "=" + kSitePassword + "\r\n")
+    server_->SetIni((GateIniParams(web_db_) + "[segment]\r\n" + host_ + "=_s\r\n[sitepass]\r\n" + host_ + "=" +
+                     kSitePassword + "\r\n")
                         .c_str());
     BuildSite();
   }
-
-  void TearDown() override { EXPECT_EQ(server_->SanitizerReports(), "") << "lumgate reported a fault"; }
 
   std::unique_ptr<Publisher> NewPublisher(const std::string& password = kSitePassword) {
     return std::make_unique<Publisher>(local_, host_, password, languages_);
@@ -243,15 +235,12 @@ class PublishingSiteWebTest : public ::testing::Test {
     site.Link("scriptpage", 350, 300, "en");
   }
 
-  static testing::LighttpdServer* server_;
   testing::ScratchDatabase local_;
   testing::ScratchDatabase web_db_;
   std::string host_;
   std::vector<TXnSiteLanguage> languages_{{"en English", "iso-8859-1", true}, {"de Deutsch", "windows-1252", false}};
   std::string picture_, file_;
 };
-
-testing::LighttpdServer* PublishingSiteWebTest::server_ = nullptr;
 
 TEST_F(PublishingSiteWebTest, ASiteIsListedComparedAndPublished) {
   auto first = NewPublisher();

@@ -1,0 +1,256 @@
+#include "editor/core/admin/editor_users.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+
+#include "editor/core/base/prompt_service.h"
+#include "foundation/hex_runtime.h"
+#include "foundation/run.h"
+#include "foundation/schema_scripts.h"
+#include "foundation/scrambler.h"
+#include "foundation/text_helpers.h"
+
+namespace lumen {
+
+namespace {
+int ToInt(const std::string& s) { return std::atoi(s.c_str()); }
+const int kAdm = PrivilegeIndex("adm");
+const int kAuthent = PrivilegeIndex("authent");
+}  // namespace
+
+// ---- TXnUserList ------------------------------------------------------------
+
+TXnUserListItem* TXnUserList::Find(int user_id) {
+  for (auto& u : Users)
+    if (u.UserId == user_id) return &u;
+  return nullptr;
+}
+
+bool TXnUserList::AdminsExcept(int user_id) const {
+  return std::any_of(Users.begin(), Users.end(),
+                     [&](const TXnUserListItem& u) { return u.UserId != user_id && u.Rights[kAdm]; });
+}
+
+bool TXnUserList::UserIsAdmin(int user_id) const {
+  return std::any_of(Users.begin(), Users.end(), [&](const TXnUserListItem& u) { return u.UserId == user_id; });
+}
+
+bool TXnUserList::CanDeleteUser(int user_id) const {
+  return Users.size() >= 2 && (!UserIsAdmin(user_id) || AdminsExcept(user_id));
+}
+
+int TXnUserList::GetLastUserId() const {
+  if (!XnRun) return -1;
+  auto rows = XnRun->ReadRows("select Max(id) from users");
+  if (!rows || rows->RowCount() == 0) return -1;
+  return ToInt(rows->Value(0, 0));
+}
+
+void TXnUserList::SaveToBase() const {
+  if (!XnRun || Users.empty()) return;
+  auto [lo, hi] = std::minmax_element(Users.begin(), Users.end(), [](const auto& a, const auto& b) {
+    return a.UserId < b.UserId;
+  });
+  std::set<int> present;
+  if (auto rows = XnRun->ReadRows("select id from users where id  >= " + std::to_string(lo->UserId) +
+                                  " and id <= " + std::to_string(hi->UserId)))
+    for (size_t r = 0; r < rows->RowCount(); ++r) present.insert(ToInt(rows->Value(r, 0)));
+  for (const auto& u : Users) {
+    if (present.count(u.UserId)) continue;
+    auto q = [&](const std::string& v) { return XnRun->GetEscapeString(v); };
+    XnRun->ExecSQL("insert into users (id,status,login,firstname,middlename,lastname,email,data,v) values (" +
+                   std::to_string(u.UserId) + "," + q(u.Status) + "," + q(u.Login) + "," + q(u.FirstName) + "," +
+                   q(u.MiddleName) + "," + q(u.LastName) + "," + q(u.Email) + "," + q(u.UserData) + "," +
+                   std::to_string(u.Vers) + ")");
+  }
+}
+
+std::string UserDisplayName(const std::string& first, const std::string& middle, const std::string& last) {
+  if (first.empty()) return last;
+  std::string s(1, first[0]);
+  if (!middle.empty()) s += "." + std::string(1, middle[0]);
+  return s + ". " + last;
+}
+
+void ApplyPrivilegeTicks(TXnUserList& list, int user_id, TXnRights& ticks) {
+  TXnUserListItem* u = list.Find(user_id);
+  if (!u) return;
+  if (u->Rights[kAdm]) ticks[kAuthent] = true;
+  u->Rights = ticks;
+  if (u->Rights[kAdm]) ticks[kAuthent] = u->Rights[kAuthent] = true;
+  if (!list.CanDeleteUser(user_id)) {
+    ticks[kAuthent] = ticks[kAdm] = true;
+    u->Rights[kAuthent] = u->Rights[kAdm] = true;
+  }
+}
+
+namespace {
+bool LoginCharsOk(const std::string& login) {
+  static const std::string kBad = " :.;/(){}[]'*%@~";
+  return login.find_first_of(kBad) == std::string::npos;
+}
+}  // namespace
+
+TXnNewUserValidity CheckNewUser(const std::vector<std::string>& logins, const std::string& login,
+                                const std::string& password, const std::string& confirm) {
+  const bool taken =
+      std::any_of(logins.begin(), logins.end(), [&](const std::string& l) { return EqualsIgnoreCase(l, login); });
+  TXnNewUserValidity v;
+  v.Login = !taken && login.size() >= 4 && login.size() <= kEmplLoginMax && LoginCharsOk(login);
+  v.Password = password.size() >= 4 && password.size() <= kEmplPasswordMax && confirm == password;
+  return v;
+}
+
+bool ChangePasswordOkEnabled(const std::string& stored, const std::string& old_password,
+                             const std::string& new_password, const std::string& confirm) {
+  return !stored.empty() && old_password == stored && new_password.size() >= 5 &&
+         new_password.size() <= kEmplPasswordMax && confirm == new_password;
+}
+
+// ---- TXnEditorUsers ---------------------------------------------------------
+
+int TXnEditorUsers::Load(TXnUserList& list) {
+  int admins = 0;
+  if (auto rows = run_.ReadRows("select id from adml where priv = 'adm' and stat = 'y'"))
+    admins = static_cast<int>(rows->RowCount());
+  list.Users.clear();
+  auto rows = run_.ReadRows("select id, firstname, middlename, lastname, lg from empl");
+  if (!rows) return admins;
+  for (size_t r = 0; r < rows->RowCount(); ++r) {
+    TXnUserListItem u;
+    u.UserId = ToInt(rows->Value(r, 0));
+    u.FirstName = rows->Value(r, 1);
+    u.MiddleName = rows->Value(r, 2);
+    u.LastName = rows->Value(r, 3);
+    u.Login = rows->Value(r, 4);
+    if (auto p = run_.ReadRows("select priv,stat from adml where fke = " + std::to_string(u.UserId)))
+      for (size_t i = 0; i < p->RowCount(); ++i) {
+        const int k = PrivilegeIndex(p->Value(i, 0));
+        if (k >= 0 && p->Value(i, 1) == "y") u.Rights[k] = true;
+      }
+    u.SetLoaded();
+    list.Users.push_back(std::move(u));
+  }
+  return admins;
+}
+
+std::vector<std::string> TXnEditorUsers::Logins() const {
+  std::vector<std::string> out;
+  if (auto rows = run_.ReadRows("select lg from empl"))
+    for (size_t r = 0; r < rows->RowCount(); ++r) out.push_back(rows->Value(r, 0));
+  return out;
+}
+
+bool TXnEditorUsers::SaveDetail(const TXnUserListItem& u, bool held_adm_when_shown, int admin_count) {
+  for (const std::string* s : {&u.FirstName, &u.MiddleName, &u.LastName})
+    if (s->size() > kEmplNameMax) {
+      prompt_.MessageBox("A name is longer than " + std::to_string(kEmplNameMax) + " characters!",
+                         std::string(CAPTWARNING), kMbOk | kMbIconWarning);
+      return false;
+    }
+  auto q = [&](const std::string& v) { return run_.GetEscapeString(v); };
+  const bool names = run_.ExecSQLWithCounts("update empl set firstname = " + q(u.FirstName) + ", middlename = " +
+                                            q(u.MiddleName) + ", lastname = " + q(u.LastName) +
+                                            " where id = " + std::to_string(u.UserId))
+                         .executed;
+  return SavePrivileges(u, held_adm_when_shown, admin_count) && names;
+}
+
+bool TXnEditorUsers::SavePrivileges(const TXnUserListItem& u, bool held_adm_when_shown, int admin_count) {
+  const std::string fke = std::to_string(u.UserId);
+  auto rows = run_.ReadRows("select id,priv from adml where fke = " + fke);
+  if (!rows) {
+    prompt_.MessageBox("The privileges could not be read: nothing was saved!", std::string(CAPTWARNING),
+                       kMbOk | kMbIconWarning);
+    return false;
+  }
+  std::array<std::vector<std::string>, kXnPrivilegeCount> ids;
+  for (size_t r = 0; r < rows->RowCount(); ++r) {
+    const int k = PrivilegeIndex(rows->Value(r, 1));
+    if (k >= 0) ids[k].push_back(rows->Value(r, 0));
+  }
+  TXnRights rights = u.Rights;
+  if (!rights[kAdm] && held_adm_when_shown && admin_count < 2) {
+    prompt_.MessageBox("Must be at least one Administrator\r\roperation will not executed!",
+                       std::string(CAPTWARNING), kMbOk | kMbIconWarning);
+    rights[kAdm] = true;
+  }
+  // One statement: existing rows are matched by their id and take the new
+  // state, missing ones are inserted; so the rights apply together or not.
+  std::string values;
+  for (int k = 0; k < kXnPrivilegeCount; ++k) {
+    const std::string rest = "," + run_.GetEscapeString(kXnPrivileges[k].Label) + "," + fke + "," +
+                             run_.GetEscapeString(kXnPrivileges[k].Code) + (rights[k] ? ",'y')" : ",'n')");
+    if (ids[k].empty()) ids[k].push_back("NULL");
+    for (const std::string& id : ids[k]) values += (values.empty() ? "(" : ",(") + id + rest;
+  }
+  const bool ok = run_.ExecSQLWithCounts("insert into adml (id,label,fke,priv,stat) values " + values +
+                                         " on duplicate key update stat = values(stat)")
+                      .executed;
+  if (!ok)
+    prompt_.MessageBox("The privileges were not saved!", std::string(CAPTWARNING), kMbOk | kMbIconWarning);
+  return ok;
+}
+
+bool TXnEditorUsers::DeleteUser(TXnUserList& list, int user_id) {
+  if (user_id < 0) {
+    prompt_.MessageBox("If you want to delete user, choose him!", std::string(CAPTWARNING), kMbOk | kMbIconWarning);
+    return false;
+  }
+  if (!list.CanDeleteUser(user_id)) {
+    prompt_.MessageBox("Can not delete last Administrator or last User", "Can Not delete user!",
+                       kMbOk | kMbIconStop);
+    return false;
+  }
+  if (prompt_.MessageBox("You really want to delete user", std::string(CAPTQUESTION),
+                         kMbYesNo | kMbIconQuestion) != kIdYes)
+    return false;
+  run_.ExecSQL("delete from empl where id = " + std::to_string(user_id));
+  run_.ExecSQL("delete from adml where fke = " + std::to_string(user_id));
+  return true;
+}
+
+int TXnEditorUsers::CreateUser(const std::string& login, const std::string& password) {
+  if (login.size() > kEmplLoginMax || password.size() > kEmplPasswordMax) {
+    prompt_.MessageBox("Login and password may hold at most 16 characters!", std::string(CAPTWARNING),
+                       kMbOk | kMbIconWarning);
+    return -1;
+  }
+  run_.ClearLastError();
+  const int id = run_.SetInsertMode("empl", "id",
+                                    "insert into empl (id,lg,psw) values (id.nextval," + run_.GetEscapeString(login) +
+                                        "," + run_.GetEscapeString(ScrambledEditorPassword(password)) + ")");
+  if (!run_.LastError().empty() || id <= 0) return -1;  // no row: no privilege rows either
+  const std::string fke = std::to_string(id);
+  run_.ExecSQL("delete from adml where fke = " + fke);
+  std::string values;
+  for (const auto& p : kXnPrivileges)
+    values += (values.empty() ? "(" : ",(") + run_.GetEscapeString(p.Label) + "," + fke + "," +
+              run_.GetEscapeString(p.Code) + ",'n')";
+  run_.ExecSQL("insert into adml (label, fke, priv, stat) values " + values);
+  return id;
+}
+
+std::string TXnEditorUsers::StoredPassword(int user_id) const {
+  auto rows = run_.ReadRows("select psw from empl where id = " + std::to_string(user_id));
+  if (!rows || rows->RowCount() == 0 || rows->Value(0, 0).empty()) return {};
+  TXnSCoder coder;
+  coder.SetCoder(xnctCosCode);
+  coder.SetDefaultCryptTable();
+  return coder.Decrypt(TXnHexRuntime::HexToString(rows->Value(0, 0)));
+}
+
+bool TXnEditorUsers::ChangePassword(int user_id, const std::string& new_password) {
+  if (new_password.size() <= kEmplPasswordMax)
+    run_.ExecSQL("update empl set psw = " + run_.GetEscapeString(ScrambledEditorPassword(new_password)) +
+                 " where id = " + std::to_string(user_id));
+  const bool ok = !new_password.empty() && StoredPassword(user_id) == new_password;
+  if (ok)
+    prompt_.MessageBox("Password Successfully Changed!", std::string(CAPTINFORMATION), kMbOk | kMbIconInformation);
+  else
+    prompt_.MessageBox("Password Not Changed!", std::string(CAPTWARNING), kMbOk | kMbIconWarning);
+  return ok;
+}
+
+}  // namespace lumen

@@ -1,0 +1,47 @@
+#include "editor/core/content/css_style_list.h"
+
+#include <optional>
+#include <stdexcept>
+
+#include "foundation/tag_reader.h"
+#include "foundation/tag_utils.h"
+#include "foundation/text_helpers.h"
+
+namespace lumen {
+
+TXnTagFontStyleRules::TXnTagFontStyleRules() { tag_form_.SetHtmlFontStyle(&record_); }
+
+std::string TXnTagFontStyleRules::DeclarationText(const std::string& tag_text) {
+  record_.Clear();
+  record_.CSSType = xncsstEmbeded;
+  tag_form_.TagToStyle(tag_text);
+  return record_.GetStyle();
+}
+
+void TXnCssStyleList::GetStyleSheet(std::string_view Stl, std::vector<std::string>* StyleSheet) {
+  if (!StyleSheet || Stl.empty()) return;
+  StyleSheet->clear();
+  if (!XnTagFontStyle || !XnTagUtils) return;
+  static constexpr std::string_view kPseudo[] = {"", ":link", ":visited", ":hover", ":active", ":focus"};
+  const TXnTagText text{std::string(Stl)};
+  const std::string count_text = XnTagUtils->GetTagAttr(text, "css", 1, "count");
+  if (count_text.empty()) return;
+  const std::optional<int32_t> count = ParseInteger(count_text);
+  if (!count) throw std::invalid_argument("'" + count_text + "' is not a valid integer value");
+  for (int i = 0; i < *count; ++i) {
+    std::string name = XnTagUtils->GetTagAttr(text, "css", 1, "c" + std::to_string(i));
+    const bool is_class = !name.empty() && name[0] == '.';
+    if (is_class) name.erase(0, 1);
+    if (name.empty()) continue;
+    for (std::string_view pseudo : kPseudo) {
+      const std::string rule = name + std::string(pseudo);
+      const std::string tag_text = XnTagUtils->GetTagData(text, rule, 1, true);
+      if (tag_text.empty()) continue;
+      const std::string declarations = XnTagFontStyle->DeclarationText(tag_text);
+      if (declarations.empty()) continue;
+      StyleSheet->push_back((is_class ? "." : "") + rule + " { " + declarations + " }");
+    }
+  }
+}
+
+}  // namespace lumen

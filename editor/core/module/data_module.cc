@@ -1,0 +1,219 @@
+#include "editor/core/module/data_module.h"
+
+#include "editor/core/commands/command_set.h"
+#include "editor/core/controls/list_control.h"
+#include "editor/core/module/dm_host.h"
+#include "editor/core/trees/tree_view.h"
+
+namespace lumen {
+namespace {
+
+// Trees and lists that the logout empties.
+constexpr const char* kTreesToEmpty[] = {"TVTextObjects", "TVImageObjects", "TVMeta",         "TVLinks",
+                                         "TVStat",        "TVSearchMachine", "TVWebObjects",  "TVPages",
+                                         "TVBack",        "TVTextTmplObjects", "TVGalleryStruc", "TVMisc"};
+constexpr const char* kListsToEmpty[] = {"LBMenuTemplate", "LBSearchTemplate", "LBGalleryTmpl",
+                                         "CBListMenu",     "CBListSiteStruc",  "CBHtmlListMenu"};
+
+}  // namespace
+
+TDM::TDM(TXnPromptService* prompt, TXnMainWindow* window, TXnTicker* ticker)
+    : XnTimeConnection(ticker),
+      AM(XnDmCommandSet()),
+      Helpers(Context),
+      Session(Context),
+      Css(Context, nullptr),
+      Frames(Context, Css),
+      Trees(Context, XnStatusControl),
+      Objects(Context),
+      Menus(Context, Frames,
+            {&XnWebJSMenuItems, &XnWebSiteStruc, &XnWebSiteStrucLast, &XnHtmlMenuStruc, &XnHtmlMenuStrucLast}),
+      Dialogs(Context),
+      Pictures(Context) {
+  WireComponents();
+  WireContext(prompt, window);
+  Session.BindActions();
+  Trees.BindActions();
+  Objects.BindActions();
+  Menus.BindActions();
+  Dialogs.BindActions();
+  Css.BindActions();
+  Dialogs.NoSite = [this] { Objects.NoSite(); };
+  BuildDmActionGroups(AM, XnAEM);
+  DataModuleCreate();
+}
+
+TDM::~TDM() { Frames.rve = nullptr; }
+
+void TDM::WireComponents() {
+  for (TXnRun* run : {&XnRun, &XnRunAlt}) {
+    run->SetConnectParams(&ConnectParamsMYSQL);
+    run->SetUsePackRequest(false);
+    run->SetUpperCaseTableName(false);
+  }
+  XnUsed.SetXnRun(&XnRun);
+  XnAdml.SetXnRun(&XnRun);
+  XnAdml.SetXnUsed(&XnUsed);
+  XnAuthorization.SetXnRun(&XnRun);
+  XnAuthorization.SetXnAdml(&XnAdml);
+  XnAuthorization.SetConnectParams(&ConnectParamsMYSQL);
+  XnBlobDataExchange.SetXnRun(&XnRun);
+  XnBlobDataExchange.SetParamsCollection(StandardBlobPresets());
+  SetupDataModuleModifItems(XnModifWarn);
+  SetupDataModuleStatusItems(XnStatusControl);
+  XnParamsStore.SetCheckIniFile(&CheckIniFile);
+  SetupDataModuleViewState(XnParamsStore);
+
+  XnDbObjectService.XnRun = &XnRun;
+  XnDbObjectService.XnUsed = &XnUsed;
+  XnDbObjectService.XnDragObject = &XnDragObject;
+  XnDbObjectService.DeleteTables = {"blb=id_fk_rtree", "used=uid"};
+  XnDbObjectService.OnEmptyFolder = [this](TXnDbObjectService&, int count, bool& stop) {
+    Objects.OnEmptyFolder(count, stop);
+  };
+  XnDbObjectService.OnObjectUse = [this](TXnDbObjectService&, const std::vector<std::string>& ids, bool& stop) {
+    Objects.OnObjectUse(ids, stop);
+  };
+  XnDBTreeViewExpand.XnRun = &XnRun;
+  XnDBTreeViewExpand.SetXnRunAlter(&XnRunAlt);
+  XnDBTreeViewExpand.XnAdml = &XnAdml;
+  XnDBTreeViewExpand.SetSmartPseudo(true);
+
+  for (TXnWebSiteStruc* s : {&XnWebSiteStruc, &XnWebSiteStrucLast, &XnHtmlMenuStruc, &XnHtmlMenuStrucLast}) {
+    s->PartitionString = &PartitionString;
+    s->PatternCount = &PatternCount;
+  }
+  XnWebJSMenuItems.PartitionString = &PartitionString;
+  XnWebJSMenuItems.PatternCount = &PatternCount;
+
+  XnAuthorization.OnAction = [this](TXnAuthorization&, TXnAuthorizationStatus status, const std::string& info,
+                                    TXnAuthorizationStage stage) { XnAuthorizationAction(status, info, stage); };
+  XnAuthorization.OnReadConnectParams = [this](TXnAuthorization&, int db_type) {
+    XnAuthorizationReadConnectParams(db_type);
+  };
+  XnTimeConnection.OnStart = [this](TXnTimeConnection&) { ASetMain(); };
+  XnTimeConnection.OnStop = [this](TXnTimeConnection&) { AClearMain(); };
+  XnTimeConnection.OnTimer = [this](TXnTimeConnection&, const std::string& text) {
+    Session.XnTimeConnectionTimer(text);
+  };
+  Frames.BindModifWarn(XnModifWarn);
+}
+
+void TDM::WireContext(TXnPromptService* prompt, TXnMainWindow* window) {
+  TDmContext& c = Context;
+  c.XnRun = &XnRun;
+  c.XnRunAlt = &XnRunAlt;
+  c.XnUsed = &XnUsed;
+  c.XnAdml = &XnAdml;
+  c.XnTagUtils = &XnTagUtils;
+  c.XnBlobDataExchange = &XnBlobDataExchange;
+  c.XnModifWarn = &XnModifWarn;
+  c.XnParamsStore = &XnParamsStore;
+  c.Prompt = prompt;
+  c.AM = &AM;
+  c.XnAEM = &XnAEM;
+  c.Window = window;
+  c.XnDbObjectService = &XnDbObjectService;
+  c.XnDBTreeViewExpand = &XnDBTreeViewExpand;
+  c.XnDragObject = &XnDragObject;
+  c.DeleteCurrentFrame = [this] { Frames.DeleteCurrentFrame(); };
+  c.ClearStatus = [this](int index) { Trees.ClearStatusControl(index); };
+  XnModifWarn.SetPromptService(prompt);
+  if (window != nullptr) Frames.OnMenuChange = [window](bool text) { window->SetTextMenu(text); };
+  AM.SetHandler("AClearMain", [this] { AClearMain(); });
+  AM.SetHandler("ASetMain", [this] { ASetMain(); });
+  AM.SetHandler("AAuthorization", [this] { AAuthorization(); });
+  AM.SetHandler("ASelectObject", [this] {
+    if (Context.TreeView) Frames.ASelectObject(*Context.TreeView);
+  });
+  AM.SetHandler("AClearCSS", [this] {
+    if (Css.Sheet()) Css.Sheet()->Reset();
+  });
+  AM.SetHandler("ALoadCSS", [] {});
+  AM.SetHandler("ATableCellView", [this] {
+    if (TXnStyleSheet* sheet = Css.Sheet()) sheet->SetTableView(!sheet->TableView());
+  });
+  AM.SetHandler("ARefreshForTableView", [this] {
+    const TXnLUMGATEFrame kind = Frames.CurrentLUMGATEFrame();
+    if ((kind == xnlumgateOBJECTTEXT || kind == xnlumgateOBJECTTEXTTMPL) && Frames.CurrentFrame()) {
+      Frames.CurrentFrame()->RefreshFromCache();
+    }
+  });
+}
+
+void TDM::XnAuthorizationReadConnectParams(int db_type) {
+  TConnectParams* params = db_type == 1 ? &ConnectParamsMYSQL : nullptr;
+  XnAuthorization.SetConnectParams(params);
+  XnRun.SetConnectParams(params);
+  XnRunAlt.SetConnectParams(params);
+}
+
+void TDM::XnAuthorizationAction(TXnAuthorizationStatus status, const std::string& info,
+                                TXnAuthorizationStage stage) {
+  TXnLoginDialog* dialog = LoginDialog;
+  auto has = [status](TXnAuthorizationStatusItem item) { return (status & XnStatusBit(item)) != 0; };
+  switch (stage) {
+    case xnastgLogin:
+      if (dialog && dialog->Page() == 1) {
+        dialog->SetPage(0);
+        dialog->ResetLoginPage();
+      }
+      if (dialog && (has(xnasBadLogin) || has(xnasAccessDenied))) dialog->ResetLoginPage();
+      break;
+    case xnastgPassword:
+      if (dialog && dialog->Page() == 0) {
+        dialog->SetPage(1);
+        dialog->ResetPasswordPage();
+      }
+      if (dialog && has(xnasBadPassword)) dialog->ResetPasswordPage();
+      break;
+    case xnastgOK:
+      if (dialog) dialog->ShowInfo(info);
+      XnTimeConnection.Start();
+      if (dialog) dialog->Close();
+      break;
+  }
+  if (dialog) dialog->ShowInfo(info);
+}
+
+void TDM::DataModuleCreate() {
+  XnAEM.Activate(xndgSetup);
+  activated_ = false;
+}
+
+void TDM::ASetMain() {
+  Session.ASetMain(XnAuthorization.ConnectionName(), XnAuthorization.Fio());
+  if (!activated_) {
+    XnAEM.Activate(xndgSuccessAuthor);
+    activated_ = true;
+  }
+}
+
+void TDM::AClearMain() {
+  Frames.DeleteCurrentFrame();
+  for (const char* name : kTreesToEmpty) {
+    if (TXnTreeView* tree = Context.Tree(name)) tree->Clear();
+  }
+  for (const char* name : kListsToEmpty) {
+    if (TXnListControl* list = Context.List(name)) list->Clear();
+  }
+  XnStatusControl.SetStatusAll(xnisNone);
+  if (Context.Window) Context.Window->ShowFirstPages();
+  Session.ClearStatusBar();
+  if (activated_) XnAEM.Activate(xndgSetup);
+  activated_ = false;
+}
+
+void TDM::AAuthorization() {
+  XnTimeConnection.Stop();  // its stop runs the logout clean-up
+  XnAuthorization.Clear();
+  XnAdml.Clear();
+  XnAEM.Activate(xndgSetup);
+  if (RunLoginDialog) RunLoginDialog();
+  if (activated_ && XnAdml.UserId() > 0) {
+    XnAEM.Activate(xndgSuccessAuthor);
+    Trees.AGetToolsViewState();
+  }
+}
+
+}  // namespace lumen

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "editor/core/binding/modif_warn.h"
+#include "editor/core/commands/action_registry.h"
+#include "editor/core/content/web_menu_items.h"
+#include "editor/core/content/web_site_struc.h"
+#include "editor/core/module/css_commands.h"
+#include "editor/core/module/dialog_commands.h"
+#include "editor/core/module/dm_context.h"
+#include "editor/core/module/dm_helpers.h"
+#include "editor/core/module/dm_host.h"
+#include "editor/core/module/frame_dispatch.h"
+#include "editor/core/module/menu_commands.h"
+#include "editor/core/module/object_commands.h"
+#include "editor/core/module/picture_commands.h"
+#include "editor/core/module/session_commands.h"
+#include "editor/core/module/tree_commands.h"
+#include "editor/core/status/status_control.h"
+#include "editor/core/status/time_connection.h"
+#include "editor/core/trees/db_object_service.h"
+#include "editor/core/trees/drag_object.h"
+#include "editor/core/trees/tree_view_expand.h"
+#include "foundation/authorization.h"
+#include "foundation/blob_exchange.h"
+#include "foundation/connect_params.h"
+#include "foundation/params_store.h"
+#include "foundation/partition_string.h"
+#include "foundation/pattern_count.h"
+#include "foundation/run.h"
+#include "foundation/tag_utils.h"
+#include "foundation/used_links.h"
+
+namespace lumen {
+
+// The editor's data module `DM`: the shared components every other unit of
+// the editor reaches, the command set with its action groups, and a small
+// facade over the controllers that carry its commands (session, trees and
+// frames, object commands, menu commands, style commands, helpers).
+//
+// The prompt service, the main window and the ticker are not owned and must
+// outlive the module; the window and the ticker may be null (no display).
+// Single-threaded: everything runs on the GUI thread.
+class TDM {
+ public:
+  TDM(TXnPromptService* prompt, TXnMainWindow* window, TXnTicker* ticker = nullptr);
+  ~TDM();
+  TDM(const TDM&) = delete;
+  TDM& operator=(const TDM&) = delete;
+
+  // --- Shared components ----------------------------------------------------
+  TConnectParams ConnectParamsMYSQL;
+  TXnRun XnRun, XnRunAlt;
+  TXnUsed XnUsed;
+  TXnAdml XnAdml;
+  TXnAuthorization XnAuthorization;
+  TXnTagUtils XnTagUtils;
+  TXnBlobDataExchange XnBlobDataExchange;
+  TXnModifWarn XnModifWarn;
+  TXnStatusControl XnStatusControl;
+  TCheckIniFile CheckIniFile;
+  TXnParamsStore XnParamsStore;
+  TXnDragObject XnDragObject;
+  TXnDbObjectService XnDbObjectService;
+  TXnDBTreeViewExpand XnDBTreeViewExpand;
+  TPartitionString PartitionString;
+  TPatternCount PatternCount;
+  TXnWebJSMenuItems XnWebJSMenuItems;
+  TXnWebSiteStruc XnWebSiteStruc, XnWebSiteStrucLast, XnHtmlMenuStruc, XnHtmlMenuStrucLast;
+  TXnTimeConnection XnTimeConnection;
+  TXnActionList AM;
+  TXnActionEnableManage XnAEM;
+
+  // --- Shared state and controllers -------------------------------------------
+  TDmContext Context;
+  TDmHelpers Helpers;
+  TDmSession Session;
+  TDmCssCommands Css;
+  TDmFrames Frames;
+  TDmTrees Trees;
+  TDmObjectCommands Objects;
+  TDmMenuCommands Menus;
+  TDmDialogs Dialogs;
+  TDmPictures Pictures;
+
+  bool bActivated() const { return activated_; }
+
+  // Runs the login dialog modally (the login component's stages drive it);
+  // returns when it closes.
+  std::function<void()> RunLoginDialog;
+  // The login dialog while it is shown (set and cleared by the dialog).
+  TXnLoginDialog* LoginDialog = nullptr;
+
+  // The login component's reports: the dialog's pages by stage; at stage OK
+  // the connection clock starts (the logged-in state) and the dialog closes.
+  void XnAuthorizationAction(TXnAuthorizationStatus status, const std::string& info, TXnAuthorizationStage stage);
+
+  // TDM.DataModuleCreate: the logged-out state from start-up on.
+  void DataModuleCreate();
+  // AAuthorization: logs out, runs the login dialog and, when the password
+  // stage succeeded, enters the logged-in state and restores the bands.
+  void AAuthorization();
+  // The connection clock's start: status bar, and the logged-in group once.
+  void ASetMain();
+  // Logout clean-up (also the connection clock's stop).
+  void AClearMain();
+  void ClearStatusControl(int index) { Trees.ClearStatusControl(index); }
+  // The parameter set of a database kind (1 MySQL, the only kind this
+  // editor runs; any other kind has none) for the login and both runners.
+  void XnAuthorizationReadConnectParams(int db_type);
+
+ private:
+  void WireContext(TXnPromptService* prompt, TXnMainWindow* window);
+  void WireComponents();
+
+  bool activated_ = false;
+};
+
+}  // namespace lumen

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "editor/core/base/editor_numbering.h"
+#include "editor/core/module/edit_frame.h"
+
+namespace lumen {
+
+struct TDmContext;
+class TDmCssCommands;
+class TXnListControl;
+class TXnModifWarn;
+class TXnTreeView;
+
+// Turns a click on a tree node or list entry into the one editing frame for
+// that object's kind, closes it again, and answers the unsaved-change
+// questions with the right save. At most one frame exists at a time.
+//
+// Frames come from the factory (the editor's frames, or fakes in tests);
+// the context and the CSS commands must outlive this object.
+class TDmFrames {
+ public:
+  TDmFrames(TDmContext& context, TDmCssCommands& css);
+  TDmFrames(const TDmFrames&) = delete;
+  TDmFrames& operator=(const TDmFrames&) = delete;
+  ~TDmFrames();
+
+  TXnFrameFactory Factory;
+  // Shows the main menu (false) or the one with the text editor's commands.
+  std::function<void(bool text_menu)> OnMenuChange;
+  // The number of site languages (a page needs at least one).
+  std::function<int()> LanguageCount;
+  // Saves of the unsaved-change items that belong to dialogs, not frames.
+  std::function<void()> SaveConnection;      // item 0
+  std::function<void()> ApplyPreferences;    // item 1
+  // The rich-text editor of the text frame shown (`rve`), or null.
+  TXnRichEditor* rve = nullptr;
+
+  TXnLUMGATEFrame CurrentLUMGATEFrame() const { return current_kind_; }
+  TXnEditFrame* CurrentFrame() const { return frame_.get(); }
+
+  // ASelectObject / ASelectObjectList.
+  void ASelectObject(TXnTreeView& tree);
+  void ASelectObjectList(TXnListControl& list);
+  // Opens the frame for an `rtree` row (label and type as stored).
+  void SelectByRow(int id, const std::string& label, const std::string& type, const std::string& name, int level);
+  // Asks about unsaved changes, then frees the frame shown.
+  void DeleteCurrentFrame();
+  // Makes the frame of `kind` current (reusing it when already shown).
+  TXnEditFrame* ShowFrame(TXnLUMGATEFrame kind);
+  // The register's answer handler (TDM.XnModifWarnModifWarn).
+  void ModifWarnAnswer(int index, bool& modif, int answer);
+  // The answer handler bound to a register.
+  void BindModifWarn(TXnModifWarn& warn);
+
+ private:
+  void RunRecipe(TXnLUMGATEFrame kind, int id, const std::string& type, const std::string& name, int level);
+  void LoadPicture(TXnEditFrame& frame, int id, const std::string& name);
+  bool SiteHasLanguage();
+
+  TDmContext& ctx_;
+  TDmCssCommands& css_;
+  std::unique_ptr<TXnEditFrame> frame_;
+  TXnLUMGATEFrame current_kind_ = xnlumgateNONE;
+};
+
+}  // namespace lumen

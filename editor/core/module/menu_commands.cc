@@ -1,0 +1,352 @@
+#include "editor/core/module/menu_commands.h"
+
+#include <variant>
+
+#include "editor/core/base/prompt_service.h"
+#include "editor/core/base/run_rows.h"
+#include "editor/core/binding/modif_warn.h"
+#include "editor/core/commands/action_registry.h"
+#include "editor/core/controls/list_control.h"
+#include "editor/core/module/dm_context.h"
+#include "editor/core/module/frame_dispatch.h"
+#include "editor/core/trees/tree_view.h"
+#include "foundation/blob_exchange.h"
+#include "foundation/params_store.h"
+#include "foundation/run.h"
+#include "foundation/text_helpers.h"
+#include "pageserver/pages/tag_param_replace.h"
+
+namespace lumen {
+
+struct TDmMenuCommands::Spec {
+  const char* list;            // the drop-down list
+  const char* type;            // rtree type and blb label
+  int remembered;              // view-state item of the chosen entry
+  TXnLUMGATEFrame frame;       // the item frame
+  int add_marks;               // unsaved item marked by adding (-1: none)
+  int delete_marks;            // ... by deleting
+  int saved;                   // unsaved item cleared by saving
+  const char* delete_question;
+};
+
+namespace {
+
+constexpr const char* kStructureQuestion =
+    "With this area of the structure\nyou delete and all subordinated structures\nContinue?";
+
+// Link panel of a JavaScript menu item by link kind: its title and the
+// placeholder that carries the target id in the item's URL.
+struct LinkPanel {
+  int kind;
+  const char* title;
+  const char* placeholder;
+};
+constexpr LinkPanel kLinkPanels[] = {
+    {1, "PAGE", "#pid"},    {2, "FILE", "#fid"},   {3, "FTP", "#fid"},    {4, "GOPHER", "#fid"},
+    {5, "HTTP", "#fid"},    {6, "HTTPS", "#fid"},  {7, "MAILTO", "#fid"}, {8, "NEWS", "#fid"},
+    {9, "TELNET", "#fid"},  {10, "WAIS", "#fid"},  {12, "IMAGE", "#iid"},
+};
+
+// Template lists: the command, its dialog, the list it refills and the type.
+struct TemplateList {
+  const char* action;
+  const char* dialog;
+  const char* list;
+  const char* type;
+};
+constexpr TemplateList kTemplateLists[] = {
+    {"AGetMenuTeplateList", "TFListTemplMenu", "LBMenuTemplate", "menutmpl"},
+    {"AHtmlMenuTmplList", "TFListHtmlMenuItemTmpl", "LBHtmlMenuTemplate", "htmlmenutmpl"},
+    {"AListVirtPathTmplManage", "TFListVirtPathTmpl", "LBSiteStrucTmpl", "sitestructmpl"},
+    {"AGalleryTmplListManage", "TFListGalleryTmpl", "LBGalleryTmpl", "tmplgallery"},
+    {"AFormActionListManage", "TFListHtmlFormAction", "LBFormAction", "formaction"},
+    {"AVotesTmplListManage", "TFListVotesTmpl", "LBVotesTmpl", "tmplvotes"},
+    {"ARegisterUserListManage", "TFListRegisterUser", "LBRegisterUserParams", "reguserform"},
+    {"ANewSearchTemlate", "TFListSearchTemplate", "LBSearchTemplate", "searcht"},
+};
+
+const TDmMenuCommands::Spec kSpecs[] = {
+    {"CBListMenu", "menujsitems", xnvsCurrentMenuName, xnlumgateMENUITEM, xnmiMenuItem, xnmiMenuItem, xnmiMenuItem,
+     "With This Menu Item\nYou Delete All Subitems\nContinue?"},
+    {"CBListSiteStruc", "sitestruc", xnvsCurrentSiteStrucName, xnlumgateSITESTRUCITEM, -1, -1, xnmiSiteStrucItem,
+     kStructureQuestion},
+    {"CBHtmlListMenu", "htmlmenu", xnvsCurrMenuStrucName, xnlumgateHTMLMENUITEM, xnmiHtmlMenuItem, -1,
+     xnmiHtmlMenuItem, kStructureQuestion},
+};
+const TDmMenuCommands::Spec* Specs() { return kSpecs; }
+}  // namespace
+
+TDmMenuCommands::TDmMenuCommands(TDmContext& context, TDmFrames& frames, Models models)
+    : ctx_(context), frames_(frames), models_(models) {}
+
+const TDmMenuCommands::Spec& TDmMenuCommands::SpecOf(TXnHierarchy h) const {
+  return Specs()[static_cast<int>(h)];
+}
+
+TXnMenuTree* TDmMenuCommands::TreeOf(TXnHierarchy h) const {
+  switch (h) {
+    case TXnHierarchy::kJSMenu: return JSMenuTree;
+    case TXnHierarchy::kSiteStruc: return SiteStrucTree;
+    case TXnHierarchy::kHtmlMenu: return HtmlMenuTree;
+  }
+  return nullptr;
+}
+
+int TDmMenuCommands::LoadedId(TXnHierarchy h) const {
+  switch (h) {
+    case TXnHierarchy::kJSMenu: return loaded_js_menu_;
+    case TXnHierarchy::kSiteStruc: return ctx_.CurrentSiteStruc;
+    case TXnHierarchy::kHtmlMenu: return ctx_.CurrentHtmlMenuStruc;
+  }
+  return 0;
+}
+
+void TDmMenuCommands::BindActions() {
+  TXnActionList& am = *ctx_.AM;
+  struct Bound {
+    TXnHierarchy h;
+    const char *get, *change, *fill, *add, *del, *save, *collapse, *expand, *edit, *dialog;
+  };
+  const Bound bound[] = {
+      {TXnHierarchy::kJSMenu, "AGetMenuList", "AListMenuChange", "AFillMenuItem", "AAddMenuItem", "ADeleteMenuItem",
+       "ASaveCurrentMenu", "ACollaps", "AExpand", "ASBListMenuEdit", "TFListMenus"},
+      {TXnHierarchy::kSiteStruc, "AGetSiteStructs", "AListStrucChange", "AFillSiteStruc", "AAddSiteStructItem",
+       "ADeleteStructItem", "ASaveCurrentSiteStruc", "ASiteStructCollaps", "ASiteStructExpand",
+       "ASBListSiteStrucEdit", "TFListSiteStruc"},
+      {TXnHierarchy::kHtmlMenu, "AGetHtmlMenuList", "AListMenuChangeh", "AFillMenuItemH", "AAddMenuItemH",
+       "ADeleteMenuItemH", "ASaveCurrentHtmlMenu", "ACollapsH", "AExpandH", "ASBListMenuEditH", "TFListMenuStruc"},
+  };
+  for (const Bound& b : bound) {
+    const TXnHierarchy h = b.h;
+    am.SetHandler(b.get, [this, h] { GetList(h); });
+    am.SetHandler(b.change, [this, h] { ListChange(h); });
+    am.SetHandler(b.fill, [this, h] { FillItem(h); });
+    am.SetHandler(b.add, [this, h] { AddItem(h); });
+    am.SetHandler(b.del, [this, h] { DeleteItem(h); });
+    am.SetHandler(b.save, [this, h] { Save(h); });
+    am.SetHandler(b.collapse, [this, h] {
+      if (TXnMenuTree* t = TreeOf(h)) t->FullCollapse();
+    });
+    am.SetHandler(b.expand, [this, h] {
+      if (TXnMenuTree* t = TreeOf(h)) t->FullExpand();
+    });
+    const std::string dialog = b.dialog;
+    am.SetHandler(b.edit, [this, h, dialog] {
+      if (ctx_.XnModifWarn) ctx_.XnModifWarn->Activate();
+      if (OpenListDialog) OpenListDialog(dialog);
+      GetList(h);
+      ListChange(h);
+    });
+  }
+  for (const TemplateList& t : kTemplateLists) {
+    am.SetHandler(t.action, [this, t] { RefillList(t.dialog, t.list, t.type); });
+  }
+}
+
+void TDmMenuCommands::RefillList(const std::string& dialog, const std::string& list_name, const std::string& type) {
+  if (ctx_.XnModifWarn) ctx_.XnModifWarn->Activate();
+  frames_.DeleteCurrentFrame();
+  if (OpenListDialog) OpenListDialog(dialog);
+  TXnListControl* list = ctx_.List(list_name);
+  if (list == nullptr) return;
+  TXnRun& run = *ctx_.XnRun;
+  TXnRows rows = SelectRows(run, "select id, name from rtree where type = " + run.GetEscapeString(type));
+  list->Clear();
+  for (const auto& row : rows) list->Add(row[1], StringToInt(row[0]));
+}
+
+void TDmMenuCommands::GetListPosition(TXnListControl& list, int item) {
+  int index = list.Count() > 0 ? 0 : -1;
+  TXnParamsStore* store = ctx_.XnParamsStore;
+  if (store != nullptr && item >= 0 && item < store->ParamItems().Count()) {
+    store->GetStoreParameter(item);
+    if (const std::string* text = std::get_if<std::string>(&store->ParamItems().GetItem(item).Value())) {
+      const int found = list.IndexOf(*text);
+      if (found >= 0) index = found;
+    }
+  }
+  list.SetItemIndex(index);
+}
+
+void TDmMenuCommands::SetListPosition(const std::string& text, int item) {
+  TXnParamsStore* store = ctx_.XnParamsStore;
+  if (store == nullptr || item < 0 || item >= store->ParamItems().Count()) return;
+  store->ParamItems().GetItem(item).SetValue(text);
+  store->SetStoreParameter(item);
+}
+
+void TDmMenuCommands::GetList(TXnHierarchy h) {
+  const Spec& spec = SpecOf(h);
+  TXnListControl* list = ctx_.List(spec.list);
+  if (list == nullptr) return;
+  TXnRun& run = *ctx_.XnRun;
+  TXnRows rows = SelectRows(run, "select id, name from rtree where type = " + run.GetEscapeString(spec.type));
+  list->Clear();
+  for (const auto& row : rows) list->Add(row[1], StringToInt(row[0]));
+  GetListPosition(*list, spec.remembered);
+}
+
+void TDmMenuCommands::ListChange(TXnHierarchy h) {
+  const Spec& spec = SpecOf(h);
+  frames_.DeleteCurrentFrame();
+  if (ctx_.XnBlobDataExchange) ctx_.XnBlobDataExchange->SetParamsFromIndex(0);
+  // Unsaved edits are saved now, to the hierarchy they belong to: the list
+  // already shows the new choice, the loaded id still names the old one.
+  if (ctx_.XnModifWarn) ctx_.XnModifWarn->Activate();
+  TXnListControl* list = ctx_.List(spec.list);
+  if (list == nullptr) return;
+  SetListPosition(list->SelectedText(), spec.remembered);
+
+  TXnWebSiteStruc* model = h == TXnHierarchy::kSiteStruc ? models_.SiteStruc : models_.HtmlMenu;
+  TXnWebSiteStruc* last = h == TXnHierarchy::kSiteStruc ? models_.SiteStrucLast : models_.HtmlMenuLast;
+  if (h == TXnHierarchy::kJSMenu) {
+    models_.JSMenu->Clear();
+    loaded_js_menu_ = 0;
+  } else {
+    model->Clear();
+    last->Clear();
+  }
+  if (TXnMenuTree* tree = TreeOf(h)) tree->Tree().Clear();
+
+  if (list->ItemIndex() < 0) return;
+  const int id = list->Object(list->ItemIndex());
+  switch (h) {
+    case TXnHierarchy::kJSMenu: loaded_js_menu_ = id; break;
+    case TXnHierarchy::kSiteStruc: ctx_.CurrentSiteStruc = id; break;
+    case TXnHierarchy::kHtmlMenu: ctx_.CurrentHtmlMenuStruc = id; break;
+  }
+  std::string stream;
+  if (ctx_.XnBlobDataExchange == nullptr || ctx_.XnBlobDataExchange->GetBlobData(id, spec.type, &stream) <= 0) return;
+  if (h == TXnHierarchy::kJSMenu) {
+    try {
+      models_.JSMenu->LoadFromStream(stream);
+    } catch (const std::exception&) {
+      // The items read before the bad line are shown.
+    }
+  } else {
+    model->LoadFromStream(stream);
+    last->LoadFromStream(stream);
+  }
+  if (TXnMenuTree* tree = TreeOf(h)) tree->Fill();
+}
+
+void TDmMenuCommands::Save(TXnHierarchy h) {
+  const Spec& spec = SpecOf(h);
+  const int id = LoadedId(h);
+  TXnRun& run = *ctx_.XnRun;
+  if (id > 0 && ctx_.XnBlobDataExchange != nullptr) {
+    TXnRunBurst burst(run);
+    TXnBlobDataExchange& blob = *ctx_.XnBlobDataExchange;
+    auto write_sst = [&](bool has_items) {
+      run.SetUpdateMode("update rtree set sst = " + run.GetEscapeString(has_items ? "0002" : "") +
+                        " where id = " + std::to_string(id));
+    };
+    std::string stream;
+    if (h == TXnHierarchy::kJSMenu) {
+      blob.SetParamsFromIndex(0);
+      models_.JSMenu->SaveToStream(stream);
+      blob.SaveBlobToBase(spec.type, id, true, &stream);
+      write_sst(models_.JSMenu->MenuItems().Count() > 0);
+      run.IncVersion("rtree", "vers", true, id, "id");
+    } else {
+      TXnWebSiteStruc* model = h == TXnHierarchy::kSiteStruc ? models_.SiteStruc : models_.HtmlMenu;
+      TXnWebSiteStruc* last = h == TXnHierarchy::kSiteStruc ? models_.SiteStrucLast : models_.HtmlMenuLast;
+      if (!model->IsSuch(*last)) {
+        run.IncVersion("rtree", "vers", true, id, "id");
+        blob.SetParamsFromIndex(0);
+        model->SaveToStream(stream);
+        blob.SaveBlobToBase(spec.type, id, true, &stream);
+        last->LoadFromStream(stream);
+        write_sst(model->SiteStrucItems().Count() > 0);
+      }
+    }
+  }
+  if (ctx_.XnModifWarn) ctx_.XnModifWarn->SetModif(spec.saved, false);
+}
+
+void TDmMenuCommands::FillItem(TXnHierarchy h) {
+  const Spec& spec = SpecOf(h);
+  TXnMenuTree* tree = TreeOf(h);
+  if (tree == nullptr || tree->Tree().Count() == 0) return;
+  const bool created = frames_.CurrentLUMGATEFrame() != spec.frame;
+  TXnEditFrame* frame = frames_.ShowFrame(spec.frame);
+  if (frame == nullptr) return;
+  if (created) {
+    frame->Init();
+    if (h != TXnHierarchy::kJSMenu) frame->AGetData();
+  }
+  TXnTreeNode* node = tree->Tree().Selected();
+  const int index = node ? tree->Tree().AbsoluteIndex(node) : -1;
+  if (index < 0) return;
+  frame->SetCurrentItem(index);
+  if (h == TXnHierarchy::kJSMenu) {
+    FillJSItem(index);
+    return;
+  }
+  const TXnWebSiteStruc& model = h == TXnHierarchy::kSiteStruc ? *models_.SiteStruc : *models_.HtmlMenu;
+  if (index >= model.SiteStrucItems().Count()) return;
+  const TXnWebSiteStrucItem& item = model.SiteStrucItems().GetItem(index);
+  frame->SetObjectName(item.Caption);
+  if (h == TXnHierarchy::kSiteStruc) {
+    frame->SetPageId(item.URL.empty() ? -1 : StringToInt(item.URL));
+  } else {
+    frame->UrlToTextIndex(item.URL);
+  }
+  frame->ARefreshStrucItem();
+}
+
+void TDmMenuCommands::FillJSItem(int index) {
+  TXnEditFrame* frame = frames_.CurrentFrame();
+  if (frame == nullptr || index >= models_.JSMenu->MenuItems().Count()) return;
+  const TXnWebJSMenuItem& item = models_.JSMenu->MenuItems().GetItem(index);
+  frame->SetFilling(false);
+  frame->ShowMenuItem(item);
+  for (const LinkPanel& panel : kLinkPanels) {
+    if (panel.kind != item.LinkType) continue;
+    TXnTagParamReplace replace;
+    const int target = replace.GetAddr(item.URL, panel.placeholder, 1);
+    TXnRows name = SelectRows(*ctx_.XnRun, "select name from rtree where id = " + std::to_string(target));
+    frame->SetLinkPanel(name.size() == 1 ? std::string(panel.title) + ": \"" + name[0][0] + "\" {" +
+                                               std::to_string(target) + "}"
+                                         : std::string());
+    return;
+  }
+  // Kind 0 has an empty panel; kinds without a panel leave it as it was.
+  if (item.LinkType == 0) frame->SetLinkPanel(std::string());
+}
+
+void TDmMenuCommands::AddItem(TXnHierarchy h) {
+  const Spec& spec = SpecOf(h);
+  TXnListControl* list = ctx_.List(spec.list);
+  TXnMenuTree* tree = TreeOf(h);
+  if (list == nullptr || list->ItemIndex() < 0 || tree == nullptr) return;
+  const int index = tree->AddMenuItem();
+  const bool created = frames_.CurrentLUMGATEFrame() != spec.frame;
+  if (TXnEditFrame* frame = frames_.ShowFrame(spec.frame)) {
+    if (created) {
+      frame->Init();
+      if (h != TXnHierarchy::kJSMenu) frame->AGetData();
+    }
+    frame->SetCurrentItem(index);
+  }
+  if (spec.add_marks >= 0 && ctx_.XnModifWarn) ctx_.XnModifWarn->SetModif(spec.add_marks, true);
+}
+
+void TDmMenuCommands::DeleteItem(TXnHierarchy h) {
+  const Spec& spec = SpecOf(h);
+  TXnMenuTree* tree = TreeOf(h);
+  if (tree == nullptr) return;
+  TXnTreeNode* node = tree->Tree().Selected();
+  if (node == nullptr) return;
+  if (tree->Tree().ChildCount(node) > 0) {
+    if (ctx_.Prompt == nullptr ||
+        ctx_.Prompt->MessageBox(spec.delete_question, "Warning!", kMbYesNo | kMbIconWarning) != kIdYes) {
+      return;
+    }
+  }
+  if (frames_.CurrentLUMGATEFrame() == spec.frame && frames_.CurrentFrame() != nullptr) frames_.CurrentFrame()->Init();
+  tree->DeleteMenuItem(tree->Tree().AbsoluteIndex(node));
+  if (spec.delete_marks >= 0 && ctx_.XnModifWarn) ctx_.XnModifWarn->SetModif(spec.delete_marks, true);
+}
+
+}  // namespace lumen

@@ -1,0 +1,203 @@
+#include "editor/core/trees/db_object_service.h"
+
+#include <cstdlib>
+
+#include "editor/core/base/run_rows.h"
+#include "editor/core/trees/drag_object.h"
+#include "editor/core/trees/tree_view.h"
+#include "foundation/run.h"
+#include "foundation/text_helpers.h"
+#include "foundation/used_links.h"
+
+namespace lumen {
+namespace {
+
+constexpr size_t kIdsPerStatement = 500;
+
+}  // namespace
+
+void TXnDbObjectService::SetDBIdentFolder(const std::string& value) {
+  ident_folder_ = value.empty() || value == ident_item_ ? "folder" : value;
+}
+
+void TXnDbObjectService::SetDBIdentItem(const std::string& value) {
+  ident_item_ = value.empty() || value == ident_folder_ ? "item" : value;
+}
+
+TXnTreeNode* TXnDbObjectService::TopLevelNodeWithId(TXnTreeView& tree, int id) const {
+  for (int i = 0; i < tree.TopLevelCount(); ++i) {
+    TXnTreeNode* n = tree.TopLevel(i);
+    if (std::abs(tree.Data(n)) == id) return n;
+  }
+  return nullptr;
+}
+
+int TXnDbObjectService::InsertRootFolder(const std::string& obj_type, const std::string& gen_name) {
+  TXnRun& run = *XnRun;
+  std::string sql = root_index_ > -1 ? "insert into rtree (id,label,id_fk_rtree,name,type,sst,level,queue,vers) "
+                                       "values (id.nextval," +
+                                           run.GetEscapeString(ident_folder_) + "," + std::to_string(root_index_) + ","
+                                     : "insert into rtree (id,label,name,type,sst,level,queue,vers) values (id.nextval," +
+                                           run.GetEscapeString(ident_folder_) + ",";
+  sql += run.GetEscapeString(gen_name) + "," + run.GetEscapeString(obj_type) + ",'0001',0,1,1)";
+  return run.SetInsertMode("rtree", "id", sql);
+}
+
+int TXnDbObjectService::NewObject(TXnObjectKind kind, const std::string& obj_type, const std::string& gen_name,
+                                  const std::string& caption, TXnTreeView& tree) {
+  if (!IsValid()) return -1;
+  TXnRun& run = *XnRun;
+  const std::string type = run.GetEscapeString(obj_type);
+  const std::string site_condition = root_index_ > -1 ? " and id_fk_rtree = " + std::to_string(root_index_) : "";
+
+  // The target row and its node: the node under the cursor when it belongs
+  // to this kind, else the kind's root folder.
+  TXnTreeNode* node = tree.GetNodeAt(XnDragObject->CursorX(), XnDragObject->CursorY());
+  int target = 0;
+  if (node != nullptr) {
+    target = std::abs(tree.Data(node));
+    if (SelectRows(run, "select * from rtree where id = " + std::to_string(target) + " and type = " + type).empty()) {
+      node = nullptr;
+    }
+  }
+  if (node == nullptr) {
+    TXnRows roots = SelectRows(run, "select id from rtree where type = " + type + " and label = " +
+                                        run.GetEscapeString(ident_folder_) + " and level = 0" + site_condition);
+    if (roots.size() == 1) {
+      target = StringToInt(roots[0][0]);
+      node = TopLevelNodeWithId(tree, target);
+      // A root folder that the tree does not show yet gets its node now, so
+      // that no second root folder is ever made for the kind.
+      if (node == nullptr) {
+        TXnRows name = SelectRows(run, "select name from rtree where id = " + std::to_string(target));
+        node = tree.AddChild(nullptr, name.empty() ? gen_name : name[0][0], target);
+        tree.SetImages(node, FolderImageIndex, FolderSelectedIndex, FolderStateIndex);
+      }
+    }
+  }
+  if (node == nullptr) {
+    target = InsertRootFolder(obj_type, gen_name);
+    node = tree.AddChild(nullptr, gen_name, target);
+    tree.SetImages(node, FolderImageIndex, FolderSelectedIndex, FolderStateIndex);
+  }
+
+  int parent = target;
+  TXnTreeNode* parent_node = node;
+  TXnRows label = SelectRows(run, "select label from rtree where id = " + std::to_string(target));
+  if (label.empty() || label[0][0] != ident_folder_) {
+    parent = SelectInt(run, "select id_fk_rtree from rtree where id = " + std::to_string(target), 0);
+    parent_node = tree.Parent(node);
+  }
+  TXnRows siblings =
+      SelectRows(run, "select level, queue from rtree where id_fk_rtree = " + std::to_string(parent) + " order by queue");
+  int level = 1, queue = 1;
+  if (!siblings.empty()) {
+    level = StringToInt(siblings.back()[0]) + 1;
+    queue = StringToInt(siblings.back()[1]) + 1;
+  }
+  const std::string name = caption + std::to_string(queue);
+  const std::string& row_label = kind == TXnObjectKind::xnokFolder ? ident_folder_ : ident_item_;
+  const int id = run.SetInsertMode(
+      "rtree", "id",
+      "insert into rtree (id,label,id_fk_rtree,name,type,level,queue,vers) values (id.nextval," +
+          run.GetEscapeString(row_label) + "," + std::to_string(parent) + "," + run.GetEscapeString(name) + "," +
+          type + "," + std::to_string(level) + "," + std::to_string(queue) + ",1)");
+
+  TXnTreeNode* added = tree.AddChild(parent_node, name, id);
+  if (kind == TXnObjectKind::xnokItem) {
+    tree.SetImages(added, ItemImageIndex, ItemSelectedIndex, ItemStateIndex);
+  } else {
+    tree.SetImages(added, FolderImageIndex, FolderSelectedIndex, FolderStateIndex);
+  }
+  return id;
+}
+
+std::vector<int> TXnDbObjectService::SubtreeIds(int id) {
+  std::vector<int> ids{id};
+  // Level by level: one statement per level and chunk, whatever the width.
+  size_t level_begin = 0;
+  while (level_begin < ids.size()) {
+    const size_t level_end = ids.size();
+    for (size_t begin = level_begin; begin < level_end; begin += kIdsPerStatement) {
+      const size_t end = std::min(level_end, begin + kIdsPerStatement);
+      for (const auto& row : SelectRows(*XnRun, "select id from rtree where id_fk_rtree in (" +
+                                                    JoinIds(ids, begin, end) + ") order by queue")) {
+        const int child = StringToInt(row[0]);
+        if (child > 0) ids.push_back(child);
+      }
+    }
+    level_begin = level_end;
+  }
+  return ids;
+}
+
+void TXnDbObjectService::DeleteRows(const std::vector<int>& ids) {
+  for (size_t begin = 0; begin < ids.size(); begin += kIdsPerStatement) {
+    const std::string in = JoinIds(ids, begin, begin + kIdsPerStatement);
+    for (const std::string& line : DeleteTables) {
+      const size_t eq = line.find('=');
+      if (eq == std::string::npos || eq == 0 || eq + 1 == line.size()) continue;
+      XnRun->SetUpdateMode("delete from " + line.substr(0, eq) + " where " + line.substr(eq + 1) + " in (" + in + ")");
+    }
+    XnRun->SetUpdateMode("delete from rtree where id in (" + in + ")");
+  }
+}
+
+bool TXnDbObjectService::DeleteObject(TXnTreeView& tree) {
+  if (!IsValid()) return false;
+  if (OnBeforeDelete) OnBeforeDelete(*this);
+  TXnTreeNode* node = tree.GetNodeAt(XnDragObject->CursorX(), XnDragObject->CursorY());
+  if (node == nullptr || tree.Parent(node) == nullptr) return false;
+  const int id = std::abs(tree.Data(node));
+  if (id == 0) return false;  // a placeholder stands for no row
+
+  // Every row below, from the database: a folder never expanded in the tree
+  // shows only its placeholder, yet its rows must go too.
+  std::vector<int> ids;
+  {
+    TXnRunBurst burst(*XnRun);
+    ids = SubtreeIds(id);
+  }
+
+  if (CheckOnDelete & xncdEmptyFolder) {
+    const int count = static_cast<int>(
+        SelectRows(*XnRun, "select id from rtree where id_fk_rtree = " + std::to_string(id)).size());
+    bool stop = false;
+    if (OnEmptyFolder) OnEmptyFolder(*this, count, stop);
+    if (stop) return false;
+  }
+  if (CheckOnDelete & xncdObjectUse) {
+    std::vector<std::string> uids;
+    uids.reserve(ids.size());
+    for (int i : ids) uids.push_back(std::to_string(i));
+    bool stop = false;
+    if (OnObjectUse) OnObjectUse(*this, uids, stop);
+    if (stop) return false;
+  }
+  // Links naming a deleted row would point at nothing: they go below.
+
+  // No connection is kept across the questions above: a user may leave one
+  // open for long.
+  TXnRunBurst burst(*XnRun);
+  XnUsed->DeleteUsed(ids, xndsUID | xndsDID);
+
+  // The root folder goes too when this was all it held; counted in the
+  // database, since a context folder hidden from this user is no node.
+  TXnTreeNode* parent_node = tree.Parent(node);
+  const bool root_goes =
+      tree.Parent(parent_node) == nullptr &&
+      SelectRows(*XnRun, "select id from rtree where id_fk_rtree = " + std::to_string(std::abs(tree.Data(parent_node))))
+              .size() == 1;
+
+  DeleteRows(ids);
+  TXnTreeUpdate update(tree);
+  tree.Delete(node);
+  if (root_goes) {
+    XnRun->SetUpdateMode("delete from rtree where id = " + std::to_string(std::abs(tree.Data(parent_node))));
+    tree.Delete(parent_node);
+  }
+  if (OnAfterDelete) OnAfterDelete(*this);
+  return true;
+}
+
+}  // namespace lumen

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFontDatabase>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "editor/ui/xn_color_controls.h"
+#include "editor/ui/xn_font_combos.h"
+#include "editor/ui/xn_panel.h"
+#include "editor/ui/xn_spin_edit.h"
+#include "testing/offscreen_app.h"
+
+namespace lumen {
+namespace {
+
+
+void Type(QWidget& w, const QString& text) {
+  for (QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(&w, &press);
+  }
+}
+
+void Key(QWidget& w, int key) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QApplication::sendEvent(&w, &press);
+}
+
+TEST(XnSpinEditTest, ValuesKeysAndTyping) {
+  testing::OffscreenApp();
+  TXnSpinEdit edit;
+  EXPECT_EQ(edit.text(), "0");
+  edit.SetValue(1500);
+  EXPECT_EQ(edit.text(), "1000");
+  edit.SetValue(2.6);
+  EXPECT_EQ(edit.text(), "3");
+  edit.clear();
+  EXPECT_TRUE(edit.Indeterminate());
+  EXPECT_EQ(edit.Value(), 0);
+  edit.SetIndeterminate(false);
+  EXPECT_EQ(edit.text(), "0");
+
+  Type(edit, "abc");
+  EXPECT_EQ(edit.text(), "0");
+  edit.clear();
+  Type(edit, "-12");
+  EXPECT_EQ(edit.text(), "-12");
+  EXPECT_EQ(edit.Value(), -12);  // typed out of range, read unclamped
+
+  edit.SetValue(5);
+  Key(edit, Qt::Key_Up);
+  EXPECT_EQ(edit.text(), "6");
+  Key(edit, Qt::Key_PageUp);
+  EXPECT_EQ(edit.text(), "16");
+  Key(edit, Qt::Key_PageDown);
+  Key(edit, Qt::Key_Down);
+  EXPECT_EQ(edit.text(), "5");
+  edit.setReadOnly(true);
+  Key(edit, Qt::Key_Up);
+  EXPECT_EQ(edit.text(), "5");
+
+  TXnSpinEdit fraction;
+  fraction.Model().IntegerValue = false;
+  fraction.Model().DecimalSeparator = ',';
+  fraction.SetValue(2.6);
+  EXPECT_EQ(fraction.text(), "2,6");
+  fraction.clear();
+  Type(fraction, "1,5");
+  EXPECT_EQ(fraction.Value(), 1.5);
+  EXPECT_EQ(fraction.AsInteger(), 2);
+}
+
+TEST(XnColorGridTest, SelectionAndPostedChange) {
+  testing::OffscreenApp();
+  TXnColorGrid grid;
+  grid.Model().FirstCaption = "Automatic";
+  EXPECT_EQ(grid.size(), QSize(136, 24 + 85 + 1));
+  int changes = 0;
+  grid.OnColorChange = [&] { ++changes; };
+  grid.SetChosenColor(0x0066FF);
+  EXPECT_EQ(grid.Model().Row(), 2);
+  EXPECT_EQ(grid.Model().Col(), 1);
+  EXPECT_EQ(changes, 0);  // setting a colour is no user change
+
+  // A click on "White" (row 5, column 7).
+  QTest::mouseClick(&grid, Qt::LeftButton, {}, QPoint(7 * 17 + 8, 24 + 4 * 17 + 8));
+  EXPECT_EQ(grid.GetChosenColor(), 0xFFFFFFu);
+  EXPECT_EQ(changes, 0);  // posted, not yet arrived
+  QApplication::processEvents();
+  EXPECT_EQ(changes, 1);
+  grid.SetChosenColor(0x123456);
+  EXPECT_TRUE(grid.Model().Indeterminate());
+  EXPECT_EQ(grid.GetChosenColor(), kXnColorNone);
+  grid.SetChosenColor(0x0066FF);
+  QDir().mkpath(LUMEN_TEST_OUTPUT_DIR);
+  grid.grab().save(QString(LUMEN_TEST_OUTPUT_DIR) + "/xn_color_grid.png");
+}
+
+TEST(XnColorPanelTest, ButtonsKeysAndChoice) {
+  testing::OffscreenApp();
+  TXnColorPanel panel;
+  panel.Init(kXnColorNone, kXnColorNone, false, 0x0066FF);
+  ASSERT_EQ(panel.Buttons().size(), 42u);
+  EXPECT_EQ(panel.Buttons().front()->text(), "Tr&ansparent");
+  EXPECT_EQ(panel.Buttons().back()->text(), "&More Colors...");
+  EXPECT_EQ(panel.Buttons()[10]->toolTip(), "Orange");
+  EXPECT_EQ(panel.PressedIndex(), 10);
+  EXPECT_EQ(panel.size(), QSize(8 * 18 + 12, panel.Buttons().back()->geometry().bottom() + 1 + 8));
+
+  panel.PopupAt(QRect(10, 10, 40, 20));
+  // Below the rectangle, at its left (the offscreen frame may add a margin).
+  EXPECT_NEAR(panel.geometry().left(), 10, 3);
+  EXPECT_NEAR(panel.geometry().top(), 30, 3);
+  Key(panel, Qt::Key_Return);  // Enter without a move: the current colour
+  EXPECT_TRUE(panel.Chosen());
+  EXPECT_EQ(panel.Color(), 0x0066FFu);
+  EXPECT_FALSE(panel.isVisible());
+
+  panel.Init(0x000000, 0xFFFFFF, true, 0x777777);
+  EXPECT_EQ(panel.SpecialCount(), 2);
+  EXPECT_EQ(panel.Buttons()[0]->text(), "&Default");
+  EXPECT_EQ(panel.Buttons()[1]->text(), "&Auto");
+  EXPECT_EQ(panel.PressedIndex(), -1);
+  Key(panel, Qt::Key_Down);  // from none to the first button
+  Key(panel, Qt::Key_Down);
+  EXPECT_EQ(panel.PressedIndex(), 1);
+  Key(panel, Qt::Key_Down);
+  Key(panel, Qt::Key_Right);
+  EXPECT_EQ(panel.Color(), XnColors()[1].Color);
+  EXPECT_FALSE(panel.Chosen());
+  panel.ChooseMoreColor = [](TXnColor& c) {
+    c = 0x010203;
+    return true;
+  };
+  panel.show();
+  panel.Buttons().back()->click();
+  EXPECT_TRUE(panel.Chosen());
+  EXPECT_EQ(panel.Color(), 0x010203u);
+}
+
+TEST(XnFontCombosTest, CharsetsOfAnInstalledFont) {
+  testing::OffscreenApp();
+  const QString family = "Liberation Sans";
+  if (!QFontDatabase::families().contains(family)) GTEST_SKIP() << "fonts-liberation2 is not installed";
+  TXnFontComboBox fonts;
+  EXPECT_GE(fonts.findText(family), 0);
+  TXnFontCharsetComboBox box;
+  int clicks = 0;
+  box.OnClick = [&] { ++clicks; };
+  box.SetAddDefaultCharset(true);
+  EXPECT_EQ(box.count(), 0);  // no font, no entries
+  box.SetFontName(family);
+  EXPECT_EQ(clicks, 1);  // once per rebuild that filled the list
+  ASSERT_GE(box.IndexOfCharset(xnfcRussian), 0);
+  ASSERT_GE(box.IndexOfCharset(xnfcAnsi), 0);
+  EXPECT_EQ(box.itemText(box.count() - 1), "(Default)");
+  EXPECT_EQ(box.GetCharsets(box.count() - 1), 1);
+  EXPECT_LT(box.IndexOfCharset(xnfcRussian), box.IndexOfCharset(xnfcAnsi));  // "Cyrillic" before "Western"
+  box.setCurrentIndex(box.IndexOfCharset(xnfcRussian));
+  box.SetFontName(family);  // a rebuild keeps the chosen charset
+  EXPECT_EQ(box.GetCharsets(box.currentIndex()), xnfcRussian);
+  EXPECT_EQ(box.IndexOfCharset(xnfcMac), -1);
+}
+
+TEST(XnPanelTest, CaptionAreaAndPicture) {
+  testing::OffscreenApp();
+  QWidget host;
+  auto* layout = new QVBoxLayout(&host);
+  auto* top = new TXnPanel("Top caption, left");
+  top->HAlignment = Qt::AlignLeft;
+  top->VAlignment = Qt::AlignTop;
+  top->BorderSides = xnsdLeft | xnsdTop | xnsdRight | xnsdBottom;
+  top->Realign();
+  auto* center = new TXnPanel("Centered, raised");
+  center->CaptionStyle = csRaised;
+  layout->addWidget(top);
+  layout->addWidget(center);
+  host.resize(260, 160);
+  host.show();
+  // A top caption takes a band of the client area; a centered one none.
+  EXPECT_GT(top->contentsRect().top(), center->contentsRect().top() + top->fontMetrics().height() - 1);
+  QDir().mkpath(LUMEN_TEST_OUTPUT_DIR);
+  host.grab().save(QString(LUMEN_TEST_OUTPUT_DIR) + "/xn_panels.png");
+}
+
+}  // namespace
+}  // namespace lumen
