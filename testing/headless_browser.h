@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/scratch_dir.h"
 #include "testing/test_output.h"
 
 namespace lumen::testing {
@@ -52,34 +53,6 @@ inline bool BrowserInstalled() {
   RunCommand("'" + BrowserScript() + "' check 2>/dev/null", &status);
   return status == 0;
 }
-
-// A new directory under /tmp, removed with everything in it on destruction.
-class ScratchDir {
- public:
-  ScratchDir() {
-    char tmpl[] = "/tmp/lumen-browser-XXXXXX";
-    if (!::mkdtemp(tmpl)) throw std::runtime_error("cannot create a scratch directory");
-    path_ = tmpl;
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-
-  const std::string& path() const { return path_; }
-  // Writes `content` byte for byte into the file `name` of the directory and
-  // returns the file's path.
-  std::string Write(const std::string& name, const std::string& content) const {
-    std::string file = path_ + "/" + name;
-    std::ofstream(file, std::ios::binary) << content;
-    return file;
-  }
-
- private:
-  std::string path_;
-};
 
 // The DOM of the page at `file` after load and `budget_ms` of virtual time.
 // Throws when the browser fails.
