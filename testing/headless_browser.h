@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -19,17 +18,13 @@
 #include <string>
 #include <vector>
 
+#include "testing/repo_root.h"
 #include "testing/scratch_dir.h"
 #include "testing/test_output.h"
 
 namespace lumen::testing {
 
 using lumen::TestOutputDir;
-
-// The repository root, from this header's own path.
-inline std::string RepoRoot() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path().string();
-}
 
 inline std::string BrowserScript() { return RepoRoot() + "/testing/browser.sh"; }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/db/mysql_client.h"
+#include "testing/repo_root.h"
 #include "testing/schema_fixture.h"
 #include "testing/scratch_dir.h"
 #include "testing/web_fixture.h"
@@ -86,10 +87,7 @@ class PrivateMariaDb {
   }
 
  private:
-  static std::string Script() {
-    // This header lives in pageserver/tests/; the script in testing/.
-    return (std::filesystem::path(__FILE__).parent_path() / "../../testing/mariadb.sh").lexically_normal().string();
-  }
+  static std::string Script() { return RepoRoot() + "/testing/mariadb.sh"; }
 
   void Signal(int sig) const {
     std::error_code ec;

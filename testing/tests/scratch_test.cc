@@ -1,4 +1,5 @@
-// The scratch folders and free ports every fixture and test stands on.
+// The scratch folders, free ports and source-tree path every fixture and
+// test stands on.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "testing/free_port.h"
+#include "testing/repo_root.h"
 #include "testing/scratch_dir.h"
 
 namespace lumen::testing {
@@ -50,6 +52,13 @@ TEST(ScratchDir, MakeScratchDirLeavesTheFolderToTheCaller) {
   EXPECT_TRUE(fs::is_directory(path));
   fs::remove_all(path);
   EXPECT_THROW(MakeScratchDir("no-such-folder-here/x-"), std::runtime_error);
+}
+
+TEST(RepoRoot, IsTheAbsoluteSourceTree) {
+  const fs::path root = RepoRoot();
+  EXPECT_TRUE(root.is_absolute()) << root << ": tests change their working folder";
+  EXPECT_TRUE(fs::exists(root / "testing" / "mariadb.sh")) << root;
+  EXPECT_TRUE(fs::exists(root / "demo" / "site.sql")) << root;
 }
 
 TEST(FreeLoopbackPort, AnswersAPortThatCanBeBound) {
