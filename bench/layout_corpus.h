@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "layout_fixture.h"
+#include "richtext/layout/testing/layout_fixture.h"
 
 namespace lumen::layout_bench {
 

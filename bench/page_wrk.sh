@@ -21,6 +21,7 @@
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
+. "$ROOT/testing/lib.sh"
 SECS=${1:-5}
 BUILD="$ROOT/build/bench-wrk"
 WORK=$(mktemp -d /tmp/lumen-bench-XXXXXX)
@@ -35,9 +36,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-free_port() {
-  python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1]); s.close()'
-}
 sql() { mariadb --no-defaults --socket="$WORK/db/mysqld.sock" -uroot "$@"; }
 
 echo "== building lumgate (Release) in build/bench-wrk" >&2

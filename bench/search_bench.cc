@@ -14,7 +14,6 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -26,9 +25,11 @@
 
 #include "bench/ratio_reporter.h"
 #include "pageserver/request/web_module.h"
+#include "platform/common/ascii_text.h"
 #include "platform/db/db_counters.h"
-#include "testing/schema_fixture.h"
 #include "testing/mariadb_fixture.h"
+#include "testing/schema_fixture.h"
+#include "testing/scratch_dir.h"
 
 namespace lumen {
 namespace {
@@ -75,8 +76,7 @@ void SeedSite(const testing::ScratchDatabase& db, int texts) {
     std::string lower = shown;
     lower[0] = 't';
     const std::string name = "Page " + std::to_string(i) + (i % 50 == 0 ? " Web Site" : "");
-    std::string lower_name = name;
-    for (char& c : lower_name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string lower_name = LowerAscii(name);
     const auto sep = [](const std::string& list) { return std::string(list.empty() ? "" : ","); };
     search += sep(search) + "(" + std::to_string(text_id) + ",'t',NULL,NULL,'" + lower + "','" + shown + "',1)";
     search += ",(" + std::to_string(page_id) + ",'p','" + lower_name + "','" + name + "',NULL,NULL,1)";
@@ -114,8 +114,6 @@ void SeedSite(const testing::ScratchDatabase& db, int texts) {
 
 struct BenchSite {
   BenchSite() {
-    char tmpl[] = "/tmp/lumen-search-bench-XXXXXX";
-    dir = ::mkdtemp(tmpl);
     std::filesystem::current_path(dir);
     const testing::DbEndpoint& ep = db.endpoint();
     std::string ini = "[params]\r\ndatabase=" + db.name() + "\r\nhostname=" + ep.host + "\r\nuser_name=" + ep.user +
@@ -126,12 +124,9 @@ struct BenchSite {
     }
     std::ofstream(dir + "/lumgate.ini", std::ios::binary) << ini;
   }
-  ~BenchSite() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
   testing::ScratchDatabase db;
-  std::string dir;
+  testing::ScratchDir scratch{"lumen-search-bench-"};
+  std::string dir = scratch.path();
 };
 
 BenchSite& Site() {

@@ -16,7 +16,7 @@
 #include "richtext/model/item_registry.h"
 #include "richtext/model/marker_item.h"
 #include "richtext/model/style_sheet.h"
-#include "richtext/model/tests/style_sheet_fixture.h"
+#include "richtext/model/testing/style_sheet_fixture.h"
 #include "richtext/model/xn_data.h"
 
 namespace lumen {

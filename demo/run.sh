@@ -11,6 +11,7 @@
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
+. "$ROOT/testing/lib.sh"
 STATE="$ROOT/.demo"
 BUILD="$ROOT/build/demo"
 WEB_PORT=8080
@@ -18,10 +19,6 @@ DB_NAME=lumen_demo
 EDITOR_DB=lumen_demo_editor
 
 log() { echo "== $*" >&2; }
-
-free_port() {
-  python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1]); s.close()'
-}
 
 port_busy() {
   python3 -c 'import socket,sys; s=socket.socket(); s.settimeout(1); sys.exit(0 if s.connect_ex(("127.0.0.1",int(sys.argv[1])))==0 else 1)' "$1"

@@ -16,31 +16,23 @@
 namespace lumen {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
 // The section name of a header line, or false when the line is no header.
 bool HeaderName(std::string_view line, std::string_view* name) {
-  std::string_view t = Trim(line);
+  std::string_view t = TrimBlanks(line);
   if (t.empty() || t.front() != '[') return false;
   size_t close = t.find(']');
   if (close == std::string_view::npos) return false;
-  *name = Trim(t.substr(1, close - 1));
+  *name = TrimBlanks(t.substr(1, close - 1));
   return true;
 }
 
 // Key and value of a "key=value" line, or false for any other line.
 bool KeyValue(std::string_view line, std::string_view* key, std::string_view* value) {
-  std::string_view t = Trim(line);
+  std::string_view t = TrimBlanks(line);
   if (t.empty() || t.front() == ';' || t.front() == '[') return false;
   size_t eq = line.find('=');
   if (eq == std::string_view::npos) return false;
-  *key = Trim(line.substr(0, eq));
+  *key = TrimBlanks(line.substr(0, eq));
   if (value) *value = line.substr(eq + 1);
   return true;
 }
@@ -50,7 +42,7 @@ bool HasAny(std::string_view s, std::string_view chars) {
 }
 
 void CheckSectionName(std::string_view section) {
-  if (section.empty() || HasAny(section, "]\r\n") || Trim(section) != section)
+  if (section.empty() || HasAny(section, "]\r\n") || TrimBlanks(section) != section)
     throw std::invalid_argument("ini: unusable section name");
 }
 
@@ -58,7 +50,7 @@ void CheckSectionName(std::string_view section) {
 // whose only parameter has no name).
 void CheckKeyName(std::string_view key) {
   if (key.empty()) return;
-  if (HasAny(key, "=\r\n") || key.front() == '[' || key.front() == ';' || Trim(key) != key)
+  if (HasAny(key, "=\r\n") || key.front() == '[' || key.front() == ';' || TrimBlanks(key) != key)
     throw std::invalid_argument("ini: unusable key name");
 }
 
@@ -198,7 +190,7 @@ void IniDocument::WriteString(std::string_view section, std::string_view key,
   // between this section and the next.
   size_t end = SectionEnd(static_cast<size_t>(h));
   size_t at = end;
-  while (at > static_cast<size_t>(h) + 1 && Trim(lines_[at - 1].text).empty()) --at;
+  while (at > static_cast<size_t>(h) + 1 && TrimBlanks(lines_[at - 1].text).empty()) --at;
   lines_.insert(lines_.begin() + static_cast<long>(at), Line{std::move(line)});
 }
 

@@ -6,6 +6,10 @@
 #include <string_view>
 #include <vector>
 
+// The ASCII case helpers (LowerAscii, UpperAscii, EqualsIgnoreCase, ...) live
+// with the platform layers, which need them too.
+#include "platform/common/ascii_text.h"
+
 namespace lumen {
 
 // Substring helpers with 1-based positions; all are total (never throw) and
@@ -42,11 +46,6 @@ int32_t StringToInt(std::string_view str, int32_t def);
 // The number `str` spells in the C locale ("." as decimal separator, whatever
 // the process locale is); 0 when it is not a number or out of double range.
 double StringToFloat(std::string_view str);
-
-// Case helpers for single-byte text: only ASCII letters change.
-std::string LowerAscii(std::string_view s);
-std::string UpperAscii(std::string_view s);
-bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 
 // `s` without the blanks and control characters at both ends.
 std::string TrimBlanksAndControls(std::string_view s);

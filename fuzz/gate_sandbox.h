@@ -1,13 +1,13 @@
 #pragma once
 
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+
+#include "testing/scratch_dir.h"
 
 namespace lumen::fuzz {
 
@@ -57,13 +57,9 @@ inline const char kGateIni[] =
 // libFuzzer's own relative paths keep working between inputs.
 inline const std::string& GateFolder() {
   static const std::string folder = [] {
-    char tmpl[] = "/tmp/lumen-fuzz-gate-XXXXXX";
-    if (!mkdtemp(tmpl)) {
-      std::perror("mkdtemp");
-      std::abort();
-    }
-    std::ofstream(std::string(tmpl) + "/lumgate.ini") << kGateIni;
-    return std::string(tmpl);
+    std::string made = testing::MakeScratchDir("lumen-fuzz-gate-");
+    std::ofstream(made + "/lumgate.ini") << kGateIni;
+    return made;
   }();
   return folder;
 }

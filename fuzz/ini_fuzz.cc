@@ -5,9 +5,6 @@
 //
 // Input parts: section, key, value; the rest is the file text.
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <fstream>
 #include <optional>
@@ -17,6 +14,7 @@
 #include "foundation/ini_file.h"
 #include "foundation/text_helpers.h"
 #include "fuzz/fuzz_input.h"
+#include "testing/scratch_dir.h"
 
 namespace lumen {
 namespace {
@@ -43,11 +41,7 @@ std::optional<std::string> Read(const Doc& doc, const std::string& section, cons
 }
 
 const std::string& ScratchFile() {
-  static const std::string path = [] {
-    char tmpl[] = "/tmp/lumen-fuzz-ini-XXXXXX";
-    if (!mkdtemp(tmpl)) std::abort();
-    return std::string(tmpl) + "/fuzz.ini";
-  }();
+  static const std::string path = testing::MakeScratchDir("lumen-fuzz-ini-") + "/fuzz.ini";
   return path;
 }
 

@@ -1,6 +1,9 @@
 // The tagged-data reader over hostile texts. The indexed reader and the
-// first-level count keep incremental indexes of closing tags; here they are
-// compared with a plain rescanning reader written from their contracts. The
+// first-level count keep incremental indexes of closing tags and walk
+// elements with a stack of open names; here they are compared with a plain
+// rescanning reader written from their contracts with other means
+// (recursive descent, last occurrences, trying every position), so that a
+// fault in the shared walk cannot hide behind the same fault in the check. The
 // writer and reader must also agree: with URL coding on, any attribute value
 // and any data read back exactly.
 //
@@ -23,12 +26,52 @@ namespace {
 
 constexpr size_t npos = std::string_view::npos;
 
+// The reference reader is written apart from the indexed one, from the
+// format's rules rather than from its loops: elements are matched by
+// recursive descent (an element's content is read until its own closing
+// tag; an inner element whose closing tag occurs is read the same way, one
+// level deeper), a closing tag's presence is looked up by its last
+// occurrence, and openings are found by trying every position.
+
+// Whether "</x>" starts at `from` or later: its last start is there.
 bool CloseOccurs(std::string_view t, std::string_view x, size_t from) {
-  return t.find("</" + std::string(x) + ">", from) != npos;
+  const size_t last = t.rfind("</" + std::string(x) + ">");
+  return last != npos && last >= from;
 }
 
-// The element whose opening "<" + name stands at `start`, matching inner
-// tags only when their closing tag occurs at `from` or later.
+// A tag met while reading content: t[lt] is its "<", t[stop] the first ">"
+// or blank after it, and the text between is its name ("/" first when it
+// closes).
+struct Tag {
+  size_t lt = 0;
+  size_t stop = 0;
+};
+
+// Reads the content of an element `name` from `at` on and answers the
+// closing tag that ends it. Nothing when the format breaks first: a tag
+// without ">" or blank, an element of the same name opened directly inside
+// one of that name, or the text ending before the closing tag. Tags whose
+// closing tag does not occur at `from` or later are text, and so is a
+// closing tag of any name but `name`.
+std::optional<Tag> ReadContent(std::string_view t, size_t at, std::string_view name, size_t from) {
+  for (size_t lt = t.find('<', at); lt != npos; lt = t.find('<', lt + 1)) {
+    const Tag tag{lt, t.find_first_of("> ", lt + 1)};
+    if (tag.stop == npos) return std::nullopt;
+    const std::string_view text = t.substr(lt + 1, tag.stop - lt - 1);
+    if (!text.empty() && text.front() == '/') {
+      if (text.substr(1) == name) return tag;
+      continue;
+    }
+    if (!CloseOccurs(t, text, from)) continue;
+    if (text == name) return std::nullopt;
+    const std::optional<Tag> inner_close = ReadContent(t, lt + 1, text, from);
+    if (!inner_close) return std::nullopt;
+    lt = inner_close->lt;
+  }
+  return std::nullopt;
+}
+
+// The element whose opening "<" + name stands at `start`.
 std::optional<TXnTagSpan> RefLocate(std::string_view t, size_t start, std::string_view name,
                                     size_t from) {
   const size_t gt = t.find('>', start + 1 + name.size());
@@ -37,42 +80,26 @@ std::optional<TXnTagSpan> RefLocate(std::string_view t, size_t start, std::strin
   span.start = start;
   span.open_end = gt + 1;
   if (!CloseOccurs(t, name, from)) {
+    // No closing tag: the element ends where the next tag begins.
     const size_t next = t.find('<', span.open_end);
     span.data_end = span.end = next == npos ? t.size() : next;
     return span;
   }
-  std::vector<std::string> open{std::string(name)};
-  for (size_t lt = t.find('<', span.open_end); lt != npos; lt = t.find('<', lt + 1)) {
-    const size_t stop = t.find_first_of("> ", lt + 1);
-    if (stop == npos) return std::nullopt;
-    const std::string_view tag = t.substr(lt + 1, stop - lt - 1);
-    const bool closing = !tag.empty() && tag.front() == '/';
-    const std::string_view bare = closing ? tag.substr(1) : tag;
-    if (!CloseOccurs(t, bare, from)) continue;
-    if (!closing) {
-      if (tag == open.back()) return std::nullopt;
-      open.emplace_back(tag);
-      continue;
-    }
-    if (bare != open.back()) continue;
-    open.pop_back();
-    if (open.empty()) {
-      span.data_end = lt;
-      const size_t close_gt = t.find('>', stop);
-      span.end = close_gt == npos ? t.size() : close_gt + 1;
-      return span;
-    }
-  }
-  return std::nullopt;
+  const std::optional<Tag> close = ReadContent(t, span.open_end, name, from);
+  if (!close) return std::nullopt;
+  span.data_end = close->lt;
+  const size_t close_gt = t.find('>', close->stop);
+  span.end = close_gt == npos ? t.size() : close_gt + 1;
+  return span;
 }
 
-// The first "<" + name + " " or "<" + name + ">" at `from` or later.
+// The first "<" + name followed by a blank or ">" at `from` or later, tried
+// at every position.
 size_t RefOpening(std::string_view t, std::string_view name, size_t from) {
-  const std::string open = "<" + std::string(name);
-  for (size_t p = t.find(open, from); p != npos; p = t.find(open, p + 1)) {
-    const size_t after = p + open.size();
-    if (after >= t.size()) return npos;
-    if (t[after] == ' ' || t[after] == '>') return p;
+  for (size_t p = from; p + name.size() + 1 < t.size(); ++p) {
+    if (t[p] != '<' || t.compare(p + 1, name.size(), name) != 0) continue;
+    const char after = t[p + 1 + name.size()];
+    if (after == ' ' || after == '>') return p;
   }
   return npos;
 }

@@ -15,7 +15,7 @@
 #include "fuzz/fuzz_input.h"
 #include "richtext/model/item_info.h"
 #include "richtext/model/style_sheet.h"
-#include "richtext/model/tests/style_sheet_fixture.h"
+#include "richtext/model/testing/style_sheet_fixture.h"
 #include "richtext/model/xn_data.h"
 
 namespace lumen {

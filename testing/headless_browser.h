@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -19,16 +18,13 @@
 #include <string>
 #include <vector>
 
+#include "testing/repo_root.h"
+#include "testing/scratch_dir.h"
 #include "testing/test_output.h"
 
 namespace lumen::testing {
 
 using lumen::TestOutputDir;
-
-// The repository root, from this header's own path.
-inline std::string RepoRoot() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path().string();
-}
 
 inline std::string BrowserScript() { return RepoRoot() + "/testing/browser.sh"; }
 
@@ -52,34 +48,6 @@ inline bool BrowserInstalled() {
   RunCommand("'" + BrowserScript() + "' check 2>/dev/null", &status);
   return status == 0;
 }
-
-// A new directory under /tmp, removed with everything in it on destruction.
-class ScratchDir {
- public:
-  ScratchDir() {
-    char tmpl[] = "/tmp/lumen-browser-XXXXXX";
-    if (!::mkdtemp(tmpl)) throw std::runtime_error("cannot create a scratch directory");
-    path_ = tmpl;
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-
-  const std::string& path() const { return path_; }
-  // Writes `content` byte for byte into the file `name` of the directory and
-  // returns the file's path.
-  std::string Write(const std::string& name, const std::string& content) const {
-    std::string file = path_ + "/" + name;
-    std::ofstream(file, std::ios::binary) << content;
-    return file;
-  }
-
- private:
-  std::string path_;
-};
 
 // The DOM of the page at `file` after load and `budget_ms` of virtual time.
 // Throws when the browser fails.

@@ -8,6 +8,7 @@
 #       by the shell before each run of the program (tests set variables)
 #   lighttpd.sh stop DIR
 set -euo pipefail
+. "$(dirname "$0")/lib.sh"
 
 cmd=${1:?start|stop}
 dir=${2:?directory}
@@ -72,13 +73,7 @@ CONF
   exit 1
   ;;
 stop)
-  if [ -f "$pidf" ]; then
-    pid=$(cat "$pidf")
-    kill "$pid" 2>/dev/null || true
-    for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
-    kill -9 "$pid" 2>/dev/null || true
-    rm -f "$pidf"
-  fi
+  stop_pid_file "$pidf" 100 0.05
   ;;
 *)
   echo "usage: lighttpd.sh start DIR PORT CGI_BINARY INI_FILE | stop DIR" >&2

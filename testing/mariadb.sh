@@ -3,6 +3,7 @@
 #   mariadb.sh start DIR PORT   initialise DIR when new, start, wait until it answers
 #   mariadb.sh stop DIR         stop the server started in DIR
 set -euo pipefail
+. "$(dirname "$0")/lib.sh"
 
 cmd=${1:?start|stop}
 dir=${2:?data directory}
@@ -53,13 +54,7 @@ start)
   exit 1
   ;;
 stop)
-  if [ -f "$pidf" ]; then
-    pid=$(cat "$pidf")
-    kill "$pid" 2>/dev/null || true
-    for _ in $(seq 1 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -9 "$pid" 2>/dev/null || true
-    rm -f "$pidf"
-  fi
+  stop_pid_file "$pidf" 200 0.1
   ;;
 *)
   echo "usage: mariadb.sh start DIR PORT | stop DIR" >&2

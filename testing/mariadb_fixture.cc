@@ -1,10 +1,6 @@
 #include "testing/mariadb_fixture.h"
 
 #include <mysql.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -14,6 +10,9 @@
 #include <mutex>
 #include <random>
 #include <stdexcept>
+
+#include "testing/free_port.h"
+#include "testing/scratch_dir.h"
 
 namespace lumen::testing {
 namespace {
@@ -28,33 +27,14 @@ void StopPrivateServer() {
   g_private_dir.clear();
 }
 
-unsigned FreePort() {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  addr.sin_port = 0;
-  socklen_t len = sizeof addr;
-  if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-    if (fd >= 0) ::close(fd);
-    throw std::runtime_error("no free loopback port");
-  }
-  unsigned port = ntohs(addr.sin_port);
-  ::close(fd);
-  return port;
-}
-
 DbEndpoint StartOrFind() {
   DbEndpoint ep;
   if (const char* port = std::getenv("LUMEN_TEST_DB_PORT"); port && *port) {
     ep.port = static_cast<unsigned>(std::strtoul(port, nullptr, 10));
     return ep;
   }
-  char tmpl[] = "/tmp/lumen-mariadb-XXXXXX";
-  if (!::mkdtemp(tmpl)) throw std::runtime_error("cannot create a temp dir for MariaDB");
-  g_private_dir = tmpl;
-  ep.port = FreePort();
+  g_private_dir = MakeScratchDir("lumen-mariadb-");
+  ep.port = FreeLoopbackPort();
   std::string cmd = std::string(LUMEN_SOURCE_DIR) + "/testing/mariadb.sh start '" + g_private_dir +
                     "' " + std::to_string(ep.port);
   if (std::system(cmd.c_str()) != 0) {

@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/common/ascii_text.h"
+
 namespace lumen::testing {
 namespace {
 
@@ -22,16 +24,6 @@ std::string ReadFile(const fs::path& p) {
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
-}
-
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
-bool SameNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  }
-  return true;
 }
 
 int HexValue(char c) {
@@ -64,10 +56,10 @@ std::string SinkMail::Header(const std::string& name) const {
     std::string line = head.substr(pos, eol - pos);
     pos = eol + 2;
     size_t colon = line.find(':');
-    if (colon == std::string::npos || !SameNoCase(line.substr(0, colon), name)) continue;
+    if (colon == std::string::npos || !EqualsIgnoreCase(line.substr(0, colon), name)) continue;
     std::string value = line.substr(colon + 1);
     // Folded continuation lines begin with a blank.
-    while (pos < head.size() && (head[pos] == ' ' || head[pos] == '\t')) {
+    while (pos < head.size() && IsAsciiBlank(head[pos])) {
       size_t next = head.find("\r\n", pos);
       if (next == std::string::npos) next = head.size();
       value += head.substr(pos, next - pos);
@@ -101,18 +93,9 @@ std::string SinkMail::DecodedBody() const {
   return out;
 }
 
-SmtpSink::SmtpSink() {
-  char tmpl[] = "/tmp/lumen-smtp-XXXXXX";
-  if (!::mkdtemp(tmpl)) throw std::runtime_error("cannot create a temp dir for the SMTP sink");
-  dir_ = tmpl;
-  Launch(0);
-}
+SmtpSink::SmtpSink() : dir_("lumen-smtp-") { Launch(0); }
 
-SmtpSink::~SmtpSink() {
-  Stop();
-  std::error_code ec;
-  fs::remove_all(dir_, ec);
-}
+SmtpSink::~SmtpSink() { Stop(); }
 
 void SmtpSink::Stop() {
   if (pid_ > 0) EndChild(pid_);
@@ -126,7 +109,7 @@ void SmtpSink::Start() {
 
 void SmtpSink::Launch(unsigned port) {
   const std::string script = std::string(LUMEN_SOURCE_DIR) + "/testing/smtp_sink.py";
-  const std::string port_file = dir_ + "/port";
+  const std::string port_file = dir_.path() + "/port";
   std::error_code ec;
   fs::remove(port_file, ec);
   // The port may be held in TIME_WAIT or by a slow exit for a moment.
@@ -135,7 +118,7 @@ void SmtpSink::Launch(unsigned port) {
     if (pid < 0) throw std::runtime_error("cannot fork the SMTP sink");
     if (pid == 0) {
       std::string p = std::to_string(port);
-      ::execl("/usr/bin/python3", "python3", script.c_str(), dir_.c_str(), p.c_str(),
+      ::execl("/usr/bin/python3", "python3", script.c_str(), dir_.path().c_str(), p.c_str(),
               static_cast<char*>(nullptr));
       ::_exit(127);
     }
@@ -155,7 +138,7 @@ void SmtpSink::Launch(unsigned port) {
 }
 
 void SmtpSink::Clear() {
-  for (const auto& entry : fs::directory_iterator(dir_)) {
+  for (const auto& entry : fs::directory_iterator(dir_.path())) {
     std::string ext = entry.path().extension().string();
     if (ext == ".eml" || ext == ".env") fs::remove(entry.path());
   }
@@ -163,7 +146,7 @@ void SmtpSink::Clear() {
 
 std::vector<SinkMail> SmtpSink::Mails() const {
   std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(dir_)) {
+  for (const auto& entry : fs::directory_iterator(dir_.path())) {
     if (entry.path().extension() == ".eml") files.push_back(entry.path());
   }
   std::sort(files.begin(), files.end());

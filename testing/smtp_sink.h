@@ -4,6 +4,8 @@
 #include <sys/types.h>
 #include <vector>
 
+#include "testing/scratch_dir.h"
+
 namespace lumen::testing {
 
 // One mail as the sink received it.
@@ -53,7 +55,7 @@ class SmtpSink {
  private:
   void Launch(unsigned port);
 
-  std::string dir_;
+  ScratchDir dir_;
   unsigned port_ = 0;
   pid_t pid_ = -1;
 };

@@ -14,6 +14,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/common/ascii_text.h"
+
 namespace lumen::testing {
 namespace {
 
@@ -42,66 +44,39 @@ std::string ReadFile(const std::filesystem::path& p) {
   return s.str();
 }
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
 }  // namespace
-
-unsigned FreeLoopbackPort() {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof addr;
-  if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-    if (fd >= 0) ::close(fd);
-    throw std::runtime_error("no free loopback port");
-  }
-  unsigned port = ntohs(addr.sin_port);
-  ::close(fd);
-  return port;
-}
 
 std::string HttpReply::Header(const std::string& name) const {
   std::istringstream lines(headers);
   std::string line;
   while (std::getline(lines, line)) {
     size_t colon = line.find(':');
-    if (colon != name.size()) continue;
-    bool same = true;
-    for (size_t i = 0; i < colon && same; ++i) same = Lower(line[i]) == Lower(name[i]);
-    if (!same) continue;
-    std::string v = line.substr(colon + 1);
-    while (!v.empty() && (v.front() == ' ')) v.erase(0, 1);
-    while (!v.empty() && (v.back() == '\r' || v.back() == ' ')) v.pop_back();
-    return v;
+    if (colon == std::string::npos || !EqualsIgnoreCase(std::string_view(line).substr(0, colon), name)) continue;
+    std::string_view v = std::string_view(line).substr(colon + 1);
+    if (!v.empty() && v.back() == '\r') v.remove_suffix(1);
+    return std::string(TrimBlanks(v));
   }
   return {};
 }
 
-LighttpdServer::LighttpdServer(const std::string& cgi_binary, const char* ini_text) {
+LighttpdServer::LighttpdServer(const std::string& cgi_binary, const char* ini_text)
+    : dir_("lumen-lighttpd-") {
   InitCurlOnce();
-  char tmpl[] = "/tmp/lumen-lighttpd-XXXXXX";
-  if (!::mkdtemp(tmpl)) throw std::runtime_error("cannot create a temp dir for lighttpd");
-  dir_ = tmpl;
-  std::string ini = dir_ + "/lumgate.ini.src";
+  std::string ini = dir_.path() + "/lumgate.ini.src";
   if (ini_text) std::ofstream(ini, std::ios::binary) << ini_text;
   // A port can be taken between the probe and the bind: try a few.
   for (int attempt = 0; attempt < 5; ++attempt) {
     port_ = FreeLoopbackPort();
-    std::string cmd = Script() + " start " + Quote(dir_) + " " + std::to_string(port_) + " " +
+    std::string cmd = Script() + " start " + Quote(dir_.path()) + " " + std::to_string(port_) + " " +
                       Quote(cgi_binary) + " " + Quote(ini);
     if (std::system(cmd.c_str()) == 0) return;
-    std::system((Script() + " stop " + Quote(dir_) + " >/dev/null 2>&1").c_str());
+    std::system((Script() + " stop " + Quote(dir_.path()) + " >/dev/null 2>&1").c_str());
   }
-  std::filesystem::remove_all(dir_);
   throw std::runtime_error("could not start lighttpd for " + cgi_binary);
 }
 
 LighttpdServer::~LighttpdServer() {
-  std::system((Script() + " stop " + Quote(dir_)).c_str());
-  std::error_code ec;
-  std::filesystem::remove_all(dir_, ec);
+  std::system((Script() + " stop " + Quote(dir_.path())).c_str());
 }
 
 std::string LighttpdServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
@@ -113,7 +88,7 @@ void LighttpdServer::SetCgiEnvironment(const std::vector<std::string>& assignmen
     if (eq == std::string::npos) throw std::invalid_argument("not NAME=value: " + a);
     text += "export " + a.substr(0, eq) + "=" + Quote(a.substr(eq + 1)) + "\n";
   }
-  std::ofstream(dir_ + "/cgi.env", std::ios::binary | std::ios::trunc) << text;
+  std::ofstream(dir_.path() + "/cgi.env", std::ios::binary | std::ios::trunc) << text;
 }
 
 void LighttpdServer::SetIni(const char* ini_text) {
@@ -219,12 +194,12 @@ std::string LighttpdServer::SendRaw(const std::string& bytes, int timeout_second
 std::string LighttpdServer::SanitizerReports() const {
   std::string all;
   std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(dir_ + "/sanitizer", ec)) {
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.path() + "/sanitizer", ec)) {
     all += "== " + entry.path().filename().string() + "\n" + ReadFile(entry.path());
   }
   return all;
 }
 
-std::string LighttpdServer::ErrorLog() const { return ReadFile(dir_ + "/error.log"); }
+std::string LighttpdServer::ErrorLog() const { return ReadFile(dir_.path() + "/error.log"); }
 
 }  // namespace lumen::testing

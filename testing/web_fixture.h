@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "testing/free_port.h"
+#include "testing/scratch_dir.h"
+
 namespace lumen::testing {
 
 // One HTTP exchange as the client saw it.
@@ -45,7 +48,7 @@ class LighttpdServer {
   unsigned port() const { return port_; }
   std::string BaseUrl() const;
   // The program's working directory.
-  std::string RunDir() const { return dir_ + "/run"; }
+  std::string RunDir() const { return dir_.path() + "/run"; }
 
   // Replaces lumgate.ini (the next request reads it); nullptr removes it.
   void SetIni(const char* ini_text);
@@ -68,11 +71,8 @@ class LighttpdServer {
   std::string ErrorLog() const;
 
  private:
-  std::string dir_;
+  ScratchDir dir_;
   unsigned port_ = 0;
 };
-
-// A loopback TCP port that was free a moment ago.
-unsigned FreeLoopbackPort();
 
 }  // namespace lumen::testing

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 #include "foundation/connect_params.h"
@@ -12,11 +11,10 @@
 #include "foundation/scrambler.h"
 #include "foundation/used_links.h"
 #include "testing/schema_fixture.h"
+#include "testing/scratch_dir.h"
 
 namespace lumen {
 namespace {
-
-namespace fs = std::filesystem;
 
 struct Reported {
   TXnAuthorizationStatus status;
@@ -36,9 +34,6 @@ constexpr TXnAuthorizationStatus Bits(std::initializer_list<TXnAuthorizationStat
 class LoginTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/lumen-login-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
     testing::LoadLocalSchema(db_);  // webmaster / webmaster, id 1
 
     coder_.SetCoder(xnctCosCode);
@@ -69,7 +64,6 @@ class LoginTest : public ::testing::Test {
 
     WriteProfile("site", db_.name(), testing::SharedServer().port);
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   std::string Stored(const std::string& plain) {
     return TXnHexRuntime::StringToHex(coder_.Encrypt(plain));
@@ -118,7 +112,8 @@ class LoginTest : public ::testing::Test {
   }
 
   testing::ScratchDatabase db_;
-  std::string dir_;
+  testing::ScratchDir scratch_{"lumen-login-"};
+  const std::string dir_ = scratch_.path();
   TXnSCoder coder_;
   TConnectParams params_;
   TXnRun run_;

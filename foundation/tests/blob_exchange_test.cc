@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "blob_exchange_test_fixture.h"
+#include "foundation/testing/blob_exchange_fixture.h"
 #include "platform/db/db_counters.h"
 
 namespace lumen {

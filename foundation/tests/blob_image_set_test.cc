@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "blob_exchange_test_fixture.h"
+#include "foundation/testing/blob_exchange_fixture.h"
 #include "platform/image/image_decoder.h"
 #include "platform/image/jpeg_codec.h"
 #include "testing/image_pictures.h"

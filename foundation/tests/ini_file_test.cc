@@ -8,6 +8,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "testing/scratch_dir.h"
+
 namespace lumen {
 namespace {
 
@@ -15,14 +17,6 @@ namespace fs = std::filesystem;
 
 class IniFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/lumen-ini-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    path_ = dir_ + "/lumdesk.ini";
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   void Put(const std::string& text) {
     std::ofstream(path_, std::ios::binary) << text;
   }
@@ -37,8 +31,9 @@ class IniFileTest : public ::testing::Test {
     return ::stat(path_.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 0777) : -1;
   }
 
-  std::string dir_;
-  std::string path_;
+  testing::ScratchDir scratch_{"lumen-ini-"};
+  const std::string dir_ = scratch_.path();
+  const std::string path_ = dir_ + "/lumdesk.ini";
 };
 
 TEST_F(IniFileTest, NamesAreFoundIgnoringCase) {

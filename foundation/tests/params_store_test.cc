@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "foundation/scrambler.h"
+#include "testing/scratch_dir.h"
 
 namespace lumen {
 namespace {
@@ -60,13 +61,9 @@ class ScopedEnv {
 class ParamsStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/lumen-params-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
     check_.SetProgramPath(dir_ + "/lumdesk");
     store_.SetCheckIniFile(&check_);
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   std::string IniPath() const { return dir_ + "/lumdesk.ini"; }
   void Put(const std::string& text) { std::ofstream(IniPath(), std::ios::binary) << text; }
@@ -81,7 +78,8 @@ class ParamsStoreTest : public ::testing::Test {
   }
 
   ScopedEnv no_override_{TCheckIniFile::kOverrideVariable, nullptr};
-  std::string dir_;
+  testing::ScratchDir scratch_{"lumen-params-"};
+  const std::string dir_ = scratch_.path();
   TCheckIniFile check_;
   TXnParamsStore store_;
 };
@@ -442,10 +440,7 @@ class PageServerStoreTest : public ParamsStoreTest {
     for (const char* name : {"database", "hostname", "user_name", "gmt"})
       store_.ParamItems().Add(xnpkString, std::string(), name);
   }
-  void TearDown() override {
-    fs::current_path(old_cwd_);
-    ParamsStoreTest::TearDown();
-  }
+  void TearDown() override { fs::current_path(old_cwd_); }
   std::string GatePath() const { return dir_ + "/lumgate.ini"; }
 
   TCheckIniFile server_{TCheckIniFile::Program::kPageServer};

@@ -8,22 +8,19 @@
 namespace lumen {
 namespace {
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 size_t Find(const std::string& text, const std::string& what, size_t from, bool ignore_case) {
   if (!ignore_case) return text.find(what, from);
   if (what.empty() || what.size() > text.size()) return std::string::npos;
   // Pages are searched for many placeholders in turn: jump from one copy of
   // the first character (either case) to the next instead of comparing at
   // every position.
-  const char firsts[] = {Lower(what[0]), Upper(what[0])};
+  const char firsts[] = {LowerAsciiChar(what[0]), UpperAsciiChar(what[0])};
   const std::string_view first(firsts, firsts[0] == firsts[1] ? 1 : 2);
   for (size_t i = from; i + what.size() <= text.size(); ++i) {
     i = first.size() == 1 ? text.find(first[0], i) : text.find_first_of(first, i);
     if (i == std::string::npos || i + what.size() > text.size()) return std::string::npos;
     size_t k = 0;
-    while (k < what.size() && Lower(text[i + k]) == Lower(what[k])) ++k;
+    while (k < what.size() && LowerAsciiChar(text[i + k]) == LowerAsciiChar(what[k])) ++k;
     if (k == what.size()) return i;
   }
   return std::string::npos;

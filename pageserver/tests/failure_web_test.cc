@@ -25,6 +25,7 @@
 #include "pageserver/visitors/account_operations.h"
 #include "private_mariadb.h"
 #include "testing/schema_fixture.h"
+#include "testing/scratch_dir.h"
 #include "testing/smtp_sink.h"
 #include "testing/web_fixture.h"
 #include "web_test_base.h"
@@ -310,15 +311,11 @@ TEST_F(PrivateDbFailureTest, AFullStatisticsTableCostsOnlyTheVisitRow) {
 // A tmpfs of our own whose space runs out; needs the right to mount.
 class TinyDisk {
  public:
-  TinyDisk() {
-    char tmpl[] = "/tmp/lumen-tiny-disk-XXXXXX";
-    if (!::mkdtemp(tmpl)) return;
-    dir_ = tmpl;
+  TinyDisk() : dir_(scratch_.path()) {
     mounted_ = ::mount("tmpfs", dir_.c_str(), "tmpfs", 0, "size=256k,mode=0777") == 0;
   }
   ~TinyDisk() {
     if (mounted_) ::umount2(dir_.c_str(), MNT_DETACH);
-    if (!dir_.empty()) ::rmdir(dir_.c_str());
   }
   bool mounted() const { return mounted_; }
   const std::string& dir() const { return dir_; }
@@ -332,6 +329,7 @@ class TinyDisk {
   void Free() const { std::filesystem::remove(dir_ + "/filler"); }
 
  private:
+  testing::ScratchDir scratch_{"lumen-tiny-disk-"};  // removed once unmounted
   std::string dir_;
   bool mounted_ = false;
 };

@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "platform/db/mysql_client.h"
+#include "testing/repo_root.h"
 #include "testing/schema_fixture.h"
+#include "testing/scratch_dir.h"
 #include "testing/web_fixture.h"
 
 namespace lumen::testing {
@@ -26,19 +28,13 @@ class PrivateMariaDb {
  public:
   static constexpr const char* kDatabase = "lf";
 
-  PrivateMariaDb() {
-    char tmpl[] = "/tmp/lumen-private-db-XXXXXX";
-    if (!::mkdtemp(tmpl)) throw std::runtime_error("cannot create a temp dir for MariaDB");
-    dir_ = tmpl;
-    port_ = FreeLoopbackPort();
+  PrivateMariaDb() : dir_(scratch_.path()), port_(FreeLoopbackPort()) {
     Start();
     Exec("create database " + std::string(kDatabase) + " character set latin1", false);
   }
   ~PrivateMariaDb() {
     Thaw();
     Stop();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
   PrivateMariaDb(const PrivateMariaDb&) = delete;
   PrivateMariaDb& operator=(const PrivateMariaDb&) = delete;
@@ -91,10 +87,7 @@ class PrivateMariaDb {
   }
 
  private:
-  static std::string Script() {
-    // This header lives in pageserver/tests/; the script in testing/.
-    return (std::filesystem::path(__FILE__).parent_path() / "../../testing/mariadb.sh").lexically_normal().string();
-  }
+  static std::string Script() { return RepoRoot() + "/testing/mariadb.sh"; }
 
   void Signal(int sig) const {
     std::error_code ec;
@@ -123,6 +116,7 @@ class PrivateMariaDb {
     return result;
   }
 
+  ScratchDir scratch_{"lumen-private-db-"};  // removed after the server stops
   std::string dir_;
   unsigned port_ = 0;
 };

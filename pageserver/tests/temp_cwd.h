@@ -1,11 +1,10 @@
 #pragma once
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 #include <string>
+
+#include "testing/scratch_dir.h"
 
 namespace lumen {
 
@@ -13,17 +12,10 @@ namespace lumen {
 // (the page server reads lumgate.ini from there).
 class TempCwd {
  public:
-  TempCwd() : old_(std::filesystem::current_path()) {
-    char tmpl[] = "/tmp/lumen-gate-XXXXXX";
-    if (!::mkdtemp(tmpl)) throw std::runtime_error("mkdtemp failed");
-    dir_ = tmpl;
+  TempCwd() : old_(std::filesystem::current_path()), dir_(scratch_.path()) {
     std::filesystem::current_path(dir_);
   }
-  ~TempCwd() {
-    std::filesystem::current_path(old_);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
+  ~TempCwd() { std::filesystem::current_path(old_); }
   TempCwd(const TempCwd&) = delete;
   TempCwd& operator=(const TempCwd&) = delete;
 
@@ -33,6 +25,7 @@ class TempCwd {
   const std::filesystem::path& dir() const { return dir_; }
 
  private:
+  testing::ScratchDir scratch_{"lumen-gate-"};
   std::filesystem::path old_;
   std::filesystem::path dir_;
 };

@@ -11,6 +11,8 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/common/ascii_text.h"
+
 namespace lumen {
 
 namespace {
@@ -166,7 +168,7 @@ int ParseCodePageName(std::string_view text, int fallback) {
   std::string lower;
   for (char c : text) {
     if (!std::isspace(static_cast<unsigned char>(c))) {
-      lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+      lower.push_back(LowerAsciiChar(c));
     }
   }
   for (std::string_view prefix : {"windows-", "cp", "win"}) {

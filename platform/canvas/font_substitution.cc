@@ -1,11 +1,10 @@
 #include "platform/canvas/font_substitution.h"
 
-#include <algorithm>
 #include <array>
-#include <cctype>
 #include <utility>
 
 #include "platform/canvas/code_page.h"
+#include "platform/common/ascii_text.h"
 
 namespace lumen {
 
@@ -31,13 +30,6 @@ constexpr std::array<FaceEntry, 27> kFaces = {{
     {"lucida console", kMono},    {"consolas", kMono},             {"fixedsys", kMono},
     {"monospace", kMono},         {"liberation mono", kMono},      {"system", kSans},
 }};
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
 
 struct Bullet {
   uint8_t byte;
@@ -71,7 +63,7 @@ constexpr std::array<Bullet, 9> kWingdingsBullets = {{
 }  // namespace
 
 std::string SubstituteFace(std::string_view face) {
-  std::string key = Lower(face);
+  std::string key = LowerAscii(face);
   for (const FaceEntry& e : kFaces) {
     if (e.face == key) return std::string(e.family);
   }
@@ -79,7 +71,7 @@ std::string SubstituteFace(std::string_view face) {
 }
 
 char16_t SymbolBullet(std::string_view face, uint8_t byte) {
-  std::string key = Lower(face);
+  std::string key = LowerAscii(face);
   if (key == "symbol") {
     for (const Bullet& b : kSymbolBullets) {
       if (b.byte == byte) return b.glyph;
@@ -93,7 +85,7 @@ char16_t SymbolBullet(std::string_view face, uint8_t byte) {
 }
 
 std::u16string DecodeFontText(const FontDesc& font, std::string_view bytes) {
-  std::string key = Lower(font.face);
+  std::string key = LowerAscii(font.face);
   if (key == "symbol" || key == "wingdings") {
     std::u16string out;
     out.reserve(bytes.size());

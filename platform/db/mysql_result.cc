@@ -2,20 +2,10 @@
 
 #include <utility>
 
+#include "platform/common/ascii_text.h"
+
 namespace lumen {
 namespace {
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]);
-    unsigned char y = static_cast<unsigned char>(b[i]);
-    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 const std::string& EmptyText() {
   static const std::string empty;
@@ -29,7 +19,7 @@ MysqlResult::MysqlResult(std::vector<MysqlField> fields, std::vector<Row> rows)
 
 int MysqlResult::FieldIndex(std::string_view name) const {
   for (size_t i = 0; i < fields_.size(); ++i) {
-    if (SameIgnoringCase(fields_[i].name, name)) return static_cast<int>(i);
+    if (EqualsIgnoreCase(fields_[i].name, name)) return static_cast<int>(i);
   }
   return -1;
 }

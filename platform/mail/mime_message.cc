@@ -1,6 +1,7 @@
 #include "platform/mail/mime_message.h"
 
-#include <array>
+#include "platform/common/ascii_text.h"
+#include "platform/common/rfc1123_date.h"
 
 namespace lumen {
 namespace {
@@ -9,30 +10,11 @@ constexpr char kCrLf[] = "\r\n";
 constexpr size_t kMaxEncodedWord = 75;
 constexpr size_t kMaxQpLine = 76;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
 bool IsPrintableAscii(unsigned char c) { return c >= 32 && c < 127; }
 
 bool AllPrintableAscii(std::string_view s) {
   for (unsigned char c : s) {
     if (!IsPrintableAscii(c)) return false;
-  }
-  return true;
-}
-
-bool EqualsAsciiNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x + 32);
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y + 32);
-    if (x != y) return false;
   }
   return true;
 }
@@ -108,26 +90,9 @@ std::string Phrase(std::string_view name, std::string_view charset) {
 }
 
 std::string Mailbox(const MailAddress& box, std::string_view charset) {
-  std::string name(Trim(box.name));
+  std::string name(TrimBlanks(box.name));
   if (name.empty()) return "<" + box.address + ">";
   return Phrase(name, charset) + " <" + box.address + ">";
-}
-
-std::string DateHeader(std::chrono::sys_seconds when) {
-  using namespace std::chrono;
-  static constexpr std::array<const char*, 7> kDays = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-  static constexpr std::array<const char*, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  sys_days day = floor<days>(when);
-  year_month_day ymd{day};
-  hh_mm_ss<seconds> tod{when - day};
-  weekday wd{day};
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%s, %02u %s %04d %02lld:%02lld:%02lld +0000", kDays[wd.c_encoding()],
-                static_cast<unsigned>(ymd.day()), kMonths[static_cast<unsigned>(ymd.month()) - 1],
-                static_cast<int>(ymd.year()), static_cast<long long>(tod.hours().count()),
-                static_cast<long long>(tod.minutes().count()), static_cast<long long>(tod.seconds().count()));
-  return buf;
 }
 
 }  // namespace
@@ -145,19 +110,19 @@ bool IsSafeMailAddress(std::string_view address, size_t max_length) {
 
 MailAddress ParseMailbox(std::string_view text) {
   MailAddress box;
-  text = Trim(text);
+  text = TrimBlanks(text);
   size_t open = text.rfind('<');
   size_t close = open == std::string_view::npos ? open : text.find('>', open);
   if (open != std::string_view::npos && close != std::string_view::npos) {
-    box.address = std::string(Trim(text.substr(open + 1, close - open - 1)));
-    text = Trim(text.substr(0, open));
+    box.address = std::string(TrimBlanks(text.substr(open + 1, close - open - 1)));
+    text = TrimBlanks(text.substr(0, open));
   } else if (text.find('@') != std::string_view::npos && text.find(' ') == std::string_view::npos &&
              text.find('\t') == std::string_view::npos) {
     box.address = std::string(text);
     return box;
   }
   if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
-  box.name = std::string(Trim(text));
+  box.name = std::string(TrimBlanks(text));
   return box;
 }
 
@@ -169,9 +134,9 @@ std::vector<std::string> SplitRecipientList(std::string_view text) {
     if (end == std::string_view::npos) end = text.size();
     std::string_view item = text.substr(start, end - start);
     // Line breaks between entries count as blanks.
-    while (!item.empty() && (IsBlank(item.front()) || item.front() == '\r' || item.front() == '\n'))
+    while (!item.empty() && (IsAsciiBlank(item.front()) || item.front() == '\r' || item.front() == '\n'))
       item.remove_prefix(1);
-    while (!item.empty() && (IsBlank(item.back()) || item.back() == '\r' || item.back() == '\n'))
+    while (!item.empty() && (IsAsciiBlank(item.back()) || item.back() == '\r' || item.back() == '\n'))
       item.remove_suffix(1);
     if (!item.empty()) out.emplace_back(item);
     start = end + 1;
@@ -186,7 +151,7 @@ std::string EncodeHeaderText(std::string_view text, std::string_view charset) {
   }
   if (AllPrintableAscii(flat)) return flat;
   std::string label = SafeCharset(charset);
-  const bool utf8 = EqualsAsciiNoCase(label, "utf-8");
+  const bool utf8 = EqualsIgnoreCase(label, "utf-8");
   const size_t overhead = label.size() + 7;  // "=?" label "?B?" ... "?="
   const size_t room = kMaxEncodedWord > overhead + 4 ? (kMaxEncodedWord - overhead) / 4 * 3 : 3;
   std::string out;
@@ -220,7 +185,7 @@ std::string EncodeQuotedPrintable(std::string_view body) {
       unsigned char c = static_cast<unsigned char>(line[i]);
       std::string token;
       bool at_end = i + 1 == line.size();
-      if ((c >= 33 && c <= 126 && c != '=') || (IsBlank(static_cast<char>(c)) && !at_end)) {
+      if ((c >= 33 && c <= 126 && c != '=') || (IsAsciiBlank(static_cast<char>(c)) && !at_end)) {
         token.assign(1, static_cast<char>(c));
       } else {
         AppendHex(token, c);
@@ -255,9 +220,9 @@ std::string MimeMessage::Build() const {
   }
   const std::string charset = SafeCharset(charset_);
   std::string h;
-  h += "Date: " + DateHeader(has_date_ ? date_ : std::chrono::floor<std::chrono::seconds>(
-                                                      std::chrono::system_clock::now())) +
-       kCrLf;
+  const std::chrono::sys_seconds date =
+      has_date_ ? date_ : std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+  h += "Date: " + FormatRfc1123Date(date, "+0000") + kCrLf;
   h += "From: " + Mailbox(from_, charset) + kCrLf;
   if (!sender_.address.empty() && IsSafeMailAddress(sender_.address)) {
     h += "Sender: " + Mailbox(sender_, charset) + kCrLf;

@@ -1,25 +1,10 @@
 #include "platform/web/http_date.h"
 
-#include <cstdio>
+#include "platform/common/rfc1123_date.h"
 
 namespace lumen {
 
-std::string FormatHttpDate(std::chrono::sys_seconds when) {
-  using namespace std::chrono;
-  static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-  static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  sys_days day = floor<days>(when);
-  year_month_day ymd{day};
-  hh_mm_ss<seconds> tod{when - day};
-  weekday wd{day};
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%s, %02u %s %04d %02d:%02d:%02d GMT", kDays[wd.c_encoding()],
-                static_cast<unsigned>(ymd.day()), kMonths[static_cast<unsigned>(ymd.month()) - 1],
-                static_cast<int>(ymd.year()), static_cast<int>(tod.hours().count()),
-                static_cast<int>(tod.minutes().count()), static_cast<int>(tod.seconds().count()));
-  return buf;
-}
+std::string FormatHttpDate(std::chrono::sys_seconds when) { return FormatRfc1123Date(when, "GMT"); }
 
 std::chrono::sys_seconds CivilToSysSeconds(int year, int month, int day, int hour, int minute,
                                            int second) {

@@ -5,13 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/web/ascii_text.h"
+#include "platform/common/ascii_text.h"
 
 namespace lumen {
 namespace {
-
-using web_ascii::StartsWithNoCase;
-using web_ascii::TrimBlanks;
 
 // The parameters of a header value "type; a=1; b="x;y"" after its first
 // item, names lower-cased, quoted values unquoted ("\" escapes the next
@@ -27,10 +24,9 @@ std::vector<std::pair<std::string, std::string>> HeaderParams(std::string_view v
       i = semi;
       continue;
     }
-    std::string name;
-    for (char c : TrimBlanks(value.substr(i, eq - i))) name += web_ascii::Lower(c);
+    std::string name = LowerAscii(TrimBlanks(value.substr(i, eq - i)));
     size_t v = eq + 1;
-    while (v < value.size() && (value[v] == ' ' || value[v] == '\t')) ++v;
+    while (v < value.size() && IsAsciiBlank(value[v])) ++v;
     std::string text;
     if (v < value.size() && value[v] == '"') {
       ++v;
@@ -61,7 +57,7 @@ std::optional<std::string> Param(const std::vector<std::pair<std::string, std::s
 
 std::string MultipartBoundary(std::string_view content_type) {
   content_type = TrimBlanks(content_type);
-  if (!StartsWithNoCase(content_type, "multipart/form-data")) return {};
+  if (!StartsWithIgnoreCase(content_type, "multipart/form-data")) return {};
   return Param(HeaderParams(content_type), "boundary").value_or(std::string());
 }
 
@@ -102,7 +98,7 @@ bool ParseMultipartForm(std::string_view body, std::string_view boundary, WebFie
       size_t eol = head.find("\r\n");
       std::string_view line = head.substr(0, eol);
       head = eol == std::string_view::npos ? std::string_view() : head.substr(eol + 2);
-      if (StartsWithNoCase(line, "content-disposition:")) {
+      if (StartsWithIgnoreCase(line, "content-disposition:")) {
         const auto params = HeaderParams(line.substr(20));
         name = Param(params, "name");
         filename = Param(params, "filename");

@@ -1,6 +1,6 @@
 #include "platform/web/web_dispatcher.h"
 
-#include "platform/web/ascii_text.h"
+#include "platform/common/ascii_text.h"
 
 namespace lumen {
 namespace {
@@ -8,7 +8,7 @@ namespace {
 bool Accepts(const WebActionItem& item, const WebRequest& request) {
   if (!item.handler) return false;
   if (item.method != WebMethod::kAny && item.method != request.method_kind) return false;
-  return web_ascii::EqualsNoCase(item.path, request.path_info);
+  return EqualsIgnoreCase(item.path, request.path_info);
 }
 
 bool Run(const WebActionItem& item, const WebRequest& request, WebResponse& response) {

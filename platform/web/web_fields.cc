@@ -1,6 +1,6 @@
 #include "platform/web/web_fields.h"
 
-#include "platform/web/ascii_text.h"
+#include "platform/common/ascii_text.h"
 
 namespace lumen {
 namespace {
@@ -41,14 +41,14 @@ void WebFields::Add(std::string name, std::string value) {
 
 std::string WebFields::Value(std::string_view name) const {
   for (const auto& f : fields_) {
-    if (web_ascii::EqualsNoCase(f.first, name)) return f.second;
+    if (EqualsIgnoreCase(f.first, name)) return f.second;
   }
   return {};
 }
 
 bool WebFields::Has(std::string_view name) const {
   for (const auto& f : fields_) {
-    if (web_ascii::EqualsNoCase(f.first, name)) return true;
+    if (EqualsIgnoreCase(f.first, name)) return true;
   }
   return false;
 }
@@ -76,7 +76,7 @@ void ParseUrlEncoded(std::string_view text, WebFields& fields) {
 }
 
 void ParseCookieHeader(std::string_view header, WebFields& fields) {
-  SplitOn(header, ';', [&](std::string_view part) { AddPair(web_ascii::TrimBlanks(part), fields); });
+  SplitOn(header, ';', [&](std::string_view part) { AddPair(TrimBlanks(part), fields); });
 }
 
 std::string UrlEncodeCookie(std::string_view text) {

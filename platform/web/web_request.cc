@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/web/ascii_text.h"
+#include "platform/common/ascii_text.h"
 #include "platform/web/multipart_form.h"
 
 extern char** environ;
@@ -31,11 +31,11 @@ int64_t ParseContentLength(const std::string& text) {
 }
 
 bool IsFormContent(const std::string& content_type) {
-  return content_type.empty() || web_ascii::StartsWithNoCase(content_type, "application/x-www-form-urlencoded");
+  return content_type.empty() || StartsWithIgnoreCase(content_type, "application/x-www-form-urlencoded");
 }
 
 bool IsMultipartContent(const std::string& content_type) {
-  return web_ascii::StartsWithNoCase(content_type, "multipart/form-data");
+  return StartsWithIgnoreCase(content_type, "multipart/form-data");
 }
 
 }  // namespace

@@ -185,55 +185,21 @@ void TXnParaInfo::SetCssClass(std::string_view Value) {
   css_class_ = std::string(Value);
 }
 
-TXnParaInfo& TXnParaInfos::Add() {
-  items_.push_back(std::make_unique<TXnParaInfo>());
-  return *items_.back();
-}
-
-TXnParaInfo& TXnParaInfos::Fallback() const {
-  if (!fallback_) {
-    fallback_ = std::make_unique<TXnParaInfo>(items_.empty() ? TXnParaInfo() : *items_[0]);
-    TXnParaInfo& f = *fallback_;
-    f.SpaceBefore = f.SpaceAfter = f.LeftIndent = f.RightIndent = 1;
-    f.Border.Style = xnbSingle;
-    f.Border.Color = clRed;
-    f.Border.Width = 2;
-    f.Border.BorderOffsets.SetAll(1);
-  }
-  return *fallback_;
-}
-
-TXnParaInfo& TXnParaInfos::GetItem(int Index) {
-  if (Index < 0 || Index >= Count()) return Fallback();
-  return *items_[static_cast<size_t>(Index)];
-}
-
-const TXnParaInfo& TXnParaInfos::GetItem(int Index) const {
-  if (Index < 0 || Index >= Count()) return Fallback();
-  return *items_[static_cast<size_t>(Index)];
-}
-
-void TXnParaInfos::Assign(const TXnParaInfos& Source) {
-  if (&Source == this) return;
-  items_.clear();
-  for (const auto& item : Source.items_) items_.push_back(std::make_unique<TXnParaInfo>(*item));
-}
-
-std::vector<std::string> TXnParaInfos::Names() const {
-  std::vector<std::string> names;
-  for (const auto& item : items_) names.push_back(item->StyleName);
-  return names;
+void TXnParaInfos::MarkFallback(TXnParaInfo& f) {
+  f.SpaceBefore = f.SpaceAfter = f.LeftIndent = f.RightIndent = 1;
+  f.Border.Style = xnbSingle;
+  f.Border.Color = clRed;
+  f.Border.Width = 2;
+  f.Border.BorderOffsets.SetAll(1);
 }
 
 int TXnParaInfos::FindSuchStyle(int BaseStyle, const TXnParaInfo& Style,
                                 TXNParaInfoProperties Mask) const {
   const TXNParaInfoProperties ignore =
       TXNParaInfoProperties::FromBits(~Mask.Bits() & ((1u << kXnParaInfoPropertyCount) - 1));
-  if (BaseStyle >= 0 && BaseStyle < Count() && items_[static_cast<size_t>(BaseStyle)]->IsEqual(Style, ignore)) {
-    return BaseStyle;
-  }
+  if (BaseStyle >= 0 && BaseStyle < Count() && GetItem(BaseStyle).IsEqual(Style, ignore)) return BaseStyle;
   for (int i = 0; i < Count(); ++i) {
-    if (i != BaseStyle && items_[static_cast<size_t>(i)]->IsEqual(Style, ignore)) return i;
+    if (i != BaseStyle && GetItem(i).IsEqual(Style, ignore)) return i;
   }
   return -1;
 }

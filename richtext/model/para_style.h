@@ -9,6 +9,7 @@
 #include "platform/canvas/canvas.h"
 #include "richtext/model/field_style.h"
 #include "richtext/model/style_info.h"
+#include "richtext/model/style_info_list.h"
 
 namespace lumen {
 
@@ -167,29 +168,19 @@ class TXnParaInfo : public TCustomXNInfo {
   std::string css_class_;
 };
 
-// The paragraph styles of a sheet, with a fallback style (red border) for
-// indices outside the list.
-class TXnParaInfos {
+// The paragraph styles of a sheet. An index outside the list gives the
+// fallback style: style 0 with a red border, one pixel of indents and
+// spacing.
+class TXnParaInfos : public TXnStyleInfoList<TXnParaInfo> {
  public:
-  TXnParaInfo& Add();
-  int Count() const { return static_cast<int>(items_.size()); }
-  void Clear() { items_.clear(); }
-  TXnParaInfo& GetItem(int Index);
-  const TXnParaInfo& GetItem(int Index) const;
-  TXnParaInfo& operator[](int Index) { return GetItem(Index); }
-  const TXnParaInfo& operator[](int Index) const { return GetItem(Index); }
-  void Assign(const TXnParaInfos& Source);
-  std::vector<std::string> Names() const;
+  TXnParaInfos() : TXnStyleInfoList(&MarkFallback) {}
 
   // Compares only the members in Mask: BaseStyle when equal, else the first
   // other equal style, else -1.
   int FindSuchStyle(int BaseStyle, const TXnParaInfo& Style, TXNParaInfoProperties Mask) const;
 
  private:
-  TXnParaInfo& Fallback() const;
-
-  std::vector<std::unique_ptr<TXnParaInfo>> items_;
-  mutable std::unique_ptr<TXnParaInfo> fallback_;
+  static void MarkFallback(TXnParaInfo& Style);
 };
 
 }  // namespace lumen

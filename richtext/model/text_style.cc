@@ -208,49 +208,18 @@ void TXnFontInfo::Draw(std::u16string_view s, Canvas& canvas, bool Printing,
   DrawRun(s, canvas, Printing, DrawState, Sheet, Height, Width, Top, Left, SpaceBefore);
 }
 
-TXnFontInfo& TXnFontInfos::Add() {
-  items_.push_back(std::make_unique<TXnFontInfo>());
-  return *items_.back();
-}
-
-TXnFontInfo& TXnFontInfos::Fallback() const {
-  if (!fallback_) {
-    fallback_ = std::make_unique<TXnFontInfo>(items_.empty() ? TXnFontInfo() : *items_[0]);
-    fallback_->Color = clWhite;
-    fallback_->BackColor = clRed;
-  }
-  return *fallback_;
-}
-
-TXnFontInfo& TXnFontInfos::GetItem(int Index) {
-  if (Index < 0 || Index >= Count()) return Fallback();
-  return *items_[static_cast<size_t>(Index)];
-}
-
-const TXnFontInfo& TXnFontInfos::GetItem(int Index) const {
-  if (Index < 0 || Index >= Count()) return Fallback();
-  return *items_[static_cast<size_t>(Index)];
-}
-
-void TXnFontInfos::Assign(const TXnFontInfos& Source) {
-  if (&Source == this) return;
-  items_.clear();
-  for (const auto& item : Source.items_) items_.push_back(std::make_unique<TXnFontInfo>(*item));
-}
-
-std::vector<std::string> TXnFontInfos::Names() const {
-  std::vector<std::string> names;
-  for (const auto& item : items_) names.push_back(item->StyleName);
-  return names;
+void TXnFontInfos::MarkFallback(TXnFontInfo& Style) {
+  Style.Color = clWhite;
+  Style.BackColor = clRed;
 }
 
 int TXnFontInfos::FindStyleWithCharset(int BaseStyle, uint8_t Charset) const {
   if (BaseStyle < 0 || BaseStyle >= Count()) return -1;
-  const TXnFontInfo& base = *items_[static_cast<size_t>(BaseStyle)];
+  const TXnFontInfo& base = GetItem(BaseStyle);
   if (base.Charset == Charset && !base.Unicode) return BaseStyle;
   const TXNFontInfoProperties ignore{xnfiCharset, xnfiUnicode};
   for (int i = 0; i < Count(); ++i) {
-    const TXnFontInfo& s = *items_[static_cast<size_t>(i)];
+    const TXnFontInfo& s = GetItem(i);
     if (i != BaseStyle && !s.Unicode && s.Charset == Charset && s.IsEqual(base, ignore)) return i;
   }
   return -1;

@@ -9,6 +9,7 @@
 #include "platform/canvas/canvas.h"
 #include "richtext/model/field_style.h"
 #include "richtext/model/style_info.h"
+#include "richtext/model/style_info_list.h"
 
 namespace lumen {
 
@@ -114,35 +115,22 @@ class TXnFontInfo : public TCustomXNInfo {
 };
 
 // The text styles of a sheet. An index outside the list gives the fallback
-// style (white on red, made from style 0 at its first use) instead of
-// failing, so text whose style is missing still shows, visibly marked.
-class TXnFontInfos {
+// style: style 0 in white on red.
+class TXnFontInfos : public TXnStyleInfoList<TXnFontInfo> {
  public:
-  TXnFontInfo& Add();
-  int Count() const { return static_cast<int>(items_.size()); }
-  void Clear() { items_.clear(); }
-  TXnFontInfo& GetItem(int Index);
-  const TXnFontInfo& GetItem(int Index) const;
-  TXnFontInfo& operator[](int Index) { return GetItem(Index); }
-  const TXnFontInfo& operator[](int Index) const { return GetItem(Index); }
-  // Copies the items of `Source`.
-  void Assign(const TXnFontInfos& Source);
-  // The style names in order.
-  std::vector<std::string> Names() const;
+  TXnFontInfos() : TXnStyleInfoList(&MarkFallback) {}
 
   // BaseStyle itself when its charset is Charset and it is not Unicode;
   // else the first other non-Unicode style of that charset equal to it but
   // for charset and Unicode; -1 when none.
   int FindStyleWithCharset(int BaseStyle, uint8_t Charset) const;
 
-  // When not 0, replaces the surface's density in font heights.
+  // When not 0, replaces the surface's density in font heights. Assign
+  // leaves it as it is.
   int PixelsPerInch = 0;
 
  private:
-  TXnFontInfo& Fallback() const;
-
-  std::vector<std::unique_ptr<TXnFontInfo>> items_;  // stable addresses
-  mutable std::unique_ptr<TXnFontInfo> fallback_;
+  static void MarkFallback(TXnFontInfo& Style);
 };
 
 }  // namespace lumen

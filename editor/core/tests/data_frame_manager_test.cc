@@ -15,7 +15,7 @@
 #include "foundation/run.h"
 #include "foundation/schema_scripts.h"
 #include "foundation/tag_utils.h"
-#include "foundation/tests/blob_exchange_test_fixture.h"
+#include "foundation/testing/blob_exchange_fixture.h"
 #include "testing/schema_fixture.h"
 
 namespace lumen {

@@ -8,7 +8,7 @@
 #include "foundation/blob_exchange.h"
 #include "foundation/partition_string.h"
 #include "foundation/pattern_count.h"
-#include "foundation/tests/blob_exchange_test_fixture.h"
+#include "foundation/testing/blob_exchange_fixture.h"
 #include "testing/schema_fixture.h"
 
 namespace lumen {

@@ -10,31 +10,14 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/common/ascii_text.h"
+
 namespace lumen::testing {
 namespace {
 
 constexpr size_t kMaxRequestBytes = 16u << 20;
 constexpr auto kIdleLimit = std::chrono::seconds(5);
 constexpr int kTickMs = 20;
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) {
-    s.remove_suffix(1);
-  }
-  return s;
-}
 
 void SendAll(int fd, std::string_view data) {
   while (!data.empty()) {
@@ -49,14 +32,14 @@ void SendAll(int fd, std::string_view data) {
 
 std::string RecordedRequest::Header(std::string_view name) const {
   for (const auto& [key, value] : headers) {
-    if (EqualsNoCase(key, name)) return value;
+    if (EqualsIgnoreCase(key, name)) return value;
   }
   return {};
 }
 
 bool RecordedRequest::HasHeader(std::string_view name) const {
   for (const auto& header : headers) {
-    if (EqualsNoCase(header.first, name)) return true;
+    if (EqualsIgnoreCase(header.first, name)) return true;
   }
   return false;
 }
@@ -200,8 +183,8 @@ bool RecordingHttpServer::ReadRequest(int fd, RecordedRequest& request) {
       rest = eol == std::string_view::npos ? std::string_view() : rest.substr(eol + 2);
       size_t colon = header.find(':');
       if (colon == std::string_view::npos) continue;
-      request.headers.emplace_back(std::string(Trim(header.substr(0, colon))),
-                                   std::string(Trim(header.substr(colon + 1))));
+      request.headers.emplace_back(std::string(TrimBlanks(header.substr(0, colon))),
+                                   std::string(TrimBlanks(header.substr(colon + 1))));
     }
     std::string length = request.Header("Content-Length");
     try {

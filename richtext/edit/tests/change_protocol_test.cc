@@ -1,5 +1,5 @@
 #include "edit_fixture.h"
-#include "richtext/tools/tests/edit_script.h"
+#include "richtext/tools/testing/edit_script.h"
 
 namespace lumen::edit_testing {
 namespace {

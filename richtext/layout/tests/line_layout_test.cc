@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "layout_fixture.h"
+#include "richtext/layout/testing/layout_fixture.h"
 
 namespace lumen {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "layout_fixture.h"
+#include "richtext/layout/testing/layout_fixture.h"
 
 namespace lumen {
 namespace {

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
-#include <unistd.h>
+#include <string>
 
 #include "platform/canvas/code_page.h"
+#include "testing/scratch_dir.h"
 
 namespace lumen {
 namespace {
@@ -22,15 +22,14 @@ TEST(CodePageSettingTest, TheIniNamesTheEditorsCodePage) {
       {"number", "[Application]\nCodePage=1250\n", 1250},
       {"nonsense", "[Application]\nCodePage=utf-8\n", 1251},
   };
-  std::filesystem::path path = std::filesystem::temp_directory_path() /
-                               ("lumen_cp_" + std::to_string(::getpid()) + ".ini");
+  const testing::ScratchDir dir("lumen-cp-");
+  const std::string path = dir.path() + "/lumdesk.ini";
   for (const Case& c : cases) {
     std::ofstream(path) << c.file;
-    IniFile ini(path.string(), IniFile::Access::kReadOnly);
+    IniFile ini(path, IniFile::Access::kReadOnly);
     EXPECT_EQ(LoadCodePageSetting(ini), c.page) << c.name;
     EXPECT_EQ(AnsiCodePage(), c.page) << c.name;
   }
-  std::filesystem::remove(path);
   EXPECT_EQ(CodePageToUtf16("\xC0", 0), u"А") << "back on the default page";
 }
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "foundation/tests/blob_exchange_test_fixture.h"
+#include "foundation/testing/blob_exchange_fixture.h"
 #include "richtext/model/style_sheet.h"
-#include "style_sheet_fixture.h"
+#include "richtext/model/testing/style_sheet_fixture.h"
 
 namespace lumen {
 namespace {

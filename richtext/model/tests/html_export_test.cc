@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "export_fixture.h"
+#include "richtext/model/testing/export_fixture.h"
 #include "richtext/model/web_objects.h"
 
 namespace lumen {

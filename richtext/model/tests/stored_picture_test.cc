@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/tests/blob_exchange_test_fixture.h"
+#include "foundation/testing/blob_exchange_fixture.h"
 #include "platform/image/jpeg_codec.h"
-#include "testing/image_pictures.h"
 #include "richtext/model/ctrl_image_resources.h"
+#include "testing/image_pictures.h"
 
 namespace lumen {
 namespace {

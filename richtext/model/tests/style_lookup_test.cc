@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "richtext/model/style_sheet.h"
 
 namespace lumen {
@@ -117,6 +120,50 @@ TEST(StyleSheet, ParaStyleFromAlignReusesARuleItPassedOver) {
   EXPECT_EQ(sheet.TextStyles.Count(), 2);
   EXPECT_EQ(sheet.ParaStyles.Count(), 2);
   EXPECT_EQ(sheet.ParaStyles[1].Alignment, xnaRight);
+}
+
+// Text and paragraph styles are kept by one kind of list: the same rules
+// for both.
+template <typename List>
+class StyleListTest : public ::testing::Test {};
+using StyleLists = ::testing::Types<TXnFontInfos, TXnParaInfos>;
+TYPED_TEST_SUITE(StyleListTest, StyleLists);
+
+TYPED_TEST(StyleListTest, KeepsItsStylesInOrderAtStableAddresses) {
+  TypeParam list;
+  EXPECT_EQ(list.Count(), 0);
+  auto& first = list.Add();
+  first.StyleName = "Normal";
+  for (int i = 0; i < 40; ++i) list.Add().StyleName = "s" + std::to_string(i);
+  EXPECT_EQ(list.Count(), 41);
+  EXPECT_EQ(&list[0], &first) << "adding never moves a style";
+  EXPECT_EQ(list.Names().front(), "Normal");
+  EXPECT_EQ(list.Names().back(), "s39");
+  EXPECT_EQ(list.Names().size(), 41u);
+
+  const auto& fallback = list[41];
+  EXPECT_NE(&fallback, &list[40]) << "one past the end is not a style of the list";
+  EXPECT_EQ(fallback.StyleName, "Normal") << "the fallback is made from style 0";
+  EXPECT_EQ(&list[-1], &fallback);
+  list.Clear();
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_TRUE(list.Names().empty());
+  EXPECT_EQ(&list[0], &fallback) << "built once for the life of the list";
+}
+
+TYPED_TEST(StyleListTest, AssignCopiesEveryStyle) {
+  TypeParam source;
+  source.Add().StyleName = "a";
+  source.Add().StyleName = "b";
+  TypeParam copy;
+  copy.Add().StyleName = "old";
+  copy.Assign(source);
+  EXPECT_EQ(copy.Names(), (std::vector<std::string>{"a", "b"}));
+  EXPECT_NE(&copy[0], &source[0]) << "the copy owns its styles";
+  copy[0].StyleName = "changed";
+  EXPECT_EQ(source[0].StyleName, "a");
+  copy.Assign(copy);
+  EXPECT_EQ(copy.Names(), (std::vector<std::string>{"changed", "b"})) << "assigning a list to itself keeps it";
 }
 
 TEST(StyleSheet, FallbackStylesAreMarkedAndBuiltOnce) {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "document_fixture.h"
-#include "foundation/tests/blob_exchange_test_fixture.h"
+#include "foundation/testing/blob_exchange_fixture.h"
 #include "richtext/model/edit_area_item.h"
+#include "richtext/model/testing/document_fixture.h"
 
 namespace lumen {
 namespace {

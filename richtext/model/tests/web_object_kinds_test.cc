@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "document_fixture.h"
-#include "web_object_fixture.h"
+#include "richtext/model/testing/document_fixture.h"
 #include "richtext/model/web_objects.h"
+#include "web_object_fixture.h"
 
 namespace lumen {
 namespace {

@@ -11,12 +11,12 @@
 
 #include <gtest/gtest.h>
 
-#include "document_fixture.h"
-#include "web_object_fixture.h"
 #include "foundation/hex_runtime.h"
 #include "richtext/model/item_registry.h"
+#include "richtext/model/testing/document_fixture.h"
 #include "richtext/model/web_objects.h"
 #include "richtext/model/xnf_format.h"
+#include "web_object_fixture.h"
 
 namespace lumen {
 namespace {

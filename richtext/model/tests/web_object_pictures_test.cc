@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/tests/blob_exchange_test_fixture.h"
+#include "foundation/testing/blob_exchange_fixture.h"
 #include "platform/canvas/fixed_metrics_canvas.h"
 #include "richtext/model/ctrl_image.h"
+#include "richtext/model/testing/style_sheet_fixture.h"
 #include "richtext/model/web_objects.h"
 #include "richtext/model/xn_data.h"
-#include "style_sheet_fixture.h"
 
 namespace lumen {
 namespace {

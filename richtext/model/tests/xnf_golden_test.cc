@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "document_fixture.h"
+#include "richtext/model/testing/document_fixture.h"
 #include "richtext/model/xnf_format.h"
 
 namespace lumen {

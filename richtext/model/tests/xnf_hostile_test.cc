@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "document_fixture.h"
 #include "richtext/model/edit_area_item.h"
+#include "richtext/model/testing/document_fixture.h"
 
 namespace lumen {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "edit_fixture.h"
 #include "richtext/model/marker_item.h"
+#include "richtext/tools/testing/edit_fixture.h"
 
 namespace lumen {
 namespace {

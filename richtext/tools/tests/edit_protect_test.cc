@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "edit_script.h"
+#include "richtext/tools/testing/edit_script.h"
 
 namespace lumen {
 namespace {

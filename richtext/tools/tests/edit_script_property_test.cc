@@ -3,7 +3,7 @@
 #include <random>
 #include <string>
 
-#include "edit_script.h"
+#include "richtext/tools/testing/edit_script.h"
 
 namespace lumen {
 namespace {

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "edit_script.h"
 #include "richtext/model/web_objects.h"
+#include "richtext/tools/testing/edit_script.h"
 
 namespace lumen {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "edit_fixture.h"
+#include "richtext/tools/testing/edit_fixture.h"
 
 namespace lumen {
 namespace {

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "edit_fixture.h"
+#include "richtext/tools/testing/edit_fixture.h"
 
 namespace lumen {
 namespace {

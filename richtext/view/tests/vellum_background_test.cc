@@ -4,7 +4,7 @@
 #include <QBuffer>
 #include <QImage>
 
-#include "foundation/tests/blob_exchange_test_fixture.h"
+#include "foundation/testing/blob_exchange_fixture.h"
 #include "richtext/model/style_sheet.h"
 #include "richtext/view/vellum_view.h"
 #include "testing/test_output.h"

@@ -12,12 +12,12 @@
 #include <QWheelEvent>
 #include <QTest>
 
-#include "richtext/layout/tests/layout_fixture.h"
+#include "richtext/layout/testing/layout_fixture.h"
 #include "richtext/layout/xn_unicode.h"
 #include "richtext/model/marker_item.h"
 #include "richtext/model/style_sheet.h"
 #include "richtext/model/web_objects.h"
-#include "richtext/view/tests/view_page.h"
+#include "richtext/view/testing/view_page.h"
 #include "richtext/view/vellum_view.h"
 #include "testing/test_output.h"
 

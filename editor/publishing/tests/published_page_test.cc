@@ -11,13 +11,12 @@
 #include <vector>
 #include <string>
 
+#include "foundation/http_coder.h"
+#include "richtext/model/testing/export_fixture.h"
 #include "testing/gate_db.h"
 #include "testing/headless_browser.h"
-#include "testing/site_rows.h"
-#include "foundation/http_coder.h"
-#include "pageserver/visitors/visitor_block.h"
-#include "richtext/model/tests/export_fixture.h"
 #include "testing/schema_fixture.h"
+#include "testing/site_rows.h"
 #include "testing/web_fixture.h"
 
 namespace lumen {
@@ -75,6 +74,15 @@ TEST_F(PublishedPageTest, EveryPlaceholderOfTheFixtureIsExpanded) {
   EXPECT_NE(reply.body.find("<h1>Title</h1>"), std::string::npos);
   EXPECT_NE(reply.body.find("<input type=\"text\" name=\"mail\" />"), std::string::npos);
   EXPECT_NE(reply.body.find("<textarea name=\"about\" cols=\"20\" rows=\"2\">"), std::string::npos);
+}
+
+// A name or value as the saved form record writes it: HTML text. The
+// controls of this form hold no "<", ">" or quote; "&" is written "&amp;".
+std::string RecordText(const std::string& text) {
+  EXPECT_EQ(text.find_first_of("<>\"'"), std::string::npos) << text;
+  std::string out;
+  for (char c : text) out += c == '&' ? std::string("&amp;") : std::string(1, c);
+  return out;
 }
 
 // The named controls of the served form, with the value each one posts
@@ -150,9 +158,10 @@ TEST_F(PublishedPageTest, EveryFormFieldPostsTheNameActionReads) {
   const auto saved = db_.Query("select forms from savedforms_x where idf = 7 order by id");
   ASSERT_EQ(saved.size(), 2u) << "one saved form per post";
   for (const auto& row : saved) {
+    EXPECT_NE(row[0].find("<td>origin</td><td>home &amp; away</td>"), std::string::npos) << row[0];
     for (const auto& [name, value] : controls) {
       if (name == "lg") continue;  // the language is not part of the record
-      EXPECT_NE(row[0].find("<td>" + EscapeHtml(name) + "</td><td>" + EscapeHtml(value) + "</td>"),
+      EXPECT_NE(row[0].find("<td>" + RecordText(name) + "</td><td>" + RecordText(value) + "</td>"),
                 std::string::npos)
           << name << " in " << row[0];
     }

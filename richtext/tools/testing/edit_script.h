@@ -12,11 +12,11 @@
 #include <functional>
 #include <string>
 
-#include "edit_fixture.h"
-#include "richtext/layout/tests/layout_fixture.h"
+#include "richtext/layout/testing/layout_fixture.h"
 #include "richtext/model/edit_area_item.h"
 #include "richtext/model/item_registry.h"
 #include "richtext/model/marker_item.h"
+#include "richtext/tools/testing/edit_fixture.h"
 
 namespace lumen::edit_testing {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "document_fixture.h"
+#include "richtext/model/testing/document_fixture.h"
 #include "richtext/model/web_objects.h"
 
 namespace lumen::export_testing {

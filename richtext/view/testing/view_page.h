@@ -7,7 +7,7 @@
 #include <QImage>
 #include <string>
 
-#include "richtext/layout/tests/layout_fixture.h"
+#include "richtext/layout/testing/layout_fixture.h"
 #include "richtext/model/marker_item.h"
 #include "richtext/model/style_sheet.h"
 

@@ -10,8 +10,8 @@
 
 #include "richtext/model/item_registry.h"
 #include "richtext/model/marker_item.h"
+#include "richtext/model/testing/style_sheet_fixture.h"
 #include "richtext/model/xn_data.h"
-#include "style_sheet_fixture.h"
 
 namespace lumen::document_testing {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "richtext/layout/tests/layout_fixture.h"
+#include "richtext/layout/testing/layout_fixture.h"
 #include "richtext/tools/edit_data.h"
 
 namespace lumen::edit_testing {

@@ -1,0 +1,7 @@
+#include "testing/repo_root.h"
+
+namespace lumen::testing {
+
+std::string RepoRoot() { return LUMEN_SOURCE_DIR; }
+
+}  // namespace lumen::testing
