@@ -2,6 +2,8 @@
 // fontconfig keeps what it loads until the process ends and Qt never asks
 // it to let go; LeakSanitizer would report that as leaks of every test.
 
+#include <sanitizer/lsan_interface.h>
+
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\n";
 }

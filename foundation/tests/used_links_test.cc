@@ -278,8 +278,8 @@ TEST_P(UsedLinksTest, ServerDownFindsNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, UsedLinksTest, ::testing::Values(TXnRunBuild::kEditor, TXnRunBuild::kPageServer),
-                         [](const ::testing::TestParamInfo<TXnRunBuild>& info) {
-                           return info.param == TXnRunBuild::kEditor ? "Editor" : "PageServer";
+                         [](const ::testing::TestParamInfo<TXnRunBuild>& test_case) {
+                           return test_case.param == TXnRunBuild::kEditor ? "Editor" : "PageServer";
                          });
 
 }  // namespace

@@ -205,7 +205,7 @@ std::string TPageAssembly::BuildPage(const WebRequest& request, const std::strin
   TXnUsed& used = m_.XnUsed();
   used.SetTable("used" + suffix);
   // Every link of the page in one read; nothing below changes them.
-  enum PageLink { kText, kCss, kSiteStructure, kMetas, kScripts, kBackground, kMenu, kMenuTemplate };
+  enum PageLink { kText, kCss, kSiteStructure, kMetas, kScripts, kBackPage, kMenu, kMenuTemplate };
   const std::vector<std::vector<std::string>> links = used.GetUidsOfLabels(
       {"textpage", "csspage", "sitestrucpage", "metapage", "scriptpage", "backpage", "menujpage", "menutpage"}, did,
       lang_no);
@@ -241,7 +241,7 @@ std::string TPageAssembly::BuildPage(const WebRequest& request, const std::strin
   line("<link rel=\"icon\" href=\"favicon.ico\" type=\"image/x-icon\">");
   line("<link rel=\"shortus icon\" href=\"favicon.ico\" type=\"image/x-icon\">");
   if (css_id != -1) line("<link href=\"css?s=" + std::to_string(css_id) + "\" rel=stylesheet type=\"text/css\" />");
-  AddBackgroundLines(suffix, uid(kBackground));
+  AddBackgroundLines(suffix, uid(kBackPage));
   ValidationMessages messages;
   for (int i = 0; i < 6; ++i) messages[static_cast<size_t>(i)] = GetValidationMessage(i);
   for (const std::string& l : FormValidationScriptLines(messages)) line(l);

@@ -328,8 +328,8 @@ TEST_P(TemplateVariables, ChangeBehaviourAndPlace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MenuCommandInBrowser, TemplateVariables, ::testing::ValuesIn(kTemplateCases),
-                         [](const ::testing::TestParamInfo<TemplateCase>& info) {
-                           return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<TemplateCase>& test_case) {
+                           return std::string(test_case.param.name);
                          });
 
 TEST(MenuCommandInBrowser, ScreenshotWithAnOpenSubmenu) {

@@ -211,8 +211,9 @@ class HtmlMenuTest : public VirtualStructureTest {
     v.SetStrucId(7);
     v.SetTmplId(tmpl_id_);
     v.SetMenuTrigger(trigger);
-    v.OnHtmlMenuReturnPage = [](TXnVirtualStructure&, std::string& s, int64_t page) {
-      s = "<A HREF=\"/Page?id=" + std::to_string(page) + "&lg=en\">p" + std::to_string(page) + "</a>";
+    v.OnHtmlMenuReturnPage = [](TXnVirtualStructure&, std::string& s, int64_t menu_page) {
+      s = "<A HREF=\"/Page?id=" + std::to_string(menu_page) + "&lg=en\">p" + std::to_string(menu_page) +
+          "</a>";
     };
     v.OnHtmlMenuTagReplace = [](TXnVirtualStructure&, std::string& s) { s += "*"; };
     std::string out = "unset";

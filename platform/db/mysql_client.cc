@@ -11,14 +11,9 @@
 #include <vector>
 
 #include "platform/db/db_counters.h"
+#include "platform/db/static/static_client.h"
 
 namespace lumen {
-namespace db_internal {
-// Defined in static/static_client.cc, which only programs linking the static client
-// carry; null elsewhere.
-[[gnu::weak]] void PrepareStaticClient();
-}  // namespace db_internal
-
 namespace {
 
 // Pinned session state; see the class comment.

@@ -65,10 +65,10 @@ TCustomXnVellumEdit::TCustomXnVellumEdit(TXNRStyle* Style, QWidget* parent)
   caret_blink_.setInterval(std::max(100, QApplication::cursorFlashTime() / 2));
   connect(&caret_blink_, &QTimer::timeout, this, [this] {
     caret_on_ = !caret_on_;
-    TXNEditXNData& d = EditData();
+    TXNEditXNData& edit = EditData();
     // Only the caret's strip (and a composition beside it) repaints.
-    viewport()->update(QRect(d.CaretX - d.GetHOffs() - 1, d.CaretY - d.GetVOffs(),
-                             preedit_.isEmpty() ? 3 : viewport()->width(), std::max(1, d.CaretHeight)));
+    viewport()->update(QRect(edit.CaretX - edit.GetHOffs() - 1, edit.CaretY - edit.GetVOffs(),
+                             preedit_.isEmpty() ? 3 : viewport()->width(), std::max(1, edit.CaretHeight)));
   });
 }
 

@@ -106,8 +106,8 @@ class TVellumXNData : public TXNControlData {
   void SetClipboard(const TXNClipboardPayload& Payload) override {
     if (window_) window_->SetClipboard(Payload);
   }
-  void SetCursor(int Cursor) override {
-    if (window_) window_->SetCursor(Cursor);
+  void SetCursor(int NewCursor) override {
+    if (window_) window_->SetCursor(NewCursor);
   }
   int GetNormalCursor() override { return Cursor; }
 

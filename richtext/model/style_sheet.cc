@@ -72,15 +72,15 @@ bool TXNRStyle::IsValid() const {
 
 // --- Lookups ----------------------------------------------------------------
 
-TXnFontInfo& TXNRStyle::GetTextStyle(const TXnFieldStyle& FieldStyle) {
+TXnFontInfo& TXNRStyle::GetTextStyle(const TXnFieldStyle& F) {
   if (TextStyles.Count() == 0) return DefaultTextStyle;
-  const int index = GetParaTextCssStyle(FieldStyle);
+  const int index = GetParaTextCssStyle(F);
   return TextStyles.GetItem(index < 0 ? 0 : index);
 }
 
-TXnParaInfo& TXNRStyle::GetParaStyle(const TXnFieldStyle& FieldStyle) {
+TXnParaInfo& TXNRStyle::GetParaStyle(const TXnFieldStyle& F) {
   if (ParaStyles.Count() == 0) return DefaultParaStyle;
-  const int index = GetCssParaStyleIndex(FieldStyle);
+  const int index = GetCssParaStyleIndex(F);
   return ParaStyles.GetItem(index < 0 ? 0 : index);
 }
 

@@ -392,4 +392,9 @@ class TXNEditXNData : public TVellumXNData {
   void TextModifying(int ItemNo, std::string& Text);
 };
 
+// A text copy of li for the far half of a split: its look and tag, its line
+// flag and encoding, nothing else of its options; made for the document
+// XNData, owned by the caller.
+std::unique_ptr<TCustomXNItemInfo> XN_CreateTextCopy(const TCustomXNItemInfo& li, TCustomXNData* XNData);
+
 }  // namespace lumen

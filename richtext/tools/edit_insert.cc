@@ -33,8 +33,6 @@ void ContinueLine(TCustomXNItemInfo& item) {
 
 }  // namespace
 
-// A text copy of li for the far half of a split: its look and tag, its
-// line flag and encoding, nothing else of its options.
 std::unique_ptr<TCustomXNItemInfo> XN_CreateTextCopy(const TCustomXNItemInfo& li, TCustomXNData* XNData) {
   auto item = std::make_unique<TXNTextItemInfo>(XNData);
   item->Assign(li);

@@ -9,8 +9,6 @@
 
 namespace lumen {
 
-std::unique_ptr<TCustomXNItemInfo> XN_CreateTextCopy(const TCustomXNItemInfo& li, TCustomXNData* XNData);
-
 namespace {
 
 bool StyleIsUnicode(const TXNRStyle* sheet, int StyleNo) {

@@ -184,7 +184,7 @@ TEST(VersionListTest, KeyLinesAndClearing) {
 }
 
 TEST(VersionListTest, NumbersThatCannotBeComparedFail) {
-  struct Row {
+  struct BadRow {
     const char* name;
     std::vector<std::string> a, b;
   } const rows[] = {
@@ -192,7 +192,7 @@ TEST(VersionListTest, NumbersThatCannotBeComparedFail) {
       {"version on both sides", {"5=1"}, {"5=two"}},
       {"string mode key is the whole line", {"5=1"}, {"5=1"}},
   };
-  for (const Row& row : rows) {
+  for (const BadRow& row : rows) {
     SCOPED_TRACE(row.name);
     TXnVersionList list;
     list.SetStringCompare(std::string_view(row.name).starts_with("string"));

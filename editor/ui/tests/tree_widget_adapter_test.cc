@@ -1,6 +1,7 @@
 #include "editor/ui/tree_widget_adapter.h"
 
 #include <gtest/gtest.h>
+#include <sanitizer/lsan_interface.h>
 
 #include <QApplication>
 #include <QComboBox>

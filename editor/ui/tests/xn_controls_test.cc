@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sanitizer/lsan_interface.h>
 
 #include <QApplication>
 #include <QDir>

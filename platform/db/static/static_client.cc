@@ -1,5 +1,7 @@
 // Compiled only into programs that link the static MySQL client
 // (CMakeLists.txt), whose OpenSSL copy therefore serves that client alone.
+#include "platform/db/static/static_client.h"
+
 #include <mysql.h>
 #include <openssl/crypto.h>
 

@@ -105,7 +105,7 @@ const BreakCase kBreakCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BreakingTest, ::testing::ValuesIn(kBreakCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST(LineLayoutTest, ANewListMarkerStandsOnTheTextBaseline) {
   // Created as the editor and the loader create it, without an alignment

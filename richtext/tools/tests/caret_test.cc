@@ -138,7 +138,7 @@ TEST_P(CursorKeys, MoveTheCaret) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CursorKeys, ::testing::ValuesIn(kKeyCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST(CaretLine, BoundaryOfTwoDrawItemsIsOnePosition) {
   EditDoc d;

@@ -204,7 +204,9 @@ void RunStyleRows(const std::vector<StyleRow>& rows) {
     EXPECT_EQ(d.Caret(), row.caret);
     EXPECT_EQ(d.beeps, 0);
     EXPECT_EQ(RecordedGroups(d.data.UndoList), row.recorded ? 1 : 0);
-    if (!row.recorded) EXPECT_EQ(State(d.data), d.start);
+    if (!row.recorded) {
+      EXPECT_EQ(State(d.data), d.start);
+    }
     d.Check();
   }
 }

@@ -113,7 +113,7 @@ TEST_P(ItemProperty, DoUndoRedo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ItemProperty, ::testing::ValuesIn(kPropCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST(ItemProperty, UnchangedValuesRecordNothing) {
   BoxDoc b;

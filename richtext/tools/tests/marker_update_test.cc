@@ -70,7 +70,7 @@ TEST_P(PrepareMarkers, FindsListsAndTheMarkerToCountFrom) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PrepareMarkers, ::testing::ValuesIn(kPrepareCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST(PrepareMarkers, NothingWithoutAMarkerList) {
   EditDoc d;

@@ -109,7 +109,7 @@ TEST_P(UndoListGroups, EndsAsExpected) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UndoListGroups, ::testing::ValuesIn(kListCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST(UndoList, WrongUseRaises) {
   TXNUndoList l(nullptr);
@@ -405,7 +405,7 @@ TEST_P(Primitive, DoUndoRedo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Primitive, ::testing::ValuesIn(kPrimCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST(Primitive, NothingToDoRecordsNothing) {
   EditDoc d;

@@ -116,11 +116,11 @@ TEST_F(ViewFixture, PaintsTheDocumentWithItsBackground) {
     ASSERT_FALSE(field->Image.IsNull());
     EXPECT_EQ(l.Width, field->GetWidth());
     EXPECT_GE(l.Width, field->Image.Width());
-    int ink = 0;
+    int dark = 0;
     for (int y = l.Top; y < l.Top + l.Height; ++y)
       for (int x = l.Left; x < l.Left + l.Width; ++x)
-        if (vp.pixelColor(x - d.GetHOffs(), y - d.GetVOffs()).lightness() < 200) ++ink;
-    EXPECT_GT(ink, l.Width) << "a frame at least, item " << l.ItemNo;
+        if (vp.pixelColor(x - d.GetHOffs(), y - d.GetVOffs()).lightness() < 200) ++dark;
+    EXPECT_GT(dark, l.Width) << "a frame at least, item " << l.ItemNo;
   }
   EXPECT_EQ(fields, 2);
 }
@@ -216,8 +216,9 @@ TEST_F(ViewFixture, EveryPostedKindIsDispatched) {
   QCursor::setPos(view.viewport()->mapToGlobal(At(1, 6)));
   post(xnetDblClick);
   QApplication::processEvents();
-  if (view.viewport()->mapFromGlobal(QCursor::pos()) == At(1, 6))  // the platform may not move it
+  if (view.viewport()->mapFromGlobal(QCursor::pos()) == At(1, 6)) {  // the platform may not move it
     EXPECT_EQ(words, (std::vector<std::string>{"quick"}));
+  }
 }
 
 TEST_F(ViewFixture, MouseEventsNameTheItemAndRightClickTheWord) {
