@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "bench/ratio_reporter.h"
-#include "pageserver/request/web_module.h"
+#include "pageserver/module/web_module.h"
 #include "platform/db/db_counters.h"
 #include "testing/schema_fixture.h"
 #include "testing/mariadb_fixture.h"
