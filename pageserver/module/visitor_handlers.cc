@@ -2,7 +2,7 @@
 // up its action with a page renderer bound to the request.
 #include "pageserver/module/web_module.h"
 #include "pageserver/pages/page_assembly.h"
-#include "pageserver/pages/page_lists.h"
+#include "pageserver/request/page_lists.h"
 #include "pageserver/visitors/form_actions.h"
 #include "pageserver/visitors/visitor_accounts.h"
 #include "pageserver/visitors/visitor_actions.h"

@@ -3,7 +3,7 @@
 #include <istream>
 #include <ostream>
 
-#include "pageserver/request/web_context.h"
+#include "pageserver/pages/web_context.h"
 #include "platform/web/web_dispatcher.h"
 #include "platform/web/web_request.h"
 

@@ -2,9 +2,9 @@
 
 #include "foundation/tag_param_replace.h"
 #include "foundation/tag_utils.h"
+#include "pageserver/request/charset_convert.h"
 #include "pageserver/request/module_tools.h"
 #include "pageserver/request/trim_string.h"
-#include "pageserver/search/charset_convert.h"
 
 namespace lumen {
 namespace {

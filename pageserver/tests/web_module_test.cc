@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "pageserver/search/charset_convert.h"
+#include "pageserver/request/charset_convert.h"
 #include "temp_cwd.h"
 
 namespace lumen {

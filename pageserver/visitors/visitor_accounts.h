@@ -4,17 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "pageserver/request/request_frame.h"  // the login cookies' names
 #include "pageserver/widgets/page_widgets.h"
 
 namespace lumen {
 
 class TXnRun;
 class TXnStringsList;
-
-// Names of the two login cookies: the visitor's login and the upper-case hex
-// MD5 of the password.
-inline constexpr char kLoginCookieName[] = "77D5A69E619FE879570689243B675A93";
-inline constexpr char kPasswordCookieName[] = "6C4FE14F336532F77487BFB6A177AB91";
 
 // The element `name` of a visitor's further data (the "data" column) holding
 // `value` as the visitor typed it. The value is written HTML-escaped, so that

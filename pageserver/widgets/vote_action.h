@@ -7,7 +7,7 @@
 
 namespace lumen {
 
-class TWebContext;
+class TRequestContext;
 class TXnVotes;
 class WebRequest;
 class WebResponse;
@@ -17,10 +17,10 @@ inline constexpr char kPollCookieName[] = "EAD9EB0D286570EB65B50C88963D8337";
 
 // Gives `votes` the context's companion components and the three tables of
 // the request's site (base names plus the frame's suffix).
-void SetUpVotes(TXnVotes& votes, TWebContext& context);
+void SetUpVotes(TXnVotes& votes, TRequestContext& context);
 
 // "<#votes=...>" and "<#votesresult=...>": the poll form or its results.
-std::string VotesBlock(TWebContext& context, const TVotesCall& call);
+std::string VotesBlock(TRequestContext& context, const TVotesCall& call);
 
 // "/vote" (POST): counts the vote of the body's answers for poll "a" unless
 // the poll cookie names that poll already, sets the cookie for the
@@ -30,12 +30,12 @@ std::string VotesBlock(TWebContext& context, const TVotesCall& call);
 // Holds references only; `context` must outlive it.
 class TVoteAction {
  public:
-  TVoteAction(TWebContext& context, TPageRenderer render) : m_(context), render_(std::move(render)) {}
+  TVoteAction(TRequestContext& context, TPageRenderer render) : m_(context), render_(std::move(render)) {}
 
   void Run(const WebRequest& request, WebResponse& response);
 
  private:
-  TWebContext& m_;
+  TRequestContext& m_;
   TPageRenderer render_;
 };
 
