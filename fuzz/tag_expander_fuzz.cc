@@ -25,7 +25,7 @@
 #include "pageserver/pages/tag_expander.h"
 #include "pageserver/request/page_lists.h"
 #include "pageserver/pages/web_context.h"
-#include "pageserver/widgets/page_widgets.h"
+#include "pageserver/pages/page_widgets.h"
 
 namespace lumen {
 namespace {

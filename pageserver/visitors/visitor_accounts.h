@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "pageserver/request/request_frame.h"  // the login cookies' names
-#include "pageserver/widgets/page_widgets.h"
 
 namespace lumen {
 
@@ -20,6 +19,13 @@ std::string VisitorDataElement(const std::string& name, const std::string& value
 // Data stored before values were coded reads back unchanged unless it holds
 // an entity.
 std::string VisitorDataValue(std::string_view data);
+
+// One registered visitor as the current-visitor block shows it.
+struct TVisitorInfo {
+  std::string login;
+  bool active = false;  // status is "y"
+  std::string first_name, middle_name, last_name;
+};
 
 // Lookups of a site's registered visitors in users + suffix and
 // usergroups + suffix. Every value from a request reaches SQL escaped and

@@ -7,8 +7,8 @@
 #include "foundation/tag_utils.h"
 #include "foundation/text_helpers.h"
 #include "foundation/used_links.h"
-#include "pageserver/pages/navigation.h"
 #include "pageserver/request/request_ids.h"
+#include "pageserver/widgets/navigation.h"
 
 namespace lumen {
 namespace {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "pageserver/visitors/account_operations.h"
-#include "pageserver/widgets/page_widgets.h"
 
 namespace lumen {
 
@@ -11,6 +11,15 @@ class TRequestContext;
 class TXnVotes;
 class WebRequest;
 class WebResponse;
+
+// What a "<#votes=VID;TID>" or "<#votesresult=VID;TID>" placeholder asks of
+// the poll component.
+struct TVotesCall {
+  int64_t votes_id = 0;     // VID, 0 when not a number
+  int64_t template_id = 0;  // TID, 0 when not a number
+  std::string language;
+  bool results = false;     // "#votesresult": the results, not the form
+};
 
 // Name of the poll cookie: the id of the last poll voted on.
 inline constexpr char kPollCookieName[] = "EAD9EB0D286570EB65B50C88963D8337";

@@ -1,4 +1,4 @@
-#include "pageserver/widgets/site_widgets.h"
+#include "pageserver/pages/site_widgets.h"
 
 #include "pageserver/pages/tag_expander.h"
 #include "pageserver/pages/web_context.h"

@@ -1,8 +1,8 @@
-#include "pageserver/widgets/page_widgets.h"
+#include "pageserver/pages/page_widgets.h"
 
+#include "pageserver/pages/site_widgets.h"
 #include "pageserver/pages/web_context.h"
 #include "pageserver/visitors/visitor_accounts.h"
-#include "pageserver/widgets/site_widgets.h"
 #include "pageserver/widgets/vote_action.h"
 
 namespace lumen {
