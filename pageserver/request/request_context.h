@@ -35,7 +35,7 @@ namespace lumen {
 // What one request's work runs on: the request frame, the configuration,
 // the runners and their shared connection, the helper components (the six
 // placeholder replacers among them), the string lists, the clock and the
-// failure log. Visitor forms and the site widgets work with this alone; the
+// failure log. Visitor forms and the vote action work with this alone; the
 // web context (pages/web_context.h) adds the placeholder vocabulary on top.
 // Not copyable: the runners hold pointers into it.
 class TRequestContext {
