@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/tag_param_replace.h"
 #include "fuzz/fuzz_input.h"
+#include "foundation/tag_param_replace.h"
 
 namespace lumen {
 namespace {

@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "pageserver/request/menu_scripts.h"
 #include "testing/headless_browser.h"
+#include "pageserver/request/menu_scripts.h"
 
 namespace lumen {
 namespace {

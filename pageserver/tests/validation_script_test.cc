@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "pageserver/request/menu_scripts.h"
 #include "testing/headless_browser.h"
+#include "pageserver/request/menu_scripts.h"
 
 namespace lumen {
 namespace {

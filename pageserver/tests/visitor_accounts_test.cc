@@ -5,9 +5,9 @@
 
 #include "foundation/run.h"
 #include "foundation/strings_list.h"
+#include "testing/gate_db.h"
 #include "pageserver/request/md5_digest.h"
 #include "pageserver/request/page_lists.h"
-#include "testing/gate_db.h"
 #include "testing/schema_fixture.h"
 
 namespace lumen {
