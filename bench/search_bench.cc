@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "bench/ratio_reporter.h"
-#include "pageserver/request/web_module.h"
+#include "pageserver/module/web_module.h"
 #include "platform/common/ascii_text.h"
 #include "platform/db/db_counters.h"
 #include "testing/mariadb_fixture.h"

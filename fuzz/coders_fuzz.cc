@@ -15,7 +15,7 @@
 #include "foundation/http_coder.h"
 #include "foundation/run_escape.h"
 #include "fuzz/fuzz_input.h"
-#include "pageserver/search/charset_convert.h"
+#include "pageserver/request/charset_convert.h"
 #include "pageserver/request/module_tools.h"
 #include "pageserver/request/request_ids.h"
 #include "pageserver/visitors/visitor_block.h"

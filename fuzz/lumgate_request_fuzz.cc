@@ -17,7 +17,7 @@
 
 #include "fuzz/fuzz_input.h"
 #include "fuzz/gate_sandbox.h"
-#include "pageserver/request/web_module.h"
+#include "pageserver/module/web_module.h"
 #include "platform/web/web_request.h"
 
 namespace lumen {

@@ -22,10 +22,10 @@
 
 #include "fuzz/fuzz_input.h"
 #include "fuzz/gate_sandbox.h"
-#include "pageserver/pages/page_lists.h"
-#include "pageserver/widgets/page_widgets.h"
+#include "pageserver/request/page_lists.h"
+#include "pageserver/pages/page_widgets.h"
 #include "pageserver/pages/tag_expander.h"
-#include "pageserver/request/web_context.h"
+#include "pageserver/pages/web_context.h"
 
 namespace lumen {
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_input.h"
-#include "pageserver/pages/tag_param_replace.h"
+#include "foundation/tag_param_replace.h"
 
 namespace lumen {
 namespace {

@@ -27,7 +27,7 @@
 #include "pageserver/publishing/upload_request.h"
 #include "pageserver/publishing/upload_text_index.h"
 #include "pageserver/visitors/visitor_block.h"
-#include "pageserver/request/web_context.h"
+#include "pageserver/pages/web_context.h"
 #include "platform/web/web_fields.h"
 
 namespace lumen {

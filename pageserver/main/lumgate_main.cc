@@ -1,7 +1,7 @@
 // lumgate: the page server, started by the web server once per request.
 #include <iostream>
 
-#include "pageserver/request/web_module.h"
+#include "pageserver/module/web_module.h"
 #include "platform/web/web_request.h"
 
 int main() {

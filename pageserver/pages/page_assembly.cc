@@ -8,12 +8,12 @@
 #include "foundation/field_language.h"
 #include "foundation/text_helpers.h"
 #include "foundation/used_links.h"
-#include "pageserver/request/request_ids.h"
-#include "pageserver/pages/page_lists.h"
 #include "pageserver/pages/tag_expander.h"
+#include "pageserver/pages/web_context.h"
+#include "pageserver/request/page_lists.h"
+#include "pageserver/request/request_ids.h"
 #include "pageserver/visitors/validation_script.h"
 #include "pageserver/visitors/visitor_accounts.h"
-#include "pageserver/request/web_context.h"
 #include "platform/web/http_date.h"
 
 namespace lumen {
@@ -55,11 +55,6 @@ class PageScope {
 const char* const kUnits[] = {"px", "pt", "in", "cm", "mm", "pc", "em", "ex", "%"};
 
 }  // namespace
-
-bool IsLanguageCode(const std::string& code) {
-  return code.size() == 2 && code[0] >= 'a' && code[0] <= 'z' && code[1] >= 'a' && code[1] <= 'z' &&
-         XnFieldStringToLanguage(code) != xnflDefault;
-}
 
 // --- actions -------------------------------------------------------------------
 

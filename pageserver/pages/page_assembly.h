@@ -74,8 +74,4 @@ class TPageAssembly {
   bool page_missing_ = false;
 };
 
-// Whether `code` can be a language of a request: the two lower-case letters
-// of a known language.
-bool IsLanguageCode(const std::string& code);
-
 }  // namespace lumen

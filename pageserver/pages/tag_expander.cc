@@ -6,12 +6,12 @@
 #include "foundation/hex_runtime.h"
 #include "foundation/text_helpers.h"
 #include "foundation/used_links.h"
+#include "pageserver/pages/web_context.h"
 #include "pageserver/request/module_tools.h"
+#include "pageserver/request/page_lists.h"
 #include "pageserver/request/request_ids.h"
-#include "pageserver/pages/page_lists.h"
 #include "pageserver/request/unique_counter.h"
 #include "pageserver/visitors/visitor_block.h"
-#include "pageserver/request/web_context.h"
 
 namespace lumen {
 namespace {

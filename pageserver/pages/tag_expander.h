@@ -8,8 +8,8 @@
 
 #include "foundation/date_time_sql.h"
 #include "foundation/local_clock.h"
-#include "pageserver/widgets/page_widgets.h"
-#include "pageserver/pages/tag_param_replace.h"
+#include "foundation/tag_param_replace.h"
+#include "pageserver/pages/page_widgets.h"
 
 namespace lumen {
 

@@ -1,11 +1,11 @@
 #include "pageserver/publishing/object_actions.h"
 
 #include "foundation/hex_runtime.h"
-#include "pageserver/request/module_tools.h"
-#include "pageserver/request/request_ids.h"
 #include "pageserver/pages/page_assembly.h"
 #include "pageserver/pages/tag_expander.h"
-#include "pageserver/request/web_context.h"
+#include "pageserver/pages/web_context.h"
+#include "pageserver/request/module_tools.h"
+#include "pageserver/request/request_ids.h"
 
 namespace lumen {
 namespace {

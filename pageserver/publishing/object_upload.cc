@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "foundation/field_language.h"
+#include "pageserver/pages/web_context.h"
 #include "pageserver/publishing/publishing_preamble.h"
 #include "pageserver/publishing/upload_follow_up.h"
 #include "pageserver/publishing/upload_text_index.h"
-#include "pageserver/request/web_context.h"
 
 namespace lumen {
 namespace {

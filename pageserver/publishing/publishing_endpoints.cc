@@ -1,8 +1,8 @@
 #include "pageserver/publishing/publishing_endpoints.h"
 
 #include "foundation/hex_runtime.h"
+#include "pageserver/pages/web_context.h"
 #include "pageserver/publishing/publishing_preamble.h"
-#include "pageserver/request/web_context.h"
 
 namespace lumen {
 namespace {

@@ -1,8 +1,8 @@
 #include "pageserver/publishing/publishing_preamble.h"
 
 #include "foundation/field_language.h"
+#include "pageserver/pages/web_context.h"
 #include "pageserver/request/request_ids.h"
-#include "pageserver/request/web_context.h"
 
 namespace lumen {
 namespace {

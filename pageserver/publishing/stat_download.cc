@@ -6,10 +6,10 @@
 
 #include "foundation/date_time_sql.h"
 #include "foundation/hex_runtime.h"
+#include "pageserver/pages/web_context.h"
+#include "pageserver/publishing/publishing_preamble.h"
 #include "pageserver/request/module_tools.h"
 #include "pageserver/request/request_ids.h"
-#include "pageserver/publishing/publishing_preamble.h"
-#include "pageserver/request/web_context.h"
 
 namespace lumen {
 namespace {

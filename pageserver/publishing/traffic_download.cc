@@ -6,9 +6,9 @@
 #include <string>
 
 #include "foundation/date_time_sql.h"
-#include "pageserver/request/module_tools.h"
+#include "pageserver/pages/web_context.h"
 #include "pageserver/publishing/publishing_preamble.h"
-#include "pageserver/request/web_context.h"
+#include "pageserver/request/module_tools.h"
 
 namespace lumen {
 namespace {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "foundation/text_helpers.h"
-#include "pageserver/request/request_ids.h"
+#include "pageserver/pages/web_context.h"
 #include "pageserver/publishing/upload_text_index.h"
-#include "pageserver/request/web_context.h"
+#include "pageserver/request/request_ids.h"
 
 namespace lumen {
 namespace {

@@ -1,9 +1,9 @@
 #include "pageserver/publishing/upload_text_index.h"
 
+#include "foundation/tag_param_replace.h"
 #include "foundation/tag_utils.h"
-#include "pageserver/search/charset_convert.h"
+#include "pageserver/request/charset_convert.h"
 #include "pageserver/request/module_tools.h"
-#include "pageserver/pages/tag_param_replace.h"
 #include "pageserver/request/trim_string.h"
 
 namespace lumen {

@@ -8,7 +8,7 @@
 #include "foundation/connect_params.h"
 #include "foundation/ini_file.h"
 #include "foundation/params_store.h"
-#include "pageserver/search/charset_convert.h"
+#include "pageserver/request/charset_convert.h"
 
 namespace lumen {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "foundation/run_escape.h"
+#include "foundation/tag_param_replace.h"
 #include "foundation/text_helpers.h"
-#include "pageserver/pages/tag_param_replace.h"
 
 namespace lumen {
 

@@ -5,6 +5,11 @@
 
 namespace lumen {
 
+// Names of the two login cookies: the visitor's login and the upper-case hex
+// MD5 of the password.
+inline constexpr char kLoginCookieName[] = "77D5A69E619FE879570689243B675A93";
+inline constexpr char kPasswordCookieName[] = "6C4FE14F336532F77487BFB6A177AB91";
+
 // The per-request values that the web module's actions share. One process
 // serves one request, so they start empty (numbers 0) and are filled by the
 // actions that need them.

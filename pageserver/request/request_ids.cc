@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "foundation/field_language.h"
 #include "platform/web/web_fields.h"
 
 namespace lumen {
@@ -17,6 +18,11 @@ std::optional<int64_t> ParseRequestId(std::string_view text) {
 std::string RequestIdText(const WebFields& fields, std::string_view name) {
   std::optional<int64_t> id = ParseRequestId(fields.Value(name));
   return id ? std::to_string(*id) : std::string();
+}
+
+bool IsLanguageCode(const std::string& code) {
+  return code.size() == 2 && code[0] >= 'a' && code[0] <= 'z' && code[1] >= 'a' && code[1] <= 'z' &&
+         XnFieldStringToLanguage(code) != xnflDefault;
 }
 
 }  // namespace lumen

@@ -18,4 +18,8 @@ std::optional<int64_t> ParseRequestId(std::string_view text);
 // the field is missing or not a number.
 std::string RequestIdText(const WebFields& fields, std::string_view name);
 
+// Whether `code` can be a language of a request: the two lower-case letters
+// of a known language.
+bool IsLanguageCode(const std::string& code);
+
 }  // namespace lumen

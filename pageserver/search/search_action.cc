@@ -4,13 +4,13 @@
 #include <optional>
 
 #include "foundation/strings_list.h"
-#include "pageserver/search/charset_convert.h"
-#include "pageserver/request/request_ids.h"
 #include "pageserver/pages/page_assembly.h"
-#include "pageserver/pages/page_lists.h"
 #include "pageserver/pages/tag_expander.h"
+#include "pageserver/pages/web_context.h"
+#include "pageserver/request/charset_convert.h"
+#include "pageserver/request/page_lists.h"
+#include "pageserver/request/request_ids.h"
 #include "pageserver/visitors/visitor_accounts.h"
-#include "pageserver/request/web_module.h"
 #include "platform/web/web_request.h"
 #include "platform/web/web_response.h"
 
@@ -175,10 +175,6 @@ void TSearchAction::Run(const WebRequest& request, WebResponse& response) {
   if (template_missing) response.SetStatus(404);
   m_.MarkPageReply(request, response);
   response.SetContent(std::move(page));
-}
-
-void TWebM::WebMsearchAction(const WebRequest& request, WebResponse& response, bool&) {
-  TSearchAction(context_).Run(request, response);
 }
 
 }  // namespace lumen

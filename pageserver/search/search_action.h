@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "pageserver/pages/navigation.h"
+#include "pageserver/pages/site_widgets.h"
 #include "pageserver/search/search_machine.h"
-#include "pageserver/widgets/site_widgets.h"
+#include "pageserver/widgets/navigation.h"
 
 namespace lumen {
 

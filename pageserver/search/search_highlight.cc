@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "pageserver/search/charset_convert.h"
+#include "pageserver/request/charset_convert.h"
 
 namespace lumen {
 namespace {

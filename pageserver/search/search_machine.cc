@@ -5,7 +5,7 @@
 
 #include "foundation/run.h"
 #include "foundation/tag_utils.h"
-#include "pageserver/search/charset_convert.h"
+#include "pageserver/request/charset_convert.h"
 #include "pageserver/request/request_ids.h"
 
 namespace lumen {

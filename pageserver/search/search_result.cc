@@ -5,10 +5,10 @@
 #include "foundation/http_coder.h"
 #include "foundation/run.h"
 #include "foundation/tag_utils.h"
-#include "pageserver/widgets/gallery.h"
 #include "pageserver/request/request_ids.h"
-#include "pageserver/pages/navigation.h"
 #include "pageserver/search/search_machine.h"
+#include "pageserver/widgets/gallery.h"
+#include "pageserver/widgets/navigation.h"
 
 namespace lumen {
 namespace {

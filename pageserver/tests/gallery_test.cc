@@ -14,7 +14,7 @@
 #include "testing/gate_db.h"
 #include "pageserver/widgets/gallery.h"
 #include "pageserver/widgets/gallery_tmpl.h"
-#include "pageserver/pages/navigation.h"
+#include "pageserver/widgets/navigation.h"
 #include "testing/schema_fixture.h"
 
 namespace lumen {

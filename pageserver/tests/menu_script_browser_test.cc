@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "testing/headless_browser.h"
-#include "pageserver/widgets/menu_scripts.h"
+#include "pageserver/request/menu_scripts.h"
 
 namespace lumen {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "foundation/http_coder.h"
 #include "foundation/tag_utils.h"
-#include "pageserver/pages/navigation.h"
+#include "pageserver/widgets/navigation.h"
 
 namespace lumen {
 namespace {

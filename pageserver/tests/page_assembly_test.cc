@@ -11,7 +11,7 @@
 #include "testing/gate_db.h"
 #include "pageserver/pages/tag_expander.h"
 #include "pageserver/visitors/validation_script.h"
-#include "pageserver/request/web_module.h"
+#include "pageserver/module/web_module.h"
 #include "testing/site_rows.h"
 #include "temp_cwd.h"
 #include "testing/schema_fixture.h"

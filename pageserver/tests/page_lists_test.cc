@@ -1,4 +1,4 @@
-#include "pageserver/pages/page_lists.h"
+#include "pageserver/request/page_lists.h"
 
 #include <gtest/gtest.h>
 

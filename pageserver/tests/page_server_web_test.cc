@@ -11,7 +11,7 @@
 #include "foundation/field_language.h"
 #include "testing/gate_db.h"
 #include "pageserver/publishing/object_actions.h"
-#include "pageserver/request/web_context.h"
+#include "pageserver/pages/web_context.h"
 #include "testing/site_rows.h"
 #include "testing/schema_fixture.h"
 #include "testing/web_fixture.h"

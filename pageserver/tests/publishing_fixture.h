@@ -10,7 +10,7 @@
 #include "foundation/http_coder.h"
 #include "foundation/scrambler.h"
 #include "testing/gate_db.h"
-#include "pageserver/request/web_module.h"
+#include "pageserver/module/web_module.h"
 #include "temp_cwd.h"
 #include "testing/schema_fixture.h"
 

@@ -8,7 +8,7 @@
 
 #include "testing/gate_db.h"
 #include "testing/headless_browser.h"
-#include "pageserver/request/web_module.h"
+#include "pageserver/module/web_module.h"
 #include "platform/db/db_counters.h"
 #include "temp_cwd.h"
 #include "testing/schema_fixture.h"

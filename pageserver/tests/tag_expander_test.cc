@@ -10,7 +10,7 @@
 
 #include "foundation/hex_runtime.h"
 #include "testing/gate_db.h"
-#include "pageserver/request/web_context.h"
+#include "pageserver/pages/web_context.h"
 #include "testing/site_rows.h"
 #include "temp_cwd.h"
 #include "testing/schema_fixture.h"

@@ -7,7 +7,7 @@
 #include "foundation/tag_utils.h"
 #include "testing/gate_db.h"
 #include "pageserver/widgets/html_menus.h"
-#include "pageserver/pages/virtual_structure.h"
+#include "pageserver/widgets/virtual_structure.h"
 #include "testing/schema_fixture.h"
 
 namespace lumen {

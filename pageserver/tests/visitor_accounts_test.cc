@@ -7,7 +7,7 @@
 #include "foundation/strings_list.h"
 #include "testing/gate_db.h"
 #include "pageserver/request/md5_digest.h"
-#include "pageserver/pages/page_lists.h"
+#include "pageserver/request/page_lists.h"
 #include "testing/schema_fixture.h"
 
 namespace lumen {

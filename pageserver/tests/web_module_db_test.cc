@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "testing/gate_db.h"
-#include "pageserver/request/web_module.h"
+#include "pageserver/module/web_module.h"
 #include "temp_cwd.h"
 #include "testing/schema_fixture.h"
 #include "testing/web_fixture.h"

@@ -1,10 +1,10 @@
-#include "pageserver/request/web_module.h"
+#include "pageserver/module/web_module.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "pageserver/search/charset_convert.h"
+#include "pageserver/request/charset_convert.h"
 #include "temp_cwd.h"
 
 namespace lumen {

@@ -4,16 +4,16 @@
 #include <vector>
 
 #include "foundation/hex_runtime.h"
-#include "foundation/text_helpers.h"
+#include "foundation/tag_param_replace.h"
 #include "foundation/tag_utils.h"
-#include "pageserver/visitors/form_mail.h"
+#include "foundation/text_helpers.h"
 #include "pageserver/request/md5_digest.h"
+#include "pageserver/request/page_lists.h"
+#include "pageserver/request/request_context.h"
 #include "pageserver/request/request_ids.h"
-#include "pageserver/pages/page_lists.h"
-#include "pageserver/pages/tag_param_replace.h"
+#include "pageserver/visitors/form_mail.h"
 #include "pageserver/visitors/visitor_accounts.h"
 #include "pageserver/visitors/visitor_codes.h"
-#include "pageserver/request/web_context.h"
 #include "platform/mail/mime_message.h"
 
 namespace lumen {

@@ -6,7 +6,7 @@
 
 namespace lumen {
 
-class TWebContext;
+class TRequestContext;
 class WebRequest;
 class WebResponse;
 
@@ -53,7 +53,7 @@ extern const char kReplyDatabaseError[];
 // must hold the request's suffix, host and language.
 class TAccountOperations {
  public:
-  TAccountOperations(TWebContext& context, const TPageRenderer& render, const WebRequest& request,
+  TAccountOperations(TRequestContext& context, const TPageRenderer& render, const WebRequest& request,
                      WebResponse& response)
       : m_(context), render_(render), request_(request), response_(response) {}
 
@@ -84,7 +84,7 @@ class TAccountOperations {
   // No visitor for the pages of operations 1 to 4.
   void ForgetVisitor();
 
-  TWebContext& m_;
+  TRequestContext& m_;
   const TPageRenderer& render_;
   const WebRequest& request_;
   WebResponse& response_;

@@ -3,13 +3,12 @@
 #include <optional>
 #include <vector>
 
+#include "pageserver/request/page_lists.h"
+#include "pageserver/request/request_context.h"
+#include "pageserver/request/request_ids.h"
 #include "pageserver/visitors/form_action_items.h"
 #include "pageserver/visitors/form_mail.h"
-#include "pageserver/request/request_ids.h"
-#include "pageserver/pages/page_assembly.h"
-#include "pageserver/pages/page_lists.h"
 #include "pageserver/visitors/visitor_accounts.h"
-#include "pageserver/request/web_context.h"
 
 namespace lumen {
 

@@ -6,7 +6,7 @@
 
 namespace lumen {
 
-class TWebContext;
+class TRequestContext;
 class WebRequest;
 class WebResponse;
 
@@ -24,12 +24,12 @@ class WebResponse;
 // Holds references only; `context` must outlive it.
 class TFormActions {
  public:
-  TFormActions(TWebContext& context, TPageRenderer render) : m_(context), render_(std::move(render)) {}
+  TFormActions(TRequestContext& context, TPageRenderer render) : m_(context), render_(std::move(render)) {}
 
   void Run(const WebRequest& request, WebResponse& response);
 
  private:
-  TWebContext& m_;
+  TRequestContext& m_;
   TPageRenderer render_;
 };
 

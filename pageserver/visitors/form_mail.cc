@@ -5,8 +5,8 @@
 
 #include "foundation/run.h"
 #include "foundation/tag_utils.h"
+#include "pageserver/request/page_lists.h"
 #include "pageserver/request/request_ids.h"
-#include "pageserver/pages/page_lists.h"
 #include "platform/mail/mime_message.h"
 #include "platform/mail/smtp_client.h"
 

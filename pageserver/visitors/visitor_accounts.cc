@@ -6,8 +6,8 @@
 #include "foundation/strings_list.h"
 #include "foundation/tag_reader.h"
 #include "foundation/tag_utils.h"
+#include "pageserver/request/page_lists.h"
 #include "pageserver/request/request_ids.h"
-#include "pageserver/pages/page_lists.h"
 #include "pageserver/visitors/visitor_block.h"
 
 namespace lumen {

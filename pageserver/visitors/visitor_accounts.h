@@ -4,17 +4,12 @@
 #include <string>
 #include <string_view>
 
-#include "pageserver/widgets/page_widgets.h"
+#include "pageserver/request/request_frame.h"  // the login cookies' names
 
 namespace lumen {
 
 class TXnRun;
 class TXnStringsList;
-
-// Names of the two login cookies: the visitor's login and the upper-case hex
-// MD5 of the password.
-inline constexpr char kLoginCookieName[] = "77D5A69E619FE879570689243B675A93";
-inline constexpr char kPasswordCookieName[] = "6C4FE14F336532F77487BFB6A177AB91";
 
 // The element `name` of a visitor's further data (the "data" column) holding
 // `value` as the visitor typed it. The value is written HTML-escaped, so that
@@ -24,6 +19,13 @@ std::string VisitorDataElement(const std::string& name, const std::string& value
 // Data stored before values were coded reads back unchanged unless it holds
 // an entity.
 std::string VisitorDataValue(std::string_view data);
+
+// One registered visitor as the current-visitor block shows it.
+struct TVisitorInfo {
+  std::string login;
+  bool active = false;  // status is "y"
+  std::string first_name, middle_name, last_name;
+};
 
 // Lookups of a site's registered visitors in users + suffix and
 // usergroups + suffix. Every value from a request reaches SQL escaped and

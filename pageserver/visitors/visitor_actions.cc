@@ -2,11 +2,10 @@
 
 #include <optional>
 
+#include "pageserver/request/request_context.h"
 #include "pageserver/request/request_ids.h"
-#include "pageserver/pages/page_assembly.h"
 #include "pageserver/visitors/visitor_accounts.h"
 #include "pageserver/visitors/visitor_block.h"
-#include "pageserver/request/web_context.h"
 
 namespace lumen {
 namespace {

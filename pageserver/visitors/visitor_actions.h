@@ -4,7 +4,7 @@
 
 namespace lumen {
 
-class TWebContext;
+class TRequestContext;
 class WebRequest;
 class WebResponse;
 
@@ -13,7 +13,7 @@ class WebResponse;
 // Holds references only; `context` must outlive it.
 class TVisitorActions {
  public:
-  TVisitorActions(TWebContext& context, TPageRenderer render) : m_(context), render_(std::move(render)) {}
+  TVisitorActions(TRequestContext& context, TPageRenderer render) : m_(context), render_(std::move(render)) {}
 
   // "/confirm?reg=CODE&lg=LANG": activates the visitor whose confirmation
   // code is CODE and shows the success page named in the code; a code that
@@ -28,7 +28,7 @@ class TVisitorActions {
   void Logout(const WebRequest& request, WebResponse& response);
 
  private:
-  TWebContext& m_;
+  TRequestContext& m_;
   TPageRenderer render_;
 };
 

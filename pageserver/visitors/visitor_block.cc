@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/tag_param_replace.h"
 #include "foundation/text_helpers.h"
-#include "pageserver/pages/tag_param_replace.h"
 
 namespace lumen {
 namespace {

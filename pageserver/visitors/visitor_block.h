@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "pageserver/widgets/page_widgets.h"
+#include "pageserver/visitors/visitor_accounts.h"
 
 namespace lumen {
 

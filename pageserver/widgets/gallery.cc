@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "foundation/run.h"
+#include "foundation/tag_param_replace.h"
 #include "foundation/tag_utils.h"
 #include "foundation/text_helpers.h"
 #include "foundation/used_links.h"
 #include "pageserver/request/request_ids.h"
-#include "pageserver/pages/navigation.h"
-#include "pageserver/pages/tag_param_replace.h"
+#include "pageserver/widgets/navigation.h"
 
 namespace lumen {
 namespace {

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "foundation/run.h"
+#include "foundation/tag_param_replace.h"
 #include "foundation/tag_utils.h"
 #include "foundation/web_color.h"
-#include "pageserver/pages/tag_param_replace.h"
 
 namespace lumen {
 namespace {

@@ -1,8 +1,8 @@
 #include "pageserver/widgets/html_menus.h"
 
+#include "foundation/tag_param_replace.h"
 #include "foundation/text_helpers.h"
 #include "pageserver/request/request_ids.h"
-#include "pageserver/pages/tag_param_replace.h"
 
 namespace lumen {
 namespace {

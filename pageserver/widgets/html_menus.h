@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "pageserver/pages/virtual_structure.h"
+#include "pageserver/widgets/virtual_structure.h"
 
 namespace lumen {
 

@@ -7,13 +7,12 @@
 
 #include "foundation/local_clock.h"
 #include "foundation/text_helpers.h"
-#include "pageserver/visitors/form_mail.h"
+#include "pageserver/request/request_context.h"
 #include "pageserver/request/request_ids.h"
-#include "pageserver/pages/page_assembly.h"
+#include "pageserver/visitors/form_mail.h"
 #include "pageserver/visitors/visitor_accounts.h"
 #include "pageserver/visitors/visitor_block.h"
 #include "pageserver/widgets/votes.h"
-#include "pageserver/request/web_context.h"
 
 namespace lumen {
 namespace {
@@ -23,7 +22,7 @@ constexpr int kMaxRestrictDays = 36500;
 
 }  // namespace
 
-void SetUpVotes(TXnVotes& votes, TWebContext& context) {
+void SetUpVotes(TXnVotes& votes, TRequestContext& context) {
   votes.SetXnTagUtils(&context.XnTagUtils());
   votes.SetXnWebColor(&context.XnWebColor());
   votes.SetXnRun(&context.XnRun());
@@ -37,7 +36,7 @@ void SetUpVotes(TXnVotes& votes, TWebContext& context) {
   votes.VotesTable = "votes" + suffix;
 }
 
-std::string VotesBlock(TWebContext& context, const TVotesCall& call) {
+std::string VotesBlock(TRequestContext& context, const TVotesCall& call) {
   // A poll of its own per placeholder: answers never carry over from
   // another poll on the page.
   TXnVotes votes;

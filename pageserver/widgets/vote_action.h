@@ -1,26 +1,35 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "pageserver/visitors/account_operations.h"
-#include "pageserver/widgets/page_widgets.h"
 
 namespace lumen {
 
-class TWebContext;
+class TRequestContext;
 class TXnVotes;
 class WebRequest;
 class WebResponse;
+
+// What a "<#votes=VID;TID>" or "<#votesresult=VID;TID>" placeholder asks of
+// the poll component.
+struct TVotesCall {
+  int64_t votes_id = 0;     // VID, 0 when not a number
+  int64_t template_id = 0;  // TID, 0 when not a number
+  std::string language;
+  bool results = false;     // "#votesresult": the results, not the form
+};
 
 // Name of the poll cookie: the id of the last poll voted on.
 inline constexpr char kPollCookieName[] = "EAD9EB0D286570EB65B50C88963D8337";
 
 // Gives `votes` the context's companion components and the three tables of
 // the request's site (base names plus the frame's suffix).
-void SetUpVotes(TXnVotes& votes, TWebContext& context);
+void SetUpVotes(TXnVotes& votes, TRequestContext& context);
 
 // "<#votes=...>" and "<#votesresult=...>": the poll form or its results.
-std::string VotesBlock(TWebContext& context, const TVotesCall& call);
+std::string VotesBlock(TRequestContext& context, const TVotesCall& call);
 
 // "/vote" (POST): counts the vote of the body's answers for poll "a" unless
 // the poll cookie names that poll already, sets the cookie for the
@@ -30,12 +39,12 @@ std::string VotesBlock(TWebContext& context, const TVotesCall& call);
 // Holds references only; `context` must outlive it.
 class TVoteAction {
  public:
-  TVoteAction(TWebContext& context, TPageRenderer render) : m_(context), render_(std::move(render)) {}
+  TVoteAction(TRequestContext& context, TPageRenderer render) : m_(context), render_(std::move(render)) {}
 
   void Run(const WebRequest& request, WebResponse& response);
 
  private:
-  TWebContext& m_;
+  TRequestContext& m_;
   TPageRenderer render_;
 };
 

@@ -14,7 +14,7 @@
 #include "foundation/params_store.h"
 #include "foundation/run.h"
 #include "foundation/text_helpers.h"
-#include "pageserver/pages/tag_param_replace.h"
+#include "foundation/tag_param_replace.h"
 
 namespace lumen {
 

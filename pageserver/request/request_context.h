@@ -10,22 +10,21 @@
 #include "foundation/connect_params.h"
 #include "foundation/date_time_sql.h"
 #include "foundation/hex_runtime.h"
-#include "foundation/local_clock.h"
 #include "foundation/http_coder.h"
+#include "foundation/local_clock.h"
 #include "foundation/partition_string.h"
 #include "foundation/pattern_count.h"
 #include "foundation/run.h"
 #include "foundation/scrambler.h"
 #include "foundation/strings_list.h"
+#include "foundation/tag_param_replace.h"
 #include "foundation/tag_utils.h"
 #include "foundation/used_links.h"
 #include "foundation/web_color.h"
-#include "pageserver/search/charset_convert.h"
+#include "pageserver/request/charset_convert.h"
 #include "pageserver/request/gate_config.h"
-#include "pageserver/pages/page_lists.h"
+#include "pageserver/request/page_lists.h"
 #include "pageserver/request/request_frame.h"
-#include "pageserver/pages/tag_expander.h"
-#include "pageserver/pages/tag_param_replace.h"
 #include "pageserver/request/traffic_counter.h"
 #include "pageserver/request/trim_string.h"
 #include "platform/web/web_request.h"
@@ -33,21 +32,20 @@
 
 namespace lumen {
 
-// What the web module's collaborators (page assembly, the placeholder
-// vocabulary, widgets, search, visitor forms, publishing) work with: the
-// request frame, the configuration, the runners and their shared
-// connection, the helper components, the clock and the failure log. The
-// module owns one and hands it to them in place of itself, so none of them
-// depends on the action table or on the module's request loop. Not
-// copyable: the expander and the runners hold pointers into it.
-class TWebContext {
+// What one request's work runs on: the request frame, the configuration,
+// the runners and their shared connection, the helper components (the six
+// placeholder replacers among them), the string lists, the clock and the
+// failure log. Visitor forms and the vote action work with this alone; the
+// web context (pages/web_context.h) adds the placeholder vocabulary on top.
+// Not copyable: the runners hold pointers into it.
+class TRequestContext {
  public:
   // Local wall-clock time: the one clock of the page server; tests pin it.
   using Clock = TLocalClock;
 
-  TWebContext();
-  TWebContext(const TWebContext&) = delete;
-  TWebContext& operator=(const TWebContext&) = delete;
+  TRequestContext();
+  TRequestContext(const TRequestContext&) = delete;
+  TRequestContext& operator=(const TRequestContext&) = delete;
 
   // --- components -----------------------------------------------------
   TXnRun& XnRun() { return xn_run_; }
@@ -76,8 +74,6 @@ class TWebContext {
   TXnStringsList& XnStringsList() { return xn_strings_list_; }
   TGateConfig& Config() { return config_; }
   TRequestFrame& Frame() { return frame_; }
-  // The placeholder vocabulary and its widgets (tag_expander.h).
-  TTagExpander& Expander() { return expander_; }
 
   void SetClock(Clock clock) { clock_ = std::move(clock); }
   CivilDateTime Now() const { return clock_(); }
@@ -156,8 +152,6 @@ class TWebContext {
   TRequestFrame frame_;
   Clock clock_;
   std::ostream* log_;
-  // Last: it installs handlers on the replacers above and removes them first.
-  TTagExpander expander_{*this};
 };
 
 }  // namespace lumen

@@ -3,9 +3,9 @@
 #include <istream>
 #include <ostream>
 
-#include "pageserver/request/web_context.h"
-#include "platform/web/web_request.h"
+#include "pageserver/pages/web_context.h"
 #include "platform/web/web_dispatcher.h"
+#include "platform/web/web_request.h"
 
 namespace lumen {
 
@@ -17,7 +17,8 @@ namespace lumen {
 // the frame (TRequestFrame), the string lists (page_lists.h), the table of
 // actions (action_table.cc) and the shared text tools (module_tools.h) live
 // in their own files; the actions hand Context() to the classes that do the
-// work. Not copyable.
+// work. Every action is defined in this folder, one file per family, so the
+// parts below never include the module. Not copyable.
 class TWebM {
  public:
   TWebM();
@@ -46,7 +47,7 @@ class TWebM {
   void WebMcssAction(const WebRequest& request, WebResponse& response, bool& handled);
   void WebMScriptsAction(const WebRequest& request, WebResponse& response, bool& handled);
   void WebMFaviconAction(const WebRequest& request, WebResponse& response, bool& handled);
-  // The site search (search_action.h); defined in search_action.cc.
+  // The site search (search_action.h); defined in search_actions.cc.
   void WebMsearchAction(const WebRequest& request, WebResponse& response, bool& handled);
   // The publishing conversation (publishing_endpoints.h, object_upload.h,
   // stat_download.h, traffic_download.h); defined in publishing_actions.cc.

@@ -1,8 +1,8 @@
-#include "pageserver/widgets/site_widgets.h"
+#include "pageserver/pages/site_widgets.h"
 
-#include "pageserver/request/request_ids.h"
 #include "pageserver/pages/tag_expander.h"
-#include "pageserver/request/web_context.h"
+#include "pageserver/pages/web_context.h"
+#include "pageserver/request/request_ids.h"
 
 namespace lumen {
 namespace {

@@ -1,7 +1,7 @@
-#include "pageserver/pages/page_lists.h"
+#include "pageserver/request/page_lists.h"
 
 #include "foundation/strings_list.h"
-#include "pageserver/widgets/menu_scripts.h"
+#include "pageserver/request/menu_scripts.h"
 
 namespace lumen {
 namespace {

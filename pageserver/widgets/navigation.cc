@@ -1,4 +1,4 @@
-#include "pageserver/pages/navigation.h"
+#include "pageserver/widgets/navigation.h"
 
 #include <algorithm>
 #include <vector>

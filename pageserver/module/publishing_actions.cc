@@ -1,10 +1,10 @@
 // The publishing action items of the web module; each hands the request to
 // the endpoint that owns it.
+#include "pageserver/module/web_module.h"
 #include "pageserver/publishing/object_upload.h"
 #include "pageserver/publishing/publishing_endpoints.h"
 #include "pageserver/publishing/stat_download.h"
 #include "pageserver/publishing/traffic_download.h"
-#include "pageserver/request/web_module.h"
 
 namespace lumen {
 

@@ -1,9 +1,8 @@
-#include "pageserver/request/web_context.h"
+#include "pageserver/request/request_context.h"
 
 #include <chrono>
 #include <iostream>
 
-#include "pageserver/visitors/visitor_accounts.h"
 #include "platform/web/http_date.h"
 
 namespace lumen {
@@ -24,7 +23,7 @@ CivilDateTime AddHours(const CivilDateTime& dt, int64_t hours) {
 
 }  // namespace
 
-TWebContext::TWebContext() : clock_(SystemLocalTime), log_(&std::cerr) {
+TRequestContext::TRequestContext() : clock_(SystemLocalTime), log_(&std::cerr) {
   // One request: once the server hangs, no later step waits for it again.
   auto unreachable = std::make_shared<bool>(false);
   for (TXnRun* run : {&xn_run_, &xn_run1_}) {
@@ -49,7 +48,7 @@ TWebContext::TWebContext() : clock_(SystemLocalTime), log_(&std::cerr) {
   SetUpPageLists(xn_strings_list_);
 }
 
-void TWebContext::RecordFailure(const std::string& what) {
+void TRequestContext::RecordFailure(const std::string& what) {
   std::string line = "lumgate: ";
   for (unsigned char c : what) {
     if (c >= 32 && c != 127) line.push_back(static_cast<char>(c));
@@ -58,26 +57,26 @@ void TWebContext::RecordFailure(const std::string& what) {
   log_->flush();
 }
 
-void TWebContext::LoadConfig() { config_.LoadConfig(connect_params_); }
+void TRequestContext::LoadConfig() { config_.LoadConfig(connect_params_); }
 
-int64_t TWebContext::GetServerNow() {
+int64_t TRequestContext::GetServerNow() {
   xn_date_time_to_sql_.SetDTType(TXnSqlDTType::xndttMYSQL);
   CivilDateTime now = AddHours(clock_(), config_.ReadGmt());
   return static_cast<int64_t>(TXnDateTimeToSQL::DateTimeToDouble(now));
 }
 
-void TWebContext::SetCharsetPair() {
+void TRequestContext::SetCharsetPair() {
   xn_charset_convert_.SetChSource(config_.CharSource());
   xn_charset_convert_.SetChDestin(config_.CharDest());
 }
 
-std::string TWebContext::DaysToDate(int64_t days) {
+std::string TRequestContext::DaysToDate(int64_t days) {
   auto rows = xn_run_.ReadRows("select '1990-01-01' + interval " + std::to_string(days) + " day");
   if (!rows || rows->RowCount() == 0) return {};
   return rows->Value(0, 0);
 }
 
-std::string TWebContext::GetLinksText(int64_t id) {
+std::string TRequestContext::GetLinksText(int64_t id) {
   auto rows = xn_run_.ReadRows("select links from links" + frame_.suffix + " where id = " + std::to_string(id));
   std::string text;
   if (!rows) return text;
@@ -85,13 +84,13 @@ std::string TWebContext::GetLinksText(int64_t id) {
   return text;
 }
 
-std::string TWebContext::GetTemplateText(int64_t id) {
+std::string TRequestContext::GetTemplateText(int64_t id) {
   auto rows = xn_run_.ReadRows("select tmpl from tmpl" + frame_.suffix + " where id = " + std::to_string(id));
   if (!rows || rows->RowCount() != 1) return {};
   return rows->Value(0, 0);
 }
 
-void TWebContext::BeginRequest(const WebRequest& request) {
+void TRequestContext::BeginRequest(const WebRequest& request) {
   if (!config_.Configured()) LoadConfig();
   frame_.request_host = request.host;
   frame_.head_only = request.method_kind == WebMethod::kHead;
@@ -100,19 +99,19 @@ void TWebContext::BeginRequest(const WebRequest& request) {
   xn_used_.SetTable("used" + frame_.suffix);
 }
 
-void TWebContext::CountTrafficIn(const WebRequest& request) {
+void TRequestContext::CountTrafficIn(const WebRequest& request) {
   if (frame_.head_only) return;
   if (request.content_length >= 0 && config_.IsTrafficOn(0, frame_.request_host)) {
     traffic_.AddTrafficIn(frame_.suffix, request.content_length);
   }
 }
 
-void TWebContext::CountTrafficOut(int64_t bytes) {
+void TRequestContext::CountTrafficOut(int64_t bytes) {
   if (frame_.head_only) return;
   if (config_.IsTrafficOn(1, frame_.request_host)) traffic_.AddTrafficOut(frame_.suffix, bytes);
 }
 
-void TWebContext::MarkPageReply(const WebRequest& request, WebResponse& response) {
+void TRequestContext::MarkPageReply(const WebRequest& request, WebResponse& response) {
   // Counters and dates make every page stale at once; a page for a visitor
   // must stay in that visitor's browser.
   const bool visitor = !response.cookies().empty() || !request.cookie_fields.Value(kLoginCookieName).empty() ||

@@ -1,4 +1,4 @@
-#include "pageserver/search/charset_convert.h"
+#include "pageserver/request/charset_convert.h"
 
 
 namespace lumen {

@@ -1,12 +1,12 @@
-#include "pageserver/pages/virtual_structure.h"
+#include "pageserver/widgets/virtual_structure.h"
 
 #include <set>
 
 #include "foundation/run.h"
 #include "foundation/tag_utils.h"
 #include "foundation/text_helpers.h"
-#include "pageserver/widgets/html_menus.h"
 #include "pageserver/request/request_ids.h"
+#include "pageserver/widgets/html_menus.h"
 
 namespace lumen {
 namespace {

@@ -1,4 +1,4 @@
-#include "pageserver/request/web_module.h"
+#include "pageserver/module/web_module.h"
 
 namespace lumen {
 namespace {

@@ -1,12 +1,12 @@
 // The web module's handlers of visitor forms, accounts and polls: each sets
 // up its action with a page renderer bound to the request.
-#include "pageserver/visitors/form_actions.h"
+#include "pageserver/module/web_module.h"
 #include "pageserver/pages/page_assembly.h"
-#include "pageserver/pages/page_lists.h"
+#include "pageserver/request/page_lists.h"
+#include "pageserver/visitors/form_actions.h"
 #include "pageserver/visitors/visitor_accounts.h"
 #include "pageserver/visitors/visitor_actions.h"
 #include "pageserver/widgets/vote_action.h"
-#include "pageserver/request/web_module.h"
 
 namespace lumen {
 namespace {

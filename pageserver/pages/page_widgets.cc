@@ -1,9 +1,9 @@
-#include "pageserver/widgets/page_widgets.h"
+#include "pageserver/pages/page_widgets.h"
 
-#include "pageserver/widgets/site_widgets.h"
+#include "pageserver/pages/site_widgets.h"
+#include "pageserver/pages/web_context.h"
 #include "pageserver/visitors/visitor_accounts.h"
 #include "pageserver/widgets/vote_action.h"
-#include "pageserver/request/web_context.h"
 
 namespace lumen {
 

@@ -1,4 +1,4 @@
-#include "pageserver/widgets/menu_scripts.h"
+#include "pageserver/request/menu_scripts.h"
 
 namespace lumen {
 

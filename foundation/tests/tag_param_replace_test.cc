@@ -1,4 +1,4 @@
-#include "pageserver/pages/tag_param_replace.h"
+#include "foundation/tag_param_replace.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "pageserver/search/charset_convert.h"
+#include "pageserver/request/charset_convert.h"
 
 // The conversion tables of the site search, held as data so that lumgate
 // needs no iconv modules at run time. Each table gives, for the bytes 0x80 to

@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <string>
 
+#include "pageserver/pages/page_widgets.h"
 #include "pageserver/widgets/gallery.h"
 #include "pageserver/widgets/gallery_tmpl.h"
-#include "pageserver/pages/navigation.h"
-#include "pageserver/widgets/page_widgets.h"
-#include "pageserver/pages/virtual_structure.h"
+#include "pageserver/widgets/navigation.h"
+#include "pageserver/widgets/virtual_structure.h"
 
 namespace lumen {
 

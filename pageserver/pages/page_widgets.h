@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <string>
 
+#include "pageserver/visitors/visitor_accounts.h"  // TVisitorInfo
+#include "pageserver/widgets/vote_action.h"        // TVotesCall
+
 namespace lumen {
 
 class TWebContext;
@@ -19,15 +22,6 @@ struct TGalleryCall {
   std::string server_path;  // address prefix of the server's own paths
 };
 
-// What a "<#votes=VID;TID>" or "<#votesresult=VID;TID>" placeholder asks of
-// the poll component.
-struct TVotesCall {
-  int64_t votes_id = 0;     // VID, 0 when not a number
-  int64_t template_id = 0;  // TID, 0 when not a number
-  std::string language;
-  bool results = false;     // "#votesresult": the results, not the form
-};
-
 // What "<#virt=SID;TID>" and "<#htmlmenu=SID;TID>" ask of the site-structure
 // component.
 struct TStructureCall {
@@ -36,13 +30,6 @@ struct TStructureCall {
   std::string domain;        // "http://" + the request's host, HTML-escaped
   std::string page_id;       // the request's page id
   int64_t menu_trigger = -1; // the request's pm; -1 when empty or not a number
-};
-
-// One registered visitor as the current-visitor block shows it.
-struct TVisitorInfo {
-  std::string login;
-  bool active = false;  // status is "y"
-  std::string first_name, middle_name, last_name;
 };
 
 // The page parts that the galleries, site structures and menus, polls and

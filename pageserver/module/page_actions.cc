@@ -1,8 +1,8 @@
 // The web module's page, object and script actions: each hands the request
 // to the class that builds its reply.
-#include "pageserver/publishing/object_actions.h"
+#include "pageserver/module/web_module.h"
 #include "pageserver/pages/page_assembly.h"
-#include "pageserver/request/web_module.h"
+#include "pageserver/publishing/object_actions.h"
 
 namespace lumen {
 
