@@ -6,6 +6,7 @@
 #include "foundation/hex_runtime.h"
 #include "foundation/ini_file.h"
 #include "foundation/scrambler.h"
+#include "platform/common/ascii_text.h"
 
 namespace lumen {
 namespace {
@@ -82,8 +83,7 @@ std::string EncHexString(std::string_view text) { return TXnHexRuntime::StringTo
 
 std::string DecHexString(std::string_view text) {
   if (text.size() % 2 != 0) return {};
-  std::string upper(text);
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string upper = UpperAscii(text);
   std::string out = TXnHexRuntime::HexToString(upper);
   // The runtime fills the bytes after a bad pair with 0; a stored value ends
   // at the first bad pair.

@@ -12,6 +12,7 @@
 #include "foundation/ini_file.h"
 #include "foundation/scrambler.h"
 #include "platform/db/db_counters.h"
+#include "testing/scratch_dir.h"
 
 namespace lumen {
 namespace {
@@ -76,12 +77,7 @@ TEST(EditorUsersRulesTest, LastAdministratorKeepsConnectionAndAdministrator) {
 // through the login component.
 class EditorUsersTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/lumen-users-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { dir_ = scratch_.path(); }
 
   // Logs in through the login component with a profile for this database.
   bool LogIn(const std::string& login, const std::string& password) {
@@ -133,6 +129,7 @@ class EditorUsersTest : public ::testing::Test {
 
   testing::DmDatabase d;
   testing::ScriptedPrompt prompt;
+  testing::ScratchDir scratch_{"lumen-users-"};
   std::string dir_;
 };
 

@@ -11,6 +11,7 @@
 
 #include "editor/testing/dm_fixture.h"
 #include "editor/testing/scripted_prompt.h"
+#include "testing/scratch_dir.h"
 
 namespace lumen {
 namespace {
@@ -175,10 +176,9 @@ TEST_P(NamedListStoreTest, AddRenameDeleteWithRefusals) {
 TEST(NamedListDoneTest, ListOfMenusStoresTheLastAddedNameAsCurrentMenu) {
   testing::DmDatabase d;
   testing::ScriptedPrompt prompt;
-  char tmpl[] = "/tmp/lumen-lists-XXXXXX";
-  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  const testing::ScratchDir scratch("lumen-lists-");
   TCheckIniFile ini;
-  ini.SetIniFileCatalog(tmpl);
+  ini.SetIniFileCatalog(scratch.path());
   ini.SetIniFileName("lumdesk.ini");
   TXnParamsStore view;
   view.SetCheckIniFile(&ini);
@@ -194,7 +194,6 @@ TEST(NamedListDoneTest, ListOfMenusStoresTheLastAddedNameAsCurrentMenu) {
   view.ParamItems().GetItem(0).SetValue(std::string("other"));
   view.GetStoreParameter(0);
   EXPECT_EQ(std::get<std::string>(view.ParamItems().GetItem(0).Value()), "Top");
-  std::filesystem::remove_all(tmpl);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllUses, NamedListStoreTest, ::testing::Range(0, kXnNamedListCount));

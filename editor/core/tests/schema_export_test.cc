@@ -10,6 +10,7 @@
 #include "editor/testing/scripted_prompt.h"
 #include "testing/mariadb_fixture.h"
 #include "testing/schema_fixture.h"
+#include "testing/scratch_dir.h"
 
 namespace lumen {
 namespace {
@@ -25,9 +26,8 @@ std::string ReadFile(const fs::path& p) {
 
 class SchemaExportTest : public ::testing::Test {
  protected:
-  void SetUp() override { dir_ = fs::temp_directory_path() / ("lumen-export-" + std::to_string(::getpid())); fs::create_directories(dir_); }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
+  testing::ScratchDir scratch_{"lumen-export-"};
+  fs::path dir_ = scratch_.path();
   testing::ScriptedPrompt prompt;
 };
 
