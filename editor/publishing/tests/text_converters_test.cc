@@ -5,7 +5,7 @@
 
 #include "editor/publishing/object_converters.h"
 #include "editor/publishing/publishing_families.h"
-#include "local_site.h"
+#include "editor/publishing/testing/local_site.h"
 #include "richtext/model/edit_area_item.h"
 #include "richtext/model/testing/export_fixture.h"
 #include "stored_text.h"

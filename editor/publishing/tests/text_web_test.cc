@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "editor/publishing/publishing_families.h"
-#include "local_site.h"
-#include "publisher.h"
+#include "editor/publishing/testing/local_site.h"
+#include "editor/publishing/testing/publisher.h"
 #include "richtext/model/edit_area_item.h"
 #include "richtext/model/testing/export_fixture.h"
 #include "stored_text.h"

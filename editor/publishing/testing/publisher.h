@@ -12,7 +12,7 @@
 
 #include "editor/publishing/publishing_families.h"
 #include "editor/publishing/web_talking.h"
-#include "local_site.h"
+#include "editor/publishing/testing/local_site.h"
 
 namespace lumen {
 
@@ -73,8 +73,10 @@ class Publisher {
       TXnWebTalking& c = family->component;
       if (f == TXnWebFamily::kLang) {
         GetRepLang(c);
+      } else if (f == TXnWebFamily::kFlash) {
+        c.GetRepData({"0002", "0003"});  // files kept as a path too
       } else {
-        c.GetRepData();
+        c.GetRepData({"0002"});  // objects with content: no folders, nothing unsaved
       }
       if (f == TXnWebFamily::kPage) c.GetWebLang();
       // Polls are listed in the language the window's combo shows: the
