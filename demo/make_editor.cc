@@ -5,12 +5,20 @@
 //   lumen_demo_editor profile INI NAME HOST PORT DATABASE USER [PASSWORD]
 //       writes connection profile NAME into the editor's ini file INI, makes
 //       it the default and switches every band of the main window on
+//   lumen_demo_editor site DEMO_DIR HOST PORT DATABASE USER DOMAIN
+//       writes the demo site into the editor database DATABASE (which holds
+//       the schema and no site), publishing to lumgate at DOMAIN; the
+//       pictures come from DEMO_DIR/pictures, the database password from the
+//       environment variable LUMEN_DB_PASSWORD (none when unset)
+#include <cstdlib>
 #include <iostream>
 #include <stdexcept>
 #include <string>
 
+#include "demo/demo_site.h"
 #include "editor/core/admin/connection_profiles.h"
 #include "editor/core/module/tree_commands.h"
+#include "foundation/connect_params.h"
 #include "foundation/ini_file.h"
 #include "foundation/params_store.h"
 #include "foundation/schema_scripts.h"
@@ -53,6 +61,18 @@ int Profile(char** a, int n) {
   return 0;
 }
 
+int Site(char** a) {
+  lumen::TConnectParams params;
+  params.AddParameter("hostname", a[1]);
+  params.AddParameter("port", a[2]);
+  params.AddParameter("database", a[3]);
+  params.AddParameter("user_name", a[4]);
+  const char* password = std::getenv("LUMEN_DB_PASSWORD");
+  params.AddParameter("password", password ? password : "");
+  lumen::WriteDemoSite(params, {a[5], "", std::string(a[0]) + "/pictures"});
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,11 +80,13 @@ int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "schema" && argc == 3) return Schema(argv[2]);
     if (command == "profile" && (argc == 8 || argc == 9)) return Profile(argv + 2, argc - 2);
+    if (command == "site" && argc == 8) return Site(argv + 2);
   } catch (const std::exception& e) {
     std::cerr << "lumen_demo_editor: " << e.what() << "\n";
     return 1;
   }
   std::cerr << "usage: lumen_demo_editor schema PASSWORD\n"
-               "       lumen_demo_editor profile INI NAME HOST PORT DATABASE USER [PASSWORD]\n";
+               "       lumen_demo_editor profile INI NAME HOST PORT DATABASE USER [PASSWORD]\n"
+               "       lumen_demo_editor site DEMO_DIR HOST PORT DATABASE USER DOMAIN\n";
   return 2;
 }
