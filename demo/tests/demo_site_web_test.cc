@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <map>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
@@ -35,18 +34,10 @@ using Rows = std::vector<std::vector<std::string>>;
 
 constexpr const char* kSitePassword = "demo site pass";
 
-// Every family the synchronizing window publishes.
-const std::vector<F> kFamilies = {
-    F::kText,      F::kTextTmpl,    F::kMeta,         F::kMisc,          F::kPage,         F::kPicts,
-    F::kFlash,     F::kSiteStruc,   F::kLinks,        F::kBack,          F::kLang,         F::kFormAction,
-    F::kGalleryField, F::kGalleryTmpl, F::kVirtPathTmpl, F::kSearchMachineTmpl, F::kSearchMachineField,
-    F::kVotes,     F::kVotesTmpl,   F::kHtmlMenu,     F::kHtmlMenuTmpl,  F::kRegisterUser, F::kFavIcon,
-    F::kStruc,     F::kCss,         F::kTmplMenu};
-
 // The pages of the demo, as a visitor asks for them.
 const std::vector<std::string> kPaths = {"/", "/page?id=1&lg=en", "/page?id=2&lg=en", "/page?id=3&lg=en",
                                          "/page?id=4&lg=en", "/css?s=21", "/jsmt?m=41&t=42&l=en", "/img?n=61",
-                                         "/img?n=62"};
+                                         "/img?n=62", "/search?tml=72&lg=en&search=demo"};
 
 class DemoSiteWebTest : public testing::LumgateWebTest {
  protected:
@@ -78,7 +69,7 @@ class DemoSiteWebTest : public testing::LumgateWebTest {
     const TXnSitePrefs prefs = SitePrefs();
     std::vector<TXnSiteLanguage> languages;
     for (const TXnSiteLang& l : prefs.Langs) languages.push_back({l.Language, l.Charset, l.Default});
-    Publisher publisher(editor_db_, prefs.Domain, kSitePassword, languages, kFamilies);
+    Publisher publisher(editor_db_, prefs.Domain, kSitePassword, languages, WindowFamilies());
     publisher.ListAndCompare();
     publisher.SyncAll();
     Publisher::Family& pages = publisher.Of(F::kPage);
@@ -147,6 +138,10 @@ TEST_F(DemoSiteWebTest, PublishedItServesWhatTheDemoServes) {
   EXPECT_NE(home.find("Welcome to the Lumenforge demo"), std::string::npos) << home;
   EXPECT_EQ(home.find("<#"), std::string::npos) << "a placeholder was left:\n" << home;
 
+  // The search box finds the pages through the published search words.
+  const std::string found = Served(published_db_, "/search?tml=72&lg=en&search=demo");
+  EXPECT_NE(found.find("Found 3 pages"), std::string::npos) << found;
+  EXPECT_NE(found.find("<a href=\"/page?lg=en&id=1\">1. Home</a>"), std::string::npos) << found;
   // A second synchronization finds the two sides equal.
   EXPECT_TRUE(Publish().empty());
 }

@@ -16,6 +16,19 @@
 
 namespace lumen {
 
+// Every family the synchronizing window publishes.
+inline const std::vector<TXnWebFamily>& WindowFamilies() {
+  using F = TXnWebFamily;
+  static const std::vector<F> kFamilies = {
+      F::kText,         F::kTextTmpl,    F::kMeta,         F::kMisc,   F::kPage,
+      F::kPicts,        F::kFlash,       F::kSiteStruc,    F::kLinks,  F::kBack,
+      F::kLang,         F::kFormAction,  F::kGalleryField, F::kGalleryTmpl, F::kVirtPathTmpl,
+      F::kSearchMachineTmpl, F::kSearchMachineField, F::kVotes, F::kVotesTmpl, F::kHtmlMenu,
+      F::kHtmlMenuTmpl, F::kRegisterUser, F::kFavIcon,     F::kStruc,  F::kCss,
+      F::kTmplMenu};
+  return kFamilies;
+}
+
 // What a synchronizing window holds: one component per family with its
 // lists and buttons, sharing the HTTP client, scrambler, runner, chunked
 // storage and converters. Every run starts with fresh components, as the

@@ -28,13 +28,6 @@ using Rows = std::vector<std::vector<std::string>>;
 
 constexpr const char* kSitePassword = "Site pass 1";
 
-// The families of the site's objects.
-const std::vector<F> kFamilies = {
-    F::kText,      F::kTextTmpl,    F::kMeta,         F::kMisc,          F::kPage,         F::kPicts,
-    F::kFlash,     F::kSiteStruc,   F::kLinks,        F::kBack,          F::kLang,         F::kFormAction,
-    F::kGalleryField, F::kGalleryTmpl, F::kVirtPathTmpl, F::kSearchMachineTmpl, F::kSearchMachineField,
-    F::kVotes,     F::kVotesTmpl,   F::kHtmlMenu,     F::kHtmlMenuTmpl,  F::kRegisterUser, F::kFavIcon,
-    F::kStruc,     F::kCss,         F::kTmplMenu};
 
 class PublishingSiteWebTest : public testing::LumgateWebTest {
  protected:
@@ -49,7 +42,7 @@ class PublishingSiteWebTest : public testing::LumgateWebTest {
   }
 
   std::unique_ptr<Publisher> NewPublisher(const std::string& password = kSitePassword) {
-    return std::make_unique<Publisher>(local_, host_, password, languages_, kFamilies);
+    return std::make_unique<Publisher>(local_, host_, password, languages_, WindowFamilies());
   }
 
   testing::HttpReply Visit(const std::string& path) { return server_->Get(path, {"Host: " + host_}); }
@@ -158,7 +151,7 @@ class PublishingSiteWebTest : public testing::LumgateWebTest {
 TEST_F(PublishingSiteWebTest, ASiteIsListedComparedAndPublished) {
   auto first = NewPublisher();
   const std::map<F, int> todo = first->ListAndCompare();
-  EXPECT_EQ(todo.size(), std::size(kFamilies)) << "every family has something to publish";
+  EXPECT_EQ(todo.size(), WindowFamilies().size()) << "every family has something to publish";
   EXPECT_EQ(todo.at(F::kMeta), 2);
   EXPECT_EQ(todo.at(F::kLang), 2);
   first->SyncAll();
@@ -291,10 +284,10 @@ TEST_F(PublishingSiteWebTest, AWrongSitePasswordPublishesNothing) {
   const Rows empty = ServerChecksums();
   auto wrong = NewPublisher("not the password");
   const std::map<F, int> todo = wrong->ListAndCompare();
-  EXPECT_EQ(todo.size(), std::size(kFamilies)) << "the server lists nothing to a wrong password";
+  EXPECT_EQ(todo.size(), WindowFamilies().size()) << "the server lists nothing to a wrong password";
   wrong->SyncAll();
   EXPECT_EQ(ServerChecksums(), empty);
-  for (F f : kFamilies) {
+  for (F f : WindowFamilies()) {
     wrong->Of(f).component.UploadAll();
   }
   EXPECT_EQ(ServerChecksums(), empty);
