@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
+#include <QLayout>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -214,17 +216,7 @@ class CommandWalker {
     Show(widget);
     return widget;
   }
-  void Show(QWidget* widget) {
-    std::vector<QWidget*> chain;
-    for (QWidget* p = widget; p != nullptr && p != &w_; p = p->parentWidget()) chain.push_back(p);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-      if (auto* band = dynamic_cast<TXnBand*>(*it); band != nullptr && !band->Expanded()) band->Header()->click();
-      if (auto* stack = qobject_cast<QStackedWidget*>(*it); stack != nullptr && it + 1 != chain.rend()) {
-        if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget())) tabs->setCurrentWidget(*(it + 1));
-      }
-    }
-    QApplication::processEvents();
-  }
+  void Show(QWidget* widget) { testing::ShowControl(w_, widget); }
 
   // The first folder, or the first object, the tree shows.
   QTreeWidgetItem* FirstNode(QTreeWidget& tree, bool folder) {
@@ -336,6 +328,11 @@ class CommandWalker {
           if (log_.empty() || log_.back() != "opens the login dialog") log_.push_back("opens the login dialog");
         } else {
           log_.push_back("opens " + modal->objectName().toStdString());
+          // What the user sees, opened from the program's own menu entry.
+          QDir().mkpath(LUMEN_TEST_OUTPUT_DIR);
+          QApplication::sendPostedEvents();
+          if (modal->layout() != nullptr) modal->layout()->activate();
+          modal->grab().save(QString(LUMEN_TEST_OUTPUT_DIR) + "/walk_" + modal->objectName() + ".png");
           if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
           else modal->close();
         }

@@ -8,11 +8,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "editor/app/band_stack.h"
 #include "editor/app/login_dialog.h"
 #include "editor/app/lumdesk_app.h"
 #include "editor/core/admin/connection_profiles.h"
@@ -75,6 +79,20 @@ inline void ScriptLogin(TLumdesk& app, const QString& login, const QString& pass
       if (dialog.isVisible()) dialog.reject();
     });
   };
+}
+
+// Shows `widget` as a user reaches it: its band expanded, its tabs chosen
+// (which fills a tree or list, as the user's click does).
+inline void ShowControl(QWidget& window, QWidget* widget) {
+  std::vector<QWidget*> chain;
+  for (QWidget* p = widget; p != nullptr && p != &window; p = p->parentWidget()) chain.push_back(p);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    if (auto* band = dynamic_cast<TXnBand*>(*it); band != nullptr && !band->Expanded()) band->Header()->click();
+    if (auto* stack = qobject_cast<QStackedWidget*>(*it); stack != nullptr && it + 1 != chain.rend()) {
+      if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget())) tabs->setCurrentWidget(*(it + 1));
+    }
+  }
+  QApplication::processEvents();
 }
 
 }  // namespace lumen::testing

@@ -1,0 +1,287 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "editor/app/admin_windows.h"
+#include "editor/app/lumdesk_app.h"
+#include "editor/app/main_window.h"
+#include "editor/app/pending_frame.h"
+#include "editor/app/start_window.h"
+#include "editor/app/tests/lumdesk_fixture.h"
+#include "editor/core/admin/site_preferences.h"
+#include "editor/core/base/editor_numbering.h"
+#include "editor/core/module/data_module.h"
+#include "editor/testing/dm_fixture.h"
+#include "editor/ui/action_binding.h"
+#include "testing/offscreen_app.h"
+
+namespace lumen {
+namespace {
+
+void Screenshot(QWidget& w, const QString& file) {
+  QDir().mkpath(LUMEN_TEST_OUTPUT_DIR);
+  w.grab().save(QString(LUMEN_TEST_OUTPUT_DIR) + "/" + file);
+}
+
+// Runs `with` on the first window of class T that opens modally while
+// `act` runs; false when none opened.
+template <class T>
+bool WithModal(const std::function<void()>& act, const std::function<void(T&)>& with) {
+  bool seen = false;
+  auto poll = std::make_shared<std::function<void()>>();
+  std::weak_ptr<std::function<void()>> weak = poll;
+  *poll = [&seen, with, weak] {
+    if (seen) return;
+    if (auto* modal = dynamic_cast<T*>(QApplication::activeModalWidget())) {
+      seen = true;
+      with(*modal);
+      return;
+    }
+    QTimer::singleShot(5, [weak] {
+      if (auto p = weak.lock()) (*p)();
+    });
+  };
+  QTimer::singleShot(0, [weak] {
+    if (auto p = weak.lock()) (*p)();
+  });
+  act();
+  return seen;
+}
+
+// A click of the left button on `item`, through the tree's viewport.
+void Click(QTreeWidget& tree, QTreeWidgetItem* item) {
+  tree.scrollToItem(item);
+  const QPoint at = tree.visualItemRect(item).center();
+  QMouseEvent press(QEvent::MouseButtonPress, at, tree.viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(tree.viewport(), &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, tree.viewport()->mapToGlobal(at), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(tree.viewport(), &release);
+  QApplication::processEvents();
+}
+
+QTreeWidgetItem* Find(QTreeWidget& tree, const QString& text) {
+  for (QTreeWidgetItemIterator it(&tree); *it != nullptr; ++it)
+    if ((*it)->text(0) == text) return *it;
+  return nullptr;
+}
+
+// A new user's first session: an editor database holding a site with one
+// language and a page "Home" in the folder "Sub" of the pages, and a menu
+// "Main"; the program as shipped, logged in through the dialog.
+class NewcomerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::OffscreenApp();
+    site_ = d_.AddSite("Demo");
+    const int root = d_.AddRoot(site_, "HTMLPAGES", "htmlpage");
+    const int sub = d_.AddRow("folder", root, "Sub", "htmlpage", 1, 1);
+    home_ = d_.AddRow("item", sub, "Home", "htmlpage", 2, 1);
+    d_.AddRow("item", site_, "Main", "menujsitems", 1, 1);
+  }
+  void SetLanguages(const TXnSiteLangs& langs) {
+    d_.AddPart(site_, "site", "<lang>" + PackSiteLangs(langs) + "</lang><fsizelim>0</fsizelim>");
+  }
+
+  // Starts the program, logs in through File > Database > Login and
+  // switches on the bands a newcomer uses.
+  void Start(TLumdesk& app) {
+    TFMain& w = app.FMain();
+    app.Prompt().OnShow = [this](QMessageBox& box) {
+      asked_.push_back(box.text().toStdString());
+      if (on_question_) on_question_(box);
+      else box.reject();
+    };
+    app.RunStart([](TFStart& s) { s.Timer.setInterval(10); });
+    w.resize(1100, 800);
+    testing::ScriptLogin(app, "webmaster", "webmaster");
+    w.Actions()->Action("AAuthorization")->trigger();
+    ASSERT_EQ(app.DM().XnAdml.UserId(), 1);
+    for (const char* toggle : {"AToggleHtmlPages", "AToggleJSMenu"}) w.Actions()->Action(toggle)->trigger();
+  }
+
+  // Opens "Home" as a user does: the pages band, the folders unfolded, a
+  // click on the page.
+  void OpenHome(TFMain& w) {
+    QTreeWidget* pages = w.TreeWidget("TVPages");
+    testing::ShowControl(w, pages);
+    for (const char* folder : {"HTMLPAGES", "Sub"}) {
+      QTreeWidgetItem* item = Find(*pages, folder);
+      ASSERT_NE(item, nullptr) << folder;
+      item->setExpanded(true);
+    }
+    QTreeWidgetItem* home = Find(*pages, "Home");
+    ASSERT_NE(home, nullptr);
+    Click(*pages, home);
+  }
+
+  testing::DmDatabase d_;
+  testing::LumdeskIni ini_{d_.db};
+  int site_ = 0;
+  int home_ = 0;
+  std::vector<std::string> asked_;
+  std::function<void(QMessageBox&)> on_question_;
+};
+
+TEST_F(NewcomerTest, OpensAPageWithoutALanguageQuestionAndApplyKeepsTheLanguages) {
+  SetLanguages({{"en English", "Western European", true}, {"de German (Standard)", "Western European", false}});
+  TLumdesk app;
+  TFMain& w = app.FMain();
+  Start(app);
+  EXPECT_EQ(app.DM().Languages.Count(), 2);  // read at login
+  OpenHome(w);
+  EXPECT_EQ(asked_, std::vector<std::string>{});
+  auto* frame = w.EditingPane()->findChild<TFrPending*>();
+  ASSERT_NE(frame, nullptr);
+  // The page's editor comes later: its stand-in names the page opened.
+  EXPECT_TRUE(frame->Text().startsWith("HTML page {" + QString::number(home_) + "}")) << frame->Text().toStdString();
+  Screenshot(w, "newcomer_page_opened.png");
+
+  // Edit > Preferences, Apply, Done: the languages stay, nothing is left
+  // marked unsaved.
+  const bool opened = WithModal<TFPreference>([&] { w.Actions()->Action("AMPref")->trigger(); },
+                                              [&](TFPreference& prefs) {
+                                                EXPECT_EQ(prefs.Langs()->count(), 2);
+                                                prefs.Domain()->setText("www.example.org");
+                                                EXPECT_TRUE(app.DM().XnModifWarn.ModifItems().GetItem(xnmiPreference).Modif);
+                                                Screenshot(prefs, "newcomer_preferences.png");
+                                                prefs.ApplyButton()->click();
+                                                EXPECT_FALSE(app.DM().XnModifWarn.ModifItems().GetItem(xnmiPreference).Modif);
+                                                prefs.ADone();
+                                              });
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(app.DM().Languages.Count(), 2);
+  EXPECT_EQ(asked_, std::vector<std::string>{});
+  EXPECT_EQ(d_.Count("blb", "label = 'site' AND blb LIKE '%www.example.org%'"), 1);
+
+  // Opening the page again asks nothing either.
+  OpenHome(w);
+  EXPECT_EQ(asked_, std::vector<std::string>{});
+  w.close();
+}
+
+TEST_F(NewcomerTest, WithoutALanguageYesToTheQuestionOpensThePreferences) {
+  SetLanguages({});
+  TLumdesk app;
+  TFMain& w = app.FMain();
+  Start(app);
+  on_question_ = [](QMessageBox& box) {
+    Screenshot(box, "newcomer_language_question.png");
+    box.button(QMessageBox::Yes)->click();
+  };
+  std::string opened;
+  WithModal<QDialog>([&] { OpenHome(w); }, [&](QDialog& d) {
+    opened = d.objectName().toStdString();
+    d.reject();
+  });
+  EXPECT_EQ(asked_, std::vector<std::string>{"Necessary to Define the language of the site first!\nOpen Preferences?"});
+  EXPECT_EQ(opened, "TFPreference");
+  EXPECT_EQ(w.EditingPane()->findChild<TFrPending*>(), nullptr);  // the page stays closed
+  w.close();
+}
+
+TEST_F(NewcomerTest, AMenuTreeGrowsFromItsPopupRenamesWithF2AndAsksBeforeDeletingSubItems) {
+  SetLanguages({{"en English", "Western European", true}});
+  TLumdesk app;
+  TFMain& w = app.FMain();
+  Start(app);
+  QTreeWidget* tree = w.TreeWidget("XnWebJSMenuTreeView");
+  testing::ShowControl(w, tree);
+  auto* lists = w.findChild<QComboBox*>("CBListMenu");
+  ASSERT_GT(lists->count(), 0);
+  emit lists->activated(0);
+
+  // Right click on empty space, then on the new item: "Add" twice.
+  auto popup_add = [&](const QPoint& at, bool screenshot) {
+    QTimer::singleShot(0, [&, screenshot] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      ASSERT_NE(menu, nullptr);
+      if (screenshot) {
+        Screenshot(w, "lumdesk_menu_tree.png");
+        Screenshot(*menu, "lumdesk_menu_tree_popup.png");
+      }
+      for (QAction* a : menu->actions()) {
+        if (a->objectName() == "AAddMenuItem") {
+          menu->close();
+          a->trigger();
+          return;
+        }
+      }
+      ADD_FAILURE() << "no Add entry";
+      menu->close();
+    });
+    w.ShowPopup("XnWebJSMenuTreeView", at);
+  };
+  popup_add({tree->viewport()->width() - 3, tree->viewport()->height() - 3}, false);
+  ASSERT_EQ(tree->topLevelItemCount(), 1);
+  QTreeWidgetItem* top = tree->topLevelItem(0);
+  popup_add(tree->visualItemRect(top).center(), true);
+  top = tree->topLevelItem(0);
+  ASSERT_EQ(top->childCount(), 1);
+  EXPECT_TRUE(app.DM().XnModifWarn.ModifItems().GetItem(xnmiMenuItem).Modif);
+
+  // F2 on the item, a new caption, Return.
+  tree->setFocus();
+  tree->setCurrentItem(top);
+  QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+  QApplication::sendEvent(tree, &f2);
+  QApplication::processEvents();
+  auto* editor = tree->viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->setText("Products");
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(editor, &enter);
+  QApplication::processEvents();
+  top = tree->topLevelItem(0);
+  EXPECT_EQ(top->text(0), "Products");
+  const TXnWebJSMenuCollection& items = app.DM().XnWebJSMenuItems.MenuItems();
+  ASSERT_EQ(items.Count(), 2);
+  EXPECT_EQ(items.GetItem(0).Caption, "Products");  // the menu's own item, not only the tree's text
+  Screenshot(w, "lumdesk_renamed_menu_item.png");
+
+  // Deleting an item with sub-items asks; No keeps both.
+  on_question_ = [](QMessageBox& box) {
+    Screenshot(box, "lumdesk_delete_question.png");
+    box.button(QMessageBox::No)->click();
+  };
+  const QPoint at = tree->visualItemRect(top).center();
+  QTimer::singleShot(0, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    for (QAction* a : menu->actions()) {
+      if (a->objectName() == "ADeleteMenuItem") {
+        menu->close();
+        a->trigger();
+        return;
+      }
+    }
+    menu->close();
+  });
+  tree->setCurrentItem(top);
+  w.ShowPopup("XnWebJSMenuTreeView", at);
+  EXPECT_EQ(asked_, std::vector<std::string>{"With This Menu Item\nYou Delete All Subitems\nContinue?"});
+  EXPECT_EQ(tree->topLevelItemCount(), 1);
+  EXPECT_EQ(tree->topLevelItem(0)->childCount(), 1);
+  on_question_ = nullptr;
+  asked_.clear();
+  app.DM().XnModifWarn.SetModif(xnmiMenuItem, false);
+  w.close();
+}
+
+}  // namespace
+}  // namespace lumen
