@@ -7,12 +7,15 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
+#include <QDragEnterEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -280,6 +283,66 @@ TEST_F(NewcomerTest, AMenuTreeGrowsFromItsPopupRenamesWithF2AndAsksBeforeDeletin
   on_question_ = nullptr;
   asked_.clear();
   app.DM().XnModifWarn.SetModif(xnmiMenuItem, false);
+  w.close();
+}
+
+// The drag the trees start carries the tree's name and the node's id.
+QMimeData* NodeDrag(const char* tree, int id) {
+  auto* mime = new QMimeData;
+  mime->setData("application/x-lumdesk-node", QByteArray(tree) + "\n" + QByteArray::number(id));
+  return mime;
+}
+
+TEST_F(NewcomerTest, APageDraggedWithAltMovesOntoAFolderAndTheEditingPaneRefusesIt) {
+  SetLanguages({{"en English", "Western European", true}});
+  const int root = std::stoi(d_.db.Scalar("SELECT id FROM rtree WHERE name = 'HTMLPAGES'"));
+  const int other = d_.AddRow("folder", root, "Other", "htmlpage", 1, 2);
+  TLumdesk app;
+  TFMain& w = app.FMain();
+  Start(app);
+  OpenHome(w);
+  QTreeWidget* pages = w.TreeWidget("TVPages");
+  QTreeWidgetItem* home = Find(*pages, "Home");
+  const QPoint from = pages->visualItemRect(home).center();
+  QMouseEvent press(QEvent::MouseButtonPress, from, pages->viewport()->mapToGlobal(from), Qt::LeftButton,
+                    Qt::LeftButton, Qt::AltModifier);
+  QApplication::sendEvent(pages->viewport(), &press);
+
+  // Over the editing pane: the stand-in frame takes nothing.
+  std::unique_ptr<QMimeData> mime(NodeDrag("TVPages", home_));
+  QDragEnterEvent over_pane({10, 10}, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::AltModifier);
+  QApplication::sendEvent(w.EditingPane(), &over_pane);
+  EXPECT_FALSE(over_pane.isAccepted());
+
+  // Onto the folder "Other" of the same tree.
+  const QPoint to = pages->visualItemRect(Find(*pages, "Other")).center();
+  QDragEnterEvent enter(to, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::AltModifier);
+  QApplication::sendEvent(pages->viewport(), &enter);
+  QDragMoveEvent move(to, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::AltModifier);
+  QApplication::sendEvent(pages->viewport(), &move);
+  EXPECT_TRUE(move.isAccepted());
+  QDropEvent drop(QPointF(to), Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::AltModifier);
+  QApplication::sendEvent(pages->viewport(), &drop);
+  EXPECT_TRUE(drop.isAccepted());
+  EXPECT_EQ(d_.Row(home_)[1], std::to_string(other));
+  QTreeWidgetItem* moved = Find(*pages, "Home");
+  ASSERT_NE(moved, nullptr);
+  EXPECT_EQ(moved->parent()->text(0), "Other");
+  w.close();
+}
+
+TEST_F(NewcomerTest, TheMainWindowShrinksBackAfterABandOpened) {
+  SetLanguages({{"en English", "Western European", true}});
+  TLumdesk app;
+  TFMain& w = app.FMain();
+  Start(app);
+  OpenHome(w);  // the pages band is open
+  w.resize(1100, 900);
+  QApplication::processEvents();
+  w.resize(900, 420);
+  QApplication::processEvents();
+  EXPECT_EQ(w.size(), QSize(900, 420));
+  EXPECT_LE(w.minimumSizeHint().height(), 420);
   w.close();
 }
 
