@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QDragEnterEvent>
 #include <QMessageBox>
@@ -15,6 +16,9 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <functional>
+#ifdef LUMEN_HAVE_QTEST
+#include <QTest>
+#endif
 #include <memory>
 #include <string>
 #include <vector>
@@ -345,6 +349,35 @@ TEST_F(NewcomerTest, TheMainWindowShrinksBackAfterABandOpened) {
   EXPECT_LE(w.minimumSizeHint().height(), 420);
   w.close();
 }
+
+#ifdef LUMEN_HAVE_QTEST
+TEST_F(NewcomerTest, TheKeyboardReachesTheMenuBarAndOpensANode) {
+  SetLanguages({{"en English", "Western European", true}});
+  TLumdesk app;
+  TFMain& w = app.FMain();
+  Start(app);
+  w.activateWindow();
+  QApplication::setActiveWindow(&w);
+  QTest::keyClick(&w, Qt::Key_F10);
+  ASSERT_NE(w.menuBar()->activeAction(), nullptr);
+  EXPECT_EQ(w.menuBar()->activeAction()->text(), "File");
+  QTest::keyClick(w.menuBar(), Qt::Key_Escape);
+
+  // Return on a page chosen with the keyboard opens it as a click does.
+  QTreeWidget* pages = w.TreeWidget("TVPages");
+  testing::ShowControl(w, pages);
+  for (const char* folder : {"HTMLPAGES", "Sub"}) Find(*pages, folder)->setExpanded(true);
+  pages->setFocus();
+  pages->setCurrentItem(Find(*pages, "Home"));
+  EXPECT_EQ(w.EditingPane()->findChild<TFrPending*>(), nullptr);
+  QTest::keyClick(pages, Qt::Key_Return);
+  auto* frame = w.EditingPane()->findChild<TFrPending*>();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(frame->Text().startsWith("HTML page {" + QString::number(home_) + "}"));
+  EXPECT_EQ(asked_, std::vector<std::string>{});
+  w.close();
+}
+#endif
 
 }  // namespace
 }  // namespace lumen
