@@ -587,6 +587,14 @@ bool TFMain::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
+TXnTreeWidgetAdapter* TFMain::DragSource(const QMimeData* mime) {
+  std::string tree;
+  int id = 0;
+  if (!NodeDrag(mime, tree, id)) return nullptr;
+  auto it = trees_.find(tree);
+  return it == trees_.end() ? nullptr : it->second.adapter.get();
+}
+
 bool TFMain::TreeEvent(TreeSlot& slot, QEvent* event) {
   TXnTreeWidgetAdapter& adapter = *slot.adapter;
   try {
@@ -623,14 +631,11 @@ bool TFMain::TreeEvent(TreeSlot& slot, QEvent* event) {
       case QEvent::DragEnter:
       case QEvent::DragMove: {
         auto* move = static_cast<QDragMoveEvent*>(event);
-        std::string source_name;
-        int id = 0;
-        auto source = trees_.end();
-        if (NodeDrag(move->mimeData(), source_name, id)) source = trees_.find(source_name);
-        if (source == trees_.end()) return false;
+        TXnTreeWidgetAdapter* source = DragSource(move->mimeData());
+        if (source == nullptr) return false;
         const QPoint p = move->position().toPoint();
         // Drops go onto a folder of the tree the node came from.
-        const bool accept = dm_->Objects.DragOver(adapter, *source->second.adapter, p.x(), p.y());
+        const bool accept = dm_->Objects.DragOver(adapter, *source, p.x(), p.y());
         if (event->type() == QEvent::DragEnter || accept) {
           move->setDropAction(Qt::MoveAction);
           move->accept();
@@ -640,13 +645,10 @@ bool TFMain::TreeEvent(TreeSlot& slot, QEvent* event) {
       }
       case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
-        std::string source_name;
-        int id = 0;
-        auto source = trees_.end();
-        if (NodeDrag(drop->mimeData(), source_name, id)) source = trees_.find(source_name);
-        if (source == trees_.end()) return false;
+        TXnTreeWidgetAdapter* source = DragSource(drop->mimeData());
+        if (source == nullptr) return false;
         const QPoint p = drop->position().toPoint();
-        if (dm_->Objects.DragDrop(adapter, *source->second.adapter, p.x(), p.y())) {
+        if (dm_->Objects.DragDrop(adapter, *source, p.x(), p.y())) {
           drop->setDropAction(Qt::MoveAction);
           drop->accept();
         } else {

@@ -19,6 +19,8 @@ class QSplitter;
 class QTabWidget;
 class QTreeWidget;
 
+class QMimeData;
+
 namespace lumen {
 
 class TDM;
@@ -127,6 +129,8 @@ class TFMain : public QMainWindow, public TXnMainWindow {
   void WireMenuTrees(TDM& dm);
   void RunPopup(const TXnPopupMenu& menu, QWidget* viewport, const QPoint& at);
   bool TreeEvent(TreeSlot& slot, QEvent* event);
+  // The object tree a dragged node comes from, or null for other data.
+  TXnTreeWidgetAdapter* DragSource(const QMimeData* mime);
   bool PaneEvent(QEvent* event);
   void RunCommands(const std::vector<std::string>& commands);
   void BandToggled(TXnBand& band, bool expanded);

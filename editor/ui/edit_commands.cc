@@ -1,5 +1,7 @@
 #include "editor/ui/edit_commands.h"
 
+#include <type_traits>
+
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QClipboard>
@@ -79,17 +81,6 @@ bool Can(const Target& t, Op op) {
 
 void Run(const Target& t, Op op) {
   if (!Can(t, op)) return;
-  if (QLineEdit* e = t.line) {
-    switch (op) {
-      case Op::kCut: e->cut(); break;
-      case Op::kCopy: e->copy(); break;
-      case Op::kPaste: e->paste(); break;
-      case Op::kSelectAll: e->selectAll(); break;
-      case Op::kUndo: e->undo(); break;
-      case Op::kDelete: e->del(); break;
-    }
-    return;
-  }
   auto act = [op](auto* e) {
     switch (op) {
       case Op::kCut: e->cut(); break;
@@ -97,9 +88,13 @@ void Run(const Target& t, Op op) {
       case Op::kPaste: e->paste(); break;
       case Op::kSelectAll: e->selectAll(); break;
       case Op::kUndo: e->undo(); break;
-      case Op::kDelete: e->textCursor().removeSelectedText(); break;
+      case Op::kDelete:
+        if constexpr (std::is_same_v<decltype(e), QLineEdit*>) e->del();
+        else e->textCursor().removeSelectedText();
+        break;
     }
   };
+  if (t.line != nullptr) act(t.line);
   if (t.text != nullptr) act(t.text);
   if (t.plain != nullptr) act(t.plain);
 }

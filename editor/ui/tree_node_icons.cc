@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <initializer_list>
 
 namespace lumen {
 namespace {
@@ -15,6 +16,15 @@ QPixmap Canvas() {
   return pixmap;
 }
 
+// A closed outline through `points`.
+QPainterPath Outline(std::initializer_list<QPointF> points) {
+  QPainterPath path;
+  path.moveTo(*points.begin());
+  for (auto it = points.begin() + 1; it != points.end(); ++it) path.lineTo(*it);
+  path.closeSubpath();
+  return path;
+}
+
 // A folder: a tab on the back, the front flap lowered when open.
 QIcon Folder(bool open) {
   QPixmap pixmap = Canvas();
@@ -23,29 +33,11 @@ QIcon Folder(bool open) {
   const QColor edge(0x9a, 0x72, 0x1c);
   p.setPen(QPen(edge, 1));
   p.setBrush(QColor(0xe8, 0xb9, 0x4a));
-  QPainterPath back;
-  back.moveTo(1.5, 3.5);
-  back.lineTo(6.5, 3.5);
-  back.lineTo(8.0, 5.0);
-  back.lineTo(14.5, 5.0);
-  back.lineTo(14.5, 13.5);
-  back.lineTo(1.5, 13.5);
-  back.closeSubpath();
+  const QPainterPath back = Outline({{1.5, 3.5}, {6.5, 3.5}, {8.0, 5.0}, {14.5, 5.0}, {14.5, 13.5}, {1.5, 13.5}});
   p.drawPath(back);
   p.setBrush(QColor(0xf7, 0xd6, 0x7a));
-  QPainterPath front;
-  if (open) {
-    front.moveTo(3.5, 7.5);
-    front.lineTo(15.5, 7.5);
-    front.lineTo(13.5, 13.5);
-    front.lineTo(1.5, 13.5);
-  } else {
-    front.moveTo(1.5, 6.5);
-    front.lineTo(14.5, 6.5);
-    front.lineTo(14.5, 13.5);
-    front.lineTo(1.5, 13.5);
-  }
-  front.closeSubpath();
+  const QPainterPath front = open ? Outline({{3.5, 7.5}, {15.5, 7.5}, {13.5, 13.5}, {1.5, 13.5}})
+                                  : Outline({{1.5, 6.5}, {14.5, 6.5}, {14.5, 13.5}, {1.5, 13.5}});
   p.drawPath(front);
   return QIcon(pixmap);
 }
@@ -57,13 +49,7 @@ QIcon Sheet() {
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(QPen(QColor(0x5a, 0x6e, 0x8c), 1));
   p.setBrush(Qt::white);
-  QPainterPath sheet;
-  sheet.moveTo(3.5, 1.5);
-  sheet.lineTo(9.5, 1.5);
-  sheet.lineTo(12.5, 4.5);
-  sheet.lineTo(12.5, 14.5);
-  sheet.lineTo(3.5, 14.5);
-  sheet.closeSubpath();
+  const QPainterPath sheet = Outline({{3.5, 1.5}, {9.5, 1.5}, {12.5, 4.5}, {12.5, 14.5}, {3.5, 14.5}});
   p.drawPath(sheet);
   p.drawLine(QPointF(9.5, 1.5), QPointF(9.5, 4.5));
   p.drawLine(QPointF(9.5, 4.5), QPointF(12.5, 4.5));

@@ -65,16 +65,7 @@ class CommandWalker {
   // Every command reachable from the menus, the band buttons and the popups.
   std::set<std::string> Reachable() {
     std::set<std::string> out;
-    std::function<void(QMenu&)> menu = [&](QMenu& m) {
-      for (QAction* a : m.actions()) {
-        if (a->menu() != nullptr) menu(*a->menu());
-        else if (!a->isSeparator() && !a->objectName().isEmpty()) out.insert(a->objectName().toStdString());
-      }
-    };
-    for (QMenuBar* bar : {w_.MainMenu(), w_.MainMenuText()}) {
-      for (QAction* top : bar->actions())
-        if (top->menu() != nullptr) menu(*top->menu());
-    }
+    for (QAction* a : MainMenuEntries()) out.insert(a->objectName().toStdString());
     for (QToolButton* b : w_.findChildren<QToolButton*>())
       if (b->defaultAction() != nullptr) out.insert(b->defaultAction()->objectName().toStdString());
     for (const std::string& control : PopupControls()) {
@@ -85,6 +76,17 @@ class CommandWalker {
         }
       };
       entries(app_.DM().Trees.MenuOfTree(control)->Items);
+    }
+    return out;
+  }
+
+  // The command entries of both main menus, in their order.
+  std::vector<QAction*> MainMenuEntries() {
+    std::vector<QAction*> out;
+    for (QMenuBar* bar : {w_.MainMenu(), w_.MainMenuText()}) {
+      for (QAction* top : bar->actions()) {
+        if (top->menu() != nullptr) testing::ForEachEntry(*top->menu(), [&](QAction& a) { out.push_back(&a); });
+      }
     }
     return out;
   }
@@ -111,17 +113,7 @@ class CommandWalker {
     });
     // The main menus' entries (Quit runs last); the band toggles first,
     // since every band is hidden after a first login.
-    std::vector<QAction*> entries;
-    std::function<void(QMenu&)> collect = [&](QMenu& m) {
-      for (QAction* a : m.actions()) {
-        if (a->menu() != nullptr) collect(*a->menu());
-        else if (!a->isSeparator() && !a->objectName().isEmpty()) entries.push_back(a);
-      }
-    };
-    for (QMenuBar* bar : {w_.MainMenu(), w_.MainMenuText()}) {
-      for (QAction* top : bar->actions())
-        if (top->menu() != nullptr) collect(*top->menu());
-    }
+    const std::vector<QAction*> entries = MainMenuEntries();
     for (QAction* a : entries) {
       const std::string name = a->objectName().toStdString();
       if (!name.starts_with("AToggle") || out.contains(name)) continue;
@@ -235,41 +227,16 @@ class CommandWalker {
   // `all`) every one.
   std::vector<std::string> PopupEntries(const std::string& control, const QPoint& at, bool all = false) {
     std::vector<std::string> out;
-    QTimer::singleShot(0, [&] {
-      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-      if (menu == nullptr) return;
-      std::function<void(QMenu&)> collect = [&](QMenu& m) {
-        for (QAction* a : m.actions()) {
-          if (a->menu() != nullptr) collect(*a->menu());
-          else if (!a->isSeparator() && (all || a->isEnabled())) out.push_back(a->objectName().toStdString());
-        }
-      };
-      collect(*menu);
-      menu->close();
+    testing::WithPopup(w_, control, at, [&](QMenu& menu) {
+      testing::ForEachEntry(menu, [&](QAction& a) {
+        if (all || a.isEnabled()) out.push_back(a.objectName().toStdString());
+      });
     });
-    w_.ShowPopup(control, at);
     return out;
   }
 
-  // Opens the popup at `at` and clicks `command` in it.
   bool Popup(const std::string& control, const QPoint& at, const std::string& command) {
-    QAction* chosen = nullptr;
-    QTimer::singleShot(0, [&] {
-      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-      if (menu == nullptr) return;
-      std::function<void(QMenu&)> find = [&](QMenu& m) {
-        for (QAction* a : m.actions()) {
-          if (a->menu() != nullptr) find(*a->menu());
-          else if (a->objectName().toStdString() == command && a->isEnabled()) chosen = a;
-        }
-      };
-      find(*menu);
-      menu->close();
-    });
-    w_.ShowPopup(control, at);
-    if (chosen == nullptr) return false;
-    chosen->trigger();
-    return true;
+    return testing::ClickInPopup(w_, control, at, command);
   }
 
   std::string Disabled(const std::string& command) {

@@ -7,18 +7,21 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "editor/app/band_stack.h"
 #include "editor/app/login_dialog.h"
 #include "editor/app/lumdesk_app.h"
+#include "editor/app/main_window.h"
 #include "editor/core/admin/connection_profiles.h"
 #include "foundation/ini_file.h"
 #include "foundation/scrambler.h"
@@ -93,6 +96,43 @@ inline void ShowControl(QWidget& window, QWidget* widget) {
     }
   }
   QApplication::processEvents();
+}
+
+// Runs `each` on every command entry of `menu` and its submenus.
+inline void ForEachEntry(QMenu& menu, const std::function<void(QAction&)>& each) {
+  for (QAction* a : menu.actions()) {
+    if (a->menu() != nullptr) ForEachEntry(*a->menu(), each);
+    else if (!a->isSeparator() && !a->objectName().isEmpty()) each(*a);
+  }
+}
+
+// Opens the popup menu of `control` at `at` (a point of its viewport), as a
+// right click does, runs `shown` on it and closes it.
+inline void WithPopup(TFMain& window, const std::string& control, const QPoint& at,
+                      const std::function<void(QMenu&)>& shown) {
+  QTimer::singleShot(0, [shown] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) return;
+    shown(*menu);
+    menu->close();
+  });
+  window.ShowPopup(control, at);
+}
+
+// Opens that popup and clicks `command` in it; false when the entry is
+// missing or disabled.
+inline bool ClickInPopup(TFMain& window, const std::string& control, const QPoint& at, const std::string& command,
+                         const std::function<void(QMenu&)>& shown = nullptr) {
+  QAction* chosen = nullptr;
+  WithPopup(window, control, at, [&](QMenu& menu) {
+    if (shown) shown(menu);
+    ForEachEntry(menu, [&](QAction& a) {
+      if (a.objectName().toStdString() == command && a.isEnabled()) chosen = &a;
+    });
+  });
+  if (chosen == nullptr) return false;
+  chosen->trigger();
+  return true;
 }
 
 }  // namespace lumen::testing

@@ -215,24 +215,11 @@ TEST_F(NewcomerTest, AMenuTreeGrowsFromItsPopupRenamesWithF2AndAsksBeforeDeletin
 
   // Right click on empty space, then on the new item: "Add" twice.
   auto popup_add = [&](const QPoint& at, bool screenshot) {
-    QTimer::singleShot(0, [&, screenshot] {
-      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-      ASSERT_NE(menu, nullptr);
-      if (screenshot) {
-        Screenshot(w, "lumdesk_menu_tree.png");
-        Screenshot(*menu, "lumdesk_menu_tree_popup.png");
-      }
-      for (QAction* a : menu->actions()) {
-        if (a->objectName() == "AAddMenuItem") {
-          menu->close();
-          a->trigger();
-          return;
-        }
-      }
-      ADD_FAILURE() << "no Add entry";
-      menu->close();
-    });
-    w.ShowPopup("XnWebJSMenuTreeView", at);
+    EXPECT_TRUE(testing::ClickInPopup(w, "XnWebJSMenuTreeView", at, "AAddMenuItem", [&](QMenu& menu) {
+      if (!screenshot) return;
+      Screenshot(w, "lumdesk_menu_tree.png");
+      Screenshot(menu, "lumdesk_menu_tree_popup.png");
+    }));
   };
   popup_add({tree->viewport()->width() - 3, tree->viewport()->height() - 3}, false);
   ASSERT_EQ(tree->topLevelItemCount(), 1);
@@ -266,21 +253,8 @@ TEST_F(NewcomerTest, AMenuTreeGrowsFromItsPopupRenamesWithF2AndAsksBeforeDeletin
     Screenshot(box, "lumdesk_delete_question.png");
     box.button(QMessageBox::No)->click();
   };
-  const QPoint at = tree->visualItemRect(top).center();
-  QTimer::singleShot(0, [&] {
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    ASSERT_NE(menu, nullptr);
-    for (QAction* a : menu->actions()) {
-      if (a->objectName() == "ADeleteMenuItem") {
-        menu->close();
-        a->trigger();
-        return;
-      }
-    }
-    menu->close();
-  });
   tree->setCurrentItem(top);
-  w.ShowPopup("XnWebJSMenuTreeView", at);
+  EXPECT_TRUE(testing::ClickInPopup(w, "XnWebJSMenuTreeView", tree->visualItemRect(top).center(), "ADeleteMenuItem"));
   EXPECT_EQ(asked_, std::vector<std::string>{"With This Menu Item\nYou Delete All Subitems\nContinue?"});
   EXPECT_EQ(tree->topLevelItemCount(), 1);
   EXPECT_EQ(tree->topLevelItem(0)->childCount(), 1);
