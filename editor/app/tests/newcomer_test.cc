@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "editor/app/admin_windows.h"
+#include "editor/app/connection_window.h"
 #include "editor/app/lumdesk_app.h"
 #include "editor/app/main_window.h"
 #include "editor/app/pending_frame.h"
@@ -261,6 +262,40 @@ TEST_F(NewcomerTest, AMenuTreeGrowsFromItsPopupRenamesWithF2AndAsksBeforeDeletin
   on_question_ = nullptr;
   asked_.clear();
   app.DM().XnModifWarn.SetModif(xnmiMenuItem, false);
+  w.close();
+}
+
+TEST_F(NewcomerTest, YesToTheConnectionAndPreferenceQuestionsSavesWhatTheyName) {
+  SetLanguages({{"en English", "Western European", true}});
+  TLumdesk app;
+  TFMain& w = app.FMain();
+  Start(app);
+  on_question_ = [](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); };
+
+  // Preferences: a change, Done, Yes: the change is applied.
+  ASSERT_TRUE(WithModal<TFPreference>([&] { w.Actions()->Action("AMPref")->trigger(); },
+                                      [](TFPreference& prefs) {
+                                        prefs.ServerPath()->setText("/srv/demo");
+                                        prefs.ADone();
+                                      }));
+  EXPECT_EQ(asked_, std::vector<std::string>{"Apply current preferences?"});
+  EXPECT_EQ(d_.Count("blb", "label = 'site' AND blb LIKE '%/srv/demo%'"), 1);
+  EXPECT_EQ(app.DM().Languages.Count(), 1);
+
+  // Connections: a changed port, Done, Yes: the profile is saved.
+  asked_.clear();
+  ASSERT_TRUE(WithModal<TFSetConnection>([&] { w.Actions()->Action("AConnections")->trigger(); },
+                                         [](TFSetConnection& window) {
+                                           auto* port = qobject_cast<QLineEdit*>(window.Panel()->Element(4));
+                                           ASSERT_NE(port, nullptr);
+                                           port->setText("3399");
+                                           window.AButDone();
+                                         }));
+  EXPECT_EQ(asked_, std::vector<std::string>{"Save current information on connection?"});
+  TXnSCoder coder;
+  coder.SetCoder(xnctCosCode);
+  const IniDocument doc = IniFile(ini_.Path().string()).Load();
+  EXPECT_EQ(LoadProfile(doc, "Local", coder).Values.at(4), "3399");
   w.close();
 }
 
