@@ -299,6 +299,43 @@ TEST_F(NewcomerTest, YesToTheConnectionAndPreferenceQuestionsSavesWhatTheyName) 
   w.close();
 }
 
+TEST_F(NewcomerTest, TheEditCommandsActOnTheFocusedEditField) {
+  SetLanguages({{"en English", "Western European", true}});
+  TLumdesk app;
+  TFMain& w = app.FMain();
+  Start(app);
+  QApplication::setActiveWindow(&w);
+  // No frame has edit fields yet: one placed in the editing pane stands
+  // for them.
+  auto* field = new QLineEdit("Welcome", w.EditingPane());
+  field->show();
+  QAction* select_all = w.Actions()->Action("EditSelectAll1");
+  QAction* cut = w.Actions()->Action("EditCut1");
+  w.TreeWidget("TVPages")->setFocus();  // a tree: nothing to edit
+  QApplication::processEvents();
+  EXPECT_FALSE(select_all->isEnabled());
+  field->setFocus();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), field);
+  EXPECT_TRUE(select_all->isEnabled());
+  EXPECT_FALSE(cut->isEnabled());  // nothing selected
+  select_all->trigger();
+  EXPECT_EQ(field->selectedText(), "Welcome");
+  // The Edit menu re-reads the state as it opens.
+  QMenu* edit = nullptr;
+  for (QAction* top : w.MainMenu()->actions())
+    if (top->text() == "Edit") edit = top->menu();
+  ASSERT_NE(edit, nullptr);
+  emit edit->aboutToShow();
+  EXPECT_TRUE(cut->isEnabled());
+  cut->trigger();
+  EXPECT_EQ(field->text(), "");
+  emit edit->aboutToShow();
+  w.Actions()->Action("EditUndo1")->trigger();
+  EXPECT_EQ(field->text(), "Welcome");
+  w.close();
+}
+
 // The drag the trees start carries the tree's name and the node's id.
 QMimeData* NodeDrag(const char* tree, int id) {
   auto* mime = new QMimeData;
