@@ -138,7 +138,17 @@ class CommandWalker {
       QWidget* widget = Show(control);
       QWidget* viewport = qobject_cast<QAbstractScrollArea*>(widget)->viewport();
       const QPoint empty(viewport->width() - 3, viewport->height() - 3);
-      for (const std::string& command : PopupEntries(control, empty)) Run(out, command, [&] {
+      // A menu tree first gets an item with a sub-item, as a user adds them
+      // from its popup (on empty space, then on the item), shown folded.
+      const std::vector<std::string> commands = PopupEntries(control, empty);
+      const bool menu_tree = control == "XnWebJSMenuTreeView" || control == "XnSiteStrucTreeView" ||
+                             control == "XnWebMenuTreeView";
+      if (auto* tree = qobject_cast<QTreeWidget*>(widget); menu_tree && !commands.empty()) {
+        Popup(control, empty, commands[0]);
+        if (tree->topLevelItemCount() > 0) Popup(control, tree->visualItemRect(tree->topLevelItem(0)).center(), commands[0]);
+        tree->collapseAll();
+      }
+      for (const std::string& command : commands) Run(out, command, [&] {
         return Popup(control, empty, command);
       });
       if (auto* tree = qobject_cast<QTreeWidget*>(widget)) {
@@ -384,16 +394,14 @@ class CommandWalkTest : public ::testing::Test {
 // later piece of work says so in its reason.
 const Effects& Expected() {
   static const Effects kExpected = {
-      {"AAddMenuItem", "XnWebJSMenuTreeView items 0->1"},
-      {"AAddMenuItemH", "XnWebMenuTreeView items 0->1"},
-      {"AAddSiteStructItem", "XnSiteStrucTreeView items 0->1"},
+      {"AAddMenuItem", "XnWebJSMenuTreeView items 2->3"},
+      {"AAddMenuItemH", "XnWebMenuTreeView items 2->3"},
+      {"AAddSiteStructItem", "XnSiteStrucTreeView items 2->3"},
       {"AAddTextTemplate", "adds 1 folder; adds 1 item"},
       // A first login shows no band: the Tools toggles bring them back.
       {"AAuthorization", "opens the login dialog; hides band Design Objects; hides band Galleries; hides band Html Links; hides band Html Pages; hides band Menu; hides band Meta; hides band Miscellaneous; hides band Search Machine; hides band Statistics; hides band Structures; logs in as 1"},
-      // Nothing to fold or unfold: the walk leaves the menu trees without
-      // sub-items (their unsaved edits are dropped when the list reloads).
-      {"ACollaps", "nothing"},
-      {"ACollapsH", "nothing"},
+      {"ACollaps", "collapses XnWebJSMenuTreeView"},
+      {"ACollapsH", "collapses XnWebMenuTreeView"},
       {"AConnections", "opens TFSetConnection"},
       {"AContextsList", "opens TFListContexts"},
       {"ACssStyleChoice", "disabled: The CSS style chooser is not built yet."},
@@ -404,20 +412,20 @@ const Effects& Expected() {
       {"ADeleteGallery", "removes 1 item"},
       {"ADeleteHtmlPage", "removes 1 item"},
       {"ADeleteLinks", "removes 1 item"},
-      {"ADeleteMenuItem", "XnWebJSMenuTreeView items 1->0"},
-      {"ADeleteMenuItemH", "XnWebMenuTreeView items 1->0"},
+      {"ADeleteMenuItem", "XnWebJSMenuTreeView items 3->2"},
+      {"ADeleteMenuItemH", "XnWebMenuTreeView items 3->2"},
       {"ADeleteMeta", "removes 1 item"},
       {"ADeleteMisc", "removes 1 item"},
       {"ADeleteObjImage", "removes 1 item"},
       {"ADeleteObjText", "removes 1 item"},
       {"ADeleteSearch", "removes 1 item"},
       {"ADeleteStat", "removes 1 item"},
-      {"ADeleteStructItem", "XnSiteStrucTreeView items 1->0"},
+      {"ADeleteStructItem", "XnSiteStrucTreeView items 3->2"},
       {"ADeleteTextTemplate", "removes 1 item"},
       {"ADeleteVotes", "removes 1 item"},
       {"ADeleteWebObject", "removes 1 item"},
-      {"AExpand", "nothing"},
-      {"AExpandH", "nothing"},
+      {"AExpand", "expands XnWebJSMenuTreeView"},
+      {"AExpandH", "expands XnWebMenuTreeView"},
       {"AFormActionListManage", "opens TFListHtmlFormAction"},
       {"AGalleryTmplListManage", "opens TFListGalleryTmpl"},
       {"AGetMenuTeplateList", "opens TFListTemplMenu"},
@@ -481,8 +489,8 @@ const Effects& Expected() {
       {"ASBListSiteStrucEdit", "opens TFListSiteStruc"},
       {"ASiteRegisteredUserGroups", "opens TFListOfGroups"},
       {"ASiteRegisteredUsers", "opens TFSiteRegisteredUsers"},
-      {"ASiteStructCollaps", "nothing"},
-      {"ASiteStructExpand", "nothing"},
+      {"ASiteStructCollaps", "collapses XnSiteStrucTreeView"},
+      {"ASiteStructExpand", "expands XnSiteStrucTreeView"},
       {"ASynchronizing", "disabled: The synchronizing window is not built yet."},
       {"AToggleDesignObject", "shows band Design Objects"},
       {"AToggleGallery", "shows band Galleries"},
@@ -534,14 +542,8 @@ TEST_F(CommandWalkTest, EveryReachableCommandDoesItsJobOrSaysWhyNot) {
   const Effects effects = WalkTheProgram();
   EXPECT_EQ(reachable_.size(), Expected().size());
   EXPECT_EQ(Differences(effects, reachable_), std::vector<std::string>{});
-  // No command is enabled and does nothing, but the ones that fold and
-  // unfold the empty menu trees.
-  for (const auto& [command, effect] : effects) {
-    if (effect == "nothing") {
-      EXPECT_TRUE(command.find("Collaps") != std::string::npos || command.find("Expand") != std::string::npos)
-          << command;
-    }
-  }
+  // No command is enabled and does nothing.
+  for (const auto& [command, effect] : effects) EXPECT_NE(effect, "nothing") << command;
 }
 
 TEST_F(CommandWalkTest, ACommandWhoseHandlerIsUnsetIsCaught) {
