@@ -12,6 +12,8 @@
 #include <QDragEnterEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -218,8 +220,13 @@ TEST_F(NewcomerTest, AMenuTreeGrowsFromItsPopupRenamesWithF2AndAsksBeforeDeletin
   auto popup_add = [&](const QPoint& at, bool screenshot) {
     EXPECT_TRUE(testing::ClickInPopup(w, "XnWebJSMenuTreeView", at, "AAddMenuItem", [&](QMenu& menu) {
       if (!screenshot) return;
-      Screenshot(w, "lumdesk_menu_tree.png");
-      Screenshot(menu, "lumdesk_menu_tree_popup.png");
+      // The window with the popup where it opened, as the user sees both.
+      QPixmap shot = w.grab();
+      QPainter painter(&shot);
+      painter.drawPixmap(w.mapFromGlobal(menu.pos()), menu.grab());
+      painter.end();
+      QDir().mkpath(LUMEN_TEST_OUTPUT_DIR);
+      shot.save(QString(LUMEN_TEST_OUTPUT_DIR) + "/lumdesk_menu_tree_popup.png");
     }));
   };
   popup_add({tree->viewport()->width() - 3, tree->viewport()->height() - 3}, false);
