@@ -213,9 +213,13 @@ void TXnColorPanel::PopupAtMouse() {
   const QPoint mouse = QCursor::pos();
   QScreen* screen = QGuiApplication::screenAt(mouse) ? QGuiApplication::screenAt(mouse) : QGuiApplication::primaryScreen();
   const QRect s = screen->availableGeometry();
-  const TXnBox at = XnPopupAtMouse(mouse.x(), mouse.y(), width(), height(), {s.x(), s.y(), s.width(), s.height()});
-  move(at.Left, at.Top);
+  // The window's frame counts: it is known once the window is shown, and
+  // move() places the frame.
   show();
+  const QSize outer = frameGeometry().size();
+  const TXnBox at =
+      XnPopupAtMouse(mouse.x(), mouse.y(), outer.width(), outer.height(), {s.x(), s.y(), s.width(), s.height()});
+  move(at.Left, at.Top);
 }
 
 void TXnColorPanel::keyPressEvent(QKeyEvent* event) {
