@@ -20,13 +20,16 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "editor/app/dialog_opener.h"
 #include "editor/app/tests/admin_screenshot.h"
 #include "editor/core/binding/modif_warn.h"
 #include "editor/core/module/data_module.h"
 #include "editor/testing/dm_fixture.h"
 #include "editor/testing/scripted_prompt.h"
 #include "foundation/blob_exchange.h"
+#include "foundation/params_store.h"
 #include "foundation/partition_string.h"
+#include "foundation/scrambler.h"
 #include "foundation/tag_utils.h"
 #include "testing/offscreen_app.h"
 
@@ -48,6 +51,13 @@ TEST_F(AdminWindowsTest, PreferencesCreateThenEditTheSiteRecord) {
   TPartitionString splitter;
   TXnModifWarn warn;
   SetupDataModuleModifItems(warn);
+  // The register asks; its Yes for "Preference" applies the window shown.
+  TFPreference* shown = nullptr;
+  warn.SetPromptService(&prompt);
+  warn.OnModifWarn = [&](TXnModifWarn&, int index, bool& modif, int answer) {
+    if (index == xnmiPreference && answer == kIdYes && shown != nullptr) shown->AApply();
+    modif = false;
+  };
   auto wire = [&](TXnDataFrameManager& m) { WirePreferenceManager(m, d.run, tags, blob, splitter, warn); };
   {
     TXnDataFrameManager m;
@@ -73,6 +83,7 @@ TEST_F(AdminWindowsTest, PreferencesCreateThenEditTheSiteRecord) {
   TXnDataFrameManager m;
   wire(m);
   TFPreference w(m, tags, prompt, nullptr);
+  shown = &w;
   w.show();
   EXPECT_EQ(w.SiteName()->text(), "Shop");
   EXPECT_EQ(w.ServerPath()->text(), "/srv/shop");
@@ -82,7 +93,9 @@ TEST_F(AdminWindowsTest, PreferencesCreateThenEditTheSiteRecord) {
   testing::AdminScreenshot(w, "admin_preferences_web.png");
   static_cast<QTabWidget*>(w.Pages())->setCurrentIndex(2);
   testing::AdminScreenshot(w, "admin_preferences_lang.png");
+  EXPECT_FALSE(warn.ModifItems().GetItem(xnmiPreference).Modif);
   w.SiteName()->setText("Shop Two");
+  EXPECT_TRUE(warn.ModifItems().GetItem(xnmiPreference).Modif);
   // Done with an unsaved change asks; Yes applies it.
   prompt.Answer(kIdYes);
   w.ADone();
@@ -186,25 +199,32 @@ TEST_F(AdminWindowsTest, ScriptExportWritesAScriptThatRunsOnMariaDB) {
   std::filesystem::remove(file);
 }
 
-TEST_F(AdminWindowsTest, DataModuleOpensTheDialogsByClassName) {
+TEST_F(AdminWindowsTest, TheOpenerOpensTheDialogsByClassName) {
   testing::FakeWindow window;
   TDM dm(&prompt, &window);
   dm.XnRun.SetConnectParams(&d.params);
   dm.XnRun.SetUsePackRequest(false);
   d.db.Exec("insert into contexts (id,name) values (3,'News')");
-  QString title;
+  TCheckIniFile ini;
+  TXnSCoder scoder;
+  TXnDialogOpener opener(dm, prompt, ini, scoder, nullptr);
+  QString title, name;
   int rows = -1;
   QTimer::singleShot(0, [&] {
     if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
       title = dialog->windowTitle();
+      name = dialog->objectName();
       if (auto* list = dialog->findChild<QListWidget*>()) rows = list->count();
       dialog->reject();
     }
   });
-  EXPECT_TRUE(OpenAdminDialog(dm, prompt, "TFListContexts", nullptr));
+  EXPECT_EQ(opener.Missing("TFListContexts"), "");
+  opener.Open("TFListContexts");
   EXPECT_EQ(title, "List of Contexts");
+  EXPECT_EQ(name, "TFListContexts");
   EXPECT_EQ(rows, 1);
-  EXPECT_FALSE(OpenAdminDialog(dm, prompt, "TFNoSuchDialog", nullptr));
+  EXPECT_EQ(opener.Missing("TFWebTalking"), "The synchronizing window is not built yet.");
+  EXPECT_EQ(opener.Missing("TFNoSuchDialog"), "The dialog TFNoSuchDialog is not built yet.");
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "editor/app/login_dialog.h"
 #include "editor/app/lumdesk_app.h"
 #include "editor/app/main_window.h"
+#include "editor/app/tests/lumdesk_fixture.h"
 #include "editor/app/start_window.h"
 #include "editor/core/admin/connection_profiles.h"
 #include "editor/core/commands/command_set.h"
@@ -57,20 +58,10 @@ class LumdeskTest : public ::testing::Test {
              "('Tools: Structures',0,2,'toolstruc','y'),('Tools: Meta',0,2,'toolmeta','y'),"
              "('Tools: Statistics',0,2,'toolstat','y')");
 
-    ini_path_ = std::filesystem::temp_directory_path() / ("lumdesk_test_" + db_.name() + ".ini");
-    const testing::DbEndpoint& e = db_.endpoint();
-    IniDocument doc;
-    SaveProfile(doc, "Other", {1, {"127.0.0.1", "nosuchdb", "nobody", "x", "1"}}, coder);
-    SaveProfile(doc, "Local",
-                {1, {e.host, db_.name(), e.user, e.password, std::to_string(e.port)}}, coder);
-    SetDefaultConnection(doc, "Local");
-    IniFile(ini_path_.string()).Save(doc);
-    setenv(TCheckIniFile::kOverrideVariable, ini_path_.c_str(), 1);
+    ini_ = std::make_unique<testing::LumdeskIni>(db_);
+    ini_path_ = ini_->Path();
   }
-  void TearDown() override {
-    unsetenv(TCheckIniFile::kOverrideVariable);
-    std::filesystem::remove(ini_path_);
-  }
+  void TearDown() override { ini_.reset(); }
 
   // Every band switched on in the stored view state.
   static void ShowAllBands(TDM& dm) {
@@ -82,28 +73,10 @@ class LumdeskTest : public ::testing::Test {
     store.SetStoreParameters();
   }
 
-  // Logs in through the dialog: login, then password (typed after the
-  // password page appears).
-  static void ScriptLogin(TLumdesk& app, const QString& login, const QString& password,
-                          bool screenshot = false) {
-    app.OnLoginDialog = [login, password, screenshot](TFAuthorization& dialog) {
-      QTimer::singleShot(0, &dialog, [&dialog, login, password, screenshot] {
-        EXPECT_FALSE(dialog.Ok()->isEnabled());
-        EXPECT_EQ(dialog.Connections()->currentText(), "Local");
-        EXPECT_EQ(dialog.Info()->text(), "Database Type: \"MYSQL\"");
-        dialog.Login()->setText(login);
-        EXPECT_TRUE(dialog.Ok()->isEnabled());
-        if (screenshot) Screenshot(dialog, "lumdesk_login_dialog.png");
-        dialog.Ok()->click();
-        if (!dialog.PasswordPage()) {
-          dialog.reject();
-          return;
-        }
-        dialog.Password()->setText(password);
-        dialog.Ok()->click();
-        if (dialog.isVisible()) dialog.reject();
-      });
-    };
+  static void ScriptLogin(TLumdesk& app, const QString& login, const QString& password, bool screenshot = false) {
+    testing::ScriptLogin(app, login, password, [screenshot](TFAuthorization& dialog) {
+      if (screenshot) Screenshot(dialog, "lumdesk_login_dialog.png");
+    });
   }
 
   static std::vector<QString> VisibleBandOrder(TFMain& w) {
@@ -117,6 +90,7 @@ class LumdeskTest : public ::testing::Test {
   }
 
   testing::ScratchDatabase db_;
+  std::unique_ptr<testing::LumdeskIni> ini_;
   std::filesystem::path ini_path_;
 };
 
