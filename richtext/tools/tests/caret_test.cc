@@ -52,11 +52,11 @@ void TwoLines(EditDoc& d) {
 }
 void MarkerLine(EditDoc& d) {
   d.Text("one");
-  d.Marker(20);
+  d.Marker();
   d.Text("two", 0, 0, true);
 }
 void MarkerFirst(EditDoc& d) {
-  d.Marker(20);
+  d.Marker();
   d.Text("two", 0, 0, true);
   d.Text("three");
 }

@@ -55,8 +55,8 @@ struct ViewFixture : ::testing::Test {
     Add(d, ".", 0, 0, true);
     Add(d, "A paragraph with a background colour and a border, long enough to wrap over lines.", 0, 2);
     for (const char* text : {"First numbered item", "Second numbered item", "Third numbered item"})
-      view_testing::AddListItem(d, sheet, 0, text);
-    for (const char* text : {"A bulleted item", "Another bulleted item"}) view_testing::AddListItem(d, sheet, 1, text);
+      view_testing::AddListItem(d, 0, text);
+    for (const char* text : {"A bulleted item", "Another bulleted item"}) view_testing::AddListItem(d, 1, text);
     // Form fields show as pictures drawn on the view's own surface.
     sheet.XnCanvas = d.GetCanvas();
     Add(d, "Search: ", 0, 0);
