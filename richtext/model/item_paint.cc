@@ -105,8 +105,10 @@ void TXNBreakItemInfo::PaintFullWidth(int Left, int Right, int Y, Canvas& canvas
   } else {
     // Drawn clamped; the stored width is the user's and is left alone. An
     // unset width is the whole line.
+    // Scaled before dividing: dividing first rounds the length down to
+    // whole hundreds of pixels (a full rule 200 pixels long in 290).
     const int percent = FLineWidth < 0 ? 100 : std::min(FLineWidth, 100);
-    w = (w / 100) * percent;
+    w = w * percent / 100;
   }
   int start = 0;
   switch (FRuleHAlign) {
