@@ -87,7 +87,9 @@ TEST(ItemScreenshot, RuleAndPictureAtTwiceItsSize) {
   ListEditor e;
   TXNEditXNData& d = e.Data();
   AddText(d, "Above the rule", 0, 0);
-  d.AddItem("", TXNBreakItemInfo::CreateEx(&d, 100, 4, xnhaCenter, xnhtmlmPercent, true, 0x0000C0, nullptr));
+  // Made without the document: its paragraph style would be looked up in
+  // the sheet's CSS table, which the test sheet does not keep.
+  d.AddItem("", TXNBreakItemInfo::CreateEx(nullptr, 100, 4, xnhaCenter, xnhtmlmPercent, true, 0x0000C0, nullptr));
   AddText(d, "A picture at twice its size: ", 0, 0);
   CanvasImage photo(32, 24, 0xF0C890);
   for (int y = 16; y < 24; ++y)
