@@ -158,6 +158,18 @@ TEST_F(ViewFixture, LinksJumpWithTheirIds) {
   EXPECT_EQ(jumps, (std::vector<int>{1, 0}));
 }
 
+// The pointer shows the link cursor over a link and the view's own off it.
+TEST_F(ViewFixture, LinksShowTheHandCursor) {
+  QWidget* vp = view.viewport();
+  EXPECT_EQ(vp->cursor().shape(), Qt::ArrowCursor);
+  QTest::mouseMove(vp, At(2, 3));
+  EXPECT_EQ(vp->cursor().shape(), Qt::PointingHandCursor);
+  QTest::mouseMove(vp, At(1, 3));
+  EXPECT_EQ(vp->cursor().shape(), Qt::ArrowCursor);
+  QTest::mouseMove(vp, At(4, 2));
+  EXPECT_EQ(vp->cursor().shape(), Qt::PointingHandCursor);
+}
+
 TEST_F(ViewFixture, PostedEventsArriveFromTheEventLoop) {
   TXNMessageData m;
   m.Event = xnetJump;
