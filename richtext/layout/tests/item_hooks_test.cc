@@ -277,5 +277,26 @@ TEST(LayoutOptions, ClientTextWidthWrapsAtTheWindowPastAWidePicture) {
   }
 }
 
+// Items added at the end are laid out alone; with xnoScrollToEnd the view
+// then shows the end, without it stays where it was.
+TEST(LayoutOptions, ScrollToEndShowsTheEndAfterATailFormat) {
+  for (bool toEnd : {false, true}) {
+    Doc d;
+    d.data.height = 100;
+    for (int i = 0; i < 20; ++i) d.Text("line " + std::to_string(i));
+    if (toEnd)
+      d.data.Options.Include(xnoScrollToEnd);
+    else
+      d.data.Options.Exclude(xnoScrollToEnd);  // on by default
+    d.Format();
+    d.data.voffs = 30;
+    const int lines = d.data.DrawItems.Count();
+    for (int i = 0; i < 5; ++i) d.Text("more " + std::to_string(i));
+    d.data.Format_(false, false, false, 0, &d.canvas, true, false);
+    EXPECT_EQ(d.data.DrawItems.Count(), lines + 5) << toEnd;
+    EXPECT_EQ(d.data.voffs, toEnd ? d.data.DocumentHeight : 30) << toEnd;
+  }
+}
+
 }  // namespace
 }  // namespace lumen
