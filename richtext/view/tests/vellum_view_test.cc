@@ -170,6 +170,26 @@ TEST_F(ViewFixture, LinksShowTheHandCursor) {
   EXPECT_EQ(vp->cursor().shape(), Qt::PointingHandCursor);
 }
 
+// One selected form field is copied as its picture besides the text.
+TEST_F(ViewFixture, CopyingOneSelectedFieldPutsItsPicture) {
+  TVellumXNData& d = view.XNData();
+  ASSERT_EQ(d.GetItemStyle(18), kXnStyleFieldText);
+  view.SetSelectionBounds(18, 0, 18, 1);
+  ASSERT_TRUE(view.CopyDef());
+  const QMimeData* mime = QApplication::clipboard()->mimeData();
+  ASSERT_NE(mime, nullptr);
+  ASSERT_TRUE(mime->hasImage());
+  const QImage image = qvariant_cast<QImage>(mime->imageData());
+  const CanvasImage* picture = d.GetItem(18)->AsImage();
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(image.width(), picture->Width());
+  EXPECT_EQ(image.height(), picture->Height());
+  // Text and a field together: no picture.
+  view.SetSelectionBounds(17, 1, 18, 1);
+  ASSERT_TRUE(view.CopyDef());
+  EXPECT_FALSE(QApplication::clipboard()->mimeData()->hasImage());
+}
+
 TEST_F(ViewFixture, PostedEventsArriveFromTheEventLoop) {
   TXNMessageData m;
   m.Event = xnetJump;
