@@ -242,7 +242,10 @@ bool TVellumXNData::LoadWithLayout(std::string_view Str, int CssTabId, int DbId,
 }
 
 TXNLayoutInfo TVellumXNData::CreateLayoutInfo() const {
-  TXNLayoutInfo layout;
+  // What the last load said of the document (template, form), with the
+  // view's own values over it.
+  TXNLayoutInfo layout = DocumentLayout;
+  layout.Loaded = false;
   layout.LeftMargin = LeftMargin;
   layout.RightMargin = RightMargin;
   layout.TopMargin = TopMargin;
@@ -250,13 +253,6 @@ TXNLayoutInfo TVellumXNData::CreateLayoutInfo() const {
   layout.MinTextWidth = MinTextWidth;
   layout.MaxTextWidth = MaxTextWidth;
   layout.BiDiMode = BiDiMode;
-  layout.TemplateIndex = DocumentLayout.TemplateIndex;
-  layout.IsTextTemplate = DocumentLayout.IsTextTemplate;
-  layout.IsHtmlForm = DocumentLayout.IsHtmlForm;
-  layout.HtmlFormAction = DocumentLayout.HtmlFormAction;
-  layout.HtmlFormTarget = DocumentLayout.HtmlFormTarget;
-  layout.HtmlFormEncode = DocumentLayout.HtmlFormEncode;
-  layout.HtmlFormMethod = DocumentLayout.HtmlFormMethod;
   return layout;
 }
 
