@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "richtext/layout/testing/layout_fixture.h"
+#include "richtext/layout/vellum_data.h"
 #include "richtext/model/image_list.h"
 #include "richtext/model/web_objects.h"
 
@@ -154,6 +155,38 @@ TEST(MarkerMeasuring, PictureAndImageListMarkersTakeTheImagesSize) {
     d.data.PaintTo(target, Rect{0, 0, 300, 100});
     const TXNDrawLineInfo& line = d.data.DrawItems[0];
     EXPECT_EQ(target.Image().PixelColor(line.Left + 1, line.Top + 1), c.drawn) << c.name;
+  }
+}
+
+// In a right-to-left paragraph the marker keeps its room and draws at the
+// room's right end: the shift goes into the draw line's SpaceBefore.
+TEST(MarkerMeasuring, RightToLeftMovesTheDrawingToTheRoomsEnd) {
+  for (TXNBiDiMode mode : {xnbdLeftToRight, xnbdRightToLeft}) {
+    TXNRStyle sheet;
+    layout_testing::SetUpSheet(sheet);
+    TXNListLevel& level = sheet.ListStyles.GetItem(0).Levels.GetItem(0);
+    level.ListType = xnlstDecimal;
+    level.FormatString = "%0:s.";
+    level.Font().size = 9;  // "1." is 12 pixels wide
+    FixedMetricsCanvas canvas(200, 50);
+    layout_testing::FakeWindow window;
+    TVellumXNData data(&window, &sheet);
+    data.SetCanvas(&canvas);
+    data.BiDiMode = mode;
+    auto* m = static_cast<TXNMarkerItemInfo*>(data.AddItem("", TXNMarkerItemInfo::CreateEx(&data, 0, 0, 0, false)));
+    data.AddMarkerInList(0);
+    ASSERT_EQ(m->FDisplayString, "1.");
+    TXNDrawLineInfo line;
+    int hshift = 99;
+    m->OnDocWidthChange(200, line, false, canvas, &data, nullptr, hshift, false);
+    // The room from the marker indent (4) to the text indent (24).
+    EXPECT_EQ(line.Width, 20) << int(mode);
+    EXPECT_EQ(hshift, 0) << int(mode);
+    EXPECT_EQ(line.SpaceBefore, mode == xnbdRightToLeft ? 8 : 0) << int(mode);
+    canvas.ClearCalls();
+    m->Paint(30, 5, canvas, {}, sheet, &line);
+    ASSERT_FALSE(canvas.Calls().empty());
+    EXPECT_EQ(canvas.Calls().back().at.x, 30 + line.SpaceBefore) << int(mode);
   }
 }
 

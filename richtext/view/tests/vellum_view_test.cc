@@ -161,6 +161,7 @@ TEST_F(ViewFixture, LinksJumpWithTheirIds) {
 // The pointer shows the link cursor over a link and the view's own off it.
 TEST_F(ViewFixture, LinksShowTheHandCursor) {
   QWidget* vp = view.viewport();
+  QTest::mouseMove(vp, At(1, 5));
   EXPECT_EQ(vp->cursor().shape(), Qt::ArrowCursor);
   QTest::mouseMove(vp, At(2, 3));
   EXPECT_EQ(vp->cursor().shape(), Qt::PointingHandCursor);
@@ -188,6 +189,51 @@ TEST_F(ViewFixture, CopyingOneSelectedFieldPutsItsPicture) {
   view.SetSelectionBounds(17, 1, 18, 1);
   ASSERT_TRUE(view.CopyDef());
   EXPECT_FALSE(QApplication::clipboard()->mimeData()->hasImage());
+}
+
+TEST(VellumViewShortcuts, CopyCutAndPasteKeys) {
+  struct Case {
+    Qt::KeyboardModifiers shift;
+    int key;
+    bool copy, cut, paste;
+  } cases[] = {
+      {Qt::ControlModifier, Qt::Key_C, true, false, false},
+      {Qt::ControlModifier, Qt::Key_Insert, true, false, false},
+      {Qt::ControlModifier | Qt::AltModifier, Qt::Key_C, false, false, false},
+      {Qt::ControlModifier, Qt::Key_X, false, true, false},
+      {Qt::ShiftModifier, Qt::Key_Delete, false, true, false},
+      {Qt::ControlModifier, Qt::Key_V, false, false, true},
+      {Qt::ShiftModifier, Qt::Key_Insert, false, false, true},
+      {Qt::NoModifier, Qt::Key_C, false, false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TXnVellum::IsCopyShortcut(c.shift, c.key), c.copy) << c.key;
+    EXPECT_EQ(TXnVellum::IsCutShortcut(c.shift, c.key), c.cut) << c.key;
+    EXPECT_EQ(TXnVellum::IsPasteShortcut(c.shift, c.key), c.paste) << c.key;
+  }
+}
+
+// The view's own events: painting, scrolling, and handlers copied from
+// another view.
+TEST_F(ViewFixture, PaintScrollAndCopiedEvents) {
+  int painted = 0, scrolled = 0;
+  view.OnPaint = [&](Canvas&, bool prepaint) {
+    EXPECT_FALSE(prepaint);
+    ++painted;
+  };
+  view.XNData().OnVScrolled = [&] { ++scrolled; };
+  view.viewport()->repaint();
+  EXPECT_GT(painted, 0);
+  view.XNData().SetVPos(5, true);
+  EXPECT_EQ(scrolled, 1);
+
+  TXnVellum other(&sheet);
+  int clicks = 0;
+  other.OnClick = [&] { ++clicks; };
+  other.AssignEvents(view);
+  EXPECT_FALSE(other.OnClick);  // the source had none
+  other.XNData().DoJump(7);
+  EXPECT_EQ(jumps, std::vector<int>{7});
 }
 
 TEST_F(ViewFixture, PostedEventsArriveFromTheEventLoop) {
