@@ -22,6 +22,15 @@ int ImageIndexOf(const TXNListLevel& Level, int Counter) {
   return Level.ListType == xnlstImageListCounter ? Level.ImageIndex + Counter - 1 : Level.ImageIndex;
 }
 
+// The level's picture or image-list size; nothing for text markers.
+Size ImageSizeOf(const TXNListLevel* Level) {
+  if (!Level) return {};
+  if (Level->ListType == xnlstPicture) return {Level->Picture().Width(), Level->Picture().Height()};
+  if (IsImageListType(Level->ListType) && Level->ImageList)
+    return {Level->ImageList->Width(), Level->ImageList->Height()};
+  return {};
+}
+
 }  // namespace
 
 void TXNMarkerItemInfo::CalcSize(Canvas* canvas, TCustomXNData* XNData, int& SpaceBefore, int& HShift,
@@ -119,21 +128,9 @@ int TXNMarkerItemInfo::GetMinWidth(const TXNScreenAndDevice* Sad, Canvas* canvas
   return width;
 }
 
-int TXNMarkerItemInfo::GetImageWidth(const TXNRStyle* Style) const {
-  const TXNListLevel* level = GetLevelInfo(Style);
-  if (!level) return 0;
-  if (level->ListType == xnlstPicture) return level->Picture().Width();
-  if (IsImageListType(level->ListType)) return level->ImageList ? level->ImageList->Width() : 0;
-  return 0;
-}
+int TXNMarkerItemInfo::GetImageWidth(const TXNRStyle* Style) const { return ImageSizeOf(GetLevelInfo(Style)).cx; }
 
-int TXNMarkerItemInfo::GetImageHeight(const TXNRStyle* Style) const {
-  const TXNListLevel* level = GetLevelInfo(Style);
-  if (!level) return 0;
-  if (level->ListType == xnlstPicture) return level->Picture().Height();
-  if (IsImageListType(level->ListType)) return level->ImageList ? level->ImageList->Height() : 0;
-  return 0;
-}
+int TXNMarkerItemInfo::GetImageHeight(const TXNRStyle* Style) const { return ImageSizeOf(GetLevelInfo(Style)).cy; }
 
 bool TXNMarkerItemInfo::GetBoolValueEx(TXNItemBoolPropertyEx Prop, const TXNRStyle* Style) const {
   if (Prop == xnbpActualPrintSize) return true;
