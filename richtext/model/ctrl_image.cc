@@ -57,7 +57,9 @@ CanvasImage DrawEdit(Canvas& surface, const CtrlSettings& edit) {
   std::unique_ptr<Canvas> c = surface.NewImageCanvas(w, 22);
   UseFont(*c, edit.font, edit.enabled ? clCaptionText : clInactiveCaptionText);
   const CanvasImage& border = Res("IMG_EDIT_BORDER");
-  const CanvasImage& middle = Slice("IMG_EDIT_MIDDLE", edit.enabled);
+  // A read-only field shows the grey interior of a disabled one; its text
+  // keeps the enabled colour, as it stays readable and selectable.
+  const CanvasImage& middle = Slice("IMG_EDIT_MIDDLE", edit.enabled && !edit.read_only);
   c->DrawImage(0, 0, border);
   for (int x = 1; x <= w - 2; ++x) c->DrawImage(x, 0, middle);
   c->DrawImage(w - 2, 0, border);
@@ -168,7 +170,9 @@ CanvasImage DrawFile(Canvas& surface, CtrlSettings& edit) {
   std::unique_ptr<Canvas> c = surface.NewImageCanvas(std::max(69 + f + 5, 0), 24);
   UseFont(*c, edit.font, edit.enabled ? clCaptionText : clInactiveCaptionText);
   const CanvasImage& border = Res("IMG_EDIT_BORDER");
-  const CanvasImage& middle = Slice("IMG_EDIT_MIDDLE", edit.enabled);
+  // A read-only field shows the grey interior of a disabled one; its text
+  // keeps the enabled colour, as it stays readable and selectable.
+  const CanvasImage& middle = Slice("IMG_EDIT_MIDDLE", edit.enabled && !edit.read_only);
   c->DrawImage(0, 2, border);
   for (int x = 1; x <= w; ++x) c->DrawImage(x, 2, middle);
   c->DrawImage(w, 2, border);
