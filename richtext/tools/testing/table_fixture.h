@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <sstream>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,23 @@ struct TableDoc {
     return table;
   }
   std::string Xnf() { return edit_testing::Xnf(doc.data); }
+  // The stored text without the writer's side effect on the documents: it
+  // gives later paragraphs without a form the form P, which would make a
+  // look at the document change what undo later hands back.
+  std::string PureXnf() {
+    std::vector<std::pair<TCustomXNItemInfo*, TXNParaFormat>> forms;
+    Forms(doc.data, forms);
+    std::string text = Xnf();
+    for (auto& [item, form] : forms) item->FFieldStyle.FStyleParaFormat = form;
+    return text;
+  }
+  static void Forms(TCustomXNData& d, std::vector<std::pair<TCustomXNItemInfo*, TXNParaFormat>>& out) {
+    for (int i = 0; i < d.GetItemCount(); ++i) {
+      TCustomXNItemInfo* item = d.GetItem(i);
+      out.emplace_back(item, item->FFieldStyle.FStyleParaFormat);
+      for (int k = 0; k < item->SubXNDataCount(); ++k) Forms(*item->SubXNData(k), out);
+    }
+  }
   TXNEditXNData& data() { return doc.data; }
 
   edit_testing::EditDoc doc;
