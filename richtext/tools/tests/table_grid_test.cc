@@ -284,6 +284,37 @@ TEST(TableGridTest, CellAttributeSettersAreUndoable) {
   EXPECT_FALSE(t->GetCells(0, 0)->FVisibleBorders.Left);
 }
 
+TEST(TableGridTest, DeletedTableComesBackWorkingOnUndo) {
+  TableDoc d;
+  TXNTableItemInfo* t = d.Add(2, 2);
+  d.doc.Text("after");
+  Letter(*t);
+  d.doc.Format();
+  d.data().UndoList.Clear();
+  t->MergeCells(0, 0, 2, 1, false);
+  const std::string merged = d.Xnf();
+  // The whole table selected and deleted, as the editor does.
+  d.data().SetSelectionBounds(1, 0, 1, 1);
+  ASSERT_TRUE(d.data().DeleteSelection_());
+  d.doc.Format();
+  for (int i = 0; i < d.data().GetItemCount(); ++i) ASSERT_NE(d.data().GetItemStyle(i), kXnStyleTable);
+  EXPECT_EQ(t->GetDocument(), nullptr) << "the kept table is in no document";
+  d.data().UndoList.Undo(d.data());
+  d.doc.Format();
+  ASSERT_EQ(d.data().GetItem(1), t);
+  EXPECT_EQ(Violations(*t), "");
+  EXPECT_EQ(t->GetDocument(), &d.data());
+  EXPECT_EQ(d.Xnf(), merged);
+  // The table records into the document's list again.
+  t->InsertRows(0, 1, -1, false);
+  EXPECT_EQ(Grid(*t), ". . / a+br1c2 - / c d");
+  d.data().UndoList.Undo(d.data());
+  d.data().UndoList.Undo(d.data());
+  d.doc.Format();
+  EXPECT_EQ(Grid(*t), "a b / c d");
+  EXPECT_EQ(Violations(*t), "");
+}
+
 // --- Property: random operations on random tables ---
 
 void RandomOperation(TXNTableItemInfo& t, std::mt19937& rng, std::string& log) {
