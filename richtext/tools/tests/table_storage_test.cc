@@ -366,3 +366,21 @@ TEST(TableStorageTest, PastedTableLandsAtTheCaretAndForgetsWhereItCameFrom) {
 
 }  // namespace
 }  // namespace lumen
+
+namespace lumen {
+namespace {
+
+TEST(TableStorageTest, TableOfTwoHundredCellsRoundTrips) {
+  TableDoc d;
+  TXNTableItemInfo* t = d.Add(20, 10);
+  t->SetBorderStyle(xntbColor);  // what a read table has
+  for (int r = 0; r < 20; ++r)
+    for (int c = 0; c < 10; ++c) SetCellText(*t->GetCells(r, c), {"Cell " + std::to_string(r) + "/" + std::to_string(c)});
+  const std::string text = d.Xnf();
+  TableDoc e;
+  ASSERT_TRUE(Load(e, text));
+  EXPECT_EQ(e.Xnf(), text);
+}
+
+}  // namespace
+}  // namespace lumen
