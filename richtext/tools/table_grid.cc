@@ -17,11 +17,11 @@ namespace lumen {
 
 // --- Cell --------------------------------------------------------------------------
 
-TXNTableCellData::TXNTableCellData(TXNTableRow* Row, int CssTabId) : TXNItemFormattedData(Row) {
+TXNTableCellData::TXNTableCellData(TXNTableRow* Row, int CssTabId, bool WithEmptyItem) : TXNItemFormattedData(Row) {
   FFieldStyle.Clear();
   FFieldStyle.FStyleTabId = CssTabId;
   State = {};
-  AddNL("", FFieldStyle, xnipsStart);
+  if (WithEmptyItem) AddNL("", FFieldStyle, xnipsStart);
 }
 
 TXNTableCellData::~TXNTableCellData() {

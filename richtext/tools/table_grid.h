@@ -54,8 +54,10 @@ using TXNHTMLLength = int32_t;
 class TXNTableCellData : public TXNItemFormattedData, public TXNIntPropertyObject {
  public:
   // A cell for Row (null: placed later) whose field style takes CSS table
-  // CssTabId, with one empty text item in that field style.
-  TXNTableCellData(TXNTableRow* Row, int CssTabId);
+  // CssTabId, with one empty text item in that field style. The reader
+  // asks for none: it fills the cell and adds the item only when the
+  // stored cell held nothing.
+  TXNTableCellData(TXNTableRow* Row, int CssTabId, bool WithEmptyItem = true);
   ~TXNTableCellData() override;
 
   TXNTableRow* GetRow() const;

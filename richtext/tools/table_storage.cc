@@ -258,7 +258,7 @@ bool TXNTableItemInfo::ReadGrid(const XnfElement& Source, int nRows, int nCols, 
       const std::optional<std::string_view> cell_text = cells.Next();
       if (!cell_text && --free_cells < 0) return false;
       const XnfElement cell_element = cell_text ? XnfElement(*cell_text) : XnfElement();
-      auto made = std::make_unique<TXNTableCellData>(row, css);
+      auto made = std::make_unique<TXNTableCellData>(row, css, false);
       TXNTableCellData* cell = made.get();
       row->Put(c, std::move(made));
       cell->FbProtect = FItemProtected;
