@@ -315,6 +315,34 @@ TEST(TableGridTest, DeletedTableComesBackWorkingOnUndo) {
   EXPECT_EQ(Violations(*t), "");
 }
 
+TEST(TableGridTest, DocumentDeleteClearsSelectedCellsAndTypingBeeps) {
+  TableDoc d;
+  int beeps = 0;
+  d.data().OnBeep = [&] { ++beeps; };
+  TXNTableItemInfo* t = d.Add(2, 2);
+  Letter(*t);
+  d.doc.Format();
+  d.data().UndoList.Clear();
+  const std::string start = d.Xnf();
+  t->Select(0, 0, 0, 1);
+  ASSERT_EQ(d.data().FPartialSelectedItem, t);
+  EXPECT_TRUE(d.data().CanDelete());
+  d.data().InsertTextTyping("x");
+  EXPECT_EQ(beeps, 1) << "no typing over selected cells";
+  EXPECT_TRUE(d.data().DeleteSelection_());
+  EXPECT_EQ(Grid(*t), ". . / c d");
+  EXPECT_EQ(beeps, 1);
+  t->Deselect();
+  EXPECT_EQ(d.data().FPartialSelectedItem, nullptr);
+  UndoAll(d, false);
+  EXPECT_EQ(d.Xnf(), start);
+  // A cell the editing event keeps stays as it is.
+  t->FOnCellEditing = [](TXNTableItemInfo&, int, int Col, bool, bool& AllowEdit) { AllowEdit = Col != 1; };
+  t->Select(0, 0, 0, 1);
+  EXPECT_TRUE(d.data().DeleteSelection_());
+  EXPECT_EQ(Grid(*t), ". b / c d");
+}
+
 // --- Property: random operations on random tables ---
 
 void RandomOperation(TXNTableItemInfo& t, std::mt19937& rng, std::string& log) {
