@@ -384,3 +384,47 @@ TEST(TableStorageTest, TableOfTwoHundredCellsRoundTrips) {
 
 }  // namespace
 }  // namespace lumen
+
+namespace lumen {
+namespace {
+
+// A list in a cell: its marker is listed in the document's list while the
+// table lies in the document, also after reading and after undoing the
+// table's deletion.
+TEST(TableStorageTest, ListMarkersInCellsJoinTheDocumentsList) {
+  TableDoc d;
+  TXNTableItemInfo* t = d.Add(1, 2);
+  t->SetBorderStyle(xntbColor);  // what a read table has
+  TXNTableCellData* cell = t->GetCells(0, 1);
+  cell->Clear();
+  cell->AddItem("", TXNMarkerItemInfo::CreateEx(cell, 0, 0, 0, false));
+  cell->AddMarkerInList(0);
+  TXnFieldStyle style;
+  style.FStyleParaFormat = xnprfP;
+  TCustomXNItemInfo* text = cell->AddNL("item", style, xnipsMiddle);
+  text->SetSameAsPrev(true);
+  d.doc.Format();
+  ASSERT_NE(d.data().GetMarkers(false), nullptr);
+  EXPECT_EQ(d.data().GetMarkers(false)->Count(), 1);
+  const std::string text_form = d.Xnf();
+
+  TableDoc e;
+  ASSERT_TRUE(Load(e, text_form));
+  ASSERT_NE(e.data().GetMarkers(false), nullptr);
+  EXPECT_EQ(e.data().GetMarkers(false)->Count(), 1);
+  EXPECT_EQ(e.Xnf(), text_form);
+
+  e.doc.Format();
+  e.data().UndoList.Clear();
+  e.data().SetSelectionBounds(1, 0, 1, 1);
+  ASSERT_TRUE(e.data().DeleteSelection_());
+  TXNMarkerList* list = e.data().GetMarkers(false);
+  EXPECT_TRUE(list == nullptr || list->Count() == 0) << "the deleted table's marker left the list";
+  e.data().UndoList.Undo(e.data());
+  ASSERT_NE(e.data().GetMarkers(false), nullptr);
+  EXPECT_EQ(e.data().GetMarkers(false)->Count(), 1);
+  EXPECT_EQ(e.Xnf(), text_form);
+}
+
+}  // namespace
+}  // namespace lumen
