@@ -2,6 +2,7 @@
 
 #include "foundation/http_coder.h"
 #include "foundation/tag_utils.h"
+#include "richtext/model/stored_limits.h"
 
 namespace lumen {
 
@@ -57,7 +58,9 @@ void GetHTMLImageAlign(TXNVAlign VAlign, TXnTagUtils& TagUtils, std::string& Tex
   Text.clear();
 }
 
-int ConvertCharWidthToPixel(int CharWidth) { return CharWidth <= 0 ? 6 : CharWidth * 6; }
+int ConvertCharWidthToPixel(int CharWidth) {
+  return CharWidth <= 0 ? 6 : std::min(CharWidth, kXnMaxLength / 6) * 6;
+}
 
 std::string QueryTypePlaceholder(const TXnFieldStyle& FieldStyle) {
   switch (FieldStyle.FFieldQueryType) {

@@ -36,7 +36,7 @@ void FieldEventToAttribute(const TXnFieldHtmlEvents& Events, TXnTagUtils& TagUti
 void ItemLangEventsToTagAttribute(const TCustomXNItemInfo& Item, TXnTagUtils& TagUtils);
 // "align" for the alignments 1 to 9; Text is always returned empty.
 void GetHTMLImageAlign(TXNVAlign VAlign, TXnTagUtils& TagUtils, std::string& Text);
-// 6 pixels a character; 6 for 0 or less.
+// 6 pixels a character; 6 for 0 or less; never longer than a view lays out.
 int ConvertCharWidthToPixel(int CharWidth);
 // The placeholder that stands for a field style's query type: "<#queryfield="
 // + query + ">", "<#date=0>", "<#time=0>", "<#now=0>", "<#uprofile=" +

@@ -9,6 +9,7 @@
 #include "richtext/model/edit_area_item.h"
 #include "richtext/model/item_registry.h"
 #include "richtext/model/marker_item.h"
+#include "richtext/model/stored_limits.h"
 #include "richtext/model/xn_data.h"
 #include "richtext/model/xnf_format.h"
 
@@ -55,12 +56,14 @@ void WriteLayout(std::string& stream, const TXNLayoutInfo& l) {
 }
 
 void ReadLayout(const XnfElement& e, TXNLayoutInfo& l) {
-  l.LeftMargin = e.Integer("1", 0);
-  l.RightMargin = e.Integer("2", 0);
-  l.TopMargin = e.Integer("3", 0);
-  l.BottomMargin = e.Integer("4", 0);
-  l.MinTextWidth = e.Integer("5", 0);
-  l.MaxTextWidth = e.Integer("6", 0);
+  // The view lays out with these: a margin or width no view can show is cut
+  // to one it can.
+  l.LeftMargin = XnClampSize(e.Integer("1", 0));
+  l.RightMargin = XnClampSize(e.Integer("2", 0));
+  l.TopMargin = XnClampSize(e.Integer("3", 0));
+  l.BottomMargin = XnClampSize(e.Integer("4", 0));
+  l.MinTextWidth = XnClampSize(e.Integer("5", 0));
+  l.MaxTextWidth = XnClampSize(e.Integer("6", 0));
   const int bidi = e.Integer("7", 0);
   l.BiDiMode = bidi >= 0 && bidi <= xnbdRightToLeft ? static_cast<TXNBiDiMode>(bidi) : xnbdUnspecified;
   l.TemplateIndex = e.Integer("8", 0);
