@@ -241,6 +241,26 @@ bool TCustomXNData::ReadTemplateText(int TemplateId, std::string& Text) {
 
 bool TCustomXNData::LoadXNFFromString(std::string_view Source, TColor& Color, TXnBackgroundValues* Background,
                                       TXNLayoutInfo* Layout, int CssTabId, int DbId, int TableTechBorder) {
+  load_error_.clear();
+  TXNRStyle* sheet = GetXNStyle();
+  const size_t stack = sheet ? sheet->StyleStack.size() : 0;
+  try {
+    return LoadXNFText(Source, Color, Background, Layout, CssTabId, DbId, TableTechBorder);
+  } catch (const std::exception& e) {
+    // Half a document would save as a damaged text over the whole one:
+    // what could not be read leaves nothing, and says why.
+    if (sheet) sheet->StyleStack.resize(stack);
+    page_text_.clear();
+    FFirstIteration = false;
+    FbProtect = false;
+    Clear();
+    load_error_ = std::string("The document text cannot be read: ") + e.what();
+    return false;
+  }
+}
+
+bool TCustomXNData::LoadXNFText(std::string_view Source, TColor& Color, TXnBackgroundValues* Background,
+                                TXNLayoutInfo* Layout, int CssTabId, int DbId, int TableTechBorder) {
   Clear();
   template_load_failed_ = false;
   std::string text = XNFRemoveLineEnds(Source);

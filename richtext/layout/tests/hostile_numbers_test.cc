@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -88,7 +89,7 @@ std::string ReadAndUse(View& v, const std::string& text, bool text_template = fa
   } else {
     read = d.LoadXNFFromString(text, 1, 2, false);
   }
-  EXPECT_TRUE(read);
+  EXPECT_TRUE(read) << d.LoadError();
   EXPECT_GE(d.GetItemCount(), 2);
   for (int i = 0; i < d.GetItemCount(); ++i) {
     if (const auto* field = dynamic_cast<const TXnDBCustomField*>(d.GetItem(i))) {
@@ -118,7 +119,7 @@ std::string ReadAndUse(View& v, const std::string& text, bool text_template = fa
   bool borders = false;
   for (int i = 0; i < d.GetItemCount(); ++i) borders |= d.GetItemStyle(i) == kXnStyleEditArea;
   View again;
-  EXPECT_TRUE(again.data.LoadXNFFromString(saved, 1, 2, false));
+  EXPECT_TRUE(again.data.LoadXNFFromString(saved, 1, 2, false)) << again.data.LoadError();
   if (!borders) {
     EXPECT_EQ(again.data.GetItemCount(), d.GetItemCount());
   }
@@ -218,6 +219,41 @@ TEST(HostileNumbersTest, MarginsAndListNumbersAreCut) {
   EXPECT_EQ(first->FWidth, 0);
   EXPECT_EQ(first->FHeight, kXnMaxLength);
   EXPECT_EQ(second->FStartFrom, -kXnMaxListNumber);
+}
+
+// A surface that cannot make a picture, as when memory runs out.
+class NoPictureCanvas : public FixedMetricsCanvas {
+ public:
+  std::unique_ptr<Canvas> NewImageCanvas(int, int) override { throw std::bad_alloc(); }
+};
+
+TEST(HostileNumbersTest, ATextThatCannotBeReadIsRefusedWithAnError) {
+  View v;
+  NoPictureCanvas broken;
+  v.linked.sheet.XnCanvas = &broken;
+  TVellumXNData& d = v.data;
+  ASSERT_TRUE(d.LoadXNFFromString("<h>41</h>", 1, 2, false));
+  ASSERT_EQ(d.GetItemCount(), 1);
+  EXPECT_TRUE(d.LoadError().empty());
+  // Inside an edit area of a page, so that the sheet's style stack is open
+  // when the picture fails.
+  const std::string text = "<h>41</h><h 0=\"-1111\" 1=\"a\"></h><editareaa><h 0=\"-1002\"></h></editareaa>";
+  bool read = true;
+  EXPECT_NO_THROW(read = d.LoadXNFFromString(text, 1, 2, false));
+  EXPECT_FALSE(read);
+  EXPECT_EQ(d.GetItemCount(), 0);
+  EXPECT_NE(d.LoadError().find("cannot be read"), std::string::npos) << d.LoadError();
+  EXPECT_TRUE(v.linked.sheet.StyleStack.empty());
+  // Nothing is saved over the stored text from an empty document, and the
+  // next readable text loads as usual.
+  std::string saved;
+  EXPECT_FALSE(d.SaveXNFToStream(saved));
+  v.linked.sheet.XnCanvas = &v.canvas;
+  EXPECT_TRUE(d.LoadXNFFromString(text, 1, 2, false));
+  EXPECT_TRUE(d.LoadError().empty());
+  View fresh;
+  ASSERT_TRUE(fresh.data.LoadXNFFromString(text, 1, 2, false));
+  EXPECT_EQ(d.GetItemCount(), fresh.data.GetItemCount());
 }
 
 }  // namespace
