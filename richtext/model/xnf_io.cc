@@ -68,9 +68,10 @@ void ReadLayout(const XnfElement& e, TXNLayoutInfo& l) {
   l.BiDiMode = bidi >= 0 && bidi <= xnbdRightToLeft ? static_cast<TXNBiDiMode>(bidi) : xnbdUnspecified;
   l.TemplateIndex = e.Integer("8", 0);
   l.HtmlFormAction = e.Integer("9", 0);
-  l.HtmlFormTarget = e.String("10");
-  l.HtmlFormEncode = e.String("11");
-  l.HtmlFormMethod = e.String("12");
+  // Written as they are, so read as they are: "+" and "%" are themselves.
+  l.HtmlFormTarget = e.Text("10");
+  l.HtmlFormEncode = e.Text("11");
+  l.HtmlFormMethod = e.Text("12");
   l.IsHtmlForm = e.Boolean("13");
 }
 
