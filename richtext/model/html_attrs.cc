@@ -41,7 +41,9 @@ void FieldEventToAttribute(const TXnFieldHtmlEvents& Events, TXnTagUtils& TagUti
       if (l > 0) lines += "\r\n";
       lines += item.FEventStrings[l];
     }
-    TagUtils.AddPrepAttr(item.NameEventType(), lines);
+    // The author's script, attribute-encoded: the browser decodes it before
+    // running it, and a quote in it cannot end the attribute.
+    TagUtils.AddPrepAttr(item.NameEventType(), XnHtmlEscape(lines));
   }
 }
 
