@@ -285,7 +285,10 @@ void TXNEditXNData::DelMoveToThis(int ItemNo, int First, int Last) {
     Beep();
     return;
   }
-  bool fr = false, full = false;
+  // The paragraph that joins may be what kept the document wide (a list
+  // item's indent goes with its marker): then the whole page narrows.
+  const int OldWidth = CalculateMinItemsWidthPlusEx(ItemNo + 1, GetParaEndItemNo(ItemNo + 1));
+  bool fr = false, full = OldWidth >= DocumentWidth;
   int removed = 0;
   const int offs = GetOffsAfterItem(ItemNo);
   Do_NewLine(ItemNo + 1, true, -1, fr);

@@ -144,6 +144,17 @@ TEST(EditScript, DeleteAndBackspace) {
        "\"abcd\"", "0:3", 0},
       {"Delete at a paragraph end before a list item takes its marker",
        [](ScriptDoc& d) { d.P("ab"); d.Li("cd"); d.Ready(0, 3); }, Del, "\"abcd\"", "0:3", 0},
+      {"Delete taking the marker of the list item that kept the page wide narrows the page",
+       [](ScriptDoc& d) {
+         d.data.Window().width = 60;
+         d.P("wzz");
+         d.Span("ew", "b");
+         d.Span("wac", "b");
+         d.P("e", "r");
+         d.Li("lxq", "r");
+         d.Ready(3, 2);
+       },
+       Del, "\"wzz\"+\"ew\".b+\"wac\".b | \"elxq\".r", "3:2", 0},
       {"Backspace removes a page break first",
        [](ScriptDoc& d) { d.P("ab"); d.P("cd")->FItemOptions.Include(xnioPageBreakBefore); d.Ready(1, 1); }, Bs,
        "\"ab\" | \"cd\"", "1:1", 0},
