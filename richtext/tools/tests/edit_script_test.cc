@@ -294,6 +294,40 @@ TEST(EditScript, PastingDocumentText) {
   });
 }
 
+// A paste works on each pasted item a bounded number of times: twice the
+// paragraphs, about twice the measuring and the lines whose minimum width
+// is asked (once every item asked it of the whole page, n * n).
+TEST(EditScript, PastingWorksInProportionToWhatIsPasted) {
+  struct Work {
+    int64_t measures, lines;
+  };
+  auto workToPaste = [](int paragraphs) {
+    ScriptDoc source;
+    for (int p = 0; p < paragraphs; ++p) {
+      source.P("some words");
+      source.Span(" in bold", "b");
+    }
+    source.Ready();
+    std::string xnf;
+    EXPECT_TRUE(source.data.SaveXNFToStream(xnf, clWhite, nullptr, nullptr, false));
+    ScriptDoc d;
+    d.P("ab");
+    d.Ready(0, 3);
+    d.data.MeasureCalls = 0;
+    d.data.MinWidthLines = 0;
+    EXPECT_TRUE(d.data.InsertXNFFromStreamEd_(xnf));
+    EXPECT_EQ(d.data.GetItemCount(), 2 * paragraphs + 1);
+    return Work{d.data.MeasureCalls, d.data.MinWidthLines};
+  };
+  const Work small = workToPaste(40), large = workToPaste(160);
+  ASSERT_GT(small.measures, 0);
+  ASSERT_GT(small.lines, 0);
+  EXPECT_LE(large.measures, 5 * small.measures)
+      << small.measures << " measuring calls for 40 paragraphs, " << large.measures << " for 160";
+  EXPECT_LE(large.lines, 5 * small.lines)
+      << small.lines << " lines asked for 40 paragraphs, " << large.lines << " for 160";
+}
+
 void InsertRule(TXNEditXNData& d) {
   d.BeginUndoSequence(xnutInsert, true);
   auto rule = CreateVellumItem(kXnStyleBreak, &d);
