@@ -64,7 +64,8 @@ bool TXNEditXNData::DeleteSelection_() {
     }
     // The middle.
     if (EndNo - StartNo > 1) {
-      DeletedWidth = std::max(DeletedWidth, CalculateMinItemsWidthPlusEx(StartNo + 1, EndNo - 1));
+      // Whole lines: a list line whose marker goes loses its indent too.
+      DeletedWidth = std::max(DeletedWidth, CalculateParaSectionsMinWidthDef(StartNo + 1, EndNo - 1));
       ItemsDeleted += EndNo - StartNo - 1;
       DelItems(StartNo + 1, EndNo - 1, fr);
       FullReformat = FullReformat || fr;

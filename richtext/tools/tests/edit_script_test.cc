@@ -183,6 +183,19 @@ TEST(EditScript, DeleteSelection) {
       {"across two paragraphs joins them",
        [](ScriptDoc& d) { d.P("abcd"); d.P("efgh"); d.Ready(); d.Select(0, 3, 1, 3); }, DelSel, "\"abgh\"", "0:3",
        0},
+      {"taking a list line that kept the page wide narrows the page",
+       [](ScriptDoc& d) {
+         d.data.Window().width = 60;
+         d.P("ab cd ef gh");
+         d.P("ab cd");
+         d.Span(" ef", "b");
+         d.Li("fdma", "b");
+         d.Span("zj");
+         d.P("x");
+         d.Ready();
+         d.Select(1, 3, 6, 1);
+       },
+       DelSel, "\"ab cd ef gh\" | \"abx\"", "1:3", 0},
       {"a whole paragraph leaves an empty one",
        [](ScriptDoc& d) { d.P("ab"); d.P("cd"); d.P("ef"); d.Ready(); d.Select(1, 1, 1, 3); }, DelSel,
        "\"ab\" | \"\" | \"ef\"", "1:1", 0},
