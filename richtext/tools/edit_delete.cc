@@ -514,6 +514,11 @@ void TXNEditXNData::BsDeletePrevEmptyString(int First, int Last) {
     full = fr;
   }
   if (ItemNo >= 2 && GetItemStyle(ItemNo - 2) == kXnStyleMarker) {
+    // The line joins the marker's line: that paragraph is laid out again
+    // with it.
+    int markerLine = First;
+    Item2FirstDrawItem(ItemNo - 2, markerLine);
+    First = std::min(First, markerLine);
     Do_NewLine(ItemNo, true, -1, fr);
     full = full || fr;
   }

@@ -2,6 +2,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "richtext/tools/testing/edit_script.h"
 
@@ -171,7 +172,11 @@ class Script {
 // partial re-layout equals a full one; undo all gives the start back and
 // redo all the end.
 TEST(EditScriptProperty, RandomScriptsUndoToTheStartAndRedoToTheEnd) {
-  for (unsigned seed = 1; seed <= 200; ++seed) {
+  // Seeds 1-200, and the later seeds that once found a fault.
+  std::vector<unsigned> seeds;
+  for (unsigned seed = 1; seed <= 200; ++seed) seeds.push_back(seed);
+  seeds.insert(seeds.end(), {530, 945});
+  for (unsigned seed : seeds) {
     SCOPED_TRACE(seed);
     ScriptDoc d;
     d.data.Window().width = seed % 3 == 0 ? 300 : seed % 3 == 1 ? 120 : 60;
