@@ -179,6 +179,10 @@ seed("xnf_fuzz", "page_areas_without_template", "\x00", "0",
      '<h 0="-1111" 1="a"></h><editareaa><h>41</h></editareaa>')
 seed("xnf_fuzz", "tables", "\x04", "0", XNF_TABLE)
 seed("xnf_fuzz", "cell_block", "\x00", "0", b"\x0b\x00\x00\x00<h>41</h>\r\n")
+seed("xnf_fuzz", "extreme_numbers", "\x01", "0",
+     '<layout 1="2147483647" 2="-2147483648"></layout><h 0="-1003" 4="2147483647" 7="99999"></h>'
+     '<h 0="-1002" 8="2147483647"></h><h 0="-11" 9="-2147483648" 10="2147483647"></h>'
+     '<h s="1" 3="-2147483648" 7="11">41</h>')
 
 # table_xnf_fuzz: flags, operations (kind, row, column), text.
 TABLE_NESTED = ('<h>41</h><h 0="-60" 1="3" 2="3" 3="t&quot;1" 4="-50" 16="4">'

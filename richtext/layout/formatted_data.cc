@@ -939,6 +939,7 @@ int TCustomXNFormattedData::CalculateParaSectionsMinWidth(int StartItemNo, int E
   for (int i = first; i <= last; ++i) {
     if (IsParaStart(i)) FirstParaItemNo = i;
     if (IsFromNewLine(i)) {
+      ++MinWidthLines;
       w = std::max(w, CalculateParaSectionMinWidth(i, FirstParaItemNo, sad, c));
     }
   }

@@ -321,6 +321,9 @@ class TCustomXNFormattedData : public TCustomXNData {
   // Measuring calls layout has made (the caller resets it): one per run,
   // however many lines the run wraps into.
   int64_t MeasureCalls = 0;
+  // Lines whose minimum width was worked out (the caller resets it); the
+  // answers are cached, the walk over the lines is not.
+  int64_t MinWidthLines = 0;
 
  protected:
   struct LayoutState;

@@ -5,21 +5,24 @@
 #include "foundation/tag_utils.h"
 #include "richtext/model/ctrl_image.h"
 #include "richtext/model/css_convert.h"
+#include "richtext/model/stored_limits.h"
 #include "richtext/model/xn_data.h"
 #include "richtext/model/xnf_format.h"
 
 namespace lumen {
 
+// A set size is a stored number: the item takes no more than a view lays
+// out.
 int TXnDBCustomField::GetImageWidth(const TXNRStyle*) const {
-  return FFieldWidth > 0 ? FFieldWidth : Image.Width();
+  return FFieldWidth > 0 ? XnClampSize(FFieldWidth) : Image.Width();
 }
 
 int TXnDBCustomField::GetImageHeight(const TXNRStyle*) const {
-  return FFieldHeight > 0 ? FFieldHeight : Image.Height();
+  return FFieldHeight > 0 ? XnClampSize(FFieldHeight) : Image.Height();
 }
 
 int TXnDBCustomField::GetMinWidth(const TXNScreenAndDevice* Sad, Canvas*, TCustomXNData*) const {
-  const int w = (FFieldWidth > 0 ? FFieldWidth : (Image.IsNull() ? 10 : Image.Width())) + 2;
+  const int w = (FFieldWidth > 0 ? XnClampSize(FFieldWidth) : (Image.IsNull() ? 10 : Image.Width())) + 2;
   return Sad ? MulDiv(w, Sad->ppixDevice, Sad->ppixScreen) : w;
 }
 

@@ -14,7 +14,8 @@ namespace lumen {
 class TXnDBCustomField : public TXNRectItemInfo {
  public:
   using TXNRectItemInfo::TXNRectItemInfo;
-  // FFieldWidth / FFieldHeight when above 0, else the picture's size.
+  // FFieldWidth / FFieldHeight when above 0 (no longer than a view lays
+  // out), else the picture's size.
   int GetImageWidth(const TXNRStyle* Style) const override;
   int GetImageHeight(const TXNRStyle* Style) const override;
   int GetWidth() const override { return GetImageWidth(nullptr) + 2; }
