@@ -1,39 +1,236 @@
 #include "richtext/tools/rtf_properties.h"
 
+#include <stdexcept>
 #include <utility>
+
+#include "platform/canvas/code_page.h"
+#include "richtext/layout/xn_unicode.h"
+#include "richtext/model/item_info.h"
+#include "richtext/model/style_sheet.h"
+#include "richtext/model/xn_data.h"
+#include "richtext/tools/rtf_closest_styles.h"
 
 namespace lumen {
 
 namespace {
-TXNRTFReaderProperties::InsertFn& Reader() {
-  static TXNRTFReaderProperties::InsertFn fn;
-  return fn;
+
+// Thrown from a handler to stop the reading: the document refused the
+// first item.
+struct ProtectAbort : std::runtime_error {
+  ProtectAbort() : std::runtime_error("Insertion refused") {}
+};
+
+int Resolved(int CodePage) { return CodePage == 0 ? AnsiCodePage() : CodePage; }
+
+bool Valid(const TXNRStyle& sheet, int Index) { return Index >= 0 && Index < sheet.CssStyles.Count(); }
+
+// The text class that stands for text style Index in stored text.
+std::string TextClassOf(const TXNRStyle& sheet, int Index) {
+  if (!Valid(sheet, Index) || Index >= sheet.TextStyles.Count()) return {};
+  const TXNCSSStyleItem& css = sheet.CssStyles.GetItem(Index);
+  if (css.StyleMode == xncsmClass) return css.CssTagName;
+  if (css.StyleMode == xncsmAuto) return sheet.TextStyles[Index].CssClass;
+  return {};
 }
+
+// The paragraph class and format that stand for paragraph style Index.
+void SetParaOf(const TXNRStyle& sheet, int Index, TXnFieldStyle& fs) {
+  fs.FStyleParaClass.clear();
+  fs.FStyleParaFormat = xnprfP;
+  if (!Valid(sheet, Index) || Index >= sheet.ParaStyles.Count()) return;
+  const TXNCSSStyleItem& css = sheet.CssStyles.GetItem(Index);
+  if (css.StyleMode == xncsmClass) {
+    fs.FStyleParaClass = css.CssTagName;
+  } else if (css.StyleMode == xncsmAuto) {
+    fs.FStyleParaClass = sheet.ParaStyles[Index].CssClass();
+    fs.FStyleParaFormat = sheet.ParaStyles[Index].ParaFormat;
+  } else {
+    fs.FStyleParaFormat = css.ParaFormat;
+  }
+}
+
 }  // namespace
+
+struct TXNRTFReaderProperties::Import {
+  Import(TXNRTFReaderProperties& Props, TCustomXNData& Target, int InsertAt)
+      : props(Props), XNData(&Target), XNStyle(Target.GetXNStyle()), InsertPoint(InsertAt) {}
+
+  void InitReader();
+  void NewText(std::u16string Wide, std::string Bytes, bool IsWide, TXNRTFPosition Position);
+  void PlaceItem(std::string& Text, std::unique_ptr<TCustomXNItemInfo> Item, TXNRTFPosition Position);
+  int PrevParaItem() const;
+  void ReaderTable(TXNRTFTableEventKind Kind);
+
+  TXNRTFReaderProperties& props;
+  TCustomXNData* XNData;
+  TXNRStyle* XNStyle;
+  TXNRTFReader reader;
+  double PixelsPerTwip = 96.0 / 1440;
+  int InsertPoint;
+  bool FirstTime = true;
+  int Index = -1;
+  bool PageBreakPending = false;
+  int TableDepth = 0;  // tables open in the text read so far
+};
+
+void TXNRTFReaderProperties::Import::InitReader() {
+  PixelsPerTwip = props.PixelsPerInch / 1440.0;
+  reader.ConvertHighlight = props.ConvertHighlight;
+  reader.BasePath = props.FBasePath;
+  reader.DefCodePage = static_cast<int>(XNData->GetDefaultCodePage());
+  reader.OnNewText = [this](TXNRTFReader&, const std::string& Text, TXNRTFPosition Position) {
+    NewText({}, Text, false, Position);
+  };
+  // Characters beyond the document's code page arrive as UTF-16 and go into
+  // the style's code page here, so that text the site's code page can hold
+  // is kept even when the RTF spells it as \u or in another font's set.
+  reader.OnNewUnicodeText = [this](TXNRTFReader&, const std::u16string& Text, TXNRTFPosition Position) {
+    NewText(Text, {}, true, Position);
+  };
+  if (!props.IgnorePictures) {
+    // Read and left out: this editor inserts no pasted pictures.
+    reader.OnNewPicture = [](TXNRTFReader&, TXNRTFPicture&, const CanvasImage&, TXNRTFPosition) {};
+  }
+  reader.OnRequiredPageBreak = [this](TXNRTFReader&) { PageBreakPending = true; };
+  reader.OnTable = [this](TXNRTFReader&, TXNRTFTableEventKind Kind) { ReaderTable(Kind); };
+  props.NonFirstItemsAdded = 0;
+  props.FailedBecauseOfProtect = false;
+  props.FullReformat = false;
+}
+
+int TXNRTFReaderProperties::Import::PrevParaItem() const {
+  return InsertPoint > 0 && InsertPoint <= XNData->GetItemCount() ? InsertPoint - 1 : -1;
+}
+
+void TXNRTFReaderProperties::Import::NewText(std::u16string Wide, std::string Bytes, bool IsWide,
+                                             TXNRTFPosition Position) {
+  TXNRTFReaderState& state = reader.RTFState();
+  const TXNRTFCharProperties& chars = state.FCharProps;
+  if (props.SkipHiddenText && chars.FHidden) return;
+  const bool empty = IsWide ? Wide.empty() : Bytes.empty();
+  const bool hyperlink = state.FFieldCode.find("HYPERLINK") != std::string::npos;
+  const TXNRTFFont* font = chars.FFontIndex >= 0 && chars.FFontIndex < reader.FontTable().Count()
+                               ? &reader.FontTable().Get(chars.FFontIndex)
+                               : nullptr;
+  int textStyle = 0, paraStyle = 0;
+  TXnFieldStyle fs;
+  if (XNStyle) {
+    fs.FStyleTabId = XNStyle->CurrentCssTabId;
+    if (!empty)
+      textStyle = XnRtfClosestTextStyle(*XNStyle, XnRtfRunLook(chars, font, PixelsPerTwip),
+                                        props.UnicodeMode == xnruOnlyUnicode, hyperlink);
+    const int prev = PrevParaItem();
+    if (Position == rtf_ts_NewPara || prev < 0) {
+      paraStyle = empty || Position != rtf_ts_NewPara ? 0 : XnRtfClosestParaStyle(*XNStyle, state.FParaProps, PixelsPerTwip);
+      SetParaOf(*XNStyle, paraStyle, fs);
+    } else {
+      const TCustomXNItemInfo& before = *XNData->GetItem(prev);
+      paraStyle = before.FParaNo;
+      fs.FStyleParaClass = before.FFieldStyle.FStyleParaClass;
+      fs.FStyleParaFormat = before.FFieldStyle.FStyleParaFormat;
+    }
+    fs.FStyleClassName = TextClassOf(*XNStyle, textStyle);
+  }
+  auto item = std::make_unique<TXNTextItemInfo>(XNData);
+  item->FStyleNo = textStyle;
+  item->FParaNo = paraStyle;
+  item->FFieldStyle = fs;
+  item->FTag = 0;
+  const bool unicodeStyle = XNStyle && textStyle < XNStyle->TextStyles.Count() && XNStyle->TextStyles[textStyle].Unicode;
+  const int tabs = XNStyle ? XNStyle->SpacesInTab : 8;
+  const int readerCp = Resolved(reader.CodePage());
+  std::string text;
+  if (unicodeStyle) {
+    item->FItemOptions.Include(xnioUnicode);
+    text = XN_ReplaceTabsW(XNU_GetRawUnicode(IsWide ? Wide : CodePageToUtf16(Bytes, readerCp)), tabs);
+  } else {
+    const int styleCp = Resolved(static_cast<int>(XNData->GetStyleCodePage(textStyle)));
+    if (!IsWide && styleCp == readerCp)
+      text = std::move(Bytes);
+    else
+      text = Utf16ToCodePage(IsWide ? Wide : CodePageToUtf16(Bytes, readerCp), styleCp);
+    text = XN_ReplaceTabsA(text, tabs);
+  }
+  PlaceItem(text, std::move(item), Position);
+}
+
+void TXNRTFReaderProperties::Import::PlaceItem(std::string& Text, std::unique_ptr<TCustomXNItemInfo> Item,
+                                               TXNRTFPosition Position) {
+  TCustomXNItemInfo& item = *Item;
+  item.FItemOptions.Exclude(xnioSameAsPrev);
+  item.FItemOptions.Exclude(xnioBR);
+  if (Position == rtf_ts_ContinuePara && !PageBreakPending)
+    item.FItemOptions.Include(xnioSameAsPrev);
+  else if (Position == rtf_ts_NewLine && !PageBreakPending)
+    item.FItemOptions.Include(xnioBR);
+  if (PageBreakPending) {
+    // What follows a page break begins on the new page, so it starts a line.
+    item.FItemOptions.Include(xnioPageBreakBefore);
+    PageBreakPending = false;
+  }
+  item.AutoSetItemParaState();
+  bool fullReformat = false;
+  int newListNo = -1;
+  if (FirstTime) {
+    int where = InsertPoint;
+    if (!XNData->InsertFirstXNFItem(where, Text, Item, true, fullReformat, newListNo)) {
+      props.FailedBecauseOfProtect = true;
+      throw ProtectAbort();
+    }
+    props.FullReformat = props.FullReformat || fullReformat;
+    if (where >= 0) {
+      Index = where;
+      InsertPoint = where + 1;
+      FirstTime = false;
+    }
+    return;
+  }
+  if (InsertPoint == 0 || XNData->GetItem(InsertPoint - 1)->GetBoolValue(xnbpFullWidth)) {
+    item.FItemOptions.Exclude(xnioSameAsPrev);
+    item.FItemOptions.Exclude(xnioBR);
+    item.AutoSetItemParaState();
+  }
+  int at = InsertPoint;
+  XNData->TCustomXNData::InsertFirstXNFItem(at, Text, Item, false, fullReformat, newListNo);
+  ++InsertPoint;
+  ++props.NonFirstItemsAdded;
+}
+
+void TXNRTFReaderProperties::Import::ReaderTable(TXNRTFTableEventKind Kind) {
+  // Until documents hold tables, a pasted table's cells come in as the
+  // paragraphs they hold (every cell end starts a paragraph), so that no
+  // text is lost; the nesting is kept to pair starts with ends.
+  if (Kind == xnf_tbl_TableStart) ++TableDepth;
+  if (Kind == xnf_tbl_TableEnd && TableDepth > 0) --TableDepth;
+}
+
+TXNRTFReaderProperties::TXNRTFReaderProperties() = default;
+TXNRTFReaderProperties::~TXNRTFReaderProperties() = default;
 
 void TXNRTFReaderProperties::Assign(const TXNRTFReaderProperties& Source) {
   UnicodeMode = Source.UnicodeMode;
-  UseClosestStyles = Source.UseClosestStyles;
   IgnorePictures = Source.IgnorePictures;
+  UseHypertextStyles = Source.UseHypertextStyles;
   SkipHiddenText = Source.SkipHiddenText;
   ConvertHighlight = Source.ConvertHighlight;
+  PixelsPerInch = Source.PixelsPerInch;
   FBasePath = Source.FBasePath;
 }
 
-TXNRTFErrorCode TXNRTFReaderProperties::InsertFromStreamEd(std::string_view Stream, TCustomXNData& XNData,
-                                                           int& Index) {
-  FailedBecauseOfProtect = false;
-  FullReformat = false;
-  NonFirstItemsAdded = 0;
-  if (!Reader()) {
-    Index = -1;
-    return rtf_ec_FileOpenError;
+TXNRTFErrorCode TXNRTFReaderProperties::InsertFromStreamEd(std::string_view Stream, TCustomXNData& XNData, int& Index) {
+  import_ = std::make_unique<Import>(*this, XNData, Index);
+  import_->InitReader();
+  TXNRTFErrorCode code = rtf_ec_OK;
+  try {
+    code = import_->reader.ReadFromStream(Stream);
+  } catch (...) {
+    Index = import_->Index;
+    import_.reset();
+    throw;
   }
-  return Reader()(*this, Stream, XNData, Index);
+  Index = import_->Index;
+  import_.reset();
+  return code;
 }
-
-void TXNRTFReaderProperties::RegisterReader(InsertFn Fn) { Reader() = std::move(Fn); }
-
-bool TXNRTFReaderProperties::ReaderAvailable() { return static_cast<bool>(Reader()); }
 
 }  // namespace lumen
