@@ -48,9 +48,26 @@ int XnRtfTextStyleScore(const TXnFontInfo& Style, const TXnRtfRunLook& Run) {
   return score;
 }
 
-int XnRtfClosestTextStyle(const TXNRStyle& Sheet, const TXnRtfRunLook& Run, bool Unicode, bool Hyperlink) {
+namespace {
+
+// Every index, or the candidates that exist.
+std::vector<int> Indices(int Count, const std::vector<int>* Candidates) {
+  std::vector<int> out;
+  if (!Candidates) {
+    for (int i = 0; i < Count; ++i) out.push_back(i);
+  } else {
+    for (int i : *Candidates)
+      if (i >= 0 && i < Count) out.push_back(i);
+  }
+  return out;
+}
+
+}  // namespace
+
+int XnRtfClosestTextStyle(const TXNRStyle& Sheet, const TXnRtfRunLook& Run, bool Unicode, bool Hyperlink,
+                          const std::vector<int>* Candidates) {
   int best = 0, result = 0;
-  for (int i = 0; i < Sheet.TextStyles.Count(); ++i) {
+  for (int i : Indices(Sheet.TextStyles.Count(), Candidates)) {
     const TXnFontInfo& style = Sheet.TextStyles[i];
     if (style.Unicode != Unicode || style.Jump != Hyperlink) continue;
     const int score = XnRtfTextStyleScore(style, Run);
@@ -178,9 +195,10 @@ int XnRtfParaStyleScore(const TXnParaInfo& Style, const TXNRTFParaProperties& Pa
   return score + BorderTerm(Style, Para, ppt);
 }
 
-int XnRtfClosestParaStyle(const TXNRStyle& Sheet, const TXNRTFParaProperties& Para, double PixelsPerTwip) {
+int XnRtfClosestParaStyle(const TXNRStyle& Sheet, const TXNRTFParaProperties& Para, double PixelsPerTwip,
+                          const std::vector<int>* Candidates) {
   int best = 0, result = 0;
-  for (int i = 0; i < Sheet.ParaStyles.Count(); ++i) {
+  for (int i : Indices(Sheet.ParaStyles.Count(), Candidates)) {
     const int score = XnRtfParaStyleScore(Sheet.ParaStyles[i], Para, PixelsPerTwip);
     if (score > best) {
       best = score;
@@ -188,6 +206,28 @@ int XnRtfClosestParaStyle(const TXNRStyle& Sheet, const TXNRTFParaProperties& Pa
     }
   }
   return result;
+}
+
+std::vector<int> XnRtfParaCandidates(const TXNRStyle& Sheet, int CssTab) {
+  std::vector<int> out;
+  const int n = std::min(Sheet.CssStyles.Count(), Sheet.ParaStyles.Count());
+  for (int i = 0; i < n; ++i) {
+    const TXNCSSStyleItem& css = Sheet.CssStyles.GetItem(i);
+    if (css.CssId != CssTab) continue;
+    if (css.StyleMode != xncsmNormal || css.ParaFormat != xnprfNone || EqualsIgnoreCase(css.CssTagName, "body"))
+      out.push_back(i);
+  }
+  return out;
+}
+
+std::vector<int> XnRtfTextCandidates(const TXNRStyle& Sheet, int CssTab, int ParaStyle) {
+  std::vector<int> out;
+  const int n = std::min(Sheet.CssStyles.Count(), Sheet.TextStyles.Count());
+  for (int i = 0; i < n; ++i) {
+    const TXNCSSStyleItem& css = Sheet.CssStyles.GetItem(i);
+    if (i == ParaStyle || (css.CssId == CssTab && css.StyleMode == xncsmClass)) out.push_back(i);
+  }
+  return out;
 }
 
 }  // namespace lumen

@@ -7,6 +7,7 @@
 // 0 when none scores above 0).
 
 #include <string>
+#include <vector>
 
 #include "richtext/model/style_sheet.h"
 #include "richtext/tools/rtf_state.h"
@@ -34,10 +35,21 @@ TXnRtfRunLook XnRtfRunLook(const TXNRTFCharProperties& Chars, const TXNRTFFont* 
 int XnRtfTextStyleScore(const TXnFontInfo& Style, const TXnRtfRunLook& Run);
 // Styles whose Unicode flag differs from Unicode are passed over; a
 // hyperlink run looks only at jump styles, any other run only at the rest.
-int XnRtfClosestTextStyle(const TXNRStyle& Sheet, const TXnRtfRunLook& Run, bool Unicode, bool Hyperlink);
+// Candidates, in index order, limits the search (null: every style).
+int XnRtfClosestTextStyle(const TXNRStyle& Sheet, const TXnRtfRunLook& Run, bool Unicode, bool Hyperlink,
+                          const std::vector<int>* Candidates = nullptr);
 
 int XnRtfParaStyleScore(const TXnParaInfo& Style, const TXNRTFParaProperties& Para, double PixelsPerTwip);
-int XnRtfClosestParaStyle(const TXNRStyle& Sheet, const TXNRTFParaProperties& Para, double PixelsPerTwip);
+int XnRtfClosestParaStyle(const TXNRStyle& Sheet, const TXNRTFParaProperties& Para, double PixelsPerTwip,
+                          const std::vector<int>* Candidates = nullptr);
+
+// The styles an item of CSS table CssTab can carry, since an item keeps
+// CSS classes and a paragraph format, not style numbers: as paragraph
+// styles the paragraph formats (body, p, h1..h6, pre), the classes and the
+// sheet's automatic combinations; as text styles the paragraph's own
+// (ParaStyle, no class) and the classes.
+std::vector<int> XnRtfParaCandidates(const TXNRStyle& Sheet, int CssTab);
+std::vector<int> XnRtfTextCandidates(const TXNRStyle& Sheet, int CssTab, int ParaStyle);
 
 // An RTF border side as a paragraph border: its style, line width W and
 // inner width I in pixels. Sides right and bottom are drawn mirrored

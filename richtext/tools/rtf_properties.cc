@@ -1,5 +1,6 @@
 #include "richtext/tools/rtf_properties.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -112,16 +113,22 @@ void TXNRTFReaderProperties::Import::NewText(std::u16string Wide, std::string By
   const TXNRTFFont* font = chars.FFontIndex >= 0 && chars.FFontIndex < reader.FontTable().Count()
                                ? &reader.FontTable().Get(chars.FFontIndex)
                                : nullptr;
-  int textStyle = 0, paraStyle = 0;
-  TXnFieldStyle fs;
+  auto item = std::make_unique<TXNTextItemInfo>(XNData);
   if (XNStyle) {
-    fs.FStyleTabId = XNStyle->CurrentCssTabId;
-    if (!empty)
-      textStyle = XnRtfClosestTextStyle(*XNStyle, XnRtfRunLook(chars, font, PixelsPerTwip),
-                                        props.UnicodeMode == xnruOnlyUnicode, hyperlink);
+    // Items keep classes and a paragraph format, which the sheet maps to
+    // styles; the choice is made among the styles an item can carry and
+    // the item then maps like any loaded one.
+    const int tab = XNStyle->CurrentCssTabId;
+    TXnFieldStyle fs;
+    fs.FStyleTabId = tab;
+    int paraStyle = 0;
     const int prev = PrevParaItem();
     if (Position == rtf_ts_NewPara || prev < 0) {
-      paraStyle = empty || Position != rtf_ts_NewPara ? 0 : XnRtfClosestParaStyle(*XNStyle, state.FParaProps, PixelsPerTwip);
+      const std::vector<int> paras = XnRtfParaCandidates(*XNStyle, tab);
+      if (!empty && Position == rtf_ts_NewPara)
+        paraStyle = XnRtfClosestParaStyle(*XNStyle, state.FParaProps, PixelsPerTwip, &paras);
+      else if (!paras.empty())
+        paraStyle = paras.front();
       SetParaOf(*XNStyle, paraStyle, fs);
     } else {
       const TCustomXNItemInfo& before = *XNData->GetItem(prev);
@@ -129,13 +136,18 @@ void TXNRTFReaderProperties::Import::NewText(std::u16string Wide, std::string By
       fs.FStyleParaClass = before.FFieldStyle.FStyleParaClass;
       fs.FStyleParaFormat = before.FFieldStyle.FStyleParaFormat;
     }
-    fs.FStyleClassName = TextClassOf(*XNStyle, textStyle);
+    if (!empty) {
+      // Text without a class looks as its paragraph format does.
+      const int base = std::max(XNStyle->GetFormatStyle(fs), 0);
+      const std::vector<int> texts = XnRtfTextCandidates(*XNStyle, tab, base);
+      const int textStyle = XnRtfClosestTextStyle(*XNStyle, XnRtfRunLook(chars, font, PixelsPerTwip),
+                                                  props.UnicodeMode == xnruOnlyUnicode, hyperlink, &texts);
+      if (textStyle != base) fs.FStyleClassName = TextClassOf(*XNStyle, textStyle);
+    }
+    item->HtmlStyleToItem(fs, *XNStyle, kXnHtmlToStyleAll);
   }
-  auto item = std::make_unique<TXNTextItemInfo>(XNData);
-  item->FStyleNo = textStyle;
-  item->FParaNo = paraStyle;
-  item->FFieldStyle = fs;
   item->FTag = 0;
+  const int textStyle = item->FStyleNo;
   const bool unicodeStyle = XNStyle && textStyle < XNStyle->TextStyles.Count() && XNStyle->TextStyles[textStyle].Unicode;
   const int tabs = XNStyle ? XNStyle->SpacesInTab : 8;
   const int readerCp = Resolved(reader.CodePage());

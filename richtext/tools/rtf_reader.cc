@@ -641,7 +641,9 @@ TXNRTFErrorCode TXNRTFReader::FlushWide() {
 TXNRTFErrorCode TXNRTFReader::OutputWideChar(char16_t ch) {
   TXNRTFErrorCode ec = rtf_ec_OK;
   if (state_.rds == rdsNorm) {
-    if ((ec = CheckTable(true)) != rtf_ec_OK) return ec;
+    // Only a character is text in a table: completing a run is no reason to
+    // end one (writers reset the paragraph between cells, \intbl after).
+    if (ch != 0 && (ec = CheckTable(true)) != rtf_ec_OK) return ec;
     if (!OnNewUnicodeText) return rtf_ec_OK;
     if (!text_.empty()) {
       TXNRTFPosition next = rtf_ts_ContinuePara;

@@ -107,6 +107,10 @@ TEST(RtfReaderTrace, Tables) {
       {"one row of two cells",
        "{\\rtf1\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row\\pard after}",
        "table start\ntext P \"a\"\ncell end\ntext P \"b\"\ncell end\nrow end cells=2 [1000] [2000]\ntable end\ntext P \"after\"\n= 0\n"},
+      {"a paragraph reset between cells keeps the table",
+       "{\\rtf1\\trowd\\cellx100\\cellx200\\pard\\intbl{a}\\cell\\pard\\plain\\intbl{b}\\cell\\row\\pard\\plain c}",
+       "table start\ntext P \"a\"\ncell end\ntext P \"b\"\ncell end\nrow end cells=2 [100] [200]\ntable end\n"
+       "text P \"c\"\n= 0\n"},
       {"percentage width", "{\\rtf1\\trowd\\trftsWidth2\\trwWidth5000\\cellx100\\intbl a\\cell\\row}",
        "table start\ntext P \"a\"\ncell end\nrow end cells=1 [100] width=-5000\ntable end\n= 0\n"},
       {"a later width type resets the width", "{\\rtf1\\trowd\\trftsWidth2\\trwWidth5000\\trftsWidth1\\cellx100\\intbl a\\cell\\row}",
