@@ -138,6 +138,8 @@ bool TCustomXnVellumEdit::InsertDocumentEd(const std::function<bool(TXNEditXNDat
     d.DeleteSelection_();
     result = Read(d);
   });
+  // A paste refused before anything went in leaves no step to undo.
+  if (TXNUndoList* list = d.GetUndoList()) list->PopIfEmpty();
   Change();
   return result;
 }
@@ -282,14 +284,18 @@ bool TCustomXnVellumEdit::CanPasteXNF() {
   return m && m->hasFormat(kXnVellumMime);
 }
 
-bool TCustomXnVellumEdit::CanPasteRTF() {
-  const QMimeData* m = Clipboard();
-  return m && m->hasFormat(kXnRtfMime);
+const char* XnRtfMimeOf(const QMimeData* Mime) {
+  if (!Mime) return nullptr;
+  for (const char* type : {kXnRtfMime, kXnRtfMimeAlt})
+    if (Mime->hasFormat(type)) return type;
+  return nullptr;
 }
+
+bool TCustomXnVellumEdit::CanPasteRTF() { return XnRtfMimeOf(Clipboard()) != nullptr; }
 
 bool TCustomXnVellumEdit::CanPaste() {
   const QMimeData* m = Clipboard();
-  return m && (m->hasFormat(kXnVellumMime) || m->hasFormat(kXnRtfMime) || m->hasText() || m->hasImage());
+  return m && (m->hasFormat(kXnVellumMime) || XnRtfMimeOf(m) || m->hasText() || m->hasImage());
 }
 
 void TCustomXnVellumEdit::Paste() {
@@ -302,7 +308,7 @@ void TCustomXnVellumEdit::Paste() {
     if (!m) return;
     if (m->hasFormat(kXnVellumMime))
       PasteXNF();
-    else if (m->hasFormat(kXnRtfMime))
+    else if (XnRtfMimeOf(m))
       PasteRTF();
     else if (m->hasText())
       PasteText();
@@ -324,8 +330,9 @@ void TCustomXnVellumEdit::PasteXNF() {
 
 void TCustomXnVellumEdit::PasteRTF() {
   const QMimeData* m = Clipboard();
-  if (!m || !m->hasFormat(kXnRtfMime)) return;
-  const QByteArray block = m->data(kXnRtfMime);
+  const char* type = XnRtfMimeOf(m);
+  if (!type) return;
+  const QByteArray block = m->data(type);
   TXNEditXNData& d = EditData();
   std::string& base = d.GetRTFProperties()->FBasePath;
   // Relative picture names of the RTF resolve against the copied page.
