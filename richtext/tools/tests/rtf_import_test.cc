@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "richtext/tools/rtf_closest_styles.h"
 #include "richtext/tools/rtf_properties.h"
 #include "richtext/tools/testing/edit_script.h"
+#include "richtext/tools/testing/rtf_trace.h"
 #include "richtext/tools/testing/rtf_style_set.h"
 #include "testing/repo_root.h"
 
@@ -285,6 +287,46 @@ TEST(RtfImport, WordProcessorFixtures) {
     EXPECT_EQ(got, ReadFile(golden)) << golden;
   }
   EXPECT_GE(seen, 11);
+}
+
+// Every fixture, mutated with a fixed seed the way damaged clipboard data
+// looks: bytes changed, spans cut out or doubled, braces and control
+// words dropped in. Each read ends with a code, each paste keeps the
+// document consistent and undoes to where it started.
+TEST(RtfImport, SeededMutationsOfTheFixtures) {
+  std::mt19937 rng(20261214);
+  const char* const kInserts[] = {"{", "}", "\\", "\\par ", "\\cell ", "\\row ", "\\trowd\\cellx100 ",
+                                  "\\intbl ", "\\itap3 ", "\\'", "\\u-1 ", "\\bin9 ", "{\\*\\x ", "\\pict "};
+  int runs = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(FixtureDir())) {
+    if (entry.path().extension() != ".rtf") continue;
+    const std::string original = ReadFile(entry.path());
+    for (int m = 0; m < 25; ++m) {
+      std::string text = original;
+      const int edits = 1 + static_cast<int>(rng() % 6);
+      for (int e = 0; e < edits && !text.empty(); ++e) {
+        const size_t at = rng() % text.size();
+        const size_t len = std::min<size_t>(1 + rng() % 40, text.size() - at);
+        switch (rng() % 4) {
+          case 0: text[at] = static_cast<char>(rng()); break;
+          case 1: text.erase(at, len); break;
+          case 2: text.insert(at, text.substr(at, len)); break;
+          default: text.insert(at, kInserts[rng() % std::size(kInserts)]); break;
+        }
+      }
+      SCOPED_TRACE(entry.path().filename().string() + " mutation " + std::to_string(m));
+      rtf_testing::Recorder rec;
+      rec.Read(text);
+      EXPECT_GE(rec.code, rtf_ec_OK);
+      EXPECT_LE(rec.code, rtf_ec_Aborted);
+      StyledDoc d;
+      d.data.InsertRTFFromStreamEd_(text);
+      EXPECT_LE(d.data.UndoList.Count(), 1);
+      d.Check();
+      ++runs;
+    }
+  }
+  EXPECT_GE(runs, 11 * 25);
 }
 
 }  // namespace
