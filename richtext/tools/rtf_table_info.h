@@ -93,6 +93,13 @@ class TXnRtfTableGrid {
   virtual int ScratchCount() const = 0;
   // Moves what scratch cell Index holds into main cell (Row, Col).
   virtual void TakeScratch(int Index, int Row, int Col) = 0;
+  // Adds an empty scratch cell at the end.
+  virtual void AddScratchCell() = 0;
+  // Leaves one empty scratch cell.
+  virtual void ResetScratch() = 0;
+  virtual bool ScratchIsEmpty(int Index) const = 0;
+  // Adds one empty text item that starts a paragraph to scratch cell Index.
+  virtual void AddScratchEmptyPara(int Index) = 0;
 };
 
 // One table being imported: its rules and what its rows have added up to.

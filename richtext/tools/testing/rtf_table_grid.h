@@ -106,6 +106,11 @@ class MemoryGrid : public TXnRtfTableGrid {
     scratch[static_cast<size_t>(Index)].clear();
   }
 
+  void AddScratchCell() override { scratch.emplace_back(); }
+  void ResetScratch() override { scratch.assign(1, ""); }
+  bool ScratchIsEmpty(int Index) const override { return scratch[static_cast<size_t>(Index)].empty(); }
+  void AddScratchEmptyPara(int Index) override { scratch[static_cast<size_t>(Index)] += "¶"; }
+
   // One line per row, cells separated by " | ": a main cell's text ("_"
   // when it has none), with "{rows x cols}" when merged; "-" for a hidden
   // cell (no borders, no text); "<" for a cell covered from the left, "^"
@@ -130,7 +135,7 @@ class MemoryGrid : public TXnRtfTableGrid {
     return out;
   }
 
-  std::vector<std::string> scratch;
+  std::vector<std::string> scratch{""};  // one string per scratch cell
 
  private:
   GridCell& At(int r, int c) { return rows_[static_cast<size_t>(r)][static_cast<size_t>(c)]; }
