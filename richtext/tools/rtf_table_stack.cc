@@ -4,6 +4,15 @@
 
 namespace lumen {
 
+void TXnRtfTableStack::ReaderTable(TXNRTFReader& Sender, TXNRTFTableEventKind WhatHappens) {
+  switch (WhatHappens) {
+    case xnf_tbl_TableStart: TableStart(); break;
+    case xnf_tbl_CellEnd: CellEnd(); break;
+    case xnf_tbl_RowEnd: RowEnd(Sender.RTFState().GetRowProps()); break;
+    case xnf_tbl_TableEnd: TableEnd(); break;
+  }
+}
+
 void TXnRtfTableStack::TableStart() {
   auto info = std::make_unique<TXnTableInfo>(host_.NewTable(), ppt_);
   info->ParentRow = CurRow;

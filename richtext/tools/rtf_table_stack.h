@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "richtext/tools/rtf_reader.h"
 #include "richtext/tools/rtf_table_info.h"
 
 namespace lumen {
@@ -35,6 +36,9 @@ class TXnRtfTableStack {
  public:
   // Host must outlive the stack; Ppt converts twips to pixels.
   TXnRtfTableStack(TXnRtfTableHost& Host, double Ppt) : host_(Host), ppt_(Ppt) {}
+
+  // The reader's table event: Sender's row properties at a row end.
+  void ReaderTable(TXNRTFReader& Sender, TXNRTFTableEventKind WhatHappens);
 
   void TableStart();
   void CellEnd();

@@ -27,7 +27,7 @@ class MemoryGrid : public TXnRtfTableGrid {
   int ColCount() const override { return cols_; }
   void AddRow() override {
     rows_.emplace_back(static_cast<size_t>(cols_));
-    Rebuild();
+    for (int c = 0; c < cols_; ++c) Own(RowCount() - 1, c, RowCount() - 1, c);
   }
   void InsertCols(int Col, int Count) override {
     for (auto& row : rows_) row.insert(row.begin() + Col, static_cast<size_t>(Count), GridCell{});
@@ -90,7 +90,8 @@ class MemoryGrid : public TXnRtfTableGrid {
       }
     main.rs = RowSpan;
     main.cs = ColSpan;
-    Rebuild();
+    for (int r = Row; r < Row + RowSpan; ++r)
+      for (int c = Col; c < Col + ColSpan; ++c) Own(r, c, Row, Col);
   }
   TXnRtfCellLook& Cell(int Row, int Col) override { return At(Row, Col).look; }
   bool CellIsEmpty(int Row, int Col) const override { return At(Row, Col).text.empty() && At(Row, Col).paras == 0; }
@@ -147,9 +148,17 @@ class MemoryGrid : public TXnRtfTableGrid {
       for (int c = Col; c < Col + cs; ++c)
         if (r != Row || c != Col) At(r, c) = GridCell{};
     m.rs = m.cs = 1;
-    Rebuild();
+    for (int r = Row; r < Row + rs; ++r)
+      for (int c = Col; c < Col + cs; ++c) Own(r, c, r, c);
   }
-  // Every cell learns its main cell from the spans.
+  // Cell (r, c) belongs to main cell (mr, mc).
+  void Own(int r, int c, int mr, int mc) {
+    GridCell& g = At(r, c);
+    g.main = r == mr && c == mc;
+    g.mr = mr;
+    g.mc = mc;
+  }
+  // Every cell learns its main cell from the spans (after columns moved).
   void Rebuild() {
     for (int r = 0; r < RowCount(); ++r)
       for (int c = 0; c < cols_; ++c) {

@@ -50,12 +50,7 @@ std::string Import(const std::string& Rtf, int* MaxDepth = nullptr) {
     host.Add(t, p == rtf_ts_NewPara);
   };
   reader.OnTable = [&](TXNRTFReader& r, TXNRTFTableEventKind k) {
-    switch (k) {
-      case xnf_tbl_TableStart: stack.TableStart(); break;
-      case xnf_tbl_CellEnd: stack.CellEnd(); break;
-      case xnf_tbl_RowEnd: stack.RowEnd(r.RTFState().GetRowProps()); break;
-      case xnf_tbl_TableEnd: stack.TableEnd(); break;
-    }
+    stack.ReaderTable(r, k);
     depth = std::max(depth, stack.Depth());
   };
   EXPECT_EQ(reader.ReadFromStream(Rtf), rtf_ec_OK) << Rtf;
