@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,6 +11,7 @@
 #include "richtext/tools/rtf_reader.h"
 #include "richtext/tools/rtf_table_stack.h"
 #include "richtext/tools/testing/rtf_table_grid.h"
+#include "testing/repo_root.h"
 
 namespace lumen {
 namespace {
@@ -85,6 +90,29 @@ TEST(RtfTableStack, TablesLandWhereTheyStarted) {
     int depth = 0;
     EXPECT_EQ(Import(c.rtf, &depth), c.doc) << c.name;
     EXPECT_EQ(depth, c.depth) << c.name;
+  }
+}
+
+// The word processor's tables, rebuilt as grids where they stand.
+TEST(RtfTableStack, WordProcessorTables) {
+  const struct {
+    const char* file;
+    const char* doc;
+  } kCases[] = {
+      {"table_merges.rtf", "Above\n[A1-B1{1x2} | < | C1\nA2-A3{2x1} | B2 | C2\n^ | B3 | C3\n]\nBelow\n"},
+      {"table_boundaries.rtf", "[wide{1x2} | < | narrow\na | b | c\nleft | right wide{1x2} | <\n]\n\n"},
+      // The writer ends the outer row with one \\cell too many and none
+      // after the inner table, so "outer 2" shares the first cell: the
+      // grid keeps what the text says.
+      {"table_nested.rtf", "[outer 1[in 1 | in 2\n]outer 2 | outer 3 | \xC2\xB6\n]\nAfter\n"},
+  };
+  for (const auto& c : kCases) {
+    std::ifstream in(std::filesystem::path(testing::RepoRoot()) / "richtext/tools/tests/rtf_fixtures" / c.file,
+                     std::ios::binary);
+    std::ostringstream rtf;
+    rtf << in.rdbuf();
+    ASSERT_FALSE(rtf.str().empty()) << c.file;
+    EXPECT_EQ(Import(rtf.str()), c.doc) << c.file;
   }
 }
 
