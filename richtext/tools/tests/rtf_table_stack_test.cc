@@ -101,7 +101,7 @@ TEST(RtfTableStack, WordProcessorTables) {
   } kCases[] = {
       {"table_merges.rtf", "Above\n[A1-B1{1x2} | < | C1\nA2-A3{2x1} | B2 | C2\n^ | B3 | C3\n]\nBelow\n"},
       {"table_boundaries.rtf", "[wide{1x2} | < | narrow\na | b | c\nleft | right wide{1x2} | <\n]\n\n"},
-      // The writer ends the outer row with one \\cell too many and none
+      // The writer ends the outer row with one \cell too many and none
       // after the inner table, so "outer 2" shares the first cell: the
       // grid keeps what the text says.
       {"table_nested.rtf", "[outer 1[in 1 | in 2\n]outer 2 | outer 3 | \xC2\xB6\n]\nAfter\n"},
