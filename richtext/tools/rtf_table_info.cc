@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <stdexcept>
 #include <utility>
 
 #include "richtext/tools/rtf_closest_styles.h"
@@ -38,7 +39,13 @@ int TXnTableInfo::FindRule(int Tw) const {
   return -1 - i;
 }
 
+void TXnTableInfo::CheckSize(long Rows, long Cols) {
+  if (Cols > kXnRtfMaxTableCols + 2 || Rows * Cols > kXnRtfMaxTableCells)
+    throw std::length_error("the pasted table is too large");
+}
+
 void TXnTableInfo::EnsureCols(int Count) {
+  CheckSize(table_->RowCount(), Count);
   if (table_->ColCount() < Count) table_->InsertCols(table_->ColCount(), Count - table_->ColCount());
 }
 
@@ -76,6 +83,7 @@ void TXnTableInfo::MergeBack(int Col) {
 
 void TXnTableInfo::SplitAt(int Index, int Tw, int R) {
   (void)R;
+  CheckSize(table_->RowCount(), table_->ColCount() + 1);
   HRules.insert(HRules.begin() + Index, Tw);
   table_->InsertCols(Index - 1, 1);
   EnsureCols(static_cast<int>(HRules.size()));
@@ -83,6 +91,7 @@ void TXnTableInfo::SplitAt(int Index, int Tw, int R) {
 }
 
 void TXnTableInfo::AppendRule(int Tw, bool NewColumn, int R) {
+  CheckSize(table_->RowCount(), table_->ColCount() + 1);
   if (NewColumn) table_->InsertCols(static_cast<int>(HRules.size()) - 1, 1);
   HRules.push_back(Tw);
   EnsureCols(static_cast<int>(HRules.size()));
@@ -127,6 +136,7 @@ void TXnTableInfo::SetCellProps(int Row, int Col, const TXNRTFCellProperties& Pr
 }
 
 void TXnTableInfo::AssignRow(int R, const TXNRTFRowProperties& Row) {
+  CheckSize(table_->RowCount() + 1, std::max(table_->ColCount(), table_->ScratchCount() + 1));
   table_->AddRow();
   EnsureCols(table_->ScratchCount() + 1);
   TXnRtfTableLook& look = table_->Table();
@@ -211,6 +221,7 @@ int TXnTableInfo::PlaceLeftEdge(int R, const TXNRTFRowProperties& Row) {
     if (at == static_cast<int>(HRules.size())) {
       // The row starts right of the table: a hidden filler on its left,
       // and the gap column hidden in the rows above.
+      CheckSize(table_->RowCount(), table_->ColCount() + 2);
       HRules.push_back(L);
       k = at;
       table_->InsertCols(k - 1, 2);
@@ -226,6 +237,7 @@ int TXnTableInfo::PlaceLeftEdge(int R, const TXNRTFRowProperties& Row) {
     if (at == 0) {
       // The row starts left of the table: a new first column, hidden in
       // the rows above.
+      CheckSize(table_->RowCount(), table_->ColCount() + 1);
       HRules.insert(HRules.begin(), L);
       table_->InsertCols(0, 1);
       EnsureCols(static_cast<int>(HRules.size()));

@@ -15,12 +15,18 @@
 #include <vector>
 
 #include "platform/canvas/canvas_types.h"
+#include "richtext/tools/rtf_reader.h"
 #include "richtext/tools/rtf_state.h"
 
 namespace lumen {
 
 // A boundary this close to an existing rule (in twips) uses that rule.
 inline constexpr int XN_TableGridEps = 1;
+// Bounds on one imported table: rows whose boundaries keep moving add
+// columns to every row, so pasted text could otherwise build a grid far
+// larger than itself.
+inline constexpr int kXnRtfMaxTableCols = kXnRtfMaxCellsPerRow;
+inline constexpr long kXnRtfMaxTableCells = 100000;
 
 enum TXnRtfCellVAlign : uint8_t { xnrcvTop = 0, xnrcvMiddle, xnrcvBottom };
 enum TXnRtfTableBorderStyle : uint8_t { xnrtbRaisedColor = 0, xnrtbLoweredColor, xnrtbColor };
@@ -112,7 +118,9 @@ class TXnTableInfo {
   std::unique_ptr<TXnRtfTableGrid> TakeGrid() { return std::move(table_); }
 
   // Adds the row just read (row index R, counted from 0) from the reader's
-  // row properties and the scratch row's content.
+  // row properties and the scratch row's content. Throws std::length_error
+  // when the table would pass kXnRtfMaxTableCols or kXnRtfMaxTableCells
+  // (the reader then ends the read as aborted).
   void AssignRow(int R, const TXNRTFRowProperties& Row);
   // Sets the table's spacing, padding, widths and borders from what the
   // rows added up to.
@@ -149,6 +157,8 @@ class TXnTableInfo {
   void MergeBack(int Col);
   void Hide(int Row, int Col);
   void EnsureCols(int Count);
+  // Throws when Rows x Cols passes the bounds.
+  static void CheckSize(long Rows, long Cols);
   void MergeOver(int Row, int Col, int RowSpan, int ColSpan);
   void SetCellProps(int Row, int Col, const TXNRTFCellProperties& Props, int A, int B, int RowHeightTw);
   void FirstRow(const TXNRTFRowProperties& Row);

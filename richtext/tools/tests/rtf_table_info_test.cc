@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -193,6 +194,38 @@ TEST(RtfTableInfo, HostileBoundariesKeepTheGridSound) {
   for (size_t i = 1; i < t.info->HRules.size(); ++i) EXPECT_LT(t.info->HRules[i - 1], t.info->HRules[i]);
   EXPECT_EQ(t.grid->ColCount(), static_cast<int>(t.info->HRules.size()) - 1);
   EXPECT_NE(t.Picture().find("d"), std::string::npos);
+}
+
+// Rows whose boundaries move every time add columns to every row: past
+// the bounds the read ends as aborted, in bounded time.
+TEST(RtfTableInfo, ATablePastItsBoundsEndsTheRead) {
+  const struct {
+    const char* name;
+    std::string rtf;
+  } kCases[] = {
+      {"boundaries that never repeat", [] {
+         std::string rows;
+         for (int r = 0; r < 3000; ++r)
+           rows += Row("\\cellx" + std::to_string(10000 + 7 * r) + "\\cellx" + std::to_string(90000 - 5 * r), "a\\cell b\\cell");
+         return "{\\rtf1 " + rows + "}";
+       }()},
+      {"more rows than cells allow", [] {
+         std::string defs;
+         for (int c = 1; c <= 100; ++c) defs += "\\cellx" + std::to_string(100 * c);
+         std::string rows = "\\trowd" + defs;
+         for (int r = 0; r < 1100; ++r) rows += "\\pard\\intbl a\\cell\\row ";
+         return "{\\rtf1 " + rows + "}";
+       }()},
+  };
+  for (const auto& c : kCases) {
+    const auto start = std::chrono::steady_clock::now();
+    TableRead t(c.rtf);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(t.code, rtf_ec_Aborted) << c.name;
+    EXPECT_LE(static_cast<long>(t.grid->RowCount()) * t.grid->ColCount(), kXnRtfMaxTableCells) << c.name;
+    EXPECT_LE(t.grid->ColCount(), kXnRtfMaxTableCols + 2) << c.name;
+    EXPECT_LT(seconds, 10.0) << c.name;
+  }
 }
 
 }  // namespace
