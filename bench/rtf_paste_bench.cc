@@ -14,7 +14,9 @@
 // grid by the table stack (on the in-memory grid); the time per row must
 // stay flat.
 //
-// Building the inputs and the empty documents is not timed.
+// Building the inputs and the empty documents is not timed. Times on a
+// busy machine drift with the size of the working set; the instruction
+// counts of bench/rtf_paste_instructions.sh show the growth of the work.
 
 #include <benchmark/benchmark.h>
 
