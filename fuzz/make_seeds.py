@@ -180,6 +180,20 @@ seed("xnf_fuzz", "page_areas_without_template", "\x00", "0",
 seed("xnf_fuzz", "tables", "\x04", "0", XNF_TABLE)
 seed("xnf_fuzz", "cell_block", "\x00", "0", b"\x0b\x00\x00\x00<h>41</h>\r\n")
 
+# table_xnf_fuzz: flags, operations (kind, row, column), text.
+TABLE_NESTED = ('<h>41</h><h 0="-60" 1="3" 2="3" 3="t&quot;1" 4="-50" 16="4">'
+                '<tr 3="3"><td 2="2" 9="1"><h>48</h></td><td 1="2" 4="120"><h 52="0"></h>'
+                '<h 0="-60" 1="1" 2="2"><tr><td><h>6E31</h></td><td><h>6E32</h><h>6E33</h></td></tr></h>'
+                '</td></tr><tr><td><h>78</h></td><td></td></tr>'
+                '<tr><td></td><td 54="c&lt;1&gt;"></td><td 5="255"></td></tr></h><h>42</h>')
+seed("table_xnf_fuzz", "nested_load", "\x00", "", TABLE_NESTED)
+seed("table_xnf_fuzz", "nested_paste", "\x01", "", TABLE_NESTED)
+seed("table_xnf_fuzz", "operations", "\x02", "\x04\x00\x00\x06\x11\x11\x0d\x01\x00\x05\x00\x00\x07\x10\x10",
+     TABLE_NESTED)
+seed("table_xnf_fuzz", "spans_over_merges", "\x02", "\x01\x01\x01\x02\x01\x00",
+     '<h 0="-60" 1="2" 2="2"><tr><td><h>61</h></td><td 1="2"><h>62</h></td></tr><tr><td 2="2"></td></tr></h>')
+seed("table_xnf_fuzz", "huge_counts", "\x00", "", '<h>41</h><h 0="-60" 1="2000000000" 2="2000000000"></h><h>42</h>')
+
 # image_decode_fuzz: whole pictures, no parts.
 import struct
 

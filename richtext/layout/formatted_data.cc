@@ -1121,8 +1121,12 @@ void TCustomXNFormattedData::ShowRectangle(int Left, int Top, int Width, int Hei
 
 TXNItemFormattedData::TXNItemFormattedData(TXNDataList* AList) : FList(AList) {}
 
-TCustomXNData* TXNItemFormattedData::GetParentData() const { return FList->GetParentXNData(); }
-TCustomXNData* TXNItemFormattedData::GetAbsoluteParentData() const { return FList->GetParentXNData(); }
+// A document held by no list (a table cell kept by an undo record) has no
+// parent.
+TCustomXNData* TXNItemFormattedData::GetParentData() const { return FList ? FList->GetParentXNData() : nullptr; }
+TCustomXNData* TXNItemFormattedData::GetAbsoluteParentData() const {
+  return FList ? FList->GetParentXNData() : nullptr;
+}
 TCustomXNData* TXNItemFormattedData::GetRootData() {
   TCustomXNData* p = GetParentData();
   return p ? p->GetRootData() : this;
@@ -1131,7 +1135,7 @@ TCustomXNData* TXNItemFormattedData::GetAbsoluteRootData() {
   TCustomXNData* p = GetAbsoluteParentData();
   return p ? p->GetAbsoluteRootData() : this;
 }
-TXNFlags TXNItemFormattedData::GetFlags() const { return FList->Flags; }
+TXNFlags TXNItemFormattedData::GetFlags() const { return FList ? FList->Flags : TXNFlags{xnflTrim, xnflMouseXYAlwaysCorrect}; }
 void TXNItemFormattedData::SetFlags(TXNFlags) {
   throw EXnVellumError("This method is not supported for TXNItemFormattedData");
 }

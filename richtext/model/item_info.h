@@ -69,6 +69,22 @@ enum TXnHTMLMeasure : uint8_t { xnhtmlmDefault = 0, xnhtmlmAbsolute = 1, xnhtmlm
 enum TXNItemDrawStateBit : uint8_t { xnidsSelected, xnidsCurrent, xnidsHover, xnidsControlFocused };
 using TXNItemDrawStates = TXnSmallSet<TXNItemDrawStateBit>;
 
+// Where GetSubXNData looks among the documents an item holds: the first or
+// the last, the corner of the item's own selection on the caret's way up or
+// down, or the one after or before a cursor.
+enum TXNSubXNDataPos : uint8_t { xndFirst = 0, xndLast, xndChosenUp, xndChosenDown, xndNext, xndPrev };
+// The side from which the caret enters an item.
+enum TXNEnterDirection : uint8_t { xnedLeft = 0, xnedRight, xnedTop, xnedBottom };
+
+// The cursor an item hands out while the documents it holds are walked; the
+// item's own subclass says where it stands.
+class TXNStoreSubXNData {
+ public:
+  virtual ~TXNStoreSubXNData() = default;
+  // A copy of the cursor; none in the base.
+  virtual std::unique_ptr<TXNStoreSubXNData> Duplicate() const { return nullptr; }
+};
+
 class TCustomXNItemInfo;
 // The "class" of an item as the registry keeps it: a function that makes a
 // new item of that class with its values at creation.
@@ -181,6 +197,36 @@ class TCustomXNItemInfo {
     (void)Index;
     return nullptr;
   }
+  // The same documents through a cursor: xndFirst and xndLast make a new
+  // StoreState, xndNext and xndPrev move the one given; null (and no
+  // cursor) past the end and in the base.
+  virtual TCustomXNData* GetSubXNData(std::unique_ptr<TXNStoreSubXNData>& StoreState, TXNSubXNDataPos Position) {
+    (void)Position;
+    StoreState.reset();
+    return nullptr;
+  }
+  // The document held at item coordinates (X, Y); none in the base.
+  virtual TCustomXNData* GetSubXNDataAt(int X, int Y) {
+    (void)X, (void)Y;
+    return nullptr;
+  }
+  // Makes the document at the cursor the active one, and lets it go again.
+  virtual void ChooseSubXNData(const TXNStoreSubXNData& StoreState) { (void)StoreState; }
+  virtual void CleanUpChosen() {}
+  // Forgets the screen coordinates the held documents were placed at.
+  virtual void ResetSubCoords() {}
+  // The caret arrives from From (Coord: its x or y there); true when the
+  // item took it into a document of its own.
+  virtual bool EnterItem(TXNEnterDirection From, int Coord) {
+    (void)From, (void)Coord;
+    return false;
+  }
+  // A selection inside the item (cells of a table), apart from the
+  // document's own selection.
+  virtual bool PartiallySelected() const { return false; }
+  virtual void DeselectPartial() {}
+  virtual bool CanDeletePartiallySelected() { return false; }
+  virtual void DeletePartiallySelected() {}
   // True when the item has a hyperlink that styles it (text items).
   virtual bool HasStyleLink() const { return false; }
   // The item's own hyperlink (text, character, picture, query field); null

@@ -189,8 +189,9 @@ class TCustomXNData {
                                   bool& FullReformat, int& NewListNo);
   // Whether item FirstItemNo and the next one can merge into one text item.
   bool XN_CanConcateItems(int FirstItemNo, bool IgnorePara) const;
-  // Moves every item of Victim to the end of this document.
-  void DrainFrom(TCustomXNData* Victim);
+  // Moves every item of Victim from FirstItemNo on to the end of this
+  // document, in order; Victim keeps the items before FirstItemNo.
+  void DrainFrom(TCustomXNData* Victim, int FirstItemNo = 0);
   // Every item takes CSS table CssTabId and is mapped to the sheet again.
   void Restyle(int CssTabId);
 

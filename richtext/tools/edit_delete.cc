@@ -21,7 +21,16 @@ bool FullWidth(const TCustomXNData& d, int ItemNo) { return d.GetItem(ItemNo)->G
 // --- The selection ---
 
 bool TXNEditXNData::DeleteSelection_() {
-  if (!SelectionExists(true)) return true;
+  if (!SelectionExists(true)) {
+    // The selected cells of a table are cleared by the table.
+    if (!FPartialSelectedItem) return true;
+    if (!FPartialSelectedItem->CanDeletePartiallySelected()) {
+      Beep();
+      return false;
+    }
+    FPartialSelectedItem->DeletePartiallySelected();
+    return true;
+  }
   // A table cell being edited takes its own deletions.
   if (!CanDelete() || GetChosenXNData()) {
     Beep();

@@ -19,7 +19,7 @@ bool StyleIsUnicode(const TXNRStyle* sheet, int StyleNo) {
 
 void TXNEditXNData::KeyPress(char Key) {
   TXNRStyle* sheet = GetXNStyle();
-  if (!sheet || !CanDelete()) {
+  if (!sheet || FPartialSelectedItem || !CanDelete()) {
     Beep();
     return;
   }
@@ -79,7 +79,7 @@ void TXNEditXNData::TypeInPlace(int ItemNo, int p, const std::string& Text) {
 
 void TXNEditXNData::InsertTextTyping(const std::string& Text) {
   TXNRStyle* sheet = GetXNStyle();
-  if (!sheet || !CanDelete()) {
+  if (!sheet || FPartialSelectedItem || !CanDelete()) {
     Beep();
     return;
   }
