@@ -10,6 +10,8 @@
 #include "richtext/model/style_sheet.h"
 #include "richtext/model/xn_data.h"
 #include "richtext/tools/rtf_closest_styles.h"
+#include "richtext/tools/rtf_table_item_grid.h"
+#include "richtext/tools/rtf_table_stack.h"
 
 namespace lumen {
 
@@ -52,26 +54,36 @@ void SetParaOf(const TXNRStyle& sheet, int Index, TXnFieldStyle& fs) {
 
 }  // namespace
 
-struct TXNRTFReaderProperties::Import {
-  Import(TXNRTFReaderProperties& Props, TCustomXNData& Target, int InsertAt)
-      : props(Props), XNData(&Target), XNStyle(Target.GetXNStyle()), InsertPoint(InsertAt) {}
+// Items go into the target document at the insertion point, or, while a
+// table row is read, to the end of a scratch cell of the table on top of
+// the stack; finished tables go where their start was.
+struct TXNRTFReaderProperties::Import : TXnRtfTableHost {
+  Import(TXNRTFReaderProperties& Props, TCustomXNData& Into, int InsertAt)
+      : props(Props), Target(&Into), XNData(&Into), XNStyle(Into.GetXNStyle()), InsertPoint(InsertAt) {}
+
+  std::unique_ptr<TXnRtfTableGrid> NewTable() override { return std::make_unique<TXnRtfItemGrid>(XNData); }
+  void ReceiveIn(TXnRtfTableGrid* Grid, int Cell) override;
+  void PlaceTable(TXnRtfTableGrid& Grid) override;
+  void PlaceScratch(TXnRtfTableGrid& Grid, int Cell) override;
+  bool InTarget() const { return XNData == Target; }
 
   void InitReader();
   void NewText(std::u16string Wide, std::string Bytes, bool IsWide, TXNRTFPosition Position);
   void PlaceItem(std::string& Text, std::unique_ptr<TCustomXNItemInfo> Item, TXNRTFPosition Position);
   int PrevParaItem() const;
-  void ReaderTable(TXNRTFTableEventKind Kind);
 
   TXNRTFReaderProperties& props;
-  TCustomXNData* XNData;
+  TCustomXNData* Target;
+  TCustomXNData* XNData;  // the document receiving items now
   TXNRStyle* XNStyle;
   TXNRTFReader reader;
   double PixelsPerTwip = 96.0 / 1440;
   int InsertPoint;
+  int TargetInsertPoint = 0;  // the target's insertion point while items go to a cell
   bool FirstTime = true;
   int Index = -1;
   bool PageBreakPending = false;
-  int TableDepth = 0;  // tables open in the text read so far
+  std::unique_ptr<TXnRtfTableStack> Tables;
 };
 
 void TXNRTFReaderProperties::Import::InitReader() {
@@ -93,7 +105,8 @@ void TXNRTFReaderProperties::Import::InitReader() {
     reader.OnNewPicture = [](TXNRTFReader&, TXNRTFPicture&, const CanvasImage&, TXNRTFPosition) {};
   }
   reader.OnRequiredPageBreak = [this](TXNRTFReader&) { PageBreakPending = true; };
-  reader.OnTable = [this](TXNRTFReader&, TXNRTFTableEventKind Kind) { ReaderTable(Kind); };
+  Tables = std::make_unique<TXnRtfTableStack>(*this, PixelsPerTwip);
+  reader.OnTable = [this](TXNRTFReader& Sender, TXNRTFTableEventKind Kind) { Tables->ReaderTable(Sender, Kind); };
   props.NonFirstItemsAdded = 0;
   props.FailedBecauseOfProtect = false;
   props.FullReformat = false;
@@ -108,6 +121,7 @@ void TXNRTFReaderProperties::Import::NewText(std::u16string Wide, std::string By
   TXNRTFReaderState& state = reader.RTFState();
   const TXNRTFCharProperties& chars = state.FCharProps;
   if (props.SkipHiddenText && chars.FHidden) return;
+  Tables->TextArrived();
   const bool empty = IsWide ? Wide.empty() : Bytes.empty();
   const bool hyperlink = state.FFieldCode.find("HYPERLINK") != std::string::npos;
   const TXNRTFFont* font = chars.FFontIndex >= 0 && chars.FFontIndex < reader.FontTable().Count()
@@ -183,6 +197,13 @@ void TXNRTFReaderProperties::Import::PlaceItem(std::string& Text, std::unique_pt
   item.AutoSetItemParaState();
   bool fullReformat = false;
   int newListNo = -1;
+  if (!InTarget()) {
+    // A cell being read: its items follow one another at its end.
+    int at = XNData->GetItemCount();
+    XNData->TCustomXNData::InsertFirstXNFItem(at, Text, Item, false, fullReformat, newListNo);
+    InsertPoint = XNData->GetItemCount();
+    return;
+  }
   if (FirstTime) {
     int where = InsertPoint;
     if (!XNData->InsertFirstXNFItem(where, Text, Item, true, fullReformat, newListNo)) {
@@ -208,12 +229,43 @@ void TXNRTFReaderProperties::Import::PlaceItem(std::string& Text, std::unique_pt
   ++props.NonFirstItemsAdded;
 }
 
-void TXNRTFReaderProperties::Import::ReaderTable(TXNRTFTableEventKind Kind) {
-  // Until documents hold tables, a pasted table's cells come in as the
-  // paragraphs they hold (every cell end starts a paragraph), so that no
-  // text is lost; the nesting is kept to pair starts with ends.
-  if (Kind == xnf_tbl_TableStart) ++TableDepth;
-  if (Kind == xnf_tbl_TableEnd && TableDepth > 0) --TableDepth;
+void TXNRTFReaderProperties::Import::ReceiveIn(TXnRtfTableGrid* Grid, int Cell) {
+  if (InTarget()) TargetInsertPoint = InsertPoint;
+  if (Grid) {
+    XNData = &static_cast<TXnRtfItemGrid*>(Grid)->ScratchCell(Cell);
+    InsertPoint = XNData->GetItemCount();
+  } else {
+    XNData = Target;
+    InsertPoint = TargetInsertPoint;
+  }
+}
+
+void TXNRTFReaderProperties::Import::PlaceTable(TXnRtfTableGrid& Grid) {
+  std::unique_ptr<TXNTableItemInfo> table = static_cast<TXnRtfItemGrid&>(Grid).TakeItem();
+  // A table's paragraph is the one of its alignment on the line.
+  table->SetFullLineParaNo(XNStyle);
+  std::string text;
+  PlaceItem(text, std::move(table), rtf_ts_NewPara);
+}
+
+void TXNRTFReaderProperties::Import::PlaceScratch(TXnRtfTableGrid& Grid, int Cell) {
+  auto& grid = static_cast<TXnRtfItemGrid&>(Grid);
+  // Taken from the end, so a long row costs no more than its items.
+  std::vector<std::pair<std::string, std::unique_ptr<TCustomXNItemInfo>>> items;
+  for (int i = grid.ScratchCell(Cell).GetItemCount() - 1; i >= 0; --i) {
+    std::string text;
+    std::unique_ptr<TCustomXNItemInfo> item = grid.TakeScratchItem(Cell, i, text);
+    items.emplace_back(std::move(text), std::move(item));
+  }
+  bool first = true;
+  for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    const TCustomXNItemInfo& item = *it->second;
+    const TXNRTFPosition at = first || item.CanBeBorderStart() ? rtf_ts_NewPara
+                              : item.GetSameAsPrev()          ? rtf_ts_ContinuePara
+                                                              : rtf_ts_NewLine;
+    first = false;
+    PlaceItem(it->first, std::move(it->second), at);
+  }
 }
 
 TXNRTFReaderProperties::TXNRTFReaderProperties() = default;

@@ -6,7 +6,8 @@
 // style of the document's sheet (which comes from the site's CSS, so nothing
 // is added to it); hidden text is dropped, pictures are read and left out,
 // list paragraphs become ordinary paragraphs, a page break marks the next
-// item. The first item goes in through the document's own first-item
+// item, and tables become table items (their rows rebuilt as one grid, a
+// table nested in a cell lands in that cell). The first item goes in through the document's own first-item
 // insertion (which may join it to the text at the caret, or refuse at a
 // protected place); the rest follow it unrecorded, for the editor to record
 // as one insertion.
