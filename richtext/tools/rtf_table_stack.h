@@ -36,6 +36,13 @@ class TXnRtfTableStack {
  public:
   // Host must outlive the stack; Ppt converts twips to pixels.
   TXnRtfTableStack(TXnRtfTableHost& Host, double Ppt) : host_(Host), ppt_(Ppt) {}
+  // Tables still open (a read that stopped) go innermost first: each was
+  // made for a cell of the one below it.
+  ~TXnRtfTableStack() {
+    while (!stack_.empty()) stack_.pop_back();
+  }
+  TXnRtfTableStack(const TXnRtfTableStack&) = delete;
+  TXnRtfTableStack& operator=(const TXnRtfTableStack&) = delete;
 
   // The reader's table event: Sender's row properties at a row end.
   void ReaderTable(TXNRTFReader& Sender, TXNRTFTableEventKind WhatHappens);

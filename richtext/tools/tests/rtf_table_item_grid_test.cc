@@ -218,5 +218,16 @@ TEST(RtfTablePaste, AnUnfinishedRowKeepsItsTextAfterTheTable) {
   d.Check();
 }
 
+// A read that stops with tables still open leaves them out; the inner
+// ones were made for cells of the outer ones and go first.
+TEST(RtfTablePaste, AReadThatStopsInsideNestedTablesLeavesThemOut) {
+  ItemGridDoc d;
+  const std::string before = edit_testing::Xnf(d.data);
+  EXPECT_FALSE(d.data.InsertRTFFromStreamEd_("{\\rtf1\\itap3 {{\\cellx1\\cellx2 x\\'zz"));
+  EXPECT_TRUE(d.Tables().empty());
+  EXPECT_EQ(edit_testing::Xnf(d.data), before);
+  d.Check();
+}
+
 }  // namespace
 }  // namespace lumen
