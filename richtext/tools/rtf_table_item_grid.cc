@@ -182,6 +182,9 @@ void TXnRtfItemGrid::ApplyLooks() {
   t.FCellHSpacing = look_.CellHSpacing;
   t.FBorderVSpacing = look_.BorderVSpacing;
   t.FBorderHSpacing = look_.BorderHSpacing;
+  // The stored form and the HTML keep one spacing: the horizontal one,
+  // glued cells (-1) touching.
+  t.FCellSpacing = std::max(look_.CellHSpacing, 0);
   t.FBestWidth = look_.BestWidth;
   t.FBorderWidth = look_.BorderWidth;
   t.FCellBorderWidth = look_.CellBorderWidth;

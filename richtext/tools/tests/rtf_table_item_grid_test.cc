@@ -133,6 +133,7 @@ TEST(RtfTableItemGrid, LooksLandOnTheTableAndItsCells) {
   EXPECT_EQ(t->FColor, clNone);
   EXPECT_EQ(t->FCellVSpacing, -1);
   EXPECT_EQ(t->FCellHSpacing, -1);
+  EXPECT_EQ(t->FCellSpacing, 0) << "what is stored of glued cells";
   EXPECT_EQ(t->FCellPadding, 4);
   EXPECT_EQ(t->FBestWidth, -50);
   EXPECT_EQ(t->FHeadingRowCount, 1);
