@@ -10,9 +10,9 @@
 // shows whether the import stays linear.
 //
 // The table rows: a table of 4 cells per row whose boundaries jitter by 3
-// twips from row to row, 125, 250 and 500 rows, read and rebuilt as one
-// grid by the table stack (on the in-memory grid); the time per row must
-// stay flat.
+// twips from row to row, 125, 250 and 500 rows, pasted the same way and
+// rebuilt as one table item, against setHtml of the same rows as one HTML
+// table; the time per row must stay flat.
 //
 // Building the inputs and the empty documents is not timed. Times on a
 // busy machine drift with the size of the working set; the instruction
@@ -28,9 +28,8 @@
 #include "bench/ratio_reporter.h"
 #include "richtext/model/xn_data.h"
 #include "richtext/tools/rtf_properties.h"
-#include "richtext/tools/rtf_table_stack.h"
+#include "richtext/tools/table_item.h"
 #include "richtext/tools/testing/rtf_style_set.h"
-#include "richtext/tools/testing/rtf_table_grid.h"
 
 namespace lumen {
 namespace {
@@ -98,21 +97,49 @@ struct Target : edit_testing::ScriptDoc {
   }
 };
 
-void BM_RtfPaste(benchmark::State& state) {
-  const Corpus& c = CorpusOf(static_cast<int>(state.range(0)));
-  int items = 0;
+// Pastes Rtf into a new target per iteration, timing only the paste;
+// Look sees each pasted document before it goes.
+template <class LookFn>
+void TimedPastes(benchmark::State& state, const std::string& Rtf, LookFn Look) {
   for (auto _ : state) {
     state.PauseTiming();
     auto doc = std::make_unique<Target>();
     state.ResumeTiming();
-    const bool ok = doc->data.InsertRTFFromStreamEd_(c.rtf);
+    const bool ok = doc->data.InsertRTFFromStreamEd_(Rtf);
     state.PauseTiming();
     if (!ok) state.SkipWithError("the paste failed");
-    items = doc->data.GetItemCount();
+    Look(doc->data);
     doc.reset();
     state.ResumeTiming();
   }
+}
+
+// The same for QTextDocument::setHtml of Html.
+template <class LookFn>
+void TimedSetHtml(benchmark::State& state, const std::string& Html, LookFn Look) {
+  const QString html = QString::fromStdString(Html);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto doc = std::make_unique<QTextDocument>();
+    state.ResumeTiming();
+    doc->setHtml(html);
+    state.PauseTiming();
+    Look(*doc);
+    doc.reset();
+    state.ResumeTiming();
+  }
+}
+
+void BM_RtfPaste(benchmark::State& state) {
+  const Corpus& c = CorpusOf(static_cast<int>(state.range(0)));
+  int items = 0, tables = 0;
+  TimedPastes(state, c.rtf, [&](const TCustomXNData& doc) {
+    items = doc.GetItemCount();
+    tables = 0;
+    for (int i = 0; i < items; ++i) tables += dynamic_cast<const TXNTableItemInfo*>(doc.GetItem(i)) != nullptr;
+  });
   state.counters["items"] = items;
+  state.counters["tables"] = tables;
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * c.rtf.size()));
 }
 
@@ -142,75 +169,62 @@ void BM_RtfImportOnly(benchmark::State& state) {
 
 void BM_QtSetHtml(benchmark::State& state) {
   const Corpus& c = CorpusOf(static_cast<int>(state.range(0)));
-  const QString html = QString::fromStdString(c.html);
   int blocks = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto doc = std::make_unique<QTextDocument>();
-    state.ResumeTiming();
-    doc->setHtml(html);
-    state.PauseTiming();
-    blocks = doc->blockCount();
-    doc.reset();
-    state.ResumeTiming();
-  }
+  TimedSetHtml(state, c.html, [&](const QTextDocument& doc) { blocks = doc.blockCount(); });
   state.counters["blocks"] = blocks;
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * c.html.size()));
 }
 
-std::string JitterTable(int Rows) {
-  std::string rtf = "{\\rtf1";
-  for (int r = 0; r < Rows; ++r) {
-    const int j = (r % 3) * 3;
-    rtf += "\\trowd\\trgaph108";
-    for (int c = 1; c <= 4; ++c) rtf += "\\cellx" + std::to_string(c * 1500 + (c % 2 ? j : -j));
-    rtf += "\\pard\\intbl";
-    for (int c = 0; c < 4; ++c) rtf += " r" + std::to_string(r) + "c" + std::to_string(c) + "\\cell";
-    rtf += "\\row\n";
-  }
-  return rtf + "}";
-}
-
-// The table stack over the in-memory grid, fed by the reader.
-struct GridHost : TXnRtfTableHost {
-  std::unique_ptr<TXnRtfTableGrid> NewTable() override { return std::make_unique<rtf_testing::MemoryGrid>(); }
-  void ReceiveIn(TXnRtfTableGrid* Grid, int Index) override {
-    grid = static_cast<rtf_testing::MemoryGrid*>(Grid);
-    index = Index;
-  }
-  void PlaceTable(TXnRtfTableGrid& Grid) override {
-    cols = Grid.ColCount();
-    rows = Grid.RowCount();
-  }
-  void PlaceScratch(TXnRtfTableGrid&, int) override {}
-  rtf_testing::MemoryGrid* grid = nullptr;
-  int index = 0, rows = 0, cols = 0;
+struct JitterCorpus {
+  std::string rtf, html;
 };
 
-void BM_RtfJitterTable(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  const std::string rtf = JitterTable(n);
-  GridHost host;
-  for (auto _ : state) {
-    TXnRtfTableStack stack(host, 96.0 / 1440);
-    TXNRTFReader reader;
-    reader.OnNewText = [&](TXNRTFReader&, const std::string& t, TXNRTFPosition) {
-      stack.TextArrived();
-      if (host.grid) host.grid->scratch[static_cast<size_t>(host.index)] += t;
-    };
-    reader.OnTable = [&](TXNRTFReader& r, TXNRTFTableEventKind k) {
-      stack.ReaderTable(r, k);
-    };
-    if (reader.ReadFromStream(rtf) != rtf_ec_OK) state.SkipWithError("the read failed");
+JitterCorpus JitterTable(int Rows) {
+  JitterCorpus c{"{\\rtf1", "<html><body><table border=\"1\">\n"};
+  for (int r = 0; r < Rows; ++r) {
+    const int j = (r % 3) * 3;
+    c.rtf += "\\trowd\\trgaph108";
+    for (int k = 1; k <= 4; ++k) c.rtf += "\\cellx" + std::to_string(k * 1500 + (k % 2 ? j : -j));
+    c.rtf += "\\pard\\intbl";
+    c.html += "<tr>";
+    for (int k = 0; k < 4; ++k) {
+      const std::string cell = "r" + std::to_string(r) + "c" + std::to_string(k);
+      c.rtf += " " + cell + "\\cell";
+      c.html += "<td>" + cell + "</td>";
+    }
+    c.rtf += "\\row\n";
+    c.html += "</tr>\n";
   }
-  state.counters["rows"] = host.rows;
-  state.counters["cols"] = host.cols;
+  c.rtf += "}";
+  c.html += "</table></body></html>\n";
+  return c;
+}
+
+void BM_RtfJitterTable(benchmark::State& state) {
+  const JitterCorpus c = JitterTable(static_cast<int>(state.range(0)));
+  int rows = 0, cols = 0;
+  TimedPastes(state, c.rtf, [&](const TCustomXNData& doc) {
+    const auto* table = doc.GetItemCount() > 0 ? dynamic_cast<const TXNTableItemInfo*>(doc.GetItem(0)) : nullptr;
+    if (!table) {
+      state.SkipWithError("the paste made no table");
+      return;
+    }
+    rows = table->Rows().Count();
+    cols = table->Rows().GetColCount();
+  });
+  state.counters["rows"] = rows;
+  state.counters["cols"] = cols;
+}
+
+void BM_QtJitterTable(benchmark::State& state) {
+  TimedSetHtml(state, JitterTable(static_cast<int>(state.range(0))).html, [](const QTextDocument&) {});
 }
 
 BENCHMARK(BM_RtfPaste)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RtfImportOnly)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QtSetHtml)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RtfJitterTable)->Arg(125)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtJitterTable)->Arg(125)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lumen
@@ -238,10 +252,11 @@ int main(int argc, char** argv) {
     std::printf("%-6d %8.2f %9.1f %8.2f %10.1f %9.2f %11.2f %10.1f %11.2f\n", u, mb, ours, mb / (ours / 1e3), qt,
                 ours / qt, ours1 > 0 ? (ours / u) / ours1 : 0.0, import, import1 > 0 ? (import / u) / import1 : 0.0);
   }
-  std::printf("\n%-6s %10s %12s\n", "rows", "table ms", "us per row");
+  std::printf("\n%-6s %10s %12s %12s %9s\n", "rows", "table ms", "us per row", "setHtml ms", "paste/Qt");
   for (int rows : {125, 250, 500}) {
     const double t = time("BM_RtfJitterTable/" + std::to_string(rows));
-    if (t > 0) std::printf("%-6d %10.2f %12.2f\n", rows, t, t * 1e3 / rows);
+    const double qt = time("BM_QtJitterTable/" + std::to_string(rows));
+    if (t > 0 && qt > 0) std::printf("%-6d %10.2f %12.2f %12.2f %9.2f\n", rows, t, t * 1e3 / rows, qt, t / qt);
   }
   benchmark::Shutdown();
   return 0;

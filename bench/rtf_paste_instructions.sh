@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Instructions per paste, counted by callgrind inside the timed call only
-# (InsertRTFFromStreamEd_, QTextDocument::setHtml, the reader feeding the
-# table stack), one iteration each of rtf_paste_bench. Unlike times these
+# (InsertRTFFromStreamEd_, QTextDocument::setHtml), one iteration each of rtf_paste_bench. Unlike times these
 # counts do not depend on what else the machine runs, so they show whether
 # the work grows linearly: the ratio 4x/1x should be 4 for the paste and
 # for setHtml, and 500/125 rows should be 4 for the jittering table. Not
@@ -32,7 +31,10 @@ for u in 1 2 4; do
   ir[paste$u]=$(count "BM_RtfPaste/$u" 'lumen::TXNEditXNData::InsertRTFFromStreamEd_*')
   ir[qt$u]=$(count "BM_QtSetHtml/$u" 'QTextDocument::setHtml*')
 done
-for n in 125 500; do ir[table$n]=$(count "BM_RtfJitterTable/$n" 'lumen::TXNRTFReader::ReadFromStream*'); done
+for n in 125 500; do
+  ir[table$n]=$(count "BM_RtfJitterTable/$n" 'lumen::TXNEditXNData::InsertRTFFromStreamEd_*')
+  ir[qttable$n]=$(count "BM_QtJitterTable/$n" 'QTextDocument::setHtml*')
+done
 
 printf "%-6s %14s %14s %9s\n" units "paste Ir" "setHtml Ir" "paste/Qt"
 for u in 1 2 4; do
@@ -40,5 +42,5 @@ for u in 1 2 4; do
 done
 awk -v p1="${ir[paste1]}" -v p4="${ir[paste4]}" -v q1="${ir[qt1]}" -v q4="${ir[qt4]}" \
   'BEGIN { printf "4x/1x: paste %.2f, setHtml %.2f\n", p4 / p1, q4 / q1 }'
-awk -v a="${ir[table125]}" -v b="${ir[table500]}" \
-  'BEGIN { printf "jittering table: %d Ir at 125 rows, %d at 500 rows, 500/125 %.2f\n", a, b, b / a }'
+awk -v a="${ir[table125]}" -v b="${ir[table500]}" -v qa="${ir[qttable125]}" -v qb="${ir[qttable500]}" \
+  'BEGIN { printf "jittering table: %d Ir at 125 rows, %d at 500 rows, 500/125 %.2f; setHtml 500/125 %.2f; paste/Qt at 500 rows %.2f\n", a, b, b / a, qb / qa, b / qb }'
