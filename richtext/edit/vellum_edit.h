@@ -63,8 +63,12 @@ bool XnSetNeedsReformat(TXnSetReformat Rule, const TCustomXNItemInfo& Old, const
 // "\"; empty without one. Html is the block's bytes.
 std::string XnBasePathFromClipboardHtml(std::string_view Html);
 
-// The MIME type of RTF on the clipboard.
+// The MIME types of RTF on the clipboard, in the order a paste looks for
+// them: word processors put one or the other there.
 inline constexpr const char* kXnRtfMime = "text/rtf";
+inline constexpr const char* kXnRtfMimeAlt = "application/rtf";
+// The first RTF type Mime holds; null when it holds none (or Mime is null).
+const char* XnRtfMimeOf(const QMimeData* Mime);
 
 class TCustomXnVellumEdit : public TXnVellum {
  public:

@@ -139,6 +139,8 @@ bool TCustomXnVellumEdit::InsertDocumentEd(const std::function<bool(TXNEditXNDat
     d.DeleteSelection_();
     result = Read(d);
   });
+  // A paste refused before anything went in leaves no step to undo.
+  if (TXNUndoList* list = d.GetUndoList()) list->PopIfEmpty();
   Change();
   return result;
 }
@@ -283,14 +285,18 @@ bool TCustomXnVellumEdit::CanPasteXNF() {
   return m && m->hasFormat(kXnVellumMime);
 }
 
-bool TCustomXnVellumEdit::CanPasteRTF() {
-  const QMimeData* m = Clipboard();
-  return m && m->hasFormat(kXnRtfMime);
+const char* XnRtfMimeOf(const QMimeData* Mime) {
+  if (!Mime) return nullptr;
+  for (const char* type : {kXnRtfMime, kXnRtfMimeAlt})
+    if (Mime->hasFormat(type)) return type;
+  return nullptr;
 }
+
+bool TCustomXnVellumEdit::CanPasteRTF() { return XnRtfMimeOf(Clipboard()) != nullptr; }
 
 bool TCustomXnVellumEdit::CanPaste() {
   const QMimeData* m = Clipboard();
-  return m && (m->hasFormat(kXnVellumMime) || m->hasFormat(kXnRtfMime) || m->hasText() || m->hasImage());
+  return m && (m->hasFormat(kXnVellumMime) || XnRtfMimeOf(m) || m->hasText() || m->hasImage());
 }
 
 void TCustomXnVellumEdit::Paste() {
@@ -314,7 +320,7 @@ void TCustomXnVellumEdit::Paste() {
     if (OnPaste) OnPaste(doDefault);
     if (const QMimeData* m = doDefault ? Clipboard() : nullptr) {
       attempt(m->hasFormat(kXnVellumMime), true, [&] { return PasteXNF(); });
-      attempt(m->hasFormat(kXnRtfMime), true, [&] { return PasteRTF(); });
+      attempt(XnRtfMimeOf(m) != nullptr, true, [&] { return PasteRTF(); });
       attempt(m->hasText(), true, [&] { return PasteText(); });
       // A picture has nothing to take it; that is no refusal.
       attempt(m->hasImage(), false, [&] { return PasteBitmap(false); });
@@ -360,8 +366,9 @@ bool TCustomXnVellumEdit::PasteXNF() {
 
 bool TCustomXnVellumEdit::PasteRTF() {
   const QMimeData* m = Clipboard();
-  if (!m || !m->hasFormat(kXnRtfMime) || !TXNRTFReaderProperties::ReaderAvailable()) return false;
-  const QByteArray block = m->data(kXnRtfMime);
+  const char* type = XnRtfMimeOf(m);
+  if (!type || !TXNRTFReaderProperties::ReaderAvailable()) return false;
+  const QByteArray block = m->data(type);
   TXNEditXNData& d = EditData();
   std::string& base = d.GetRTFProperties()->FBasePath;
   // Relative picture names of the RTF resolve against the copied page.

@@ -366,40 +366,27 @@ TEST(EditScript, InsertingItems) {
   });
 }
 
-TEST(EditScript, RtfWithoutAReaderChangesNothing) {
+TEST(EditScript, RtfThatFailsBeforeAnyTextChangesNothing) {
+  // A group left open: the reader ends with its error before any run goes
+  // out, and the editor refuses with one beep.
   ScriptDoc d;
   d.P("ab");
   d.Ready(0, 2);
-  EXPECT_FALSE(TXNRTFReaderProperties::ReaderAvailable());
-  EXPECT_FALSE(d.data.InsertRTFFromStreamEd_("{\\rtf1 x}"));
+  EXPECT_FALSE(d.data.InsertRTFFromStreamEd_("{\\rtf1 x"));
   EXPECT_EQ(d.Shape(), "\"ab\"");
   EXPECT_EQ(d.beeps, 1);
   EXPECT_EQ(d.data.UndoList.Count(), 0);
 }
 
-TEST(EditScript, RtfGoesThroughTheRegisteredReader) {
-  // A stand-in reader: one item per line of the stream, the first at the
-  // insertion point.
-  TXNRTFReaderProperties::RegisterReader(
-      [](TXNRTFReaderProperties& props, std::string_view stream, TCustomXNData& data, int& index) {
-        auto& d = static_cast<TXNEditXNData&>(data);
-        const int at = index;
-        TXnFieldStyle fs = d.FCurHtmlStyle;
-        std::string text(stream);
-        bool fr = false;
-        d.InsString(text, at, fs, true, false, fr);
-        props.NonFirstItemsAdded = 0;
-        index = at;
-        return rtf_ec_OK;
-      });
+TEST(EditScript, RtfGoesInThroughTheReader) {
+  // The first run joins the text at the caret; the caret ends after it.
   ScriptDoc d;
   d.P("ab");
   d.Ready(0, 3);
-  EXPECT_TRUE(d.data.InsertRTFFromStreamEd_("xy"));
+  EXPECT_TRUE(d.data.InsertRTFFromStreamEd_("{\\rtf1 xy}"));
   EXPECT_EQ(d.Shape(), "\"abxy\"");
   EXPECT_EQ(d.Caret(), "0:5");
   d.Check();
-  TXNRTFReaderProperties::RegisterReader({});
 }
 
 }  // namespace
