@@ -367,7 +367,7 @@ bool TCustomXnVellumEdit::PasteXNF() {
 bool TCustomXnVellumEdit::PasteRTF() {
   const QMimeData* m = Clipboard();
   const char* type = XnRtfMimeOf(m);
-  if (!type || !TXNRTFReaderProperties::ReaderAvailable()) return false;
+  if (!type) return false;
   const QByteArray block = m->data(type);
   TXNEditXNData& d = EditData();
   std::string& base = d.GetRTFProperties()->FBasePath;

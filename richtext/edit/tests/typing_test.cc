@@ -255,59 +255,31 @@ TEST_F(Typing, PasteTakesTheFirstFormatPresent) {
 // A format that cannot be read gives way to the next one, and the selection
 // goes only when something takes its place.
 TEST_F(Typing, PasteFallsBackAndNeverDeletesForNothing) {
-  enum class Reader { kNone, kFailing, kWorking };
   struct Case {
     const char* name;
-    Reader reader;
     std::function<QMimeData*()> clipboard;
     const char* inserted;  // a text that replaced the selection; null: nothing changed
     int beeps;
   };
-  const QByteArray rtf("{\\rtf1 rich words}");
+  const QByteArray rtf("{\\rtf1 from rtf}");
+  // The reader takes the words in and then finds the group never closed.
+  const QByteArray brokenRtf("{\\rtf1 rich words");
   const QByteArray brokenOwn("\x01", 1);  // shorter than its length word
   const std::vector<Case> cases = {
-      {"rtf and text, no reader: the text", Reader::kNone, [&] { return Mime({{kXnRtfMime, rtf}}, "pasted"); },
+      {"rtf and text, failing reader: the text", [&] { return Mime({{kXnRtfMime, brokenRtf}}, "pasted"); },
        "pasted", 0},
-      {"rtf and text, failing reader: the text", Reader::kFailing,
-       [&] { return Mime({{kXnRtfMime, rtf}}, "pasted"); }, "pasted", 0},
-      {"rtf and text, working reader: the rtf", Reader::kWorking,
-       [&] { return Mime({{kXnRtfMime, rtf}}, "pasted"); }, "from rtf", 0},
-      {"broken own format and text: the text", Reader::kNone,
-       [&] { return Mime({{kXnVellumMime, brokenOwn}}, "pasted"); }, "pasted", 0},
-      {"rtf alone, no reader: nothing deleted", Reader::kNone, [&] { return Mime({{kXnRtfMime, rtf}}); }, nullptr,
-       1},
-      {"rtf alone, failing reader: nothing deleted", Reader::kFailing, [&] { return Mime({{kXnRtfMime, rtf}}); },
-       nullptr, 1},
-      {"broken own format alone: nothing deleted", Reader::kNone,
-       [&] { return Mime({{kXnVellumMime, brokenOwn}}); }, nullptr, 1},
-      {"empty text: nothing deleted", Reader::kNone, [] { return Mime({}, QString("")); }, nullptr, 1},
-      {"a picture alone: nothing deleted, no refusal", Reader::kNone, [] { return Mime({}, {}, true); }, nullptr,
+      {"rtf and text, working reader: the rtf", [&] { return Mime({{kXnRtfMime, rtf}}, "pasted"); }, "from rtf",
        0},
+      {"broken own format and text: the text", [&] { return Mime({{kXnVellumMime, brokenOwn}}, "pasted"); },
+       "pasted", 0},
+      {"rtf alone, failing reader: nothing deleted", [&] { return Mime({{kXnRtfMime, brokenRtf}}); }, nullptr, 1},
+      {"broken own format alone: nothing deleted", [&] { return Mime({{kXnVellumMime, brokenOwn}}); }, nullptr,
+       1},
+      {"empty text: nothing deleted", [] { return Mime({}, QString("")); }, nullptr, 1},
+      {"a picture alone: nothing deleted, no refusal", [] { return Mime({}, {}, true); }, nullptr, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    switch (c.reader) {
-      case Reader::kNone: TXNRTFReaderProperties::RegisterReader({}); break;
-      case Reader::kFailing:
-        TXNRTFReaderProperties::RegisterReader(
-            [](TXNRTFReaderProperties&, std::string_view, TCustomXNData&, int& index) {
-              index = -1;
-              return rtf_ec_UnmatchedBrace;
-            });
-        break;
-      case Reader::kWorking:
-        TXNRTFReaderProperties::RegisterReader(
-            [](TXNRTFReaderProperties& props, std::string_view, TCustomXNData& data, int& index) {
-              auto& d = static_cast<TXNEditXNData&>(data);
-              std::string text = "from rtf";
-              TXnFieldStyle fs = d.FCurHtmlStyle;
-              bool fr = false;
-              d.InsString(text, index, fs, true, false, fr);
-              props.NonFirstItemsAdded = 0;
-              return rtf_ec_OK;
-            });
-        break;
-    }
     Data().Clear();
     Data().UndoList.Clear();
     AddText(Data(), "Editor heading", 1, 1);
@@ -334,7 +306,6 @@ TEST_F(Typing, PasteFallsBackAndNeverDeletesForNothing) {
     }
     EXPECT_EQ(beeps, c.beeps);
   }
-  TXNRTFReaderProperties::RegisterReader({});
 }
 
 // Text the code page cannot hold goes in as Unicode, not as question marks.
