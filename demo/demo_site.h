@@ -32,4 +32,24 @@ void WriteDemoSite(TXnRun& run, const DemoSiteSettings& settings);
 // reached.
 void WriteDemoSite(TConnectParams& params, const DemoSiteSettings& settings);
 
+// The script of the demo's editor database: every local table, charset
+// latin1, its user "webmaster" with `password`.
+std::string DemoEditorSchema(const std::string& password);
+
+// Where the demo's editor database lies, as a connection profile of the
+// MySQL kind holds it.
+struct DemoConnection {
+  std::string host;
+  std::string port;
+  std::string database;
+  std::string user;
+  std::string password;
+};
+
+// Writes the connection profile `name` reaching `connection` into the
+// editor's ini file `ini_path`, makes it the default and switches every band
+// of the main window on, so that the editor opens on the demo with its trees
+// in view.
+void WriteDemoProfile(const std::string& ini_path, const std::string& name, const DemoConnection& connection);
+
 }  // namespace lumen

@@ -16,48 +16,17 @@
 #include <string>
 
 #include "demo/demo_site.h"
-#include "editor/core/admin/connection_profiles.h"
-#include "editor/core/module/tree_commands.h"
 #include "foundation/connect_params.h"
-#include "foundation/ini_file.h"
-#include "foundation/params_store.h"
-#include "foundation/schema_scripts.h"
-#include "foundation/scrambler.h"
 
 namespace {
 
 int Schema(const std::string& password) {
-  lumen::SchemaScriptOptions options;
-  options.charset = "latin1";
-  options.ticked = lumen::SchemaTableEntries(lumen::SchemaSide::kLocal);
-  options.default_password = password;
-  std::cout << lumen::GenerateSchemaScript(lumen::SchemaSide::kLocal, options);
+  std::cout << lumen::DemoEditorSchema(password);
   return std::cout.good() ? 0 : 1;
 }
 
 int Profile(char** a, int n) {
-  const std::string ini_path = a[0];
-  lumen::TXnSCoder coder;
-  coder.SetCoder(lumen::xnctCosCode);
-  lumen::IniFile ini(ini_path);
-  lumen::IniDocument doc = ini.Load();
-  // Values in the order of the MySQL kind: host, database, user, password, port.
-  lumen::SaveProfile(doc, a[1], {1, {a[2], a[4], a[5], n > 6 ? a[6] : "", a[3]}}, coder);
-  lumen::SetDefaultConnection(doc, a[1]);
-  ini.Save(doc);
-
-  const size_t slash = ini_path.rfind('/');
-  lumen::TCheckIniFile check;
-  check.SetIniFileCatalog(slash == std::string::npos ? "." : ini_path.substr(0, slash));
-  check.SetIniFileName(slash == std::string::npos ? ini_path : ini_path.substr(slash + 1));
-  lumen::TXnParamsStore store;
-  lumen::SetupDataModuleViewState(store);
-  store.SetCheckIniFile(&check);
-  for (int i = 0; i < store.ParamItems().Count(); ++i) {
-    lumen::TXnParamItem& item = store.ParamItems().GetItem(i);
-    if (item.ParamKind() == lumen::xnpkBoolean) item.SetValue(true);
-  }
-  store.SetStoreParameters();
+  lumen::WriteDemoProfile(a[0], a[1], {a[2], a[3], a[4], a[5], n > 6 ? a[6] : ""});
   return 0;
 }
 

@@ -12,14 +12,12 @@
 #include <vector>
 
 #include "demo/demo_site.h"
+#include "demo/tests/demo_editor_db.h"
 #include "editor/core/admin/site_preferences.h"
-#include "editor/core/binding/data_frame_manager.h"
-#include "editor/core/binding/modif_warn.h"
 #include "editor/publishing/publishing_families.h"
 #include "editor/publishing/testing/local_site.h"
 #include "editor/publishing/testing/publisher.h"
 #include "foundation/connect_params.h"
-#include "foundation/partition_string.h"
 #include "foundation/tag_utils.h"
 #include "testing/gate_db.h"
 #include "testing/lumgate_web.h"
@@ -43,24 +41,10 @@ class DemoSiteWebTest : public testing::LumgateWebTest {
  protected:
   void SetUp() override {
     host_ = "127.0.0.1:" + std::to_string(server_->port());
-    testing::LoadLocalSchema(editor_db_);
-    TConnectParams params;
-    testing::FillConnectParams(params, editor_db_);
-    WriteDemoSite(params, {host_, "", testing::RepoRoot() + "/demo/pictures"});
+    testing::LoadDemoEditor(editor_db_, "webmaster", host_);
   }
 
-  // The site record as the editor reads it at login.
-  TXnSitePrefs SitePrefs() {
-    EditorServices services(editor_db_);
-    TPartitionString splitter;
-    TXnModifWarn warn;
-    TXnDataFrameManager manager;
-    WirePreferenceManager(manager, services.run, services.tags, services.blob, splitter, warn);
-    TXnSitePreferences preferences(manager, services.tags);
-    TXnSitePrefs prefs;
-    EXPECT_TRUE(preferences.Load(prefs)) << "one site record";
-    return prefs;
-  }
+  TXnSitePrefs SitePrefs() { return testing::ReadSitePrefs(editor_db_); }
 
   // Publishes the editor's site as the synchronizing window does, to the
   // address and with the languages of its site record; the first language's

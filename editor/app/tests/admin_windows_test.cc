@@ -21,7 +21,7 @@
 #include <unistd.h>
 
 #include "editor/app/dialog_opener.h"
-#include "editor/app/tests/admin_screenshot.h"
+#include "editor/app/testing/screenshot.h"
 #include "editor/core/binding/modif_warn.h"
 #include "editor/core/module/data_module.h"
 #include "editor/testing/dm_fixture.h"
@@ -90,9 +90,9 @@ TEST_F(AdminWindowsTest, PreferencesCreateThenEditTheSiteRecord) {
   EXPECT_EQ(w.FileSizeLimit()->value(), 500);
   EXPECT_EQ(w.Langs()->count(), 1);
   EXPECT_EQ(w.Language()->currentText(), "en English");
-  testing::AdminScreenshot(w, "admin_preferences_web.png");
+  testing::Screenshot(w, "admin_preferences_web.png");
   static_cast<QTabWidget*>(w.Pages())->setCurrentIndex(2);
-  testing::AdminScreenshot(w, "admin_preferences_lang.png");
+  testing::Screenshot(w, "admin_preferences_lang.png");
   EXPECT_FALSE(warn.ModifItems().GetItem(xnmiPreference).Modif);
   w.SiteName()->setText("Shop Two");
   EXPECT_TRUE(warn.ModifItems().GetItem(xnmiPreference).Modif);
@@ -124,7 +124,7 @@ TEST_F(AdminWindowsTest, UsersWindowSetsRightsAndNames) {
   emit w.LastName()->textEdited("Clerk");
   EXPECT_TRUE(w.SaveDetail()->isEnabled());
   w.Contexts()->item(1)->setCheckState(Qt::Checked);
-  testing::AdminScreenshot(w, "admin_users.png");
+  testing::Screenshot(w, "admin_users.png");
   w.SaveDetail()->click();
   EXPECT_EQ(d.Count("adml", "fke = " + std::to_string(id) + " and stat = 'y'"), 2);
   EXPECT_EQ(d.db.Scalar("select lastname from empl where id = " + std::to_string(id)), "Clerk");
@@ -154,7 +154,7 @@ TEST_F(AdminWindowsTest, SiteRegisteredUsersStatusAndGroups) {
   w.Groups()->item(0)->setCheckState(Qt::Checked);
   w.Groups()->item(1)->setCheckState(Qt::Checked);
   w.Visitors()->topLevelItem(1)->setCheckState(0, Qt::Checked);
-  testing::AdminScreenshot(w, "admin_site_visitors.png");
+  testing::Screenshot(w, "admin_site_visitors.png");
   prompt.Answer(kIdYes);  // groups of the shown visitor
   prompt.Answer(kIdYes);  // status
   w.ADone();
@@ -169,7 +169,7 @@ TEST_F(AdminWindowsTest, ScriptExportWritesAScriptThatRunsOnMariaDB) {
       std::filesystem::temp_directory_path() / ("lumen-export-" + std::to_string(::getpid()) + ".sql");
   TFSQLTableCreator w(prompt, nullptr);
   w.show();
-  testing::AdminScreenshot(w, "admin_sql_tables_creator.png");
+  testing::Screenshot(w, "admin_sql_tables_creator.png");
   w.ChooseFile = [&](const std::string&) -> std::optional<std::string> { return file.string(); };
   bool ran = false;
   w.OnExportDialog = [&](QDialog& dialog) {
@@ -182,7 +182,7 @@ TEST_F(AdminWindowsTest, ScriptExportWritesAScriptThatRunsOnMariaDB) {
     ex.UseCreateDatabase()->setChecked(false);
     EXPECT_TRUE(ex.GenerateButton()->isEnabled());
     ex.DefaultPassword()->setText("firstpw");
-    testing::AdminScreenshot(dialog, "admin_sql_export.png");
+    testing::Screenshot(dialog, "admin_sql_export.png");
     ex.GenerateButton()->click();
     EXPECT_EQ(ex.Info()->text(), "Operation Complete!");
     ran = true;

@@ -26,7 +26,7 @@
 #include "editor/app/lumdesk_app.h"
 #include "editor/app/main_window.h"
 #include "editor/app/start_window.h"
-#include "editor/app/tests/lumdesk_fixture.h"
+#include "editor/app/testing/lumdesk_fixture.h"
 #include "editor/core/admin/site_preferences.h"
 #include "editor/core/module/data_module.h"
 #include "editor/core/module/tree_commands.h"

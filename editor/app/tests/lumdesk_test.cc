@@ -19,7 +19,8 @@
 #include "editor/app/login_dialog.h"
 #include "editor/app/lumdesk_app.h"
 #include "editor/app/main_window.h"
-#include "editor/app/tests/lumdesk_fixture.h"
+#include "editor/app/testing/lumdesk_fixture.h"
+#include "editor/app/testing/screenshot.h"
 #include "editor/app/start_window.h"
 #include "editor/core/admin/connection_profiles.h"
 #include "editor/core/commands/command_set.h"
@@ -34,12 +35,6 @@
 
 namespace lumen {
 namespace {
-
-
-void Screenshot(QWidget& w, const char* file) {
-  QDir().mkpath(LUMEN_TEST_OUTPUT_DIR);
-  w.grab().save(QString(LUMEN_TEST_OUTPUT_DIR) + "/" + file);
-}
 
 // An editor database with the administrator "webmaster" and a user "clerk"
 // whose tool rights hide the Structures, Meta and Statistics bands, and an
@@ -75,7 +70,7 @@ class LumdeskTest : public ::testing::Test {
 
   static void ScriptLogin(TLumdesk& app, const QString& login, const QString& password, bool screenshot = false) {
     testing::ScriptLogin(app, login, password, [screenshot](TFAuthorization& dialog) {
-      if (screenshot) Screenshot(dialog, "lumdesk_login_dialog.png");
+      if (screenshot) testing::Screenshot(dialog, "lumdesk_login_dialog.png");
     });
   }
 
@@ -114,7 +109,7 @@ TEST_F(LumdeskTest, StartsLogsInAsAdministratorShowsTheBandsAndQuits) {
   app.RunStart([&](TFStart& start) {
     start.Timer.setInterval(20);
     main_visible_during_start = w.isVisible();
-    QTimer::singleShot(0, &start, [&start] { Screenshot(start, "lumdesk_start_window.png"); });
+    QTimer::singleShot(0, &start, [&start] { testing::Screenshot(start, "lumdesk_start_window.png"); });
     start.CreatePropertyDialog = [&](TFStart& s) {
       ticks_after_created = 0;
       s.CanStartprog = true;
@@ -157,7 +152,7 @@ TEST_F(LumdeskTest, StartsLogsInAsAdministratorShowsTheBandsAndQuits) {
   EXPECT_GT(w.Bands()->height(), column);  // re-sized at once
   pages->Header()->click();
   QApplication::processEvents();
-  Screenshot(w, "lumdesk_main_window_admin.png");
+  testing::Screenshot(w, "lumdesk_main_window_admin.png");
 
   // The admin menu is on for an administrator.
   EXPECT_TRUE(w.Actions()->Action("AMUsers")->isEnabled());

@@ -31,7 +31,8 @@
 #include "editor/app/main_window.h"
 #include "editor/app/pending_frame.h"
 #include "editor/app/start_window.h"
-#include "editor/app/tests/lumdesk_fixture.h"
+#include "editor/app/testing/lumdesk_fixture.h"
+#include "editor/app/testing/screenshot.h"
 #include "editor/core/admin/site_preferences.h"
 #include "editor/core/base/editor_numbering.h"
 #include "editor/core/module/data_module.h"
@@ -41,55 +42,6 @@
 
 namespace lumen {
 namespace {
-
-void Screenshot(QWidget& w, const QString& file) {
-  QDir().mkpath(LUMEN_TEST_OUTPUT_DIR);
-  w.grab().save(QString(LUMEN_TEST_OUTPUT_DIR) + "/" + file);
-}
-
-// Runs `with` on the first window of class T that opens modally while
-// `act` runs; false when none opened.
-template <class T>
-bool WithModal(const std::function<void()>& act, const std::function<void(T&)>& with) {
-  bool seen = false;
-  auto poll = std::make_shared<std::function<void()>>();
-  std::weak_ptr<std::function<void()>> weak = poll;
-  *poll = [&seen, with, weak] {
-    if (seen) return;
-    if (auto* modal = dynamic_cast<T*>(QApplication::activeModalWidget())) {
-      seen = true;
-      with(*modal);
-      return;
-    }
-    QTimer::singleShot(5, [weak] {
-      if (auto p = weak.lock()) (*p)();
-    });
-  };
-  QTimer::singleShot(0, [weak] {
-    if (auto p = weak.lock()) (*p)();
-  });
-  act();
-  return seen;
-}
-
-// A click of the left button on `item`, through the tree's viewport.
-void Click(QTreeWidget& tree, QTreeWidgetItem* item) {
-  tree.scrollToItem(item);
-  const QPoint at = tree.visualItemRect(item).center();
-  QMouseEvent press(QEvent::MouseButtonPress, at, tree.viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
-  QApplication::sendEvent(tree.viewport(), &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, at, tree.viewport()->mapToGlobal(at), Qt::LeftButton,
-                      Qt::NoButton, Qt::NoModifier);
-  QApplication::sendEvent(tree.viewport(), &release);
-  QApplication::processEvents();
-}
-
-QTreeWidgetItem* Find(QTreeWidget& tree, const QString& text) {
-  for (QTreeWidgetItemIterator it(&tree); *it != nullptr; ++it)
-    if ((*it)->text(0) == text) return *it;
-  return nullptr;
-}
 
 // A new user's first session: an editor database holding a site with one
 // language and a page "Home" in the folder "Sub" of the pages, and a menu
@@ -117,28 +69,14 @@ class NewcomerTest : public ::testing::Test {
       if (on_question_) on_question_(box);
       else box.reject();
     };
-    app.RunStart([](TFStart& s) { s.Timer.setInterval(10); });
-    w.resize(1100, 800);
-    testing::ScriptLogin(app, "webmaster", "webmaster");
-    w.Actions()->Action("AAuthorization")->trigger();
+    testing::StartAndLogIn(app, "webmaster");
     ASSERT_EQ(app.DM().XnAdml.UserId(), 1);
     for (const char* toggle : {"AToggleHtmlPages", "AToggleJSMenu"}) w.Actions()->Action(toggle)->trigger();
   }
 
   // Opens "Home" as a user does: the pages band, the folders unfolded, a
   // click on the page.
-  void OpenHome(TFMain& w) {
-    QTreeWidget* pages = w.TreeWidget("TVPages");
-    testing::ShowControl(w, pages);
-    for (const char* folder : {"HTMLPAGES", "Sub"}) {
-      QTreeWidgetItem* item = Find(*pages, folder);
-      ASSERT_NE(item, nullptr) << folder;
-      item->setExpanded(true);
-    }
-    QTreeWidgetItem* home = Find(*pages, "Home");
-    ASSERT_NE(home, nullptr);
-    Click(*pages, home);
-  }
+  void OpenHome(TFMain& w) { testing::OpenPage(w, {"HTMLPAGES", "Sub"}, "Home"); }
 
   testing::DmDatabase d_;
   testing::LumdeskIni ini_{d_.db};
@@ -160,16 +98,16 @@ TEST_F(NewcomerTest, OpensAPageWithoutALanguageQuestionAndApplyKeepsTheLanguages
   ASSERT_NE(frame, nullptr);
   // The page's editor comes later: its stand-in names the page opened.
   EXPECT_TRUE(frame->Text().startsWith("HTML page {" + QString::number(home_) + "}")) << frame->Text().toStdString();
-  Screenshot(w, "newcomer_page_opened.png");
+  testing::Screenshot(w, "newcomer_page_opened.png");
 
   // Edit > Preferences, Apply, Done: the languages stay, nothing is left
   // marked unsaved.
-  const bool opened = WithModal<TFPreference>([&] { w.Actions()->Action("AMPref")->trigger(); },
+  const bool opened = testing::WithModal<TFPreference>([&] { w.Actions()->Action("AMPref")->trigger(); },
                                               [&](TFPreference& prefs) {
                                                 EXPECT_EQ(prefs.Langs()->count(), 2);
                                                 prefs.Domain()->setText("www.example.org");
                                                 EXPECT_TRUE(app.DM().XnModifWarn.ModifItems().GetItem(xnmiPreference).Modif);
-                                                Screenshot(prefs, "newcomer_preferences.png");
+                                                testing::Screenshot(prefs, "newcomer_preferences.png");
                                                 prefs.ApplyButton()->click();
                                                 EXPECT_FALSE(app.DM().XnModifWarn.ModifItems().GetItem(xnmiPreference).Modif);
                                                 prefs.ADone();
@@ -191,11 +129,11 @@ TEST_F(NewcomerTest, WithoutALanguageYesToTheQuestionOpensThePreferences) {
   TFMain& w = app.FMain();
   Start(app);
   on_question_ = [](QMessageBox& box) {
-    Screenshot(box, "newcomer_language_question.png");
+    testing::Screenshot(box, "newcomer_language_question.png");
     box.button(QMessageBox::Yes)->click();
   };
   std::string opened;
-  WithModal<QDialog>([&] { OpenHome(w); }, [&](QDialog& d) {
+  testing::WithModal<QDialog>([&] { OpenHome(w); }, [&](QDialog& d) {
     opened = d.objectName().toStdString();
     d.reject();
   });
@@ -254,11 +192,11 @@ TEST_F(NewcomerTest, AMenuTreeGrowsFromItsPopupRenamesWithF2AndAsksBeforeDeletin
   const TXnWebJSMenuCollection& items = app.DM().XnWebJSMenuItems.MenuItems();
   ASSERT_EQ(items.Count(), 2);
   EXPECT_EQ(items.GetItem(0).Caption, "Products");  // the menu's own item, not only the tree's text
-  Screenshot(w, "lumdesk_renamed_menu_item.png");
+  testing::Screenshot(w, "lumdesk_renamed_menu_item.png");
 
   // Deleting an item with sub-items asks; No keeps both.
   on_question_ = [](QMessageBox& box) {
-    Screenshot(box, "lumdesk_delete_question.png");
+    testing::Screenshot(box, "lumdesk_delete_question.png");
     box.button(QMessageBox::No)->click();
   };
   tree->setCurrentItem(top);
@@ -280,7 +218,7 @@ TEST_F(NewcomerTest, YesToTheConnectionAndPreferenceQuestionsSavesWhatTheyName) 
   on_question_ = [](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); };
 
   // Preferences: a change, Done, Yes: the change is applied.
-  ASSERT_TRUE(WithModal<TFPreference>([&] { w.Actions()->Action("AMPref")->trigger(); },
+  ASSERT_TRUE(testing::WithModal<TFPreference>([&] { w.Actions()->Action("AMPref")->trigger(); },
                                       [](TFPreference& prefs) {
                                         prefs.ServerPath()->setText("/srv/demo");
                                         prefs.ADone();
@@ -291,7 +229,7 @@ TEST_F(NewcomerTest, YesToTheConnectionAndPreferenceQuestionsSavesWhatTheyName) 
 
   // Connections: a changed port, Done, Yes: the profile is saved.
   asked_.clear();
-  ASSERT_TRUE(WithModal<TFSetConnection>([&] { w.Actions()->Action("AConnections")->trigger(); },
+  ASSERT_TRUE(testing::WithModal<TFSetConnection>([&] { w.Actions()->Action("AConnections")->trigger(); },
                                          [](TFSetConnection& window) {
                                            auto* port = qobject_cast<QLineEdit*>(window.Panel()->Element(4));
                                            ASSERT_NE(port, nullptr);
@@ -359,7 +297,7 @@ TEST_F(NewcomerTest, APageDraggedWithAltMovesOntoAFolderAndTheEditingPaneRefuses
   Start(app);
   OpenHome(w);
   QTreeWidget* pages = w.TreeWidget("TVPages");
-  QTreeWidgetItem* home = Find(*pages, "Home");
+  QTreeWidgetItem* home = testing::FindItem(*pages, "Home");
   const QPoint from = pages->visualItemRect(home).center();
   QMouseEvent press(QEvent::MouseButtonPress, from, pages->viewport()->mapToGlobal(from), Qt::LeftButton,
                     Qt::LeftButton, Qt::AltModifier);
@@ -372,7 +310,7 @@ TEST_F(NewcomerTest, APageDraggedWithAltMovesOntoAFolderAndTheEditingPaneRefuses
   EXPECT_FALSE(over_pane.isAccepted());
 
   // Onto the folder "Other" of the same tree.
-  const QPoint to = pages->visualItemRect(Find(*pages, "Other")).center();
+  const QPoint to = pages->visualItemRect(testing::FindItem(*pages, "Other")).center();
   QDragEnterEvent enter(to, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::AltModifier);
   QApplication::sendEvent(pages->viewport(), &enter);
   QDragMoveEvent move(to, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::AltModifier);
@@ -382,7 +320,7 @@ TEST_F(NewcomerTest, APageDraggedWithAltMovesOntoAFolderAndTheEditingPaneRefuses
   QApplication::sendEvent(pages->viewport(), &drop);
   EXPECT_TRUE(drop.isAccepted());
   EXPECT_EQ(d_.Row(home_)[1], std::to_string(other));
-  QTreeWidgetItem* moved = Find(*pages, "Home");
+  QTreeWidgetItem* moved = testing::FindItem(*pages, "Home");
   ASSERT_NE(moved, nullptr);
   EXPECT_EQ(moved->parent()->text(0), "Other");
   w.close();
@@ -419,9 +357,9 @@ TEST_F(NewcomerTest, TheKeyboardReachesTheMenuBarAndOpensANode) {
   // Return on a page chosen with the keyboard opens it as a click does.
   QTreeWidget* pages = w.TreeWidget("TVPages");
   testing::ShowControl(w, pages);
-  for (const char* folder : {"HTMLPAGES", "Sub"}) Find(*pages, folder)->setExpanded(true);
+  for (const char* folder : {"HTMLPAGES", "Sub"}) testing::FindItem(*pages, folder)->setExpanded(true);
   pages->setFocus();
-  pages->setCurrentItem(Find(*pages, "Home"));
+  pages->setCurrentItem(testing::FindItem(*pages, "Home"));
   EXPECT_EQ(w.EditingPane()->findChild<TFrPending*>(), nullptr);
   QTest::keyClick(pages, Qt::Key_Return);
   auto* frame = w.EditingPane()->findChild<TFrPending*>();

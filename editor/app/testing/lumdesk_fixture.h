@@ -8,13 +8,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeWidget>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,7 +25,9 @@
 #include "editor/app/login_dialog.h"
 #include "editor/app/lumdesk_app.h"
 #include "editor/app/main_window.h"
+#include "editor/app/start_window.h"
 #include "editor/core/admin/connection_profiles.h"
+#include "editor/ui/action_binding.h"
 #include "foundation/ini_file.h"
 #include "foundation/scrambler.h"
 #include "testing/mariadb_fixture.h"
@@ -60,13 +65,14 @@ class LumdeskIni {
 
 // Answers the next login dialogs of `app` as a user does: the login, OK,
 // then (once the password page shows) the password and Return in the
-// password field. `shown` (may be null) gets the dialog while it is open.
+// password field. `shown` (may be null) gets the dialog while it is open;
+// the dialog must offer `profile`, the ini file's default, first.
 inline void ScriptLogin(TLumdesk& app, const QString& login, const QString& password,
-                        std::function<void(TFAuthorization&)> shown = nullptr) {
-  app.OnLoginDialog = [login, password, shown](TFAuthorization& dialog) {
-    QTimer::singleShot(0, &dialog, [&dialog, login, password, shown] {
+                        std::function<void(TFAuthorization&)> shown = nullptr, const QString& profile = "Local") {
+  app.OnLoginDialog = [login, password, shown, profile](TFAuthorization& dialog) {
+    QTimer::singleShot(0, &dialog, [&dialog, login, password, shown, profile] {
       EXPECT_FALSE(dialog.Ok()->isEnabled());
-      EXPECT_EQ(dialog.Connections()->currentText(), "Local");
+      EXPECT_EQ(dialog.Connections()->currentText(), profile);
       EXPECT_EQ(dialog.Info()->text(), "Database Type: \"MYSQL\"");
       dialog.Login()->setText(login);
       EXPECT_TRUE(dialog.Ok()->isEnabled());
@@ -84,6 +90,62 @@ inline void ScriptLogin(TLumdesk& app, const QString& login, const QString& pass
   };
 }
 
+// Starts the program as `main` does (its start window cut short), sizes the
+// main window as a newcomer's screen shows it and logs in as "webmaster"
+// with `password` through File > Database > Login on the default profile
+// `profile`.
+inline void StartAndLogIn(TLumdesk& app, const QString& password, const QString& profile = "Local") {
+  app.RunStart([](TFStart& s) { s.Timer.setInterval(10); });
+  app.FMain().resize(1100, 800);
+  ScriptLogin(app, "webmaster", password, nullptr, profile);
+  app.FMain().Actions()->Action("AAuthorization")->trigger();
+}
+
+// Runs `with` on the first window of class T that opens modally while
+// `act` runs; false when none opened.
+template <class T>
+bool WithModal(const std::function<void()>& act, const std::function<void(T&)>& with) {
+  bool seen = false;
+  auto poll = std::make_shared<std::function<void()>>();
+  std::weak_ptr<std::function<void()>> weak = poll;
+  *poll = [&seen, with, weak] {
+    if (seen) return;
+    if (auto* modal = dynamic_cast<T*>(QApplication::activeModalWidget())) {
+      seen = true;
+      with(*modal);
+      return;
+    }
+    QTimer::singleShot(5, [weak] {
+      if (auto p = weak.lock()) (*p)();
+    });
+  };
+  QTimer::singleShot(0, [weak] {
+    if (auto p = weak.lock()) (*p)();
+  });
+  act();
+  return seen;
+}
+
+// The first item of `tree` captioned `text`, or null.
+inline QTreeWidgetItem* FindItem(QTreeWidget& tree, const QString& text) {
+  for (QTreeWidgetItemIterator it(&tree); *it != nullptr; ++it)
+    if ((*it)->text(0) == text) return *it;
+  return nullptr;
+}
+
+// A click of the left button on `item`, through the tree's viewport.
+inline void ClickItem(QTreeWidget& tree, QTreeWidgetItem* item) {
+  tree.scrollToItem(item);
+  const QPoint at = tree.visualItemRect(item).center();
+  QMouseEvent press(QEvent::MouseButtonPress, at, tree.viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(tree.viewport(), &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, tree.viewport()->mapToGlobal(at), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(tree.viewport(), &release);
+  QApplication::processEvents();
+}
+
 // Shows `widget` as a user reaches it: its band expanded, its tabs chosen
 // (which fills a tree or list, as the user's click does).
 inline void ShowControl(QWidget& window, QWidget* widget) {
@@ -96,6 +158,21 @@ inline void ShowControl(QWidget& window, QWidget* widget) {
     }
   }
   QApplication::processEvents();
+}
+
+// Opens the page `page` as a user does: the pages band shown, the folders
+// `folders` unfolded from the top down, a click on the page.
+inline void OpenPage(TFMain& window, const std::vector<QString>& folders, const QString& page) {
+  QTreeWidget* pages = window.TreeWidget("TVPages");
+  ShowControl(window, pages);
+  for (const QString& folder : folders) {
+    QTreeWidgetItem* item = FindItem(*pages, folder);
+    ASSERT_NE(item, nullptr) << folder.toStdString();
+    item->setExpanded(true);
+  }
+  QTreeWidgetItem* item = FindItem(*pages, page);
+  ASSERT_NE(item, nullptr) << page.toStdString();
+  ClickItem(*pages, item);
 }
 
 // Runs `each` on every command entry of `menu` and its submenus.
