@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "richtext/model/item_info.h"
+#include "richtext/model/stored_limits.h"
 #include "richtext/model/xn_data.h"
 
 namespace lumen {
@@ -125,7 +126,7 @@ void TXNBreakItemInfo::PaintFullWidth(int Left, int Right, int Y, Canvas& canvas
   }
   const int end = start + w;
   const TColor color = RuleColor(*this, Style);
-  const int h = FLineHeight <= 0 ? 2 : FLineHeight;
+  const int h = FLineHeight <= 0 ? 2 : XnClampSize(FLineHeight);
   const int top = Y + 5;
   canvas.Save();
   if (FNoShade) {
@@ -155,7 +156,7 @@ void TXNBreakItemInfo::PaintFullWidth(int Left, int Right, int Y, Canvas& canvas
 
 void TXNBreakItemInfo::Print(Canvas& canvas, int X, int Y, int X2, bool, bool, const TXNScreenAndDevice& Sad,
                              const TXNRStyle& Style, const TXNDrawLineInfo*, int) const {
-  const int h = FLineHeight <= 0 ? 2 : FLineHeight;
+  const int h = FLineHeight <= 0 ? 2 : XnClampSize(FLineHeight);
   const int dx = MulDiv(5, Sad.ppixDevice, Sad.ppixScreen);
   const int top = Y + MulDiv(5, Sad.ppiyDevice, Sad.ppiyScreen);
   canvas.Save();

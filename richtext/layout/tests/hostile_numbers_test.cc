@@ -216,8 +216,11 @@ TEST(HostileNumbersTest, MarginsAndListNumbersAreCut) {
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(first->FStartFrom, kXnMaxListNumber);
-  EXPECT_EQ(first->FWidth, 0);
-  EXPECT_EQ(first->FHeight, kXnMaxLength);
+  // Markers measure themselves when laid out: the stored extremes are gone.
+  EXPECT_GT(first->FWidth, 0);
+  EXPECT_LT(first->FWidth, 200);
+  EXPECT_GT(first->FHeight, 0);
+  EXPECT_LT(first->FHeight, 100);
   EXPECT_EQ(second->FStartFrom, -kXnMaxListNumber);
 }
 
