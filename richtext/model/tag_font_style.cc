@@ -341,6 +341,73 @@ void TXnTagFontStyle::DropUnitsWithoutValues(TXnHtmlFontStyle& rec) {
   }
 }
 
+namespace {
+
+const Attr* FindAttr(std::string_view key) {
+  for (const Group& group : kGroups) {
+    for (const Attr& a : group.attrs) {
+      if (key == a.name) return &a;
+    }
+  }
+  return nullptr;
+}
+
+const Decor* FindDecor(std::string_view key) {
+  for (const Decor& d : kDecorations) {
+    if (key == d.name) return &d;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::string TXnTagFontStyle::MeasureToWord(TXnSizeMeasure Measure) {
+  for (const MeasureWord& w : kMeasureWords) {
+    if (w.measure == Measure) return w.word;
+  }
+  return "pixels";
+}
+
+TXnSizeMeasure TXnTagFontStyle::KeyDefaultMeasure(std::string_view Key) {
+  const Attr* a = FindAttr(Key);
+  return a && a->kind == Kind::kMeasure ? a->default_measure : xnsmPIXELS;
+}
+
+std::string TXnTagFontStyle::KeyValue(const TXnHtmlFontStyle& rec, std::string_view Key) {
+  if (const Decor* d = FindDecor(Key)) return rec.TextDecoration.Contains(d->member) ? "true" : "false";
+  const Attr* a = FindAttr(Key);
+  if (!a) return {};
+  switch (a->kind) {
+    case Kind::kString: return rec.*a->text;
+    case Kind::kMeasure: return MeasureToWord(rec.*a->measure);
+    case Kind::kFlag: return rec.*a->flag ? "true" : "false";
+    case Kind::kFontStyle: return FontStyleToString(rec.FontStyle);
+    case Kind::kTransform: return TextTransformToString(rec.TextTransform);
+  }
+  return {};
+}
+
+bool TXnTagFontStyle::SetKeyValue(TXnHtmlFontStyle& rec, std::string_view Key, std::string_view Value) {
+  if (const Decor* d = FindDecor(Key)) {
+    if (EqualsIgnoreCase(Value, "true")) {
+      rec.TextDecoration.Include(d->member);
+    } else {
+      rec.TextDecoration.Exclude(d->member);
+    }
+    return true;
+  }
+  const Attr* a = FindAttr(Key);
+  if (!a) return false;
+  switch (a->kind) {
+    case Kind::kString: rec.*a->text = std::string(Value); break;
+    case Kind::kMeasure: rec.*a->measure = StrToSizeMeasure(Value, a->default_measure); break;
+    case Kind::kFlag: rec.*a->flag = !EqualsIgnoreCase(Value, "false"); break;
+    case Kind::kFontStyle: rec.FontStyle = StrToFontStyle(Value); break;
+    case Kind::kTransform: rec.TextTransform = StrToTransform(Value); break;
+  }
+  return true;
+}
+
 void TXnTagFontStyle::Clear() {
   tag_string_.clear();
   if (!html_font_style_) return;

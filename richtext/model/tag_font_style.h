@@ -67,6 +67,20 @@ class TXnTagFontStyle {
   // so that laying `Record` over another record keeps the other's unit.
   static void DropUnitsWithoutValues(TXnHtmlFontStyle& Record);
 
+  // One value of `Record` by its tag-form key, as an editing page shows it:
+  // texts as stored, a measure as its word ("pixels" included, never empty),
+  // a flag or decoration as "true"/"false", style and case as their words.
+  // Empty for a key the form does not have (the fonts are a list, not keys).
+  static std::string KeyValue(const TXnHtmlFontStyle& Record, std::string_view Key);
+  // Sets one value from such a text; an empty measure word gives the key's
+  // default measure. False for an unknown key.
+  static bool SetKeyValue(TXnHtmlFontStyle& Record, std::string_view Key, std::string_view Value);
+  // The measure an absent word stands for under `Key` (pixels for keys that
+  // are not measures).
+  static TXnSizeMeasure KeyDefaultMeasure(std::string_view Key);
+  // The word of a measure, "pixels" included.
+  static std::string MeasureToWord(TXnSizeMeasure Measure);
+
   // "true" when `Member` is in the linked record's decoration, else empty.
   std::string TextDecorToString(TXnTextDecoration Member) const;
 
