@@ -5,6 +5,7 @@
 
 #include "editor/app/admin_windows.h"
 #include "editor/app/connection_window.h"
+#include "editor/app/css_choice_dialog.h"
 #include "editor/core/admin/named_lists.h"
 #include "editor/core/module/data_module.h"
 
@@ -16,7 +17,6 @@ namespace {
 const std::map<std::string, std::string, std::less<>>& NotBuilt() {
   static const std::map<std::string, std::string, std::less<>> kNotBuilt = {
       {"TFWebTalking", "the synchronizing window"},
-      {"TFCSSChoice", "the CSS style chooser"},
       {"TFSpecialCharacter", "the special-character dialog"},
       {"TFLoadTriPict", "the picture picker"},
       {"TFLoadTextTemplate", "the text-template picker"},
@@ -27,7 +27,7 @@ const std::map<std::string, std::string, std::less<>>& NotBuilt() {
 
 bool Built(const std::string& name) {
   static const char* const kBuilt[] = {"TFSetConnection", "TFUsers",           "TFNewPsw",
-                                       "TFSiteRegisteredUsers", "TFSQLTableCreator", "TFPreference"};
+                                       "TFSiteRegisteredUsers", "TFSQLTableCreator", "TFPreference", "TFCSSChoice"};
   for (const char* b : kBuilt) {
     if (name == b) return true;
   }
@@ -80,6 +80,9 @@ void TXnDialogOpener::Open(const std::string& name) {
   } else if (name == "TFSQLTableCreator") {
     TFSQLTableCreator dialog(prompt_, ini, parent_);
     dialog.setObjectName(QString::fromStdString(name));
+    Exec(dialog);
+  } else if (name == "TFCSSChoice") {
+    TFCSSChoice dialog(dm_, prompt_, ini, parent_);
     Exec(dialog);
   } else if (name == "TFPreference") {
     TXnDataFrameManager manager;

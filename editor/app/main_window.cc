@@ -1,5 +1,6 @@
 #include "editor/app/main_window.h"
 
+#include <QLayout>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -755,10 +756,11 @@ void TFMain::SetTextMenu(bool text_menu) {
   if (main_menu_ == nullptr) return;
   QMenuBar* show = text_menu ? main_menu_text_ : main_menu_;
   if (menuBar() == show) return;
-  // setMenuBar deletes the bar it replaces: take it out first.
+  // setMenuBar deletes (later) the bar it replaces: take it out of the
+  // layout first, so the two bars live as long as the window.
   QWidget* old = menuWidget();
-  old->setParent(this);
-  old->hide();
+  layout()->setMenuBar(nullptr);
+  if (old != nullptr) old->hide();
   setMenuBar(show);
   show->show();
 }

@@ -404,7 +404,8 @@ const Effects& Expected() {
       {"ACollapsH", "collapses XnWebMenuTreeView"},
       {"AConnections", "opens TFSetConnection"},
       {"AContextsList", "opens TFListContexts"},
-      {"ACssStyleChoice", "disabled: The CSS style chooser is not built yet."},
+      // The first call creates the folder "CSS STYLES" with one style set.
+      {"ACssStyleChoice", "opens TFCSSChoice; adds 1 folder; adds 1 item"},
       {"ACurrentUserPass", "opens TFNewPsw"},
       {"ADataLanguage", "opens TFSQLTableCreator"},
       {"ADeleteBack", "removes 1 item"},

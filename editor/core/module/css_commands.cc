@@ -16,6 +16,23 @@
 
 namespace lumen {
 
+std::string XnCssApplyLabel(int kind) {
+  struct Row {
+    TXnLUMGATEFrame kind;
+    const char* label;
+  };
+  static const Row kRows[] = {
+      {xnlumgateOBJECTTEXT, "csstext"},          {xnlumgateOBJECTTEXTTMPL, "csstext"},
+      {xnlumgateSEARCHMACHINETMPL, "csssearcht"}, {xnlumgateSEARCHFORM, "csssearch"},
+      {xnlumgateGALLERYTMPL, "cssgalleryt"},      {xnlumgateVIRTUALPATHTMPL, "cssvirtpath"},
+      {xnlumgateVOTESTMPL, "cssvotetmpl"},
+  };
+  for (const Row& r : kRows) {
+    if (r.kind == kind) return r.label;
+  }
+  return std::string();
+}
+
 void TDmCssCommands::BindActions() {
   TXnActionList& am = *ctx_.AM;
   am.SetHandler("AEditStyle", [this] {

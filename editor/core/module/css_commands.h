@@ -24,6 +24,11 @@ class TXnCssChooser {
   virtual void Close() {}
 };
 
+// The `used` label by which an object edited in a frame of `kind` names
+// its CSS style set ("csstext", "csssearcht", ...); empty for frames whose
+// objects use no style set.
+std::string XnCssApplyLabel(int kind);
+
 // The data module's style commands: making sure a CSS style object exists,
 // resolving the style of a text (with the loaded style sheet cached by the
 // style object's id and version), class lists for the frames' style combos

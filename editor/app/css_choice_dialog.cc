@@ -1,0 +1,180 @@
+#include "editor/app/css_choice_dialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <cstdlib>
+
+#include "editor/app/admin_dialogs.h"
+#include "editor/app/css_styles_dialog.h"
+#include "editor/core/content/css_style_list.h"
+#include "editor/core/module/data_module.h"
+#include "editor/ui/qt_text.h"
+#include "editor/ui/tree_widget_adapter.h"
+
+namespace lumen {
+
+TFCSSChoice::TFCSSChoice(TDM& dm, TXnPromptService& prompt, TCheckIniFile* ini, QWidget* parent)
+    : QDialog(parent), dm_(dm), prompt_(prompt), ini_(ini),
+      position_(std::make_unique<TXnDialogPosition>(*this, "fcsschoice", ini)) {
+  setObjectName("TFCSSChoice");
+  setWindowTitle("CSS Styles");
+  auto* top = new QVBoxLayout(this);
+  auto* body = new QHBoxLayout;
+  auto* left = new QVBoxLayout;
+  left->addWidget(new QLabel("Select CSS Styles", this));
+  tree_ = new QTreeWidget(this);
+  tree_->setObjectName("TVCss");
+  tree_->setHeaderHidden(true);
+  tree_->setContextMenuPolicy(Qt::CustomContextMenu);
+  left->addWidget(tree_);
+  body->addLayout(left, 1);
+  auto* right = new QVBoxLayout;
+  right->addWidget(new QLabel("Viewing selected CSS styles", this));
+  preview_ = new QPlainTextEdit(this);
+  preview_->setObjectName("MemoCSS");
+  preview_->setReadOnly(true);
+  right->addWidget(preview_);
+  body->addLayout(right, 2);
+  top->addLayout(body, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  apply_ = new QPushButton("Apply", this);
+  edit_ = new QPushButton("Edit", this);
+  done_ = new QPushButton("Done", this);
+  for (QPushButton* b : {apply_, edit_, done_}) {
+    b->setObjectName(b->text());
+    buttons->addWidget(b);
+  }
+  top->addLayout(buttons);
+  resize(640, 420);
+
+  adapter_ = std::make_unique<TXnTreeWidgetAdapter>(*tree_);
+  dm_.Context.Trees["TVCSS"] = adapter_.get();
+  dm_.Css.Chooser = this;
+  dm_.Css.EditStyle = [this](int id, const std::string& name) {
+    TFCssStyles editor(dm_.XnRun, dm_.XnBlobDataExchange, &dm_.XnAdml, prompt_, ini_, this);
+    editor.SetStyle(id, name);
+    editor.OnStored = [this](const std::string& new_name, const std::string& text) {
+      if (QTreeWidgetItem* node = tree_->currentItem()) node->setText(0, ToQString(new_name));
+      MemoStyleSet(text);
+    };
+    editor.AInitialize();
+    editor.exec();
+  };
+  connect(apply_, &QPushButton::clicked, this, [this] { dm_.AM.Execute("ACssStyleApply"); });
+  connect(edit_, &QPushButton::clicked, this, [this] { dm_.AM.Execute("AEditStyle"); });
+  connect(done_, &QPushButton::clicked, this, [this] { dm_.AM.Execute("ACssStyleDone"); });
+  connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { TVCSSClick(item); });
+  connect(tree_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
+    dm_.Trees.ExpandTreeView(*adapter_, reinterpret_cast<TXnTreeNode*>(item), false, "", "", "htmobjcss");
+  });
+  connect(tree_, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    QMenu menu;
+    menu.addAction("Apply", [this] { dm_.AM.Execute("ACssStyleApply"); })->setEnabled(apply_->isEnabled());
+    menu.addAction("Edit", [this] { dm_.AM.Execute("AEditStyle"); })->setEnabled(edit_->isEnabled());
+    menu.exec(tree_->viewport()->mapToGlobal(at));
+  });
+
+  // FormCreate
+  position_->Restore();
+  EnableButtons(false, false);
+  dm_.ClearStatusControl(xnsiTVCss);
+  dm_.Trees.FillTreeView(*adapter_, xnsiTVCss, "", "", "htmobjcss");
+  FormShow();
+}
+
+TFCSSChoice::~TFCSSChoice() {
+  if (dm_.Css.Chooser == this) dm_.Css.Chooser = nullptr;
+  dm_.Css.EditStyle = nullptr;
+  dm_.Context.Trees.erase("TVCSS");
+}
+
+TXnTreeView& TFCSSChoice::Tree() { return *adapter_; }
+
+void TFCSSChoice::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  FormShow();
+}
+
+void TFCSSChoice::EnableButtons(bool edit, bool apply) {
+  edit_->setEnabled(edit);
+  apply_->setEnabled(apply);
+  dm_.AM.Get("AEditStyle").SetEnabled(edit);
+  dm_.AM.Get("ACssStyleApply").SetEnabled(apply);
+}
+
+void TFCSSChoice::SetApplyStyle() {
+  label_ = XnCssApplyLabel(dm_.Frames.CurrentLUMGATEFrame());
+  target_id_ = label_.empty() ? 0 : dm_.Context.CurrentSelectId;
+}
+
+std::string TFCSSChoice::ReadParts(int id) const {
+  dm_.XnBlobDataExchange.SetParamsFromIndex(2);
+  return dm_.XnBlobDataExchange.GetBlobData(id, "htmobjcss");
+}
+
+void TFCSSChoice::FormShow() {
+  SetApplyStyle();
+  css_id_ = -1;
+  if (target_id_ <= 0) {
+    MemoStyleSet("");
+    return;
+  }
+  const int uid = dm_.XnUsed.GetUid(label_, target_id_);
+  if (uid < 0) {
+    MemoStyleSet("");
+    return;
+  }
+  css_id_ = uid;
+  MemoStyleSet(ReadParts(uid));
+}
+
+void TFCSSChoice::TVCSSClick(QTreeWidgetItem* item) {
+  if (item == nullptr || item->parent() == nullptr) {
+    EnableButtons(false, false);
+    return;
+  }
+  auto* node = reinterpret_cast<TXnTreeNode*>(item);
+  const bool style = adapter_->ImageIndex(node) != 0;
+  const bool may_edit = dm_.XnAdml.Allowed("adm", 0) || dm_.XnAdml.Allowed("sitecss", 0);
+  EnableButtons(may_edit, style && target_id_ > 0);
+  css_id_ = std::abs(adapter_->Data(node));
+  const std::string text = ReadParts(css_id_);
+  if (text.empty()) {
+    preview_->setPlainText(style ? "Style not define!" : "Folder");
+  } else {
+    MemoStyleSet(text);
+  }
+}
+
+void TFCSSChoice::MemoStyleSet(const std::string& text) {
+  std::vector<std::string> lines;
+  TXnTagFontStyleRules rules;
+  TXnCssStyleList list;
+  list.XnTagFontStyle = &rules;
+  list.XnTagUtils = &dm_.XnTagUtils;
+  try {
+    list.GetStyleSheet(text, &lines);
+  } catch (const std::invalid_argument&) {
+    lines.clear();  // a damaged count defines nothing
+  }
+  QString out;
+  for (const std::string& line : lines) out += ToQString(line) + "\n";
+  preview_->setPlainText(lines.empty() ? QString("Style not define!") : out);
+}
+
+QString TFCSSChoice::Preview() const { return preview_->toPlainText(); }
+
+void TFCSSChoice::ApplyStyleToPage() {
+  if (label_.empty() || target_id_ <= 0 || css_id_ < 0) return;
+  dm_.XnUsed.SetUsed(label_, css_id_, target_id_);
+}
+
+void TFCSSChoice::SaveSettings() { position_->Store(); }
+
+}  // namespace lumen

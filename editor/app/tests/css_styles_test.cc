@@ -1,0 +1,440 @@
+// The CSS style chooser and the style editor, as lumdesk shows them: opened
+// from Tools > "CSS Styles" of the logged-in program over a real database.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <fstream>
+
+#include "editor/app/css_choice_dialog.h"
+#include "editor/app/css_style_pages.h"
+#include "editor/app/css_styles_dialog.h"
+#include "editor/app/testing/lumdesk_fixture.h"
+#include "editor/app/testing/screenshot.h"
+#include "editor/core/content/css_style_list.h"
+#include "editor/core/content/css_style_set.h"
+#include "editor/core/module/data_module.h"
+#include "foundation/scrambler.h"
+#include "editor/core/admin/connection_profiles.h"
+#include "richtext/model/style_sheet.h"
+#include "testing/headless_browser.h"
+#include "testing/offscreen_app.h"
+#include "testing/schema_fixture.h"
+
+namespace lumen {
+namespace {
+
+// A site with two style sets in the folder "CSS STYLES": "Plain" (id
+// plain_, a rule for h1) and "Bright" (id bright_, no parts yet), the
+// administrator "webmaster" and "clerk", who may log in and nothing more.
+class CssStylesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::OffscreenApp();
+    testing::LoadLocalSchema(db_, "webmaster");
+    TXnSCoder coder;
+    coder.SetCoder(xnctCosCode);
+    const std::string psw = EncHexString(coder.Encrypt("clerkpw"));
+    db_.Exec("INSERT INTO empl (id,label,id_fk_rtree,firstname,middlename,lastname,lg,psw) VALUES "
+             "(2,'',0,'','','Clerk','clerk','" + psw + "')");
+    db_.Exec("INSERT INTO adml (label,fkr,fke,priv,stat) VALUES ('Connection',0,2,'authent','y')");
+    site_ = Insert("", 0, "Demo", "site", "", 0);
+    folder_ = Insert("folder", site_, "CSS STYLES", "htmobjcss", "0001", 0);
+    plain_ = Insert("item", folder_, "Plain", "htmobjcss", "0002", 1);
+    bright_ = Insert("item", folder_, "Bright", "htmobjcss", "", 1);
+    db_.Exec("INSERT INTO blb (label,id_fk_rtree,blb,queue) VALUES ('htmobjcss'," + std::to_string(plain_) +
+             ",'<css c0=\"h1\" count=\"1\" /><h1><fontstyle fontcolor=\"#0000FF\" /></h1>',1)");
+    ini_ = std::make_unique<testing::LumdeskIni>(db_);
+  }
+  void TearDown() override { ini_.reset(); }
+
+  int Insert(const std::string& label, int parent, const std::string& name, const std::string& type,
+             const std::string& sst, int level) {
+    db_.Exec("INSERT INTO rtree (label,id_fk_rtree,name,type,sst,level,queue,vers) VALUES ('" + label + "'," +
+             std::to_string(parent) + ",'" + name + "','" + type + "','" + sst + "'," + std::to_string(level) +
+             ",1,1)");
+    return std::stoi(db_.Scalar("SELECT MAX(id) FROM rtree"));
+  }
+
+  void LogIn(TLumdesk& app, const QString& user, const QString& password) {
+    app.RunStart([](TFStart& s) { s.Timer.setInterval(10); });
+    testing::ScriptLogin(app, user, password);
+    app.DM().AM.Execute("AAuthorization");
+    app.Prompt().OnShow = [this](QMessageBox& box) {
+      messages_.push_back(box.text().toStdString());
+      box.button(QMessageBox::Yes) != nullptr ? box.button(QMessageBox::Yes)->click() : box.accept();
+    };
+  }
+
+  // Runs `with` on the chooser opened from the Tools menu.
+  bool WithChooser(TLumdesk& app, const std::function<void(TFCSSChoice&)>& with) {
+    return testing::WithModal<TFCSSChoice>(
+        [&] { app.FMain().Actions()->Action("ACssStyleChoice")->trigger(); },
+        [&](TFCSSChoice& chooser) {
+          with(chooser);
+          chooser.reject();
+        });
+  }
+
+  // Clicks the style set `name` in the chooser's tree.
+  static void ClickSet(TFCSSChoice& chooser, const QString& name) {
+    QTreeWidget& tree = *chooser.TreeWidget();
+    QTreeWidgetItem* folder = testing::FindItem(tree, "CSS STYLES");
+    ASSERT_NE(folder, nullptr);
+    folder->setExpanded(true);
+    QTreeWidgetItem* set = testing::FindItem(tree, name);
+    ASSERT_NE(set, nullptr) << name.toStdString();
+    testing::ClickItem(tree, set);
+  }
+
+  // Runs `with` on the style editor opened by the chooser's "Edit" for set
+  // `name`.
+  bool WithEditor(TLumdesk& app, const QString& name, const std::function<void(TFCssStyles&)>& with) {
+    bool opened = false;
+    WithChooser(app, [&](TFCSSChoice& chooser) {
+      ClickSet(chooser, name);
+      EXPECT_TRUE(chooser.ButtonEdit()->isEnabled());
+      opened = testing::WithModal<TFCssStyles>([&] { chooser.ButtonEdit()->click(); },
+                                               [&](TFCssStyles& editor) {
+                                                 with(editor);
+                                                 if (editor.isVisible()) editor.reject();
+                                               });
+    });
+    return opened;
+  }
+
+  std::string Parts(int id) const {
+    std::string text;
+    for (const auto& row : db_.Query("SELECT blb FROM blb WHERE label='htmobjcss' AND id_fk_rtree=" +
+                                     std::to_string(id) + " ORDER BY queue")) {
+      text += row[0];
+    }
+    return text;
+  }
+
+  testing::ScratchDatabase db_;
+  std::unique_ptr<testing::LumdeskIni> ini_;
+  std::vector<std::string> messages_;
+  int site_ = 0, folder_ = 0, plain_ = 0, bright_ = 0;
+};
+
+// The page shown: a key may stand on two pages (width and height).
+QWidget& Page(QWidget& editor) { return *editor.findChild<QStackedWidget*>()->currentWidget(); }
+
+template <class T>
+T* Control(QWidget& editor, const std::string& key) {
+  T* c = Page(editor).findChild<T*>(QString::fromStdString(key));
+  EXPECT_NE(c, nullptr) << key;
+  return c;
+}
+
+void Click(TFCssStyles& editor, const QString& node) {
+  QTreeWidget* tree = editor.findChild<QTreeWidget*>("TVTagClassList");
+  QTreeWidgetItem* item = testing::FindItem(*tree, node);
+  ASSERT_NE(item, nullptr) << node.toStdString();
+  tree->scrollToItem(item);
+  testing::ClickItem(*tree, item);
+}
+
+// Sets a page control as typing or picking does.
+void Put(QWidget& editor, const std::string& key, const QString& value) {
+  QWidget* w = Page(editor).findChild<QWidget*>(QString::fromStdString(key));
+  ASSERT_NE(w, nullptr) << key;
+  if (auto* combo = qobject_cast<QComboBox*>(w)) {
+    if (combo->isEditable()) combo->setCurrentText(value);
+    else combo->setCurrentIndex(combo->findText(value));
+  } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+    edit->setText(value);
+  } else if (auto* box = qobject_cast<QCheckBox*>(w)) {
+    if (box->isChecked() != (value == "true")) box->click();
+  }
+}
+
+QString Shown(QWidget& editor, const std::string& key) {
+  QWidget* w = Page(editor).findChild<QWidget*>(QString::fromStdString(key));
+  if (w == nullptr) return "<missing>";
+  if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->currentText();
+  if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->text();
+  if (auto* box = qobject_cast<QCheckBox*>(w)) return box->isChecked() ? "true" : "false";
+  return "<?>";
+}
+
+TEST_F(CssStylesTest, ApplyWritesTheLinkOfEachCallingKind) {
+  TLumdesk app;
+  LogIn(app, "webmaster", "webmaster");
+  TDM& dm = app.DM();
+  struct Case {
+    TXnLUMGATEFrame frame;
+    const char* label;
+  };
+  const Case cases[] = {
+      {xnlumgateOBJECTTEXT, "csstext"},          {xnlumgateOBJECTTEXTTMPL, "csstext"},
+      {xnlumgateSEARCHMACHINETMPL, "csssearcht"}, {xnlumgateSEARCHFORM, "csssearch"},
+      {xnlumgateGALLERYTMPL, "cssgalleryt"},      {xnlumgateVIRTUALPATHTMPL, "cssvirtpath"},
+      {xnlumgateVOTESTMPL, "cssvotetmpl"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const int object = Insert("item", 0, "Object " + std::to_string(++n), "x", "", 1);
+    db_.Exec("INSERT INTO used (id,label,uid,did,lang) VALUES (" + std::to_string(100 + n) + ",'" +
+             std::string(c.label) + "'," + std::to_string(plain_) + "," + std::to_string(object) + ",'')");
+    dm.Frames.ShowFrame(c.frame);
+    dm.Context.CurrentSelectId = object;
+    ASSERT_TRUE(WithChooser(app, [&](TFCSSChoice& chooser) {
+      // The linked set shows at once.
+      EXPECT_TRUE(chooser.Preview().startsWith("h1 { color: #0000FF;")) << chooser.Preview().toStdString();
+      ClickSet(chooser, "Bright");
+      EXPECT_EQ(chooser.Preview(), "Style not define!");
+      ASSERT_TRUE(chooser.ButtonApply()->isEnabled());
+      chooser.ButtonApply()->click();
+    }));
+    EXPECT_EQ(db_.Scalar("SELECT GROUP_CONCAT(uid) FROM used WHERE label='" + std::string(c.label) +
+                         "' AND did=" + std::to_string(object)),
+              std::to_string(bright_));
+  }
+  // A frame whose object uses no style set: nothing to apply to.
+  dm.Frames.ShowFrame(xnlumgateHTMLPAGE);
+  ASSERT_TRUE(WithChooser(app, [&](TFCSSChoice& chooser) {
+    ClickSet(chooser, "Plain");
+    EXPECT_FALSE(chooser.ButtonApply()->isEnabled());
+    EXPECT_TRUE(chooser.ButtonEdit()->isEnabled());
+    testing::Screenshot(chooser, "css_style_chooser.png");
+  }));
+  app.FMain().close();
+}
+
+TEST_F(CssStylesTest, WithoutTheRightsAUserPreviewsAndAppliesButStoresNothing) {
+  TLumdesk app;
+  LogIn(app, "clerk", "clerkpw");
+  TDM& dm = app.DM();
+  ASSERT_EQ(dm.XnAdml.UserId(), 2);
+  const int text = Insert("item", 0, "Text", "htmobjtext", "", 1);
+  dm.Frames.ShowFrame(xnlumgateOBJECTTEXT);
+  dm.Context.CurrentSelectId = text;
+  ASSERT_TRUE(WithChooser(app, [&](TFCSSChoice& chooser) {
+    ClickSet(chooser, "Plain");
+    EXPECT_TRUE(chooser.Preview().startsWith("h1 { color: #0000FF;")) << chooser.Preview().toStdString();
+    EXPECT_FALSE(chooser.ButtonEdit()->isEnabled());
+    EXPECT_FALSE(dm.AM.Execute("AEditStyle"));
+    chooser.ButtonApply()->click();
+  }));
+  EXPECT_EQ(db_.Scalar("SELECT uid FROM used WHERE label='csstext' AND did=" + std::to_string(text)),
+            std::to_string(plain_));
+
+  // An editor opened directly (as the property dialog opens it) refuses OK.
+  const std::string before = Parts(plain_);
+  TFCssStyles editor(dm.XnRun, dm.XnBlobDataExchange, &dm.XnAdml, app.Prompt(), &dm.CheckIniFile);
+  editor.SetStyle(plain_, "Changed");
+  editor.AInitialize();
+  Click(editor, "h1");
+  editor.LBCategoryClick(1);
+  Put(editor, "fontsize", "30");
+  EXPECT_FALSE(editor.AOk());
+  EXPECT_EQ(Parts(plain_), before);
+  EXPECT_EQ(db_.Scalar("SELECT name FROM rtree WHERE id=" + std::to_string(plain_)), "Plain");
+  ASSERT_FALSE(messages_.empty());
+  EXPECT_EQ(messages_.back(), "Storing CSS styles needs the right \"adm\" or \"sitecss\".");
+  app.FMain().close();
+}
+
+// (page, control key, value typed) -> what the stored block holds -> what the
+// control shows after the editor is opened again.
+struct PageCase {
+  int page;
+  const char* key;
+  const char* value;
+  const char* measure;  // "" for none
+  const char* stored;   // expected in the stored h1 block
+  const char* shown;    // the control's text after reopening
+};
+
+const PageCase kPageCases[] = {
+    {1, "fontsize", "12", "points", "fontsize=\"12\" fontsizem=\"points\"", "12"},
+    {1, "weight", "bold", "", "weight=\"bold\"", "bold"},
+    {1, "lineheight", "3", "ems", "lineheight=\"3\" lineheightm=\"ems\"", "3"},
+    {1, "fontcolor", "ff0000", "", "fontcolor=\"#ff0000\"", "#FF0000"},
+    {2, "bghorpos", "20", "mm", "bghorpos=\"20\" bghorposm=\"mm\"", "20"},
+    {2, "bgrepeat", "repeat-x", "", "bgrepeat=\"repeat-x\"", "repeat-x"},
+    {3, "blwordspacing", "2", "ems", "blwordspacing=\"2\"", "2"},
+    {3, "blletterspacing", "3", "pixels", "blletterspacing=\"3\" blletterspacingm=\"pixels\"", "3"},
+    {3, "bltextindent", "4", "pixels", "bltextindent=\"4\" bltextindentm=\"pixels\"", "4"},
+    {3, "bldisplay", "block", "", "bldisplay=\"block\"", "block"},
+    {4, "boxwidth", "10", "%", "boxwidth=\"10\" boxwidthm=\"%\"", "10"},
+    {4, "boxpadtop", "5", "", "boxpadtop=\"5\" boxpadright=\"5\" boxpadbottom=\"5\" boxpadleft=\"5\"", "5"},
+    {5, "borderstyletop", "dashed", "", "borderstyletop=\"dashed\"", "dashed"},
+    {5, "borderwidthtop", "thick", "", "borderwidthtop=\"thick\"", "thick"},
+    {6, "listtype", "square", "", "listtype=\"square\"", "square"},
+    {7, "placeleft", "7", "cm", "placeleft=\"7\" placeleftm=\"cm\"", "7"},
+    {7, "poszindex", "3", "", "poszindex=\"3\"", "3"},
+    {8, "visualeffectcursor", "hand", "", "visualeffectcursor=\"hand\"", "hand"},
+    {9, "facecolor", "00ff00", "", "facecolor=\"#00ff00\"", "#00FF00"},
+};
+
+TEST_F(CssStylesTest, EveryPageStoresItsKeysAndShowsThemAgainAfterReopening) {
+  TLumdesk app;
+  LogIn(app, "webmaster", "webmaster");
+  ASSERT_TRUE(WithEditor(app, "Plain", [&](TFCssStyles& editor) {
+    Click(editor, "h1");
+    EXPECT_EQ(editor.findChild<QLabel*>("CurrentLower")->text(), "<H1>");
+    // Underline after None leaves only the underline flag.
+    editor.LBCategoryClick(1);
+    Control<QCheckBox>(editor, "none")->click();
+    Control<QCheckBox>(editor, "underline")->click();
+    EXPECT_FALSE(Control<QCheckBox>(editor, "none")->isChecked());
+    int page = 1;
+    for (const PageCase& c : kPageCases) {
+      if (c.page != page) {
+        editor.LBCategoryClick(c.page);
+        page = c.page;
+        ASSERT_EQ(editor.LastPage(), page) << c.key;
+      }
+      Put(editor, c.key, c.value);
+      if (*c.measure != '\0') {
+        ASSERT_TRUE(Control<QComboBox>(editor, std::string(c.key) + "m")->isEnabled()) << c.key;
+        Put(editor, std::string(c.key) + "m", c.measure);
+      }
+      if (std::string_view(c.key) == "boxpadtop") {
+        // Same for all (on by default) fills the other sides at once.
+        EXPECT_EQ(Shown(editor, "boxpadleft"), "5");
+        EXPECT_FALSE(Control<QLineEdit>(editor, "boxpadleft")->isEnabled());
+      }
+    }
+    editor.findChild<QLineEdit*>("Name")->setText("Plain look");
+    EXPECT_TRUE(editor.AOk());
+  }));
+  EXPECT_EQ(db_.Scalar("SELECT CONCAT(name,'|',sst,'|',vers) FROM rtree WHERE id=" + std::to_string(plain_)),
+            "Plain look|0002|2");
+  const std::string stored = Parts(plain_);
+  const std::string h1 = CssBlockOf(stored, "h1");
+  for (const PageCase& c : kPageCases) EXPECT_NE(h1.find(c.stored), std::string::npos) << c.key << " in " << h1;
+  EXPECT_NE(h1.find("<decoration underline=\"true\" />"), std::string::npos) << h1;
+  EXPECT_EQ(stored.rfind("<css c0=\"h1\" count=\"1\" />", 0), 0u) << stored;
+
+  ASSERT_TRUE(WithEditor(app, "Plain look", [&](TFCssStyles& editor) {
+    Click(editor, "h1");
+    for (const PageCase& c : kPageCases) {
+      editor.LBCategoryClick(c.page);
+      EXPECT_EQ(Shown(editor, c.key), c.shown) << c.key;
+      if (*c.measure != 0) {
+        EXPECT_EQ(Shown(editor, std::string(c.key) + "m"), c.measure) << c.key;
+      }
+    }
+    editor.LBCategoryClick(1);
+    EXPECT_EQ(Shown(editor, "underline"), "true");
+    EXPECT_EQ(Shown(editor, "none"), "false");
+    for (int p = 0; p <= 9; ++p) {
+      editor.LBCategoryClick(p);
+      testing::Screenshot(editor, QString("css_style_editor_page%1.png").arg(p));
+    }
+  }));
+  app.FMain().close();
+}
+
+TEST_F(CssStylesTest, MeasureRuleAndPlaceholderRefusal) {
+  TLumdesk app;
+  LogIn(app, "webmaster", "webmaster");
+  ASSERT_TRUE(WithEditor(app, "Plain", [&](TFCssStyles& editor) {
+    // No item: a page click shows the item page again.
+    editor.LBCategoryClick(1);
+    EXPECT_EQ(editor.LastPage(), -1);
+    EXPECT_EQ(editor.findChild<QLabel*>("CurrentLower")->text(), "No Data");
+    Click(editor, "a:hover");
+    editor.LBCategoryClick(1);
+    Put(editor, "fontsize", "12");
+    Put(editor, "fontsizem", "points");
+    EXPECT_TRUE(Control<QComboBox>(editor, "fontsizem")->isEnabled());
+    Put(editor, "fontsize", "larger");
+    EXPECT_FALSE(Control<QComboBox>(editor, "fontsizem")->isEnabled());
+    EXPECT_EQ(Shown(editor, "fontsizem"), "pixels");
+
+    editor.LBCategoryClick(3);
+    Put(editor, "blwordspacing", "[value]");
+    EXPECT_TRUE(Control<QComboBox>(editor, "blwordspacingm")->isEnabled());
+    messages_.clear();
+    editor.LBCategoryClick(4);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0], "Change \"[value]\" on numeric!");
+    EXPECT_EQ(editor.LastPage(), 3);
+    EXPECT_FALSE(editor.AOk());  // OK refuses the same way
+    Put(editor, "blwordspacing", "4");
+    editor.LBCategoryClick(0);
+    EXPECT_NE(editor.WorkingText().find("<a:hover>"), std::string::npos);
+    EXPECT_TRUE(editor.AOk());
+  }));
+  EXPECT_EQ(Parts(plain_).rfind("<css c0=\"a\" c1=\"h1\" count=\"2\" />", 0), 0u) << Parts(plain_);
+  app.FMain().close();
+}
+
+TEST_F(CssStylesTest, ClassListEditsKeepTheCurrentRecordAndRefuseConfusingNames) {
+  TLumdesk app;
+  LogIn(app, "webmaster", "webmaster");
+  ASSERT_TRUE(WithEditor(app, "Bright", [&](TFCssStyles& editor) {
+    auto add_classes = [&](const std::vector<QString>& names) {
+      testing::WithModal<TFEditList>([&] { editor.AListCSSClassForm(); },
+                                     [&](TFEditList& list) {
+                                       auto* name = list.findChild<QComboBox*>("Name");
+                                       for (const QString& n : names) {
+                                         name->setCurrentText(n);
+                                         list.Add();
+                                       }
+                                       list.Done();
+                                     });
+    };
+    add_classes({"note"});
+    Click(editor, "note");
+    editor.LBCategoryClick(1);
+    Put(editor, "fontcolor", "#00AA00");
+    Put(editor, "fontsize", "18");
+    messages_.clear();
+    add_classes({"box", "css", "two words", "wide"});  // "box" and "css" would read as declarations
+    EXPECT_EQ(messages_.size(), 3u);
+    EXPECT_NE(testing::FindItem(*editor.findChild<QTreeWidget*>("TVTagClassList"), "wide"), nullptr);
+    EXPECT_EQ(testing::FindItem(*editor.findChild<QTreeWidget*>("TVTagClassList"), "box"), nullptr);
+    EXPECT_TRUE(editor.AOk());
+  }));
+  const std::string stored = Parts(bright_);
+  EXPECT_EQ(stored,
+            "<css c0=\".note\" count=\"1\" /><note><fontstyle fontsize=\"18\" fontcolor=\"#00AA00\" /></note>");
+
+  // Contract: the set loads into the derived styles, and its style sheet
+  // gives the class its colour and size in a browser.
+  TXNRStyle& sheet = app.DM().XNRStyle.Sheet();
+  sheet.LoadCSSFromBase(bright_, false);
+  int found = -1;
+  for (int i = 0; i < sheet.CssStyles.Count(); ++i) {
+    if (sheet.CssStyles.GetItem(i).CssTagName == "note") found = i;
+  }
+  ASSERT_GE(found, 0);
+  bool styled = false;
+  for (int i = 0; i < sheet.TextStyles.Count(); ++i) {
+    const auto& style = sheet.TextStyles[i];
+    if (style.CssId == bright_ && style.Color == 0x00AA00) styled = true;
+  }
+  EXPECT_TRUE(styled) << "a text style of colour #00AA00";
+
+  if (!testing::BrowserInstalled()) GTEST_SKIP() << "chromium is not installed (Debian package chromium)";
+  std::vector<std::string> lines;
+  TXnTagFontStyleRules rules;
+  TXnCssStyleList list;
+  list.XnTagFontStyle = &rules;
+  list.XnTagUtils = &app.DM().XnTagUtils;
+  list.GetStyleSheet(stored, &lines);
+  std::string css;
+  for (const std::string& l : lines) css += l + "\n";
+  testing::ScratchDir dir;
+  const std::string page = dir.path() + "/page.html";
+  std::ofstream(page) << "<html><head><style>" << css << "</style>" << testing::ResultsScript()
+                      << "</head><body><p class=\"note\" id=\"n\">Note</p><script>"
+                         "window.addEventListener('load',function(){var s=getComputedStyle(document."
+                         "getElementById('n'));record('color',s.color);record('size',s.fontSize);});"
+                         "</script></body></html>";
+  const auto results = testing::Results(testing::DumpDom(page));
+  EXPECT_EQ(results.at("color"), "rgb(0, 170, 0)") << css;
+  EXPECT_EQ(results.at("size"), "18px") << css;
+}
+
+}  // namespace
+}  // namespace lumen
