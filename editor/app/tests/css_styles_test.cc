@@ -368,6 +368,61 @@ TEST_F(CssStylesTest, MeasureRuleAndPlaceholderRefusal) {
   app.FMain().close();
 }
 
+TEST_F(CssStylesTest, AnUnreadableSetOpensWithAMessageAndRefusesOk) {
+  TLumdesk app;
+  LogIn(app, "webmaster", "webmaster");
+  TDM& dm = app.DM();
+  db_.Exec("RENAME TABLE blb TO blb_away");
+  TFCssStyles editor(dm.XnRun, dm.XnBlobDataExchange, &dm.XnAdml, app.Prompt(), &dm.CheckIniFile);
+  editor.SetStyle(plain_, "Plain");
+  messages_.clear();
+  editor.AInitialize();
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].rfind("The CSS styles could not be read from the database:", 0), 0u) << messages_[0];
+  EXPECT_FALSE(editor.findChild<QPushButton*>("OK")->isEnabled());
+  EXPECT_FALSE(editor.AOk());
+  db_.Exec("RENAME TABLE blb_away TO blb");
+  EXPECT_EQ(Parts(plain_), "<css c0=\"h1\" count=\"1\" /><h1><fontstyle fontcolor=\"#0000FF\" /></h1>");
+  EXPECT_EQ(db_.Scalar("SELECT sst FROM rtree WHERE id=" + std::to_string(plain_)), "0002");
+  app.FMain().close();
+}
+
+TEST_F(CssStylesTest, CopyPasteClearAndTheFontList) {
+  TLumdesk app;
+  LogIn(app, "webmaster", "webmaster");
+  ASSERT_TRUE(WithEditor(app, "Plain", [&](TFCssStyles& editor) {
+    QTreeWidget* tree = editor.findChild<QTreeWidget*>("TVTagClassList");
+    tree->setCurrentItem(testing::FindItem(*tree, "h1"));
+    editor.ACopyStyle();
+    Click(editor, "h2");
+    editor.APasteStyle();
+    editor.LBCategoryClick(1);
+    EXPECT_EQ(Shown(editor, "fontcolor"), "#0000FF");  // pasted from h1
+    // The font list dialog hands its list back in order.
+    testing::WithModal<TFEditList>([&] { Page(editor).findChild<QPushButton*>("fontlist")->click(); },
+                                   [](TFEditList& list) {
+                                     auto* name = list.findChild<QComboBox*>("Name");
+                                     for (const char* f : {"Verdana", "Bad;Name", "serif"}) {
+                                       name->setCurrentText(f);
+                                       list.Add();
+                                     }
+                                     list.Done();
+                                   });
+    EXPECT_EQ(messages_.size(), 1u);  // "Bad;Name" refused
+    editor.LBCategoryClick(0);
+    // Clearing h1 removes its block.
+    Click(editor, "h1");
+    editor.AClearTagClass();
+    EXPECT_EQ(CssBlockOf(editor.WorkingText(), "h1"), "");
+    EXPECT_TRUE(editor.AOk());
+  }));
+  const std::string stored = Parts(plain_);
+  EXPECT_EQ(stored,
+            "<css c0=\"h2\" count=\"1\" /><h2><fonts f0=\"Verdana\" f1=\"serif\" count=\"2\" />"
+            "<fontstyle fontcolor=\"#0000FF\" /></h2>");
+  app.FMain().close();
+}
+
 TEST_F(CssStylesTest, ClassListEditsKeepTheCurrentRecordAndRefuseConfusingNames) {
   TLumdesk app;
   LogIn(app, "webmaster", "webmaster");
