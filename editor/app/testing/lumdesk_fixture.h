@@ -63,6 +63,19 @@ class LumdeskIni {
   std::filesystem::path path_;
 };
 
+// Adds the editor user `id` with `login` and `password` who may log in
+// ("authent") and holds no other right.
+inline void AddLoginOnlyUser(const ScratchDatabase& db, int id, const std::string& login, const std::string& password,
+                             const std::string& last_name) {
+  TXnSCoder coder;
+  coder.SetCoder(xnctCosCode);
+  const std::string psw = EncHexString(coder.Encrypt(password));
+  db.Exec("INSERT INTO empl (id,label,id_fk_rtree,firstname,middlename,lastname,lg,psw) VALUES (" +
+          std::to_string(id) + ",'',0,'','','" + last_name + "','" + login + "','" + psw + "')");
+  db.Exec("INSERT INTO adml (label,fkr,fke,priv,stat) VALUES ('Connection',0," + std::to_string(id) +
+          ",'authent','y')");
+}
+
 // Answers the next login dialogs of `app` as a user does: the login, OK,
 // then (once the password page shows) the password and Return in the
 // password field. `shown` (may be null) gets the dialog while it is open;

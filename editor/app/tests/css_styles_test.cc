@@ -34,12 +34,7 @@ class CssStylesTest : public ::testing::Test {
   void SetUp() override {
     testing::OffscreenApp();
     testing::LoadLocalSchema(db_, "webmaster");
-    TXnSCoder coder;
-    coder.SetCoder(xnctCosCode);
-    const std::string psw = EncHexString(coder.Encrypt("clerkpw"));
-    db_.Exec("INSERT INTO empl (id,label,id_fk_rtree,firstname,middlename,lastname,lg,psw) VALUES "
-             "(2,'',0,'','','Clerk','clerk','" + psw + "')");
-    db_.Exec("INSERT INTO adml (label,fkr,fke,priv,stat) VALUES ('Connection',0,2,'authent','y')");
+    testing::AddLoginOnlyUser(db_, 2, "clerk", "clerkpw", "Clerk");
     site_ = Insert("", 0, "Demo", "site", "", 0);
     folder_ = Insert("folder", site_, "CSS STYLES", "htmobjcss", "0001", 0);
     plain_ = Insert("item", folder_, "Plain", "htmobjcss", "0002", 1);

@@ -44,12 +44,8 @@ class LumdeskTest : public ::testing::Test {
   void SetUp() override {
     testing::OffscreenApp();
     testing::LoadLocalSchema(db_, "webmaster");
-    TXnSCoder coder;
-    coder.SetCoder(xnctCosCode);
-    const std::string psw = EncHexString(coder.Encrypt("clerkpw"));
-    db_.Exec("INSERT INTO empl (id,label,id_fk_rtree,firstname,middlename,lastname,lg,psw) VALUES "
-             "(2,'',0,'','','Clerk','clerk','" + psw + "')");
-    db_.Exec("INSERT INTO adml (label,fkr,fke,priv,stat) VALUES ('Connection',0,2,'authent','y'),"
+    testing::AddLoginOnlyUser(db_, 2, "clerk", "clerkpw", "Clerk");
+    db_.Exec("INSERT INTO adml (label,fkr,fke,priv,stat) VALUES "
              "('Tools: Structures',0,2,'toolstruc','y'),('Tools: Meta',0,2,'toolmeta','y'),"
              "('Tools: Statistics',0,2,'toolstat','y')");
 

@@ -211,5 +211,46 @@ TEST_F(TagFormTest, UrlCodingFollowsTheTagUtilities) {
   EXPECT_EQ(rec_.FontFamily[0], "Times New Roman");
 }
 
+// The editing pages reach the record by key; each unit must come back as
+// the word the page shows, through the stored form as well.
+TEST(TagFontStyleKeys, ValuesByKeyRoundTripThroughTheTagForm) {
+  struct Case {
+    const char* key;
+    const char* value;
+    const char* read_back;
+  };
+  const Case cases[] = {
+      {"fontsize", "12", "12"},           {"fontsizem", "points", "points"},
+      {"blwordspacingm", "pixels", "pixels"}, {"blwordspacingm", "", "ems"},
+      {"bltextindentm", "pixels", "pixels"},  {"bltextindentm", "", "points"},
+      {"boxwidthm", "%", "%"},             {"style", "italic", "italic"},
+      {"case", "none", "none"},            {"boxpadall", "false", "false"},
+      {"underline", "true", "true"},       {"fontcolor", "#ff0000", "#ff0000"},
+  };
+  for (const Case& c : cases) {
+    TXnHtmlFontStyle record;
+    TXnTagFontStyle form;
+    form.SetHtmlFontStyle(&record);
+    form.Clear();
+    ASSERT_TRUE(TXnTagFontStyle::SetKeyValue(record, c.key, c.value)) << c.key;
+    // Measures need a value to be written.
+    const std::string key = c.key;
+    if (key == "fontsizem") record.FontSize = "1";
+    if (key == "blwordspacingm") record.BlWordSpacing = "1";
+    if (key == "bltextindentm") record.BlTextIndent = "1";
+    if (key == "boxwidthm") record.BoxWidth = "1";
+    const std::string text = form.StyleToTag("x");
+    TXnHtmlFontStyle back;
+    TXnTagFontStyle reader;
+    reader.SetHtmlFontStyle(&back);
+    reader.Clear();
+    reader.TagToStyle(text);
+    EXPECT_EQ(TXnTagFontStyle::KeyValue(back, c.key), c.read_back) << c.key << " via " << text;
+  }
+  TXnHtmlFontStyle record;
+  EXPECT_FALSE(TXnTagFontStyle::SetKeyValue(record, "nosuchkey", "1"));
+  EXPECT_EQ(TXnTagFontStyle::KeyValue(record, "nosuchkey"), "");
+}
+
 }  // namespace
 }  // namespace lumen
