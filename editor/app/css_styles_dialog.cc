@@ -424,7 +424,6 @@ void TFCssStyles::AListCSSClassForm() {
     if (last_page_ > 0) pages_->Set(last_page_, record_);
     WriteBackItem();
   }
-  const std::string current_name = ItemName(current_);
   TFEditList dialog("List of CSS Class", "listcssclass", CssClassNameRefusal, prompt_, ini_, this);
   dialog.setObjectName("TFListCSSClass");
   dialog.SetList(ClassNames());
@@ -439,7 +438,9 @@ void TFCssStyles::AListCSSClassForm() {
     ResetPanels();
   }
   item_dropped_ = true;
-  (void)current_name;
+  // Written back above: the page must not be written into the next item.
+  last_page_ = 0;
+  ShowPage(0);
 }
 
 void TFCssStyles::ACopyStyle() {

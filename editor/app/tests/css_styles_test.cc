@@ -443,11 +443,16 @@ TEST_F(CssStylesTest, ClassListEditsKeepTheCurrentRecordAndRefuseConfusingNames)
     EXPECT_EQ(messages_.size(), 3u);
     EXPECT_NE(testing::FindItem(*editor.findChild<QTreeWidget*>("TVTagClassList"), "wide"), nullptr);
     EXPECT_EQ(testing::FindItem(*editor.findChild<QTreeWidget*>("TVTagClassList"), "box"), nullptr);
+    // The next item starts from its own record, not from the page left.
+    Click(editor, "wide");
+    editor.LBCategoryClick(1);
+    EXPECT_EQ(Shown(editor, "fontsize"), "");
     EXPECT_TRUE(editor.AOk());
   }));
   const std::string stored = Parts(bright_);
   EXPECT_EQ(stored,
-            "<css c0=\".note\" count=\"1\" /><note><fontstyle fontsize=\"18\" fontcolor=\"#00AA00\" /></note>");
+            "<css c0=\".note\" c1=\".wide\" count=\"2\" /><note><fontstyle fontsize=\"18\" "
+            "fontcolor=\"#00AA00\" /></note><wide></wide>");
 
   // Contract: the set loads into the derived styles, and its style sheet
   // gives the class its colour and size in a browser.
