@@ -16,7 +16,7 @@
 #include "richtext/model/item_registry.h"
 #include "richtext/model/marker_item.h"
 #include "richtext/model/style_sheet.h"
-#include "richtext/model/testing/style_sheet_fixture.h"
+#include "richtext/model/linked_style_sheet.h"
 #include "richtext/model/xn_data.h"
 
 namespace lumen {
@@ -40,8 +40,8 @@ struct Sheet {
     sheet.ExpandStyle(kCssTab, header + blocks, TXNDefTags::FromBits(kAllDefTags));
     sheet.CurrentCssTabId = kCssTab;
   }
-  style_testing::LinkedSheet linked;
-  TXNRStyle& sheet = linked.sheet;
+  TXnLinkedStyleSheet linked;
+  TXNRStyle& sheet = linked.Sheet();
 };
 
 Sheet& SharedSheet() {

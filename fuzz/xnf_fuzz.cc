@@ -15,7 +15,7 @@
 #include "fuzz/fuzz_input.h"
 #include "richtext/model/item_info.h"
 #include "richtext/model/style_sheet.h"
-#include "richtext/model/testing/style_sheet_fixture.h"
+#include "richtext/model/linked_style_sheet.h"
 #include "richtext/model/xn_data.h"
 
 namespace lumen {
@@ -25,11 +25,11 @@ namespace {
 // database: a template's text cannot be read.
 struct Sheet {
   Sheet() {
-    linked.sheet.XnRun = nullptr;
-    linked.sheet.ResetListStyles();
+    linked.Sheet().XnRun = nullptr;
+    linked.Sheet().ResetListStyles();
   }
-  style_testing::LinkedSheet linked;
-  TXNRStyle& sheet = linked.sheet;
+  TXnLinkedStyleSheet linked;
+  TXNRStyle& sheet = linked.Sheet();
 };
 
 struct Loaded {

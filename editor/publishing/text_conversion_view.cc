@@ -2,26 +2,11 @@
 
 namespace lumen {
 
-TXnTextConversionView::TXnTextConversionView(TXnRun& run) : document_(&sheet_) {
-  font_converter_.SetTagUtils(&tags_);
-  font_converter_.SetWebColor(&web_color_);
-  font_converter_.SetHtmlFontStyle(&font_record_);
-  used_.SetXnRun(&run);
-  sheet_.XnHtmlFontStyle = &font_record_;
-  sheet_.XnTagFontStyle = &font_converter_;
-  sheet_.XnRun = &run;
-  sheet_.XnTagUtils = &tags_;
-  sheet_.XnWebColor = &web_color_;
-  sheet_.XnUsed = &used_;
-  sheet_.FieldStyle = &field_style_;
-  sheet_.FieldLang = &field_lang_;
-  sheet_.FieldEvents = &field_events_;
-  sheet_.FieldList = &field_list_;
-  sheet_.FieldPageOutParams = &page_out_;
-  sheet_.StringsPack = &strings_pack_;
+TXnTextConversionView::TXnTextConversionView(TXnRun& run)
+    : linked_({.Run = &run}), document_(&linked_.Sheet()) {
   // No picture store: the HTML of a picture takes its size from the item,
   // so the pictures are never read for a conversion.
-  sheet_.ResetListStyles();
+  linked_.Sheet().ResetListStyles();
 }
 
 void TXnTextConversionView::Clear() {

@@ -4,17 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/field_language.h"
-#include "foundation/html_font_style.h"
-#include "foundation/tag_utils.h"
-#include "foundation/used_links.h"
-#include "foundation/web_color.h"
-#include "richtext/model/field_events.h"
-#include "richtext/model/field_list.h"
-#include "richtext/model/html_link.h"
 #include "richtext/model/integer_list.h"
-#include "richtext/model/style_sheet.h"
-#include "richtext/model/tag_font_style.h"
+#include "richtext/model/linked_style_sheet.h"
 #include "richtext/model/xn_data.h"
 
 namespace lumen {
@@ -36,7 +27,7 @@ class TXnTextConversionView {
   TXnTextConversionView(const TXnTextConversionView&) = delete;
   TXnTextConversionView& operator=(const TXnTextConversionView&) = delete;
 
-  TXNRStyle& Style() { return sheet_; }
+  TXNRStyle& Style() { return linked_.Sheet(); }
   const TCustomXNData& Document() const { return document_; }
 
   // Called with a new layout record right before each load: its handler
@@ -59,18 +50,7 @@ class TXnTextConversionView {
   const TXnIntegerList& CssList() const { return css_ids_; }
 
  private:
-  TXnTagUtils tags_;
-  TXnWebColor web_color_;
-  TXnHtmlFontStyle font_record_;
-  TXnTagFontStyle font_converter_;
-  TXnUsed used_;
-  TXnFieldStyle field_style_;
-  TXnFieldLang field_lang_;
-  TXnFieldHtmlEvents field_events_;
-  TXnFieldList field_list_;
-  TXnPageOutParams page_out_;
-  TXnStringsPack strings_pack_;
-  TXNRStyle sheet_;
+  TXnLinkedStyleSheet linked_;
   TCustomXNData document_;
   TXNLayoutInfo layout_;
   TXnIntegerList css_ids_;

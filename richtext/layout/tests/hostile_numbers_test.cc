@@ -17,7 +17,7 @@
 #include "richtext/model/integer_list.h"
 #include "richtext/model/marker_item.h"
 #include "richtext/model/stored_limits.h"
-#include "richtext/model/testing/style_sheet_fixture.h"
+#include "richtext/model/linked_style_sheet.h"
 #include "richtext/model/web_objects.h"
 
 namespace lumen {
@@ -63,12 +63,12 @@ std::string Records(const std::string& value) {
 
 // The document a view owns, on a linked sheet with the default lists.
 struct View {
-  View() : data(&window, &linked.sheet) {
-    linked.sheet.ResetListStyles();
-    linked.sheet.XnCanvas = &canvas;
+  View() : data(&window, &linked.Sheet()) {
+    linked.Sheet().ResetListStyles();
+    linked.Sheet().XnCanvas = &canvas;
     data.SetCanvas(&canvas);
   }
-  style_testing::LinkedSheet linked;
+  TXnLinkedStyleSheet linked;
   layout_testing::FakeWindow window;
   FixedMetricsCanvas canvas;
   TVellumXNData data;
@@ -233,7 +233,7 @@ class NoPictureCanvas : public FixedMetricsCanvas {
 TEST(HostileNumbersTest, ATextThatCannotBeReadIsRefusedWithAnError) {
   View v;
   NoPictureCanvas broken;
-  v.linked.sheet.XnCanvas = &broken;
+  v.linked.Sheet().XnCanvas = &broken;
   TVellumXNData& d = v.data;
   ASSERT_TRUE(d.LoadXNFFromString("<h>41</h>", 1, 2, false));
   ASSERT_EQ(d.GetItemCount(), 1);
@@ -246,12 +246,12 @@ TEST(HostileNumbersTest, ATextThatCannotBeReadIsRefusedWithAnError) {
   EXPECT_FALSE(read);
   EXPECT_EQ(d.GetItemCount(), 0);
   EXPECT_NE(d.LoadError().find("cannot be read"), std::string::npos) << d.LoadError();
-  EXPECT_TRUE(v.linked.sheet.StyleStack.empty());
+  EXPECT_TRUE(v.linked.Sheet().StyleStack.empty());
   // Nothing is saved over the stored text from an empty document, and the
   // next readable text loads as usual.
   std::string saved;
   EXPECT_FALSE(d.SaveXNFToStream(saved));
-  v.linked.sheet.XnCanvas = &v.canvas;
+  v.linked.Sheet().XnCanvas = &v.canvas;
   EXPECT_TRUE(d.LoadXNFFromString(text, 1, 2, false));
   EXPECT_TRUE(d.LoadError().empty());
   View fresh;

@@ -24,8 +24,8 @@ const char kPageText[] =
 
 // A view data on a sheet that reads the scratch database.
 struct View {
-  explicit View(TXnRun& run) : data(&window, &doc.linked.sheet) {
-    doc.linked.sheet.XnRun = &run;
+  explicit View(TXnRun& run) : data(&window, &doc.linked.Sheet()) {
+    doc.linked.Sheet().XnRun = &run;
     data.SetCanvas(&canvas);
   }
   std::string Save() {

@@ -10,7 +10,7 @@
 
 #include "richtext/model/item_registry.h"
 #include "richtext/model/marker_item.h"
-#include "richtext/model/testing/style_sheet_fixture.h"
+#include "richtext/model/linked_style_sheet.h"
 #include "richtext/model/xn_data.h"
 
 namespace lumen::document_testing {
@@ -30,7 +30,7 @@ inline void AddListStyles(TXNRStyle& sheet) {
 }
 
 struct Doc {
-  Doc() : data(&linked.sheet) { AddListStyles(linked.sheet); }
+  Doc() : data(&linked.Sheet()) { AddListStyles(linked.Sheet()); }
 
   TXNTextItemInfo* Text(std::string text, TXnItemParaState state = xnipsStart, TXNParaFormat format = xnprfP) {
     auto item = CreateVellumItem(0, &data);
@@ -51,7 +51,7 @@ struct Doc {
     return out;
   }
 
-  style_testing::LinkedSheet linked;
+  TXnLinkedStyleSheet linked;
   TCustomXNData data;
 };
 

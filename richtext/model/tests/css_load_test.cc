@@ -2,12 +2,11 @@
 
 #include "foundation/testing/blob_exchange_fixture.h"
 #include "richtext/model/style_sheet.h"
-#include "richtext/model/testing/style_sheet_fixture.h"
+#include "richtext/model/linked_style_sheet.h"
 
 namespace lumen {
 namespace {
 
-using style_testing::LinkedSheet;
 
 // The site's CSS table as the style editor stores it: a header, then one
 // block per rule in the tag form, pseudo-class blocks after their rule.
@@ -32,7 +31,7 @@ const char kSiteStyles[] =
 // runner the editor configures.
 class CssLoadTest : public blob_testing::BlobTableTest {
  protected:
-  CssLoadTest() { s_.sheet.XnRun = &run_; }
+  CssLoadTest() { s_.Sheet().XnRun = &run_; }
 
   // Stores `text` for CSS table `owner` in three parts, inserted out of order
   // so that only the queue column can put them together.
@@ -50,7 +49,7 @@ class CssLoadTest : public blob_testing::BlobTableTest {
              std::to_string(owner) + ", '<css c0=\"x\" count=\"1\" />', 0)");
   }
 
-  LinkedSheet s_;
+  TXnLinkedStyleSheet s_;
 };
 
 const char* const kDefaultOrder[] = {"body", "p",  "none_left", "none_center", "none_right",
@@ -58,7 +57,7 @@ const char* const kDefaultOrder[] = {"body", "p",  "none_left", "none_center", "
                                      "h6",   "pre", "a"};
 
 TEST_F(CssLoadTest, TableWithoutRowsGivesTheThirteenDefaults) {
-  TXNRStyle& sheet = s_.sheet;
+  TXNRStyle& sheet = s_.Sheet();
   sheet.LoadCSSFromBase(7, false);
   ASSERT_EQ(sheet.CssStyles.Count(), 13);
   ASSERT_EQ(sheet.TextStyles.Count(), 13);
@@ -89,7 +88,7 @@ TEST_F(CssLoadTest, TableWithoutRowsGivesTheThirteenDefaults) {
 
 TEST_F(CssLoadTest, SiteRulesLieOverTheDefaultsInOrder) {
   StoreStyleSet(5, kSiteStyles);
-  TXNRStyle& sheet = s_.sheet;
+  TXNRStyle& sheet = s_.Sheet();
   sheet.LoadCSSFromBase(3, false);  // another table first: replaced, not kept
   sheet.LoadCSSFromBase(5, false);
   ASSERT_EQ(sheet.CssStyles.Count(), 17);
@@ -154,7 +153,7 @@ TEST_F(CssLoadTest, SiteRulesLieOverTheDefaultsInOrder) {
 
 TEST_F(CssLoadTest, InvalidSheetLoadsNothing) {
   StoreStyleSet(5, kSiteStyles);
-  TXNRStyle& sheet = s_.sheet;
+  TXNRStyle& sheet = s_.Sheet();
   sheet.ExpandStyle(9, "", TXNDefTags{xndtBody});
   sheet.FieldList = nullptr;
   EXPECT_FALSE(sheet.IsValid());
@@ -165,7 +164,7 @@ TEST_F(CssLoadTest, InvalidSheetLoadsNothing) {
 
 TEST_F(CssLoadTest, AddingASecondTableKeepsTheFirst) {
   StoreStyleSet(5, kSiteStyles);
-  TXNRStyle& sheet = s_.sheet;
+  TXNRStyle& sheet = s_.Sheet();
   sheet.LoadCSSFromBase(4, false);
   sheet.LoadCSSFromBase(5, true);
   EXPECT_EQ(sheet.CssStyles.Count(), 13 + 17);

@@ -137,7 +137,7 @@ TEST(DocumentFreeTest, DeletingMarkersRecountsAndEmptyListGoes) {
 
 TEST(DocumentRestyleTest, ItemsTakeTheNewTableAndItsStyles) {
   Doc d;
-  TXNRStyle& sheet = d.linked.sheet;
+  TXNRStyle& sheet = d.linked.Sheet();
   sheet.ExpandStyle(4, "<css c0=\".note\" count=\"1\" /><note><fontstyle fontcolor=\"#FF0000\" /></note>",
                     TXNDefTags::FromBits(kAllDefTags));
   auto* note = d.Text("n");
@@ -156,7 +156,7 @@ TEST(DocumentRestyleTest, ItemsTakeTheNewTableAndItsStyles) {
 
 TEST(HtmlStyleToItemTest, UnmatchedCombinationsGetAnAutomaticStyle) {
   Doc d;
-  TXNRStyle& sheet = d.linked.sheet;
+  TXNRStyle& sheet = d.linked.Sheet();
   sheet.ExpandStyle(4,
                     "<css c0=\".note\" c1=\".big\" count=\"2\" />"
                     "<note><fontstyle fontcolor=\"#FF0000\" /></note>"
@@ -203,7 +203,7 @@ namespace {
 
 TEST(DocumentStyleQueryTest, CodePagesAndDirections) {
   document_testing::Doc d;
-  TXNRStyle& sheet = d.linked.sheet;
+  TXNRStyle& sheet = d.linked.Sheet();
   EXPECT_EQ(TCustomXNData().GetStyleCodePage(0), 0u);  // no sheet
   sheet.DefCodePage = 1252;
   TXnFontInfo& greek = sheet.TextStyles.Add();

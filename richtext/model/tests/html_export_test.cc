@@ -68,7 +68,7 @@ TEST(HtmlExportTest, EdgeCasesOfParagraphsAndRuns) {
   {
     Doc d;
     EXPECT_EQ(Export(d), "");
-    d.linked.sheet.UseTemplate = true;
+    d.linked.Sheet().UseTemplate = true;
     EXPECT_EQ(Export(d), "<#empty>");
   }
   {
@@ -114,10 +114,10 @@ TEST(HtmlExportTest, PageOnTemplateExportsItsTwoAreasInOrder) {
   border("main2", xneamLeftBord);
   Text(d, "second area", At::Start);
   border("main2", xneamRightBord);
-  d.linked.sheet.UseTemplate = true;
+  d.linked.Sheet().UseTemplate = true;
   EXPECT_EQ(Export(d),
             "<editareamain><p>first area</p></editareamain><editareamain2><p>second area</p></editareamain2>");
-  EXPECT_EQ(d.linked.sheet.EditAreaStrings, (std::vector<std::string>{"editareamain", "editareamain2"}));
+  EXPECT_EQ(d.linked.Sheet().EditAreaStrings, (std::vector<std::string>{"editareamain", "editareamain2"}));
 
   // The template itself keeps everything; its placeholder stands in a
   // paragraph of its own format.
@@ -125,8 +125,8 @@ TEST(HtmlExportTest, PageOnTemplateExportsItsTwoAreasInOrder) {
   auto area = TXnEditAreaInfo::CreateEx(&t.data, "main");
   area->FFieldStyle.FStyleParaFormat = xnprfP;
   Add(t, std::move(area), At::Start);
-  t.linked.sheet.UseTemplate = true;
-  t.linked.sheet.IsTemplate = true;
+  t.linked.Sheet().UseTemplate = true;
+  t.linked.Sheet().IsTemplate = true;
   EXPECT_EQ(Export(t), "<p><#areaname=main></p>");
 }
 
@@ -169,7 +169,7 @@ TEST(HtmlExportTest, UnicodeTextKeepsEveryCharacterInEachCodePage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Doc d;
-    d.linked.sheet.DefCodePage = c.code_page;
+    d.linked.Sheet().DefCodePage = c.code_page;
     Text(d, raw, At::Start, xnprfNone)->FItemOptions.Include(xnioUnicode);
     EXPECT_EQ(Export(d), c.html);
   }

@@ -69,8 +69,8 @@ TEST(MarkerCountTest, ResetAndOtherListsAndTexts) {
 
 TEST(MarkerTextTest, LegalNumberingAndMissingLevels) {
   Doc d;
-  TXNListInfo& legal = d.linked.sheet.ListStyles.Add();
-  const int list = d.linked.sheet.ListStyles.Count() - 1;
+  TXNListInfo& legal = d.linked.Sheet().ListStyles.Add();
+  const int list = d.linked.Sheet().ListStyles.Count() - 1;
   for (int i = 0; i < 3; ++i) {
     TXNListLevel& level = legal.Levels.Add();
     level.ListType = xnlstUpperRoman;
@@ -84,8 +84,8 @@ TEST(MarkerTextTest, LegalNumberingAndMissingLevels) {
   // Legal numbering shows the ancestors' counters in decimal.
   EXPECT_EQ(child->FDisplayString, "2.IV.");
   Doc e;
-  TXNListInfo& plain = e.linked.sheet.ListStyles.Add();
-  const int plain_list = e.linked.sheet.ListStyles.Count() - 1;
+  TXNListInfo& plain = e.linked.Sheet().ListStyles.Add();
+  const int plain_list = e.linked.Sheet().ListStyles.Count() - 1;
   for (int i = 0; i < 3; ++i) {
     TXNListLevel& level = plain.Levels.Add();
     level.ListType = i == 1 ? xnlstLowerAlpha : xnlstDecimal;
@@ -106,9 +106,9 @@ TEST(MarkerTextTest, PlainTextForms) {
   EXPECT_EQ(number->AsText(0, &d.data, "", true, false), "1. ");
   auto* none = d.Marker(-1, 0);
   EXPECT_EQ(none->AsText(0, &d.data, "", true, false), "");
-  EXPECT_EQ(none->GetLevelInfo(&d.linked.sheet), nullptr);
+  EXPECT_EQ(none->GetLevelInfo(&d.linked.Sheet()), nullptr);
   auto* beyond = d.Marker(0, 40);  // beyond the last level: the last one
-  EXPECT_EQ(beyond->GetLevelInfo(&d.linked.sheet), &d.linked.sheet.ListStyles.GetItem(0).Levels.GetItem(8));
+  EXPECT_EQ(beyond->GetLevelInfo(&d.linked.Sheet()), &d.linked.Sheet().ListStyles.GetItem(0).Levels.GetItem(8));
 }
 
 // A document nested in an item, as a table cell is.

@@ -51,7 +51,7 @@ class TemplatePageTest : public blob_testing::BlobTableTest {
     }
   }
 
-  void Link(Doc& d) { d.linked.sheet.XnRun = &run_; }
+  void Link(Doc& d) { d.linked.Sheet().XnRun = &run_; }
 
   bool Load(Doc& d, const std::string& text, TXNLayoutInfo* layout = nullptr) {
     TColor color = clNone;
@@ -115,7 +115,7 @@ TEST_F(TemplatePageTest, PageShowsTheTemplateAroundItsOwnSections) {
                           {-1111, "", true, T, xneamRightBord, true},
                           {0, "Footer", true, T, -1, false},
                       });
-  EXPECT_TRUE(d.linked.sheet.StyleStack.empty());
+  EXPECT_TRUE(d.linked.Sheet().StyleStack.empty());
   // The borders show the bracket pictures.
   EXPECT_EQ(d.data.CheckItemClass<TXnEditAreaInfo>(1).GetImageWidth(nullptr), 4);
   EXPECT_EQ(d.data.CheckItemClass<TXnEditAreaInfo>(4).GetImageHeight(nullptr), 16);
@@ -127,7 +127,7 @@ TEST_F(TemplatePageTest, PageShowsTheTemplateAroundItsOwnSections) {
                        "<h s=\"1\">42</h>\r\n</editareamain>\r\n<ed 0=\"-1111\" 1=\"main\" 2=\"2\" s=\"1\"></ed>"),
             std::string::npos)
       << saved;
-  EXPECT_EQ(d.linked.sheet.EditAreaStrings, (std::vector<std::string>{"main", "main2"}));
+  EXPECT_EQ(d.linked.Sheet().EditAreaStrings, (std::vector<std::string>{"main", "main2"}));
 
   // Loaded again from what was saved: the same items, and the same text.
   Doc again;

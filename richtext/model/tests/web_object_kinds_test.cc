@@ -243,7 +243,7 @@ TEST(WebObjectKindsTest, ConstructWriteReadExport) {
     // The factory makes the kind from its line, and it writes the same line.
     Doc e;
     e.data.SetIsTextTemplate(true);  // an edit area reads as the template's own item
-    e.linked.sheet.CurrentCssTabId = 3;  // the reader takes the CSS table of the sheet
+    e.linked.Sheet().CurrentCssTabId = 3;  // the reader takes the CSS table of the sheet
     TColor color = clNone;
     ASSERT_TRUE(e.data.LoadXNFFromString(line, color, nullptr, nullptr, 0, 1, 0));
     ASSERT_EQ(e.data.GetItemCount(), 1);
@@ -298,7 +298,7 @@ TEST(WebObjectKindsTest, EventHandlersAreAttributeEncoded) {
 
 TEST(WebObjectKindsTest, TableViewerStartsATableViewAndIsNeverStored) {
   Doc d;
-  d.linked.sheet.SetTableView(true);
+  d.linked.Sheet().SetTableView(true);
   TColor color = clNone;
   ASSERT_TRUE(d.data.LoadXNFFromString("<h 0=\"-1110\" 1=\"top\"></h>", color, nullptr, nullptr, 0, 1, 0));
   ASSERT_EQ(d.data.GetItemCount(), 2);

@@ -7,7 +7,7 @@
 #include "foundation/testing/blob_exchange_fixture.h"
 #include "platform/canvas/fixed_metrics_canvas.h"
 #include "richtext/model/ctrl_image.h"
-#include "richtext/model/testing/style_sheet_fixture.h"
+#include "richtext/model/linked_style_sheet.h"
 #include "richtext/model/web_objects.h"
 #include "richtext/model/xn_data.h"
 
@@ -16,9 +16,9 @@ namespace {
 
 class SearchBoxPictureTest : public blob_testing::BlobTableTest {
  protected:
-  SearchBoxPictureTest() : data_(&s_.sheet) {
-    s_.sheet.XnRun = &run_;
-    s_.sheet.XnCanvas = &surface_;
+  SearchBoxPictureTest() : data_(&s_.Sheet()) {
+    s_.Sheet().XnRun = &run_;
+    s_.Sheet().XnCanvas = &surface_;
   }
 
   // The picture DrawObjectSearch makes for this caption and field width.
@@ -30,7 +30,7 @@ class SearchBoxPictureTest : public blob_testing::BlobTableTest {
     return CtrlImage::DrawObjectSearch(surface_, edit, button);
   }
 
-  style_testing::LinkedSheet s_;
+  TXnLinkedStyleSheet s_;
   FixedMetricsCanvas surface_;
   TCustomXNData data_;
 };
@@ -62,10 +62,10 @@ TEST_F(SearchBoxPictureTest, SettingsOfTheSearchObjectSizeTheBox) {
 }
 
 TEST(WebObjectPictureTest, ListAndMenuTakeTheirPictureWidths) {
-  style_testing::LinkedSheet s;
+  TXnLinkedStyleSheet s;
   FixedMetricsCanvas surface;
-  s.sheet.XnCanvas = &surface;
-  TCustomXNData data(&s.sheet);
+  s.Sheet().XnCanvas = &surface;
+  TCustomXNData data(&s.Sheet());
   TXnFieldList options;
   options.FFieldListItems.Add().ItemLabel = "short";
   options.FFieldListItems.Add().ItemLabel = "a much longer label";
@@ -83,10 +83,10 @@ TEST(WebObjectPictureTest, ListAndMenuTakeTheirPictureWidths) {
 }
 
 TEST(WebObjectPictureTest, PaintingFramesTheCurrentAndSelectedObject) {
-  style_testing::LinkedSheet s;
-  s.sheet.HoverColor = 0x00FF00;
-  s.sheet.SelColor = 0x0000FF;
-  s.sheet.InactiveSelColor = clNone;
+  TXnLinkedStyleSheet s;
+  s.Sheet().HoverColor = 0x00FF00;
+  s.Sheet().SelColor = 0x0000FF;
+  s.Sheet().InactiveSelColor = clNone;
   auto anchor = TXNDBAnchorInfo::CreateEx(nullptr, "a");
   const int w = anchor->GetImageWidth(nullptr);
   const int h = anchor->GetImageHeight(nullptr);
@@ -112,7 +112,7 @@ TEST(WebObjectPictureTest, PaintingFramesTheCurrentAndSelectedObject) {
   };
   for (const Case& c : cases) {
     FixedMetricsCanvas canvas(200, 100);
-    anchor->Paint(10, 20, canvas, c.state, s.sheet, nullptr);
+    anchor->Paint(10, 20, canvas, c.state, s.Sheet(), nullptr);
     const std::string log = canvas.CallLog();
     EXPECT_NE(log.find(picture), std::string::npos) << log;
     const std::string want = c.log;
