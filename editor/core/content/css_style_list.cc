@@ -19,6 +19,14 @@ std::string TXnTagFontStyleRules::DeclarationText(const std::string& tag_text) {
 }
 
 void TXnCssStyleList::GetStyleSheet(std::string_view Stl, std::vector<std::string>* StyleSheet) {
+  Rules(Stl, StyleSheet, false);
+}
+
+void TXnCssStyleList::GetPreview(std::string_view Stl, std::vector<std::string>* Lines) {
+  Rules(Stl, Lines, true);
+}
+
+void TXnCssStyleList::Rules(std::string_view Stl, std::vector<std::string>* StyleSheet, bool keep_undeclared) {
   if (!StyleSheet || Stl.empty()) return;
   StyleSheet->clear();
   if (!XnTagFontStyle || !XnTagUtils) return;
@@ -38,8 +46,12 @@ void TXnCssStyleList::GetStyleSheet(std::string_view Stl, std::vector<std::strin
       const std::string tag_text = XnTagUtils->GetTagData(text, rule, 1, true);
       if (tag_text.empty()) continue;
       const std::string declarations = XnTagFontStyle->DeclarationText(tag_text);
-      if (declarations.empty()) continue;
-      StyleSheet->push_back((is_class ? "." : "") + rule + " { " + declarations + " }");
+      const std::string selector = (is_class ? "." : "") + rule;
+      if (!declarations.empty()) {
+        StyleSheet->push_back(selector + " { " + declarations + " }");
+      } else if (keep_undeclared) {
+        StyleSheet->push_back(selector + " { }");
+      }
     }
   }
 }

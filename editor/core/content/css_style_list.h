@@ -53,6 +53,14 @@ class TXnCssStyleList {
   // ":active" and ":focus" rules. Nothing for a null StyleSheet or an empty
   // Stl. Throws std::invalid_argument when the stored count is not a number.
   void GetStyleSheet(std::string_view Stl, std::vector<std::string>* StyleSheet);
+
+  // The chooser's preview of a set: the lines of GetStyleSheet, except that
+  // a rule whose block has content but declares nothing still shows, as
+  // "[.]name[:pseudo] { }" (the set defines that rule). Same errors.
+  void GetPreview(std::string_view Stl, std::vector<std::string>* Lines);
+
+ private:
+  void Rules(std::string_view Stl, std::vector<std::string>* out, bool keep_undeclared);
 };
 
 }  // namespace lumen

@@ -68,6 +68,19 @@ TEST_F(CssStyleListTest, EmptyBlocksAndCountsGiveNoLines) {
   list_.GetStyleSheet("<css count=\"1\" c0=\"p\"></css>", nullptr);  // no sheet: nothing to do
 }
 
+// The chooser's preview keeps a rule whose block declares nothing; empty
+// blocks and unnamed selectors stay out as in the sheet.
+TEST_F(CssStyleListTest, ThePreviewAlsoShowsRulesThatDeclareNothing) {
+  const std::string stored =
+      "<css count=\"3\" c0=\".menu\" c1=\"\" c2=\"a\"></css>"
+      "<menu>empty</menu><menu:link></menu:link><a:active>empty</a:active><a:focus>f</a:focus>";
+  std::vector<std::string> lines{"stale line"};
+  list_.GetPreview(stored, &lines);
+  EXPECT_EQ(lines, (std::vector<std::string>{".menu { }", "a:active { }", "a:focus { decl(f) }"}));
+  EXPECT_EQ(Sheet(stored), std::vector<std::string>{"a:focus { decl(f) }"});
+  EXPECT_THROW(list_.GetPreview("<css count=\"two\"></css>", &lines), std::invalid_argument);
+}
+
 // The stored set as the CSS style editor writes it, through the style
 // model's own tag form.
 TEST(TagFontStyleRulesTest, StoredRulesBecomeOneLineEach) {
