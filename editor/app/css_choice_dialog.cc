@@ -11,9 +11,11 @@
 
 #include "editor/app/admin_dialogs.h"
 #include "editor/app/css_styles_dialog.h"
+#include "editor/app/tree_dragging.h"
 #include "editor/core/content/css_style_list.h"
 #include "editor/core/module/data_module.h"
 #include "editor/ui/qt_text.h"
+#include "editor/ui/tree_node_icons.h"
 #include "editor/ui/tree_widget_adapter.h"
 
 namespace lumen {
@@ -53,7 +55,14 @@ TFCSSChoice::TFCSSChoice(TDM& dm, TXnPromptService& prompt, TCheckIniFile* ini, 
   top->addLayout(buttons);
   resize(640, 420);
 
-  adapter_ = std::make_unique<TXnTreeWidgetAdapter>(*tree_);
+  adapter_ = std::make_unique<TXnTreeWidgetAdapter>(*tree_, &ToQString, &FromQString);
+  adapter_->SetImages(XnTreeNodeIcons());
+  // Sets move between folders the way the main window's trees move nodes.
+  dragging_ = std::make_unique<TXnTreeDragging>(dm_, [this](const std::string& name) {
+    return name == adapter_->Name() ? adapter_.get() : nullptr;
+  });
+  tree_->viewport()->setAcceptDrops(true);
+  tree_->viewport()->installEventFilter(this);
   dm_.Context.Trees["TVCSS"] = adapter_.get();
   dm_.Css.Chooser = this;
   dm_.Css.EditStyle = [this](int id, const std::string& name) {
@@ -74,6 +83,10 @@ TFCSSChoice::TFCSSChoice(TDM& dm, TXnPromptService& prompt, TCheckIniFile* ini, 
     dm_.Trees.ExpandTreeView(*adapter_, reinterpret_cast<TXnTreeNode*>(item), false, "", "", "htmobjcss");
   });
   connect(tree_, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    // The menu acts on the node under the mouse, as a click would.
+    QTreeWidgetItem* item = tree_->itemAt(at);
+    if (item != nullptr) tree_->setCurrentItem(item);
+    TVCSSClick(item);
     QMenu menu;
     menu.addAction("Apply", [this] { dm_.AM.Execute("ACssStyleApply"); })->setEnabled(apply_->isEnabled());
     menu.addAction("Edit", [this] { dm_.AM.Execute("AEditStyle"); })->setEnabled(edit_->isEnabled());
@@ -89,6 +102,7 @@ TFCSSChoice::TFCSSChoice(TDM& dm, TXnPromptService& prompt, TCheckIniFile* ini, 
 }
 
 TFCSSChoice::~TFCSSChoice() {
+  tree_->viewport()->removeEventFilter(this);
   if (dm_.Css.Chooser == this) dm_.Css.Chooser = nullptr;
   dm_.Css.EditStyle = nullptr;
   dm_.Context.Trees.erase("TVCSS");
@@ -99,6 +113,11 @@ TXnTreeView& TFCSSChoice::Tree() { return *adapter_; }
 void TFCSSChoice::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   FormShow();
+}
+
+bool TFCSSChoice::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == tree_->viewport() && dragging_ && dragging_->ViewportEvent(*tree_, *adapter_, event)) return true;
+  return QDialog::eventFilter(watched, event);
 }
 
 void TFCSSChoice::EnableButtons(bool edit, bool apply) {
@@ -159,7 +178,7 @@ void TFCSSChoice::MemoStyleSet(const std::string& text) {
   list.XnTagFontStyle = &rules;
   list.XnTagUtils = &dm_.XnTagUtils;
   try {
-    list.GetStyleSheet(text, &lines);
+    list.GetPreview(text, &lines);
   } catch (const std::invalid_argument&) {
     lines.clear();  // a damaged count defines nothing
   }

@@ -18,6 +18,7 @@ class TCheckIniFile;
 class TDM;
 class TXnDialogPosition;
 class TXnPromptService;
+class TXnTreeDragging;
 class TXnTreeWidgetAdapter;
 
 // The style chooser "CSS Styles": the site's CSS style sets in their
@@ -55,6 +56,7 @@ class TFCSSChoice : public QDialog, public TXnCssChooser {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void EnableButtons(bool edit, bool apply);
@@ -66,6 +68,7 @@ class TFCSSChoice : public QDialog, public TXnCssChooser {
   std::unique_ptr<TXnDialogPosition> position_;
   QTreeWidget* tree_;
   std::unique_ptr<TXnTreeWidgetAdapter> adapter_;
+  std::unique_ptr<TXnTreeDragging> dragging_;
   QPlainTextEdit* preview_;
   QPushButton* apply_;
   QPushButton* done_;

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDrag>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "editor/app/band_stack.h"
+#include "editor/app/tree_dragging.h"
 #include "editor/core/base/prompt_service.h"
 #include "editor/core/commands/command_set.h"
 #include "editor/core/content/menu_places.h"
@@ -145,19 +145,6 @@ constexpr MenuTreeDef kMenuTrees[] = {
     {"XnSiteStrucTreeView", "AFillSiteStruc", TXnHierarchy::kSiteStruc, "StructureItem"},
     {"XnWebMenuTreeView", "AFillMenuItemH", TXnHierarchy::kHtmlMenu, "MenuItem"},
 };
-
-// A dragged tree node: its tree's component name and its row id.
-constexpr char kNodeMime[] = "application/x-lumdesk-node";
-
-bool NodeDrag(const QMimeData* mime, std::string& tree, int& id) {
-  if (mime == nullptr || !mime->hasFormat(kNodeMime)) return false;
-  const QList<QByteArray> parts = mime->data(kNodeMime).split('\n');
-  if (parts.size() != 2) return false;
-  tree = parts[0].toStdString();
-  bool ok = false;
-  id = parts[1].toInt(&ok);
-  return ok;
-}
 
 }  // namespace
 
@@ -356,6 +343,10 @@ void TFMain::BuildBands() {
 
 void TFMain::AttachDataModule(TDM& dm) {
   dm_ = &dm;
+  dragging_ = std::make_unique<TXnTreeDragging>(dm, [this](const std::string& name) -> TXnTreeWidgetAdapter* {
+    auto it = trees_.find(name);
+    return it == trees_.end() ? nullptr : it->second.adapter.get();
+  });
   for (auto& [name, slot] : trees_) {
     dm.Context.Trees[name] = slot.adapter.get();
     WireTree(slot);
@@ -428,6 +419,7 @@ void TFMain::DetachDataModule() {
     slot.items.reset();
   }
   actions_.reset();
+  dragging_.reset();
   dm_ = nullptr;
 }
 
@@ -584,86 +576,11 @@ bool TFMain::eventFilter(QObject* watched, QEvent* event) {
   }
   auto* tree = watched->parent() != nullptr ? qobject_cast<QTreeWidget*>(watched->parent()) : nullptr;
   auto it = tree != nullptr ? trees_.find(tree->objectName().toStdString()) : trees_.end();
-  if (it != trees_.end() && tree->viewport() == watched && TreeEvent(it->second, event)) return true;
-  return QMainWindow::eventFilter(watched, event);
-}
-
-TXnTreeWidgetAdapter* TFMain::DragSource(const QMimeData* mime) {
-  std::string tree;
-  int id = 0;
-  if (!NodeDrag(mime, tree, id)) return nullptr;
-  auto it = trees_.find(tree);
-  return it == trees_.end() ? nullptr : it->second.adapter.get();
-}
-
-bool TFMain::TreeEvent(TreeSlot& slot, QEvent* event) {
-  TXnTreeWidgetAdapter& adapter = *slot.adapter;
-  try {
-    switch (event->type()) {
-      case QEvent::MouseButtonPress: {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        const QPoint p = mouse->position().toPoint();
-        const bool drag = dm_->Objects.MouseDown(adapter, mouse->button() == Qt::LeftButton,
-                                                 (mouse->modifiers() & Qt::AltModifier) != 0, p.x(), p.y());
-        drag_from_ = drag ? &slot : nullptr;
-        drag_press_ = p;
-        return false;
-      }
-      case QEvent::MouseMove: {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        const QPoint p = mouse->position().toPoint();
-        dm_->Objects.MouseMove(adapter, p.x(), p.y());
-        if (drag_from_ != &slot || !(mouse->buttons() & Qt::LeftButton) ||
-            (p - drag_press_).manhattanLength() < QApplication::startDragDistance()) {
-          return false;
-        }
-        drag_from_ = nullptr;
-        auto* drag = new QDrag(slot.widget);
-        auto* mime = new QMimeData;
-        mime->setData(kNodeMime, QByteArray::fromStdString(adapter.Name() + "\n" +
-                                                           std::to_string(dm_->XnDragObject.StartData)));
-        drag->setMimeData(mime);
-        drag->exec(Qt::MoveAction);
-        return true;
-      }
-      case QEvent::MouseButtonRelease:
-        drag_from_ = nullptr;
-        return false;
-      case QEvent::DragEnter:
-      case QEvent::DragMove: {
-        auto* move = static_cast<QDragMoveEvent*>(event);
-        TXnTreeWidgetAdapter* source = DragSource(move->mimeData());
-        if (source == nullptr) return false;
-        const QPoint p = move->position().toPoint();
-        // Drops go onto a folder of the tree the node came from.
-        const bool accept = dm_->Objects.DragOver(adapter, *source, p.x(), p.y());
-        if (event->type() == QEvent::DragEnter || accept) {
-          move->setDropAction(Qt::MoveAction);
-          move->accept();
-        }
-        if (!accept && event->type() == QEvent::DragMove) move->ignore();
-        return true;
-      }
-      case QEvent::Drop: {
-        auto* drop = static_cast<QDropEvent*>(event);
-        TXnTreeWidgetAdapter* source = DragSource(drop->mimeData());
-        if (source == nullptr) return false;
-        const QPoint p = drop->position().toPoint();
-        if (dm_->Objects.DragDrop(adapter, *source, p.x(), p.y())) {
-          drop->setDropAction(Qt::MoveAction);
-          drop->accept();
-        } else {
-          drop->ignore();
-        }
-        return true;
-      }
-      default:
-        return false;
-    }
-  } catch (const std::exception& e) {
-    if (dm_->Context.Prompt != nullptr) dm_->Context.Prompt->MessageBox(e.what(), "Error", kMbOk | kMbIconStop);
+  if (it != trees_.end() && tree->viewport() == watched && dragging_ &&
+      dragging_->ViewportEvent(*it->second.widget, *it->second.adapter, event)) {
     return true;
   }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 bool TFMain::PaneEvent(QEvent* event) {
@@ -672,7 +589,7 @@ bool TFMain::PaneEvent(QEvent* event) {
   auto* drop = static_cast<QDropEvent*>(event);
   std::string tree;
   int id = 0;
-  if (!NodeDrag(drop->mimeData(), tree, id)) return false;
+  if (!XnNodeDrag(drop->mimeData(), tree, id)) return false;
   try {
     // The editing frame shown decides, through the data module.
     const bool taken = type == QEvent::Drop ? dm_->Frames.FrameDragDrop(tree, id) : dm_->Frames.FrameDragOver(tree, id);

@@ -19,8 +19,6 @@ class QSplitter;
 class QTabWidget;
 class QTreeWidget;
 
-class QMimeData;
-
 namespace lumen {
 
 class TDM;
@@ -30,6 +28,7 @@ class TXnListWidgetAdapter;
 class TXnMenuTreeWidget;
 class TXnPlaceItems;
 class TXnQActionBinding;
+class TXnTreeDragging;
 class TXnTreeWidgetAdapter;
 class TXnWidgetGeometry;
 struct TXnPopupMenu;
@@ -128,9 +127,6 @@ class TFMain : public QMainWindow, public TXnMainWindow {
   void WireList(ListSlot& slot);
   void WireMenuTrees(TDM& dm);
   void RunPopup(const TXnPopupMenu& menu, QWidget* viewport, const QPoint& at);
-  bool TreeEvent(TreeSlot& slot, QEvent* event);
-  // The object tree a dragged node comes from, or null for other data.
-  TXnTreeWidgetAdapter* DragSource(const QMimeData* mime);
   bool PaneEvent(QEvent* event);
   void RunCommands(const std::vector<std::string>& commands);
   void BandToggled(TXnBand& band, bool expanded);
@@ -152,9 +148,7 @@ class TFMain : public QMainWindow, public TXnMainWindow {
   std::map<std::string, TreeSlot> trees_;
   std::map<std::string, ListSlot> lists_;
   std::map<std::string, MenuTreeSlot> menu_trees_;
-  // A press with Alt on a node: moving far enough starts the drag.
-  TreeSlot* drag_from_ = nullptr;
-  QPoint drag_press_;
+  std::unique_ptr<TXnTreeDragging> dragging_;
   std::unique_ptr<TXnQActionBinding> actions_;
   std::unique_ptr<TXnWidgetGeometry> geometry_;
   TXnParamsStore store_;

@@ -5,17 +5,25 @@
 #include <QCheckBox>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMenu>
+#include <QMimeData>
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QTimer>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <fstream>
 
 #include "editor/app/css_choice_dialog.h"
 #include "editor/app/css_style_pages.h"
+#include "editor/app/admin_dialogs.h"
 #include "editor/app/css_styles_dialog.h"
 #include "editor/app/testing/lumdesk_fixture.h"
 #include "editor/app/testing/screenshot.h"
 #include "editor/core/content/css_style_list.h"
 #include "editor/core/content/css_style_set.h"
 #include "editor/core/module/data_module.h"
+#include "foundation/ini_file.h"
 #include "foundation/scrambler.h"
 #include "editor/core/admin/connection_profiles.h"
 #include "richtext/model/style_sheet.h"
@@ -489,6 +497,212 @@ TEST_F(CssStylesTest, ClassListEditsKeepTheCurrentRecordAndRefuseConfusingNames)
   const auto results = testing::Results(testing::DumpDom(page));
   EXPECT_EQ(results.at("color"), "rgb(0, 170, 0)") << css;
   EXPECT_EQ(results.at("size"), "18px") << css;
+}
+
+// (stored set) -> the chooser's preview after clicking it.
+struct PreviewCase {
+  const char* name;
+  const char* stored;
+  const char* preview;
+};
+
+const PreviewCase kPreviewCases[] = {
+    {"Hover only", "<css c0=\"a\" count=\"1\" /><a:hover><fontstyle fontcolor=\"#FF0000\" /></a:hover>",
+     "a:hover { color: #FF0000;  }\n"},
+    // A block that declares nothing still shows: the set defines the rule.
+    {"Empty rule", "<css c0=\".note\" c1=\"p\" count=\"2\" /><note><fontstyle /></note><p></p>", ".note { }\n"},
+    {"Pseudo order",
+     "<css c0=\".menu\" c1=\"\" c2=\"h2\" count=\"3\" /><menu:focus><fontstyle weight=\"bold\" /></menu:focus>"
+     "<menu><fontstyle /></menu><h2:visited><fontstyle /></h2:visited>",
+     ".menu { }\n.menu:focus { font-weight: bold;  }\nh2:visited { }\n"},
+    {"No blocks", "<css c0=\"p\" count=\"1\" />", "Style not define!"},
+    {"No count", "<css c0=\"p\" /><p><fontstyle weight=\"bold\" /></p>", "Style not define!"},
+    {"Bad count", "<css c0=\"p\" count=\"x\" /><p><fontstyle weight=\"bold\" /></p>", "Style not define!"},
+};
+
+TEST_F(CssStylesTest, ThePreviewShowsEveryRuleASetDefines) {
+  for (const PreviewCase& c : kPreviewCases) {
+    const int id = Insert("item", folder_, c.name, "htmobjcss", "0002", 1);
+    db_.Exec("INSERT INTO blb (label,id_fk_rtree,blb,queue) VALUES ('htmobjcss'," + std::to_string(id) + ",'" +
+             c.stored + "',1)");
+  }
+  TLumdesk app;
+  LogIn(app, "webmaster", "webmaster");
+  ASSERT_TRUE(WithChooser(app, [&](TFCSSChoice& chooser) {
+    for (const PreviewCase& c : kPreviewCases) {
+      SCOPED_TRACE(c.name);
+      ClickSet(chooser, c.name);
+      EXPECT_EQ(chooser.Preview().toStdString(), c.preview);
+    }
+  }));
+  app.FMain().close();
+}
+
+// Sends an Alt-drag of `from` onto `to` through the tree's viewport, as the
+// main window's trees receive it; true when the drop was taken.
+bool DragOnto(QTreeWidget& tree, QTreeWidgetItem* from, QTreeWidgetItem* to) {
+  const QPoint start = tree.visualItemRect(from).center();
+  QMouseEvent press(QEvent::MouseButtonPress, start, tree.viewport()->mapToGlobal(start), Qt::LeftButton,
+                    Qt::LeftButton, Qt::AltModifier);
+  QApplication::sendEvent(tree.viewport(), &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, start, tree.viewport()->mapToGlobal(start), Qt::LeftButton,
+                      Qt::NoButton, Qt::AltModifier);
+  QApplication::sendEvent(tree.viewport(), &release);
+  QMimeData mime;
+  mime.setData("application/x-lumdesk-node", tree.objectName().toUtf8() + "\n0");
+  const QPoint end = tree.visualItemRect(to).center();
+  QDragEnterEvent enter(end, Qt::MoveAction, &mime, Qt::LeftButton, Qt::AltModifier);
+  QApplication::sendEvent(tree.viewport(), &enter);
+  QDragMoveEvent move(end, Qt::MoveAction, &mime, Qt::LeftButton, Qt::AltModifier);
+  QApplication::sendEvent(tree.viewport(), &move);
+  if (!move.isAccepted()) return false;
+  QDropEvent drop(QPointF(end), Qt::MoveAction, &mime, Qt::LeftButton, Qt::AltModifier);
+  QApplication::sendEvent(tree.viewport(), &drop);
+  return drop.isAccepted();
+}
+
+TEST_F(CssStylesTest, SetsMoveBetweenFoldersByDraggingInTheChooser) {
+  const int dark = Insert("folder", folder_, "Dark", "htmobjcss", "", 1);
+  const int deep = Insert("folder", dark, "Deep", "htmobjcss", "", 2);
+  TLumdesk app;
+  LogIn(app, "webmaster", "webmaster");
+  ASSERT_TRUE(WithChooser(app, [&](TFCSSChoice& chooser) {
+    QTreeWidget& tree = *chooser.TreeWidget();
+    testing::FindItem(tree, "CSS STYLES")->setExpanded(true);
+    testing::FindItem(tree, "Dark")->setExpanded(true);
+    auto item = [&tree](const char* name) {
+      QTreeWidgetItem* found = testing::FindItem(tree, name);
+      EXPECT_NE(found, nullptr) << name;
+      return found;
+    };
+    struct Refused {
+      const char* from;
+      const char* to;
+    };
+    // Onto itself, into its own sub-folder, onto a set (no folder).
+    for (const Refused& r : {Refused{"Dark", "Dark"}, Refused{"Dark", "Deep"}, Refused{"Plain", "Bright"}}) {
+      SCOPED_TRACE(std::string(r.from) + " -> " + r.to);
+      EXPECT_FALSE(DragOnto(tree, item(r.from), item(r.to)));
+    }
+    EXPECT_EQ(db_.Scalar("SELECT id_fk_rtree FROM rtree WHERE id=" + std::to_string(dark)), std::to_string(folder_));
+    EXPECT_EQ(db_.Scalar("SELECT id_fk_rtree FROM rtree WHERE id=" + std::to_string(plain_)),
+              std::to_string(folder_));
+
+    ASSERT_TRUE(DragOnto(tree, item("Bright"), item("Deep")));
+    EXPECT_EQ(db_.Scalar("SELECT id_fk_rtree FROM rtree WHERE id=" + std::to_string(bright_)), std::to_string(deep));
+    QTreeWidgetItem* moved = item("Bright");
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->parent()->text(0), "Deep");
+    item("Deep")->setExpanded(true);
+    testing::ClickItem(tree, item("Plain"));
+    testing::Screenshot(chooser, "css_style_chooser_folder.png");
+  }));
+  // Opened again, the set is read from its new folder.
+  ASSERT_TRUE(WithChooser(app, [&](TFCSSChoice& chooser) {
+    QTreeWidget& tree = *chooser.TreeWidget();
+    for (const char* open : {"CSS STYLES", "Dark", "Deep"}) testing::FindItem(tree, open)->setExpanded(true);
+    QTreeWidgetItem* set = testing::FindItem(tree, "Bright");
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->parent()->text(0), "Deep");
+  }));
+  app.FMain().close();
+}
+
+// Runs `with` on the first popup menu that opens while `act` runs.
+bool WithPopup(const std::function<void()>& act, const std::function<void(QMenu&)>& with) {
+  bool seen = false;
+  auto poll = std::make_shared<std::function<void()>>();
+  std::weak_ptr<std::function<void()>> weak = poll;
+  *poll = [&seen, with, weak] {
+    if (seen) return;
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+      seen = true;
+      with(*menu);
+      return;
+    }
+    QTimer::singleShot(5, [weak] {
+      if (auto p = weak.lock()) (*p)();
+    });
+  };
+  QTimer::singleShot(0, [weak] {
+    if (auto p = weak.lock()) (*p)();
+  });
+  act();
+  return seen;
+}
+
+TEST_F(CssStylesTest, TheTreeMenuEditsASetOrRenamesAFolderAndThePositionIsKept) {
+  const int dark = Insert("folder", folder_, "Dark", "htmobjcss", "", 1);
+  TLumdesk app;
+  LogIn(app, "webmaster", "webmaster");
+  auto menu_on = [](QTreeWidget& tree, QTreeWidgetItem* item, const std::function<void(QMenu&)>& with) {
+    const QPoint at = tree.visualItemRect(item).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree.viewport()->mapToGlobal(at));
+    return WithPopup([&] { QApplication::sendEvent(tree.viewport(), &event); }, with);
+  };
+  auto entries = [](QMenu& menu) {
+    std::string out;
+    for (QAction* a : menu.actions()) out += a->text().toStdString() + (a->isEnabled() ? "+ " : "- ");
+    return out;
+  };
+  const int text = Insert("item", 0, "Text", "htmobjtext", "", 1);
+  app.DM().Frames.ShowFrame(xnlumgateOBJECTTEXT);
+  app.DM().Context.CurrentSelectId = text;
+  ASSERT_TRUE(WithChooser(app, [&](TFCSSChoice& chooser) {
+    QTreeWidget& tree = *chooser.TreeWidget();
+    testing::FindItem(tree, "CSS STYLES")->setExpanded(true);
+    // A set: both enabled; "Edit" opens the style editor on it.
+    ASSERT_TRUE(menu_on(tree, testing::FindItem(tree, "Plain"), [&](QMenu& menu) {
+      EXPECT_EQ(entries(menu), "Apply+ Edit+ ");
+      menu.close();
+    }));
+    EXPECT_TRUE(chooser.Preview().startsWith("h1 { color: #0000FF;")) << chooser.Preview().toStdString();
+    std::string edited;
+    ASSERT_TRUE(testing::WithModal<TFCssStyles>(
+        [&] {
+          menu_on(tree, testing::FindItem(tree, "Plain"), [](QMenu& menu) {
+            for (QAction* a : menu.actions())
+              if (a->text() == "Edit") a->trigger();
+            menu.close();
+          });
+        },
+        [&](TFCssStyles& editor) {
+          edited = editor.findChild<QLineEdit*>("Name")->text().toStdString();
+          editor.reject();
+        }));
+    EXPECT_EQ(edited, "Plain");
+
+    // A folder: nothing to apply; "Edit" asks for its new name.
+    ASSERT_TRUE(menu_on(tree, testing::FindItem(tree, "Dark"), [&](QMenu& menu) {
+      EXPECT_EQ(entries(menu), "Apply- Edit+ ");
+      menu.close();
+    }));
+    EXPECT_EQ(chooser.Preview(), "Folder");
+    ASSERT_TRUE(testing::WithModal<TFFolderName>(
+        [&] {
+          menu_on(tree, testing::FindItem(tree, "Dark"), [](QMenu& menu) {
+            for (QAction* a : menu.actions())
+              if (a->text() == "Edit") a->trigger();
+            menu.close();
+          });
+        },
+        [](TFFolderName& dialog) {
+          EXPECT_EQ(dialog.windowTitle(), "Folder");
+          dialog.FolderName()->setText("Night");
+          dialog.Ok()->click();
+        }));
+    EXPECT_NE(testing::FindItem(tree, "Night"), nullptr);
+    EXPECT_EQ(db_.Scalar("SELECT name FROM rtree WHERE id=" + std::to_string(dark)), "Night");
+
+    chooser.move(131, 77);
+    chooser.findChild<QPushButton*>("Done")->click();
+  }));
+  // Left and top, under the section every form's place is kept in.
+  EXPECT_EQ(IniFile(ini_->Path().string()).Load().ReadSection("fcsschoice_Form").size(), 2u);
+  QPoint reopened;
+  ASSERT_TRUE(WithChooser(app, [&](TFCSSChoice& chooser) { reopened = chooser.pos(); }));
+  EXPECT_EQ(reopened, QPoint(131, 77));
+  app.FMain().close();
 }
 
 }  // namespace
