@@ -114,18 +114,18 @@ inline void StartAndLogIn(TLumdesk& app, const QString& password, const QString&
   app.FMain().Actions()->Action("AAuthorization")->trigger();
 }
 
-// Runs `with` on the first window of class T that opens modally while
-// `act` runs; false when none opened.
+// Runs `with` on the first widget of class T that `current` answers while
+// `act` runs; false when none came.
 template <class T>
-bool WithModal(const std::function<void()>& act, const std::function<void(T&)>& with) {
+bool WithOpened(QWidget* (*current)(), const std::function<void()>& act, const std::function<void(T&)>& with) {
   bool seen = false;
   auto poll = std::make_shared<std::function<void()>>();
   std::weak_ptr<std::function<void()>> weak = poll;
-  *poll = [&seen, with, weak] {
+  *poll = [&seen, current, with, weak] {
     if (seen) return;
-    if (auto* modal = dynamic_cast<T*>(QApplication::activeModalWidget())) {
+    if (auto* opened = dynamic_cast<T*>(current())) {
       seen = true;
-      with(*modal);
+      with(*opened);
       return;
     }
     QTimer::singleShot(5, [weak] {
@@ -137,6 +137,18 @@ bool WithModal(const std::function<void()>& act, const std::function<void(T&)>& 
   });
   act();
   return seen;
+}
+
+// Runs `with` on the first window of class T that opens modally while
+// `act` runs; false when none opened.
+template <class T>
+bool WithModal(const std::function<void()>& act, const std::function<void(T&)>& with) {
+  return WithOpened<T>(&QApplication::activeModalWidget, act, with);
+}
+
+// The same for the first popup menu that opens while `act` runs.
+inline bool WithPopup(const std::function<void()>& act, const std::function<void(QMenu&)>& with) {
+  return WithOpened<QMenu>(&QApplication::activePopupWidget, act, with);
 }
 
 // The first item of `tree` captioned `text`, or null.

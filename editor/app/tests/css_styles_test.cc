@@ -608,29 +608,6 @@ TEST_F(CssStylesTest, SetsMoveBetweenFoldersByDraggingInTheChooser) {
   app.FMain().close();
 }
 
-// Runs `with` on the first popup menu that opens while `act` runs.
-bool WithPopup(const std::function<void()>& act, const std::function<void(QMenu&)>& with) {
-  bool seen = false;
-  auto poll = std::make_shared<std::function<void()>>();
-  std::weak_ptr<std::function<void()>> weak = poll;
-  *poll = [&seen, with, weak] {
-    if (seen) return;
-    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-      seen = true;
-      with(*menu);
-      return;
-    }
-    QTimer::singleShot(5, [weak] {
-      if (auto p = weak.lock()) (*p)();
-    });
-  };
-  QTimer::singleShot(0, [weak] {
-    if (auto p = weak.lock()) (*p)();
-  });
-  act();
-  return seen;
-}
-
 TEST_F(CssStylesTest, TheTreeMenuEditsASetOrRenamesAFolderAndThePositionIsKept) {
   const int dark = Insert("folder", folder_, "Dark", "htmobjcss", "", 1);
   TLumdesk app;
@@ -638,7 +615,15 @@ TEST_F(CssStylesTest, TheTreeMenuEditsASetOrRenamesAFolderAndThePositionIsKept) 
   auto menu_on = [](QTreeWidget& tree, QTreeWidgetItem* item, const std::function<void(QMenu&)>& with) {
     const QPoint at = tree.visualItemRect(item).center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree.viewport()->mapToGlobal(at));
-    return WithPopup([&] { QApplication::sendEvent(tree.viewport(), &event); }, with);
+    return testing::WithPopup([&] { QApplication::sendEvent(tree.viewport(), &event); }, with);
+  };
+  // "Edit" chosen from the menu of node `name`.
+  auto edit_from_menu = [&menu_on](QTreeWidget& tree, const char* name) {
+    menu_on(tree, testing::FindItem(tree, name), [](QMenu& menu) {
+      for (QAction* a : menu.actions())
+        if (a->text() == "Edit") a->trigger();
+      menu.close();
+    });
   };
   auto entries = [](QMenu& menu) {
     std::string out;
@@ -659,13 +644,7 @@ TEST_F(CssStylesTest, TheTreeMenuEditsASetOrRenamesAFolderAndThePositionIsKept) 
     EXPECT_TRUE(chooser.Preview().startsWith("h1 { color: #0000FF;")) << chooser.Preview().toStdString();
     std::string edited;
     ASSERT_TRUE(testing::WithModal<TFCssStyles>(
-        [&] {
-          menu_on(tree, testing::FindItem(tree, "Plain"), [](QMenu& menu) {
-            for (QAction* a : menu.actions())
-              if (a->text() == "Edit") a->trigger();
-            menu.close();
-          });
-        },
+        [&] { edit_from_menu(tree, "Plain"); },
         [&](TFCssStyles& editor) {
           edited = editor.findChild<QLineEdit*>("Name")->text().toStdString();
           editor.reject();
@@ -679,13 +658,7 @@ TEST_F(CssStylesTest, TheTreeMenuEditsASetOrRenamesAFolderAndThePositionIsKept) 
     }));
     EXPECT_EQ(chooser.Preview(), "Folder");
     ASSERT_TRUE(testing::WithModal<TFFolderName>(
-        [&] {
-          menu_on(tree, testing::FindItem(tree, "Dark"), [](QMenu& menu) {
-            for (QAction* a : menu.actions())
-              if (a->text() == "Edit") a->trigger();
-            menu.close();
-          });
-        },
+        [&] { edit_from_menu(tree, "Dark"); },
         [](TFFolderName& dialog) {
           EXPECT_EQ(dialog.windowTitle(), "Folder");
           dialog.FolderName()->setText("Night");
