@@ -1,0 +1,386 @@
+#include <gtest/gtest.h>
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "editor/app/lumdesk_app.h"
+#include "editor/app/main_window.h"
+#include "editor/app/testing/lumdesk_fixture.h"
+#include "editor/app/testing/screenshot.h"
+#include "editor/core/admin/site_preferences.h"
+#include "editor/core/module/data_module.h"
+#include "editor/objects/content_frames.h"
+#include "editor/testing/dm_fixture.h"
+#include "editor/ui/action_binding.h"
+#include "testing/offscreen_app.h"
+
+#ifdef LUMEN_HAVE_QTEST
+#include <QTest>
+#endif
+
+namespace lumen {
+namespace {
+
+// What a user sets in one control: its object name and the text typed, the
+// entry chosen (lists) or "true"/"false" (check boxes).
+using Edits = std::vector<std::pair<std::string, std::string>>;
+
+// One frame kind as a user reaches it: the command that makes a new object,
+// the tree it shows in, what is typed before the first save, the data
+// string and status that save stores, and values a user then sets.
+struct FrameCase {
+  const char* name;
+  const char* command;
+  const char* tree;
+  const char* type;
+  const char* frame;
+  Edits first;
+  std::string golden;
+  std::string golden_sst;
+  Edits later;
+  std::string later_sst;
+};
+
+const std::vector<FrameCase>& Cases() {
+  static const std::vector<FrameCase> kCases = {
+      {"link",
+       "ANewLinkMailto",
+       "TVLinks",
+       "weblinkmailto",
+       "FrHtmlLink",
+       {{"LELinkText", "Home"}},
+       "<linktext>Home</linktext><link>#</link><smtphost></smtphost><smtpport>smtp</smtpport><from></from>"
+       "<charset>29</charset><cc></cc><encoding>0</encoding><subject></subject><sign></sign>"
+       "<username></username><pass></pass><priority>2</priority><confirm>false</confirm><authent>1</authent>",
+       "0002",
+       {{"LELink", "someone@example.org"},
+        {"LEHost", "mail.example.org"},
+        {"LESmtpPort", "2525"},
+        {"LEFrom", "Site"},
+        {"CBoxCharset", "windows-1251"},
+        {"LECc", "other@example.org"},
+        {"CBoxDefaultEncoding", "smtpEncBase64"},
+        {"LESubject", "Hello <b>there</b>"},
+        {"LESign", "lumen.test"},
+        {"LEUserName", "mailer"},
+        {"LEPass", "s3cr<et>&x"},
+        {"CBoxPriority", "Highest"},
+        {"ChBoxConfirm", "true"},
+        {"CBoxAuthent", "SASL"}},
+       "0002"},
+      {"description",
+       "ANewMetaDescription",
+       "TVMeta",
+       "htmetadesc",
+       "FrMetaDescription",
+       {},
+       "<desc></desc>",
+       "",
+       {{"MetaDescription", "A site about <b>light</b>\nand its uses"}},
+       "0002"},
+      {"custom",
+       "ANewMetaCustom",
+       "TVMeta",
+       "htmetacustom",
+       "FrMetaCustom",
+       {},
+       "<attr>0</attr><value></value><content></content>",
+       "",
+       {{"CBMetaAttribute", "HTTP-equivalent"}, {"EditMetaValue", "refresh"}, {"MetaContent", "5; url=/"}},
+       "0002"},
+      {"code",
+       "ANewMiscHtmlCode",
+       "TVMisc",
+       "htmmisccode",
+       "FrHtmlCode",
+       {},
+       "<htmlcode></htmlcode><pl>0</pl>",
+       "",
+       {{"fsSyntaxMemo", "ab"}, {"CBoxProglang", "JavaScript"}},
+       "0002"},
+  };
+  return kCases;
+}
+
+// The shipped program on an editor database with a site that has one
+// language, logged in as the administrator.
+class ObjectFramesTest : public ::testing::Test {
+ protected:
+  void TearDown() override { app_.reset(); }
+  void SetUp() override {
+    testing::OffscreenApp();
+    app_ = std::make_unique<TLumdesk>();
+    const int site = d_.AddSite("Demo");
+    d_.AddPart(site, "site",
+               "<lang>" + PackSiteLangs({{"en English", "Western European", true}}) + "</lang><fsizelim>0</fsizelim>");
+    app_->Prompt().OnShow = [this](QMessageBox& box) {
+      boxes_.push_back(box.windowTitle().toStdString() + ": " + box.text().toStdString());
+      box.button(QMessageBox::Ok) != nullptr ? box.button(QMessageBox::Ok)->click()
+                                             : box.button(QMessageBox::No)->click();
+    };
+    testing::StartAndLogIn(*app_, "webmaster");
+  }
+
+  TFMain& W() { return app_->FMain(); }
+  TDM& Dm() { return app_->DM(); }
+
+  // Makes a new object through its command and opens it from its tree as a
+  // user does; the id of the object.
+  int NewAndOpen(const FrameCase& c) {
+    QTreeWidget* tree = W().TreeWidget(c.tree);
+    testing::ShowControl(W(), tree);
+    Dm().AM.Execute(c.command);
+    const int id = std::stoi(d_.db.Scalar(std::string("SELECT MAX(id) FROM rtree WHERE label='item' AND type='") +
+                                          c.type + "'"));
+    Open(c, id);
+    return id;
+  }
+
+  // Opens object `id` from its tree: its folders unfolded, a click on it.
+  void Open(const FrameCase& c, int id) {
+    QTreeWidget* tree = W().TreeWidget(c.tree);
+    testing::ShowControl(W(), tree);
+    const QString name = QString::fromStdString(d_.db.Scalar("SELECT name FROM rtree WHERE id = " + std::to_string(id)));
+    for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it) (*it)->setExpanded(true);
+    QTreeWidgetItem* item = testing::FindItem(*tree, name);
+    ASSERT_NE(item, nullptr) << name.toStdString();
+    testing::ClickItem(*tree, item);
+  }
+
+  TXnDataFrame* Frame() { return dynamic_cast<TXnDataFrame*>(Dm().Frames.CurrentFrame()); }
+
+  template <class T>
+  T* Control(const std::string& name) {
+    return Frame()->findChild<T*>(QString::fromStdString(name));
+  }
+
+  // Sets a control as a user does, so that its change reaches the frame.
+  void UserSets(const std::string& name, const std::string& value) {
+    QWidget* w = Frame()->findChild<QWidget*>(QString::fromStdString(name));
+    ASSERT_NE(w, nullptr) << name;
+    const QString text = QString::fromStdString(value);
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+      edit->setFocus();
+      edit->selectAll();
+#ifdef LUMEN_HAVE_QTEST
+      if (!edit->text().isEmpty()) QTest::keyClick(edit, Qt::Key_Backspace);
+      QTest::keyClicks(edit, text);
+#else
+      edit->setText(text);
+      emit edit->textEdited(text);
+#endif
+    } else if (auto* list = qobject_cast<QComboBox*>(w)) {
+      const int index = list->findText(text);
+      ASSERT_GE(index, 0) << name << " has no " << value;
+      list->setCurrentIndex(index);
+      emit list->activated(index);
+    } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
+      if (check->isChecked() != (value == "true")) check->click();
+    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
+      memo->setPlainText(text);
+    } else if (auto* code = qobject_cast<QsciScintilla*>(w)) {
+      code->setText(text);
+    }
+  }
+
+  // What a control shows, in the form UserSets takes.
+  std::string Shown(const std::string& name) {
+    QWidget* w = Frame()->findChild<QWidget*>(QString::fromStdString(name));
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->text().toStdString();
+    if (auto* list = qobject_cast<QComboBox*>(w)) return list->currentText().toStdString();
+    if (auto* check = qobject_cast<QCheckBox*>(w)) return check->isChecked() ? "true" : "false";
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) return memo->toPlainText().toStdString();
+    if (auto* code = qobject_cast<QsciScintilla*>(w)) return code->text().toStdString();
+    return "?";
+  }
+
+  // Ctrl+S in the frame, as a user presses it.
+  void PressSave() {
+#ifdef LUMEN_HAVE_QTEST
+    QApplication::setActiveWindow(&W());
+    Frame()->Header()->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(Frame()->Header(), Qt::Key_S, Qt::ControlModifier);
+#else
+    Frame()->SaveAction()->trigger();
+#endif
+    QApplication::processEvents();
+  }
+
+  std::string Data(int id, const std::string& type) {
+    return d_.db.Scalar("SELECT COALESCE(GROUP_CONCAT(blb ORDER BY queue SEPARATOR ''),'') FROM blb WHERE label='" +
+                        type + "' AND id_fk_rtree=" + std::to_string(id));
+  }
+  std::string Sst(int id) { return d_.db.Scalar("SELECT sst FROM rtree WHERE id=" + std::to_string(id)); }
+  int Vers(int id) { return std::stoi(d_.db.Scalar("SELECT vers FROM rtree WHERE id=" + std::to_string(id))); }
+
+  testing::DmDatabase d_;
+  testing::LumdeskIni ini_{d_.db};
+  std::unique_ptr<TLumdesk> app_;
+  std::vector<std::string> boxes_;
+};
+
+TEST_F(ObjectFramesTest, EachFrameOpensFromItsTreeSavesItsDefaultsAndRoundTripsValues) {
+  for (const FrameCase& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    const int id = NewAndOpen(c);
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_EQ(Frame()->objectName().toStdString(), c.frame);
+    const int v0 = Vers(id);
+
+    // A new object saved at once stores its defaults, every tag.
+    if (c.command == std::string("ANewLinkMailto")) Control<QPushButton>("AMore")->click();
+    for (const auto& [name, value] : c.first) UserSets(name, value);
+    PressSave();
+    EXPECT_EQ(Data(id, c.type), c.golden);
+    EXPECT_EQ(Sst(id), c.golden_sst);
+    EXPECT_EQ(Vers(id), v0 + 1);
+
+    // Values a user sets come back equal in a fresh frame.
+    for (const auto& [name, value] : c.later) UserSets(name, value);
+    EXPECT_TRUE(Dm().XnModifWarn.ModifItems().GetItem(kXnFrameModifIndex[Dm().Frames.CurrentLUMGATEFrame()]).Modif);
+    testing::Screenshot(W(), QString("frame_%1.png").arg(c.frame));
+    PressSave();
+    EXPECT_EQ(Sst(id), c.later_sst);
+    EXPECT_EQ(Vers(id), v0 + 2);
+    Dm().Frames.DeleteCurrentFrame();
+    Open(c, id);
+    ASSERT_NE(Frame(), nullptr);
+    for (const auto& [name, value] : c.later) EXPECT_EQ(Shown(name), value) << name;
+
+    // An unchanged save writes nothing.
+    PressSave();
+    EXPECT_EQ(Vers(id), v0 + 2);
+    Dm().Frames.DeleteCurrentFrame();
+  }
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
+TEST_F(ObjectFramesTest, StoredFormsOfTheLinkAndTheCodeSnippet) {
+  const FrameCase& link = Cases()[0];
+  const int id = NewAndOpen(link);
+  UserSets("LELinkText", "Home");
+  UserSets("LEPass", "s3cr<et>&x");
+  PressSave();
+  const std::string data = Data(id, link.type);
+  EXPECT_NE(data.find("<pass>s3cr<et>&x</pass>"), std::string::npos) << data;
+  EXPECT_EQ(Control<QLineEdit>("LEPass")->echoMode(), QLineEdit::Password);
+
+  const FrameCase& code = Cases()[3];
+  const int code_id = NewAndOpen(code);
+  UserSets("fsSyntaxMemo", "ab");
+  UserSets("CBoxProglang", "VBScript");
+  PressSave();
+  EXPECT_EQ(Data(code_id, code.type), "<htmlcode>61620D0A</htmlcode><pl>7</pl>");
+  EXPECT_EQ(Sst(code_id), "0002");
+  // Emptied, the snippet stores no code and no status.
+  UserSets("fsSyntaxMemo", "");
+  PressSave();
+  EXPECT_EQ(Data(code_id, code.type), "<htmlcode></htmlcode><pl>7</pl>");
+  EXPECT_EQ(Sst(code_id), "");
+}
+
+TEST_F(ObjectFramesTest, StoredValuesOutsideTheirListsAndEmptyPortShowAsTheLinkFrameSays) {
+  const FrameCase& link = Cases()[0];
+  const int id = NewAndOpen(link);
+  UserSets("LELinkText", "Home");
+  PressSave();
+  d_.db.Exec("UPDATE blb SET blb = REPLACE(REPLACE(blb,'<authent>1</authent>','<authent>7</authent>'),"
+             "'<smtpport>smtp</smtpport>','<smtpport></smtpport>') WHERE id_fk_rtree=" + std::to_string(id));
+  Dm().Frames.DeleteCurrentFrame();
+  Open(link, id);
+  EXPECT_EQ(Shown("CBoxAuthent"), "SASL");
+  EXPECT_EQ(Shown("LESmtpPort"), "smtp");
+  // A snippet language outside the list chooses none.
+  const FrameCase& code = Cases()[3];
+  const int code_id = NewAndOpen(code);
+  d_.AddPart(code_id, "htmmisccode", "<htmlcode>6162</htmlcode><pl>12</pl>");
+  Dm().Frames.DeleteCurrentFrame();
+  Open(code, code_id);
+  EXPECT_EQ(Control<QComboBox>("CBoxProglang")->currentIndex(), -1);
+  EXPECT_EQ(Shown("fsSyntaxMemo"), "ab");
+}
+
+TEST_F(ObjectFramesTest, RefusedSavesWarnAndStoreNothing) {
+  struct Refusal {
+    const char* name;
+    int case_index;
+    Edits edits;
+    std::string warning;
+  };
+  const std::vector<Refusal> refusals = {
+      {"empty link text", 0, {{"LELink", "someone@example.org"}}, "Warning!: Text of the Link can not be empty!"},
+      {"own closing tag", 1, {{"MetaDescription", "cut </desc> here"}}, "Warning!: The text can not hold \"</desc>\"."},
+      {"own opening tag", 2, {{"EditMetaValue", "x<value>y"}}, "Warning!: The text can not hold \"<value>\"."},
+  };
+  for (const Refusal& r : refusals) {
+    SCOPED_TRACE(r.name);
+    const FrameCase& c = Cases()[static_cast<size_t>(r.case_index)];
+    const int id = NewAndOpen(c);
+    const int v0 = Vers(id);
+    for (const auto& [name, value] : r.edits) UserSets(name, value);
+    boxes_.clear();
+    PressSave();
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0], r.warning);
+    EXPECT_EQ(Data(id, c.type), "");
+    EXPECT_EQ(Vers(id), v0);
+    Dm().Frames.DeleteCurrentFrame();
+    boxes_.clear();
+  }
+}
+
+TEST_F(ObjectFramesTest, RenamingInTheFrameRenamesTheTreeNodeAndIsSaved) {
+  const FrameCase& c = Cases()[1];
+  const int id = NewAndOpen(c);
+  UserSets("LEheader", "Site description");
+  QTreeWidget* tree = W().TreeWidget(c.tree);
+  EXPECT_NE(testing::FindItem(*tree, "Site description"), nullptr);
+  PressSave();
+  EXPECT_EQ(d_.db.Scalar("SELECT name FROM rtree WHERE id=" + std::to_string(id)), "Site description");
+}
+
+TEST_F(ObjectFramesTest, MoreIsOnlyForMailLinksAndShowsTheMailParameters) {
+  const int id = NewAndOpen(Cases()[0]);
+  (void)id;
+  auto* more = Control<QPushButton>("AMore");
+  ASSERT_NE(more, nullptr);
+  EXPECT_TRUE(more->isEnabled());
+  EXPECT_FALSE(Control<QLineEdit>("LEHost")->isVisible());
+  more->click();
+  EXPECT_TRUE(Control<QLineEdit>("LEHost")->isVisible());
+  more->click();
+  EXPECT_FALSE(Control<QLineEdit>("LEHost")->isVisible());
+  Dm().Frames.DeleteCurrentFrame();
+  // An http link has no mail parameters to show.
+  QTreeWidget* tree = W().TreeWidget("TVLinks");
+  testing::ShowControl(W(), tree);
+  Dm().AM.Execute("ANewLinkHttp");
+  FrameCase http = Cases()[0];
+  http.type = "weblinkhttp";
+  const int http_id =
+      std::stoi(d_.db.Scalar("SELECT MAX(id) FROM rtree WHERE label='item' AND type='weblinkhttp'"));
+  Open(http, http_id);
+  EXPECT_FALSE(Control<QPushButton>("AMore")->isEnabled());
+  auto* label = qobject_cast<QLabel*>(Frame()->Fields().Label(1));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text(), "http://[http]");
+}
+
+}  // namespace
+}  // namespace lumen

@@ -1,0 +1,168 @@
+#include "editor/objects/content_frames.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "editor/ui/qt_text.h"
+
+namespace lumen {
+namespace {
+
+using C = TXnFieldControl;
+using R = TXnOutOfRange;
+
+const std::vector<std::string> kCharsets = {
+    "ASMO-708",    "DOS-720",   "iso-8859-6", "windows-1256", "windows-1257", "ibm852",       "iso-8859-2",
+    "windows-1250", "gb2312",   "hz-gb2312",  "big5",         "cp866",        "is0-8859-5",   "koi8-r",
+    "koi8-ru",     "windows-1251", "iso-8859-7", "windows-1253", "DOS-862",   "iso-8859-8-i", "iso-8859-8",
+    "windows-1255", "euc-jp",   "shift-jis",  "euk-kr",       "windows-874",  "iso-8859-9",   "utf-8",
+    "windows-1258", "iso-8859-1"};
+
+// Rows of the link table from here on are the mail parameters.
+constexpr int kFirstMailRow = 2;
+constexpr int kLinkTextRow = 0;
+constexpr int kLinkRow = 1;
+
+bool HasLines(const TXnFieldControls& fields, int row) { return !fields.Text(row).empty(); }
+
+}  // namespace
+
+const TXnFrameSpec& LinkFrameSpec() {
+  static const TXnFrameSpec spec{
+      "FrHtmlLink",
+      "LELinkName",
+      "Link Name",
+      xnmiHtmlLinks,
+      {
+          TextRow("linktext", C::kEdit, "LELinkText", "Default Text of Link"),
+          TextRow("link", C::kEdit, "LELink", "http://[http]"),
+          TextRow("smtphost", C::kEdit, "LEHost", "Smtp Host"),
+          TextRow("smtpport", C::kEdit, "LESmtpPort", "Smtp Port", "smtp").ShowDefaultWhenEmpty(),
+          TextRow("from", C::kEdit, "LEFrom", "From"),
+          ListRow("charset", "CBoxCharset", "Charset", kCharsets, 29),
+          TextRow("cc", C::kEdit, "LECc", "Cc"),
+          ListRow("encoding", "CBoxDefaultEncoding", "Default Encoding",
+                  {"smtpEnc7bit", "smtpEnc8bit", "smtpEncBase64", "smtpEncQuotedPrintable"}, 0),
+          TextRow("subject", C::kEdit, "LESubject", "Subject"),
+          TextRow("sign", C::kEdit, "LESign", "Sign"),
+          TextRow("username", C::kEdit, "LEUserName", "Username"),
+          TextRow("pass", C::kPassword, "LEPass", "Password"),
+          ListRow("priority", "CBoxPriority", "Priority", {"Highest", "High", "Normal", "Low", "Lowest"}, 2),
+          CheckRow("confirm", "ChBoxConfirm", "Confirm", false),
+          ListRow("authent", "CBoxAuthent", "Authentication", {"None", "Default", "SASL"}, 1),
+      }};
+  return spec;
+}
+
+const TXnFrameSpec& MetaDescriptionSpec() {
+  static const TXnFrameSpec spec{"FrMetaDescription", "LEheader", "Name", xnmiMetaDescription,
+                                 {TextRow("desc", C::kMemo, "MetaDescription", "Description")}};
+  return spec;
+}
+
+const TXnFrameSpec& MetaCustomSpec() {
+  static const TXnFrameSpec spec{"FrMetaCustom",
+                                 "LEheader",
+                                 "Name",
+                                 xnmiMetaCustom,
+                                 {ListRow("attr", "CBMetaAttribute", "Attribute", {"Name", "HTTP-equivalent"}, 0),
+                                  TextRow("value", C::kEdit, "EditMetaValue", "Value"),
+                                  TextRow("content", C::kMemo, "MetaContent", "Contents")}};
+  return spec;
+}
+
+const TXnFrameSpec& HtmlCodeSpec() {
+  static const TXnFrameSpec spec{
+      "FrHtmlCode",
+      "LEheader",
+      "Name",
+      xnmiHtmlCode,
+      {TextRow("htmlcode", C::kCode, "fsSyntaxMemo", "HTML Code").AsHex(),
+       ListRow("pl", "CBoxProglang", "Program Language",
+               {"Html Code", "JavaScript", "JavaScript1.1", "JavaScript1.2", "JavaScript1.3", "JavaScript1.4",
+                "JavaScript1.5", "VBScript", "LUMGATECode"},
+               0)
+           .Leave(R::kNone)}};
+  return spec;
+}
+
+// ---- Link frame ---------------------------------------------------------------
+
+TFrHtmlLink::TFrHtmlLink(TDM& dm, QWidget* pane) : TXnDataFrame(dm, pane, LinkFrameSpec()) {
+  more_ = new QPushButton("More...");
+  more_->setObjectName("AMore");
+  more_->setCheckable(true);
+  more_->setEnabled(false);
+  connect(more_, &QPushButton::clicked, this, [this] { AMore(); });
+  Form().insertRow(kFirstMailRow + 1, more_);
+  ShowMore(false);
+}
+
+void TFrHtmlLink::Init() {
+  TXnDataFrame::Init();
+  ShowMore(false);
+}
+
+void TFrHtmlLink::SetLinkKind(int, const std::string& address_label, bool more) {
+  if (auto* label = qobject_cast<QLabel*>(Fields().Label(kLinkRow))) label->setText(ToQString(address_label));
+  more_->setEnabled(more);
+  if (!more) ShowMore(false);
+}
+
+void TFrHtmlLink::AMore() { ShowMore(!more_shown_); }
+
+void TFrHtmlLink::ShowMore(bool shown) {
+  more_shown_ = shown;
+  more_->setChecked(shown);
+  for (int row = kFirstMailRow; row < Fields().Count(); ++row) Form().setRowVisible(Fields().Control(row), shown);
+  setMinimumSize(shown ? QSize(580, 494) : QSize(380, 190));
+}
+
+bool TFrHtmlLink::Validate() {
+  if (Fields().Text(kLinkTextRow).empty()) {
+    Warn("Text of the Link can not be empty!", kLinkTextRow);
+    return false;
+  }
+  return TXnDataFrame::Validate();
+}
+
+void TFrHtmlLink::BeforeCollect() {
+  if (Fields().Text(kLinkRow).empty()) Fields().SetText(kLinkRow, "#");
+}
+
+std::string TFrHtmlLink::Status() const {
+  return Fields().Text(kLinkRow).empty() ? "" : "0002";
+}
+
+// ---- Frames that are only a table ----------------------------------------------
+
+TFrTableOnly::TFrTableOnly(TDM& dm, QWidget* pane, TXnFrameSpec spec,
+                           std::function<std::string(const TFrTableOnly&)> status)
+    : TXnDataFrame(dm, pane, std::move(spec)), status_(std::move(status)) {}
+
+std::string TFrTableOnly::Status() const { return status_(*this); }
+
+std::unique_ptr<TXnEditFrame> MakeObjectFrame(TDM& dm, QWidget* pane, TXnLUMGATEFrame kind) {
+  switch (kind) {
+    case xnlumgateHTMLLINK:
+      return std::make_unique<TFrHtmlLink>(dm, pane);
+    case xnlumgateMETADESCRIPTION:
+      return std::make_unique<TFrTableOnly>(dm, pane, MetaDescriptionSpec(), [](const TFrTableOnly& f) {
+        return HasLines(f.Fields(), 0) ? "0002" : "";
+      });
+    case xnlumgateMETACUSTOM:
+      return std::make_unique<TFrTableOnly>(dm, pane, MetaCustomSpec(), [](const TFrTableOnly& f) {
+        return HasLines(f.Fields(), 2) && HasLines(f.Fields(), 1) ? "0002" : "";
+      });
+    case xnlumgateHTMLCODE:
+      return std::make_unique<TFrTableOnly>(dm, pane, HtmlCodeSpec(), [](const TFrTableOnly& f) {
+        return HasLines(f.Fields(), 0) ? "0002" : "";
+      });
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace lumen
