@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
+#include <string_view>
 
 #include "editor/ui/qt_text.h"
 
@@ -88,6 +90,24 @@ const TXnFrameSpec& HtmlCodeSpec() {
   return spec;
 }
 
+const TXnFrameSpec& BackgroundSpec() {
+  static const std::vector<std::string> kUnits = {"pixels", "points", "in", "cm", "mm", "picas", "ems", "exs", "%"};
+  static const TXnFrameSpec spec{
+      "FrBackground",
+      "LEheader",
+      "Name",
+      xnmiBackground,
+      {TextRow("color", C::kColor, "JvCBColor", "Background Color", "536870911").WithType(xndmfInteger),
+       TextRow("repeat", C::kTextList, "CBRepeat", "Background Repeat")
+           .WithItems({"no-repeat", "repeat", "repeat-x", "repeat-y"}),
+       TextRow("img", C::kPicture, "PictBack", "Background Image", "-1").WithType(xndmfInteger),
+       TextRow("left", C::kEdit, "LELeft", "Margin Left"), ListRow("leftm", "CBLeftM", "Unit", kUnits, 0),
+       TextRow("right", C::kEdit, "LERight", "Margin Right"), ListRow("rightm", "CBRightM", "Unit", kUnits, 0),
+       TextRow("top", C::kEdit, "LETop", "Margin Top"), ListRow("topm", "CBTopM", "Unit", kUnits, 0),
+       TextRow("bottom", C::kEdit, "LEBottom", "Margin Bottom"), ListRow("bottomm", "CBBottomM", "Unit", kUnits, 0)}};
+  return spec;
+}
+
 // ---- Link frame ---------------------------------------------------------------
 
 TFrHtmlLink::TFrHtmlLink(TDM& dm, QWidget* pane) : TXnDataFrame(dm, pane, LinkFrameSpec()) {
@@ -132,7 +152,7 @@ void TFrHtmlLink::BeforeCollect() {
   if (Fields().Text(kLinkRow).empty()) Fields().SetText(kLinkRow, "#");
 }
 
-std::string TFrHtmlLink::Status() const {
+std::string TFrHtmlLink::Status(const std::string&) const {
   return Fields().Text(kLinkRow).empty() ? "" : "0002";
 }
 
@@ -142,10 +162,49 @@ TFrTableOnly::TFrTableOnly(TDM& dm, QWidget* pane, TXnFrameSpec spec,
                            std::function<std::string(const TFrTableOnly&)> status)
     : TXnDataFrame(dm, pane, std::move(spec)), status_(std::move(status)) {}
 
-std::string TFrTableOnly::Status() const { return status_(*this); }
+std::string TFrTableOnly::Status(const std::string&) const { return status_(*this); }
+
+// ---- Background frame ------------------------------------------------------------
+
+namespace {
+constexpr int kImgRow = 2;
+constexpr int kFirstMarginRow = 3;  // margins and their units alternate from here
+// What a background holds when it holds nothing: no colour, no picture.
+constexpr std::string_view kEmptyBackground =
+    "<color>536870911</color><repeat></repeat><img>0</img><left></left><leftm>0</leftm><right></right>"
+    "<rightm>0</rightm><top></top><topm>0</topm><bottom></bottom><bottomm>0</bottomm>";
+}  // namespace
+
+TFrBackground::TFrBackground(TDM& dm, QWidget* pane) : TXnDataFrame(dm, pane, BackgroundSpec()) {}
+
+std::string TFrBackground::Status(const std::string& stored) const {
+  // A picture never chosen (-1) is no picture either.
+  std::string normal = stored;
+  if (const size_t at = normal.find("<img>-1</img>"); at != std::string::npos) normal.replace(at, 13, "<img>0</img>");
+  return stored.empty() || normal == kEmptyBackground ? "" : "0002";
+}
+
+void TFrBackground::AfterChange(int row) {
+  if (row >= kFirstMarginRow && (row - kFirstMarginRow) % 2 == 0) AMeasureEnable(row);
+}
+
+void TFrBackground::AfterShow() {
+  for (int row = kFirstMarginRow; row < Fields().Count(); row += 2) AMeasureEnable(row);
+}
+
+void TFrBackground::AMeasureEnable(int margin_row) {
+  const std::string text = Fields().Text(margin_row);
+  const bool number =
+      !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  QWidget* unit = Fields().Control(margin_row + 1);
+  if (!number) Fields().SetText(margin_row + 1, "0");
+  unit->setEnabled(number);
+}
 
 std::unique_ptr<TXnEditFrame> MakeObjectFrame(TDM& dm, QWidget* pane, TXnLUMGATEFrame kind) {
   switch (kind) {
+    case xnlumgateBACKGROUND:
+      return std::make_unique<TFrBackground>(dm, pane);
     case xnlumgateHTMLLINK:
       return std::make_unique<TFrHtmlLink>(dm, pane);
     case xnlumgateMETADESCRIPTION:

@@ -26,7 +26,7 @@ class TFrHtmlLink final : public TXnDataFrame {
  protected:
   bool Validate() override;
   void BeforeCollect() override;
-  std::string Status() const override;
+  std::string Status(const std::string& stored) const override;
 
  private:
   void ShowMore(bool shown);
@@ -42,10 +42,25 @@ class TFrTableOnly final : public TXnDataFrame {
   TFrTableOnly(TDM& dm, QWidget* pane, TXnFrameSpec spec, std::function<std::string(const TFrTableOnly&)> status);
 
  protected:
-  std::string Status() const override;
+  std::string Status(const std::string& stored) const override;
 
  private:
   std::function<std::string(const TFrTableOnly&)> status_;
+};
+
+// A page background: colour, repeat, picture and four margins with units.
+// A unit list is usable only while its margin is a plain number.
+class TFrBackground final : public TXnDataFrame {
+ public:
+  TFrBackground(TDM& dm, QWidget* pane);
+
+ protected:
+  std::string Status(const std::string& stored) const override;
+  void AfterChange(int row) override;
+  void AfterShow() override;
+
+ private:
+  void AMeasureEnable(int margin_row);
 };
 
 // The editing frame of `kind` in the editing pane `pane`, or null when the
@@ -57,5 +72,6 @@ const TXnFrameSpec& LinkFrameSpec();
 const TXnFrameSpec& MetaDescriptionSpec();
 const TXnFrameSpec& MetaCustomSpec();
 const TXnFrameSpec& HtmlCodeSpec();
+const TXnFrameSpec& BackgroundSpec();
 
 }  // namespace lumen

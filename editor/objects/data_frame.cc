@@ -9,6 +9,8 @@
 
 #include "editor/core/base/prompt_service.h"
 #include "editor/core/module/data_module.h"
+#include "editor/objects/picture_picker.h"
+#include "editor/objects/picture_view.h"
 #include "editor/ui/qt_text.h"
 
 namespace lumen {
@@ -30,7 +32,7 @@ TXnDataFrame::TXnDataFrame(TDM& dm, QWidget* pane, TXnFrameSpec spec)
   manager_.OnFromForm = [this](int index, TXnDFMValue& value) {
     if (index < fields_.Count()) value = fields_.Value(index);
   };
-  manager_.OnSetDataToBase = [this](TXnDataFrameManager&, std::string&, std::string& status) { status = Status(); };
+  manager_.OnSetDataToBase = [this](TXnDataFrameManager&, std::string& stored, std::string& status) { status = Status(stored); };
 
   auto* outer = new QVBoxLayout(this);
   auto* bar = new QToolBar;
@@ -51,6 +53,8 @@ TXnDataFrame::TXnDataFrame(TDM& dm, QWidget* pane, TXnFrameSpec spec)
   header_->setMaxLength(static_cast<int>(TXnDataFrameManager::kNameWidth));
   connect(header_, &QLineEdit::textEdited, this, [this] { HeaderEdited(); });
   form_->addRow(new QLabel(ToQString(spec_.HeaderCaption)), header_);
+  fields_.PickPicture = [this](int current) { return TFLoadTriPict::Pick(dm_, current, this); };
+  fields_.LoadPicture = [this](int id, TXnPictureView& view) { dm_.Pictures.LoadPictFromBase(id, &view); };
   fields_.Build(*form_, [this](int row) { Record(row); });
   body_->addLayout(form_);
   outer->addStretch(1);
@@ -68,6 +72,7 @@ void TXnDataFrame::Init() {
   filling_ = true;
   header_->clear();
   fields_.ShowDefaults();
+  AfterShow();
   filling_ = false;
 }
 
@@ -84,6 +89,7 @@ void TXnDataFrame::AGetDataFromBase() {
   manager_.GetDataFromBase(id_);
   header_->setText(ToQString(manager_.ObjectName()));
   manager_.ToForm();
+  AfterShow();
   filling_ = false;
   dm_.XnModifWarn.SetModif(spec_.ModifIndex, false);
 }
@@ -91,6 +97,7 @@ void TXnDataFrame::AGetDataFromBase() {
 void TXnDataFrame::Record(int row) {
   if (filling_) return;
   manager_.IsModif(row, fields_.Value(row));
+  AfterChange(row);
 }
 
 void TXnDataFrame::HeaderEdited() {
@@ -116,7 +123,7 @@ bool TXnDataFrame::Validate() {
   return true;
 }
 
-std::string TXnDataFrame::Status() const { return "0002"; }
+std::string TXnDataFrame::Status(const std::string&) const { return "0002"; }
 
 void TXnDataFrame::Warn(const std::string& text, int row) {
   if (dm_.Context.Prompt != nullptr) dm_.Context.Prompt->MessageBox(text, "Warning!", kMbOk | kMbIconWarning);

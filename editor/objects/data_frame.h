@@ -34,7 +34,7 @@ struct TXnFrameSpec {
 //
 // Subclasses add only their exceptions: Validate (refuse a save with a
 // "Warning!"), BeforeCollect (adjust controls before the values are taken)
-// and Status (the row's `sst`). `dm` must outlive the frame; `pane` owns it.
+// Status (the row's `sst`) and the change hooks. `dm` must outlive the frame; `pane` owns it.
 class TXnDataFrame : public QWidget, public TXnEditFrame {
  public:
   TXnDataFrame(TDM& dm, QWidget* pane, TXnFrameSpec spec);
@@ -56,8 +56,11 @@ class TXnDataFrame : public QWidget, public TXnEditFrame {
   // False refuses the save; the frame has told the user why.
   virtual bool Validate();
   virtual void BeforeCollect() {}
-  // The `sst` a save writes for the values about to be stored.
-  virtual std::string Status() const;
+  // The `sst` a save writes for the data string about to be stored.
+  virtual std::string Status(const std::string& stored) const;
+  // After the user changed a row, and after values were shown (Init, load).
+  virtual void AfterChange(int /*row*/) {}
+  virtual void AfterShow() {}
   // A "Warning!" box, then the focus on `row`'s control.
   void Warn(const std::string& text, int row);
   // Where a subclass adds controls of its own, below the table's.

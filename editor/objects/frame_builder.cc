@@ -13,6 +13,7 @@
 #include <QSpinBox>
 #include <algorithm>
 
+#include "editor/objects/shared_widgets.h"
 #include "editor/ui/qt_text.h"
 #include "foundation/hex_runtime.h"
 #include "foundation/text_helpers.h"
@@ -152,6 +153,20 @@ void TXnFieldControls::Build(QFormLayout& form, std::function<void(int row)> cha
         control = spin;
         break;
       }
+      case C::kColor: {
+        auto* pair = new TXnColorPair;
+        pair->OnChange = [report, row] { report(row); };
+        control = pair;
+        break;
+      }
+      case C::kPicture: {
+        auto* slot = new TXnPictureSlot;
+        slot->Pick = PickPicture;
+        slot->Load = LoadPicture;
+        slot->OnChange = [report, row] { report(row); };
+        control = slot;
+        break;
+      }
       case C::kCode: {
         QsciScintilla* code = MakeCodeEditor();
         code->setMinimumHeight(200);
@@ -182,6 +197,8 @@ std::string TXnFieldControls::Text(int row) const {
   if (auto* list = qobject_cast<QComboBox*>(w)) return FromQString(list->currentText());
   if (auto* check = qobject_cast<QCheckBox*>(w)) return check->isChecked() ? "true" : "false";
   if (auto* spin = qobject_cast<QSpinBox*>(w)) return std::to_string(spin->value());
+  if (auto* pair = dynamic_cast<TXnColorPair*>(w)) return std::to_string(pair->Value());
+  if (auto* slot = dynamic_cast<TXnPictureSlot*>(w)) return std::to_string(slot->Value());
   return {};
 }
 
@@ -211,6 +228,10 @@ void TXnFieldControls::SetText(int row, const std::string& text) {
     }
   } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
     check->setChecked(StringToBoolean(text));
+  } else if (auto* pair = dynamic_cast<TXnColorPair*>(w)) {
+    pair->SetValue(static_cast<TXnColor>(StringToInt(text, static_cast<int32_t>(kXnColorNone))));
+  } else if (auto* slot = dynamic_cast<TXnPictureSlot*>(w)) {
+    slot->SetValue(StringToInt(text, -1));
   } else if (auto* spin = qobject_cast<QSpinBox*>(w)) {
     const int n = StringToInt(text, f.Min);
     spin->setValue(f.OutOfRange == TXnOutOfRange::kClamp ? std::clamp(n, f.Min, f.Max)

@@ -22,6 +22,8 @@ enum class TXnFieldControl {
   kCheck,     // a check box; "true"/"false"
   kSpin,      // a number between Min and Max
   kCode,      // a code editor; lines as for kMemo
+  kColor,     // a colour button and its web-colour text; the colour value
+  kPicture,   // a picture object chosen with the picker; its id
 };
 
 // What a loaded value outside Min..Max does to an index or a number.
@@ -48,6 +50,8 @@ struct TXnFrameField {
   TXnFrameField AsHex() const { auto f = *this; f.Hex = true; return f; }
   TXnFrameField ShowDefaultWhenEmpty() const { auto f = *this; f.EmptyShowsDefault = true; return f; }
   TXnFrameField Leave(TXnOutOfRange rule) const { auto f = *this; f.OutOfRange = rule; return f; }
+  TXnFrameField WithType(TXnDMFType type) const { auto f = *this; f.Type = type; return f; }
+  TXnFrameField WithItems(std::vector<std::string> items) const { auto f = *this; f.Items = std::move(items); return f; }
 };
 
 // Rows by kind: a text (kEdit, kPassword, kMemo, kTextList, kCode), a list
@@ -70,6 +74,11 @@ class TXnFieldControls {
   explicit TXnFieldControls(std::vector<TXnFrameField> fields) : fields_(std::move(fields)) {}
   TXnFieldControls(const TXnFieldControls&) = delete;
   TXnFieldControls& operator=(const TXnFieldControls&) = delete;
+
+  // Picture rows: choosing (the current id in, the chosen id out) and
+  // showing a picture object. Set before Build.
+  std::function<int(int current)> PickPicture;
+  std::function<void(int id, class TXnPictureView& view)> LoadPicture;
 
   // Adds one labelled control per row to `form`; `changed` gets the row's
   // index whenever the user changes that control.

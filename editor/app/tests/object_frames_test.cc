@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QCheckBox>
 #include <QLabel>
 #include <QComboBox>
@@ -25,6 +27,8 @@
 #include "editor/core/admin/site_preferences.h"
 #include "editor/core/module/data_module.h"
 #include "editor/objects/content_frames.h"
+#include "editor/objects/picture_picker.h"
+#include "editor/objects/picture_view.h"
 #include "editor/testing/dm_fixture.h"
 #include "editor/ui/action_binding.h"
 #include "testing/offscreen_app.h"
@@ -112,6 +116,23 @@ const std::vector<FrameCase>& Cases() {
        "<htmlcode></htmlcode><pl>0</pl>",
        "",
        {{"fsSyntaxMemo", "ab"}, {"CBoxProglang", "JavaScript"}},
+       "0002"},
+      {"background",
+       "ANewBackground",
+       "TVBack",
+       "htmlback",
+       "FrBackground",
+       {},
+       "<color>536870911</color><repeat></repeat><img>-1</img><left></left><leftm>0</leftm><right></right>"
+       "<rightm>0</rightm><top></top><topm>0</topm><bottom></bottom><bottomm>0</bottomm>",
+       "",
+       {{"EColor", "#FF8000"},
+        {"CBRepeat", "repeat-x"},
+        {"LELeft", "12"},
+        {"CBLeftM", "cm"},
+        {"LETop", "5em"},
+        {"LEBottom", "3"},
+        {"CBBottomM", "%"}},
        "0002"},
   };
   return kCases;
@@ -380,6 +401,93 @@ TEST_F(ObjectFramesTest, MoreIsOnlyForMailLinksAndShowsTheMailParameters) {
   auto* label = qobject_cast<QLabel*>(Frame()->Fields().Label(1));
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->text(), "http://[http]");
+}
+
+TEST_F(ObjectFramesTest, BackgroundColourTextAndMarginUnits) {
+  const FrameCase& c = Cases()[4];
+  const int id = NewAndOpen(c);
+  UserSets("EColor", "#FF8000");
+  UserSets("LELeft", "12");
+  EXPECT_TRUE(Control<QComboBox>("CBLeftM")->isEnabled());
+  UserSets("CBLeftM", "cm");
+  UserSets("LELeft", "12px");
+  EXPECT_FALSE(Control<QComboBox>("CBLeftM")->isEnabled());
+  EXPECT_EQ(Shown("CBLeftM"), "pixels");
+  UserSets("LERight", "7");
+  UserSets("LERight", "");
+  EXPECT_FALSE(Control<QComboBox>("CBRightM")->isEnabled());
+  PressSave();
+  const std::string data = Data(id, c.type);
+  // Red in the low byte: #FF8000 is 0x0080FF.
+  EXPECT_NE(data.find("<color>33023</color>"), std::string::npos) << data;
+  EXPECT_NE(data.find("<left>12px</left><leftm>0</leftm>"), std::string::npos) << data;
+  // An emptied colour text is no colour.
+  UserSets("EColor", "");
+  UserSets("LELeft", "");
+  PressSave();
+  EXPECT_EQ(Data(id, c.type), c.golden);
+  EXPECT_EQ(Sst(id), "");
+}
+
+// A picture object holding a small BMP; its id.
+int AddPicture(testing::DmDatabase& d, QImage::Format format = QImage::Format_RGB32) {
+  const int site = std::stoi(d.db.Scalar("SELECT MIN(id) FROM rtree WHERE type='site'"));
+  int root = std::stoi(d.db.Scalar("SELECT COALESCE(MAX(id),0) FROM rtree WHERE label='folder' AND "
+                                   "type='htmobjimg' AND level=0"));
+  if (root == 0) root = d.AddRoot(site, "Images", "htmobjimg");
+  const int id = d.AddRow("item", root, "Red", "htmobjimg", 1, 1, "0002");
+  QImage image(16, 12, format);
+  image.fill(Qt::red);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "BMP");
+  d.AddPart(id, "htmobjimg", bytes.toHex().toUpper().toStdString());
+  return id;
+}
+
+TEST_F(ObjectFramesTest, PicturePickerKeepsTheCallersValueChoosesAndClears) {
+  const int picture = AddPicture(d_);
+  const FrameCase& c = Cases()[4];
+  const int id = NewAndOpen(c);
+  auto* slot = Frame()->findChild<QPushButton*>("ASelectImage");
+  ASSERT_NE(slot, nullptr);
+
+  // A click on the picture chooses it and shows it.
+  bool picked = testing::WithModal<TFLoadTriPict>([&] { slot->click(); }, [&](TFLoadTriPict& picker) {
+    EXPECT_EQ(picker.windowTitle(), "Select Image");
+    EXPECT_EQ(picker.Value(), -1);
+    picker.Tree()->expandAll();
+    QTreeWidgetItem* item = testing::FindItem(*picker.Tree(), "Red");
+    ASSERT_NE(item, nullptr);
+    testing::ClickItem(*picker.Tree(), item);
+    EXPECT_EQ(picker.Value(), picture);
+    EXPECT_EQ(picker.Preview()->PictureWidth(), 16);
+    testing::Screenshot(picker, "picture_picker.png");
+    picker.DoneButton()->click();
+  });
+  ASSERT_TRUE(picked);
+  PressSave();
+  EXPECT_NE(Data(id, c.type).find("<img>" + std::to_string(picture) + "</img>"), std::string::npos);
+  EXPECT_EQ(Sst(id), "0002");
+
+  // Closed without a choice, the caller's value stays.
+  ASSERT_TRUE(testing::WithModal<TFLoadTriPict>([&] { slot->click(); }, [&](TFLoadTriPict& picker) {
+    EXPECT_EQ(picker.Value(), picture);
+    picker.DoneButton()->click();
+  }));
+  testing::Screenshot(W(), "frame_FrBackground_picture.png");
+  PressSave();
+  EXPECT_NE(Data(id, c.type).find("<img>" + std::to_string(picture) + "</img>"), std::string::npos);
+
+  // "Not Use Image" gives -1.
+  ASSERT_TRUE(testing::WithModal<TFLoadTriPict>([&] { slot->click(); }, [&](TFLoadTriPict& picker) {
+    picker.NotUseButton()->click();
+    EXPECT_EQ(picker.Value(), -1);
+    picker.DoneButton()->click();
+  }));
+  PressSave();
+  EXPECT_NE(Data(id, c.type).find("<img>-1</img>"), std::string::npos);
 }
 
 }  // namespace
