@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "editor/objects/file_frame.h"
 #include "editor/ui/qt_text.h"
 
 namespace lumen {
@@ -203,6 +204,8 @@ void TFrBackground::AMeasureEnable(int margin_row) {
 
 std::unique_ptr<TXnEditFrame> MakeObjectFrame(TDM& dm, QWidget* pane, TXnLUMGATEFrame kind) {
   switch (kind) {
+    case xnlumgateWEBOBJFLASH:
+      return std::make_unique<TFrWebObjFlash>(dm, pane);
     case xnlumgateBACKGROUND:
       return std::make_unique<TFrBackground>(dm, pane);
     case xnlumgateHTMLLINK:

@@ -27,11 +27,13 @@
 #include "editor/core/admin/site_preferences.h"
 #include "editor/core/module/data_module.h"
 #include "editor/objects/content_frames.h"
+#include "editor/objects/file_frame.h"
 #include "editor/objects/picture_picker.h"
 #include "editor/objects/picture_view.h"
 #include "editor/testing/dm_fixture.h"
 #include "editor/ui/action_binding.h"
 #include "testing/offscreen_app.h"
+#include "testing/scratch_dir.h"
 
 #ifdef LUMEN_HAVE_QTEST
 #include <QTest>
@@ -148,7 +150,7 @@ class ObjectFramesTest : public ::testing::Test {
     app_ = std::make_unique<TLumdesk>();
     const int site = d_.AddSite("Demo");
     d_.AddPart(site, "site",
-               "<lang>" + PackSiteLangs({{"en English", "Western European", true}}) + "</lang><fsizelim>0</fsizelim>");
+               "<lang>" + PackSiteLangs({{"en English", "Western European", true}}) + "</lang><fsizelim>1</fsizelim>");
     app_->Prompt().OnShow = [this](QMessageBox& box) {
       boxes_.push_back(box.windowTitle().toStdString() + ": " + box.text().toStdString());
       box.button(QMessageBox::Ok) != nullptr ? box.button(QMessageBox::Ok)->click()
@@ -488,6 +490,76 @@ TEST_F(ObjectFramesTest, PicturePickerKeepsTheCallersValueChoosesAndClears) {
   }));
   PressSave();
   EXPECT_NE(Data(id, c.type).find("<img>-1</img>"), std::string::npos);
+}
+
+TEST_F(ObjectFramesTest, DownloadableFilesAreStoredWholeUpToTheLimitAndByNameAbove) {
+  testing::ScratchDir dir;
+  FrameCase text{"text", "ANewSimpleText", "TVWebObjects", "webobjtxt", "FrWebObjFlash", {}, "", "", {}, ""};
+  struct Case {
+    const char* name;
+    size_t size;
+    std::string sst;
+    bool warned;
+  };
+  // The site's limit is 1 KB.
+  const Case cases[] = {{"exactly the limit", 1024, "0002", false}, {"one byte more", 1025, "0003", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int id = NewAndOpen(text);
+    auto* frame = dynamic_cast<TFrWebObjFlash*>(Frame());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(frame->SaveToFileButton()->isEnabled());
+    std::string bytes(c.size, 'a');
+    bytes[0] = '\x00';
+    bytes.back() = '\xFF';
+    const std::string file = dir.Write(std::string("f") + std::to_string(c.size) + ".txt", bytes);
+    std::string title, filter;
+    app_->Prompt().OnFileDialog = [&](TXnFileDialog& d) {
+      title = d.Title;
+      filter = d.Filter;
+      d.FileName = file;
+      return true;
+    };
+    boxes_.clear();
+    frame->OpenButton()->click();
+    EXPECT_EQ(title, "Text");
+    EXPECT_EQ(filter, "Text (*.txt)|*.txt");
+    EXPECT_EQ(boxes_.size(), c.warned ? 1u : 0u);
+    EXPECT_EQ(frame->SizeLabel()->text().toStdString(), std::to_string(c.size));
+    testing::Screenshot(W(), QString("frame_FrWebObjFlash_%1.png").arg(c.size));
+    PressSave();
+    EXPECT_EQ(Sst(id), c.sst);
+    const std::string name = "f" + std::to_string(c.size) + ".txt";
+    EXPECT_EQ(d_.db.Scalar("SELECT name FROM rtree WHERE id=" + std::to_string(id)), name);
+    if (c.sst == "0002") {
+      const std::string hex = Data(id, text.type);
+      EXPECT_EQ(hex.substr(0, 4), "0061");
+      EXPECT_EQ(hex.size(), 2 * c.size);
+      EXPECT_EQ(hex.substr(hex.size() - 2), "FF");
+    } else {
+      EXPECT_EQ(Data(id, text.type), "<file></file><type>7</type><storage>1</storage><path>" + name + "</path>");
+    }
+    // Reopened, it shows what was stored; cleared and saved, it is empty.
+    Dm().Frames.DeleteCurrentFrame();
+    Open(text, id);
+    frame = dynamic_cast<TFrWebObjFlash*>(Frame());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->PathLabel()->text().toStdString(), name);
+    EXPECT_EQ(Shown("CBoxStorageType"), c.sst == "0002" ? "In Database" : "Store File Path");
+    app_->Prompt().OnShow = [this](QMessageBox& box) {
+      boxes_.push_back(box.windowTitle().toStdString() + ": " + box.text().toStdString());
+      box.button(QMessageBox::Yes)->click();
+    };
+    frame->ClearButton()->click();
+    PressSave();
+    EXPECT_EQ(Sst(id), "");
+    EXPECT_EQ(d_.Count("blb", "id_fk_rtree=" + std::to_string(id)), 0);
+    app_->Prompt().OnShow = [this](QMessageBox& box) {
+      boxes_.push_back(box.windowTitle().toStdString() + ": " + box.text().toStdString());
+      box.button(QMessageBox::Ok)->click();
+    };
+    Dm().Frames.DeleteCurrentFrame();
+  }
 }
 
 }  // namespace
