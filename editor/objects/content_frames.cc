@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "editor/objects/file_frame.h"
+#include "editor/objects/keywords_frame.h"
 #include "editor/ui/qt_text.h"
 
 namespace lumen {
@@ -204,6 +205,8 @@ void TFrBackground::AMeasureEnable(int margin_row) {
 
 std::unique_ptr<TXnEditFrame> MakeObjectFrame(TDM& dm, QWidget* pane, TXnLUMGATEFrame kind) {
   switch (kind) {
+    case xnlumgateMETAKEYWORDS:
+      return std::make_unique<TFrMetaKeywords>(dm, pane);
     case xnlumgateWEBOBJFLASH:
       return std::make_unique<TFrWebObjFlash>(dm, pane);
     case xnlumgateBACKGROUND:

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QCheckBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -28,6 +29,7 @@
 #include "editor/core/module/data_module.h"
 #include "editor/objects/content_frames.h"
 #include "editor/objects/file_frame.h"
+#include "editor/objects/keywords_frame.h"
 #include "editor/objects/picture_picker.h"
 #include "editor/objects/picture_view.h"
 #include "editor/testing/dm_fixture.h"
@@ -560,6 +562,64 @@ TEST_F(ObjectFramesTest, DownloadableFilesAreStoredWholeUpToTheLimitAndByNameAbo
     };
     Dm().Frames.DeleteCurrentFrame();
   }
+}
+
+QStringList Items(QListWidget& list) {
+  QStringList out;
+  for (int i = 0; i < list.count(); ++i) out << list.item(i)->text();
+  return out;
+}
+
+TEST_F(ObjectFramesTest, KeywordsAreTypedInTheirDialogOrderedAndStoredAsLines) {
+  FrameCase keyw{"keywords", "ANewMetaKeywords", "TVMeta", "htmetakeyw", "FrMetaKeywords", {}, "", "", {}, ""};
+  const int id = NewAndOpen(keyw);
+  auto* frame = dynamic_cast<TFrMetaKeywords*>(Frame());
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(testing::WithModal<TFAddKeyword>([&] { frame->AddButton()->click(); }, [&](TFAddKeyword& dialog) {
+    EXPECT_TRUE(dialog.NotAddExist()->isChecked());
+    for (const char* word : {"alpha", "beta", "alpha"}) {
+      dialog.Keyword()->setText(word);
+      dialog.AddButton()->click();
+      EXPECT_TRUE(dialog.Keyword()->text().isEmpty());
+    }
+    testing::Screenshot(dialog, "dialog_TFAddKeyword.png");
+    dialog.DoneButton()->click();
+  }));
+  EXPECT_EQ(Items(*frame->List()), QStringList({"alpha", "beta"}));
+  testing::Screenshot(W(), "frame_FrMetaKeywords.png");
+  PressSave();
+  EXPECT_EQ(Data(id, keyw.type), "<keyw>alpha\r\nbeta\r\n</keyw>");
+  EXPECT_EQ(Sst(id), "0002");
+
+  // The last keyword can only go up; moved, the order is stored.
+  frame->List()->setCurrentRow(1);
+  EXPECT_FALSE(frame->UpButton()->isEnabled());
+  emit frame->List()->itemClicked(frame->List()->item(1));
+  EXPECT_TRUE(frame->UpButton()->isEnabled());
+  EXPECT_FALSE(frame->DownButton()->isEnabled());
+  frame->UpButton()->click();
+  PressSave();
+  Dm().Frames.DeleteCurrentFrame();
+  Open(keyw, id);
+  frame = dynamic_cast<TFrMetaKeywords*>(Frame());
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(Items(*frame->List()), QStringList({"beta", "alpha"}));
+
+  // Unchecked, a keyword may be listed twice; an emptied list has no status.
+  ASSERT_TRUE(testing::WithModal<TFAddKeyword>([&] { frame->AddButton()->click(); }, [&](TFAddKeyword& dialog) {
+    dialog.NotAddExist()->click();
+    dialog.Keyword()->setText("beta");
+    dialog.AddButton()->click();
+    dialog.DoneButton()->click();
+  }));
+  EXPECT_EQ(frame->List()->count(), 3);
+  while (frame->List()->count() > 0) {
+    frame->List()->setCurrentRow(0);
+    frame->DeleteButton()->click();
+  }
+  PressSave();
+  EXPECT_EQ(Data(id, keyw.type), "<keyw></keyw>");
+  EXPECT_EQ(Sst(id), "");
 }
 
 }  // namespace
