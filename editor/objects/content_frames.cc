@@ -9,6 +9,7 @@
 
 #include "editor/objects/file_frame.h"
 #include "editor/objects/keywords_frame.h"
+#include "editor/objects/picture_frame.h"
 #include "editor/ui/qt_text.h"
 
 namespace lumen {
@@ -205,6 +206,8 @@ void TFrBackground::AMeasureEnable(int margin_row) {
 
 std::unique_ptr<TXnEditFrame> MakeObjectFrame(TDM& dm, QWidget* pane, TXnLUMGATEFrame kind) {
   switch (kind) {
+    case xnlumgateOBJECTIMG:
+      return std::make_unique<TFrObjectImg>(dm, pane);
     case xnlumgateMETAKEYWORDS:
       return std::make_unique<TFrMetaKeywords>(dm, pane);
     case xnlumgateWEBOBJFLASH:

@@ -41,6 +41,13 @@ void TXnPictureView::SetPicture(const std::string& bytes) {
   Fit();
 }
 
+void TXnPictureView::SetStretch(bool on) {
+  stretch_ = on;
+  Fit();
+}
+
+void TXnPictureView::SetCentered(bool on) { setAlignment(on ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop); }
+
 void TXnPictureView::resizeEvent(QResizeEvent* event) {
   QLabel::resizeEvent(event);
   Fit();
@@ -53,7 +60,7 @@ void TXnPictureView::Fit() {
   }
   QPixmap pixmap = QPixmap::fromImage(image_);
   const QSize room = contentsRect().size();
-  if (pixmap.width() > room.width() || pixmap.height() > room.height()) {
+  if (stretch_ || pixmap.width() > room.width() || pixmap.height() > room.height()) {
     pixmap = pixmap.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   }
   setPixmap(pixmap);

@@ -20,6 +20,10 @@ class TXnPictureView final : public QLabel, public TXnImageControl {
   int PictureHeight() const override { return image_.height(); }
   bool HasPicture() const { return !image_.isNull(); }
   const std::string& Bytes() const { return bytes_; }
+  // Stretched: scaled to fill the control (proportionally), small pictures
+  // too. Not centred: at the top left.
+  void SetStretch(bool on);
+  void SetCentered(bool on);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -27,6 +31,7 @@ class TXnPictureView final : public QLabel, public TXnImageControl {
  private:
   void Fit();
 
+  bool stretch_ = false;
   QImage image_;
   std::string bytes_;  // as stored
 };

@@ -15,7 +15,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -30,11 +33,13 @@
 #include "editor/objects/content_frames.h"
 #include "editor/objects/file_frame.h"
 #include "editor/objects/keywords_frame.h"
+#include "editor/objects/picture_frame.h"
 #include "editor/objects/picture_picker.h"
 #include "editor/objects/picture_view.h"
 #include "editor/testing/dm_fixture.h"
 #include "editor/ui/action_binding.h"
 #include "testing/offscreen_app.h"
+#include "testing/image_pictures.h"
 #include "testing/scratch_dir.h"
 
 #ifdef LUMEN_HAVE_QTEST
@@ -243,6 +248,19 @@ class ObjectFramesTest : public ::testing::Test {
     QTest::keyClick(Frame()->Header(), Qt::Key_S, Qt::ControlModifier);
 #else
     Frame()->SaveAction()->trigger();
+#endif
+    QApplication::processEvents();
+  }
+
+  // Ctrl+S in a frame that is no table frame.
+  void PressSaveIn(QWidget& frame) {
+#ifdef LUMEN_HAVE_QTEST
+    QApplication::setActiveWindow(&W());
+    frame.setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(&frame, Qt::Key_S, Qt::ControlModifier);
+#else
+    frame.findChild<QAction*>("ASaveToBase")->trigger();
 #endif
     QApplication::processEvents();
   }
@@ -620,6 +638,84 @@ TEST_F(ObjectFramesTest, KeywordsAreTypedInTheirDialogOrderedAndStoredAsLines) {
   PressSave();
   EXPECT_EQ(Data(id, keyw.type), "<keyw></keyw>");
   EXPECT_EQ(Sst(id), "");
+}
+
+TEST_F(ObjectFramesTest, PicturesAreStoredAtOnceABitmapAsJpegAGifAsItIs) {
+  testing::ScratchDir dir;
+  test_pictures::BmpSpec bmp;
+  bmp.width = 20;
+  bmp.height = 10;
+  bmp.raw = [](int x, int) { return x < 10 ? 0xFF0000u : 0x0000FFu; };
+  const std::string bmp_bytes = test_pictures::MakeBmp(bmp);
+  const std::string bmp_file = dir.Write("photo.bmp", bmp_bytes);
+  test_pictures::GifSpec gif;
+  gif.screen_width = gif.width = 8;
+  gif.screen_height = gif.height = 6;
+  gif.palette = {{255, 0, 0}, {0, 0, 255}};
+  gif.index = [](int x, int) { return x % 2; };
+  const std::string gif_bytes = test_pictures::MakeGif(gif);
+  const std::string gif_file = dir.Write("dots.gif", gif_bytes);
+
+  FrameCase pict{"picture", "ANewImage", "TVImageObjects", "htmobjimg", "FrObjectImg", {}, "", "", {}, ""};
+  const int id = NewAndOpen(pict);
+  auto* frame = dynamic_cast<TFrObjectImg*>(Dm().Frames.CurrentFrame());
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->LabV()->text(), "V: 0 px");
+  const int v0 = Vers(id);
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string head;  // the stored hex begins so
+    int width;
+    size_t boxes;
+  };
+  const Case cases[] = {{"bitmap", bmp_file, "FFD8", 20, 1}, {"gif", gif_file, "47494638", 8, 0}};
+  int saves = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    app_->Prompt().OnFileDialog = [&](TXnFileDialog& d) {
+      d.FileName = c.file;
+      return true;
+    };
+    boxes_.clear();
+    frame->Action("AInsertPicture")->trigger();
+    EXPECT_EQ(boxes_.size(), c.boxes);
+    const std::string hex = Data(id, pict.type);
+    EXPECT_EQ(hex.substr(0, c.head.size()), c.head);
+    EXPECT_EQ(Sst(id), "0002");
+    EXPECT_EQ(Vers(id), v0 + ++saves);
+    EXPECT_EQ(frame->LabV()->text(), QString("W: %1 px").arg(c.width));
+    EXPECT_EQ(d_.db.Scalar("SELECT name FROM rtree WHERE id=" + std::to_string(id)),
+              std::filesystem::path(c.file).filename().string());
+  }
+  // The GIF is stored byte for byte; the bitmap file was left alone.
+  EXPECT_EQ(Data(id, pict.type), QByteArray::fromStdString(gif_bytes).toHex().toUpper().toStdString());
+  std::ifstream in(bmp_file, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), bmp_bytes);
+  testing::Screenshot(W(), "frame_FrObjectImg.png");
+
+  // Reopened, the picture shows; cleared and saved, its parts go.
+  Dm().Frames.DeleteCurrentFrame();
+  Open(pict, id);
+  frame = dynamic_cast<TFrObjectImg*>(Dm().Frames.CurrentFrame());
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->View()->PictureWidth(), 8);
+  frame->Action("AClearImage")->trigger();
+  PressSaveIn(*frame);
+  EXPECT_EQ(Sst(id), "");
+  EXPECT_EQ(d_.Count("blb", "id_fk_rtree=" + std::to_string(id)), 0);
+  // An unreadable picture says "Stop" and changes nothing.
+  const std::string bad = dir.Write("bad.gif", "GIF89a-not-really");
+  app_->Prompt().OnFileDialog = [&](TXnFileDialog& d) {
+    d.FileName = bad;
+    return true;
+  };
+  boxes_.clear();
+  const int v1 = Vers(id);
+  frame->Action("AInsertPicture")->trigger();
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0], "Error: Stop");
+  EXPECT_EQ(Vers(id), v1);
 }
 
 }  // namespace
