@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "editor/objects/favicon_frame.h"
 #include "editor/objects/file_frame.h"
 #include "editor/objects/keywords_frame.h"
 #include "editor/objects/picture_frame.h"
@@ -206,6 +207,8 @@ void TFrBackground::AMeasureEnable(int margin_row) {
 
 std::unique_ptr<TXnEditFrame> MakeObjectFrame(TDM& dm, QWidget* pane, TXnLUMGATEFrame kind) {
   switch (kind) {
+    case xnlumgateFAVICON:
+      return std::make_unique<TFrFavicon>(dm, pane);
     case xnlumgateOBJECTIMG:
       return std::make_unique<TFrObjectImg>(dm, pane);
     case xnlumgateMETAKEYWORDS:

@@ -48,6 +48,12 @@ void TXnPictureView::SetStretch(bool on) {
 
 void TXnPictureView::SetCentered(bool on) { setAlignment(on ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop); }
 
+void TXnPictureView::SetIcon(const std::string& bytes) {
+  image_ = QImage::fromData(QByteArray::fromStdString(bytes), "ICO");
+  bytes_ = image_.isNull() ? std::string() : bytes;
+  Fit();
+}
+
 void TXnPictureView::resizeEvent(QResizeEvent* event) {
   QLabel::resizeEvent(event);
   Fit();

@@ -16,6 +16,8 @@ class TXnPictureView final : public QLabel, public TXnImageControl {
 
   void Clear() override;
   void SetPicture(const std::string& bytes) override;
+  // An icon file's bytes (.ico).
+  void SetIcon(const std::string& bytes);
   int PictureWidth() const override { return image_.width(); }
   int PictureHeight() const override { return image_.height(); }
   bool HasPicture() const { return !image_.isNull(); }

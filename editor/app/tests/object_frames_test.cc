@@ -31,6 +31,7 @@
 #include "editor/core/admin/site_preferences.h"
 #include "editor/core/module/data_module.h"
 #include "editor/objects/content_frames.h"
+#include "editor/objects/favicon_frame.h"
 #include "editor/objects/file_frame.h"
 #include "editor/objects/keywords_frame.h"
 #include "editor/objects/picture_frame.h"
@@ -716,6 +717,59 @@ TEST_F(ObjectFramesTest, PicturesAreStoredAtOnceABitmapAsJpegAGifAsItIs) {
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_EQ(boxes_[0], "Error: Stop");
   EXPECT_EQ(Vers(id), v1);
+}
+
+TEST_F(ObjectFramesTest, AFaviconKeepsItsIconFileAndPictureByteForByte) {
+  testing::ScratchDir dir;
+  QImage icon(16, 16, QImage::Format_ARGB32);
+  icon.fill(Qt::blue);
+  QByteArray ico;
+  QBuffer buffer(&ico);
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(icon.save(&buffer, "ICO"));
+  const std::string ico_file = dir.Write("site.ico", ico.toStdString());
+  test_pictures::GifSpec gif;
+  gif.screen_width = gif.width = 4;
+  gif.screen_height = gif.height = 4;
+  gif.palette = {{0, 255, 0}, {0, 0, 0}};
+  gif.index = [](int x, int y) { return (x + y) % 2; };
+  const std::string gif_bytes = test_pictures::MakeGif(gif);
+  const std::string gif_file = dir.Write("site.gif", gif_bytes);
+
+  FrameCase fav{"favicon", "ANewFavicon", "TVFavoritIcons", "htmfavicon", "FrFavicon", {}, "", "", {}, ""};
+  const int id = NewAndOpen(fav);
+  auto* frame = dynamic_cast<TFrFavicon*>(Frame());
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->Image(0).lab_w->text(), "V: 0 px");
+  for (auto [which, file] : {std::pair{0, ico_file}, std::pair{1, gif_file}}) {
+    app_->Prompt().OnFileDialog = [file = file](TXnFileDialog& d) {
+      d.FileName = file;
+      return true;
+    };
+    frame->Image(which).insert->trigger();
+  }
+  EXPECT_EQ(frame->Image(0).lab_w->text(), "W: 16 px");
+  EXPECT_EQ(frame->Image(1).lab_h->text(), "H: 4 px");
+  EXPECT_TRUE(Dm().XnModifWarn.ModifItems().GetItem(xnmiFavicon).Modif);
+  testing::Screenshot(W(), "frame_FrFavicon.png");
+  PressSave();
+  const std::string hex = [](const std::string& b) { return QByteArray::fromStdString(b).toHex().toUpper().toStdString(); }(ico.toStdString());
+  EXPECT_EQ(Data(id, fav.type), "<icon>" + hex + "</icon><pict>" +
+                                    QByteArray::fromStdString(gif_bytes).toHex().toUpper().toStdString() + "</pict>");
+  EXPECT_EQ(Sst(id), "0002");
+
+  Dm().Frames.DeleteCurrentFrame();
+  Open(fav, id);
+  frame = dynamic_cast<TFrFavicon*>(Frame());
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->Image(0).view->PictureWidth(), 16);
+  EXPECT_EQ(frame->Image(1).view->PictureWidth(), 4);
+  frame->Image(0).clear->trigger();
+  frame->Image(1).clear->trigger();
+  EXPECT_EQ(frame->Image(0).lab_w->text(), "W: 0 px");
+  PressSave();
+  EXPECT_EQ(Data(id, fav.type), "<icon></icon><pict></pict>");
+  EXPECT_EQ(Sst(id), "");
 }
 
 }  // namespace
