@@ -11,6 +11,7 @@
 #include "editor/objects/file_frame.h"
 #include "editor/objects/keywords_frame.h"
 #include "editor/objects/picture_frame.h"
+#include "editor/objects/refresh_frame.h"
 #include "editor/ui/qt_text.h"
 
 namespace lumen {
@@ -207,6 +208,8 @@ void TFrBackground::AMeasureEnable(int margin_row) {
 
 std::unique_ptr<TXnEditFrame> MakeObjectFrame(TDM& dm, QWidget* pane, TXnLUMGATEFrame kind) {
   switch (kind) {
+    case xnlumgateMETAREFRESH:
+      return std::make_unique<TFrMetaRefresh>(dm, pane);
     case xnlumgateFAVICON:
       return std::make_unique<TFrFavicon>(dm, pane);
     case xnlumgateOBJECTIMG:

@@ -14,6 +14,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
@@ -35,6 +37,7 @@
 #include "editor/objects/file_frame.h"
 #include "editor/objects/keywords_frame.h"
 #include "editor/objects/picture_frame.h"
+#include "editor/objects/refresh_frame.h"
 #include "editor/objects/picture_picker.h"
 #include "editor/objects/picture_view.h"
 #include "editor/testing/dm_fixture.h"
@@ -770,6 +773,49 @@ TEST_F(ObjectFramesTest, AFaviconKeepsItsIconFileAndPictureByteForByte) {
   PressSave();
   EXPECT_EQ(Data(id, fav.type), "<icon></icon><pict></pict>");
   EXPECT_EQ(Sst(id), "");
+}
+
+TEST_F(ObjectFramesTest, ARefreshGoesToALinkChosenInItsSectionTree) {
+  QTreeWidget* links = W().TreeWidget("TVLinks");
+  testing::ShowControl(W(), links);
+  Dm().AM.Execute("ANewLinkHttp");
+  const int link = std::stoi(d_.db.Scalar("SELECT MAX(id) FROM rtree WHERE label='item' AND type='weblinkhttp'"));
+  const std::string link_name = d_.db.Scalar("SELECT name FROM rtree WHERE id=" + std::to_string(link));
+  d_.AddPart(link, "weblinkhttp", "<linktext>Home</linktext><link>example.org</link>");
+
+  FrameCase refresh{"refresh", "ANewMetaRefresh", "TVMeta", "htmetarefresh", "FrMetaRefresh", {}, "", "", {}, ""};
+  const int id = NewAndOpen(refresh);
+  auto* frame = dynamic_cast<TFrMetaRefresh*>(Frame());
+  ASSERT_NE(frame, nullptr);
+  ASSERT_GE(frame->Sections()->count(), 1);
+  frame->Tree()->expandAll();
+  QTreeWidgetItem* item = testing::FindItem(*frame->Tree(), QString::fromStdString(link_name));
+  ASSERT_NE(item, nullptr);
+  // A folder gives no link; the link shows its caption.
+  testing::ClickItem(*frame->Tree(), frame->Tree()->topLevelItem(0));
+  EXPECT_EQ(frame->currentLink(), 0);
+  testing::ClickItem(*frame->Tree(), item);
+  EXPECT_EQ(frame->currentLink(), link);
+  EXPECT_TRUE(frame->CurrentLink()->text().contains("example.org")) << frame->CurrentLink()->text().toStdString();
+  auto* delay = Control<QSpinBox>("EdDelay");
+  ASSERT_NE(delay, nullptr);
+  delay->setValue(5);
+  testing::Screenshot(W(), "frame_FrMetaRefresh.png");
+  PressSave();
+  EXPECT_EQ(Data(id, refresh.type),
+            "<linkid>" + std::to_string(link) + "</linkid><delay>5</delay><action>false</action>");
+  EXPECT_EQ(Sst(id), "0002");
+
+  Dm().Frames.DeleteCurrentFrame();
+  Open(refresh, id);
+  frame = dynamic_cast<TFrMetaRefresh*>(Frame());
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->currentLink(), link);
+  EXPECT_EQ(Control<QSpinBox>("EdDelay")->value(), 5);
+  EXPECT_TRUE(frame->SelectedLink()->isChecked());
+  frame->CurrentPage()->click();
+  PressSave();
+  EXPECT_NE(Data(id, refresh.type).find("<action>true</action>"), std::string::npos);
 }
 
 }  // namespace
