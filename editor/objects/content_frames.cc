@@ -1,6 +1,11 @@
 #include "editor/objects/content_frames.h"
 
+#include <QApplication>
 #include <QFormLayout>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextCursor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,6 +18,9 @@
 #include "editor/objects/picture_frame.h"
 #include "editor/objects/refresh_frame.h"
 #include "editor/ui/qt_text.h"
+#include "foundation/text_helpers.h"
+#include "platform/mail/mime_message.h"
+#include "platform/mail/smtp_client.h"
 
 namespace lumen {
 namespace {
@@ -122,7 +130,167 @@ TFrHtmlLink::TFrHtmlLink(TDM& dm, QWidget* pane) : TXnDataFrame(dm, pane, LinkFr
   more_->setEnabled(false);
   connect(more_, &QPushButton::clicked, this, [this] { AMore(); });
   Form().insertRow(kFirstMailRow + 1, more_);
+  msg_ = new QPlainTextEdit;
+  msg_->setObjectName("MsgMemo");
+  msg_->setMaximumHeight(80);
+  log_ = new QPlainTextEdit;
+  log_->setObjectName("DisplayMemo");
+  log_->setReadOnly(true);
+  log_->setMaximumHeight(100);
+  auto button = [this](const char* name, const char* text) {
+    auto* b = new QPushButton(text);
+    b->setObjectName(name);
+    return b;
+  };
+  test_ = button("ATest", "Test");
+  abort_ = button("ATestAbort", "Abort");
+  quit_ = button("ATestQuit", "Quit");
+  clear_log_ = button("AClearLog", "Clear Logs");
+  abort_->setEnabled(false);
+  quit_->setEnabled(false);
+  auto* buttons = new QWidget;
+  buttons->setObjectName("TestButtons");
+  auto* row = new QHBoxLayout(buttons);
+  row->setContentsMargins(0, 0, 0, 0);
+  for (QPushButton* b : {test_, abort_, quit_, clear_log_}) row->addWidget(b);
+  row->addStretch(1);
+  Form().addRow("Test Message", msg_);
+  Form().addRow("Logs", log_);
+  Form().addRow(buttons);
+  connect(test_, &QPushButton::clicked, this, [this] { ATest(); });
+  connect(abort_, &QPushButton::clicked, this, [this] { ATestAbort(); });
+  connect(quit_, &QPushButton::clicked, this, [this] { ATestAbort(); });
+  connect(clear_log_, &QPushButton::clicked, this, [this] { AClearLog(); });
   ShowMore(false);
+}
+
+TFrHtmlLink::~TFrHtmlLink() {
+  cancel_->store(true);
+  if (worker_.joinable()) worker_.join();
+}
+
+int TFrHtmlLink::PortOf(const std::string& text) {
+  const int port = StringToInt(text, -1);
+  return port > 0 && port <= 65535 ? port : 25;
+}
+
+void TFrHtmlLink::AddLog(const QString& line) {
+  while (log_->blockCount() > kLogLines) {
+    QTextCursor top(log_->document());
+    top.movePosition(QTextCursor::Start);
+    top.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+    top.removeSelectedText();
+  }
+  if (log_->document()->isEmpty()) {
+    log_->setPlainText(line);
+  } else {
+    log_->appendPlainText(line);
+  }
+  log_->moveCursor(QTextCursor::End);
+  log_->ensureCursorVisible();
+}
+
+void TFrHtmlLink::AClearLog() { log_->clear(); }
+
+void TFrHtmlLink::ATest() {
+  test_->setEnabled(false);
+  abort_->setEnabled(true);
+  quit_->setEnabled(true);
+  if (running_->load()) {
+    QApplication::beep();
+    AddLog("Start in non connected state.");
+    AddLog("Please quit or abort the connection first.");
+    return;
+  }
+  if (worker_.joinable()) worker_.join();
+  const TXnFieldControls& f = Fields();
+  auto text = [&f](const char* name) {
+    for (int row = 0; row < f.Count(); ++row)
+      if (f.Field(row).Name == name) return f.Text(row);
+    return std::string();
+  };
+  MimeMessage message;
+  message.SetBody(LinesToStored(msg_->toPlainText()));
+  const MailAddress from = ParseMailbox(text("LEFrom"));
+  message.SetFrom(from);
+  message.SetSender({"Lumenforge", from.address});
+  message.SetSubject(text("LESubject"));
+  std::vector<std::string> recipients = {text("LELink")};
+  if (!text("LECc").empty()) recipients.push_back(text("LECc"));
+  for (const std::string& r : recipients) message.AddRecipient(r);
+  message.SetContentType("text/html");
+  message.SetCharset(text("CBoxCharset"));
+  const int priority = std::get<int>(Fields().Value(Fields().RowOf("priority")));
+  message.SetPriority(priority);
+
+  SmtpSettings settings;
+  settings.host = text("LEHost");
+  settings.port = PortOf(text("LESmtpPort"));
+  settings.helo_name = text("LESign");
+  const int authent = std::get<int>(Fields().Value(Fields().RowOf("authent")));
+  if (authent != 0) {
+    settings.user = text("LEUserName");
+    settings.password = text("LEPass");
+  }
+  settings.tls_when_offered = true;
+  auto cancel = cancel_;
+  auto connected = std::make_shared<std::atomic<bool>>(false);
+  QPointer<TFrHtmlLink> self(this);
+  settings.cancelled = [cancel] { return cancel->load(); };
+  settings.on_reply = [self, connected](std::string_view line) {
+    connected->store(true);
+    const QString copy = ToQString(std::string(line));
+    QMetaObject::invokeMethod(qApp, [self, copy] {
+      if (self) self->AddLog(copy);
+    }, Qt::QueuedConnection);
+  };
+  std::string bytes;
+  try {
+    bytes = message.Build();
+  } catch (const MailError& e) {
+    AddLog(ToQString(std::string("Message Send Error! ") + e.what()));
+    return;
+  }
+  cancel_->store(false);
+  running_->store(true);
+  AddLog(ToQString("Connect to " + settings.host + ":" + std::to_string(settings.port)));
+  auto running = running_;
+  const std::string envelope = from.address;
+  worker_ = std::thread([settings, envelope, recipients, bytes, self, running, connected, cancel] {
+    bool ok = true;
+    std::string error;
+    try {
+      SendSmtpMail(settings, envelope, recipients, bytes);
+    } catch (const MailError& e) {
+      ok = false;
+      error = e.what();
+    }
+    running->store(false);
+    if (cancel->load()) return;
+    const bool was_connected = connected->load();
+    QMetaObject::invokeMethod(qApp, [self, ok, was_connected, error] {
+      if (self) self->TestEnded(ok, was_connected, error);
+    }, Qt::QueuedConnection);
+  });
+}
+
+void TFrHtmlLink::TestEnded(bool ok, bool connected, const std::string& error) {
+  if (ok) {
+    AddLog("Message sent.");
+    test_->setEnabled(true);
+    abort_->setEnabled(false);
+    quit_->setEnabled(false);
+    return;
+  }
+  AddLog(connected ? "Message Send Error!" : "Connection Error!");
+  if (!error.empty()) AddLog(ToQString(error));
+}
+
+void TFrHtmlLink::ATestAbort() {
+  cancel_->store(true);
+  test_->setEnabled(true);
+  abort_->setEnabled(false);
+  quit_->setEnabled(false);
 }
 
 void TFrHtmlLink::Init() {
@@ -142,6 +310,10 @@ void TFrHtmlLink::ShowMore(bool shown) {
   more_shown_ = shown;
   more_->setChecked(shown);
   for (int row = kFirstMailRow; row < Fields().Count(); ++row) Form().setRowVisible(Fields().Control(row), shown);
+  if (msg_ != nullptr) {
+    for (QWidget* w : {static_cast<QWidget*>(msg_), static_cast<QWidget*>(log_), test_->parentWidget()})
+      Form().setRowVisible(w, shown);
+  }
   setMinimumSize(shown ? QSize(580, 494) : QSize(380, 190));
 }
 

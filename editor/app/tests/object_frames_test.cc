@@ -5,7 +5,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QThread>
+#include <QPlainTextEdit>
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
@@ -17,6 +20,11 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTreeWidget>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -45,6 +53,7 @@
 #include "testing/offscreen_app.h"
 #include "testing/image_pictures.h"
 #include "testing/scratch_dir.h"
+#include "testing/smtp_sink.h"
 
 #ifdef LUMEN_HAVE_QTEST
 #include <QTest>
@@ -816,6 +825,116 @@ TEST_F(ObjectFramesTest, ARefreshGoesToALinkChosenInItsSectionTree) {
   frame->CurrentPage()->click();
   PressSave();
   EXPECT_NE(Data(id, refresh.type).find("<action>true</action>"), std::string::npos);
+}
+
+TEST(LinkTestMailPort, ANumberOrElse25) {
+  const std::pair<std::string, int> cases[] = {{"smtp", 25}, {"2525", 2525}, {"", 25}, {"70000", 25}, {"-1", 25}};
+  for (const auto& [text, port] : cases) EXPECT_EQ(TFrHtmlLink::PortOf(text), port) << text;
+}
+
+// Processes events until `done` or `ms` pass.
+bool WaitFor(const std::function<bool()>& done, int ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done() && timer.elapsed() < ms) {
+    QApplication::processEvents();
+    QThread::msleep(10);
+  }
+  return done();
+}
+
+TEST_F(ObjectFramesTest, TestMailGoesToTheServerWithCcGreetingAndHtmlAndNoPasswordInTheLog) {
+  testing::SmtpSink sink;
+  const int id = NewAndOpen(Cases()[0]);
+  (void)id;
+  auto* frame = dynamic_cast<TFrHtmlLink*>(Frame());
+  ASSERT_NE(frame, nullptr);
+  Control<QPushButton>("AMore")->click();
+  const Edits edits = {{"LELinkText", "Write to us"},
+                       {"LELink", "to@example.org"},
+                       {"LECc", "cc@example.org"},
+                       {"LEHost", "127.0.0.1"},
+                       {"LESmtpPort", std::to_string(sink.port())},
+                       {"LEFrom", "Site <site@example.org>"},
+                       {"LESubject", "Test"},
+                       {"LESign", "lumen.test"},
+                       {"LEUserName", "mailer"},
+                       {"LEPass", "s3cr<et>pw"},
+                       {"CBoxAuthent", "None"}};
+  for (const auto& [name, value] : edits) UserSets(name, value);
+  frame->Message()->setPlainText("Hello <b>there</b>");
+  frame->TestButton()->click();
+  EXPECT_FALSE(frame->TestButton()->isEnabled());
+  ASSERT_TRUE(WaitFor([&] { return frame->TestButton()->isEnabled(); }, 10000)) << frame->Log()->toPlainText().toStdString();
+  const auto mails = sink.WaitForMails(1);
+  ASSERT_EQ(mails.size(), 1u);
+  EXPECT_EQ(mails[0].recipients, (std::vector<std::string>{"to@example.org", "cc@example.org"}));
+  EXPECT_EQ(mails[0].helo, "lumen.test");
+  EXPECT_NE(mails[0].Header("Content-Type").find("text/html"), std::string::npos);
+  EXPECT_NE(mails[0].DecodedBody().find("Hello <b>there</b>"), std::string::npos);
+  const std::string log = frame->Log()->toPlainText().toStdString();
+  EXPECT_NE(log.find("Message sent."), std::string::npos) << log;
+  EXPECT_NE(log.find("250"), std::string::npos) << log;
+  EXPECT_EQ(log.find("s3cr<et>pw"), std::string::npos);
+  testing::Screenshot(W(), "frame_FrHtmlLink_test_mail.png");
+}
+
+TEST_F(ObjectFramesTest, AbortDuringAConnectToASilentServerReturnsAtOnce) {
+  // A server that accepts connections and never says a word.
+  const int silent = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(silent, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(::listen(silent, 4), 0);
+  socklen_t len = sizeof addr;
+  ::getsockname(silent, reinterpret_cast<sockaddr*>(&addr), &len);
+
+  NewAndOpen(Cases()[0]);
+  auto* frame = dynamic_cast<TFrHtmlLink*>(Frame());
+  ASSERT_NE(frame, nullptr);
+  Control<QPushButton>("AMore")->click();
+  for (const auto& [name, value] : Edits{{"LELinkText", "x"},
+                                         {"LELink", "to@example.org"},
+                                         {"LEHost", "127.0.0.1"},
+                                         {"LESmtpPort", std::to_string(ntohs(addr.sin_port))}})
+    UserSets(name, value);
+  frame->TestButton()->click();
+  WaitFor([] { return false; }, 300);
+  EXPECT_TRUE(frame->TestRunning());
+  // A second Test while the first runs only says so.
+  frame->TestButton()->setEnabled(true);
+  frame->TestButton()->click();
+  EXPECT_NE(frame->Log()->toPlainText().indexOf("Please quit or abort the connection first."), -1);
+  QElapsedTimer timer;
+  timer.start();
+  frame->AbortButton()->click();
+  EXPECT_LT(timer.elapsed(), 100);
+  EXPECT_TRUE(frame->TestButton()->isEnabled());
+  EXPECT_FALSE(frame->AbortButton()->isEnabled());
+  EXPECT_TRUE(WaitFor([&] { return !frame->TestRunning(); }, 5000));
+  ::close(silent);
+}
+
+TEST_F(ObjectFramesTest, TheTestMailLogKeepsItsLastLines) {
+  NewAndOpen(Cases()[0]);
+  auto* frame = dynamic_cast<TFrHtmlLink*>(Frame());
+  ASSERT_NE(frame, nullptr);
+  Control<QPushButton>("AMore")->click();
+  // Each Test while none can start adds lines; the log never passes 201.
+  UserSets("LELink", "to@example.org");
+  UserSets("LEHost", "bad host name");
+  for (int i = 0; i < 150; ++i) {
+    frame->TestButton()->setEnabled(true);
+    frame->TestButton()->click();
+  }
+  WaitFor([&] { return !frame->TestRunning(); }, 5000);
+  WaitFor([] { return false; }, 200);
+  EXPECT_EQ(frame->Log()->blockCount(), TFrHtmlLink::kLogLines + 1);
+  EXPECT_NE(frame->Log()->toPlainText().indexOf("Connection Error!"), -1);
+  frame->findChild<QPushButton*>("AClearLog")->click();
+  EXPECT_TRUE(frame->Log()->toPlainText().isEmpty());
 }
 
 }  // namespace
