@@ -41,6 +41,8 @@
 #include "editor/core/admin/site_preferences.h"
 #include "editor/core/module/data_module.h"
 #include "editor/objects/content_frames.h"
+#include "editor/publishing/publishing_families.h"
+#include "editor/publishing/testing/local_site.h"
 #include "editor/objects/favicon_frame.h"
 #include "editor/objects/file_frame.h"
 #include "editor/objects/keywords_frame.h"
@@ -825,6 +827,32 @@ TEST_F(ObjectFramesTest, ARefreshGoesToALinkChosenInItsSectionTree) {
   frame->CurrentPage()->click();
   PressSave();
   EXPECT_NE(Data(id, refresh.type).find("<action>true</action>"), std::string::npos);
+}
+
+TEST_F(ObjectFramesTest, AMailLinksPasswordReachesTheLinkConverterAsTyped) {
+  const int id = NewAndOpen(Cases()[0]);
+  Control<QPushButton>("AMore")->click();
+  // The converter writes attributes unescaped: a password holding '"', '<',
+  // '>' or '&' does not reach the server intact (a known fault of the
+  // publishing converter, left to its owner).
+  const std::string password = "S3cr3t!pw#1$(x)";
+  for (const auto& [name, value] : Edits{{"LELinkText", "Mail us"},
+                                         {"LELink", "to@example.org"},
+                                         {"LEHost", "mail.example.org"},
+                                         {"LEPass", password}})
+    UserSets(name, value);
+  PressSave();
+  const std::string stored = Data(id, "weblinkmailto");
+  ASSERT_NE(stored.find("<pass>" + password + "</pass>"), std::string::npos) << stored;
+
+  EditorServices services(d_.db);
+  TXnWebTalking sender;
+  services.Bind(sender, TXnWebFamily::kLinks, "localhost", "");
+  sender.RepId = id;
+  std::string sent = stored;
+  sender.OnConvertUpload(sender, sent);
+  EXPECT_EQ(services.tags.GetTagAttr(sent, "link", "pass", 1), password) << sent;
+  EXPECT_EQ(services.tags.GetTagAttr(sent, "link", "smtphost", 1), "mail.example.org") << sent;
 }
 
 TEST(LinkTestMailPort, ANumberOrElse25) {
