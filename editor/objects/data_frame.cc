@@ -11,6 +11,7 @@
 #include "editor/core/module/data_module.h"
 #include "editor/objects/picture_picker.h"
 #include "editor/objects/picture_view.h"
+#include "editor/ui/editing_pane.h"
 #include "editor/ui/qt_text.h"
 
 namespace lumen {
@@ -58,12 +59,7 @@ TXnDataFrame::TXnDataFrame(TDM& dm, QWidget* pane, TXnFrameSpec spec)
   fields_.Build(*form_, [this](int row) { Record(row); });
   body_->addLayout(form_);
   outer->addStretch(1);
-  if (pane != nullptr) {
-    if (pane->layout() == nullptr) new QVBoxLayout(pane);
-    pane->layout()->setContentsMargins(0, 0, 0, 0);
-    pane->layout()->addWidget(this);
-  }
-  show();
+  PlaceInEditingPane(*this, pane);
 }
 
 TXnDataFrame::~TXnDataFrame() = default;

@@ -15,6 +15,7 @@
 #include "editor/core/base/prompt_service.h"
 #include "editor/core/module/data_module.h"
 #include "editor/objects/picture_view.h"
+#include "editor/ui/editing_pane.h"
 #include "editor/ui/qt_text.h"
 #include "platform/image/image_decoder.h"
 #include "platform/image/image_format.h"
@@ -90,12 +91,7 @@ TFrObjectImg::TFrObjectImg(TDM& dm, QWidget* pane) : QWidget(pane), dm_(dm) {
   layout->addLayout(form);
   layout->addLayout(sizes);
   layout->addWidget(view_, 1);
-  if (pane != nullptr) {
-    if (pane->layout() == nullptr) new QVBoxLayout(pane);
-    pane->layout()->setContentsMargins(0, 0, 0, 0);
-    pane->layout()->addWidget(this);
-  }
-  show();
+  PlaceInEditingPane(*this, pane);
 }
 
 QAction* TFrObjectImg::Action(const char* name) const { return findChild<QAction*>(name); }
