@@ -18,19 +18,6 @@ namespace lumen {
 
 class TCheckIniFile;
 
-// Keeps a dialog's left and top in the settings section `name`.
-class TXnDialogPosition {
- public:
-  TXnDialogPosition(QWidget& dialog, const std::string& name, TCheckIniFile* ini);
-  void Restore();
-  void Store();
-
- private:
-  TXnWidgetGeometry geometry_;
-  TXnParamsStore store_;
-  bool usable_;
-};
-
 // One named-list dialog, built from its use: the name field, the list and
 // the buttons Add, Edit, Delete and Done over TXnListManage and the use's
 // store.

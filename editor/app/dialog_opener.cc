@@ -18,7 +18,6 @@ const std::map<std::string, std::string, std::less<>>& NotBuilt() {
   static const std::map<std::string, std::string, std::less<>> kNotBuilt = {
       {"TFWebTalking", "the synchronizing window"},
       {"TFSpecialCharacter", "the special-character dialog"},
-      {"TFLoadTriPict", "the picture picker"},
       {"TFLoadTextTemplate", "the text-template picker"},
       {"TFLoadBackground", "the background picker"},
   };
@@ -27,7 +26,9 @@ const std::map<std::string, std::string, std::less<>>& NotBuilt() {
 
 bool Built(const std::string& name) {
   static const char* const kBuilt[] = {"TFSetConnection", "TFUsers",           "TFNewPsw",
-                                       "TFSiteRegisteredUsers", "TFSQLTableCreator", "TFPreference", "TFCSSChoice"};
+                                       "TFSiteRegisteredUsers", "TFSQLTableCreator", "TFPreference", "TFCSSChoice",
+                                       // opened by the frames that refer to pictures
+                                       "TFLoadTriPict"};
   for (const char* b : kBuilt) {
     if (name == b) return true;
   }

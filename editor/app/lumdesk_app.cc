@@ -12,6 +12,7 @@
 #include "editor/app/start_window.h"
 #include "editor/core/admin/connection_profiles.h"
 #include "editor/core/module/data_module.h"
+#include "editor/objects/content_frames.h"
 #include "editor/ui/edit_commands.h"
 #include "editor/ui/qt_text.h"
 
@@ -43,9 +44,10 @@ TLumdesk::TLumdesk() {
     name = dialog.Name();
     return true;
   };
-  // Until the editing frames exist, an opened object says what it is and
-  // that its editor comes later.
+  // An object whose editing frame is not built yet says what it is and that
+  // its editor comes later.
   dm_->Frames.Factory = [this](TXnLUMGATEFrame kind) -> std::unique_ptr<TXnEditFrame> {
+    if (auto frame = MakeObjectFrame(*dm_, main_->EditingPane(), kind)) return frame;
     return std::make_unique<TFrPending>(kind, main_->EditingPane());
   };
   dm_->Dialogs.CloseMainWindow = [this] { main_->CloseAfterQuit(); };

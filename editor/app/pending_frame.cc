@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "editor/ui/editing_pane.h"
 #include "editor/ui/qt_text.h"
 
 namespace lumen {
@@ -62,13 +63,8 @@ TFrPending::TFrPending(TXnLUMGATEFrame kind, QWidget* pane) : QWidget(pane), kin
   layout->addWidget(title_);
   layout->addWidget(body_);
   layout->addStretch(1);
-  if (pane != nullptr) {
-    if (pane->layout() == nullptr) new QVBoxLayout(pane);
-    pane->layout()->setContentsMargins(0, 0, 0, 0);
-    pane->layout()->addWidget(this);
-  }
   Show();
-  show();
+  PlaceInEditingPane(*this, pane);
 }
 
 QString TFrPending::Text() const { return title_->text() + "\n" + body_->text(); }

@@ -1,6 +1,7 @@
 #include "editor/ui/qt_prompt_service.h"
 
 #include <QAbstractButton>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QTimer>
 #include <vector>
@@ -64,6 +65,29 @@ int TXnQtPromptService::MessageBox(const std::string& text, const std::string& c
   for (const ButtonCode& b : buttons)
     if (b.Button == pressed) return b.Code;
   return kIdCancel;
+}
+
+static QString QtFilterOf(const std::string& filter) {
+  // "A|*.a;*.b|B|*.c" becomes "A (*.a *.b);;B (*.c)".
+  const QStringList parts = ToQString(filter).split('|');
+  QStringList out;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QString patterns = parts[i + 1];
+    patterns.replace(';', ' ');
+    out << parts[i] + " (" + patterns.simplified() + ")";
+  }
+  return out.join(";;");
+}
+
+bool TXnQtPromptService::FileDialog(TXnFileDialog& dialog) {
+  if (OnFileDialog) return OnFileDialog(dialog);
+  QFileDialog box(parent_, ToQString(dialog.Title), ToQString(dialog.FileName), QtFilterOf(dialog.Filter));
+  box.setAcceptMode(dialog.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  box.setFileMode(dialog.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  if (!dialog.DefaultExt.empty()) box.setDefaultSuffix(ToQString(dialog.DefaultExt));
+  if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return false;
+  dialog.FileName = box.selectedFiles().front().toStdString();
+  return true;
 }
 
 }  // namespace lumen

@@ -22,8 +22,13 @@ class TXnQtPromptService : public TXnPromptService {
 
   void SetParent(QWidget* parent) { parent_ = parent; }
   int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
+  // A Qt file dialog; an existing file for opening, an overwrite question
+  // for saving.
+  bool FileDialog(TXnFileDialog& dialog) override;
 
   std::function<void(QMessageBox& box)> OnShow;
+  // Answers file dialogs in place of the user when set (offscreen tests).
+  std::function<bool(TXnFileDialog& dialog)> OnFileDialog;
 
  private:
   QWidget* parent_;

@@ -38,4 +38,22 @@ void SetupFormGeometryStore(TXnParamsStore& store, const std::string& name, TChe
     store.ParamItems().Add(kind);
 }
 
+TXnDialogPosition::TXnDialogPosition(QWidget& dialog, const std::string& name, TCheckIniFile* ini)
+    : geometry_(dialog), usable_(ini != nullptr) {
+  if (!ini) return;
+  store_.SetCheckIniFile(ini);
+  store_.SetForm(&geometry_);
+  store_.SetNameSection(name);
+  store_.ParamItems().Add(xnpkLeft);
+  store_.ParamItems().Add(xnpkTop);
+}
+
+void TXnDialogPosition::Restore() {
+  if (usable_) store_.GetStoreParameters();
+}
+
+void TXnDialogPosition::Store() {
+  if (usable_) store_.SetStoreParameters();
+}
+
 }  // namespace lumen

@@ -34,4 +34,18 @@ class TXnWidgetGeometry : public WindowGeometry {
 void SetupFormGeometryStore(TXnParamsStore& store, const std::string& name, TCheckIniFile& ini,
                             WindowGeometry& form);
 
+// Keeps a dialog's left and top in the settings section `name` of the ini
+// file; does nothing without one. `dialog` and `ini` must outlive it.
+class TXnDialogPosition {
+ public:
+  TXnDialogPosition(QWidget& dialog, const std::string& name, TCheckIniFile* ini);
+  void Restore();
+  void Store();
+
+ private:
+  TXnWidgetGeometry geometry_;
+  TXnParamsStore store_;
+  bool usable_;
+};
+
 }  // namespace lumen

@@ -53,6 +53,28 @@ std::string PathEncode(const std::string& text) {
   return out;
 }
 
+// Server replies for on_reply: whole lines, without the login's challenges
+// (334) that could carry what is being asked for.
+int DebugReply(CURL*, curl_infotype type, char* data, size_t size, void* user) {
+  if (type != CURLINFO_HEADER_IN) return 0;
+  const SmtpSettings* settings = static_cast<const SmtpSettings*>(user);
+  std::string_view text(data, size);
+  while (!text.empty()) {
+    size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (!line.empty() && line.substr(0, 3) != "334") settings->on_reply(line);
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return 0;
+}
+
+int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  const SmtpSettings* settings = static_cast<const SmtpSettings*>(user);
+  return settings->cancelled() ? 1 : 0;
+}
+
 struct CurlDeleter {
   const CurlLibrary* lib;
   void operator()(CURL* c) const { lib->easy_cleanup(c); }
@@ -109,6 +131,21 @@ void SendSmtpMail(const SmtpSettings& settings, const std::string& envelope_from
   lib.easy_setopt(c, CURLOPT_READFUNCTION, ReadUpload);
   lib.easy_setopt(c, CURLOPT_READDATA, &upload);
   lib.easy_setopt(c, CURLOPT_ERRORBUFFER, error);
+  if (!settings.user.empty()) {
+    lib.easy_setopt(c, CURLOPT_USERNAME, settings.user.c_str());
+    lib.easy_setopt(c, CURLOPT_PASSWORD, settings.password.c_str());
+  }
+  if (settings.tls_when_offered) lib.easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+  if (settings.on_reply) {
+    lib.easy_setopt(c, CURLOPT_DEBUGFUNCTION, DebugReply);
+    lib.easy_setopt(c, CURLOPT_DEBUGDATA, &settings);
+    lib.easy_setopt(c, CURLOPT_VERBOSE, 1L);
+  }
+  if (settings.cancelled) {
+    lib.easy_setopt(c, CURLOPT_XFERINFOFUNCTION, Progress);
+    lib.easy_setopt(c, CURLOPT_XFERINFODATA, &settings);
+    lib.easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  }
   CURLcode rc = lib.easy_perform(c);
   if (rc != CURLE_OK) {
     throw MailError(std::string("SMTP delivery failed: ") + (error[0] ? error : lib.easy_strerror(rc)));

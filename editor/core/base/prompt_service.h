@@ -39,6 +39,17 @@ inline constexpr std::string_view CAPTWARNING = "Warning!";
 inline constexpr std::string_view CAPTINFORMATION = "Information!";
 inline constexpr std::string_view CAPTQUESTION = "Confirmation!";
 
+// A file to open or to save as, asked of the user. Filter is in the
+// "description|patterns|description|patterns" form, patterns separated by
+// ";". On a choice FileName holds the full name chosen.
+struct TXnFileDialog {
+  bool Save = false;
+  std::string Title;
+  std::string Filter;
+  std::string DefaultExt;   // added to a saved name without one
+  std::string FileName;     // proposed name in, chosen name out
+};
+
 // Every question the editor asks goes through this service, so that the
 // logic runs without a display and tests answer the questions themselves.
 // Texts are in the site's single-byte code page; lines are separated by
@@ -49,6 +60,9 @@ class TXnPromptService {
   // Shows a modal message box and returns the answer code of the button
   // pressed.
   virtual int MessageBox(const std::string& text, const std::string& caption, unsigned flags) = 0;
+  // Asks for a file; false when the user cancels (and where no file can be
+  // chosen at all).
+  virtual bool FileDialog(TXnFileDialog& /*dialog*/) { return false; }
 };
 
 }  // namespace lumen

@@ -385,7 +385,7 @@ void TXnDataFrameManager::FromForm() {
 }
 
 bool TXnDataFrameManager::IsModif() {
-  bool any = modif_name_;
+  bool any = modif_name_ || (SaveWhenNew && ObjectId != 0 && !blob_exist_);
   for (int i = 0; i < data_frame_.Count(); ++i) {
     TXnDFMItem& item = data_frame_.GetItem(i);
     item.modified_ = ValueToText(item.data_, item.DataType) != ValueToText(item.mirror_, item.DataType);
@@ -481,6 +481,7 @@ bool TXnDataFrameManager::SetDataToBase() {
   }
   if (!saved) return false;
   TakeAsLoaded();
+  if (MergeData) blob_exist_ = true;
   // The name now stored is the reference for later changes.
   mirror_object_name_ = object_name_;
   modif_name_ = false;

@@ -152,6 +152,9 @@ class TXnDataFrameManager {
   // changed columns and the name with the version raised.
   bool MergeData = true;
   int ModifWarnIndex = -1;
+  // True: an object without stored data counts as changed, so that its
+  // first save stores every value (the frame's defaults included).
+  bool SaveWhenNew = false;
   bool UseSubItem = false;  // kept for the forms
   int SubItemIndex = -1;    // kept for the forms
   int SubItemIndexLength = 2;

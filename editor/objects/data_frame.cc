@@ -1,0 +1,139 @@
+#include "editor/objects/data_frame.h"
+
+#include <QAction>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "editor/core/base/prompt_service.h"
+#include "editor/core/module/data_module.h"
+#include "editor/objects/picture_picker.h"
+#include "editor/objects/picture_view.h"
+#include "editor/ui/editing_pane.h"
+#include "editor/ui/qt_text.h"
+
+namespace lumen {
+
+TXnDataFrame::TXnDataFrame(TDM& dm, QWidget* pane, TXnFrameSpec spec)
+    : QWidget(pane), dm_(dm), spec_(std::move(spec)), fields_(spec_.Fields) {
+  setObjectName(QString::fromStdString(spec_.Name));
+  manager_.XnRun = &dm_.XnRun;
+  manager_.TagUtils = &dm_.XnTagUtils;
+  manager_.XnBlob = &dm_.XnBlobDataExchange;
+  manager_.PartitionString = &dm_.PartitionString;
+  manager_.ModifWarn = &dm_.XnModifWarn;
+  manager_.ModifWarnIndex = spec_.ModifIndex;
+  manager_.SaveWhenNew = true;
+  for (const TXnFrameField& f : spec_.Fields) manager_.DataFrame().Add(f.Tag, f.Type);
+  manager_.OnToForm = [this](int index, const TXnDFMValue& value, TXnDMFType, TXnDataFrameManager&) {
+    if (index < fields_.Count()) fields_.Show(index, value);
+  };
+  manager_.OnFromForm = [this](int index, TXnDFMValue& value) {
+    if (index < fields_.Count()) value = fields_.Value(index);
+  };
+  manager_.OnSetDataToBase = [this](TXnDataFrameManager&, std::string& stored, std::string& status) { status = Status(stored); };
+
+  auto* outer = new QVBoxLayout(this);
+  auto* bar = new QToolBar;
+  save_ = new QAction("Save to Database", this);
+  save_->setObjectName("ASaveToBase");
+  save_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  save_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  connect(save_, &QAction::triggered, this, [this] { ASaveToBase(); });
+  bar->addAction(save_);
+  addAction(save_);
+  outer->addWidget(bar);
+
+  body_ = new QVBoxLayout;
+  outer->addLayout(body_);
+  form_ = new QFormLayout;
+  header_ = new QLineEdit;
+  header_->setObjectName(QString::fromStdString(spec_.HeaderName));
+  header_->setMaxLength(static_cast<int>(TXnDataFrameManager::kNameWidth));
+  connect(header_, &QLineEdit::textEdited, this, [this] { HeaderEdited(); });
+  form_->addRow(new QLabel(ToQString(spec_.HeaderCaption)), header_);
+  fields_.PickPicture = [this](int current) { return TFLoadTriPict::Pick(dm_, current, this); };
+  fields_.LoadPicture = [this](int id, TXnPictureView& view) { dm_.Pictures.LoadPictFromBase(id, &view); };
+  fields_.Build(*form_, [this](int row) { Record(row); });
+  body_->addLayout(form_);
+  outer->addStretch(1);
+  PlaceInEditingPane(*this, pane);
+}
+
+TXnDataFrame::~TXnDataFrame() = default;
+
+void TXnDataFrame::Init() {
+  filling_ = true;
+  header_->clear();
+  fields_.ShowDefaults();
+  AfterShow();
+  filling_ = false;
+}
+
+void TXnDataFrame::SetObjectId(int id) {
+  id_ = id;
+  manager_.ObjectId = id;
+}
+
+void TXnDataFrame::AGetDataFromBase() {
+  filling_ = true;
+  // An object without stored data shows the defaults, not the last one's.
+  fields_.ShowDefaults();
+  dm_.XnBlobDataExchange.SetParamsFromIndex(2);
+  manager_.GetDataFromBase(id_);
+  header_->setText(ToQString(manager_.ObjectName()));
+  manager_.ToForm();
+  AfterShow();
+  filling_ = false;
+  dm_.XnModifWarn.SetModif(spec_.ModifIndex, false);
+}
+
+void TXnDataFrame::Record(int row) {
+  if (filling_) return;
+  manager_.IsModif(row, fields_.Value(row));
+  AfterChange(row);
+}
+
+void TXnDataFrame::HeaderEdited() {
+  if (filling_) return;
+  manager_.SetObjectName(FromQString(header_->text()));
+  dm_.Trees.ChangeTVItemName(FromQString(header_->text()));
+}
+
+bool TXnDataFrame::Validate() {
+  // The data string has no escape: a text holding its own element's tags
+  // would load as something else, so it is refused rather than stored.
+  for (int row = 0; row < fields_.Count(); ++row) {
+    const TXnFrameField& f = fields_.Field(row);
+    if (f.Hex || f.Type != xndmfString) continue;
+    const std::string text = fields_.Text(row);
+    for (const std::string& tag : {"<" + f.Tag + ">", "</" + f.Tag + ">", "<" + f.Tag + " "}) {
+      if (text.find(tag) != std::string::npos) {
+        Warn("The text can not hold \"" + tag + "\".", row);
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+std::string TXnDataFrame::Status(const std::string&) const { return "0002"; }
+
+void TXnDataFrame::Warn(const std::string& text, int row) {
+  if (dm_.Context.Prompt != nullptr) dm_.Context.Prompt->MessageBox(text, "Warning!", kMbOk | kMbIconWarning);
+  if (row >= 0 && row < fields_.Count()) fields_.Control(row)->setFocus();
+}
+
+void TXnDataFrame::ASaveToBase() {
+  if (!Validate()) return;
+  BeforeCollect();
+  manager_.FromForm();
+  dm_.XnModifWarn.SetModif(spec_.ModifIndex, false);
+  if (!manager_.IsModif()) return;
+  dm_.XnBlobDataExchange.SetParamsFromIndex(2);
+  manager_.SetDataToBase();
+}
+
+}  // namespace lumen

@@ -1,0 +1,142 @@
+#include "editor/objects/shared_widgets.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "editor/objects/picture_view.h"
+#include "editor/ui/qt_text.h"
+#include "editor/ui/xn_color_controls.h"
+#include "foundation/web_color.h"
+
+namespace lumen {
+namespace {
+
+// Tells when a pop-up closes.
+class HideWatch final : public QObject {
+ public:
+  HideWatch(QObject* parent, std::function<void()> hidden) : QObject(parent), hidden_(std::move(hidden)) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Hide) hidden_();
+    return false;
+  }
+
+ private:
+  std::function<void()> hidden_;
+};
+
+}  // namespace
+
+// ---- TXnColorPair ------------------------------------------------------------------
+
+TXnColorPair::TXnColorPair(QWidget* parent) : QWidget(parent) {
+  button_ = new QToolButton;
+  button_->setObjectName("ColorButton");
+  button_->setFixedSize(28, 22);
+  edit_ = new QLineEdit;
+  edit_->setObjectName("EColor");
+  edit_->setMaxLength(7);
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addWidget(button_);
+  row->addWidget(edit_, 1);
+  connect(button_, &QToolButton::clicked, this, [this] { PopupPanel(); });
+  connect(edit_, &QLineEdit::textEdited, this, [this] { Typed(); });
+  ShowSwatch();
+}
+
+TXnColorPair::~TXnColorPair() = default;
+
+void TXnColorPair::SetValue(TXnColor color) {
+  color_ = color;
+  edit_->setText(ToQString(TXnWebColor().WinToWeb(static_cast<int32_t>(color))));
+  ShowSwatch();
+}
+
+void TXnColorPair::ShowSwatch() {
+  if (color_ >= kXnColorNone) {
+    button_->setStyleSheet("");
+    button_->setText("-");
+    return;
+  }
+  const QColor c(color_ & 0xFF, (color_ >> 8) & 0xFF, (color_ >> 16) & 0xFF);
+  button_->setText("");
+  button_->setStyleSheet(QString("background-color: %1;").arg(c.name()));
+}
+
+void TXnColorPair::Typed() {
+  const std::string text = FromQString(edit_->text());
+  color_ = text.empty() ? kXnColorNone : static_cast<TXnColor>(TXnWebColor::WebToWin(text));
+  ShowSwatch();
+  if (OnChange) OnChange();
+}
+
+void TXnColorPair::PopupPanel() {
+  panel_ = std::make_unique<TXnColorPanel>();
+  panel_->Init(kXnColorNone, kXnColorNone, false, color_);
+  TXnColorPanel* panel = panel_.get();
+  panel->installEventFilter(new HideWatch(panel, [this, panel] {
+    if (!panel->Chosen()) return;
+    SetValue(panel->Color());
+    if (OnChange) OnChange();
+  }));
+  panel->PopupAt(QRect(button_->mapToGlobal(QPoint(0, 0)), button_->size()));
+}
+
+// ---- TXnPictureSlot ----------------------------------------------------------------
+
+TXnPictureSlot::TXnPictureSlot(QWidget* parent) : QWidget(parent) {
+  view_ = new TXnPictureView;
+  view_->setObjectName("ImageBack");
+  select_ = new QPushButton("Select Image");
+  select_->setObjectName("ASelectImage");
+  actual_ = new QPushButton("Actual Size");
+  actual_->setObjectName("AActualSize");
+  actual_->setCheckable(true);
+  clear_ = new QPushButton("Clear");
+  clear_->setObjectName("ADeleteImage");
+  auto* buttons = new QHBoxLayout;
+  for (QPushButton* b : {select_, actual_, clear_}) buttons->addWidget(b);
+  buttons->addStretch(1);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(view_, 1);
+  layout->addLayout(buttons);
+  connect(select_, &QPushButton::clicked, this, [this] { Select(); });
+  connect(actual_, &QPushButton::clicked, this, [this] { ActualSize(); });
+  connect(clear_, &QPushButton::clicked, this, [this] { ClearPicture(); });
+}
+
+void TXnPictureSlot::SetValue(int id) {
+  id_ = id;
+  view_->Clear();
+  if (id > 0 && Load) Load(id, *view_);
+}
+
+void TXnPictureSlot::Select() {
+  if (!Pick) return;
+  const int chosen = Pick(id_);
+  if (chosen != id_) SetValue(chosen);
+  if (OnChange) OnChange();
+}
+
+void TXnPictureSlot::ClearPicture() {
+  view_->Clear();
+  id_ = 0;
+  if (OnChange) OnChange();
+}
+
+void TXnPictureSlot::ActualSize() {
+  // The picture at its own size (a large one may then show cut) or fitted.
+  actual_size_ = !actual_size_;
+  if (actual_size_ && view_->HasPicture()) {
+    view_->setMinimumSize(view_->PictureWidth(), view_->PictureHeight());
+  } else {
+    view_->setMinimumSize(120, 120);
+  }
+}
+
+}  // namespace lumen

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "editor/core/controls/color_table.h"
+
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace lumen {
+
+class TXnColorPanel;
+class TXnPictureView;
+
+// A colour as frames edit it: a colour button beside a web-colour edit
+// ("#RRGGBB", empty for none). The value is the stored colour (red in the
+// low byte; 536870911 none). Picking with the button writes the edit;
+// typing sets the button; OnChange fires for the user's changes only.
+class TXnColorPair final : public QWidget {
+ public:
+  explicit TXnColorPair(QWidget* parent = nullptr);
+  ~TXnColorPair() override;
+
+  TXnColor Value() const { return color_; }
+  void SetValue(TXnColor color);  // no OnChange
+  QToolButton* Button() const { return button_; }
+  QLineEdit* Edit() const { return edit_; }
+  std::function<void()> OnChange;
+
+ private:
+  void ShowSwatch();
+  void Typed();
+  void PopupPanel();
+
+  TXnColor color_ = kXnColorNone;
+  QToolButton* button_;
+  QLineEdit* edit_;
+  std::unique_ptr<TXnColorPanel> panel_;
+};
+
+// A picture object referred to by id, shown with "Select Image" (the
+// picture picker), "Actual Size" and "Clear". Value: the picture's id, 0
+// after Clear, -1 for none chosen. The hooks come from the frame: picking
+// (the caller's id in, the chosen id out) and loading a picture's bytes.
+class TXnPictureSlot final : public QWidget {
+ public:
+  explicit TXnPictureSlot(QWidget* parent = nullptr);
+
+  int Value() const { return id_; }
+  void SetValue(int id);  // loads the picture; no OnChange
+  TXnPictureView* View() const { return view_; }
+  QPushButton* SelectButton() const { return select_; }
+  QPushButton* ClearButton() const { return clear_; }
+
+  std::function<int(int current)> Pick;
+  std::function<void(int id, TXnPictureView& view)> Load;
+  std::function<void()> OnChange;
+
+ private:
+  void Select();
+  void ClearPicture();
+  void ActualSize();
+
+  int id_ = -1;
+  bool actual_size_ = false;
+  TXnPictureView* view_;
+  QPushButton* select_;
+  QPushButton* actual_;
+  QPushButton* clear_;
+};
+
+}  // namespace lumen
