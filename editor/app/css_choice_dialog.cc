@@ -14,6 +14,7 @@
 #include "editor/app/tree_dragging.h"
 #include "editor/core/content/css_style_list.h"
 #include "editor/core/module/data_module.h"
+#include "editor/objects/picture_picker.h"
 #include "editor/ui/qt_text.h"
 #include "editor/ui/tree_node_icons.h"
 #include "editor/ui/tree_widget_adapter.h"
@@ -68,6 +69,7 @@ TFCSSChoice::TFCSSChoice(TDM& dm, TXnPromptService& prompt, TCheckIniFile* ini, 
   dm_.Css.EditStyle = [this](int id, const std::string& name) {
     TFCssStyles editor(dm_.XnRun, dm_.XnBlobDataExchange, &dm_.XnAdml, prompt_, ini_, this);
     editor.SetStyle(id, name);
+    editor.PickPicture() = [this](int current) { return TFLoadTriPict::Pick(dm_, current, this); };
     editor.OnStored = [this](const std::string& new_name, const std::string& text) {
       if (QTreeWidgetItem* node = tree_->currentItem()) node->setText(0, ToQString(new_name));
       MemoStyleSet(text);

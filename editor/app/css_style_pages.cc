@@ -294,9 +294,15 @@ void TXnCssPages::AddRow(QWidget* page, QGridLayout& grid, int row, Bound& b) {
       const bool none_entry = std::string_view(f.offers) == "none";
       connect(label, &QLabel::customContextMenuRequested, this, [this, &b, label, none_entry](const QPoint& at) {
         QMenu menu;
-        // The picture picker comes with the picture frames; until then a
-        // picture is kept, deleted or set to "none" only.
-        menu.addAction("Add Image")->setEnabled(false);
+        QAction* add = menu.addAction("Add Image", [this, &b] {
+          int current = -1;
+          if (!b.picture.empty() && b.picture != "none") current = ParseInteger(b.picture).value_or(-1);
+          const int chosen = PickPicture(current);
+          if (chosen == current) return;
+          b.picture = chosen > 0 ? std::to_string(chosen) : std::string();
+          ShowPicture(b);
+        });
+        add->setEnabled(static_cast<bool>(PickPicture));
         menu.addAction("Delete Image", [this, &b] {
           b.picture.clear();
           ShowPicture(b);

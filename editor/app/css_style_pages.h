@@ -67,6 +67,9 @@ class TXnCssPages : public QObject {
   bool PendingPlaceholder() const { return pending_; }
   // The font-list button was pressed: the families shown, to edit.
   std::function<bool(std::vector<std::string>&)> EditFonts;
+  // "Add Image": the picture object chosen, from the one shown (-1 none);
+  // without it the entry is disabled.
+  std::function<int(int current)> PickPicture;
 
  private:
   struct Bound {

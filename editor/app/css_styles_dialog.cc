@@ -257,6 +257,8 @@ void TFCssStyles::SetStyle(int id, const std::string& name) {
   name_->setText(ToQString(name));
 }
 
+std::function<int(int current)>& TFCssStyles::PickPicture() { return pages_->PickPicture; }
+
 bool TFCssStyles::MayStore() const {
   return adml_ != nullptr && (adml_->Allowed("adm", 0) || adml_->Allowed("sitecss", 0));
 }

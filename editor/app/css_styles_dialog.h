@@ -78,6 +78,8 @@ class TFCssStyles : public QDialog {
   // Called after "OK" stored a set: its name and new text (the chooser
   // renames its node and refreshes its preview).
   std::function<void(const std::string& name, const std::string& text)> OnStored;
+  // The picture picker behind the pages' "Add Image".
+  std::function<int(int current)>& PickPicture();
 
   // FormShow's loading: reads the set and builds the tree.
   void AInitialize();

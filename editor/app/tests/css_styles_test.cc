@@ -23,6 +23,7 @@
 #include "editor/core/content/css_style_list.h"
 #include "editor/core/content/css_style_set.h"
 #include "editor/core/module/data_module.h"
+#include "editor/objects/picture_picker.h"
 #include "foundation/ini_file.h"
 #include "foundation/scrambler.h"
 #include "editor/core/admin/connection_profiles.h"
@@ -333,6 +334,71 @@ TEST_F(CssStylesTest, EveryPageStoresItsKeysAndShowsThemAgainAfterReopening) {
       testing::Screenshot(editor, QString("css_style_editor_page%1.png").arg(p));
     }
   }));
+  app.FMain().close();
+}
+
+TEST_F(CssStylesTest, AddImagePicksABackgroundPictureThroughThePicturePicker) {
+  const int images = Insert("folder", site_, "Images", "htmobjimg", "0001", 0);
+  const int red = Insert("item", images, "Red", "htmobjimg", "0002", 1);
+  TLumdesk app;
+  LogIn(app, "webmaster", "webmaster");
+  // Opens the picture's menu and runs "Add Image" with `pick` on the picker.
+  auto add_image = [](QLabel& label, const std::function<void(TFLoadTriPict&)>& pick) {
+    bool picked = false;
+    testing::WithPopup([&] { emit label.customContextMenuRequested(QPoint(4, 4)); },
+                       [&](QMenu& menu) {
+                         QAction* add = nullptr;
+                         for (QAction* a : menu.actions())
+                           if (a->text() == "Add Image") add = a;
+                         EXPECT_TRUE(add != nullptr && add->isEnabled());
+                         if (add == nullptr || !add->isEnabled()) {
+                           menu.close();
+                           return;
+                         }
+                         picked = testing::WithModal<TFLoadTriPict>([&] { add->trigger(); }, pick);
+                         menu.close();
+                       });
+    return picked;
+  };
+  ASSERT_TRUE(WithEditor(app, "Plain", [&](TFCssStyles& editor) {
+    Click(editor, "h1");
+    editor.LBCategoryClick(2);
+    QLabel* label = Control<QLabel>(editor, "bgimage");
+    ASSERT_NE(label, nullptr);
+    ASSERT_TRUE(add_image(*label, [&](TFLoadTriPict& picker) {
+      EXPECT_EQ(picker.Value(), -1);
+      picker.Tree()->expandAll();
+      QTreeWidgetItem* item = testing::FindItem(*picker.Tree(), "Red");
+      ASSERT_NE(item, nullptr);
+      testing::ClickItem(*picker.Tree(), item);
+      picker.DoneButton()->click();
+    }));
+    EXPECT_EQ(label->text(), "Picture " + QString::number(red));
+    // Closed without a choice, the picker hands back the picture shown.
+    ASSERT_TRUE(add_image(*label, [&](TFLoadTriPict& picker) {
+      EXPECT_EQ(picker.Value(), red);
+      picker.DoneButton()->click();
+    }));
+    EXPECT_EQ(label->text(), "Picture " + QString::number(red));
+    EXPECT_TRUE(editor.AOk());
+  }));
+  EXPECT_NE(CssBlockOf(Parts(plain_), "h1").find("bgimage=\"" + std::to_string(red) + "\""), std::string::npos) << Parts(plain_);
+
+  // "Not Use Image" takes the picture away again.
+  ASSERT_TRUE(WithEditor(app, "Plain", [&](TFCssStyles& editor) {
+    Click(editor, "h1");
+    editor.LBCategoryClick(2);
+    QLabel* label = Control<QLabel>(editor, "bgimage");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), "Picture " + QString::number(red));
+    ASSERT_TRUE(add_image(*label, [&](TFLoadTriPict& picker) {
+      picker.NotUseButton()->click();
+      picker.DoneButton()->click();
+    }));
+    EXPECT_EQ(label->text(), "");
+    EXPECT_TRUE(editor.AOk());
+  }));
+  EXPECT_EQ(CssBlockOf(Parts(plain_), "h1").find("bgimage=\"" + std::to_string(red) + "\""), std::string::npos) << Parts(plain_);
   app.FMain().close();
 }
 
