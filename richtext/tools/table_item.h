@@ -314,6 +314,71 @@ class TXNTableItemInfo : public TXNFullLineItemInfo, public TXNIntPropertyObject
   void SetCellHAlign_(int ItemNo, TXNCellHAlign Value, int Row, int Col);
   void SetCellVisibleBorders_(int ItemNo, bool Left, bool Top, bool Right, bool Bottom, int Row, int Col);
 
+  // --- Layout (screen unless a scale record is given) ---
+  int GetMinWidth(const TXNScreenAndDevice* Sad, Canvas* Canvas, TCustomXNData* XNData) const override;
+  void OnDocWidthChange(int DocWidth, TXNDrawLineInfo& DrawLine, bool Printing, Canvas& Canvas,
+                        TCustomXNData* XNData, const TXNScreenAndDevice* Sad, int& HShift,
+                        bool NoCaching) override;
+  // The width pass into F at DocWidth; skipped when the width is the last
+  // pass's and NoCaching is false.
+  void InternalOnDocWidthChange(int DocWidth, TXNTableItemFormattingInfo& F, bool NoCaching, Canvas& Canvas);
+  // Column starts and cell boxes from F's column widths (the cells are
+  // formatted at their widths), and row starts and cell tops from its row
+  // heights; the rounding of the spacing is spread over the columns (rows).
+  void UpdateCellXCoords(TXNTableItemFormattingInfo& F, bool NoCaching, Canvas& Canvas);
+  void UpdateCellYCoords(TXNTableItemFormattingInfo& F);
+  // Every column has a pixel width and none a percentage.
+  bool IsFixedWidthTable() const;
+  // Model lengths on the surface being measured for (the printer while
+  // cursad is set).
+  int GetDevX(int X) const;
+  int GetDevY(int Y) const;
+  int GetBordWidth() const { return FBorderWidth == 0 && FBorderTech ? 1 : FBorderWidth; }
+  int GetCellBordWidth() const { return FCellBorderWidth == 0 && FBorderTech ? 1 : FCellBorderWidth; }
+  // The table width that is neither column content nor padding.
+  int GetHorzExtra() const;
+  // The rows a page may break below (above) without cutting a row span.
+  int GetSplitRowBelow(int Row) const;
+  int GetSplitRowAbove(int Row) const;
+  bool CanUseHeadingRowCount() const;
+  int GetSoftPageBreakDY(int Row) const { return Fmt.RowStarts[Row]; }
+  // Re-lays one cell after its text changed: its row, and the rows below
+  // only by moving them; a change of the cell's minimum width lays out the
+  // whole table again. False when the table had no layout yet.
+  bool CellChanged(int Row, int Col, Canvas& Canvas);
+  // Cells laid out or measured since the counter was last cleared.
+  int64_t CellLayouts = 0;
+
+  // --- Hit testing (table coordinates) ---
+  // The index of the last start in List below Coord (0 for fewer than two).
+  static int GetCrossed(int Coord, const std::vector<int>& List);
+  // The column (row) whose content span holds the coordinate; -1 for none.
+  int GetColNo(int X) const;
+  int GetRowNo(int Y) const;
+  // The main cell whose box holds (X, Y); GetCellAt remembers the last hit.
+  bool GetCellAt(int X, int Y, int& Row, int& Col);
+  bool GetCellAt_(int X, int Y, int& Row, int& Col) const;
+
+  // --- Painting ---
+  void PaintFullWidth(int Left, int Right, int Y, Canvas& Canvas, TXNItemDrawStates State, const TXNRStyle& Style,
+                      const Rect& ClipRect, const TXNDrawLineInfo* DrawLine) const override;
+  // Paints rows FromRow.. of layout F with the table's top-left at (Left,
+  // Top); ClipRect is in the same coordinates. Only the rows and columns
+  // crossing ClipRect are drawn.
+  void PaintTo(int Left, int Right, int Top, int FromRow, int RowCount, Canvas& Canvas, TXNItemDrawStates State,
+               const TXNRStyle& Style, const TXNTableItemFormattingInfo& F, bool UseHeadingRowCount,
+               const Rect& ClipRect) const;
+  // One border of Width: 3-D or in Color; in an editor a dotted grid where
+  // there is none (DrawEvenEmptyBorder). VisibleBorders null: all sides.
+  void DrawBorder(Canvas& Canvas, int Left, int Top, int Right, int Bottom, int Col, int Row,
+                  const TXNBooleanRect* VisibleBorders, const Rect& ClipRect, bool Printing, bool DrawEvenEmptyBorder,
+                  TXNTableBorderStyle Style, TColor BackgroundColor, TColor Color, TColor LightColor,
+                  int Width) const;
+  // The cell's colour, else the table's, else the document's.
+  TColor GetCellColor(const TXNTableCellData& Cell) const;
+  // Cells painted since the counter was last cleared.
+  mutable int64_t CellsPainted = 0;
+
   // --- Fields ---
   std::string FHtmlId;
   int FCellPadding = 1;
@@ -346,6 +411,10 @@ class TXNTableItemInfo : public TXNFullLineItemInfo, public TXNIntPropertyObject
   int FHeadingRowCount = 0;
   TXNTableItemFormattingInfo Fmt;
   std::unique_ptr<TXNTableInplaceEditor> FInplaceEditor;
+  // The scale record while measuring for a printer; null on screen.
+  mutable const TXNScreenAndDevice* cursad = nullptr;
+  int MouseRow = -1, MouseCol = -1;
+  mutable int MyClientLeft = 0, MyClientTop = 0;
 
  private:
   struct StoredInplace {
