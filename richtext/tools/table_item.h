@@ -327,6 +327,9 @@ class TXNTableItemInfo : public TXNFullLineItemInfo, public TXNIntPropertyObject
   // heights; the rounding of the spacing is spread over the columns (rows).
   void UpdateCellXCoords(TXNTableItemFormattingInfo& F, bool NoCaching, Canvas& Canvas);
   void UpdateCellYCoords(TXNTableItemFormattingInfo& F);
+  // Row heights from the cells' laid-out heights, rows stretched under row
+  // spans, then the row starts.
+  void UpdateRowHeights(TXNTableItemFormattingInfo& F);
   // Every column has a pixel width and none a percentage.
   bool IsFixedWidthTable() const;
   // Model lengths on the surface being measured for (the printer while
@@ -414,6 +417,7 @@ class TXNTableItemInfo : public TXNFullLineItemInfo, public TXNIntPropertyObject
   // The scale record while measuring for a printer; null on screen.
   mutable const TXNScreenAndDevice* cursad = nullptr;
   int MouseRow = -1, MouseCol = -1;
+  int LastDocWidth = 0;  // the width the document last offered on screen
   mutable int MyClientLeft = 0, MyClientTop = 0;
 
  private:

@@ -206,6 +206,7 @@ void TXNTableItemInfo::OnDocWidthChange(int DocWidth, TXNDrawLineInfo& DrawLine,
       Fmt.FWidth = 0;
       for (TXNTableCellData* cell : FRows->ReadingOrder()) cell->MinWidthStale();
     }
+    LastDocWidth = DocWidth;
     InternalOnDocWidthChange(DocWidth, Fmt, NoCaching, Canvas);
     return;
   }
@@ -238,7 +239,7 @@ bool TXNTableItemInfo::IsFixedWidthTable() const {
 
 void TXNTableItemInfo::InternalOnDocWidthChange(int DocWidth, TXNTableItemFormattingInfo& F, bool NoCaching,
                                                 Canvas& Canvas) {
-  const int B = GetBordWidth(), CB = GetCellBordWidth(), P = FCellPadding;
+  const int B = GetBordWidth(), P = FCellPadding;
   const int n = FRows->GetColCount(), m = FRows->Count();
   if (FRows->Empty()) {
     F.QuickClear();
@@ -378,6 +379,12 @@ void TXNTableItemInfo::InternalOnDocWidthChange(int DocWidth, TXNTableItemFormat
   }
   UpdateCellXCoords(F, NoCaching, Canvas);
 
+  UpdateRowHeights(F);
+}
+
+void TXNTableItemInfo::UpdateRowHeights(TXNTableItemFormattingInfo& F) {
+  const int B = GetBordWidth(), CB = GetCellBordWidth(), P = FCellPadding;
+  const int n = FRows->GetColCount(), m = FRows->Count();
   // Heights: the rows, then the row spans stretching them.
   F.FHeight = GetDevY((B + P * m + FBorderVSpacing) * 2 + FCellVSpacing * (m - 1) + CB * m * 2);
   F.RowHeights.assign(static_cast<size_t>(m), 0);
@@ -486,17 +493,30 @@ bool TXNTableItemInfo::CellChanged(int Row, int Col, Canvas& Canvas) {
   TXNTableCellData* cell = FRows->Cell(Row, Col);
   const int m = FRows->Count();
   if (!cell || static_cast<int>(Fmt.RowHeights.size()) != m || Fmt.FWidth == 0) return false;
+  // The columns change only when the column's minimum does: the other
+  // cells' kept minimums decide that without measuring them.
   const int oldMin = cell->FMinWidth;
   cell->MinWidthStale();
-  if (cell->GetMinWidth(nullptr, &Canvas) != oldMin) {
-    // The columns may change: the whole width pass again.
-    InternalOnDocWidthChange(Fmt.FWidth, Fmt, true, Canvas);
+  const int newMin = cell->GetMinWidth(nullptr, &Canvas);
+  bool columns = newMin != oldMin && (cell->FColSpan > 1 || oldMin < 0);
+  if (newMin != oldMin && !columns) {
+    int others = 0;
+    for (int r = 0; r < m && !columns; ++r) {
+      const TXNTableCellData* other = FRows->Cell(r, Col);
+      if (!other || other == cell || other->FColSpan > 1) continue;
+      if (other->FMinWidth < 0) columns = true;
+      others = std::max(others, other->FMinWidth);
+    }
+    columns = columns || std::max(others, newMin) != std::max(others, oldMin);
+  }
+  if (columns) {
+    InternalOnDocWidthChange(LastDocWidth, Fmt, true, Canvas);
     return true;
   }
   ++CellLayouts;
   cell->Format_(false, true, true, 0, &Canvas, false, false);
   if (cell->FRowSpan > 1) {
-    InternalOnDocWidthChange(Fmt.FWidth, Fmt, false, Canvas);
+    UpdateRowHeights(Fmt);
     return true;
   }
   // The row's height from its cells' kept heights; the rows below move.
@@ -513,8 +533,9 @@ bool TXNTableItemInfo::CellChanged(int Row, int Col, Canvas& Canvas) {
   const int delta = h - Fmt.RowHeights[Row];
   if (delta == 0) return true;
   if (spanned) {
-    // A row span may stretch differently: lay the heights out again.
-    InternalOnDocWidthChange(Fmt.FWidth, Fmt, false, Canvas);
+    // A row span may stretch differently: the heights again, from the
+    // cells' kept heights.
+    UpdateRowHeights(Fmt);
     return true;
   }
   Fmt.RowHeights[Row] = h;
