@@ -360,7 +360,17 @@ class TXNTableItemInfo : public TXNFullLineItemInfo, public TXNIntPropertyObject
   int GetRowNo(int Y) const;
   // The main cell whose box holds (X, Y); GetCellAt remembers the last hit.
   bool GetCellAt(int X, int Y, int& Row, int& Col);
+  // Row and Col name the slot's main cell even when the point lies on its
+  // edge (the answer is then false).
   bool GetCellAt_(int X, int Y, int& Row, int& Col) const;
+  // The rule under the coordinate: 0 the left (top) outer edge, n (m) the
+  // right (bottom) one, 1 .. n-1 the inner rules, -1 none. Min is the start
+  // of the column (row) before the rule, -1 for none; ZeroChange the rule's
+  // own position.
+  int GetVerticalRuleNo(int X, int& MinX, int& ZeroChangeX) const;
+  int GetHorizontalRuleNo(int Y, int& MinY, int& ZeroChangeY) const;
+  // The document of the cell at the point.
+  TCustomXNData* GetSubXNDataAt(int X, int Y) override;
 
   // --- Painting ---
   void PaintFullWidth(int Left, int Right, int Y, Canvas& Canvas, TXNItemDrawStates State, const TXNRStyle& Style,
@@ -436,6 +446,9 @@ class TXNTableItemInfo : public TXNFullLineItemInfo, public TXNIntPropertyObject
   void ReopenAfterDelete(int Row, int Col, bool ColsDeleted);
   bool ReadGrid(const XnfElement& Source, int nRows, int nCols, TCustomXNData* XNData);
   void RegisterCellMarkers();
+
+  static int RuleNo(int V, int Size, int Outer, int Gap, const std::vector<int>& Starts, int& Min,
+                    int& ZeroChange);
 
   StoredInplace FStoredInplace;
   std::vector<bool> undo_brackets_;  // per open InitUndo: whether it switched group mode on

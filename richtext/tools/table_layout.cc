@@ -3,6 +3,7 @@
 // cell's box, and the hit tests over the result. No drawing here.
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "richtext/tools/table_item.h"
@@ -661,18 +662,56 @@ bool TXNTableItemInfo::GetCellAt_(int X, int Y, int& Row, int& Col) const {
   const int m = FRows->Count(), n = FRows->GetColCount();
   Row = Col = -1;
   if (m == 0 || n == 0 || static_cast<int>(Fmt.RowStarts.size()) != m ||
-      static_cast<int>(Fmt.ColStarts.size()) != n)
+      static_cast<int>(Fmt.ColStarts.size()) != n || !FRows->Cell(0, 0))
     return false;
-  // The row and column starting at or above the point, then the main cell
-  // covering that slot, whose box must hold the point.
-  const int r0 = GetCrossed(Y + 1, Fmt.RowStarts), c0 = GetCrossed(X + 1, Fmt.ColStarts);
+  const int l = FRows->Cell(0, 0)->FLeft, t = FRows->Cell(0, 0)->FTop;
+  if (X < l + 1 || Y < t + 1 || X >= Fmt.FWidth - l - 1 || Y >= Fmt.FHeight - t - 1) return false;
+  // The row and column starting at or above the point (binary searches),
+  // then the main cell covering that slot.
+  const int r0 = Y < Fmt.RowStarts[std::min(1, m - 1)] ? 0 : GetCrossed(Y + 1, Fmt.RowStarts);
+  const int c0 = X < Fmt.ColStarts[std::min(1, n - 1)] ? 0 : GetCrossed(X + 1, Fmt.ColStarts);
   int mr, mc;
   const TXNTableCellData* main = FRows->GetMainCell(r0, c0, mr, mc);
   if (!main) return false;
-  const Rect box = CellBox(*main);
-  if (X < box.left || X >= box.right || Y < box.top || Y >= box.bottom) return false;
   Row = mr, Col = mc;
-  return true;
+  return X > main->FLeft && X < main->FLeft + main->FWidth - 1 && Y > main->FTop && Y < main->FTop + main->FHeight - 1;
+}
+
+int TXNTableItemInfo::GetVerticalRuleNo(int X, int& MinX, int& ZeroChangeX) const {
+  return RuleNo(X, Fmt.FWidth, GetBordWidth() + FBorderHSpacing + GetCellBordWidth(),
+                2 * GetCellBordWidth() + FCellHSpacing, Fmt.ColStarts, MinX, ZeroChangeX);
+}
+
+int TXNTableItemInfo::GetHorizontalRuleNo(int Y, int& MinY, int& ZeroChangeY) const {
+  return RuleNo(Y, Fmt.FHeight, GetBordWidth() + FBorderVSpacing + GetCellBordWidth(),
+                2 * GetCellBordWidth() + FCellVSpacing, Fmt.RowStarts, MinY, ZeroChangeY);
+}
+
+int TXNTableItemInfo::RuleNo(int V, int Size, int Outer, int Gap, const std::vector<int>& Starts, int& Min,
+                             int& ZeroChange) {
+  const int k = static_cast<int>(Starts.size());
+  if (V < 0 || V > Size || k == 0) return -1;
+  auto near = [V](int at, int w) { return std::abs(at - V) <= std::max(w / 2, 2); };
+  const int a = Outer / 2;
+  if (near(a, Outer)) {
+    Min = -1, ZeroChange = a;
+    return 0;
+  }
+  if (near(Size - a, Outer)) {
+    Min = Starts[k - 1], ZeroChange = Size - a;
+    return k;
+  }
+  for (int i = 1; i < k; ++i)
+    if (near(Starts[i] - Gap / 2, Gap)) {
+      Min = Starts[i - 1], ZeroChange = Starts[i] - (Gap + 1) / 2;
+      return i;
+    }
+  return -1;
+}
+
+TCustomXNData* TXNTableItemInfo::GetSubXNDataAt(int X, int Y) {
+  int r, c;
+  return GetCellAt(X, Y, r, c) ? FRows->Cell(r, c)->GetXNData() : nullptr;
 }
 
 }  // namespace lumen

@@ -207,6 +207,38 @@ TEST(TableLayoutTest, HitTestsFindMainCellsAndMissTheGaps) {
   EXPECT_EQ(t->GetColNo(t->Fmt.ColStarts[1] + t->Fmt.ColWidths[1] + 1), -1);
   EXPECT_EQ(t->GetRowNo(t->Fmt.RowStarts[1] + kLine), 1);
   EXPECT_EQ(t->GetRowNo(t->GetHeight() + 10), -1);
+  // On a cell's one-pixel edge the slot is named but not hit.
+  EXPECT_FALSE(t->GetCellAt_(t->Fmt.ColStarts[1], y1, r, c));
+  EXPECT_EQ(std::make_pair(r, c), std::make_pair(0, 1));
+  EXPECT_EQ(t->GetSubXNDataAt(t->Fmt.ColStarts[2] + 5, y1), t->GetCells(0, 1));
+  EXPECT_EQ(t->GetSubXNDataAt(0, 0), nullptr);
+}
+
+// Rules between columns lie in the spacing before each column start (2
+// pixels here); the outer edges at half the border band.
+TEST(TableLayoutTest, RuleHitsNameTheRuleAndItsLimits) {
+  TableDoc d;
+  SetLineWidth(d, 600);
+  TXNTableItemInfo* t = d.Add(2, 3);  // columns at 2, 201, 400; rows at 2, 21
+  struct Case {
+    int at;
+    bool vertical;
+    int rule, min, zero;
+  } cases[] = {
+      {1, true, 0, -1, 1},     {3, true, 0, -1, 1},      {199, true, 1, 2, 200},   {201, true, 1, 2, 200},
+      {398, true, 2, 201, 399}, {599, true, 3, 400, 599}, {100, true, -1, 0, 0},    {-1, true, -1, 0, 0},
+      {19, false, 1, 2, 20},    {39, false, 2, 21, 39},   {10, false, -1, 0, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.at);
+    int min = 0, zero = 0;
+    const int rule = k.vertical ? t->GetVerticalRuleNo(k.at, min, zero) : t->GetHorizontalRuleNo(k.at, min, zero);
+    EXPECT_EQ(rule, k.rule);
+    if (rule >= 0) {
+      EXPECT_EQ(min, k.min);
+      EXPECT_EQ(zero, k.zero);
+    }
+  }
 }
 
 // Typing in a cell of a tall table: the cell is measured and laid out, its
