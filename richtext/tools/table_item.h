@@ -111,6 +111,7 @@ class TXNTableItemFormattingInfo {
   std::vector<int> ColWidths, RowHeights, ColStarts, RowStarts;
   int FWidth = 0;
   int FHeight = 0;
+  int FTargetWidth = -1;  // the width the last pass aimed at
 };
 
 class TXNTableItemInfo : public TXNFullLineItemInfo, public TXNIntPropertyObject {

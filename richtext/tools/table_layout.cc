@@ -68,10 +68,11 @@ int TXNTableCellData::GetWidth() {
 }
 
 int TXNTableCellData::GetMinWidth(const TXNScreenAndDevice* Sad, Canvas* Canvas) {
+  if (!Sad && FMinWidth >= 0) return FMinWidth;
   if (TXNTableItemInfo* table = GetTable()) ++table->CellLayouts;
-  if (Sad) return CalculateMinDocWidthPlus(Sad, Canvas);
-  if (FMinWidth < 0) FMinWidth = CalculateMinDocWidthPlus(nullptr, Canvas);
-  return FMinWidth;
+  const int w = CalculateMinDocWidthPlus(Sad, Canvas);
+  if (!Sad) FMinWidth = w;
+  return w;
 }
 
 int TXNTableItemInfo::GetDevX(int X) const { return cursad ? MulDiv(X, cursad->ppixDevice, cursad->ppixScreen) : X; }
@@ -257,9 +258,12 @@ void TXNTableItemInfo::InternalOnDocWidthChange(int DocWidth, TXNTableItemFormat
     FixedWidth = IsFixedWidthTable();
     if (FixedWidth) DocWidth = 0;
   }
-  if (DocWidth != 0 && DocWidth == F.FWidth && !NoCaching && static_cast<int>(F.ColWidths.size()) == n &&
+  // The target, not the result: a table wider than its line or of fixed
+  // width would otherwise be laid out at every format of its document.
+  if (F.FWidth != 0 && DocWidth == F.FTargetWidth && !NoCaching && static_cast<int>(F.ColWidths.size()) == n &&
       static_cast<int>(F.RowHeights.size()) == m)
     return;
+  F.FTargetWidth = DocWidth;
   F.FWidth = DocWidth;
   int SumColWidth = 0, PureWidth = 0;
   if (!FixedWidth) {

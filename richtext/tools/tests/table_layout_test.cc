@@ -100,6 +100,42 @@ TEST(TableLayoutTest, ColumnWidthsFromBestWidthsAndMinimums) {
   }
 }
 
+// Formatting the document again lays out no cell of a table that did not
+// change, whether it fits its line, is wider than it or has a fixed width.
+TEST(TableLayoutTest, AnUnchangedTableIsNotLaidOutAgain) {
+  const std::function<void(TXNTableItemInfo&)> kinds[] = {
+      [](TXNTableItemInfo&) {},
+      [](TXNTableItemInfo& t) { AddNested(*t.GetCells(0, 0), 400); },
+      [](TXNTableItemInfo& t) {
+        for (int c = 0; c < 3; ++c) t.GetCells(0, c)->SetBestWidth(50);
+      },
+  };
+  for (const auto& kind : kinds) {
+    TableDoc d;
+    SetLineWidth(d, 300);
+    TXNTableItemInfo* t = d.Add(4, 3);
+    kind(*t);
+    t->Changed();
+    d.doc.Format();
+    const TXNTableItemFormattingInfo before = t->Fmt;
+    t->CellLayouts = 0;
+    d.doc.Format();
+    EXPECT_EQ(t->CellLayouts, 0);
+    EXPECT_EQ(t->Fmt.ColWidths, before.ColWidths);
+    // A narrower line: the table that fits it gets narrower columns, whose
+    // cells are laid out again; the others keep theirs and lay out nothing.
+    SetLineWidth(d, 280);
+    d.doc.Format();
+    if (&kind == &kinds[0]) {
+      EXPECT_LT(t->Fmt.ColWidths[0], before.ColWidths[0]);
+      EXPECT_EQ(t->CellLayouts, 12);
+    } else {
+      EXPECT_EQ(t->Fmt.ColWidths, before.ColWidths);
+      EXPECT_EQ(t->CellLayouts, 0);
+    }
+  }
+}
+
 TEST(TableLayoutTest, ColumnAndRowStartsSpreadTheSpacing) {
   TableDoc d;
   SetLineWidth(d, 600);
