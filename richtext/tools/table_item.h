@@ -114,7 +114,7 @@ class TXNTableItemFormattingInfo {
   int FTargetWidth = -1;  // the width the last pass aimed at
 };
 
-class TXNTableItemInfo : public TXNFullLineItemInfo, public TXNIntPropertyObject {
+class TXNTableItemInfo : public TXNFullLineItemInfo, public TXNIntPropertyObject, public TXNMouseItem {
  public:
   // A table of one row and one column for XNData (the item factory's).
   explicit TXNTableItemInfo(TCustomXNData* XNData);
@@ -333,6 +333,8 @@ class TXNTableItemInfo : public TXNFullLineItemInfo, public TXNIntPropertyObject
   void UpdateRowHeights(TXNTableItemFormattingInfo& F);
   // Every column has a pixel width and none a percentage.
   bool IsFixedWidthTable() const;
+  // A cell of the column, or a span ending in it, has a percentage width.
+  bool IsPercentWidthColumn(int Col) const;
   // Model lengths on the surface being measured for (the printer while
   // cursad is set).
   int GetDevX(int X) const;
@@ -372,6 +374,26 @@ class TXNTableItemInfo : public TXNFullLineItemInfo, public TXNIntPropertyObject
   int GetHorizontalRuleNo(int Y, int& MinY, int& ZeroChangeY) const;
   // The document of the cell at the point.
   TCustomXNData* GetSubXNDataAt(int X, int Y) override;
+
+  // --- Mouse (table coordinates) ---
+  // A press over a cell opens its editor when the document has one to
+  // give, else starts a cell selection; over the outer top or left edge it
+  // selects a column or row; over an inner rule it starts dragging it.
+  bool ItemMouseDown(TXNMouseButton Button, TXNShiftState Shift, int X, int Y, int ItemNo,
+                     TCustomXNFormattedData& XNData) override;
+  void ItemMouseMove(TXNShiftState Shift, int X, int Y, int ItemNo, TCustomXNFormattedData& XNData) override;
+  // Ends the selection, or drops the dragged rule: the columns' (rows')
+  // best sizes change in one undo step; with Shift held at the press the
+  // table's width changes, else the column after the rule gives way.
+  void ItemMouseUp(TXNMouseButton Button, TXNShiftState Shift, int X, int Y, int ItemNo,
+                   TCustomXNFormattedData& XNData) override;
+  // Starts a cell selection anchored at the cell; false when the document
+  // allows no selection.
+  bool StartSelecting(int Row, int Col);
+  // A rule being dragged: its number (0: none), the start of the column
+  // (row) before it, and the rule's position less the pointer's at the press.
+  int DRNo = 0, DRMin = -1, DRDelta = 0;
+  bool FMakingSelection = false;
 
   // --- Painting ---
   void PaintFullWidth(int Left, int Right, int Y, Canvas& Canvas, TXNItemDrawStates State, const TXNRStyle& Style,
@@ -448,6 +470,9 @@ class TXNTableItemInfo : public TXNFullLineItemInfo, public TXNIntPropertyObject
   bool ReadGrid(const XnfElement& Source, int nRows, int nCols, TCustomXNData* XNData);
   void RegisterCellMarkers();
 
+  // Best sizes written by a dropped rule.
+  void SetWidth(int Col, int W, bool Decrement);
+  void SetPercentWidth(int Col, int W, int X);
   static int RuleNo(int V, int Size, int Outer, int Gap, const std::vector<int>& Starts, int& Min,
                     int& ZeroChange);
 

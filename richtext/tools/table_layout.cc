@@ -38,28 +38,6 @@ int GetPercentColWidth(const Cells& rows, int Col, int TableWidth) {
   return w;
 }
 
-// A cell of its own with a percentage, or a percentage span ending here.
-bool IsPercentWidthColumn(const Cells& rows, int Col) {
-  const int n = rows.GetColCount();
-  for (int r = 0; r < rows.Count(); ++r) {
-    const TXNTableCellData* cell = rows.Cell(r, Col);
-    if (cell) {
-      if (cell->FColSpan <= 1 && cell->FBestWidth < 0) return true;
-      continue;
-    }
-    int mr, mc;
-    const TXNTableCellData* main = rows.GetMainCell(r, Col, mr, mc);
-    if (!main || main->FBestWidth >= 0) continue;
-    bool ends = Col == n - 1 || rows.Cell(r, Col + 1);
-    if (!ends) {
-      int nr, nc;
-      ends = rows.GetMainCell(r, Col + 1, nr, nc) != main;
-    }
-    if (ends) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 int TXNTableCellData::GetWidth() {
@@ -365,7 +343,7 @@ void TXNTableItemInfo::InternalOnDocWidthChange(int DocWidth, TXNTableItemFormat
         std::vector<int> weight(static_cast<size_t>(n), 0);
         int denominator = 0;
         for (int c = 0; c < n; ++c) {
-          if (IsPercentWidthColumn(*FRows, c) != byPercent) continue;
+          if (IsPercentWidthColumn(c) != byPercent) continue;
           weight[c] = std::max(byPercent ? GetPercentColWidth(*FRows, c, SumColWidth) - GetDevX(2 * P)
                                          : GetPixelColWidth(*FRows, c),
                                1);
