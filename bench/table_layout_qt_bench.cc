@@ -1,5 +1,7 @@
 // Full layout of a table on the Qt surface against Qt's own layout of a
-// QTextTable holding the same cells, in the same run.
+// QTextTable holding the same cells, in the same run; and an 800 x 600
+// viewport painted in the middle of a 2,000-row table against a QTextEdit
+// showing the same table scrolled to the same place, layout done before.
 //
 // Tables of 100 and 1,000 rows of 10 cells, each cell one paragraph of a
 // few words in Liberation Sans 10 pt, laid out at widths 300 and 800.
@@ -11,7 +13,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QAbstractTextDocumentLayout>
-#include <QGuiApplication>
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextEdit>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
@@ -90,6 +96,60 @@ void BM_QTextTableLayout(benchmark::State& state) {
   state.counters["height"] = doc.documentLayout()->documentSize().height();
 }
 
+constexpr int kViewW = 800, kViewH = 600, kPaintRows = 2000;
+
+void BM_OurTableViewport(benchmark::State& state) {
+  OurTable t(kPaintRows);
+  t.data.width = kViewW;
+  t.data.height = kViewH;
+  t.data.Format(false);
+  t.data.voffs = (t.data.DocumentHeight - kViewH) / 2;
+  QImage image(kViewW, kViewH, QImage::Format_ARGB32_Premultiplied);
+  t.table->CellsPainted = 0;
+  for (auto _ : state) {
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QtCanvas canvas(&painter);
+    t.data.PaintTo(canvas, Rect{0, 0, kViewW, kViewH});
+  }
+  state.counters["cells/paint"] =
+      static_cast<double>(t.table->CellsPainted) / static_cast<double>(state.iterations());
+}
+
+void BM_QTextEditTableViewport(benchmark::State& state) {
+  QTextEdit edit;
+  edit.setFrameStyle(QFrame::NoFrame);
+  edit.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  edit.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  edit.document()->setDefaultFont(QFont(kFace, kPoints));
+  {
+    QTextCursor cursor(edit.document());
+    cursor.beginEditBlock();
+    QTextTable* table = cursor.insertTable(kPaintRows, kCols);
+    for (int r = 0; r < kPaintRows; ++r)
+      for (int c = 0; c < kCols; ++c)
+        table->cellAt(r, c).firstCursorPosition().insertText(QString::fromStdString(Words(r, c)));
+    cursor.endEditBlock();
+  }
+  edit.resize(kViewW, kViewH);
+  edit.document()->setTextWidth(kViewW);
+  const int height = static_cast<int>(edit.document()->documentLayout()->documentSize().height());
+  edit.verticalScrollBar()->setValue((height - kViewH) / 2);
+  QImage image(kViewW, kViewH, QImage::Format_ARGB32_Premultiplied);
+  {
+    // A first paint outside the timing, as our side is laid out before.
+    QPainter painter(&image);
+    edit.viewport()->render(&painter);
+  }
+  for (auto _ : state) {
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    edit.viewport()->render(&painter);
+  }
+}
+
+BENCHMARK(BM_OurTableViewport)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QTextEditTableViewport)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OurTableLayout)->ArgsProduct({{100, 1000}, {300, 800}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QTextTableLayout)->ArgsProduct({{100, 1000}, {300, 800}})->Unit(benchmark::kMillisecond);
 
@@ -98,7 +158,7 @@ BENCHMARK(BM_QTextTableLayout)->ArgsProduct({{100, 1000}, {300, 800}})->Unit(ben
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
+  QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   lumen::RatioReporter reporter;
@@ -108,6 +168,8 @@ int main(int argc, char** argv) {
     const double qt = reporter.times[std::string("BM_QTextTableLayout/") + args];
     if (ours > 0 && qt > 0) std::printf("table layout %s: ours / Qt = %.2f\n", args, ours / qt);
   }
+  const double ours = reporter.times["BM_OurTableViewport"], qt = reporter.times["BM_QTextEditTableViewport"];
+  if (ours > 0 && qt > 0) std::printf("viewport in a 2,000-row table: ours / QTextEdit = %.2f\n", ours / qt);
   benchmark::Shutdown();
   return 0;
 }
