@@ -39,6 +39,18 @@ constexpr int kCols = 10;
 
 std::string Words(int r, int c) { return "Cell " + std::to_string(r) + "/" + std::to_string(c) + " text"; }
 
+// The same table as a QTextTable, built in one edit block.
+void FillQtTable(QTextDocument& doc, int rows) {
+  doc.setDefaultFont(QFont(kFace, kPoints));
+  QTextCursor cursor(&doc);
+  cursor.beginEditBlock();
+  QTextTable* table = cursor.insertTable(rows, kCols);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < kCols; ++c)
+      table->cellAt(r, c).firstCursorPosition().insertText(QString::fromStdString(Words(r, c)));
+  cursor.endEditBlock();
+}
+
 struct OurTable {
   explicit OurTable(int rows) : data(&sheet) {
     RegisterXNTableItem();
@@ -77,16 +89,7 @@ void BM_OurTableLayout(benchmark::State& state) {
 void BM_QTextTableLayout(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));
   QTextDocument doc;
-  doc.setDefaultFont(QFont(kFace, kPoints));
-  {
-    QTextCursor cursor(&doc);
-    cursor.beginEditBlock();
-    QTextTable* table = cursor.insertTable(rows, kCols);
-    for (int r = 0; r < rows; ++r)
-      for (int c = 0; c < kCols; ++c)
-        table->cellAt(r, c).firstCursorPosition().insertText(QString::fromStdString(Words(r, c)));
-    cursor.endEditBlock();
-  }
+  FillQtTable(doc, rows);
   doc.setTextWidth(static_cast<qreal>(state.range(1)));
   doc.documentLayout()->documentSize();
   for (auto _ : state) {
@@ -121,16 +124,7 @@ void BM_QTextEditTableViewport(benchmark::State& state) {
   edit.setFrameStyle(QFrame::NoFrame);
   edit.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   edit.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  edit.document()->setDefaultFont(QFont(kFace, kPoints));
-  {
-    QTextCursor cursor(edit.document());
-    cursor.beginEditBlock();
-    QTextTable* table = cursor.insertTable(kPaintRows, kCols);
-    for (int r = 0; r < kPaintRows; ++r)
-      for (int c = 0; c < kCols; ++c)
-        table->cellAt(r, c).firstCursorPosition().insertText(QString::fromStdString(Words(r, c)));
-    cursor.endEditBlock();
-  }
+  FillQtTable(*edit.document(), kPaintRows);
   edit.resize(kViewW, kViewH);
   edit.document()->setTextWidth(kViewW);
   const int height = static_cast<int>(edit.document()->documentLayout()->documentSize().height());

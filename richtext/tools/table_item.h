@@ -470,7 +470,11 @@ class TXNTableItemInfo : public TXNFullLineItemInfo, public TXNIntPropertyObject
   bool ReadGrid(const XnfElement& Source, int nRows, int nCols, TCustomXNData* XNData);
   void RegisterCellMarkers();
 
-  // Best sizes written by a dropped rule.
+  // Best sizes written by a dropped rule: Value to the column's own cells,
+  // and with Spans SpanValue (or 0 when the column has cells of its own)
+  // to the cells spanning into it from the left and ending there.
+  void SetColumnBestWidths(int Col, int Value, bool Spans,
+                           const std::function<int(const TXNTableCellData&)>& SpanValue);
   void SetWidth(int Col, int W, bool Decrement);
   void SetPercentWidth(int Col, int W, int X);
   static int RuleNo(int V, int Size, int Outer, int Gap, const std::vector<int>& Starts, int& Min,

@@ -3,6 +3,7 @@
 // between columns, which writes the cells' best widths with undo.
 
 #include <algorithm>
+#include <functional>
 
 #include "richtext/tools/edit_data.h"
 #include "richtext/tools/table_item.h"
@@ -181,6 +182,30 @@ bool TXNTableItemInfo::IsPercentWidthColumn(int Col) const {
   return false;
 }
 
+void TXNTableItemInfo::SetColumnBestWidths(int Col, int Value, bool Spans,
+                                           const std::function<int(const TXNTableCellData&)>& SpanValue) {
+  const int n = FRows->GetColCount();
+  bool any = false;
+  for (int r = 0; r < FRows->Count(); ++r) {
+    const TXNTableCellData* cell = FRows->Cell(r, Col);
+    if (cell && cell->FColSpan == 1) {
+      SetCellBestWidth(Value, r, Col);
+      any = true;
+    }
+  }
+  if (!Spans) return;
+  // Cells spanning over the column from the left and ending in it.
+  for (int r = 0; r < FRows->Count(); ++r) {
+    if (FRows->Cell(r, Col)) continue;
+    int mr, mc;
+    TXNTableCellData* main = FRows->GetMainCell(r, Col, mr, mc);
+    if (!main || mc == Col) continue;
+    int nr, nc;
+    if (Col < n - 1 && !FRows->Cell(r, Col + 1) && FRows->GetMainCell(r, Col + 1, nr, nc) == main) continue;
+    SetCellBestWidth(any ? 0 : SpanValue(*main), mr, mc);
+  }
+}
+
 void TXNTableItemInfo::SetWidth(int Col, int W, bool Decrement) {
   const int n = FRows->GetColCount(), B = GetBordWidth(), CB = GetCellBordWidth(), P = FCellPadding;
   int d = W;
@@ -191,24 +216,9 @@ void TXNTableItemInfo::SetWidth(int Col, int W, bool Decrement) {
   }
   int e = Col < n - 1 ? d - 2 * P - (CB + FCellHSpacing / 2) : d - 2 * P - (B + FBorderHSpacing + CB + 1) / 2;
   if (e <= 0) e = 1;
-  bool any = false;
-  for (int r = 0; r < FRows->Count(); ++r) {
-    const TXNTableCellData* cell = FRows->Cell(r, Col);
-    if (cell && cell->FColSpan == 1) {
-      SetCellBestWidth(e, r, Col);
-      any = true;
-    }
-  }
-  if (Decrement) return;
-  for (int r = 0; r < FRows->Count(); ++r) {
-    if (FRows->Cell(r, Col)) continue;
-    int mr, mc;
-    TXNTableCellData* main = FRows->GetMainCell(r, Col, mr, mc);
-    if (!main || mc == Col) continue;
-    int nr, nc;
-    if (Col < n - 1 && !FRows->Cell(r, Col + 1) && FRows->GetMainCell(r, Col + 1, nr, nc) == main) continue;
-    SetCellBestWidth(any ? 0 : std::max(1, main->FWidth + W - 2 * P - Fmt.ColWidths[Col]), mr, mc);
-  }
+  SetColumnBestWidths(Col, e, !Decrement, [&](const TXNTableCellData& main) {
+    return std::max(1, main.FWidth + W - 2 * P - Fmt.ColWidths[Col]);
+  });
 }
 
 void TXNTableItemInfo::SetPercentWidth(int Col, int W, int X) {
@@ -216,27 +226,11 @@ void TXNTableItemInfo::SetPercentWidth(int Col, int W, int X) {
   const int w2 = Col < n - 1 ? W - (CB + FCellHSpacing / 2) : W - (B + FBorderHSpacing + CB) / 2;
   const int x2 = X - (W - w2);
   const int room = std::max(Fmt.FWidth - GetHorzExtra(), 1);
-  int V = -w2 * 100 / room;
-  if (V >= 0) V = -1;
-  bool any = false;
-  for (int r = 0; r < FRows->Count(); ++r) {
-    const TXNTableCellData* cell = FRows->Cell(r, Col);
-    if (cell && cell->FColSpan == 1) {
-      SetCellBestWidth(V, r, Col);
-      any = true;
-    }
-  }
-  for (int r = 0; r < FRows->Count(); ++r) {
-    if (FRows->Cell(r, Col)) continue;
-    int mr, mc;
-    TXNTableCellData* main = FRows->GetMainCell(r, Col, mr, mc);
-    if (!main || mc == Col) continue;
-    int nr, nc;
-    if (Col < n - 1 && !FRows->Cell(r, Col + 1) && FRows->GetMainCell(r, Col + 1, nr, nc) == main) continue;
-    int V2 = (main->FLeft - x2) * 100 / room;
-    if (V2 >= 0) V2 = -1;
-    SetCellBestWidth(any ? 0 : V2, mr, mc);
-  }
+  const int V = -w2 * 100 / room;
+  SetColumnBestWidths(Col, V >= 0 ? -1 : V, true, [&](const TXNTableCellData& main) {
+    const int V2 = (main.FLeft - x2) * 100 / room;
+    return V2 >= 0 ? -1 : V2;
+  });
 }
 
 }  // namespace lumen

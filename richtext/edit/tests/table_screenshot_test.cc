@@ -39,12 +39,21 @@ TXNTableItemInfo* AddTable(TXNEditXNData& d) {
   return t;
 }
 
-TEST(TableScreenshot, BordersMergedCellColoursAndSelection) {
+// The editor control on the test sheet, Height pixels high.
+struct TableEditor {
+  explicit TableEditor(int Height) : ed((testing::OffscreenApp(), SetUpSheet(sheet), &sheet)) {
+    ed.resize(420, Height);
+    sheet.XnCanvas = ed.EditData().GetCanvas();
+  }
   TXNRStyle sheet;
-  TXnVellumEdit ed((testing::OffscreenApp(), SetUpSheet(sheet), &sheet));
-  ed.resize(420, 260);
+  TXnVellumEdit ed;
+};
+
+TEST(TableScreenshot, BordersMergedCellColoursAndSelection) {
+  TableEditor e(260);
+  TXnVellumEdit& ed = e.ed;
+  TXNRStyle& sheet = e.sheet;
   TXNEditXNData& d = ed.EditData();
-  sheet.XnCanvas = d.GetCanvas();
   const TColor selection = 0x00F0A040;  // a blue the page uses nowhere else
   sheet.SelColor = sheet.InactiveSelColor = selection;
   TXNTableItemInfo* t = AddTable(d);
@@ -81,12 +90,9 @@ TEST(TableScreenshot, BordersMergedCellColoursAndSelection) {
 }
 
 TEST(TableScreenshot, BorderlessCellsShowADottedGridOnlyInTheEditor) {
-  TXNRStyle sheet;
-  TXnVellumEdit ed((testing::OffscreenApp(), SetUpSheet(sheet), &sheet));
-  ed.resize(420, 200);
-  TXNEditXNData& d = ed.EditData();
-  sheet.XnCanvas = d.GetCanvas();
-  TXNTableItemInfo* t = AddTable(d);
+  TableEditor e(200);
+  TXnVellumEdit& ed = e.ed;
+  TXNTableItemInfo* t = AddTable(ed.EditData());
   t->FColor = clWhite;
   ed.Format();
   ed.show();
