@@ -79,6 +79,21 @@ enum TXNMouseButton : uint8_t { mbLeft = 0, mbRight, mbMiddle };
 enum TXNShiftStateBit : uint8_t { ssShift = 0, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
 using TXNShiftState = TXnSmallSet<TXNShiftStateBit>;
 
+class TCustomXNFormattedData;
+
+// An item that handles the mouse over itself (a table). Coordinates are
+// relative to the item's top-left corner. A press the item answers true
+// to captures the mouse for it until the button is released.
+class TXNMouseItem {
+ public:
+  virtual ~TXNMouseItem() = default;
+  virtual bool ItemMouseDown(TXNMouseButton Button, TXNShiftState Shift, int X, int Y, int ItemNo,
+                             TCustomXNFormattedData& XNData) = 0;
+  virtual void ItemMouseMove(TXNShiftState Shift, int X, int Y, int ItemNo, TCustomXNFormattedData& XNData) = 0;
+  virtual void ItemMouseUp(TXNMouseButton Button, TXNShiftState Shift, int X, int Y, int ItemNo,
+                           TCustomXNFormattedData& XNData) = 0;
+};
+
 // Resolutions of the surface and of the screen, from the surface.
 void XN_InfoAboutSaD(TXNScreenAndDevice& sad, Canvas& Canvas);
 
@@ -249,6 +264,9 @@ class TCustomXNFormattedData : public TCustomXNData {
   void MouseMove(TXNShiftState Shift, int X, int Y);
   void MouseUp(TXNMouseButton Button, TXNShiftState Shift, int X, int Y);
   void MouseLeave();
+  // The item of draw line DrawItemNo when it handles the mouse, with the
+  // point (client X, Y) relative to that line's top-left corner.
+  TXNMouseItem* MouseItemAt(int DrawItemNo, int X, int Y, int& ItemNo, int& IX, int& IY);
   // The double click at (X, Y): the view passes where the mouse is.
   void DblClick(int X, int Y);
 
@@ -304,6 +322,8 @@ class TCustomXNFormattedData : public TCustomXNData {
   // The item shown active (drawn current): the caret's item when it shows
   // that state. Not owned; dropped with the draw lines.
   TCustomXNItemInfo* FActiveItem = nullptr;
+  // The item holding the mouse between a press and its release; -1: none.
+  int FMouseCaptureItemNo = -1;
 
   // Resolution scaling of style-sheet lengths (screen to device).
   int DevX(int v) const;

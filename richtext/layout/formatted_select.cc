@@ -333,10 +333,27 @@ std::string TCustomXNFormattedData::GetSelText(bool Unicode) {
 
 // --- Mouse ---------------------------------------------------------------------------------
 
+TXNMouseItem* TCustomXNFormattedData::MouseItemAt(int DrawItemNo, int X, int Y, int& ItemNo, int& IX,
+                                                  int& IY) {
+  if (DrawItemNo < 0 || DrawItemNo >= DrawItems.Count()) return nullptr;
+  ItemNo = DrawItems[DrawItemNo].ItemNo;
+  auto* item = dynamic_cast<TXNMouseItem*>(GetItem(ItemNo));
+  if (!item) return nullptr;
+  IX = X + GetHOffs() - DrawItems[DrawItemNo].Left;
+  IY = Y + GetVOffs() - DrawItems[DrawItemNo].Top;
+  return item;
+}
+
 void TCustomXNFormattedData::MouseDown(TXNMouseButton Button, TXNShiftState Shift, int X, int Y) {
   LastDIMovedAbove = FindDrawItemAtPos(X + GetHOffs(), Y + GetVOffs());
   if (IsAssignedXNMouseDown())
     DoXNMouseDown(Button, Shift, LastDIMovedAbove < 0 ? -1 : DrawItems[LastDIMovedAbove].ItemNo, X, Y);
+  int ItemNo = -1, IX = 0, IY = 0;
+  if (TXNMouseItem* item = MouseItemAt(LastDIMovedAbove, X, Y, ItemNo, IX, IY)) {
+    // The item handles presses over itself; the document's selection stays.
+    if (item->ItemMouseDown(Button, Shift, IX, IY, ItemNo, *this)) FMouseCaptureItemNo = ItemNo;
+    return;
+  }
   if (Button == mbLeft) {
     LastJumpDowned = -1;
     for (const TXNJumpInfo& j : Jumps) {
@@ -370,7 +387,20 @@ void TCustomXNFormattedData::MouseDown(TXNMouseButton Button, TXNShiftState Shif
   }
 }
 
-void TCustomXNFormattedData::MouseMove(TXNShiftState, int X, int Y) {
+void TCustomXNFormattedData::MouseMove(TXNShiftState Shift, int X, int Y) {
+  {
+    // The captured item, else the item under the pointer unless the
+    // document is selecting text across it.
+    int ItemNo = -1, IX = 0, IY = 0;
+    const bool captured = FMouseCaptureItemNo >= 0 && FMouseCaptureItemNo < GetItemCount();
+    const int dno = captured ? FindDrawItemByItem(FMouseCaptureItemNo)
+                    : State.Contains(xnstMakingSelection) ? -1
+                                                          : FindDrawItemAtPos(X + GetHOffs(), Y + GetVOffs());
+    if (TXNMouseItem* item = MouseItemAt(dno, X, Y, ItemNo, IX, IY)) {
+      item->ItemMouseMove(Shift, IX, IY, ItemNo, *this);
+      return;
+    }
+  }
   if (State.Contains(xnstMakingSelection)) {
     if (!GetFlags().Contains(xnflMouseXYAlwaysCorrect)) {
       X = std::clamp(X, 0, std::max(GetWidth(), 0));
@@ -420,6 +450,19 @@ void TCustomXNFormattedData::MouseMove(TXNShiftState, int X, int Y) {
 }
 
 void TCustomXNFormattedData::MouseUp(TXNMouseButton Button, TXNShiftState Shift, int X, int Y) {
+  {
+    int ItemNo = -1, IX = 0, IY = 0;
+    const bool captured = FMouseCaptureItemNo >= 0 && FMouseCaptureItemNo < GetItemCount();
+    const int dno = captured ? FindDrawItemByItem(FMouseCaptureItemNo)
+                    : State.Contains(xnstMakingSelection) ? -1
+                                                          : FindDrawItemAtPos(X + GetHOffs(), Y + GetVOffs());
+    FMouseCaptureItemNo = -1;
+    if (TXNMouseItem* item = MouseItemAt(dno, X, Y, ItemNo, IX, IY)) {
+      State.Exclude(xnstIgnoreNextMouseDown);
+      item->ItemMouseUp(Button, Shift, IX, IY, ItemNo, *this);
+      return;
+    }
+  }
   const bool DoNotJump = SelectionExists(true);
   State.Exclude(xnstIgnoreNextMouseDown);
   if (State.Contains(xnstMakingSelection) && Button == mbLeft) {

@@ -114,11 +114,18 @@ class TXNTableCellData : public TXNItemFormattedData, public TXNIntPropertyObjec
   std::string SaveToHTMLString();
 
   // --- The sub-document's answers to layout and the model ---
-  int GetWidth() override { return FWidth; }
+  // The content width: the box less the table's padding on both sides.
+  int GetWidth() override;
   int GetHeight() override { return FHeight; }
   // The cell background is painted by the table.
   TColor GetColor() override { return clNone; }
-  int GetAreaWidth() override { return FWidth; }
+  int GetAreaWidth() override { return GetWidth(); }
+  // The content's minimum width at scale Sad (null: the screen), kept
+  // until the content is said to have changed (MinWidthStale).
+  int GetMinWidth(const TXNScreenAndDevice* Sad, Canvas* Canvas);
+  void MinWidthStale() { FMinWidth = -1; }
+  // The content's laid-out height.
+  int GetCellHeight() const { return DocumentHeight; }
   // The table's item number, and the cell's place in reading order.
   void GetParentInfo(int& ParentItemNo, int& Location) const override;
   // Passed to the table's document (or to the document that owns the undo
@@ -147,6 +154,7 @@ class TXNTableCellData : public TXNItemFormattedData, public TXNIntPropertyObjec
   bool FCellNoWrap = false;
   bool FCellHeader = false;
   int FOrderIndex = -1;  // place in reading order, kept by the grid
+  int FMinWidth = -1;    // screen minimum width; -1: not measured
 };
 
 // One row: an ordered list of cell slots.

@@ -111,9 +111,10 @@ class TXNTableItemFormattingInfo {
   std::vector<int> ColWidths, RowHeights, ColStarts, RowStarts;
   int FWidth = 0;
   int FHeight = 0;
+  int FTargetWidth = -1;  // the width the last pass aimed at
 };
 
-class TXNTableItemInfo : public TXNFullLineItemInfo, public TXNIntPropertyObject {
+class TXNTableItemInfo : public TXNFullLineItemInfo, public TXNIntPropertyObject, public TXNMouseItem {
  public:
   // A table of one row and one column for XNData (the item factory's).
   explicit TXNTableItemInfo(TCustomXNData* XNData);
@@ -314,6 +315,106 @@ class TXNTableItemInfo : public TXNFullLineItemInfo, public TXNIntPropertyObject
   void SetCellHAlign_(int ItemNo, TXNCellHAlign Value, int Row, int Col);
   void SetCellVisibleBorders_(int ItemNo, bool Left, bool Top, bool Right, bool Bottom, int Row, int Col);
 
+  // --- Layout (screen unless a scale record is given) ---
+  int GetMinWidth(const TXNScreenAndDevice* Sad, Canvas* Canvas, TCustomXNData* XNData) const override;
+  void OnDocWidthChange(int DocWidth, TXNDrawLineInfo& DrawLine, bool Printing, Canvas& Canvas,
+                        TCustomXNData* XNData, const TXNScreenAndDevice* Sad, int& HShift,
+                        bool NoCaching) override;
+  // The width pass into F at DocWidth; skipped when the width is the last
+  // pass's and NoCaching is false.
+  void InternalOnDocWidthChange(int DocWidth, TXNTableItemFormattingInfo& F, bool NoCaching, Canvas& Canvas);
+  // Column starts and cell boxes from F's column widths (the cells are
+  // formatted at their widths), and row starts and cell tops from its row
+  // heights; the rounding of the spacing is spread over the columns (rows).
+  void UpdateCellXCoords(TXNTableItemFormattingInfo& F, bool NoCaching, Canvas& Canvas);
+  void UpdateCellYCoords(TXNTableItemFormattingInfo& F);
+  // Row heights from the cells' laid-out heights, rows stretched under row
+  // spans, then the row starts.
+  void UpdateRowHeights(TXNTableItemFormattingInfo& F);
+  // Every column has a pixel width and none a percentage.
+  bool IsFixedWidthTable() const;
+  // A cell of the column, or a span ending in it, has a percentage width.
+  bool IsPercentWidthColumn(int Col) const;
+  // Model lengths on the surface being measured for (the printer while
+  // cursad is set).
+  int GetDevX(int X) const;
+  int GetDevY(int Y) const;
+  int GetBordWidth() const { return FBorderWidth == 0 && FBorderTech ? 1 : FBorderWidth; }
+  int GetCellBordWidth() const { return FCellBorderWidth == 0 && FBorderTech ? 1 : FCellBorderWidth; }
+  // The table width that is neither column content nor padding.
+  int GetHorzExtra() const;
+  // The rows a page may break below (above) without cutting a row span.
+  int GetSplitRowBelow(int Row) const;
+  int GetSplitRowAbove(int Row) const;
+  bool CanUseHeadingRowCount() const;
+  int GetSoftPageBreakDY(int Row) const { return Fmt.RowStarts[Row]; }
+  // Re-lays one cell after its text changed: its row, and the rows below
+  // only by moving them; a change of the cell's minimum width lays out the
+  // whole table again. False when the table had no layout yet.
+  bool CellChanged(int Row, int Col, Canvas& Canvas);
+  // Cells laid out or measured since the counter was last cleared.
+  int64_t CellLayouts = 0;
+
+  // --- Hit testing (table coordinates) ---
+  // The index of the last start in List below Coord (0 for fewer than two).
+  static int GetCrossed(int Coord, const std::vector<int>& List);
+  // The column (row) whose content span holds the coordinate; -1 for none.
+  int GetColNo(int X) const;
+  int GetRowNo(int Y) const;
+  // The main cell whose box holds (X, Y); GetCellAt remembers the last hit.
+  bool GetCellAt(int X, int Y, int& Row, int& Col);
+  // Row and Col name the slot's main cell even when the point lies on its
+  // edge (the answer is then false).
+  bool GetCellAt_(int X, int Y, int& Row, int& Col) const;
+  // The rule under the coordinate: 0 the left (top) outer edge, n (m) the
+  // right (bottom) one, 1 .. n-1 the inner rules, -1 none. Min is the start
+  // of the column (row) before the rule, -1 for none; ZeroChange the rule's
+  // own position.
+  int GetVerticalRuleNo(int X, int& MinX, int& ZeroChangeX) const;
+  int GetHorizontalRuleNo(int Y, int& MinY, int& ZeroChangeY) const;
+  // The document of the cell at the point.
+  TCustomXNData* GetSubXNDataAt(int X, int Y) override;
+
+  // --- Mouse (table coordinates) ---
+  // A press over a cell opens its editor when the document has one to
+  // give, else starts a cell selection; over the outer top or left edge it
+  // selects a column or row; over an inner rule it starts dragging it.
+  bool ItemMouseDown(TXNMouseButton Button, TXNShiftState Shift, int X, int Y, int ItemNo,
+                     TCustomXNFormattedData& XNData) override;
+  void ItemMouseMove(TXNShiftState Shift, int X, int Y, int ItemNo, TCustomXNFormattedData& XNData) override;
+  // Ends the selection, or drops the dragged rule: the columns' (rows')
+  // best sizes change in one undo step; with Shift held at the press the
+  // table's width changes, else the column after the rule gives way.
+  void ItemMouseUp(TXNMouseButton Button, TXNShiftState Shift, int X, int Y, int ItemNo,
+                   TCustomXNFormattedData& XNData) override;
+  // Starts a cell selection anchored at the cell; false when the document
+  // allows no selection.
+  bool StartSelecting(int Row, int Col);
+  // A rule being dragged: its number (0: none), the start of the column
+  // (row) before it, and the rule's position less the pointer's at the press.
+  int DRNo = 0, DRMin = -1, DRDelta = 0;
+  bool FMakingSelection = false;
+
+  // --- Painting ---
+  void PaintFullWidth(int Left, int Right, int Y, Canvas& Canvas, TXNItemDrawStates State, const TXNRStyle& Style,
+                      const Rect& ClipRect, const TXNDrawLineInfo* DrawLine) const override;
+  // Paints rows FromRow.. of layout F with the table's top-left at (Left,
+  // Top); ClipRect is in the same coordinates. Only the rows and columns
+  // crossing ClipRect are drawn.
+  void PaintTo(int Left, int Right, int Top, int FromRow, int RowCount, Canvas& Canvas, TXNItemDrawStates State,
+               const TXNRStyle& Style, const TXNTableItemFormattingInfo& F, bool UseHeadingRowCount,
+               const Rect& ClipRect) const;
+  // One border of Width: 3-D or in Color; in an editor a dotted grid where
+  // there is none (DrawEvenEmptyBorder). VisibleBorders null: all sides.
+  void DrawBorder(Canvas& Canvas, int Left, int Top, int Right, int Bottom, int Col, int Row,
+                  const TXNBooleanRect* VisibleBorders, const Rect& ClipRect, bool Printing, bool DrawEvenEmptyBorder,
+                  TXNTableBorderStyle Style, TColor BackgroundColor, TColor Color, TColor LightColor,
+                  int Width) const;
+  // The cell's colour, else the table's, else the document's.
+  TColor GetCellColor(const TXNTableCellData& Cell) const;
+  // Cells painted since the counter was last cleared.
+  mutable int64_t CellsPainted = 0;
+
   // --- Fields ---
   std::string FHtmlId;
   int FCellPadding = 1;
@@ -346,6 +447,11 @@ class TXNTableItemInfo : public TXNFullLineItemInfo, public TXNIntPropertyObject
   int FHeadingRowCount = 0;
   TXNTableItemFormattingInfo Fmt;
   std::unique_ptr<TXNTableInplaceEditor> FInplaceEditor;
+  // The scale record while measuring for a printer; null on screen.
+  mutable const TXNScreenAndDevice* cursad = nullptr;
+  int MouseRow = -1, MouseCol = -1;
+  int LastDocWidth = 0;  // the width the document last offered on screen
+  mutable int MyClientLeft = 0, MyClientTop = 0;
 
  private:
   struct StoredInplace {
@@ -363,6 +469,16 @@ class TXNTableItemInfo : public TXNFullLineItemInfo, public TXNIntPropertyObject
   void ReopenAfterDelete(int Row, int Col, bool ColsDeleted);
   bool ReadGrid(const XnfElement& Source, int nRows, int nCols, TCustomXNData* XNData);
   void RegisterCellMarkers();
+
+  // Best sizes written by a dropped rule: Value to the column's own cells,
+  // and with Spans SpanValue (or 0 when the column has cells of its own)
+  // to the cells spanning into it from the left and ending there.
+  void SetColumnBestWidths(int Col, int Value, bool Spans,
+                           const std::function<int(const TXNTableCellData&)>& SpanValue);
+  void SetWidth(int Col, int W, bool Decrement);
+  void SetPercentWidth(int Col, int W, int X);
+  static int RuleNo(int V, int Size, int Outer, int Gap, const std::vector<int>& Starts, int& Min,
+                    int& ZeroChange);
 
   StoredInplace FStoredInplace;
   std::vector<bool> undo_brackets_;  // per open InitUndo: whether it switched group mode on

@@ -1,0 +1,236 @@
+// The table under the mouse: opening a cell, dragging a cell selection,
+// selecting rows and columns from the outer edges, and dragging the rules
+// between columns, which writes the cells' best widths with undo.
+
+#include <algorithm>
+#include <functional>
+
+#include "richtext/tools/edit_data.h"
+#include "richtext/tools/table_item.h"
+
+namespace lumen {
+
+namespace {
+
+// Cursors the platform knows.
+constexpr int crArrow = -2;
+constexpr int crHSplit = -14;
+constexpr int crXNSelectRow = 104;
+constexpr int crXNSelectCol = 105;
+
+bool InContent(const TXNTableCellData& cell, int P, int X, int Y) {
+  return X >= cell.FLeft + P && X < cell.FLeft + cell.FWidth - P && Y >= cell.FTop + P &&
+         Y < cell.FTop + cell.FHeight - P;
+}
+
+}  // namespace
+
+bool TXNTableItemInfo::StartSelecting(int Row, int Col) {
+  auto* doc = dynamic_cast<TCustomXNFormattedData*>(GetDocument());
+  if (!doc || !doc->GetOptions().Contains(xnoAllowSelection)) return false;
+  Deselect();
+  FSelStartRow = Row, FSelStartCol = Col;
+  FSelRowOffs = FSelColOffs = 0;
+  FMakingSelection = true;
+  return true;
+}
+
+bool TXNTableItemInfo::ItemMouseDown(TXNMouseButton Button, TXNShiftState Shift, int X, int Y, int ItemNo,
+                                     TCustomXNFormattedData& XNData) {
+  if (FRows->Empty() || XNData.State.Contains(xnstIgnoreNextMouseDown)) return false;
+  MyClientLeft = MyClientTop = 0;
+  const int P = FCellPadding;
+  int Row, Col;
+  if (GetCellAt(X, Y, Row, Col)) {
+    if (Button == mbRight && IsCellSelected(Row, Col)) return false;
+    if (Button != mbMiddle && CanChange() && FOptions.Contains(xntoEditing)) {
+      EditCell_(Row, Col, false);
+      int er, ec;
+      // An editor took the cell: the press is its own.
+      if (GetEditedCell(er, ec) && er == Row && ec == Col) return false;
+    }
+    DestroyInplace(true);
+    if (Button == mbLeft) XNData.SetSelectionBounds(ItemNo, 1, ItemNo, 1);
+    TXNTableCellData* cell = FRows->Cell(Row, Col);
+    if (InContent(*cell, P, X, Y)) cell->MouseDown(Button, Shift, X - cell->FLeft - P, Y - cell->FTop - P);
+    if (Button == mbLeft && StartSelecting(Row, Col)) {
+      XNData.Invalidate();
+      return true;
+    }
+    return false;
+  }
+  if (Button != mbLeft) return false;
+  int min = -1, zero = 0;
+  const bool sizing = CanChange() && FOptions.Contains(xntoColSizing) && NotProtected();
+  const int VNo = sizing || FOptions.Contains(xntoRowSelect) ? GetVerticalRuleNo(X, min, zero) : -1;
+  if (VNo > 0 && sizing) {
+    DRNo = VNo, DRMin = min, DRDelta = zero - X;
+    FState.Include(xntsVerticalDraggedRule);
+    FState.Set(xntsDRChangeTableWidth, Shift.Contains(ssShift));
+    SaveInplace();
+    return true;
+  }
+  const int HNo = FOptions.Contains(xntoColSelect) ? GetHorizontalRuleNo(Y, min, zero) : -1;
+  if (HNo == 0 && NotProtected()) {
+    const int c = GetColNo(X);
+    if (c < 0) return false;
+    SelectCols(c, 1);
+    return true;
+  }
+  if (VNo == 0 && FOptions.Contains(xntoRowSelect) && NotProtected()) {
+    const int r = GetRowNo(Y);
+    if (r < 0) return false;
+    SelectRows(r, 1);
+    return true;
+  }
+  return false;
+}
+
+void TXNTableItemInfo::ItemMouseMove(TXNShiftState Shift, int X, int Y, int, TCustomXNFormattedData& XNData) {
+  if (FRows->Empty()) return;
+  MyClientLeft = MyClientTop = 0;
+  if (DRNo > 0) return;  // the rule follows the pointer on the document's overlay
+  int Row, Col;
+  if (GetCellAt(X, Y, Row, Col)) {
+    if (FMakingSelection && Shift.Contains(ssLeft)) {
+      const int ro = Row - FSelStartRow, co = Col - FSelStartCol;
+      if (ro != FSelRowOffs || co != FSelColOffs || !FState.Contains(xntsSelExists)) {
+        if (ro != 0 || co != 0) {
+          const int sr = FSelStartRow, sc = FSelStartCol;
+          Select(sr, sc, ro, co);
+        } else if (FState.Contains(xntsSelExists)) {
+          FState.Exclude(xntsSelExists);
+          FSelRowOffs = FSelColOffs = 0;
+          UpdateCellSel();
+          XNData.Invalidate();
+        }
+      }
+      return;
+    }
+    XNData.SetCursor(crArrow);
+    return;
+  }
+  int min, zero;
+  const int v = GetVerticalRuleNo(X, min, zero), h = GetHorizontalRuleNo(Y, min, zero);
+  const bool selecting = XNData.GetOptions().Contains(xnoAllowSelection) && NotProtected();
+  if (v == 0 && FOptions.Contains(xntoRowSelect) && selecting)
+    XNData.SetCursor(crXNSelectRow);
+  else if (v > 0 && CanChange() && FOptions.Contains(xntoColSizing) && NotProtected())
+    XNData.SetCursor(crHSplit);
+  else if (h == 0 && FOptions.Contains(xntoColSelect) && selecting)
+    XNData.SetCursor(crXNSelectCol);
+  else
+    XNData.SetCursor(crArrow);
+}
+
+void TXNTableItemInfo::ItemMouseUp(TXNMouseButton Button, TXNShiftState, int X, int, int ItemNo,
+                                   TCustomXNFormattedData& XNData) {
+  if (FRows->Empty()) return;
+  MyClientLeft = MyClientTop = 0;
+  if (Button == mbLeft && DRNo > 0) {
+    const int no = DRNo;
+    DRNo = 0;
+    if (BeforeChange()) {
+      const int c = no - 1, n = FRows->GetColCount();
+      const int R = std::max(X + DRDelta, DRMin);
+      const int w = R - DRMin;
+      int data = 0;
+      BeginModify(ItemNo, data);
+      InitUndo();
+      try {
+        if (IsPercentWidthColumn(c)) {
+          SetPercentWidth(c, w, R);
+        } else {
+          SetWidth(c, w, false);
+          if (!FState.Contains(xntsDRChangeTableWidth) && no != n && !IsPercentWidthColumn(no)) SetWidth(no, w, true);
+        }
+      } catch (...) {
+        DoneUndo();
+        throw;
+      }
+      DoneUndo();
+      Changed();
+      EndModify(ItemNo, data);
+      Change();
+      XNData.Format(false);
+      XNData.Invalidate();
+    }
+    RestoreInplace();
+    return;
+  }
+  FMakingSelection = false;
+}
+
+bool TXNTableItemInfo::IsPercentWidthColumn(int Col) const {
+  const int n = FRows->GetColCount();
+  for (int r = 0; r < FRows->Count(); ++r) {
+    const TXNTableCellData* cell = FRows->Cell(r, Col);
+    if (cell) {
+      if (cell->FColSpan <= 1 && cell->FBestWidth < 0) return true;
+      continue;
+    }
+    int mr, mc;
+    const TXNTableCellData* main = FRows->GetMainCell(r, Col, mr, mc);
+    if (!main || main->FBestWidth >= 0) continue;
+    bool ends = Col == n - 1 || FRows->Cell(r, Col + 1);
+    if (!ends) {
+      int nr, nc;
+      ends = FRows->GetMainCell(r, Col + 1, nr, nc) != main;
+    }
+    if (ends) return true;
+  }
+  return false;
+}
+
+void TXNTableItemInfo::SetColumnBestWidths(int Col, int Value, bool Spans,
+                                           const std::function<int(const TXNTableCellData&)>& SpanValue) {
+  const int n = FRows->GetColCount();
+  bool any = false;
+  for (int r = 0; r < FRows->Count(); ++r) {
+    const TXNTableCellData* cell = FRows->Cell(r, Col);
+    if (cell && cell->FColSpan == 1) {
+      SetCellBestWidth(Value, r, Col);
+      any = true;
+    }
+  }
+  if (!Spans) return;
+  // Cells spanning over the column from the left and ending in it.
+  for (int r = 0; r < FRows->Count(); ++r) {
+    if (FRows->Cell(r, Col)) continue;
+    int mr, mc;
+    TXNTableCellData* main = FRows->GetMainCell(r, Col, mr, mc);
+    if (!main || mc == Col) continue;
+    int nr, nc;
+    if (Col < n - 1 && !FRows->Cell(r, Col + 1) && FRows->GetMainCell(r, Col + 1, nr, nc) == main) continue;
+    SetCellBestWidth(any ? 0 : SpanValue(*main), mr, mc);
+  }
+}
+
+void TXNTableItemInfo::SetWidth(int Col, int W, bool Decrement) {
+  const int n = FRows->GetColCount(), B = GetBordWidth(), CB = GetCellBordWidth(), P = FCellPadding;
+  int d = W;
+  if (Decrement) {
+    const int x = Col < n - 1 ? Fmt.ColStarts[Col + 1] - CB - (FCellHSpacing + 1) / 2
+                              : Fmt.FWidth - (B + FBorderHSpacing + CB + 1) / 2;
+    d = x - Fmt.ColStarts[Col - 1] - W - CB - (FCellHSpacing + 1) / 2;
+  }
+  int e = Col < n - 1 ? d - 2 * P - (CB + FCellHSpacing / 2) : d - 2 * P - (B + FBorderHSpacing + CB + 1) / 2;
+  if (e <= 0) e = 1;
+  SetColumnBestWidths(Col, e, !Decrement, [&](const TXNTableCellData& main) {
+    return std::max(1, main.FWidth + W - 2 * P - Fmt.ColWidths[Col]);
+  });
+}
+
+void TXNTableItemInfo::SetPercentWidth(int Col, int W, int X) {
+  const int n = FRows->GetColCount(), B = GetBordWidth(), CB = GetCellBordWidth();
+  const int w2 = Col < n - 1 ? W - (CB + FCellHSpacing / 2) : W - (B + FBorderHSpacing + CB) / 2;
+  const int x2 = X - (W - w2);
+  const int room = std::max(Fmt.FWidth - GetHorzExtra(), 1);
+  const int V = -w2 * 100 / room;
+  SetColumnBestWidths(Col, V >= 0 ? -1 : V, true, [&](const TXNTableCellData& main) {
+    const int V2 = (main.FLeft - x2) * 100 / room;
+    return V2 >= 0 ? -1 : V2;
+  });
+}
+
+}  // namespace lumen
