@@ -96,7 +96,8 @@ TEST(SchemaTables, ListsHoldEveryTableInListOrder) {
             (std::vector<std::string>{
                 "Back", "CharLang", "FormAction", "GalleryDetail", "GalleryName", "Groups",
                 "HtmlCode", "IndexPage", "Links", "MenuStruc", "MenuTmpl", "Meta", "Page", "Pict",
-                "SavedForms", "Search", "SearchField", "SearchRequest", "SearchTmpl", "SiteStruc",
+                "SavedForms", "Search", "SearchField", "SearchPost", "SearchRequest", "SearchStale", "SearchTmpl",
+                "SearchWord", "SiteStruc",
                 "SiteStrucd", "Stat", "Text", "TextTmpl", "Tmpl", "TrafficIn", "TrafficOut",
                 "UniqueNum", "Used", "UserGroups", "Users", "Votes", "VotesField", "WebObject"}));
   EXPECT_EQ(SchemaCharsets().size(), 36u);

@@ -1,0 +1,192 @@
+#include "pageserver/request/search_index.h"
+
+#include <algorithm>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "foundation/run.h"
+#include "pageserver/request/request_ids.h"
+
+namespace lumen {
+namespace {
+
+constexpr int kTitleColumn = 1;
+constexpr int kTextColumn = 2;
+// Rows per statement when the whole index is rebuilt.
+constexpr size_t kRebuildBatch = 1000;
+
+std::string Num(int64_t n) { return std::to_string(n); }
+
+std::string RowCondition(int64_t id, int64_t queue) { return " where id = " + Num(id) + " and queue = " + Num(queue); }
+
+// `text` cut at every blank, empty pieces kept: a value's pieces line up with
+// the words of a text that holds it.
+std::vector<std::string> Pieces(std::string_view text) {
+  std::vector<std::string> out;
+  size_t from = 0;
+  for (;;) {
+    const size_t blank = text.find(' ', from);
+    out.emplace_back(text.substr(from, blank == std::string_view::npos ? std::string_view::npos : blank - from));
+    if (blank == std::string_view::npos) return out;
+    from = blank + 1;
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> SearchIndexWords(std::string_view text) {
+  std::vector<std::string> words;
+  std::unordered_set<std::string_view> seen;
+  bool long_word = false;
+  for (size_t from = 0; from < text.size();) {
+    size_t blank = text.find(' ', from);
+    if (blank == std::string_view::npos) blank = text.size();
+    const std::string_view word = text.substr(from, blank - from);
+    if (word.size() > TSearchIndex::kMaxWordBytes) {
+      long_word = true;
+    } else if (!word.empty() && seen.insert(word).second) {
+      words.emplace_back(word);
+    }
+    from = blank + 1;
+  }
+  if (long_word) words.emplace_back();
+  return words;
+}
+
+TSearchIndex::TSearchIndex(TXnRun& run, std::string suffix) : run_(run), suffix_(std::move(suffix)) {}
+
+void TSearchIndex::MarkStale(int64_t id, int64_t queue) {
+  run_.ExecSQL("insert ignore into searchstale" + suffix_ + " (id,queue) values (" + Num(id) + "," + Num(queue) + ")");
+}
+
+void TSearchIndex::Refresh(int64_t id, int64_t queue) {
+  std::unique_ptr<MysqlResult> rows = run_.ReadRows("select title, text from search" + suffix_ + RowCondition(id, queue));
+  if (!rows) return;
+  if (!run_.ExecSQL("delete from searchpost" + suffix_ + RowCondition(id, queue))) return;
+  std::vector<RowWords> words;
+  if (rows->RowCount() > 0) {
+    words.push_back({{id, queue}, SearchIndexWords(rows->Value(0, 0)), SearchIndexWords(rows->Value(0, 1))});
+  }
+  if (!WritePostings(words)) return;
+  run_.ExecSQL("delete from searchstale" + suffix_ + RowCondition(id, queue));
+}
+
+bool TSearchIndex::WritePostings(const std::vector<RowWords>& rows) {
+  std::set<std::string_view> distinct;
+  for (const RowWords& r : rows) {
+    distinct.insert(r.title.begin(), r.title.end());
+    distinct.insert(r.text.begin(), r.text.end());
+  }
+  if (distinct.empty()) return true;
+  std::string values, list;
+  for (std::string_view word : distinct) {
+    const std::string quoted = run_.GetEscapeString(word);
+    values += (values.empty() ? "(" : ",(") + quoted + ")";
+    list += (list.empty() ? "" : ",") + quoted;
+  }
+  if (!run_.ExecSQL("insert ignore into searchword" + suffix_ + " (word) values " + values)) return false;
+  std::unique_ptr<MysqlResult> ids =
+      run_.ReadRows("select wid, word from searchword" + suffix_ + " where word in (" + list + ")");
+  if (!ids) return false;
+  std::unordered_map<std::string, std::string> wid;
+  for (size_t r = 0; r < ids->RowCount(); ++r) wid[ids->Value(r, 1)] = ids->Value(r, 0);
+
+  std::string postings;
+  auto add = [&](const std::vector<std::string>& words, int column, const SearchRowKey& key) {
+    for (const std::string& word : words) {
+      auto it = wid.find(word);
+      if (it == wid.end()) return false;
+      postings += (postings.empty() ? "(" : ",(") + it->second + "," + Num(column) + "," + Num(key.id) + "," +
+                  Num(key.queue) + ")";
+    }
+    return true;
+  };
+  for (const RowWords& r : rows) {
+    if (!add(r.title, kTitleColumn, r.key) || !add(r.text, kTextColumn, r.key)) return false;
+  }
+  return run_.ExecSQL("insert ignore into searchpost" + suffix_ + " (wid,col,id,queue) values " + postings);
+}
+
+std::vector<std::string> TSearchIndex::OrphanStatements(const std::string& suffix, std::optional<int64_t> id) {
+  const std::string one = id ? " and t.id = " + Num(*id) : std::string();
+  const std::string gone = " left join search" + suffix + " s on s.id = t.id and s.queue = t.queue where s.id is null";
+  return {"delete t from searchpost" + suffix + " t" + gone + one,
+          "delete t from searchstale" + suffix + " t" + gone + " and t.queue > 0" + one};
+}
+
+bool TSearchIndex::Rebuild() {
+  MarkStale(0, 0);
+  if (!run_.ExecSQL("delete from searchpost" + suffix_) || !run_.ExecSQL("delete from searchword" + suffix_)) {
+    return false;
+  }
+  // Rows in key order, a batch at a time, each batch starting after the
+  // last key of the one before.
+  SearchRowKey after{-1, -1};
+  for (;;) {
+    std::unique_ptr<MysqlResult> rows = run_.ReadRows(
+        "select id, queue, title, text from search" + suffix_ + " where id > " + Num(after.id) + " or (id = " +
+        Num(after.id) + " and queue > " + Num(after.queue) + ") order by id, queue limit " + Num(kRebuildBatch));
+    if (!rows) return false;
+    std::vector<RowWords> batch;
+    for (size_t r = 0; r < rows->RowCount(); ++r) {
+      const SearchRowKey key{ParseRequestId(rows->Value(r, 0)).value_or(0),
+                             ParseRequestId(rows->Value(r, 1)).value_or(0)};
+      batch.push_back({key, SearchIndexWords(rows->Value(r, 2)), SearchIndexWords(rows->Value(r, 3))});
+      after = key;
+    }
+    if (!WritePostings(batch)) return false;
+    if (rows->RowCount() < kRebuildBatch) break;
+  }
+  return run_.ExecSQL("delete from searchstale" + suffix_);
+}
+
+std::optional<std::vector<SearchRowKey>> TSearchIndex::Candidates(const std::vector<std::string>& values, bool title,
+                                                                  bool text, size_t max_rows) {
+  std::vector<int> columns;
+  if (title) columns.push_back(kTitleColumn);
+  if (text) columns.push_back(kTextColumn);
+  // One select per (value, column): the rows that hold a word for every
+  // piece of the value, at most one more than asked for.
+  const std::string cap = " limit " + Num(static_cast<int64_t>(max_rows) + 1);
+  std::string sql = "(select 0, id, queue from searchstale" + suffix_ + cap + ")";
+  int64_t group = 0;
+  for (const std::string& value : values) {
+    const std::vector<std::string> pieces = Pieces(value);
+    const size_t last = pieces.size() - 1;
+    for (int column : columns) {
+      std::string held;
+      int64_t required = 0;
+      for (size_t j = 0; j <= last; ++j) {
+        const std::string& piece = pieces[j];
+        if (piece.empty()) continue;
+        // A value within one word, the end of a word, whole words, the
+        // start of a word.
+        const std::string cond = last == 0 ? "like " + run_.GetEscapeString(piece, true, true)
+                                 : j == 0  ? "like " + run_.GetEscapeString(piece, true, false)
+                                 : j == last ? "like " + run_.GetEscapeString(piece, false, true)
+                                             : "= " + run_.GetEscapeString(piece);
+        held += std::string(held.empty() ? "" : " union all ") + "select distinct " + Num(++required) +
+                " j, p.id, p.queue from searchpost" + suffix_ + " p join searchword" + suffix_ +
+                " w on w.wid = p.wid where p.col = " + Num(column) + " and (w.word " + cond + " or w.word = '')";
+      }
+      if (required == 0) return std::nullopt;
+      sql += " union all (select " + Num(++group) + ", id, queue from (" + held +
+             ") h group by id, queue having count(*) = " + Num(required) + cap + ")";
+    }
+  }
+  std::unique_ptr<MysqlResult> rows = run_.ReadRows(sql);
+  if (!rows) return std::nullopt;
+
+  std::set<SearchRowKey> out;
+  for (size_t r = 0; r < rows->RowCount(); ++r) {
+    const SearchRowKey key{ParseRequestId(rows->Value(r, 1)).value_or(0),
+                           ParseRequestId(rows->Value(r, 2)).value_or(0)};
+    if (rows->Value(r, 0) == "0" && key.queue == 0) return std::nullopt;  // the whole index is unbuilt
+    out.insert(key);
+    if (out.size() > max_rows) return std::nullopt;
+  }
+  return std::vector<SearchRowKey>(out.begin(), out.end());
+}
+
+}  // namespace lumen

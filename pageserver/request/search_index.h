@@ -1,0 +1,81 @@
+#pragma once
+
+#include <compare>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lumen {
+
+class TXnRun;
+
+// The word index of a site's search table: every blank-separated word of
+// each row's title and text (searchword: the words; searchpost: which row
+// and column holds which word). A search asks it which rows can hold the
+// searched values and then runs its own matching on those rows only, so the
+// index narrows the rows read and never decides a hit by itself.
+//
+// The tables are MyISAM: nothing is atomic. A row is listed in searchstale
+// before its words change and leaves the list once they are written, and a
+// search takes every listed row as a candidate; the row (0,0) marks the
+// whole index as unbuilt (a site published before the index existed, or a
+// rebuild that did not finish), and the search then reads every row.
+
+struct SearchRowKey {
+  int64_t id = 0;
+  int64_t queue = 0;
+  auto operator<=>(const SearchRowKey&) const = default;
+};
+
+// The words the index keeps of a column's value: split at every blank, each
+// once, empty ones dropped. A word longer than a key holds is kept as the
+// empty word, which every search takes as a candidate.
+std::vector<std::string> SearchIndexWords(std::string_view text);
+
+class TSearchIndex {
+ public:
+  // Words longer than this are kept as the empty word.
+  static constexpr size_t kMaxWordBytes = 200;
+
+  // `suffix` is the site's table suffix.
+  TSearchIndex(TXnRun& run, std::string suffix);
+
+  // Before the search row (id, queue) changes.
+  void MarkStale(int64_t id, int64_t queue);
+  // The row's words as the search table holds them now; the stale mark goes
+  // only when every statement succeeded.
+  void Refresh(int64_t id, int64_t queue);
+
+  // Statements that drop the words and stale marks of rows the search table
+  // no longer has, after search rows were deleted; `id` limits them to one
+  // object's rows.
+  static std::vector<std::string> OrphanStatements(const std::string& suffix, std::optional<int64_t> id);
+
+  // The whole index again from the search table. False when a statement
+  // failed; the index then stays marked unbuilt.
+  bool Rebuild();
+
+  // Rows whose title (when `title`) or text (when `text`) can contain any of
+  // `values` as a substring, in no particular order. Nothing when the index
+  // cannot say: unbuilt or missing, a failed statement, a value without a
+  // word to look for, or more than `max_rows` candidates.
+  std::optional<std::vector<SearchRowKey>> Candidates(const std::vector<std::string>& values, bool title, bool text,
+                                                      size_t max_rows);
+
+ private:
+  // Writes the words of `rows` ((id, queue, title, text) each) as new
+  // postings: the caller removed any old ones.
+  struct RowWords {
+    SearchRowKey key;
+    std::vector<std::string> title, text;
+  };
+  bool WritePostings(const std::vector<RowWords>& rows);
+
+  TXnRun& run_;
+  std::string suffix_;
+};
+
+}  // namespace lumen
