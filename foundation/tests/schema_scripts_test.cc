@@ -152,7 +152,7 @@ TEST(SchemaTables, ServerScriptBuildsTheExpectedTablesWithTheSuffix) {
   testing::LoadServerSchema(db, "_s1");
   EXPECT_EQ(db.Scalar("select count(*) from information_schema.TABLES "
                       "where TABLE_SCHEMA = database() and TABLE_NAME like '%\\_s1'"),
-            "34");
+            "37");
   EXPECT_EQ(ActualSchema(db, "_s1"), ExpectedSchema("server_schema.txt"));
 }
 

@@ -185,6 +185,16 @@ CREATE TABLE IF NOT EXISTS `searchfield_s1` (
   PRIMARY KEY (`id`,`queue`)
 ) ENGINE=MyISAM DEFAULT CHARSET=cp1251;
 
+/* SearchPost */
+CREATE TABLE IF NOT EXISTS `searchpost_s1` (
+  `wid` int(10) unsigned NOT NULL,
+  `col` tinyint(3) unsigned NOT NULL,
+  `id` int(10) unsigned NOT NULL,
+  `queue` int(10) unsigned NOT NULL,
+  PRIMARY KEY (`wid`,`col`,`id`,`queue`),
+  KEY `row` (`id`,`queue`)
+) ENGINE=MyISAM DEFAULT CHARSET=cp1251;
+
 /* SearchRequest */
 CREATE TABLE IF NOT EXISTS `searchrequest_s1` (
   `id` int(10) unsigned NOT NULL auto_increment,
@@ -198,6 +208,15 @@ CREATE TABLE IF NOT EXISTS `searchrequest_s1` (
   KEY `id_2` (`id`)
 ) ENGINE=MyISAM DEFAULT CHARSET=cp1251;
 
+/* SearchStale */
+CREATE TABLE IF NOT EXISTS `searchstale_s1` (
+  `id` int(10) unsigned NOT NULL,
+  `queue` int(10) unsigned NOT NULL,
+  PRIMARY KEY (`id`,`queue`)
+) ENGINE=MyISAM DEFAULT CHARSET=cp1251;
+INSERT IGNORE INTO `searchstale_s1` (`id`,`queue`) SELECT 0, 0 FROM DUAL
+WHERE EXISTS (SELECT 1 FROM `search_s1`) AND NOT EXISTS (SELECT 1 FROM `searchpost_s1`);
+
 /* SearchTmpl */
 CREATE TABLE IF NOT EXISTS `searchtmpl_s1` (
   `id` int(10) unsigned NOT NULL,
@@ -206,6 +225,14 @@ CREATE TABLE IF NOT EXISTS `searchtmpl_s1` (
   `queue` int(10) unsigned NOT NULL default '0',
   `v` int(10) unsigned default NULL,
   PRIMARY KEY (`id`,`queue`)
+) ENGINE=MyISAM DEFAULT CHARSET=cp1251;
+
+/* SearchWord */
+CREATE TABLE IF NOT EXISTS `searchword_s1` (
+  `wid` int(10) unsigned NOT NULL auto_increment,
+  `word` varbinary(200) NOT NULL,
+  PRIMARY KEY (`wid`),
+  UNIQUE KEY `word` (`word`)
 ) ENGINE=MyISAM DEFAULT CHARSET=cp1251;
 
 /* SiteStruc */
