@@ -143,49 +143,97 @@ bool TSearchIndex::Rebuild() {
 
 std::optional<std::vector<SearchRowKey>> TSearchIndex::Candidates(const std::vector<std::string>& values, bool title,
                                                                   bool text, size_t max_rows) {
-  std::vector<int> columns;
-  if (title) columns.push_back(kTitleColumn);
-  if (text) columns.push_back(kTextColumn);
-  // One select per (value, column): the rows that hold a word for every
-  // piece of the value, at most one more than asked for.
-  const std::string cap = " limit " + Num(static_cast<int64_t>(max_rows) + 1);
-  std::string sql = "(select 0, id, queue from searchstale" + suffix_ + cap + ")";
-  int64_t group = 0;
+  if (!title && !text) return std::vector<SearchRowKey>();
+  // What a value asks of the words of a row: each non-empty piece, held by
+  // one word (within it, at its end, whole, at its start).
+  struct WordTest {
+    enum Kind { kWithin, kEnd, kWhole, kStart } kind;
+    std::string piece;
+  };
+  std::vector<std::vector<WordTest>> singles, several;
   for (const std::string& value : values) {
     const std::vector<std::string> pieces = Pieces(value);
     const size_t last = pieces.size() - 1;
-    for (int column : columns) {
-      std::string held;
-      int64_t required = 0;
-      for (size_t j = 0; j <= last; ++j) {
-        const std::string& piece = pieces[j];
-        if (piece.empty()) continue;
-        // A value within one word, the end of a word, whole words, the
-        // start of a word.
-        const std::string cond = last == 0 ? "like " + run_.GetEscapeString(piece, true, true)
-                                 : j == 0  ? "like " + run_.GetEscapeString(piece, true, false)
-                                 : j == last ? "like " + run_.GetEscapeString(piece, false, true)
-                                             : "= " + run_.GetEscapeString(piece);
-        held += std::string(held.empty() ? "" : " union all ") + "select distinct " + Num(++required) +
-                " j, p.id, p.queue from searchpost" + suffix_ + " p join searchword" + suffix_ +
-                " w on w.wid = p.wid where p.col = " + Num(column) + " and (w.word " + cond + " or w.word = '')";
-      }
-      if (required == 0) return std::nullopt;
-      sql += " union all (select " + Num(++group) + ", id, queue from (" + held +
-             ") h group by id, queue having count(*) = " + Num(required) + cap + ")";
+    std::vector<WordTest> tests;
+    for (size_t j = 0; j <= last; ++j) {
+      if (pieces[j].empty()) continue;
+      const WordTest::Kind kind = last == 0 ? WordTest::kWithin
+                                  : j == 0  ? WordTest::kEnd
+                                  : j == last ? WordTest::kStart
+                                              : WordTest::kWhole;
+      tests.push_back({kind, pieces[j]});
     }
+    if (tests.empty()) return std::nullopt;
+    (tests.size() == 1 ? singles : several).push_back(std::move(tests));
   }
-  std::unique_ptr<MysqlResult> rows = run_.ReadRows(sql);
-  if (!rows) return std::nullopt;
+  // A row that passes a test of several also passes a single test on the
+  // same piece, or one that looks for a part of the piece within a word:
+  // such values add no candidate.
+  auto covered = [&](const std::vector<WordTest>& tests) {
+    for (const WordTest& t : tests) {
+      for (const std::vector<WordTest>& single : singles) {
+        const WordTest& s = single.front();
+        if ((s.kind == t.kind && s.piece == t.piece) ||
+            (s.kind == WordTest::kWithin && t.piece.find(s.piece) != std::string::npos)) {
+          return true;
+        }
+      }
+    }
+    return false;
+  };
+  std::erase_if(several, covered);
+
+  std::vector<int> columns;
+  if (title) columns.push_back(kTitleColumn);
+  if (text) columns.push_back(kTextColumn);
+  const std::string cap = " limit " + Num(static_cast<int64_t>(max_rows) + 1);
+  // The rows with a word that passes `t` in `column`, read from the words:
+  // a word of any length may stand for a long one.
+  auto rows_passing = [&](const WordTest& t, int column, const std::string& head) {
+    const std::string cond = t.kind == WordTest::kWithin ? "like " + run_.GetEscapeString(t.piece, true, true)
+                             : t.kind == WordTest::kEnd  ? "like " + run_.GetEscapeString(t.piece, true, false)
+                             : t.kind == WordTest::kStart ? "like " + run_.GetEscapeString(t.piece, false, true)
+                                                          : "= " + run_.GetEscapeString(t.piece);
+    return "select distinct " + head + "p.id, p.queue from searchword" + suffix_ + " w straight_join searchpost" +
+           suffix_ + " p on p.wid = w.wid where (w.word " + cond + " or w.word = '') and p.col = " + Num(column);
+  };
 
   std::set<SearchRowKey> out;
-  for (size_t r = 0; r < rows->RowCount(); ++r) {
-    const SearchRowKey key{ParseRequestId(rows->Value(r, 1)).value_or(0),
-                           ParseRequestId(rows->Value(r, 2)).value_or(0)};
-    if (rows->Value(r, 0) == "0" && key.queue == 0) return std::nullopt;  // the whole index is unbuilt
-    out.insert(key);
-    if (out.size() > max_rows) return std::nullopt;
+  // Reads (mark, id, queue) rows into `out`; false when there are too many
+  // or the index is unbuilt.
+  auto gather = [&](const std::string& sql) {
+    std::unique_ptr<MysqlResult> rows = run_.ReadRows(sql);
+    if (!rows) return false;
+    for (size_t r = 0; r < rows->RowCount(); ++r) {
+      const SearchRowKey key{ParseRequestId(rows->Value(r, 1)).value_or(0),
+                             ParseRequestId(rows->Value(r, 2)).value_or(0)};
+      if (rows->Value(r, 0) == "0" && key.queue == 0) return false;  // the whole index is unbuilt
+      out.insert(key);
+      if (out.size() > max_rows) return false;
+    }
+    return true;
+  };
+  // First the stale rows and the values within one word, each select
+  // stopping once it has more rows than wanted.
+  std::string sql = "(select 0, id, queue from searchstale" + suffix_ + cap + ")";
+  for (const std::vector<WordTest>& single : singles) {
+    for (int column : columns) sql += " union all (" + rows_passing(single.front(), column, "1, ") + cap + ")";
   }
+  if (!gather(sql)) return std::nullopt;
+  if (several.empty()) return std::vector<SearchRowKey>(out.begin(), out.end());
+  // Then the values across words: rows that pass every test.
+  sql.clear();
+  for (const std::vector<WordTest>& tests : several) {
+    for (int column : columns) {
+      std::string held;
+      for (size_t j = 0; j < tests.size(); ++j) {
+        held += (j ? " union all " : "") + rows_passing(tests[j], column, Num(static_cast<int64_t>(j)) + " j, ");
+      }
+      sql += std::string(sql.empty() ? "" : " union all ") + "(select 1, id, queue from (" + held +
+             ") h group by id, queue having count(*) = " + Num(static_cast<int64_t>(tests.size())) + cap + ")";
+    }
+  }
+  if (!gather(sql)) return std::nullopt;
   return std::vector<SearchRowKey>(out.begin(), out.end());
 }
 
