@@ -218,10 +218,12 @@ void TXnSearchMachine::ReadSearchRows(const std::string& where, bool narrowed) {
   std::string columns;
   for (const std::string& c : search_columns_) columns += (columns.empty() ? "" : ",") + c;
   // Rows come in the order they lie in the table, as a full read gives them:
-  // a read by key sorts the rows' positions before fetching them.
+  // a read by key sorts the rows' positions before fetching them, and a long
+  // key list stays a list (made a table, it would give the rows in its own
+  // order).
   const std::string in_table_order =
       narrowed ? "SET STATEMENT optimizer_switch = 'mrr=on,mrr_sort_keys=on,mrr_cost_based=off', "
-                 "mrr_buffer_size = 1048576 FOR "
+                 "mrr_buffer_size = 1048576, in_predicate_conversion_threshold = 0 FOR "
                : "";
   auto rows = XnRun->ReadRows(in_table_order + "SELECT" + (Distinct ? " DISTINCT " : " ") + columns + " FROM " +
                               TableSearch + where + " LIMIT " + Num(std::max<int64_t>(0, LimStart)) + ", " +

@@ -226,6 +226,34 @@ TEST_F(SearchIndexDbTest, RandomSearchesAnswerAsReadingEveryText) {
   EXPECT_GT(narrowed, searches / 3) << "the index was used";
 }
 
+TEST_F(SearchIndexDbTest, ManyCandidatesComeInTheTableOrder) {
+  // 700 texts, each on its own page, the title rows and text rows
+  // interleaved in the table and their ids counting down: key order and
+  // table order differ, and the candidates make a long key list.
+  std::string search, used;
+  for (int i = 0; i < 700; ++i) {
+    const std::string text = std::to_string(10000 - i), page = std::to_string(20000 - i);
+    const std::string words = "note " + std::to_string(i) + (i % 3 ? " garden" : " water");
+    search += std::string(search.empty() ? "" : ",") + "(" + text + ",'t',NULL,NULL,'" + words + "','" + words +
+              "',1),(" + page + ",'p','garden " + page + "','Garden " + page + "',NULL,NULL,1)";
+    used += std::string(used.empty() ? "" : ",") + "(" + std::to_string(1000 + i) + ",'textpage'," + text + "," +
+            page + ",'en')";
+  }
+  db_.Exec("insert into search_a (id,mode,title,titlev,text,textv,queue) values " + search);
+  db_.Exec("insert into used_a (id,label,uid,did,lang) values " + used);
+  // Texts that hold none of the words, so that the candidates are few
+  // against the table and read by key.
+  db_.Exec("insert into search_a (id,mode,text,textv,queue) select 30000 + seq, 't', 'filler', 'filler', 1 "
+           "from seq_1_to_20000");
+  Rebuild();
+  for (const char* query : {"search=garden&skip=0", "search=garden&skip=300", "search=water&skip=30",
+                            "search=note+garden&skip=3"}) {
+    const Reply indexed = SearchReply(query);
+    EXPECT_TRUE(indexed.narrowed) << query;
+    EXPECT_EQ(indexed.body, ScannedReply(query).body) << query;
+  }
+}
+
 TEST_F(SearchIndexDbTest, AnOlderSiteSearchesEveryTextUntilTheRebuild) {
   // Search rows written before the index existed, then the schema script
   // run again as an update adds the index tables.
