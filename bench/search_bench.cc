@@ -3,7 +3,7 @@
 // sites of 1,000, 10,000 and 100,000 published texts. Reports time,
 // statements and connections per request, and the ratio to a "/page" request
 // of the same site measured in the same run. Each search runs through the
-// word index and, as "_Scan", with the index marked unbuilt: the search that
+// word index and, as "_Scan", with the index not trusted: the search that
 // reads every text.
 //
 // The sites are inserted row by row the way the publishing endpoints leave
@@ -159,14 +159,14 @@ size_t Request(const std::string& host, const std::string& path_and_query) {
   return out.str().size();
 }
 
-// `scan`: with the site's index marked unbuilt, so that the search reads
-// every text as it did before the index.
+// `scan`: with the index's list of rows off by one (a row that search does
+// not hold), so that the search reads every text as it did before the index.
 void Run(benchmark::State& state, const std::string& path, bool scan = false) {
   const int texts = static_cast<int>(state.range(0));
   const std::string host = HostOf(texts);
   BenchSite& site = Site();
-  const std::string stale = "searchstale" + SuffixOf(texts);
-  if (scan) site.db.Exec("insert ignore into " + stale + " (id,queue) values (0,0)");
+  const std::string listed = "searchindexed" + SuffixOf(texts);
+  if (scan) site.db.Exec("insert ignore into " + listed + " (id,queue) values (0,0)");
   const DbCounters before = ReadDbCounters();
   size_t bytes = 0;
   for (auto _ : state) bytes = Request(host, path);
@@ -175,7 +175,7 @@ void Run(benchmark::State& state, const std::string& path, bool scan = false) {
   state.counters["statements"] = static_cast<double>(d.statements) / n;
   state.counters["connections"] = static_cast<double>(d.connections) / n;
   state.counters["reply_bytes"] = static_cast<double>(bytes);
-  if (scan) site.db.Exec("delete from " + stale + " where id = 0 and queue = 0");
+  if (scan) site.db.Exec("delete from " + listed + " where id = 0 and queue = 0");
 }
 
 // "web site": word and phrase filters over title and text, plus meta.

@@ -96,7 +96,7 @@ TEST(SchemaTables, ListsHoldEveryTableInListOrder) {
             (std::vector<std::string>{
                 "Back", "CharLang", "FormAction", "GalleryDetail", "GalleryName", "Groups",
                 "HtmlCode", "IndexPage", "Links", "MenuStruc", "MenuTmpl", "Meta", "Page", "Pict",
-                "SavedForms", "Search", "SearchField", "SearchPost", "SearchRequest", "SearchStale", "SearchTmpl",
+                "SavedForms", "Search", "SearchField", "SearchIndexed", "SearchPost", "SearchRequest", "SearchTmpl",
                 "SearchWord", "SiteStruc",
                 "SiteStrucd", "Stat", "Text", "TextTmpl", "Tmpl", "TrafficIn", "TrafficOut",
                 "UniqueNum", "Used", "UserGroups", "Users", "Votes", "VotesField", "WebObject"}));

@@ -94,7 +94,7 @@ void IndexUploadedPage(TWebContext& context, const TUploadRequest& part, const s
   const std::string title = run.GetEscapeString(SearchFoldedText(name));
   const std::string titlev = run.GetEscapeString(name);
   TSearchIndex index(run, suffix);
-  index.MarkStale(*part.id, *part.queue);
+  index.Unlist(*part.id, *part.queue);
   if (HasRow(context, "select id from search" + suffix + key)) {
     run.ExecSQL("update search" + suffix + " set title = " + title + ", titlev = " + titlev + key);
   } else {
@@ -128,7 +128,7 @@ void IndexUploadedText(TWebContext& context, const TUploadRequest& part, const s
   TXnRun& run = context.XnRun();
   const std::string key = " where mode = 't' and id = " + Num(*part.id) + " and queue = " + Num(*part.queue);
   TSearchIndex index(run, suffix);
-  index.MarkStale(*part.id, *part.queue);
+  index.Unlist(*part.id, *part.queue);
   if (!HasRow(context, "select id from search" + suffix + key)) {
     run.ExecSQL("insert into search" + suffix + " (id,mode,queue) values (" + Num(*part.id) + ",'t'," +
                 Num(*part.queue) + ")");

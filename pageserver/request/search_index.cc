@@ -56,20 +56,18 @@ std::vector<std::string> SearchIndexWords(std::string_view text) {
 
 TSearchIndex::TSearchIndex(TXnRun& run, std::string suffix) : run_(run), suffix_(std::move(suffix)) {}
 
-void TSearchIndex::MarkStale(int64_t id, int64_t queue) {
-  run_.ExecSQL("insert ignore into searchstale" + suffix_ + " (id,queue) values (" + Num(id) + "," + Num(queue) + ")");
+void TSearchIndex::Unlist(int64_t id, int64_t queue) {
+  run_.ExecSQL("delete from searchindexed" + suffix_ + RowCondition(id, queue));
 }
 
 void TSearchIndex::Refresh(int64_t id, int64_t queue) {
   std::unique_ptr<MysqlResult> rows = run_.ReadRows("select title, text from search" + suffix_ + RowCondition(id, queue));
   if (!rows) return;
   if (!run_.ExecSQL("delete from searchpost" + suffix_ + RowCondition(id, queue))) return;
-  std::vector<RowWords> words;
-  if (rows->RowCount() > 0) {
-    words.push_back({{id, queue}, SearchIndexWords(rows->Value(0, 0)), SearchIndexWords(rows->Value(0, 1))});
-  }
+  if (rows->RowCount() == 0) return;
+  const std::vector<RowWords> words{{{id, queue}, SearchIndexWords(rows->Value(0, 0)), SearchIndexWords(rows->Value(0, 1))}};
   if (!WritePostings(words)) return;
-  run_.ExecSQL("delete from searchstale" + suffix_ + RowCondition(id, queue));
+  run_.ExecSQL("insert ignore into searchindexed" + suffix_ + " (id,queue) values (" + Num(id) + "," + Num(queue) + ")");
 }
 
 bool TSearchIndex::WritePostings(const std::vector<RowWords>& rows) {
@@ -112,12 +110,12 @@ std::vector<std::string> TSearchIndex::OrphanStatements(const std::string& suffi
   const std::string one = id ? " and t.id = " + Num(*id) : std::string();
   const std::string gone = " left join search" + suffix + " s on s.id = t.id and s.queue = t.queue where s.id is null";
   return {"delete t from searchpost" + suffix + " t" + gone + one,
-          "delete t from searchstale" + suffix + " t" + gone + " and t.queue > 0" + one};
+          "delete t from searchindexed" + suffix + " t" + gone + one};
 }
 
 bool TSearchIndex::Rebuild() {
-  MarkStale(0, 0);
-  if (!run_.ExecSQL("delete from searchpost" + suffix_) || !run_.ExecSQL("delete from searchword" + suffix_)) {
+  if (!run_.ExecSQL("delete from searchindexed" + suffix_) || !run_.ExecSQL("delete from searchpost" + suffix_) ||
+      !run_.ExecSQL("delete from searchword" + suffix_)) {
     return false;
   }
   // Rows in key order, a batch at a time, each batch starting after the
@@ -128,17 +126,22 @@ bool TSearchIndex::Rebuild() {
         "select id, queue, title, text from search" + suffix_ + " where id > " + Num(after.id) + " or (id = " +
         Num(after.id) + " and queue > " + Num(after.queue) + ") order by id, queue limit " + Num(kRebuildBatch));
     if (!rows) return false;
+    if (rows->RowCount() == 0) return true;
     std::vector<RowWords> batch;
+    std::string listed;
     for (size_t r = 0; r < rows->RowCount(); ++r) {
       const SearchRowKey key{ParseRequestId(rows->Value(r, 0)).value_or(0),
                              ParseRequestId(rows->Value(r, 1)).value_or(0)};
       batch.push_back({key, SearchIndexWords(rows->Value(r, 2)), SearchIndexWords(rows->Value(r, 3))});
+      listed += (listed.empty() ? "(" : ",(") + Num(key.id) + "," + Num(key.queue) + ")";
       after = key;
     }
-    if (!WritePostings(batch)) return false;
-    if (rows->RowCount() < kRebuildBatch) break;
+    if (!WritePostings(batch) ||
+        !run_.ExecSQL("insert ignore into searchindexed" + suffix_ + " (id,queue) values " + listed)) {
+      return false;
+    }
+    if (rows->RowCount() < kRebuildBatch) return true;
   }
-  return run_.ExecSQL("delete from searchstale" + suffix_);
 }
 
 std::optional<std::vector<SearchRowKey>> TSearchIndex::Candidates(const std::vector<std::string>& values, bool title,
@@ -200,22 +203,27 @@ std::optional<std::vector<SearchRowKey>> TSearchIndex::Candidates(const std::vec
 
   std::set<SearchRowKey> out;
   // Reads (mark, id, queue) rows into `out`; false when there are too many
-  // or the index is unbuilt.
+  // or when the row marked 0, the counts of search rows and listed rows,
+  // says that some rows are not indexed.
   auto gather = [&](const std::string& sql) {
     std::unique_ptr<MysqlResult> rows = run_.ReadRows(sql);
     if (!rows) return false;
     for (size_t r = 0; r < rows->RowCount(); ++r) {
+      if (rows->Value(r, 0) == "0") {
+        if (rows->Value(r, 1) != rows->Value(r, 2)) return false;
+        continue;
+      }
       const SearchRowKey key{ParseRequestId(rows->Value(r, 1)).value_or(0),
                              ParseRequestId(rows->Value(r, 2)).value_or(0)};
-      if (rows->Value(r, 0) == "0" && key.queue == 0) return false;  // the whole index is unbuilt
       out.insert(key);
       if (out.size() > max_rows) return false;
     }
     return true;
   };
-  // First the stale rows and the values within one word, each select
-  // stopping once it has more rows than wanted.
-  std::string sql = "(select 0, id, queue from searchstale" + suffix_ + cap + ")";
+  // First the counts and the values within one word, each select stopping
+  // once it has more rows than wanted.
+  std::string sql = "(select 0, (select count(*) from search" + suffix_ + "), (select count(*) from searchindexed" +
+                    suffix_ + "))";
   for (const std::vector<WordTest>& single : singles) {
     for (int column : columns) sql += " union all (" + rows_passing(single.front(), column, "1, ") + cap + ")";
   }

@@ -18,11 +18,14 @@ class TXnRun;
 // searched values and then runs its own matching on those rows only, so the
 // index narrows the rows read and never decides a hit by itself.
 //
-// The tables are MyISAM: nothing is atomic. A row is listed in searchstale
-// before its words change and leaves the list once they are written, and a
-// search takes every listed row as a candidate; the row (0,0) marks the
-// whole index as unbuilt (a site published before the index existed, or a
-// rebuild that did not finish), and the search then reads every row.
+// The tables are MyISAM: nothing is atomic. searchindexed lists the search
+// rows whose words are written; a row leaves it before its words change and
+// comes back once they are written. A search trusts the index only while
+// the list holds as many rows as the search table (MyISAM keeps both counts
+// at hand), and reads every row otherwise: while a row is being indexed,
+// after a step that failed, on a site published before the index existed,
+// and after rows were written by other means (an imported dump) until
+// "lumgate --rebuild-search-index" runs.
 
 struct SearchRowKey {
   int64_t id = 0;
@@ -43,25 +46,25 @@ class TSearchIndex {
   // `suffix` is the site's table suffix.
   TSearchIndex(TXnRun& run, std::string suffix);
 
-  // Before the search row (id, queue) changes.
-  void MarkStale(int64_t id, int64_t queue);
-  // The row's words as the search table holds them now; the stale mark goes
-  // only when every statement succeeded.
+  // Before the search row (id, queue) changes: off the list.
+  void Unlist(int64_t id, int64_t queue);
+  // The row's words as the search table holds them now; the row is listed
+  // again only when every statement succeeded.
   void Refresh(int64_t id, int64_t queue);
 
-  // Statements that drop the words and stale marks of rows the search table
+  // Statements that drop the words and the listing of rows the search table
   // no longer has, after search rows were deleted; `id` limits them to one
   // object's rows.
   static std::vector<std::string> OrphanStatements(const std::string& suffix, std::optional<int64_t> id);
 
   // The whole index again from the search table. False when a statement
-  // failed; the index then stays marked unbuilt.
+  // failed; the rows not yet listed then keep searches reading every row.
   bool Rebuild();
 
   // Rows whose title (when `title`) or text (when `text`) can contain any of
   // `values` as a substring, in no particular order. Nothing when the index
-  // cannot say: unbuilt or missing, a failed statement, a value without a
-  // word to look for, or more than `max_rows` candidates.
+  // cannot say: rows not listed or tables missing, a failed statement, a
+  // value without a word to look for, or more than `max_rows` candidates.
   std::optional<std::vector<SearchRowKey>> Candidates(const std::vector<std::string>& values, bool title, bool text,
                                                       size_t max_rows);
 

@@ -50,13 +50,13 @@ class SearchDbTest : public PublishingDbTest {
 
   // The result HTML of a search for `query` (the rest of the query string).
   // The search runs twice: through the word index, and reading every text
-  // with the index marked unbuilt; both must answer the same bytes.
+  // with the index's list off by one row; both must answer the same bytes.
   std::string Search(const std::string& query) {
     const std::string indexed = SearchOnce(query);
     const int64_t logged = Count("select count(*) from searchrequest_a");
-    db_.Exec("insert ignore into searchstale_a (id,queue) values (0,0)");
+    db_.Exec("insert ignore into searchindexed_a (id,queue) values (0,0)");  // a row not in search
     const std::string scanned = SearchOnce(query);
-    db_.Exec("delete from searchstale_a where id = 0 and queue = 0");
+    db_.Exec("delete from searchindexed_a where id = 0 and queue = 0");
     if (Count("select count(*) from searchrequest_a") > logged) {
       db_.Exec("delete from searchrequest_a order by id desc limit 1");  // the second run's log row
     }

@@ -1,8 +1,8 @@
 // The search's word index: its words, kept exact through uploads, re-uploads
 // and deletes (equal to one rebuilt from scratch), and searches through it
 // answering byte for byte what a search reading every text answers, over a
-// generated site with random queries. Also the unbuilt index of an older
-// site, its rebuild command, and a failed index step.
+// generated site with random queries. Also an older site and its rebuild
+// command, a failed index step, and rows written behind the uploads.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -105,11 +105,11 @@ class SearchIndexDbTest : public PublishingDbTest {
     SetDbStatementObserver({});
     return r;
   }
-  // The reply with the index marked unbuilt: every text read.
+  // The reply with the index's list of rows off by one: every text read.
   Reply ScannedReply(const std::string& query) {
-    db_.Exec("insert ignore into searchstale_a (id,queue) values (0,0)");
+    db_.Exec("insert ignore into searchindexed_a (id,queue) values (0,0)");
     Reply r = SearchReply(query);
-    db_.Exec("delete from searchstale_a where id = 0 and queue = 0");
+    db_.Exec("delete from searchindexed_a where id = 0 and queue = 0");
     EXPECT_FALSE(r.narrowed) << query;
     return r;
   }
@@ -142,7 +142,8 @@ TEST_F(SearchIndexDbTest, UploadsReUploadsAndDeletesKeepTheIndexEqualToARebuild)
   }
   const auto kept = IndexDump();
   EXPECT_GT(kept.size(), 10u);
-  EXPECT_EQ(Count("select count(*) from searchstale_a"), 0) << "every step finished";
+  EXPECT_EQ(Rows("select id, queue from searchindexed_a order by 1, 2"), Rows("select id, queue from search_a order by 1, 2"))
+      << "every row listed";
   EXPECT_EQ(Count("select count(*) from searchpost_a p left join search_a s on s.id = p.id and s.queue = p.queue "
                   "where s.id is null"),
             0)
@@ -257,46 +258,53 @@ TEST_F(SearchIndexDbTest, ManyCandidatesComeInTheTableOrder) {
 TEST_F(SearchIndexDbTest, AnOlderSiteSearchesEveryTextUntilTheRebuild) {
   // Search rows written before the index existed, then the schema script
   // run again as an update adds the index tables.
-  db_.Exec("drop table searchpost_a, searchword_a, searchstale_a");
+  db_.Exec("drop table searchpost_a, searchword_a, searchindexed_a");
   Upload("t=text&name=T&tmpl=0&id=20", "<p>an old garden</p>");
   Upload("t=page&lg=en&st=n&id=30&name=Old", "<data 6=\"20\"></data>");
   testing::LoadServerSchema(db_, "_a");
-  EXPECT_EQ(Count("select count(*) from searchstale_a where id = 0 and queue = 0"), 1) << "marked unbuilt";
 
   const Reply before = SearchReply("search=garden");
   EXPECT_FALSE(before.narrowed);
   EXPECT_NE(before.body.find(">1. Old</a>"), std::string::npos) << before.body;
 
   Rebuild();
-  EXPECT_EQ(Count("select count(*) from searchstale_a"), 0);
   const Reply after = SearchReply("search=garden");
   EXPECT_TRUE(after.narrowed);
   EXPECT_EQ(after.body, before.body);
-
-  // A site that starts empty starts with a built index.
-  testing::LoadServerSchema(db_, "_c");
-  EXPECT_EQ(Count("select count(*) from searchstale_c"), 0);
 }
 
-TEST_F(SearchIndexDbTest, AFailedIndexStepLeavesTheRowACandidate) {
+TEST_F(SearchIndexDbTest, AFailedIndexStepLeavesSearchesReadingEveryText) {
   Upload("t=text&name=T&tmpl=0&id=20", "<p>first words</p>");
   Upload("t=page&lg=en&st=n&id=30&name=First", "<data 6=\"20\"></data>");
   db_.Exec("create trigger searchpost_a_fails before insert on searchpost_a for each row "
            "signal sqlstate '45000' set message_text = 'disk full'");
   Upload("t=text&name=T&tmpl=0&id=20", "<p>second words</p>");
-  EXPECT_EQ(Rows("select id, queue from searchstale_a"), (std::vector<std::vector<std::string>>{{"20", "1"}}));
+  EXPECT_EQ(Count("select count(*) from searchindexed_a where id = 20"), 0) << "off the list";
 
-  const Reply indexed = SearchReply("search=second");
-  EXPECT_TRUE(indexed.narrowed);
-  EXPECT_NE(indexed.body.find(">1. First</a>"), std::string::npos) << "found although its words are missing";
-  EXPECT_EQ(indexed.body, ScannedReply("search=second").body);
+  const Reply failed = SearchReply("search=second");
+  EXPECT_FALSE(failed.narrowed);
+  EXPECT_NE(failed.body.find(">1. First</a>"), std::string::npos) << "found although its words are missing";
 
   db_.Exec("drop trigger searchpost_a_fails");
   Upload("t=text&name=T&tmpl=0&id=20", "<p>second words</p>");
-  EXPECT_EQ(Count("select count(*) from searchstale_a"), 0);
   EXPECT_EQ(Rows("select w.word from searchpost_a p join searchword_a w on w.wid = p.wid where p.id = 20 "
                  "order by 1"),
             (std::vector<std::vector<std::string>>{{"second"}, {"words"}}));
+  const Reply mended = SearchReply("search=second");
+  EXPECT_TRUE(mended.narrowed);
+  EXPECT_EQ(mended.body, failed.body);
+}
+
+// Rows written into the search table by other means than the uploads (a
+// restored dump, say) are not searched through the index.
+TEST_F(SearchIndexDbTest, RowsWrittenBehindTheUploadsAreStillFound) {
+  Upload("t=text&name=T&tmpl=0&id=20", "<p>uploaded words</p>");
+  Upload("t=page&lg=en&st=n&id=30&name=Uploaded", "<data 6=\"20\"></data>");
+  db_.Exec("insert into search_a (id,mode,text,textv,queue) values (21,'t','restored words','restored words',1)");
+  db_.Exec("insert into used_a (id,label,uid,did,lang) values (500,'textpage',21,30,'en')");
+  const Reply r = SearchReply("search=restored");
+  EXPECT_FALSE(r.narrowed);
+  EXPECT_NE(r.body.find(">1. Uploaded</a>"), std::string::npos) << r.body;
 }
 
 }  // namespace

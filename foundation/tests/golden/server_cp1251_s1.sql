@@ -185,6 +185,13 @@ CREATE TABLE IF NOT EXISTS `searchfield_s1` (
   PRIMARY KEY (`id`,`queue`)
 ) ENGINE=MyISAM DEFAULT CHARSET=cp1251;
 
+/* SearchIndexed */
+CREATE TABLE IF NOT EXISTS `searchindexed_s1` (
+  `id` int(10) unsigned NOT NULL,
+  `queue` int(10) unsigned NOT NULL,
+  PRIMARY KEY (`id`,`queue`)
+) ENGINE=MyISAM DEFAULT CHARSET=cp1251;
+
 /* SearchPost */
 CREATE TABLE IF NOT EXISTS `searchpost_s1` (
   `wid` int(10) unsigned NOT NULL,
@@ -207,15 +214,6 @@ CREATE TABLE IF NOT EXISTS `searchrequest_s1` (
   UNIQUE KEY `id` (`id`),
   KEY `id_2` (`id`)
 ) ENGINE=MyISAM DEFAULT CHARSET=cp1251;
-
-/* SearchStale */
-CREATE TABLE IF NOT EXISTS `searchstale_s1` (
-  `id` int(10) unsigned NOT NULL,
-  `queue` int(10) unsigned NOT NULL,
-  PRIMARY KEY (`id`,`queue`)
-) ENGINE=MyISAM DEFAULT CHARSET=cp1251;
-INSERT IGNORE INTO `searchstale_s1` (`id`,`queue`) SELECT 0, 0 FROM DUAL
-WHERE EXISTS (SELECT 1 FROM `search_s1`) AND NOT EXISTS (SELECT 1 FROM `searchpost_s1`);
 
 /* SearchTmpl */
 CREATE TABLE IF NOT EXISTS `searchtmpl_s1` (
