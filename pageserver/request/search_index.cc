@@ -192,13 +192,13 @@ std::optional<std::vector<SearchRowKey>> TSearchIndex::Candidates(const std::vec
   const std::string cap = " limit " + Num(static_cast<int64_t>(max_rows) + 1);
   // The rows with a word that passes `t` in `column`, read from the words:
   // a word of any length may stand for a long one.
-  auto rows_passing = [&](const WordTest& t, int column, const std::string& head) {
+  auto rows_passing = [&](const WordTest& t, const std::string& column, const std::string& head) {
     const std::string cond = t.kind == WordTest::kWithin ? "like " + run_.GetEscapeString(t.piece, true, true)
                              : t.kind == WordTest::kEnd  ? "like " + run_.GetEscapeString(t.piece, true, false)
                              : t.kind == WordTest::kStart ? "like " + run_.GetEscapeString(t.piece, false, true)
                                                           : "= " + run_.GetEscapeString(t.piece);
     return "select distinct " + head + "p.id, p.queue from searchword" + suffix_ + " w straight_join searchpost" +
-           suffix_ + " p on p.wid = w.wid where (w.word " + cond + " or w.word = '') and p.col = " + Num(column);
+           suffix_ + " p on p.wid = w.wid where (w.word " + cond + " or w.word = '') and p.col " + column;
   };
 
   std::set<SearchRowKey> out;
@@ -224,8 +224,11 @@ std::optional<std::vector<SearchRowKey>> TSearchIndex::Candidates(const std::vec
   // once it has more rows than wanted.
   std::string sql = "(select 0, (select count(*) from search" + suffix_ + "), (select count(*) from searchindexed" +
                     suffix_ + "))";
+  // A value within one word holds in either column: one read of the words.
+  const std::string either = columns.size() == 1 ? "= " + Num(columns.front()) : "in (" + Num(kTitleColumn) + "," +
+                                                                                       Num(kTextColumn) + ")";
   for (const std::vector<WordTest>& single : singles) {
-    for (int column : columns) sql += " union all (" + rows_passing(single.front(), column, "1, ") + cap + ")";
+    sql += " union all (" + rows_passing(single.front(), either, "1, ") + cap + ")";
   }
   if (!gather(sql)) return std::nullopt;
   if (several.empty()) return std::vector<SearchRowKey>(out.begin(), out.end());
@@ -235,7 +238,7 @@ std::optional<std::vector<SearchRowKey>> TSearchIndex::Candidates(const std::vec
     for (int column : columns) {
       std::string held;
       for (size_t j = 0; j < tests.size(); ++j) {
-        held += (j ? " union all " : "") + rows_passing(tests[j], column, Num(static_cast<int64_t>(j)) + " j, ");
+        held += (j ? " union all " : "") + rows_passing(tests[j], "= " + Num(column), Num(static_cast<int64_t>(j)) + " j, ");
       }
       sql += std::string(sql.empty() ? "" : " union all ") + "(select 1, id, queue from (" + held +
              ") h group by id, queue having count(*) = " + Num(static_cast<int64_t>(tests.size())) + cap + ")";
