@@ -54,11 +54,9 @@ struct OurDoc {
     };
     for (const Paragraph& p : corpus) {
       if (p.list_item) {
-        auto* m = static_cast<TXNMarkerItemInfo*>(
-            data.AddItem("", TXNMarkerItemInfo::CreateEx(&data, 0, 0, 0, false)));
-        m->FWidth = 12;
-        m->FHeight = 14;
-        m->FDescent = 3;
+        // Numbered as the reader numbers it; layout measures it.
+        data.AddItem("", TXNMarkerItemInfo::CreateEx(&data, 0, 0, 0, false));
+        data.AddMarkerInList(data.GetItemCount() - 1);
       }
       text(p.runs[0], 0, p.list_item);
       text(p.runs[1], 1, true);

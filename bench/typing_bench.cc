@@ -64,10 +64,9 @@ struct Ours {
     data.SetCanvas(&canvas);
     for (const auto& p : corpus) {
       if (p.list_item) {
-        auto* m = static_cast<TXNMarkerItemInfo*>(data.AddItem("", TXNMarkerItemInfo::CreateEx(&data, 0, 0, 0, false)));
-        m->FWidth = 12;
-        m->FHeight = 14;
-        m->FDescent = 3;
+        // Numbered as the reader numbers it; layout measures it.
+        data.AddItem("", TXNMarkerItemInfo::CreateEx(&data, 0, 0, 0, false));
+        data.AddMarkerInList(data.GetItemCount() - 1);
       }
       for (int r = 0; r < 3; ++r) {
         if (p.runs[r].empty()) continue;

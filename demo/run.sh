@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The demo site: a private MariaDB in .demo/, the page-server schema and the
 # demo site of demo/site.sql, and lighttpd running lumgate on
-# http://127.0.0.1:8080/; beside it the editor's own database with a
-# connection profile in .demo/lumdesk.ini (lumdesk opens on it where a
-# display exists).
+# http://127.0.0.1:$LUMEN_DEMO_PORT/ (8080 when unset) with a fresh site
+# password; beside it the editor's own database holding the same site, set to
+# publish to that lumgate, with a connection profile in .demo/lumdesk.ini
+# (lumdesk opens on it where a display exists).
 #   demo/run.sh start   build, (re)load the demo database, (re)start the web
 #                       server; returns once the site answers
 #   demo/run.sh stop    stop the web server and the database
@@ -14,7 +15,14 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 . "$ROOT/testing/lib.sh"
 STATE="$ROOT/.demo"
 BUILD="$ROOT/build/demo"
-WEB_PORT=8080
+WEB_PORT=${LUMEN_DEMO_PORT:-8080}
+case "$WEB_PORT" in
+'' | *[!0-9]*) echo "demo: LUMEN_DEMO_PORT must be a port number, not '$WEB_PORT'" >&2; exit 2 ;;
+esac
+if [ "$WEB_PORT" -lt 1 ] || [ "$WEB_PORT" -gt 65535 ]; then
+  echo "demo: LUMEN_DEMO_PORT must lie between 1 and 65535" >&2
+  exit 2
+fi
 DB_NAME=lumen_demo
 EDITOR_DB=lumen_demo_editor
 
@@ -69,7 +77,8 @@ load_editor() {
   password=$(python3 -c 'import secrets; print(secrets.token_urlsafe(9))')
   client -e "DROP DATABASE IF EXISTS $EDITOR_DB; CREATE DATABASE $EDITOR_DB CHARACTER SET latin1"
   "$BUILD/demo/lumen_demo_editor" schema "$password" | client "$EDITOR_DB"
-  client "$EDITOR_DB" <"$ROOT/demo/editor_objects.sql"
+  log "writing the demo site into $EDITOR_DB, publishing to 127.0.0.1:$WEB_PORT"
+  "$BUILD/demo/lumen_demo_editor" site "$ROOT/demo" 127.0.0.1 "$DB_PORT" "$EDITOR_DB" root "127.0.0.1:$WEB_PORT"
   rm -f "$STATE/lumdesk.ini"
   "$BUILD/demo/lumen_demo_editor" profile "$STATE/lumdesk.ini" Demo 127.0.0.1 "$DB_PORT" "$EDITOR_DB" root
   # Only its owner may read the password.
@@ -86,7 +95,11 @@ open_editor() {
 }
 
 write_ini() {
-  # The file holds the database login: readable by its owner only.
+  # The site password the editor publishes with, fresh on every start.
+  SITE_PASSWORD=$(python3 -c 'import secrets; print(secrets.token_urlsafe(9))')
+  # The files hold the database login and the site password: readable by
+  # their owner only.
+  (umask 077 && echo "$SITE_PASSWORD" >"$STATE/site-password")
   (umask 077 && cat >"$STATE/lumgate.ini" <<INI
 [params]
 database=$DB_NAME
@@ -94,6 +107,8 @@ hostname=127.0.0.1
 user_name=root
 password=
 port=$DB_PORT
+[sitepass]
+127.0.0.1:$WEB_PORT=$SITE_PASSWORD
 INI
   )
 }
@@ -101,7 +116,8 @@ INI
 start_web() {
   "$ROOT/testing/lighttpd.sh" stop "$STATE/web"
   if port_busy "$WEB_PORT"; then
-    echo "demo: port $WEB_PORT is taken by another program; stop it and run ./dev demo again" >&2
+    echo "demo: port $WEB_PORT is taken by another program; stop it, or choose another port with" \
+      "LUMEN_DEMO_PORT, and run ./dev demo again" >&2
     exit 1
   fi
   log "starting lighttpd with lumgate on 127.0.0.1:$WEB_PORT"
@@ -133,6 +149,8 @@ start)
   echo "The demo site is up: http://127.0.0.1:$WEB_PORT/  (stop it with ./dev demo stop)"
   echo "The editor: LUMDESK_INI=.demo/lumdesk.ini build/demo/editor/app/lumdesk, profile Demo," \
     "login webmaster, password $EDITOR_PASSWORD (kept in .demo/editor-password)"
+  echo "Its site publishes to 127.0.0.1:$WEB_PORT with the site password $SITE_PASSWORD" \
+    "(kept in .demo/site-password)"
   ;;
 stop)
   "$ROOT/testing/lighttpd.sh" stop "$STATE/web"

@@ -179,6 +179,24 @@ seed("xnf_fuzz", "page_areas_without_template", "\x00", "0",
      '<h 0="-1111" 1="a"></h><editareaa><h>41</h></editareaa>')
 seed("xnf_fuzz", "tables", "\x04", "0", XNF_TABLE)
 seed("xnf_fuzz", "cell_block", "\x00", "0", b"\x0b\x00\x00\x00<h>41</h>\r\n")
+seed("xnf_fuzz", "extreme_numbers", "\x01", "0",
+     '<layout 1="2147483647" 2="-2147483648"></layout><h 0="-1003" 4="2147483647" 7="99999"></h>'
+     '<h 0="-1002" 8="2147483647"></h><h 0="-11" 9="-2147483648" 10="2147483647"></h>'
+     '<h s="1" 3="-2147483648" 7="11">41</h>')
+
+# table_xnf_fuzz: flags, operations (kind, row, column), text.
+TABLE_NESTED = ('<h>41</h><h 0="-60" 1="3" 2="3" 3="t&quot;1" 4="-50" 16="4">'
+                '<tr 3="3"><td 2="2" 9="1"><h>48</h></td><td 1="2" 4="120"><h 52="0"></h>'
+                '<h 0="-60" 1="1" 2="2"><tr><td><h>6E31</h></td><td><h>6E32</h><h>6E33</h></td></tr></h>'
+                '</td></tr><tr><td><h>78</h></td><td></td></tr>'
+                '<tr><td></td><td 54="c&lt;1&gt;"></td><td 5="255"></td></tr></h><h>42</h>')
+seed("table_xnf_fuzz", "nested_load", "\x00", "", TABLE_NESTED)
+seed("table_xnf_fuzz", "nested_paste", "\x01", "", TABLE_NESTED)
+seed("table_xnf_fuzz", "operations", "\x02", "\x04\x00\x00\x06\x11\x11\x0d\x01\x00\x05\x00\x00\x07\x10\x10",
+     TABLE_NESTED)
+seed("table_xnf_fuzz", "spans_over_merges", "\x02", "\x01\x01\x01\x02\x01\x00",
+     '<h 0="-60" 1="2" 2="2"><tr><td><h>61</h></td><td 1="2"><h>62</h></td></tr><tr><td 2="2"></td></tr></h>')
+seed("table_xnf_fuzz", "huge_counts", "\x00", "", '<h>41</h><h 0="-60" 1="2000000000" 2="2000000000"></h><h>42</h>')
 
 # image_decode_fuzz: whole pictures, no parts.
 import struct
@@ -216,3 +234,29 @@ raw_seed("image_decode_fuzz", "gif1x1",
          b"!\xf9\x04\x01\x00\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02D\x01\x00;")
 # The start of a JPEG: the sniffer takes it, the decoder must refuse it.
 raw_seed("image_decode_fuzz", "jpeg_head", b"\xff\xd8\xff\xe0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00")
+
+# --- pasted RTF ----------------------------------------------------------------
+# rtf_fuzz: flags, then the text. The word-processor fixtures of
+# richtext/tools/tests/rtf_fixtures are good seeds too.
+RTF_SEEDS = {
+    "runs": r"{\rtf1\ansi\ansicpg1252\deff0{\fonttbl{\f0\froman Times;}{\f1\fcharset204 Arial;}}"
+            r"{\colortbl;\red255\green0\blue0;}\f0\fs25 a {\b\i b}\cf1\highlight1 c\f1\'ec"
+            r"\u8364\'80\uc2\u-3913\'3f\'3f{\v hidden}\line d\par\page e}",
+    "table": r"{\rtf1\trowd\trgaph108\trftsWidth2\trwWidth5000\clmgf\cellx1000\clmrg\cellx2000"
+             r"\clvmgf\cellx3000\pard\intbl a\cell b\cell c\cell\row"
+             r"\trowd\trleft200\cellx1500\clvmrg\cellx3000\pard\intbl d\cell\cell\row\pard e}",
+    "nested": r"{\rtf1\trowd\cellx4000\pard\intbl\itap1 x{\*\nesttableprops\trowd\cellx2000\nestrow}"
+              r"\pard\intbl\itap2 y\nestcell{\*\nesttableprops\trowd\cellx2000\nestrow}\cell\row}",
+    "picture": r"{\rtf1 a{\pict\dibitmap0\picw1\pich1 28000000010000000100000001001800000000000400000000"
+               r"0000000000000000000000000000ff000000}{\field{\*\fldinst INCLUDEPICTURE \"/dev/zero\"}"
+               r"{\fldrslt r}}{\field{\*\fldinst HYPERLINK \"http://x\"}{\fldrslt link}}b{\*\unknown z}\bin3 xyz}",
+    "bounds": r"{\rtf1\itap2000000000 {{{{{{\cellx1\cellx2\cellx3 \'zz",
+}
+for name, text in RTF_SEEDS.items():
+    seed("rtf_fuzz", name, "\x01", text)
+seed("rtf_fuzz", "ansi_owner", "\x02", RTF_SEEDS["runs"])
+FIXTURES = os.path.join(HERE, "..", "richtext", "tools", "tests", "rtf_fixtures")
+for name in sorted(os.listdir(FIXTURES)):
+    if name.endswith(".rtf"):
+        with open(os.path.join(FIXTURES, name), "rb") as f:
+            seed("rtf_fuzz", "fixture_" + name[:-4], "\x01", f.read())

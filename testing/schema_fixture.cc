@@ -2,16 +2,29 @@
 
 #include "foundation/connect_params.h"
 #include "foundation/schema_scripts.h"
+#include "platform/common/ascii_text.h"
 
 namespace lumen::testing {
 
 void FillConnectParams(TConnectParams& params, const ScratchDatabase& db) {
   const DbEndpoint& ep = db.endpoint();
-  params.AddParameter("hostname", ep.host);
-  params.AddParameter("database", db.name());
-  params.AddParameter("user_name", ep.user);
-  params.AddParameter("password", ep.password);
-  params.AddParameter("port", std::to_string(ep.port));
+  // A set that declares a parameter already (the editor's kind sets do)
+  // gets its value there: the runner reads the first of a name.
+  auto set = [&params](const std::string& name, const std::string& value) {
+    TConParams& list = params.ConParameters();
+    for (int i = 0; i < list.Count(); ++i) {
+      if (EqualsIgnoreCase(list.GetItem(i).ParamName(), name)) {
+        list.GetItem(i).SetParameter(value);
+        return;
+      }
+    }
+    params.AddParameter(name, value);
+  };
+  set("hostname", ep.host);
+  set("database", db.name());
+  set("user_name", ep.user);
+  set("password", ep.password);
+  set("port", std::to_string(ep.port));
 }
 
 void RunSchemaScript(const ScratchDatabase& db, std::string_view script) {

@@ -31,7 +31,8 @@ void RunSchemaScript(const ScratchDatabase& db, std::string_view script);
 void RunSchemaScript(const std::function<void(const std::string& sql)>& exec, std::string_view script);
 
 // Sets the runner parameters "hostname", "database", "user_name",
-// "password" and "port" that reach `db` on the shared server.
+// "password" and "port" that reach `db` on the shared server (a parameter
+// the set declares already takes the value; names compare without case).
 void FillConnectParams(TConnectParams& params, const ScratchDatabase& db);
 
 // The server script that LoadServerSchema runs.

@@ -20,8 +20,10 @@
 #include <QVBoxLayout>
 
 #include "editor/core/base/prompt_service.h"
-#include "editor/core/module/data_module.h"
+#include "editor/core/binding/modif_warn.h"
 #include "editor/ui/qt_text.h"
+#include "foundation/run.h"
+#include "foundation/used_links.h"
 
 namespace lumen {
 
@@ -537,7 +539,12 @@ void TFSiteRegisteredUsers::ADone() {
 
 TFPreference::TFPreference(TXnDataFrameManager& manager, TXnTagUtils& tags, TXnPromptService& prompt,
                            TCheckIniFile* ini, QWidget* parent)
-    : QDialog(parent), prefs_store_(manager, tags), prompt_(prompt), position_(*this, "formpref", ini) {
+    : QDialog(parent),
+      prefs_store_(manager, tags),
+      warn_(manager.ModifWarn),
+      warn_index_(manager.ModifWarnIndex),
+      prompt_(prompt),
+      position_(*this, "formpref", ini) {
   setWindowTitle("Preferences");
   auto* tabs = new QTabWidget;
   pages_ = tabs;
@@ -642,28 +649,40 @@ TFPreference::TFPreference(TXnDataFrameManager& manager, TXnTagUtils& tags, TXnP
   apply_->setEnabled(!site_name_->text().isEmpty());
   PickerChanged();
 
-  connect(site_name_, &QLineEdit::textChanged, this, [this](const QString& t) { apply_->setEnabled(!t.isEmpty()); });
+  connect(site_name_, &QLineEdit::textChanged, this, [this](const QString& t) {
+    apply_->setEnabled(!t.isEmpty());
+    NoteChange();
+  });
+  for (QLineEdit* e : {domain_, delim_, flash_, server_path_})
+    connect(e, &QLineEdit::textChanged, this, [this] { NoteChange(); });
+  for (QCheckBox* c : {ppseudo_, addspaces_, addsitename_})
+    connect(c, &QCheckBox::toggled, this, [this] { NoteChange(); });
+  connect(fsize_, &QSpinBox::valueChanged, this, [this] { NoteChange(); });
   connect(language_, &QComboBox::currentIndexChanged, this, [this] { PickerChanged(); });
   connect(charset_, &QComboBox::currentIndexChanged, this, [this] { PickerChanged(); });
   connect(add_, &QPushButton::clicked, this, [this] {
     langs_model_.Add(FromQString(language_->currentText()), FromQString(charset_->currentText()));
     FillLangs();
     PickerChanged();
+    NoteChange();
   });
   connect(edit_, &QPushButton::clicked, this, [this] {
     langs_model_.Edit(langs_->currentRow(), FromQString(language_->currentText()), FromQString(charset_->currentText()));
     FillLangs();
+    NoteChange();
   });
   connect(delete_, &QPushButton::clicked, this, [this] {
     const int next = langs_model_.Delete(langs_->currentRow());
     FillLangs();
     langs_->setCurrentRow(next);
     PickerChanged();
+    NoteChange();
   });
   connect(langs_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
     if (filling_) return;
     langs_model_.Tick(langs_->row(item), item->checkState() == Qt::Checked);
     FillLangs();
+    NoteChange();
   });
   connect(langs_, &QListWidget::currentRowChanged, this, [this](int row) {
     edit_->setEnabled(row >= 0);
@@ -676,10 +695,23 @@ TFPreference::TFPreference(TXnDataFrameManager& manager, TXnTagUtils& tags, TXnP
   connect(done, &QPushButton::clicked, this, [this] { ADone(); });
   ControlsToPrefs();
   applied_ = prefs_;
+  if (warn_ != nullptr) warn_->SetModif(warn_index_, false);
+}
+
+void TFPreference::NoteChange() {
+  if (filling_ || warn_ == nullptr) return;
+  ControlsToPrefs();
+  warn_->SetModif(warn_index_, !(prefs_ == applied_));
 }
 
 bool TFPreference::AskUnsaved() {
   ControlsToPrefs();
+  if (warn_ != nullptr) {
+    warn_->SetModif(warn_index_, !(prefs_ == applied_));
+    warn_->Activate();
+    warn_->SetModif(warn_index_, false);
+    return true;
+  }
   if (prefs_ == applied_) return true;
   const int answer = prompt_.MessageBox("Apply current preferences?", "Apply Changes?", kMbYesNoCancel | kMbIconQuestion);
   if (answer == kIdCancel) return false;
@@ -744,42 +776,9 @@ bool TFPreference::AApply() {
     return false;
   }
   applied_ = prefs_;
+  if (warn_ != nullptr) warn_->SetModif(warn_index_, false);
   position_.Store();
   if (OnApplied) OnApplied();
-  return true;
-}
-
-// ---- Opening by class name ----------------------------------------------------
-
-bool OpenAdminDialog(TDM& dm, TXnPromptService& prompt, const std::string& name, QWidget* parent) {
-  TCheckIniFile* ini = &dm.CheckIniFile;
-  if (const TXnNamedListUse* use = FindNamedListUse(name)) {
-    TFNamedList dialog(*use, dm.XnRun, dm.XnUsed, prompt, &dm.XnParamsStore, ini, parent);
-    dialog.exec();
-    return true;
-  }
-  if (name == "TFUsers") {
-    TFUsers dialog(dm.XnRun, dm.XnUsed, prompt, ini, parent);
-    dialog.exec();
-  } else if (name == "TFNewPsw") {
-    TXnEditorUsers users(dm.XnRun, prompt);
-    TFNewPsw dialog(users, dm.XnAuthorization.UserId(), parent);
-    dialog.exec();
-  } else if (name == "TFSiteRegisteredUsers") {
-    TFSiteRegisteredUsers dialog(dm.XnRun, dm.XnUsed, dm.XnTagUtils, prompt, ini, parent);
-    dialog.exec();
-  } else if (name == "TFSQLTableCreator") {
-    TFSQLTableCreator dialog(prompt, ini, parent);
-    dialog.exec();
-  } else if (name == "TFPreference") {
-    TXnDataFrameManager manager;
-    WirePreferenceManager(manager, dm.XnRun, dm.XnTagUtils, dm.XnBlobDataExchange, dm.PartitionString,
-                          dm.XnModifWarn);
-    TFPreference dialog(manager, dm.XnTagUtils, prompt, ini, parent);
-    dialog.exec();
-  } else {
-    return false;
-  }
   return true;
 }
 

@@ -22,8 +22,6 @@ class QTreeWidget;
 
 namespace lumen {
 
-class TDM;
-
 // "SQL Tables Creator": the two table lists and their export dialogs.
 class TFSQLTableCreator : public QDialog {
  public:
@@ -179,8 +177,11 @@ class TFPreference : public QDialog {
   // Hook run after a successful Apply (the data module reloads the site
   // languages and the size limit).
   std::function<void()> OnApplied;
+  // Saves the site record and clears the unsaved-change item "Preference".
   bool AApply();
-  // Done and the close box: asks whether to apply unsaved preferences.
+  // Done and the close box: the unsaved-change questions (through the
+  // manager's register when it has one, whose Yes for "Preference" runs
+  // AApply; otherwise the window asks itself), then the item is cleared.
   void ADone();
 
  protected:
@@ -188,11 +189,16 @@ class TFPreference : public QDialog {
 
  private:
   bool AskUnsaved();
+  // A control changed: the item "Preference" tells whether anything differs
+  // from what was loaded or last applied.
+  void NoteChange();
   void FillLangs();
   void ControlsToPrefs();
   void PickerChanged();
 
   TXnSitePreferences prefs_store_;
+  TXnModifWarn* warn_;  // the manager's register, or null
+  int warn_index_;
   TXnPromptService& prompt_;
   TXnDialogPosition position_;
   TXnSitePrefs prefs_;
@@ -209,9 +215,5 @@ class TFPreference : public QDialog {
   QPushButton *add_, *edit_, *delete_, *apply_;
   QLabel *default_lang_, *default_charset_;
 };
-
-// Opens the administration dialog of that class name modally over the data
-// module; false for a name this does not know.
-bool OpenAdminDialog(TDM& dm, TXnPromptService& prompt, const std::string& name, QWidget* parent);
 
 }  // namespace lumen

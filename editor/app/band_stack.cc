@@ -41,6 +41,9 @@ void TXnBand::SetExpandedHeight(int height) {
 }
 
 TXnBandStack::TXnBandStack(QWidget* parent) : QWidget(parent), layout_(new QVBoxLayout(this)) {
+  // The bands' fixed heights must not become the column's minimum.
+  layout_->setSizeConstraint(QLayout::SetNoConstraint);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
   layout_->setContentsMargins(0, 0, 0, 0);
   layout_->setSpacing(0);
   layout_->addStretch(1);
@@ -80,6 +83,13 @@ void TXnBandStack::Reorder() {
   for (TXnBand* b : sorted) layout_->removeWidget(b);
   for (size_t i = 0; i < sorted.size(); ++i) layout_->insertWidget(static_cast<int>(i), sorted[i]);
 }
+
+QSize TXnBandStack::minimumSizeHint() const {
+  const QMargins m = contentsMargins();
+  return {QWidget::minimumSizeHint().width(), VisibleCount() * kXnBandHeaderHeight + m.top() + m.bottom()};
+}
+
+QSize TXnBandStack::sizeHint() const { return minimumSizeHint(); }
 
 int TXnBandStack::VisibleCount() const {
   return static_cast<int>(std::count_if(bands_.begin(), bands_.end(), [](TXnBand* b) { return !b->isHidden(); }));

@@ -45,6 +45,11 @@ class TXnBandStack : public QWidget {
   // Called after a band was expanded (true) or collapsed (false).
   std::function<void(TXnBand& band, bool expanded)> OnBandToggled;
 
+  // The column needs room for the headers only: the expanded band takes
+  // what is left, so the window can shrink again after a band opened.
+  QSize minimumSizeHint() const override;
+  QSize sizeHint() const override;
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
 

@@ -11,7 +11,9 @@
 #include <QVBoxLayout>
 
 #include "editor/core/admin/connection_profiles.h"
+#include "editor/core/base/editor_numbering.h"
 #include "editor/core/base/prompt_service.h"
+#include "editor/core/binding/modif_warn.h"
 #include "editor/core/controls/list_helpers.h"
 #include "editor/ui/qt_text.h"
 #include "foundation/authorization.h"
@@ -184,7 +186,7 @@ TFSetConnection::TFSetConnection(TCheckIniFile& ini, TXnSCoder& scoder, TXnPromp
   connect(done_, &QPushButton::clicked, this, [this] { AButDone(); });
   connect(con_name_, &QComboBox::activated, this, [this] { CBConNameChange(); });
   connect(db_type_, &QComboBox::activated, this, [this] { CBoxDBTypeChange(); });
-  connect(default_, &QCheckBox::clicked, this, [this] { save_->setEnabled(true); });
+  connect(default_, &QCheckBox::clicked, this, [this] { SetUnsaved(true); });
   panel_->OnChangeElements = [this](int) { ParameterChanged(); };
   SetupFormGeometryStore(position_, "setconnectionform", ini_, geometry_);
 }
@@ -230,9 +232,14 @@ void TFSetConnection::showEvent(QShowEvent* event) {
   ChooseDefaultProfile();
 }
 
+void TFSetConnection::SetUnsaved(bool unsaved) {
+  save_->setEnabled(unsaved);
+  if (ModifWarn != nullptr) ModifWarn->SetModif(xnmiConnection, unsaved);
+}
+
 void TFSetConnection::ParameterChanged() {
   db_type_->setEnabled(false);
-  save_->setEnabled(true);
+  SetUnsaved(true);
   test_->setEnabled(true);
   delete_->setEnabled(!default_->isChecked());
 }
@@ -253,7 +260,7 @@ void TFSetConnection::CBConNameChange() {
   const bool is_default = EqualsIgnoreCase(lumen::DefaultConnection(doc), profile);
   default_->setChecked(is_default);
   default_->setEnabled(!is_default);
-  save_->setEnabled(false);
+  SetUnsaved(false);
   delete_->setEnabled(!is_default);
   test_->setEnabled(true);
 }
@@ -262,7 +269,7 @@ void TFSetConnection::CBoxDBTypeChange() {
   FillKindParams(db_type_->currentIndex(), kind_params_);
   panel_->DeleteElements();
   panel_->Activate();
-  save_->setEnabled(false);
+  SetUnsaved(false);
   test_->setEnabled(false);
 }
 
@@ -284,7 +291,7 @@ void TFSetConnection::AButNew() {
   default_->setEnabled(false);
   test_->setEnabled(false);
   delete_->setEnabled(false);
-  save_->setEnabled(false);
+  SetUnsaved(false);
 }
 
 void TFSetConnection::AButSave() {
@@ -298,7 +305,7 @@ void TFSetConnection::AButSave() {
     delete_->setEnabled(false);
   }
   file.Save(doc);
-  save_->setEnabled(false);
+  SetUnsaved(false);
   new_->setEnabled(true);
   con_name_->setEnabled(true);
 }
@@ -318,21 +325,34 @@ void TFSetConnection::AButTest() {
   const std::vector<std::string> values = panel_->Values();
   for (int i = 0; i < params.Count(); ++i) params.GetItem(i).SetParameter(values[static_cast<size_t>(i)]);
   bool ok = false;
+  std::string reason;
+  run_.ClearLastError();
   try {
     ok = run_.TestConnection();
-  } catch (const std::exception&) {
+    reason = run_.LastError();
+  } catch (const std::exception& e) {
     ok = false;
+    reason = e.what();
   }
-  if (ok) prompt_.MessageBox("Connection is Succesful!", "Successful", kMbOk);
-  else prompt_.MessageBox("Connection is Not Succesful!", "Not Succesful", kMbOk);
+  if (ok) {
+    prompt_.MessageBox("Connection is Succesful!", "Successful", kMbOk);
+  } else {
+    // The server's own words tell a wrong password from a wrong port.
+    prompt_.MessageBox("Connection is Not Succesful!" + (reason.empty() ? std::string() : "\n" + reason),
+                       "Not Succesful", kMbOk);
+  }
 }
 
 void TFSetConnection::AButDone() { close(); }
 
 void TFSetConnection::closeEvent(QCloseEvent* event) {
-  if (save_->isEnabled() &&
-      prompt_.MessageBox("Save current information on connection?", "Save Change?", kMbYesNo | kMbIconQuestion) ==
-          kIdYes) {
+  if (ModifWarn != nullptr) {
+    // The editor's questions; Yes to "Connection" saves this window.
+    ModifWarn->Activate();
+    SetUnsaved(false);
+  } else if (save_->isEnabled() &&
+             prompt_.MessageBox("Save current information on connection?", "Save Change?",
+                                kMbYesNo | kMbIconQuestion) == kIdYes) {
     AButSave();
   }
   try {

@@ -18,6 +18,7 @@ class QPushButton;
 
 namespace lumen {
 
+class TXnModifWarn;
 class TXnPromptService;
 class TXnSCoder;
 class IniDocument;
@@ -83,6 +84,10 @@ class TFSetConnection : public QDialog {
   QPushButton* Button(const QString& caption) const;
   // Runs instead of the modal "New Connection" dialog (tests name profiles).
   std::function<void(TFNewConn& dialog)> OnNewConnection;
+  // The editor's unsaved-change register (not owned; may be null): a change
+  // not saved marks its item "Connection", and closing asks through it,
+  // whose Yes runs the save. Without it the window asks itself.
+  TXnModifWarn* ModifWarn = nullptr;
 
   void AButNew();
   void AButSave();
@@ -101,6 +106,7 @@ class TFSetConnection : public QDialog {
   // Lists the profiles and chooses the default one; "New" when none is left.
   void ChooseDefaultProfile();
   void ParameterChanged();
+  void SetUnsaved(bool unsaved);
   std::string Profile() const;
 
   TCheckIniFile& ini_;

@@ -62,16 +62,42 @@ TFAuthorization::TFAuthorization(TDM& dm, QWidget* parent) : QDialog(parent), dm
   connect(password_, &QLineEdit::textChanged, this, [this] { AChangeLogin(); });
   connect(connections_, &QComboBox::activated, this, [this] { AChangeConnection(); });
 
-  dm_.XnAuthorization.OnAction = [this](TXnAuthorization&, TXnAuthorizationStatus, const std::string& info,
-                                        TXnAuthorizationStage stage) {
-    info_->setText(ToQString(info));
-    OnStep(stage);
-  };
+  dm_.LoginDialog = this;
 }
 
-TFAuthorization::~TFAuthorization() { dm_.XnAuthorization.OnAction = nullptr; }
+TFAuthorization::~TFAuthorization() {
+  if (dm_.LoginDialog == this) dm_.LoginDialog = nullptr;
+}
 
 bool TFAuthorization::PasswordPage() const { return pages_->currentIndex() == 1; }
+
+int TFAuthorization::Page() const { return pages_->currentIndex(); }
+void TFAuthorization::SetPage(int page) { pages_->setCurrentIndex(page); }
+
+void TFAuthorization::ResetLoginPage() {
+  login_->clear();
+  ok_->setEnabled(false);
+  login_->setFocus();
+}
+
+void TFAuthorization::ResetPasswordPage() {
+  password_->clear();
+  ok_->setEnabled(false);
+  password_->setFocus();
+}
+
+void TFAuthorization::ShowInfo(const std::string& text) { info_->setText(ToQString(text)); }
+
+void TFAuthorization::Close() {
+  finished_ = true;
+  accept();
+}
+
+void TFAuthorization::ShowProfileState() {
+  // A profile of a kind the editor cannot connect to is refused at once.
+  const std::string& refusal = dm_.LoginRefusal();
+  info_->setText(ToQString(refusal.empty() ? dm_.XnAuthorization.InfoString() : refusal));
+}
 
 void TFAuthorization::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
@@ -86,7 +112,7 @@ void TFAuthorization::ALoadConnectionNames() {
   for (const std::string& n : names) connections_->addItem(ToQString(n));
   connections_->setCurrentIndex(def);
   if (def >= 0) dm_.XnAuthorization.GetDBType(names[static_cast<size_t>(def)]);
-  info_->setText(ToQString(dm_.XnAuthorization.InfoString()));
+  ShowProfileState();
   dm_.XnAuthorization.SetStage(xnastgLogin);
   pages_->setCurrentIndex(0);
   login_->setFocus();
@@ -96,7 +122,7 @@ void TFAuthorization::AChangeConnection() {
   const std::string name = FromQString(connections_->currentText());
   dm_.XnAuthorization.SetConnectionName(name);
   dm_.XnAuthorization.GetDBType(name);
-  info_->setText(ToQString(dm_.XnAuthorization.InfoString()));
+  ShowProfileState();
   login_->clear();
   dm_.XnAuthorization.SetStage(xnastgLogin);
   pages_->setCurrentIndex(0);
@@ -106,7 +132,9 @@ void TFAuthorization::AChangeConnection() {
 void TFAuthorization::AChangeLogin() {
   const TXnLoginInput in{!login_->text().isEmpty(), connections_->currentIndex() >= 0,
                          !password_->text().isEmpty()};
-  if (std::optional<bool> enabled = LoginOkEnabled(dm_.XnAuthorization, in)) ok_->setEnabled(*enabled);
+  if (std::optional<bool> enabled = LoginOkEnabled(dm_.XnAuthorization, in)) {
+    ok_->setEnabled(*enabled && dm_.LoginRefusal().empty());
+  }
 }
 
 void TFAuthorization::AButOk() {
@@ -121,37 +149,6 @@ void TFAuthorization::AButOk() {
     auth.Activate();
   } catch (const std::exception& e) {
     info_->setText(QString::fromUtf8(e.what()));
-  }
-}
-
-void TFAuthorization::OnStep(int stage) {
-  TXnAuthorization& auth = dm_.XnAuthorization;
-  switch (stage) {
-    case xnastgLogin: {
-      const bool back = pages_->currentIndex() != 0;
-      pages_->setCurrentIndex(0);
-      if (back || auth.HasStatus(xnasBadLogin) || auth.HasStatus(xnasAccessDenied)) {
-        login_->clear();
-        ok_->setEnabled(false);
-        login_->setFocus();
-      }
-      break;
-    }
-    case xnastgPassword: {
-      const bool entering = pages_->currentIndex() != 1;
-      pages_->setCurrentIndex(1);
-      if (entering || auth.HasStatus(xnasBadPassword)) {
-        password_->clear();
-        ok_->setEnabled(false);
-        password_->setFocus();
-      }
-      break;
-    }
-    case xnastgOK:
-      finished_ = true;
-      dm_.XnTimeConnection.Start();
-      accept();
-      break;
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include "editor/core/module/dm_host.h"
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -13,10 +15,12 @@ namespace lumen {
 class TDM;
 
 // The login dialog `TFAuthorization`: picks a connection profile and passes
-// the login component's two stages, login then password. While it is open
-// it takes the component's action event; the OK stage starts the
-// connection clock and closes the dialog. The data module must outlive it.
-class TFAuthorization : public QDialog {
+// the login component's two stages, login then password. While it exists it
+// is the data module's login dialog, which the module's answer to the
+// component's reports drives (pages, resets, messages; at the OK stage the
+// connection clock starts and the dialog closes). The data module must
+// outlive it.
+class TFAuthorization : public QDialog, public TXnLoginDialog {
  public:
   explicit TFAuthorization(TDM& dm, QWidget* parent = nullptr);
   ~TFAuthorization() override;
@@ -36,12 +40,19 @@ class TFAuthorization : public QDialog {
   // Cancel and the close box.
   void reject() override;
 
+  // --- TXnLoginDialog ---
+  int Page() const override;
+  void SetPage(int page) override;
+  void ResetLoginPage() override;
+  void ResetPasswordPage() override;
+  void ShowInfo(const std::string& text) override;
+  void Close() override;
+
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
-  void OnStep(int stage);
-
+  void ShowProfileState();
   TDM& dm_;
   QLabel* info_;
   QStackedWidget* pages_;

@@ -1,13 +1,19 @@
 #include "editor/app/lumdesk_app.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
 
-#include "editor/app/connection_window.h"
+#include "editor/app/admin_dialogs.h"
+#include "editor/app/dialog_opener.h"
 #include "editor/app/login_dialog.h"
 #include "editor/app/main_window.h"
+#include "editor/app/pending_frame.h"
 #include "editor/app/start_window.h"
 #include "editor/core/admin/connection_profiles.h"
 #include "editor/core/module/data_module.h"
+#include "editor/ui/edit_commands.h"
+#include "editor/ui/qt_text.h"
 
 namespace lumen {
 
@@ -18,31 +24,62 @@ TLumdesk::TLumdesk() {
   prompt_.SetParent(main_.get());
   dm_ = std::make_unique<TDM>(&prompt_, main_.get(), &ticker_);
   main_->AttachDataModule(*dm_);
+  OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 
   TXnAuthorization& auth = dm_->XnAuthorization;
   auth.SetXnSCoder(&scoder_);
   auth.SetRootKeyConnection(xnrrkINIFILE);
-  // The MySQL parameter set names the keys the login reads from a profile.
-  FillKindParams(1, dm_->ConnectParamsMYSQL);
   dm_->RunLoginDialog = [this] {
     TFAuthorization dialog(*dm_, main_.get());
     if (OnLoginDialog) OnLoginDialog(dialog);
     dialog.exec();
   };
-  dm_->Dialogs.OpenDialog = [this](const std::string& name) {
-    if (name != "TFSetConnection") return;  // the other dialogs come with their frames
-    TFSetConnection window(ini_, scoder_, prompt_, main_.get());
-    if (OnConnectionWindow) OnConnectionWindow(window);
-    window.exec();
+  dialogs_ = std::make_unique<TXnDialogOpener>(*dm_, prompt_, ini_, scoder_, main_.get());
+  dm_->SetDialogs([this](const std::string& name) { dialogs_->Open(name); },
+                  [this](const std::string& name) { return dialogs_->Missing(name); });
+  dm_->Css.AskFolderName = [this](std::string& name) {
+    TFFolderName dialog(name, &dm_->CheckIniFile, main_.get());
+    if (dialog.exec() != QDialog::Accepted) return false;
+    name = dialog.Name();
+    return true;
   };
+  // Until the editing frames exist, an opened object says what it is and
+  // that its editor comes later.
+  dm_->Frames.Factory = [this](TXnLUMGATEFrame kind) -> std::unique_ptr<TXnEditFrame> {
+    return std::make_unique<TFrPending>(kind, main_->EditingPane());
+  };
+  dm_->Dialogs.CloseMainWindow = [this] { main_->CloseAfterQuit(); };
+  edit_ = std::make_unique<TXnEditCommands>(dm_->AM);
+  main_->OnFocusOrEditMenu = [this] { edit_->Update(); };
+  dm_->AM.SetHandler("AHelp", [this] { AHelp(); });
 }
 
 TLumdesk::~TLumdesk() {
   // The window's controls and QActions are bound to the data module: they
   // are let go first, then the module, then the window.
+  main_->OnFocusOrEditMenu = nullptr;
   main_->DetachDataModule();
+  edit_.reset();
+  dialogs_.reset();
   dm_.reset();
   main_.reset();
+}
+
+QUrl TLumdesk::HelpPage() {
+  return QUrl::fromLocalFile(QApplication::applicationDirPath() + "/help/lumdesk.html");
+}
+
+void TLumdesk::AHelp() {
+  const QUrl page = HelpPage();
+  if (!QFileInfo::exists(page.toLocalFile())) {
+    prompt_.MessageBox("The help page " + FromQString(page.toLocalFile()) + " is missing.", "Error",
+                       kMbOk | kMbIconStop);
+    return;
+  }
+  if (!OpenUrl(page)) {
+    prompt_.MessageBox("No browser opened the help page " + FromQString(page.toLocalFile()) + ".", "Error",
+                       kMbOk | kMbIconStop);
+  }
 }
 
 void TLumdesk::RunStart(const std::function<void(TFStart&)>& configure) {

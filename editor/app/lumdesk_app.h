@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QUrl>
 #include <functional>
 #include <memory>
 
@@ -12,13 +13,18 @@ namespace lumen {
 
 class TDM;
 class TFAuthorization;
-class TFSetConnection;
 class TFMain;
 class TFStart;
+class TXnDialogOpener;
+class TXnEditCommands;
 
-// The editor program's long-lived objects, created in the fixed order of
-// start-up: the main window (hidden), the data module, then the start
-// window. A QApplication must exist before and after this object.
+// The editor program, assembled in one place: `main` and the app-level tests
+// both construct it. It creates the long-lived objects in the fixed order of
+// start-up (the main window, hidden; the data module; then, in RunStart, the
+// start window) and connects every hook of the data module exactly once:
+// the login dialog, the dialogs by class name, the editing frames, quitting,
+// the Edit menu's commands and Help. A QApplication must exist before and
+// after this object.
 class TLumdesk {
  public:
   TLumdesk();
@@ -29,22 +35,31 @@ class TLumdesk {
   TFMain& FMain() { return *main_; }
   TDM& DM() { return *dm_; }
   TXnQtPromptService& Prompt() { return prompt_; }
+  TXnDialogOpener& Dialogs() { return *dialogs_; }
 
   // Shows the start window modally; returns once it has closed and the main
   // window is visible. `configure` (tests) may adjust the start window first.
   void RunStart(const std::function<void(TFStart&)>& configure = nullptr);
   // Runs before each login dialog is shown modally (tests answer it).
   std::function<void(TFAuthorization&)> OnLoginDialog;
-  // Runs before the connection window is shown modally (tests answer it).
-  std::function<void(TFSetConnection&)> OnConnectionWindow;
+  // Asks the system to open an address in the browser (Help); tests look at
+  // the address instead.
+  std::function<bool(const QUrl&)> OpenUrl;
+
+  // The help page Help opens: help/lumdesk.html next to the program.
+  static QUrl HelpPage();
 
  private:
+  void AHelp();
+
   TCheckIniFile ini_;
   TXnSCoder scoder_;
   TXnQtPromptService prompt_;
   TXnQtTicker ticker_;
   std::unique_ptr<TFMain> main_;
   std::unique_ptr<TDM> dm_;
+  std::unique_ptr<TXnDialogOpener> dialogs_;
+  std::unique_ptr<TXnEditCommands> edit_;
 };
 
 }  // namespace lumen

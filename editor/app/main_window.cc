@@ -1,15 +1,17 @@
 #include "editor/app/main_window.h"
 
-#include "editor/app/admin_windows.h"
-
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDrag>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -20,12 +22,15 @@
 #include "editor/app/band_stack.h"
 #include "editor/core/base/prompt_service.h"
 #include "editor/core/commands/command_set.h"
+#include "editor/core/content/menu_places.h"
 #include "editor/core/controls/band_layout.h"
 #include "editor/core/controls/list_control.h"
 #include "editor/core/module/data_module.h"
 #include "editor/ui/action_binding.h"
+#include "editor/ui/menu_tree_widget.h"
 #include "editor/ui/qt_text.h"
 #include "editor/ui/qt_window_geometry.h"
+#include "editor/ui/tree_node_icons.h"
 #include "editor/ui/tree_widget_adapter.h"
 
 namespace lumen {
@@ -126,6 +131,33 @@ const std::map<QString, std::vector<std::string>>& ShowCommands() {
   return kCommands;
 }
 
+// The menu trees: the command a click runs, the hierarchy they edit and the
+// name of a new item.
+struct MenuTreeDef {
+  const char* tree;
+  const char* fill;
+  TXnHierarchy hierarchy;
+  const char* new_item;
+};
+constexpr MenuTreeDef kMenuTrees[] = {
+    {"XnWebJSMenuTreeView", "AFillMenuItem", TXnHierarchy::kJSMenu, "MenuItem"},
+    {"XnSiteStrucTreeView", "AFillSiteStruc", TXnHierarchy::kSiteStruc, "StructureItem"},
+    {"XnWebMenuTreeView", "AFillMenuItemH", TXnHierarchy::kHtmlMenu, "MenuItem"},
+};
+
+// A dragged tree node: its tree's component name and its row id.
+constexpr char kNodeMime[] = "application/x-lumdesk-node";
+
+bool NodeDrag(const QMimeData* mime, std::string& tree, int& id) {
+  if (mime == nullptr || !mime->hasFormat(kNodeMime)) return false;
+  const QList<QByteArray> parts = mime->data(kNodeMime).split('\n');
+  if (parts.size() != 2) return false;
+  tree = parts[0].toStdString();
+  bool ok = false;
+  id = parts[1].toInt(&ok);
+  return ok;
+}
+
 }  // namespace
 
 TFMain::TFMain(TCheckIniFile& ini, QWidget* parent) : QMainWindow(parent), ini_(ini) {
@@ -178,6 +210,8 @@ TFMain::TFMain(TCheckIniFile& ini, QWidget* parent) : QMainWindow(parent), ini_(
   left_layout->addWidget(header_);
   pan_pag_ev_ = new QWidget;
   pan_pag_ev_->setObjectName("PanPagEV");
+  pan_pag_ev_->setAcceptDrops(true);
+  pan_pag_ev_->installEventFilter(this);
   left_layout->addWidget(pan_pag_ev_, 1);
   splitter_->addWidget(left);
 
@@ -198,6 +232,17 @@ TFMain::TFMain(TCheckIniFile& ini, QWidget* parent) : QMainWindow(parent), ini_(
   setCentralWidget(back_panel_);
   back_panel_->hide();
 
+  // F10 reaches the menu bar from the keyboard.
+  auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+  QObject::connect(f10, &QShortcut::activated, this, [this] {
+    if (QMenuBar* bar = qobject_cast<QMenuBar*>(menuWidget()); bar != nullptr && !bar->actions().isEmpty()) {
+      bar->setActiveAction(bar->actions().first());
+    }
+  });
+  QObject::connect(qApp, &QApplication::focusChanged, this, [this] {
+    if (OnFocusOrEditMenu) OnFocusOrEditMenu();
+  });
+
   geometry_ = std::make_unique<TXnWidgetGeometry>(*this);
   SetupFormGeometryStore(store_, "mainform", ini_, *geometry_);
 }
@@ -209,13 +254,17 @@ QTreeWidget* TFMain::NewTree(const char* name, const char* filter) {
   tree->setObjectName(name);
   tree->setHeaderHidden(true);
   tree->setContextMenuPolicy(Qt::CustomContextMenu);
-  trees_.emplace(name, TreeSlot{tree, filter, std::make_unique<TXnTreeWidgetAdapter>(*tree, &ToQString, &FromQString)});
+  tree->viewport()->setAcceptDrops(true);
+  auto adapter = std::make_unique<TXnTreeWidgetAdapter>(*tree, &ToQString, &FromQString);
+  adapter->SetImages(XnTreeNodeIcons());
+  trees_.emplace(name, TreeSlot{tree, filter, std::move(adapter)});
   return tree;
 }
 
 QListWidget* TFMain::NewList(const char* name) {
   auto* list = new QListWidget;
   list->setObjectName(name);
+  list->setContextMenuPolicy(Qt::CustomContextMenu);
   lists_.emplace(name, ListSlot{list, std::make_unique<TXnListWidgetAdapter>(*list)});
   return list;
 }
@@ -249,6 +298,10 @@ QWidget* TFMain::BuildPage(const void* def_ptr) {
       auto* tree = new QTreeWidget;
       tree->setObjectName(def.extra);
       tree->setHeaderHidden(true);
+      tree->setContextMenuPolicy(Qt::CustomContextMenu);
+      for (const MenuTreeDef& m : kMenuTrees) {
+        if (std::string_view(m.tree) == def.extra) menu_trees_.emplace(m.tree, MenuTreeSlot{tree, m.fill, {}, {}});
+      }
       layout->addWidget(tree, 1);
       return page;
     }
@@ -320,7 +373,9 @@ void TFMain::AttachDataModule(TDM& dm) {
   for (QToolButton* edit : findChildren<QToolButton*>()) {
     const QString command = edit->property("command").toString();
     if (QAction* a = command.isEmpty() ? nullptr : actions_->Action(command.toStdString())) {
-      QObject::connect(edit, &QToolButton::clicked, a, &QAction::trigger);
+      // The button shows its command's state and runs it.
+      edit->setDefaultAction(a);
+      edit->setText("...");
     }
   }
   const std::pair<const char*, const char*> combos[] = {
@@ -330,41 +385,78 @@ void TFMain::AttachDataModule(TDM& dm) {
     std::string cmd = command;
     QObject::connect(box, &QComboBox::activated, this, [this, cmd] { dm_->AM.Execute(cmd); });
   }
-  const std::pair<const char*, const char*> menu_trees[] = {
-      {"XnSiteStrucTreeView", "AFillSiteStruc"}, {"XnWebJSMenuTreeView", "AFillMenuItem"},
-      {"XnWebMenuTreeView", "AFillMenuItemH"}};
-  for (auto [tree, command] : menu_trees) {
-    std::string cmd = command;
-    QObject::connect(findChild<QTreeWidget*>(tree), &QTreeWidget::itemClicked, this,
-                     [this, cmd] { dm_->AM.Execute(cmd); });
+  WireMenuTrees(dm);
+}
+
+void TFMain::WireMenuTrees(TDM& dm) {
+  for (const MenuTreeDef& def : kMenuTrees) {
+    MenuTreeSlot& slot = menu_trees_.at(def.tree);
+    if (def.hierarchy == TXnHierarchy::kJSMenu) {
+      slot.items = std::make_unique<TXnJSMenuPlaceItems>(dm.XnWebJSMenuItems);
+    } else {
+      slot.items = std::make_unique<TXnSiteStrucPlaceItems>(
+          def.hierarchy == TXnHierarchy::kSiteStruc ? dm.XnWebSiteStruc : dm.XnHtmlMenuStruc);
+    }
+    slot.tree = std::make_unique<TXnMenuTreeWidget>(*slot.widget, *slot.items, dm.XnDragObject, def.new_item,
+                                                    XnTreeNodeIcons());
+    const TXnHierarchy h = def.hierarchy;
+    slot.tree->OnEdited = [this, h] { dm_->Menus.MarkEdited(h); };
+    switch (h) {
+      case TXnHierarchy::kJSMenu: dm.Menus.JSMenuTree = slot.tree.get(); break;
+      case TXnHierarchy::kSiteStruc: dm.Menus.SiteStrucTree = slot.tree.get(); break;
+      case TXnHierarchy::kHtmlMenu: dm.Menus.HtmlMenuTree = slot.tree.get(); break;
+    }
+    const std::string fill = def.fill;
+    QObject::connect(slot.widget, &QTreeWidget::itemClicked, this, [this, fill] { dm_->AM.Execute(fill); });
+    const std::string name = def.tree;
+    QObject::connect(slot.widget, &QTreeWidget::customContextMenuRequested, this,
+                     [this, name](const QPoint& at) { ShowPopup(name, at); });
+    slot.widget->installEventFilter(this);
   }
-  dm.Dialogs.CloseMainWindow = [this] {
-    quitting_ = true;
-    close();
-  };
-  // The administration and named-list dialogs, created by class name.
-  auto open_admin = [this](const std::string& name) {
-    if (dm_ != nullptr && dm_->Context.Prompt != nullptr) OpenAdminDialog(*dm_, *dm_->Context.Prompt, name, this);
-  };
-  dm.Dialogs.OpenDialog = open_admin;
-  dm.Menus.OpenListDialog = open_admin;
 }
 
 void TFMain::DetachDataModule() {
   if (dm_ == nullptr) return;
   for (auto& [name, slot] : trees_) dm_->Context.Trees.erase(name);
   for (auto& [name, slot] : lists_) dm_->Context.Lists.erase(name);
-  dm_->Dialogs.CloseMainWindow = nullptr;
-  dm_->Dialogs.OpenDialog = nullptr;
-  dm_->Menus.OpenListDialog = nullptr;
+  dm_->Menus.JSMenuTree = nullptr;
+  dm_->Menus.SiteStrucTree = nullptr;
+  dm_->Menus.HtmlMenuTree = nullptr;
+  for (auto& [name, slot] : menu_trees_) {
+    slot.tree.reset();
+    slot.items.reset();
+  }
   actions_.reset();
   dm_ = nullptr;
+}
+
+void TFMain::CloseAfterQuit() {
+  quitting_ = true;
+  close();
+}
+
+QTreeWidget* TFMain::TreeWidget(const std::string& name) const {
+  if (auto it = trees_.find(name); it != trees_.end()) return it->second.widget;
+  if (auto it = menu_trees_.find(name); it != menu_trees_.end()) return it->second.widget;
+  return nullptr;
+}
+
+QListWidget* TFMain::ListWidget(const std::string& name) const {
+  auto it = lists_.find(name);
+  return it == lists_.end() ? nullptr : qobject_cast<QListWidget*>(it->second.widget);
 }
 
 QMenuBar* TFMain::BuildMainMenu(bool text_menu) {
   auto* bar = new QMenuBar(this);
   bar->setObjectName(text_menu ? "MainMenuText" : "MainMenu");
   BuildMenuBar(*bar, text_menu ? XnDmMainMenuText() : XnDmMainMenu(), *actions_);
+  for (QAction* top : bar->actions()) {
+    if (top->menu() != nullptr && top->text() == "Edit") {
+      QObject::connect(top->menu(), &QMenu::aboutToShow, this, [this] {
+        if (OnFocusOrEditMenu) OnFocusOrEditMenu();
+      });
+    }
+  }
   if (text_menu) bar->hide();
   return bar;
 }
@@ -382,36 +474,62 @@ void TFMain::WireTree(TreeSlot& slot) {
   const std::string filter = slot.filter;
   QObject::connect(tree, &QTreeWidget::itemExpanded, this, [this, adapter, filter](QTreeWidgetItem* item) {
     dm_->Trees.ExpandTreeView(*adapter, reinterpret_cast<TXnTreeNode*>(item), false, "", "", filter);
+    // An open folder looks open.
+    if (adapter->ImageIndex(reinterpret_cast<TXnTreeNode*>(item)) == 0) item->setIcon(0, XnTreeNodeIcons()[1]);
   });
+  QObject::connect(tree, &QTreeWidget::itemCollapsed, this, [adapter](QTreeWidgetItem* item) {
+    if (adapter->ImageIndex(reinterpret_cast<TXnTreeNode*>(item)) == 0) item->setIcon(0, XnTreeNodeIcons()[0]);
+  });
+  const std::string name = adapter->Name();
   QObject::connect(tree, &QTreeWidget::customContextMenuRequested, this,
-                   [this, &slot](const QPoint& at) { ShowTreePopup(slot, at); });
+                   [this, name](const QPoint& at) { ShowPopup(name, at); });
 }
 
 void TFMain::WireList(ListSlot& slot) {
   auto* list = qobject_cast<QListWidget*>(slot.widget);
   if (list == nullptr) return;
   TXnListWidgetAdapter* adapter = slot.adapter.get();
+  list->installEventFilter(this);
   QObject::connect(list, &QListWidget::itemClicked, this, [this, adapter] {
-    TXnAction* a = dm_->AM.Find("ASelectObjectList");
-    if (a == nullptr || a->Enabled()) dm_->Frames.ASelectObjectList(*adapter);
+    dm_->Context.SelectedList = adapter;
+    dm_->AM.Execute("ASelectObjectList");
   });
+  const std::string name = adapter->Name();
+  QObject::connect(list, &QListWidget::customContextMenuRequested, this,
+                   [this, name](const QPoint& at) { ShowPopup(name, at); });
 }
 
-void TFMain::ShowTreePopup(TreeSlot& slot, const QPoint& at) {
-  TXnPopupMenu* menu = dm_->Trees.MenuOfTree(slot.widget->objectName().toStdString());
+void TFMain::ShowPopup(const std::string& control, const QPoint& at) {
+  if (dm_ == nullptr) return;
+  TXnPopupMenu* menu = dm_->Trees.MenuOfTree(control);
   if (menu == nullptr) return;
-  // The popup's point and tree (the mouse press already asked about
-  // unsaved changes; a keyboard popup has no press).
-  dm_->XnDragObject.SetCursor(at.x(), at.y());
-  dm_->XnDragObject.SetSourceName(slot.adapter->Name());
-  dm_->AM.Execute("APopUpObjects");
+  QWidget* viewport = nullptr;
+  if (auto it = trees_.find(control); it != trees_.end()) {
+    // The popup's point and tree (the mouse press already asked about
+    // unsaved changes; a keyboard popup has no press).
+    dm_->XnDragObject.SetCursor(at.x(), at.y());
+    dm_->XnDragObject.SetSourceName(control);
+    dm_->AM.Execute("APopUpObjects");
+    viewport = it->second.widget->viewport();
+  } else if (QTreeWidget* tree = TreeWidget(control)) {
+    // A menu tree adds its new items at this point.
+    dm_->XnDragObject.SetCursor(at.x(), at.y());
+    viewport = tree->viewport();
+  } else if (QListWidget* list = ListWidget(control)) {
+    viewport = list->viewport();
+  }
+  if (viewport != nullptr) RunPopup(*menu, viewport, at);
+}
+
+void TFMain::RunPopup(const TXnPopupMenu& menu, QWidget* viewport, const QPoint& at) {
   QMenu popup(this);
-  popup.setObjectName(QString::fromStdString(menu->Name));
+  popup.setObjectName(QString::fromStdString(menu.Name));
   std::function<void(QMenu&, const std::vector<TXnMenuEntry>&)> add = [&](QMenu& into,
                                                                           const std::vector<TXnMenuEntry>& items) {
     for (const TXnMenuEntry& e : items) {
       if (!e.Items.empty()) {
         QMenu* sub = into.addMenu(QString::fromStdString(e.Name));
+        sub->setObjectName(QString::fromStdString(e.Name));
         sub->setEnabled(e.Enabled);
         add(*sub, e.Items);
       } else if (e.Action.empty()) {
@@ -422,34 +540,152 @@ void TFMain::ShowTreePopup(TreeSlot& slot, const QPoint& at) {
           into.addAction(a);
         } else {
           QAction* off = into.addAction(a->text());
+          off->setObjectName(a->objectName());
           off->setEnabled(false);
         }
       }
     }
   };
-  add(popup, menu->Items);
-  popup.exec(slot.widget->viewport()->mapToGlobal(at));
+  add(popup, menu.Items);
+  popup.exec(viewport->mapToGlobal(at));
 }
 
 bool TFMain::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    if (static_cast<QKeyEvent*>(event)->modifiers() & Qt::AltModifier) alt_down_ = true;
-  } else if (event->type() == QEvent::KeyRelease) {
-    if (!(static_cast<QKeyEvent*>(event)->modifiers() & Qt::AltModifier)) alt_down_ = false;
-  } else if (event->type() == QEvent::MouseButtonPress && dm_ != nullptr) {
-    auto* tree = qobject_cast<QTreeWidget*>(watched->parent());
-    auto it = tree ? trees_.find(tree->objectName().toStdString()) : trees_.end();
-    if (it != trees_.end()) {
-      auto* mouse = static_cast<QMouseEvent*>(event);
-      const QPoint p = mouse->position().toPoint();
-      try {
-        dm_->Objects.MouseDown(*it->second.adapter, mouse->button() == Qt::LeftButton,
-                               (mouse->modifiers() & Qt::AltModifier) != 0, p.x(), p.y());
-      } catch (const std::exception&) {
+  if (dm_ == nullptr) return QMainWindow::eventFilter(watched, event);
+  if (watched == pan_pag_ev_) return PaneEvent(event) || QMainWindow::eventFilter(watched, event);
+  const QEvent::Type type = event->type();
+  if (type == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & Qt::AltModifier) alt_down_ = true;
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      // Return opens what the keyboard has chosen, as a click does.
+      if (auto* tree = qobject_cast<QTreeWidget*>(watched); tree != nullptr && tree->currentItem() != nullptr) {
+        if (auto it = trees_.find(tree->objectName().toStdString()); it != trees_.end()) {
+          dm_->Context.TreeView = it->second.adapter.get();
+          dm_->AM.Execute("ASelectObject");
+          return true;
+        }
+        if (auto it = menu_trees_.find(tree->objectName().toStdString()); it != menu_trees_.end()) {
+          dm_->AM.Execute(it->second.fill);
+          return true;
+        }
+      }
+      if (auto* list = qobject_cast<QListWidget*>(watched); list != nullptr && list->currentRow() >= 0) {
+        if (auto it = lists_.find(list->objectName().toStdString()); it != lists_.end()) {
+          dm_->Context.SelectedList = it->second.adapter.get();
+          dm_->AM.Execute("ASelectObjectList");
+          return true;
+        }
       }
     }
+  } else if (type == QEvent::KeyRelease) {
+    if (!(static_cast<QKeyEvent*>(event)->modifiers() & Qt::AltModifier)) alt_down_ = false;
   }
+  auto* tree = watched->parent() != nullptr ? qobject_cast<QTreeWidget*>(watched->parent()) : nullptr;
+  auto it = tree != nullptr ? trees_.find(tree->objectName().toStdString()) : trees_.end();
+  if (it != trees_.end() && tree->viewport() == watched && TreeEvent(it->second, event)) return true;
   return QMainWindow::eventFilter(watched, event);
+}
+
+TXnTreeWidgetAdapter* TFMain::DragSource(const QMimeData* mime) {
+  std::string tree;
+  int id = 0;
+  if (!NodeDrag(mime, tree, id)) return nullptr;
+  auto it = trees_.find(tree);
+  return it == trees_.end() ? nullptr : it->second.adapter.get();
+}
+
+bool TFMain::TreeEvent(TreeSlot& slot, QEvent* event) {
+  TXnTreeWidgetAdapter& adapter = *slot.adapter;
+  try {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint p = mouse->position().toPoint();
+        const bool drag = dm_->Objects.MouseDown(adapter, mouse->button() == Qt::LeftButton,
+                                                 (mouse->modifiers() & Qt::AltModifier) != 0, p.x(), p.y());
+        drag_from_ = drag ? &slot : nullptr;
+        drag_press_ = p;
+        return false;
+      }
+      case QEvent::MouseMove: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint p = mouse->position().toPoint();
+        dm_->Objects.MouseMove(adapter, p.x(), p.y());
+        if (drag_from_ != &slot || !(mouse->buttons() & Qt::LeftButton) ||
+            (p - drag_press_).manhattanLength() < QApplication::startDragDistance()) {
+          return false;
+        }
+        drag_from_ = nullptr;
+        auto* drag = new QDrag(slot.widget);
+        auto* mime = new QMimeData;
+        mime->setData(kNodeMime, QByteArray::fromStdString(adapter.Name() + "\n" +
+                                                           std::to_string(dm_->XnDragObject.StartData)));
+        drag->setMimeData(mime);
+        drag->exec(Qt::MoveAction);
+        return true;
+      }
+      case QEvent::MouseButtonRelease:
+        drag_from_ = nullptr;
+        return false;
+      case QEvent::DragEnter:
+      case QEvent::DragMove: {
+        auto* move = static_cast<QDragMoveEvent*>(event);
+        TXnTreeWidgetAdapter* source = DragSource(move->mimeData());
+        if (source == nullptr) return false;
+        const QPoint p = move->position().toPoint();
+        // Drops go onto a folder of the tree the node came from.
+        const bool accept = dm_->Objects.DragOver(adapter, *source, p.x(), p.y());
+        if (event->type() == QEvent::DragEnter || accept) {
+          move->setDropAction(Qt::MoveAction);
+          move->accept();
+        }
+        if (!accept && event->type() == QEvent::DragMove) move->ignore();
+        return true;
+      }
+      case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        TXnTreeWidgetAdapter* source = DragSource(drop->mimeData());
+        if (source == nullptr) return false;
+        const QPoint p = drop->position().toPoint();
+        if (dm_->Objects.DragDrop(adapter, *source, p.x(), p.y())) {
+          drop->setDropAction(Qt::MoveAction);
+          drop->accept();
+        } else {
+          drop->ignore();
+        }
+        return true;
+      }
+      default:
+        return false;
+    }
+  } catch (const std::exception& e) {
+    if (dm_->Context.Prompt != nullptr) dm_->Context.Prompt->MessageBox(e.what(), "Error", kMbOk | kMbIconStop);
+    return true;
+  }
+}
+
+bool TFMain::PaneEvent(QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) return false;
+  auto* drop = static_cast<QDropEvent*>(event);
+  std::string tree;
+  int id = 0;
+  if (!NodeDrag(drop->mimeData(), tree, id)) return false;
+  try {
+    // The editing frame shown decides, through the data module.
+    const bool taken = type == QEvent::Drop ? dm_->Frames.FrameDragDrop(tree, id) : dm_->Frames.FrameDragOver(tree, id);
+    if (taken) {
+      drop->setDropAction(Qt::CopyAction);
+      drop->accept();
+    } else {
+      drop->ignore();
+    }
+  } catch (const std::exception& e) {
+    drop->ignore();
+    if (dm_->Context.Prompt != nullptr) dm_->Context.Prompt->MessageBox(e.what(), "Error", kMbOk | kMbIconStop);
+  }
+  return true;
 }
 
 void TFMain::RunCommands(const std::vector<std::string>& commands) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,28 +19,40 @@ class QSplitter;
 class QTabWidget;
 class QTreeWidget;
 
+class QMimeData;
+
 namespace lumen {
 
 class TDM;
 class TXnBand;
 class TXnBandStack;
 class TXnListWidgetAdapter;
+class TXnMenuTreeWidget;
+class TXnPlaceItems;
 class TXnQActionBinding;
 class TXnTreeWidgetAdapter;
 class TXnWidgetGeometry;
+struct TXnPopupMenu;
 
 // The main window `TFMain`: status bar, band column of object trees on the
 // right, editing pane on the left. A shell: every event of its controls is
 // handed to the data module, which it is attached to after both exist.
+//
+// Keyboard: F10 opens the menu bar; Return on a tree node or list entry
+// opens it as a click does; F2 renames a node of the menu trees in place.
+// Alt held while pressing a node of an object tree starts a drag, which the
+// data module accepts onto a folder of the same tree or hands to the
+// editing frame when it ends over the editing pane.
 class TFMain : public QMainWindow, public TXnMainWindow {
  public:
   // `ini` (not owned) names the ini file that keeps the window geometry.
   explicit TFMain(TCheckIniFile& ini, QWidget* parent = nullptr);
   ~TFMain() override;
 
-  // Registers the trees and lists with the data module, builds the QActions
-  // of its command set, both main menus and the popup menus, and wires the
-  // controls' events. `dm` must outlive the window's use of it.
+  // Registers the trees, lists and menu trees with the data module, builds
+  // the QActions of its command set and both main menus, and wires the
+  // controls' events and popup menus. `dm` must outlive the window's use of
+  // it.
   void AttachDataModule(TDM& dm);
   // Undoes AttachDataModule; runs before the data module goes away.
   void DetachDataModule();
@@ -70,6 +83,19 @@ class TFMain : public QMainWindow, public TXnMainWindow {
   void LoadGeometry();
   void SaveGeometry();
 
+  // The editing pane `PanPagEV`, parent of every editing frame.
+  QWidget* EditingPane() const { return pan_pag_ev_; }
+  // Closes the window after File > Quit has asked its questions.
+  void CloseAfterQuit();
+  // Runs when the focus moves and before an Edit menu opens (the Edit
+  // commands follow the focused control).
+  std::function<void()> OnFocusOrEditMenu;
+  // Shows the popup menu of a tree or list at a point of its viewport, as a
+  // right click does; `menu` (tests) gets it before it runs.
+  void ShowPopup(const std::string& control, const QPoint& at);
+  QTreeWidget* TreeWidget(const std::string& name) const;
+  QListWidget* ListWidget(const std::string& name) const;
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -85,6 +111,12 @@ class TFMain : public QMainWindow, public TXnMainWindow {
     QWidget* widget;
     std::unique_ptr<TXnListWidgetAdapter> adapter;
   };
+  struct MenuTreeSlot {
+    QTreeWidget* widget;
+    const char* fill;  // the command a click runs
+    std::unique_ptr<TXnPlaceItems> items;
+    std::unique_ptr<TXnMenuTreeWidget> tree;
+  };
 
   void BuildBands();
   QWidget* BuildPage(const void* page_def);
@@ -94,7 +126,12 @@ class TFMain : public QMainWindow, public TXnMainWindow {
   QMenuBar* BuildMainMenu(bool text_menu);
   void WireTree(TreeSlot& slot);
   void WireList(ListSlot& slot);
-  void ShowTreePopup(TreeSlot& slot, const QPoint& at);
+  void WireMenuTrees(TDM& dm);
+  void RunPopup(const TXnPopupMenu& menu, QWidget* viewport, const QPoint& at);
+  bool TreeEvent(TreeSlot& slot, QEvent* event);
+  // The object tree a dragged node comes from, or null for other data.
+  TXnTreeWidgetAdapter* DragSource(const QMimeData* mime);
+  bool PaneEvent(QEvent* event);
   void RunCommands(const std::vector<std::string>& commands);
   void BandToggled(TXnBand& band, bool expanded);
   void PageShown(const QString& path);
@@ -114,6 +151,10 @@ class TFMain : public QMainWindow, public TXnMainWindow {
   std::vector<QTabWidget*> page_controls_;
   std::map<std::string, TreeSlot> trees_;
   std::map<std::string, ListSlot> lists_;
+  std::map<std::string, MenuTreeSlot> menu_trees_;
+  // A press with Alt on a node: moving far enough starts the drag.
+  TreeSlot* drag_from_ = nullptr;
+  QPoint drag_press_;
   std::unique_ptr<TXnQActionBinding> actions_;
   std::unique_ptr<TXnWidgetGeometry> geometry_;
   TXnParamsStore store_;

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "editor/core/base/run_rows.h"
+#include "platform/common/ascii_text.h"
 #include "editor/publishing/publishing_requests.h"
 #include "editor/publishing/reply_records.h"
 #include "foundation/hex_runtime.h"
@@ -294,7 +295,7 @@ const std::vector<TXnNumberedAttr>& RegisterUserAttrs() {
 }
 
 TXnObjectConverters::TXnObjectConverters(TXnRun& run, TXnTagUtils& tags, TXnBlobDataExchange& blob)
-    : run_(run), tags_(tags), blob_(blob) {
+    : run_(run), tags_(tags), blob_(blob), view_(std::make_unique<TXnTextConversionView>(run)) {
   used_.SetXnRun(&run_);
   js_menu_.PartitionString = &partition_;
   js_menu_.PatternCount = &pattern_count_;
@@ -367,6 +368,101 @@ std::string TXnObjectConverters::ServerRoot() const {
   // Without a server path the site sits at the root: "//page" would name
   // another host.
   return ServerPath.empty() ? std::string("/") : "/" + ServerPath + "/";
+}
+
+// --- Texts and text templates ---------------------------------------------------
+
+namespace {
+
+// Empties the conversion view when a conversion begins and when it ends,
+// however it ends.
+class ViewScope {
+ public:
+  explicit ViewScope(TXnTextConversionView& view) : view_(view) { view_.Clear(); }
+  ~ViewScope() { view_.Clear(); }
+  ViewScope(const ViewScope&) = delete;
+  ViewScope& operator=(const ViewScope&) = delete;
+
+ private:
+  TXnTextConversionView& view_;
+};
+
+}  // namespace
+
+void TXnObjectConverters::TextConvertUpload(TXnWebTalking& sender, std::string& data) {
+  TakeStop(sender);
+  data = ConvertText(sender, false);
+  blob_.SetParamsFromIndex(kTextToWebPreset);
+}
+
+void TXnObjectConverters::TextTmplConvertUpload(TXnWebTalking& sender, std::string& data) {
+  TakeStop(sender);
+  data = ConvertText(sender, true);
+  blob_.SetParamsFromIndex(kTextToWebPreset);
+}
+
+void TXnObjectConverters::LoadTextStyleSet(int css, int vers, bool always) {
+  if (!always && text_style_ && text_style_->id == css && text_style_->vers == vers) return;
+  TXNRStyle& sheet = view_->Style();
+  sheet.Reset();
+  sheet.LoadCSSFromBase(css, false);
+  // Templates load their set every time, but the record follows the sheet
+  // so that a text converted after a template never reuses the wrong set.
+  text_style_ = LoadedStyleSet{css, vers};
+}
+
+std::string TXnObjectConverters::ConvertText(TXnWebTalking& sender, bool is_template) {
+  const int id = static_cast<int>(sender.RepId);
+  ViewScope scope(*view_);
+  TXNRStyle& sheet = view_->Style();
+  if (!is_template) {
+    const int tmpl = used_.GetUid("tmpltext", id);
+    template_index_ = tmpl == -1 ? 0 : tmpl;
+    sender.SetInItemData("tmpl", std::to_string(template_index_));
+    sheet.UseTemplate = tmpl != -1;
+  }
+
+  const int css = used_.GetUid("csstext", id);
+  LoadTextStyleSet(css, SelectInt(run_, "select vers from rtree where id = " + std::to_string(css), 0), is_template);
+
+  std::string text;
+  XnReadObjectBlb(run_, id, text);
+
+  const bool form = tags_.SetFieldBoolean(text, "layout", 1, "13");
+  std::string action, target, encoding, method;
+  if (form) {
+    action = tags_.SetFieldString(text, "layout", 1, "9");
+    target = tags_.SetFieldString(text, "layout", 1, "10");
+    encoding = tags_.SetFieldString(text, "layout", 1, "11");
+    method = tags_.SetFieldString(text, "layout", 1, "12");
+  }
+
+  if (is_template) {
+    view_->OnLayout = [](TXNLayoutInfo& layout) { layout.IsTextTemplate = true; };
+    sheet.IsTemplate = true;
+  } else {
+    view_->OnLayout = [this](TXNLayoutInfo& layout) {
+      layout.IsTextTemplate = false;
+      layout.TemplateIndex = template_index_;
+    };
+    sheet.ResetListStyles();
+    sheet.ClearEditArea();
+    sheet.IsTemplate = false;
+  }
+  view_->LoadXNFFromString(text, css, id);
+  std::string html = view_->SaveToHtmlStringMiddle();
+  if (!form) return html;
+
+  EscapeScope plain(tags_, false);
+  tags_.ClearPrepTagAttr();
+  tags_.AddPrepAttr("actionid", action);
+  if (!target.empty()) tags_.AddPrepAttr("target", target);
+  if (!encoding.empty()) tags_.AddPrepAttr("enctype", encoding);
+  if (!method.empty() && !EqualsIgnoreCase(method, "default")) tags_.AddPrepAttr("method", method);
+  // A text's element stands alone; a template's is written with its end tag.
+  std::string area = tags_.SetTagData("formarea", "", is_template);
+  tags_.ClearPrepTagAttr();
+  return area + "\r\n" + html + "\r\n";
 }
 
 // --- Block templates ---------------------------------------------------------

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "editor/core/content/css_style_list.h"
 #include "editor/core/content/web_menu_items.h"
 #include "editor/core/content/web_menu_theme.h"
+#include "editor/publishing/text_conversion_view.h"
 #include "editor/publishing/web_talking.h"
 #include "foundation/blob_exchange.h"
 #include "foundation/partition_string.h"
@@ -77,6 +80,17 @@ class TXnObjectConverters {
   bool StopRequest = false;
   // The page server's path as the window knows it (without leading "/").
   std::string ServerPath;
+
+  // Text objects and text templates: the HTML the rich-text export writes
+  // from the object's stored document (read from its blb rows; `data` is
+  // not used), after a form-area element when the document is an HTML
+  // form. A text built on a template sends only its edit areas, and sets
+  // the upload field "tmpl" to the template's id ("0" for none).
+  void TextConvertUpload(TXnWebTalking& sender, std::string& data);
+  void TextTmplConvertUpload(TXnWebTalking& sender, std::string& data);
+  // The conversion view, for those who look at what was converted last
+  // (it is empty again after each conversion).
+  const TXnTextConversionView& ConversionView() const { return *view_; }
 
   // Block templates.
   void GalleryTmplConvertUpload(TXnWebTalking& sender, std::string& data);
@@ -152,6 +166,17 @@ class TXnObjectConverters {
   void LoadForLanguage(TXnDataFrameManager& manager, TXnWebTalking& sender, int64_t id,
                        TXnFieldLanguage lang);
   void PageToForm(int index, TXnDataFrameManager& manager);
+  // The server form of text or template `sender.RepId`.
+  std::string ConvertText(TXnWebTalking& sender, bool is_template);
+  // Style set `css` (version `vers`) into the view's sheet, unless it holds
+  // that version already and `always` is off.
+  void LoadTextStyleSet(int css, int vers, bool always);
+
+  // A style set as loaded into the conversion view.
+  struct LoadedStyleSet {
+    int id;
+    int vers;
+  };
 
   TXnRun& run_;
   TXnTagUtils& tags_;
@@ -169,6 +194,9 @@ class TXnObjectConverters {
   int64_t page_id_ = 0;        // the page being loaded, for its links
   PageValues page_;
   PollValues poll_;
+  std::unique_ptr<TXnTextConversionView> view_;
+  std::optional<LoadedStyleSet> text_style_;  // what the view's sheet holds; none before the first text
+  int template_index_ = 0;                     // the template of the text being converted, 0 none
 };
 
 // The lines of a stored site structure or HTML menu, without empty ones.

@@ -176,6 +176,8 @@ bool BindFamilyConverters(TXnWebTalking& c, TXnWebFamily family, TXnObjectConver
   using Convert = void (TXnObjectConverters::*)(TXnWebTalking&, std::string&);
   Convert convert = nullptr;
   switch (family) {
+    case F::kText: convert = &TXnObjectConverters::TextConvertUpload; break;
+    case F::kTextTmpl: convert = &TXnObjectConverters::TextTmplConvertUpload; break;
     case F::kGalleryTmpl: convert = &TXnObjectConverters::GalleryTmplConvertUpload; break;
     case F::kSearchMachineTmpl: convert = &TXnObjectConverters::SearchMachineTmplConvertUpload; break;
     case F::kSearchMachineField: convert = &TXnObjectConverters::SearchMachineFieldConvertUpload; break;

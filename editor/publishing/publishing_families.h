@@ -60,9 +60,8 @@ const TXnWebFamilySetup& WebFamilySetup(TXnWebFamily family);
 void SetupFamily(TXnWebTalking& component, TXnWebFamily family);
 
 // Binds the family's converter (and its other family handlers) to
-// `converters`, which must outlive the component. Families whose converter
-// is not here yet (texts, text templates, style sets and JavaScript menu
-// templates) are left unbound; answers whether one was bound.
+// `converters`, which must outlive the component. Answers whether one was
+// bound (every family has one).
 bool BindFamilyConverters(TXnWebTalking& component, TXnWebFamily family,
                           TXnObjectConverters& converters);
 

@@ -2,7 +2,7 @@
 
 namespace lumen {
 
-int TXnListControl::IndexOfId(int64_t id) const {
+int TXnWebListControl::IndexOfId(int64_t id) const {
   for (int i = 0; i < Count(); ++i) {
     if (IdAt(i) == id) return i;
   }

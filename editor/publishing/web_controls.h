@@ -14,9 +14,9 @@ namespace lumen {
 
 // A list of named entries that each carry an object id: the list boxes, check
 // list boxes, list views and (for the selection only) trees of a family.
-class TXnListControl {
+class TXnWebListControl {
  public:
-  virtual ~TXnListControl() = default;
+  virtual ~TXnWebListControl() = default;
 
   virtual void Clear() = 0;
   virtual void Add(std::string_view name, int64_t id) = 0;
@@ -43,7 +43,7 @@ class TXnListControl {
 
 // A list kept in memory. Click, CheckClick and Select stand for what the
 // user does; they raise the handlers the component binds in Init.
-class TXnPlainList : public TXnListControl {
+class TXnPlainList : public TXnWebListControl {
  public:
   struct Entry {
     std::string name;

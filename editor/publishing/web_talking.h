@@ -132,9 +132,9 @@ class TXnWebTalking {
 
   // --- Controls -------------------------------------------------------------
   TXnRepControl RepControl = xnrcListBox;
-  TXnListControl* RepList = nullptr;  // list box, tree (object nodes only) or list view
+  TXnWebListControl* RepList = nullptr;  // list box, tree (object nodes only) or list view
   TXnWebControl WebControl = xnwcListBox;
-  TXnListControl* WebList = nullptr;
+  TXnWebListControl* WebList = nullptr;
   TXnComboControl* LangCombobox = nullptr;
   TXnTextControl* CharsetControl = nullptr;
   TXnButtonControl* ButToWebAll = nullptr;

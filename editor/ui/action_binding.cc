@@ -21,13 +21,17 @@ TXnQActionBinding::TXnQActionBinding(TXnActionList& list, QObject* parent,
       action->setShortcut(QKeySequence(QString::fromLatin1(command.ShortCut().data(),
                                                            static_cast<qsizetype>(command.ShortCut().size()))));
     }
-    action->setEnabled(command.Enabled());
-    action->setChecked(command.Checked());
-    command.OnChange = [action](TXnAction& c) {
-      action->setEnabled(c.Enabled());
+    auto follow = [action](TXnAction& c) {
+      action->setEnabled(c.Usable());
       if (c.Checked()) action->setCheckable(true);
       action->setChecked(c.Checked());
+      // A command this build cannot run says why where the menus show hints.
+      const QString why = QString::fromLatin1(c.Missing().data(), static_cast<qsizetype>(c.Missing().size()));
+      action->setStatusTip(why);
+      action->setToolTip(why.isEmpty() ? action->text().remove('&') : why);
     };
+    follow(command);
+    command.OnChange = follow;
     QObject::connect(action, &QAction::triggered, [&command, on_error] {
       try {
         command.Execute();

@@ -13,7 +13,9 @@ class QObject;
 namespace lumen {
 
 // QActions for every command of a command set: caption, shortcut, enabled
-// and checked state follow the command, and triggering one runs the command
+// state (the command's Usable), checked state and, for a command this build
+// cannot run, the reason as status tip follow the command; triggering one
+// runs the command
 // through its action, so that a disabled command is never run. No exception
 // leaves a triggered handler: a failing command is reported to `on_error`.
 // The list must outlive the actions; the actions belong to `parent`.

@@ -4,14 +4,23 @@
 
 namespace lumen {
 
+// Position and size are the client area's both ways. pos() and move() speak
+// of the frame, but a window not shown yet has no frame to measure: moved
+// there, it came back one title bar higher each time it was reopened.
 int TXnWidgetGeometry::Width() const { return widget_.width(); }
 int TXnWidgetGeometry::Height() const { return widget_.height(); }
-int TXnWidgetGeometry::Top() const { return widget_.y(); }
-int TXnWidgetGeometry::Left() const { return widget_.x(); }
+int TXnWidgetGeometry::Top() const { return widget_.geometry().y(); }
+int TXnWidgetGeometry::Left() const { return widget_.geometry().x(); }
 void TXnWidgetGeometry::SetWidth(int value) { widget_.resize(value, widget_.height()); }
 void TXnWidgetGeometry::SetHeight(int value) { widget_.resize(widget_.width(), value); }
-void TXnWidgetGeometry::SetTop(int value) { widget_.move(widget_.x(), value); }
-void TXnWidgetGeometry::SetLeft(int value) { widget_.move(value, widget_.y()); }
+void TXnWidgetGeometry::SetTop(int value) {
+  const QRect g = widget_.geometry();
+  widget_.setGeometry(g.x(), value, g.width(), g.height());
+}
+void TXnWidgetGeometry::SetLeft(int value) {
+  const QRect g = widget_.geometry();
+  widget_.setGeometry(value, g.y(), g.width(), g.height());
+}
 bool TXnWidgetGeometry::Maximized() const { return widget_.isMaximized(); }
 void TXnWidgetGeometry::SetMaximized(bool value) {
   widget_.setWindowState(value ? (widget_.windowState() | Qt::WindowMaximized)

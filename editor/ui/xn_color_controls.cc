@@ -1,6 +1,7 @@
 #include "editor/ui/xn_color_controls.h"
 
 #include <QColorDialog>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -8,6 +9,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "editor/core/controls/control_geometry.h"
 #include "editor/ui/qt_text.h"
 
 namespace lumen {
@@ -205,6 +207,19 @@ void TXnColorPanel::PopupAt(const QRect& rect) {
   if (x + width() > screen.right() + 1) x = rect.right() + 1 - width();
   move(std::max(0, x), std::max(0, y));
   show();
+}
+
+void TXnColorPanel::PopupAtMouse() {
+  const QPoint mouse = QCursor::pos();
+  QScreen* screen = QGuiApplication::screenAt(mouse) ? QGuiApplication::screenAt(mouse) : QGuiApplication::primaryScreen();
+  const QRect s = screen->availableGeometry();
+  // The window's frame counts: it is known once the window is shown, and
+  // move() places the frame.
+  show();
+  const QSize outer = frameGeometry().size();
+  const TXnBox at =
+      XnPopupAtMouse(mouse.x(), mouse.y(), outer.width(), outer.height(), {s.x(), s.y(), s.width(), s.height()});
+  move(at.Left, at.Top);
 }
 
 void TXnColorPanel::keyPressEvent(QKeyEvent* event) {

@@ -59,6 +59,9 @@ class TXnColorPanel : public QFrame {
   void Init(TXnColor auto_color, TXnColor default_color, bool add_default, TXnColor current);
   // Shows the panel below `rect` (screen coordinates), kept on the screen.
   void PopupAt(const QRect& rect);
+  // Shows the panel at the mouse position, moved left and up to stay on
+  // the screen.
+  void PopupAtMouse();
 
   bool Chosen() const { return chosen_; }
   TXnColor Color() const { return color_; }

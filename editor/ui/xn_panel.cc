@@ -24,7 +24,36 @@ void TXnPanel::Realign() {
   if (VAlignment & Qt::AlignTop) t += band;
   if (VAlignment & Qt::AlignBottom) b += band;
   setContentsMargins(l + BorderWidth + 1, t + BorderWidth + 1, r + BorderWidth + 1, b + BorderWidth + 1);
+  ApplyBoundChild();
   update();
+}
+
+void TXnPanel::SetBoundChild(bool value) {
+  if (value == bound_child_) return;
+  bound_child_ = value;
+  ApplyBoundChild();
+}
+
+void TXnPanel::ApplyBoundChild() {
+  if (!bound_child_) return;
+  std::vector<QWidget*> children;
+  std::vector<TXnBox> boxes;
+  for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (child->isWindow()) continue;
+    children.push_back(child);
+    const QRect g = child->geometry();
+    boxes.push_back({g.x(), g.y(), g.width(), g.height()});
+  }
+  const bool centred = (VAlignment & Qt::AlignVCenter) != 0;
+  const int allowance = centred ? 0 : fontMetrics().height() + 2 * HShift;
+  const TXnBoundChild bound =
+      XnBoundChild(boxes, Align, BorderWidth, allowance, (VAlignment & Qt::AlignTop) != 0);
+  if (!bound.Applies) {
+    bound_child_ = false;
+    return;
+  }
+  for (QWidget* child : children) child->move(child->x() + bound.MoveX, child->y() + bound.MoveY);
+  resize(bound.Width >= 0 ? bound.Width : width(), bound.Height >= 0 ? bound.Height : height());
 }
 
 void TXnPanel::paintEvent(QPaintEvent*) {

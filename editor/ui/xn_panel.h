@@ -2,6 +2,8 @@
 
 #include <QFrame>
 
+#include "editor/core/controls/control_geometry.h"
+
 namespace lumen {
 
 enum TXnSide : unsigned { xnsdLeft = 1, xnsdTop = 2, xnsdRight = 4, xnsdBottom = 8 };
@@ -31,14 +33,27 @@ class TXnPanel : public QFrame {
   TXnCaptionStyle CaptionStyle = csNone;
   QColor ShadowColor;
   int ShadowDept = 1;
-  // Applies changed properties: margins for the caption and repaint.
+  // How the panel sits in its parent (BoundChild keeps the sides it is
+  // aligned to).
+  TXnPanelAlign Align = TXnPanelAlign::kNone;
+  // Applies changed properties: margins for the caption, BoundChild and
+  // repaint.
   void Realign();
+
+  // Shrinks the panel around its child widgets (those placed by position,
+  // not by a layout). Stays false for a panel without children or one that
+  // fills its parent.
+  bool BoundChild() const { return bound_child_; }
+  void SetBoundChild(bool value);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  void ApplyBoundChild();
+
   QString caption_;
+  bool bound_child_ = false;
 };
 
 }  // namespace lumen

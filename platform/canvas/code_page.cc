@@ -83,23 +83,32 @@ class PageConverter {
     return out;
   }
 
-  std::string Encode(std::u16string_view text) const {
+  // Lost(out, c) writes what stands for a character c the page lacks.
+  std::string Encode(std::u16string_view text, const LostCharacter& Lost) const {
     std::string out;
     out.reserve(text.size());
     if (!known_ || single_byte_) {
       for (size_t i = 0; i < text.size(); ++i) {
         char16_t c = text[i];
         if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-          ++i;  // one character outside the page
-          out.push_back('?');
+          Lost(out, Combine(c, text[i + 1]));  // one character outside the page
+          ++i;
           continue;
         }
         if (!known_) {
-          out.push_back(c < 128 ? static_cast<char>(c) : '?');
+          if (c < 128) {
+            out.push_back(static_cast<char>(c));
+          } else {
+            Lost(out, c);
+          }
           continue;
         }
         auto it = encode_.find(c);
-        out.push_back(it != encode_.end() ? static_cast<char>(it->second) : '?');
+        if (it != encode_.end()) {
+          out.push_back(static_cast<char>(it->second));
+        } else {
+          Lost(out, c);
+        }
       }
       return out;
     }
@@ -118,7 +127,7 @@ class PageConverter {
       iconv(cd, nullptr, nullptr, nullptr, nullptr);
       size_t rc = iconv(cd, &inp, &inleft, &outp, &outleft);
       if (rc == static_cast<size_t>(-1) || rc > 0) {  // rc > 0: iconv substituted on its own
-        out.push_back('?');
+        Lost(out, units == 2 ? Combine(text[i], text[i + 1]) : text[i]);
       } else {
         out.append(outbuf, sizeof outbuf - outleft);
       }
@@ -131,6 +140,9 @@ class PageConverter {
  private:
   static bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
   static bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+  static char32_t Combine(char16_t high, char16_t low) {
+    return 0x10000 + ((static_cast<char32_t>(high) - 0xD800) << 10) + (static_cast<char32_t>(low) - 0xDC00);
+  }
   static void AppendUtf16(std::u16string& out, const char* p, size_t n) {
     for (size_t i = 0; i + 1 < n; i += 2) {
       out.push_back(static_cast<char16_t>(static_cast<uint8_t>(p[i]) |
@@ -223,6 +235,7 @@ std::string CodePageIconvName(int code_page) {
     case 2: return "MACINTOSH";
     case 950: return "BIG5";
     case 1361: return "JOHAB";
+    case 65001: return "UTF-8";
     default: return "CP" + std::to_string(code_page);
   }
 }
@@ -234,7 +247,12 @@ std::u16string CodePageToUtf16(std::string_view bytes, int code_page) {
 
 std::string Utf16ToCodePage(std::u16string_view text, int code_page) {
   if (text.empty()) return {};
-  return ConverterFor(code_page).Encode(text);
+  return ConverterFor(code_page).Encode(text, [](std::string& out, char32_t) { out.push_back('?'); });
+}
+
+std::string Utf16ToCodePage(std::u16string_view text, int code_page, const LostCharacter& Lost) {
+  if (text.empty()) return {};
+  return ConverterFor(code_page).Encode(text, Lost);
 }
 
 std::string Utf16ToUtf8(std::u16string_view text) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,10 @@ std::string CodePageIconvName(int code_page);
 // character to "?".
 std::u16string CodePageToUtf16(std::string_view bytes, int code_page);
 std::string Utf16ToCodePage(std::u16string_view text, int code_page);
+// The same, with Lost writing what stands for each character (a whole
+// surrogate pair is one) that the code page cannot hold.
+using LostCharacter = std::function<void(std::string& out, char32_t c)>;
+std::string Utf16ToCodePage(std::u16string_view text, int code_page, const LostCharacter& Lost);
 
 // UTF-8 for logs and test output.
 std::string Utf16ToUtf8(std::u16string_view text);

@@ -420,10 +420,13 @@ void FixedMetricsCanvas::StretchDraw(const Rect& dest, const CanvasImage& image)
   call.rect = dest;
   call.image_size = {image.Width(), image.Height()};
   calls_->push_back(std::move(call));
-  if (image.IsNull() || dest.IsEmpty()) return;
-  for (int j = dest.top; j < dest.bottom; ++j) {
+  if (image.IsNull() || dest.IsEmpty() || image_.IsNull()) return;
+  // Only the pixels that can change are visited: a picture stretched far
+  // past the surface costs what the surface shows of it.
+  const Rect area = dest.Intersect({0, 0, image_.Width(), image_.Height()}).Intersect(ClipRect());
+  for (int j = area.top; j < area.bottom; ++j) {
     int sy = static_cast<int>(int64_t{j - dest.top} * image.Height() / dest.Height());
-    for (int i = dest.left; i < dest.right; ++i) {
+    for (int i = area.left; i < area.right; ++i) {
       int sx = static_cast<int>(int64_t{i - dest.left} * image.Width() / dest.Width());
       Plot(i, j, image.PixelColor(sx, sy));
     }

@@ -56,7 +56,7 @@ TCustomXnVellumEdit::TCustomXnVellumEdit(TXNRStyle* Style, QWidget* parent)
   d.Flags.Include(xnflRootEditor);
   d.Flags.Exclude(xnflUseJumps);
   d.Flags.Exclude(xnflUseExternalLeading);
-  viewport()->setCursor(Qt::IBeamCursor);
+  SetNormalCursorShape(Qt::IBeamCursor);
   // The vertical bar stays, disabled when there is nothing to scroll, so
   // that typing never makes the text width jump.
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -306,16 +306,7 @@ bool TCustomXnVellumEdit::SearchText(const std::string& s, TXNESearchOptions Src
 }
 
 void TCustomXnVellumEdit::AssignEvents(const TCustomXnVellumEdit& Source) {
-  TVellumXNData& mine = XNData();
-  TVellumXNData& theirs = const_cast<TCustomXnVellumEdit&>(Source).XNData();
-  mine.OnJump = theirs.OnJump;
-  mine.OnXNMouseMove = theirs.OnXNMouseMove;
-  mine.OnXNDblClick = theirs.OnXNDblClick;
-  mine.OnXNMouseDown = theirs.OnXNMouseDown;
-  mine.OnXNMouseUp = theirs.OnXNMouseUp;
-  mine.OnXNRightClick = theirs.OnXNRightClick;
-  mine.OnSelect = theirs.OnSelect;
-  mine.OnCopy = theirs.OnCopy;
+  TXnVellum::AssignEvents(Source);
   OnPaste = Source.OnPaste;
   OnCurParaStyleChanged = Source.OnCurParaStyleChanged;
   OnCurTextStyleChanged = Source.OnCurTextStyleChanged;

@@ -63,8 +63,12 @@ bool XnSetNeedsReformat(TXnSetReformat Rule, const TCustomXNItemInfo& Old, const
 // "\"; empty without one. Html is the block's bytes.
 std::string XnBasePathFromClipboardHtml(std::string_view Html);
 
-// The MIME type of RTF on the clipboard.
+// The MIME types of RTF on the clipboard, in the order a paste looks for
+// them: word processors put one or the other there.
 inline constexpr const char* kXnRtfMime = "text/rtf";
+inline constexpr const char* kXnRtfMimeAlt = "application/rtf";
+// The first RTF type Mime holds; null when it holds none (or Mime is null).
+const char* XnRtfMimeOf(const QMimeData* Mime);
 
 class TCustomXnVellumEdit : public TXnVellum {
  public:
@@ -159,16 +163,20 @@ class TCustomXnVellumEdit : public TXnVellum {
   virtual bool CanPaste();
   bool CanPasteXNF();
   bool CanPasteRTF();
-  // The first format the clipboard holds wins: the editor's own, RTF, text;
-  // a picture is read but there is no picture item to take it.
+  // The formats the clipboard holds, in order: the editor's own, RTF, text,
+  // a picture. The first that goes in wins; one that cannot be read gives
+  // way to the next and leaves the selection where it was. When none goes
+  // in the document is unchanged and beeps once. (There is no picture item
+  // to take a picture.)
   virtual void Paste();
-  void PasteXNF();
-  void PasteRTF();
+  // Each answers whether it inserted.
+  bool PasteXNF();
+  bool PasteRTF();
   // Text the current code page holds goes in as such; other text as
   // Unicode.
-  void PasteText();
-  void PasteTextW();
-  void PasteBitmap(bool TextAsName);
+  bool PasteText();
+  bool PasteTextW();
+  bool PasteBitmap(bool TextAsName);
   std::string GetBasePathFromHTMLInClipboard();
 
   // --- Inserting text and documents (each one undo group) ---
@@ -275,6 +283,9 @@ class TCustomXnVellumEdit : public TXnVellum {
   void Inserting(const std::function<void(TXNEditXNData&)>& Body);
   // Deletes the selection and reads a document at the caret in one group.
   bool InsertDocumentEd(const std::function<bool(TXNEditXNData&)>& Read);
+  // Insert (which deletes the selection and reads one format in one group);
+  // when it reads nothing the group is undone and the answer is false.
+  bool PasteOrUndo(const std::function<bool()>& Insert);
   void UndoOrRedo(bool Redo);
   bool InsertPageObject(const std::string& Name, const std::optional<std::string_view>& Anchor,
                         const Maker& Make);

@@ -9,6 +9,7 @@
 #include "richtext/layout/clipboard_payload.h"
 #include "richtext/layout/xn_unicode.h"
 #include "richtext/model/style_sheet.h"
+#include "richtext/tools/rtf_properties.h"
 
 namespace lumen {
 
@@ -138,6 +139,8 @@ bool TCustomXnVellumEdit::InsertDocumentEd(const std::function<bool(TXNEditXNDat
     d.DeleteSelection_();
     result = Read(d);
   });
+  // A paste refused before anything went in leaves no step to undo.
+  if (TXNUndoList* list = d.GetUndoList()) list->PopIfEmpty();
   Change();
   return result;
 }
@@ -282,92 +285,138 @@ bool TCustomXnVellumEdit::CanPasteXNF() {
   return m && m->hasFormat(kXnVellumMime);
 }
 
-bool TCustomXnVellumEdit::CanPasteRTF() {
-  const QMimeData* m = Clipboard();
-  return m && m->hasFormat(kXnRtfMime);
+const char* XnRtfMimeOf(const QMimeData* Mime) {
+  if (!Mime) return nullptr;
+  for (const char* type : {kXnRtfMime, kXnRtfMimeAlt})
+    if (Mime->hasFormat(type)) return type;
+  return nullptr;
 }
+
+bool TCustomXnVellumEdit::CanPasteRTF() { return XnRtfMimeOf(Clipboard()) != nullptr; }
 
 bool TCustomXnVellumEdit::CanPaste() {
   const QMimeData* m = Clipboard();
-  return m && (m->hasFormat(kXnVellumMime) || m->hasFormat(kXnRtfMime) || m->hasText() || m->hasImage());
+  return m && (m->hasFormat(kXnVellumMime) || XnRtfMimeOf(m) || m->hasText() || m->hasImage());
 }
 
 void TCustomXnVellumEdit::Paste() {
   if (!BeforeChange(false)) return;
+  TXNEditXNData& d = EditData();
+  // A format that cannot be read must not beep when the next one goes in:
+  // beeps are held; those of the format that went in are given, and one
+  // when nothing did.
+  std::function<void()> beep = std::move(d.OnBeep);
+  bool beeped = false;  // by the format being tried
+  d.OnBeep = [&beeped] { beeped = true; };
+  bool inserted = false, failed = false;
+  auto attempt = [&](bool present, bool counts, const std::function<bool()>& Insert) {
+    if (inserted || !present) return;
+    beeped = false;
+    inserted = Insert();
+    if (!inserted && counts) failed = true;
+  };
   try {
     bool doDefault = true;
     if (OnPaste) OnPaste(doDefault);
-    if (!doDefault) return;
-    const QMimeData* m = Clipboard();
-    if (!m) return;
-    if (m->hasFormat(kXnVellumMime))
-      PasteXNF();
-    else if (m->hasFormat(kXnRtfMime))
-      PasteRTF();
-    else if (m->hasText())
-      PasteText();
-    else if (m->hasImage())
-      PasteBitmap(false);
+    if (const QMimeData* m = doDefault ? Clipboard() : nullptr) {
+      attempt(m->hasFormat(kXnVellumMime), true, [&] { return PasteXNF(); });
+      attempt(XnRtfMimeOf(m) != nullptr, true, [&] { return PasteRTF(); });
+      attempt(m->hasText(), true, [&] { return PasteText(); });
+      // A picture has nothing to take it; that is no refusal.
+      attempt(m->hasImage(), false, [&] { return PasteBitmap(false); });
+    }
   } catch (...) {
-    EditData().Beep();
+    inserted = false;
+    failed = true;
   }
+  d.OnBeep = std::move(beep);
+  if (inserted ? beeped : failed) d.Beep();
 }
 
-void TCustomXnVellumEdit::PasteXNF() {
+bool TCustomXnVellumEdit::PasteOrUndo(const std::function<bool()>& Insert) {
+  TCustomXnVellumEdit* target = this;
+  while (target->inplace_) target = target->inplace_;
+  TXNEditXNData& d = target->EditData();
+  const int groups = d.UndoList.Count();
+  int s = -1, so = 0, e = -1, eo = 0;
+  d.GetSelectionBounds(s, so, e, eo, false);
+  if (Insert()) return true;
+  // The reader failed after the selection went: the group goes back, and
+  // the selection with it, so the next format replaces what this one would
+  // have.
+  if (d.UndoList.Count() > groups) {
+    const int redo = d.RedoList.Count();
+    d.UndoList.Undo(d);
+    while (d.RedoList.Count() > redo) d.RedoList.Pop();
+    if (s >= 0 && e >= 0 && s < d.GetItemCount() && e < d.GetItemCount()) d.SetSelectionBounds(s, so, e, eo);
+    target->viewport()->update();
+  }
+  return false;
+}
+
+bool TCustomXnVellumEdit::PasteXNF() {
   const QMimeData* m = Clipboard();
-  if (!m || !m->hasFormat(kXnVellumMime)) return;
+  if (!m || !m->hasFormat(kXnVellumMime)) return false;
   const QByteArray block = m->data(kXnVellumMime);
   const std::string xnf =
       XN_UnpackVellumFormat(std::string_view(block.constData(), static_cast<size_t>(block.size())));
-  if (!xnf.empty()) InsertXNFFromStreamEd(xnf);
+  if (xnf.empty()) return false;
+  return PasteOrUndo([&] { return InsertXNFFromStreamEd(xnf); });
 }
 
-void TCustomXnVellumEdit::PasteRTF() {
+bool TCustomXnVellumEdit::PasteRTF() {
   const QMimeData* m = Clipboard();
-  if (!m || !m->hasFormat(kXnRtfMime)) return;
-  const QByteArray block = m->data(kXnRtfMime);
+  const char* type = XnRtfMimeOf(m);
+  if (!type) return false;
+  const QByteArray block = m->data(type);
   TXNEditXNData& d = EditData();
   std::string& base = d.GetRTFProperties()->FBasePath;
   // Relative picture names of the RTF resolve against the copied page.
   base = GetBasePathFromHTMLInClipboard();
+  bool result = false;
   try {
-    InsertRTFFromStreamEd(std::string_view(block.constData(), static_cast<size_t>(block.size())));
+    result = PasteOrUndo([&] {
+      return InsertRTFFromStreamEd(std::string_view(block.constData(), static_cast<size_t>(block.size())));
+    });
   } catch (...) {
     base.clear();
     throw;
   }
   base.clear();
+  return result;
 }
 
-void TCustomXnVellumEdit::PasteText() {
-  if (!BeforeChange(false)) return;
+bool TCustomXnVellumEdit::PasteText() {
+  if (!BeforeChange(false)) return false;
   const QMimeData* m = Clipboard();
-  if (!m || !m->hasText()) return;
+  if (!m || !m->hasText()) return false;
   const std::string raw = XNU_GetRawUnicode(m->text().toStdU16String());
   const int cp = static_cast<int>(EditData().GetStyleCodePage(GetCurTextStyleNo()));
   const std::string ansi = XNU_UnicodeToAnsi(cp, raw);
   // Text the code page cannot hold goes in as Unicode rather than as "?".
   if (CurrentStyleIsUnicode() || XNU_AnsiToUnicode(cp, ansi) != raw) return PasteTextW();
+  if (ansi.empty()) return false;
   InsertText(ansi, false);
+  return true;
 }
 
-void TCustomXnVellumEdit::PasteTextW() {
+bool TCustomXnVellumEdit::PasteTextW() {
   if (inplace_) return inplace_->PasteTextW();
-  if (!BeforeChange(false)) return;
+  if (!BeforeChange(false)) return false;
   const QMimeData* m = Clipboard();
-  if (!m || !m->hasText()) return;
+  if (!m || !m->hasText()) return false;
   std::u16string text = m->text().toStdU16String();
   text = text.substr(0, text.find(u'\0'));
-  if (!text.empty()) InsertTextW_(text);
+  if (text.empty()) return false;
+  InsertTextW_(text);
+  return true;
 }
 
-void TCustomXnVellumEdit::PasteBitmap(bool TextAsName) {
+bool TCustomXnVellumEdit::PasteBitmap(bool TextAsName) {
   if (inplace_) return inplace_->PasteBitmap(TextAsName);
-  if (!BeforeChange(false)) return;
-  const QMimeData* m = Clipboard();
-  if (!m || !m->hasImage()) return;
-  // There is no picture item to take it: nothing goes in, and that is no
-  // refusal either.
+  // There is no picture item to take a picture: nothing goes in, and the
+  // selection stays.
+  return false;
 }
 
 std::string TCustomXnVellumEdit::GetBasePathFromHTMLInClipboard() {

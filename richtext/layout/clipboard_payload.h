@@ -7,12 +7,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/canvas/canvas_types.h"
+
 namespace lumen {
 
 enum TXNClipboardFormat : unsigned char {
   xncfVellumFormat,  // "Vellum Format": a 32-bit little-endian length, then XNF text
   xncfText,          // text in the document's default code page
   xncfUnicodeText,   // UTF-16 (little-endian) text with two zero bytes after it
+  xncfImage,         // the picture of one selected item, in Image
 };
 
 // The name the editor's own format is registered under.
@@ -21,6 +24,7 @@ inline constexpr const char* kXnVellumFormatName = "Vellum Format";
 struct TXNClipboardEntry {
   TXNClipboardFormat Format;
   std::string Bytes;
+  CanvasImage Image;  // xncfImage only
 };
 
 struct TXNClipboardPayload {
@@ -29,6 +33,12 @@ struct TXNClipboardPayload {
   const std::string* Find(TXNClipboardFormat Format) const {
     for (const TXNClipboardEntry& e : Entries)
       if (e.Format == Format) return &e.Bytes;
+    return nullptr;
+  }
+  // The picture a copy put; null when it put none.
+  const CanvasImage* FindImage() const {
+    for (const TXNClipboardEntry& e : Entries)
+      if (e.Format == xncfImage) return &e.Image;
     return nullptr;
   }
 };

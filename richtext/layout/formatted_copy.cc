@@ -23,14 +23,34 @@ TXNClipboardPayload TCustomXNFormattedData::MakeCopyPayload(TColor Color,
   if (opts.Contains(xnoAutoCopyXNF)) {
     std::string xnf;
     SaveXNFToStream(xnf, Color, Background, nullptr, true);
-    p.Entries.push_back({xncfVellumFormat, XN_PackVellumFormat(xnf)});
+    p.Entries.push_back({xncfVellumFormat, XN_PackVellumFormat(xnf), {}});
   }
   // Unicode text, when asked for, takes the place of code-page text.
   if (opts.Contains(xnoAutoCopyText) && !opts.Contains(xnoAutoCopyUnicodeText))
-    p.Entries.push_back({xncfText, GetSelText(false)});
+    p.Entries.push_back({xncfText, GetSelText(false), {}});
+  if (opts.Contains(xnoAutoCopyImage))
+    if (const CanvasImage* image = GetSelectedImage(); image && !image->IsNull())
+      p.Entries.push_back({xncfImage, {}, *image});
   if (opts.Contains(xnoAutoCopyUnicodeText))
-    p.Entries.push_back({xncfUnicodeText, GetSelText(true) + std::string(2, '\0')});
+    p.Entries.push_back({xncfUnicodeText, GetSelText(true) + std::string(2, '\0'), {}});
   return p;
+}
+
+const CanvasImage* TCustomXNFormattedData::GetSelectedImage() {
+  int sn = -1, en = -1, so = 0, eo = 0;
+  StoreSelBounds(sn, en, so, eo, true);
+  if (sn < 0 || en < 0 || sn >= GetItemCount() || en >= GetItemCount()) return nullptr;
+  // The one item the selection covers whole, however its ends are put.
+  int item = -1;
+  if (sn == en && so <= 0 && eo > 0)
+    item = sn;
+  else if (en == sn + 1 && so == GetOffsAfterItem(sn) && eo == GetOffsAfterItem(en))
+    item = en;
+  else if (en == sn + 1 && so == GetOffsBeforeItem(sn) && eo == GetOffsBeforeItem(en))
+    item = sn;
+  else if (en == sn + 2 && so == GetOffsAfterItem(sn) && eo == GetOffsBeforeItem(en))
+    item = sn + 1;
+  return item < 0 ? nullptr : GetItem(item)->AsImage();
 }
 
 bool TCustomXNFormattedData::CopyDef(TColor Color, const TXnBackgroundValues* Background) {

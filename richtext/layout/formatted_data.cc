@@ -119,11 +119,20 @@ void TCustomXNFormattedData::ClearTemporal() {
   DrawItems.Clear();
   Jumps.clear();
   nJmps = 0;
+  FActiveItem = nullptr;
+  LastDIMovedAbove = -1;
+  LastXNDataMovedAbove = nullptr;
+  State.Exclude(xnstMakingSelection);
+  State.Exclude(xnstDrawHover);
 }
 
 void TCustomXNFormattedData::Clear() {
+  const bool was = State.Contains(xnstClearing);
+  State.Include(xnstClearing);
+  Deselect(true);
   ClearTemporal();
   TCustomXNData::Clear();
+  if (!was) State.Exclude(xnstClearing);
 }
 
 // --- Full format --------------------------------------------------------------------------
@@ -158,6 +167,11 @@ void TCustomXNFormattedData::Format_(bool OnlyResized, bool ForceFormat, bool No
     }
   } finish{this, depth, OnlyResized};
 
+  // The selection as item positions: draw-line numbers mean other text
+  // after the lines are laid out again.
+  TXNItemSelection kept;
+  if (depth == 0) kept = KeepSelection();
+
   // The scroll anchor: the item at the top of the window and how far into it.
   int FV = -1, DeltaFV = 0;
   if (depth == 0 && OnlyResized && !NoScroll && DrawItems.Count() > 0) {
@@ -179,7 +193,11 @@ void TCustomXNFormattedData::Format_(bool OnlyResized, bool ForceFormat, bool No
                            CalculateMinDocWidthPlus(msad, c));
   const int DevMinTextWidth = DevX(GetMinTextWidth()), DevMaxTextWidth = DevX(GetMaxTextWidth());
   if (DevMinTextWidth > DocumentWidth) DocumentWidth = DevMinTextWidth;
-  if (GetMaxTextWidth() > 0 && DevMaxTextWidth - sad_.LeftMargin - sad_.RightMargin < DocumentWidth)
+  if (GetOptions().Contains(xnoClientTextWidth))
+    // Text wraps at the window's edge even where something wider makes the
+    // document scroll sideways.
+    TextWidth = std::max(GetWidth() - sad_.LeftMargin - sad_.RightMargin, DevMinTextWidth);
+  else if (GetMaxTextWidth() > 0 && DevMaxTextWidth - sad_.LeftMargin - sad_.RightMargin < DocumentWidth)
     TextWidth = DevMaxTextWidth - sad_.LeftMargin - sad_.RightMargin;
   else
     TextWidth = DocumentWidth;
@@ -222,13 +240,44 @@ void TCustomXNFormattedData::Format_(bool OnlyResized, bool ForceFormat, bool No
       const int d = FV < 0 ? -1 : FindDrawItemByItem(FV);
       ScrollTo(d < 0 ? 0 : DrawItems[d].Top + DeltaFV, false);
     }
-    if (OnlyTail) ScrollTo(FV, false);
+    if (OnlyTail) ScrollTo(GetOptions().Contains(xnoScrollToEnd) ? DocumentHeight : FV, false);
+    RestoreSelection(kept);
   }
 }
 
-void TCustomXNFormattedData::FormatItem(int ItemNo, LayoutState& st, Canvas& c, bool) {
+TCustomXNFormattedData::TXNItemSelection TCustomXNFormattedData::KeepSelection() const {
+  TXNItemSelection k;
+  if (FSelStartNo < 0 || FSelEndNo < 0) return k;
+  // Not normalized: the end that moves stays the end that moves.
+  StoreSelBounds(k.StartNo, k.EndNo, k.StartOffs, k.EndOffs, false);
+  return k;
+}
+
+void TCustomXNFormattedData::RestoreSelection(const TXNItemSelection& Kept) {
+  if (Kept.StartNo < 0 || Kept.EndNo < 0) return;
+  const int n = GetItemCount();
+  // Items may have gone since: a position past the end is the end.
+  auto clampPos = [&](int& no, int& offs) {
+    if (no >= n) {
+      no = n - 1;
+      offs = GetOffsAfterItem(no);
+    }
+    offs = std::clamp(offs, GetOffsBeforeItem(no), GetOffsAfterItem(no));
+  };
+  if (n == 0 || DrawItems.Count() == 0) {
+    FSelStartNo = FSelEndNo = -1;
+    FSelStartOffs = FSelEndOffs = 0;
+    return;
+  }
+  int sn = Kept.StartNo, so = Kept.StartOffs, en = Kept.EndNo, eo = Kept.EndOffs;
+  clampPos(sn, so);
+  clampPos(en, eo);
+  RestoreSelBounds(sn, en, so, eo);
+}
+
+void TCustomXNFormattedData::FormatItem(int ItemNo, LayoutState& st, Canvas& c, bool NoCaching) {
   if (GetItemStyle(ItemNo) < 0) {
-    FormatNonText(ItemNo, st, c);
+    FormatNonText(ItemNo, st, c, NoCaching);
     return;
   }
   const TXNRStyle& sheet = *GetXNStyle();
@@ -525,13 +574,24 @@ void TCustomXNFormattedData::FormatLine(const std::string& Text, int StartOffs, 
   }
 }
 
-void TCustomXNFormattedData::FormatNonText(int ItemNo, LayoutState& st, Canvas&) {
+void TCustomXNFormattedData::FormatNonText(int ItemNo, LayoutState& st, Canvas& c, bool NoCaching) {
   TCustomXNItemInfo* li = GetItem(ItemNo);
   const TXnParaInfo& pi = ParaOf(ItemNo);
   if (!li->GetSameAsPrev()) st.IsParaStart = true;
   const bool share = ShareItems();
+  const bool printing = st.flags.Contains(xnflPrinting);
+  TXNRStyle* sheet = GetXNStyle();
   auto* rect = dynamic_cast<TXNRectItemInfo*>(li);
   auto* nontext = dynamic_cast<TXNNonTextItemInfo*>(li);
+  // The item sizes itself against the room it has (a list marker measures
+  // its number here); the screen needs no scaling record.
+  const TXNScreenAndDevice* msad = Scaled() ? &sad_ : nullptr;
+  int hshift = 0;
+  auto insert = [&](std::unique_ptr<TXNDrawLineInfo> d) {
+    if (!share) li->FDrawItemNo = st.LastDrawItem;
+    DrawItems.Insert(st.LastDrawItem, std::move(d));
+    ++st.LastDrawItem;
+  };
   if (!rect) {
     // A line of its own: the rule, the table.
     FinishScreenLine(st, st.LineWidth + st.FirstIndent, true, st.ExtraSpaceBelowLine, st.DontFSL);
@@ -543,13 +603,15 @@ void TCustomXNFormattedData::FormatNonText(int ItemNo, LayoutState& st, Canvas&)
     const bool rule = GetItemStyle(ItemNo) == kXnStyleBreak;
     int y5 = 0;
     if (rule) {
-      st.prevdesc += DevY(GetXNStyle()->ParaStyles[0].SpaceBefore);
+      st.prevdesc += DevY(sheet->ParaStyles[0].SpaceBefore);
       y5 = DevY(5);
       d->SetData(sad_.LeftMargin, st.baseline + st.prevdesc, ItemNo, true);
       d->SetSize(TextWidth, 2 * y5 + 1);
     } else {
       st.LineWidth = TextWidth - DevX(pi.LeftIndent + pi.RightIndent);
       const int posx = DevX(pi.LeftIndent) + sad_.LeftMargin;
+      li->OnDocWidthChange(st.LineWidth, *d, printing, c, this, msad, hshift, NoCaching);
+      if (li->GetBoolValue(xnbpDrawingChangesFont)) st.LastTextStyle = -1;
       d->SetSize(DevX(nontext ? nontext->GetWidth() : 0), DevY(nontext ? nontext->GetHeight() : 0));
       int shift = 0;
       if (pi.Alignment == xnaRight)
@@ -558,12 +620,10 @@ void TCustomXNFormattedData::FormatNonText(int ItemNo, LayoutState& st, Canvas&)
         shift = std::max((st.LineWidth - d->Width) / 2, 0);
       else if (FHAlignment == xnhaRightJustify)
         shift = st.LineWidth - d->Width;
-      d->SetData(posx + shift, st.baseline + st.prevdesc, ItemNo, true);
+      d->SetData(posx + shift + hshift, st.baseline + st.prevdesc, ItemNo, true);
     }
     const int h = d->Height;
-    if (!share) li->FDrawItemNo = st.LastDrawItem;
-    DrawItems.Insert(st.LastDrawItem, std::move(d));
-    ++st.LastDrawItem;
+    insert(std::move(d));
     if (rule) {
       st.baseline += st.prevdesc + y5 + 1;
       st.prevdesc = y5;
@@ -578,7 +638,18 @@ void TCustomXNFormattedData::FormatNonText(int ItemNo, LayoutState& st, Canvas&)
     return;
   }
   // Inline: list markers, pictures, fields.
-  const int w = DevX(rect->GetWidth()), h = DevY(rect->GetHeight());
+  auto d = std::make_unique<TXNDrawLineInfo>();
+  li->OnDocWidthChange(TextWidth - DevX(pi.LeftIndent + pi.RightIndent + pi.FirstIndent), *d, printing, c, this,
+                       msad, hshift, NoCaching);
+  if (li->GetBoolValue(xnbpDrawingChangesFont)) st.LastTextStyle = -1;
+  int w, h;
+  if (li->GetBoolValueEx(xnbpActualPrintSize, sheet)) {
+    w = d->Width;
+    h = d->Height;
+  } else {
+    w = DevX(rect->GetWidth());
+    h = DevY(rect->GetHeight());
+  }
   const int VO = rect->FVShiftAbs ? DevY(rect->FVShift) : MulDiv(h, rect->FVShift, 100);
   const int desc = DevY(rect->GetDescent());
   const int above = rect->FVAlign == xnvaBaseline ? h - desc : h / 2;
@@ -601,11 +672,27 @@ void TCustomXNFormattedData::FormatNonText(int ItemNo, LayoutState& st, Canvas&)
     st.baseline += st.prevdesc + st.prevabove;
     st.prevdesc = h - st.prevabove;
   }
-  auto d = std::make_unique<TXNDrawLineInfo>(st.x + st.FirstIndent, y, w, h, ItemNo, fromNewLine);
-  st.x += w;
-  if (!share) li->FDrawItemNo = st.LastDrawItem;
-  DrawItems.Insert(st.LastDrawItem, std::move(d));
-  ++st.LastDrawItem;
+  d->SetData(st.x + st.FirstIndent + hshift, y, ItemNo, fromNewLine);
+  d->SetSize(w, h);
+  d->Offs = 0;
+  d->Length = 0;
+  st.x += w + hshift;
+  insert(std::move(d));
+  if (li->GetBoolValue(xnbpDrawingChangesFont)) st.LastTextStyle = -1;
+  if (li->GetBoolValueEx(xnbpJump, sheet)) {
+    if (st.flags.Contains(xnflUseJumps)) {
+      TXNJumpInfo j;
+      j.XNData = this;
+      j.w = w;
+      j.h = h;
+      j.id = nJmps;
+      j.DrawItemNo = st.LastDrawItem - 1;
+      j.Cursor = li->GetHypertextCursor(sheet);
+      Jumps.push_back(j);
+    }
+    li->FJumpID = nJmps;
+    ++nJmps;
+  }
   st.IsParaStart = false;
 }
 
@@ -852,6 +939,7 @@ int TCustomXNFormattedData::CalculateParaSectionsMinWidth(int StartItemNo, int E
   for (int i = first; i <= last; ++i) {
     if (IsParaStart(i)) FirstParaItemNo = i;
     if (IsFromNewLine(i)) {
+      ++MinWidthLines;
       w = std::max(w, CalculateParaSectionMinWidth(i, FirstParaItemNo, sad, c));
     }
   }
@@ -985,7 +1073,10 @@ void TCustomXNFormattedData::GetScreenLineBounds(int DrawItemNo, int& First, int
 
 void TCustomXNFormattedData::DrawItem2Item(int DrawItemNo, int DrawItemOffs, int& ItemNo,
                                            int& ItemOffs) const {
-  if (DrawItemNo == -1) {
+  // A number from before a re-layout may name no line, or a line of an item
+  // that has gone: no position.
+  if (DrawItemNo < 0 || DrawItemNo >= DrawItems.Count() || DrawItems[DrawItemNo].ItemNo < 0 ||
+      DrawItems[DrawItemNo].ItemNo >= GetItemCount()) {
     ItemNo = -1;
     return;
   }
@@ -996,11 +1087,15 @@ void TCustomXNFormattedData::DrawItem2Item(int DrawItemNo, int DrawItemOffs, int
 
 void TCustomXNFormattedData::Item2DrawItem(int ItemNo, int ItemOffs, int& DrawItemNo,
                                            int& DrawItemOffs) const {
-  if (ItemNo == -1) {
+  if (ItemNo < 0 || ItemNo >= GetItemCount()) {
     DrawItemNo = -1;
     return;
   }
   DrawItemNo = GetItem(ItemNo)->FDrawItemNo;
+  // A document that shows another one's items keeps no line numbers in
+  // them: search.
+  if (DrawItemNo < 0 || DrawItemNo >= DrawItems.Count() || DrawItems[DrawItemNo].ItemNo != ItemNo)
+    DrawItemNo = ShareItems() ? FindDrawItemByItem(ItemNo) : -1;
   if (DrawItemNo < 0) return;
   if (GetItemStyle(ItemNo) < 0) {
     DrawItemOffs = ItemOffs - DrawItems[DrawItemNo].Offs;
@@ -1014,7 +1109,8 @@ void TCustomXNFormattedData::Item2DrawItem(int ItemNo, int ItemOffs, int& DrawIt
 }
 
 void TCustomXNFormattedData::Item2FirstDrawItem(int ItemNo, int& DrawItemNo) const {
-  DrawItemNo = ItemNo == -1 ? -1 : GetItem(ItemNo)->FDrawItemNo;
+  DrawItemNo = ItemNo < 0 || ItemNo >= GetItemCount() ? -1 : GetItem(ItemNo)->FDrawItemNo;
+  if (DrawItemNo >= DrawItems.Count()) DrawItemNo = -1;
 }
 
 int TCustomXNFormattedData::FindDrawItemByItem(int ItemNo) const {
@@ -1121,8 +1217,12 @@ void TCustomXNFormattedData::ShowRectangle(int Left, int Top, int Width, int Hei
 
 TXNItemFormattedData::TXNItemFormattedData(TXNDataList* AList) : FList(AList) {}
 
-TCustomXNData* TXNItemFormattedData::GetParentData() const { return FList->GetParentXNData(); }
-TCustomXNData* TXNItemFormattedData::GetAbsoluteParentData() const { return FList->GetParentXNData(); }
+// A document held by no list (a table cell kept by an undo record) has no
+// parent.
+TCustomXNData* TXNItemFormattedData::GetParentData() const { return FList ? FList->GetParentXNData() : nullptr; }
+TCustomXNData* TXNItemFormattedData::GetAbsoluteParentData() const {
+  return FList ? FList->GetParentXNData() : nullptr;
+}
 TCustomXNData* TXNItemFormattedData::GetRootData() {
   TCustomXNData* p = GetParentData();
   return p ? p->GetRootData() : this;
@@ -1131,7 +1231,7 @@ TCustomXNData* TXNItemFormattedData::GetAbsoluteRootData() {
   TCustomXNData* p = GetAbsoluteParentData();
   return p ? p->GetAbsoluteRootData() : this;
 }
-TXNFlags TXNItemFormattedData::GetFlags() const { return FList->Flags; }
+TXNFlags TXNItemFormattedData::GetFlags() const { return FList ? FList->Flags : TXNFlags{xnflTrim, xnflMouseXYAlwaysCorrect}; }
 void TXNItemFormattedData::SetFlags(TXNFlags) {
   throw EXnVellumError("This method is not supported for TXNItemFormattedData");
 }

@@ -13,6 +13,7 @@
 
 #include "platform/canvas/canvas.h"
 #include "richtext/layout/clipboard_payload.h"
+#include "richtext/model/draw_line.h"
 #include "richtext/model/para_style.h"
 #include "richtext/model/xn_data.h"
 
@@ -23,39 +24,6 @@ enum TXNFlag : uint8_t {
   xnflAllowCustomDrawItems, xnflPrinting, xnflRootEditor, xnflRoot,
 };
 using TXNFlags = TXnSmallSet<TXNFlag, uint16_t>;
-
-// One run of one item on one screen line.
-class TXNDrawLineInfo {
- public:
-  TXNDrawLineInfo() = default;
-  TXNDrawLineInfo(int ALeft, int ATop, int AWidth, int AHeight, int AItemNo, bool AFromNewLine) {
-    SetData(ALeft, ATop, AItemNo, AFromNewLine);
-    SetSize(AWidth, AHeight);
-  }
-  virtual ~TXNDrawLineInfo() = default;
-  virtual void SetData(int ALeft, int ATop, int AItemNo, bool AFromNewLine) {
-    Left = ALeft;
-    Top = ATop;
-    ItemNo = AItemNo;
-    FromNewLine = AFromNewLine;
-  }
-  virtual void SetSize(int AWidth, int AHeight) {
-    Width = AWidth;
-    Height = AHeight;
-  }
-  // Splitting across pages belongs to the printing draw line.
-  virtual int InitSplit() { return 0; }
-  virtual bool CanSplitFirst(int) { return false; }
-  virtual bool SplitAt(int) { return false; }
-
-  int SpaceBefore = 0;  // extra width in front, from justification
-  int Left = 0, Top = 0, Width = 0, Height = 0;
-  int ItemNo = 0;
-  int Offs = 0;    // text: 1-based first character; non-text: 0
-  int Length = 0;  // characters of the run
-  int ExtraSpaceBelow = 0;
-  bool FromNewLine = false;
-};
 
 // The draw lines of a document, owning them. A reformat marks a range free,
 // refills the freed slots in place and removes what is left in one block.
@@ -243,6 +211,9 @@ class TCustomXNFormattedData : public TCustomXNData {
   virtual void DoOnSelection() {}
   virtual void Invalidate() {}
   virtual void SetCursor(int Cursor) { (void)Cursor; }
+  // The window showing the document (or an editor inside it) has the
+  // keyboard focus: the selection takes its active colours.
+  virtual bool IsControlFocused() { return false; }
   virtual int GetNormalCursor() { return 0; }
 
   // --- Painting ---
@@ -309,6 +280,9 @@ class TCustomXNFormattedData : public TCustomXNData {
   bool CopyDef(TColor Color, const TXnBackgroundValues* Background);
   // The payload of CopyDef without handing it on.
   TXNClipboardPayload MakeCopyPayload(TColor Color, const TXnBackgroundValues* Background);
+  // The picture of the one item the selection covers whole (a picture or a
+  // form field); null for any other selection.
+  const CanvasImage* GetSelectedImage();
   // The view puts the payload on the platform clipboard.
   virtual void SetClipboard(const TXNClipboardPayload& Payload) { (void)Payload; }
   virtual bool IsAssignedCopy() { return false; }
@@ -327,6 +301,9 @@ class TCustomXNFormattedData : public TCustomXNData {
   // An item holding a selection of its own inside (a table with selected
   // cells); not owned.
   TCustomXNItemInfo* FPartialSelectedItem = nullptr;
+  // The item shown active (drawn current): the caret's item when it shows
+  // that state. Not owned; dropped with the draw lines.
+  TCustomXNItemInfo* FActiveItem = nullptr;
 
   // Resolution scaling of style-sheet lengths (screen to device).
   int DevX(int v) const;
@@ -344,16 +321,29 @@ class TCustomXNFormattedData : public TCustomXNData {
   // Measuring calls layout has made (the caller resets it): one per run,
   // however many lines the run wraps into.
   int64_t MeasureCalls = 0;
+  // Lines whose minimum width was worked out (the caller resets it); the
+  // answers are cached, the walk over the lines is not.
+  int64_t MinWidthLines = 0;
 
  protected:
   struct LayoutState;
+  // A selection held as item positions while the draw lines are rebuilt;
+  // StartNo -1: none.
+  struct TXNItemSelection {
+    int StartNo = -1, EndNo = -1, StartOffs = 0, EndOffs = 0;
+  };
+  TXNItemSelection KeepSelection() const;
+  // Back to draw-line positions; positions past the items are clamped.
+  void RestoreSelection(const TXNItemSelection& Kept);
 
   // One item into draw lines.
   void FormatItem(int ItemNo, LayoutState& st, Canvas& c, bool NoCaching);
   void FormatLine(const std::string& Text, int StartOffs, int Len, int ItemNo, LayoutState& st,
                   Canvas& c);
   void FormatWords(const std::string& Text, int ItemNo, LayoutState& st, Canvas& c);
-  void FormatNonText(int ItemNo, LayoutState& st, Canvas& c);
+  void FormatNonText(int ItemNo, LayoutState& st, Canvas& c, bool NoCaching);
+  // The formatting surface's resolution differs from the screen's.
+  bool Scaled() const { return sad_.ppixDevice != sad_.ppixScreen || sad_.ppiyDevice != sad_.ppiyScreen; }
   void OnStartNewLine(int ItemNo, LayoutState& st);
   void AddParaSpacing(int ItemNo, LayoutState& st, bool ScaleValues);
   void FinishScreenLine(LayoutState& st, int LineWidth, bool parafinished, int& ExtraSpace,

@@ -6,9 +6,6 @@
 
 #include "richtext/layout/formatted_data.h"
 #include "richtext/layout/xn_unicode.h"
-#include "richtext/model/edit_area_item.h"
-#include "richtext/model/list_style.h"
-#include "richtext/model/marker_item.h"
 #include "richtext/model/style_sheet.h"
 
 namespace lumen {
@@ -24,29 +21,6 @@ std::string SubRun(const std::string& s, bool Unicode, int From, int To) {
   const size_t unit = Unicode ? 2 : 1;
   if (To < From) return {};
   return s.substr(static_cast<size_t>(From - 1) * unit, static_cast<size_t>(To - From + 1) * unit);
-}
-
-// List markers (their number, bullet or picture) and placeholder pictures;
-// other non-text items draw nothing yet.
-void PaintNonText(const TCustomXNItemInfo* item, const TXNRStyle& sheet, Canvas& c, int x, int y,
-                  int height) {
-  if (const auto* marker = dynamic_cast<const TXNMarkerItemInfo*>(item)) {
-    const TXNListLevel* level = marker->GetLevelInfo(&sheet);
-    if (!level) return;
-    if (!level->Picture().IsNull()) {
-      c.DrawImage(x, y + (height - level->Picture().Height()) / 2, level->Picture());
-      return;
-    }
-    if (marker->FDisplayString.empty()) return;
-    const FontDesc* font = level->FontIfAny();
-    c.SetFont(font ? *font : TXNListLevel().Font());
-    c.SetBrush(Brush{c.GetBrush().color, BrushStyle::kClear});
-    c.TextOut(x, y + height - marker->FDescent - c.Metrics().ascent, marker->FDisplayString);
-    return;
-  }
-  if (const auto* field = dynamic_cast<const TXnDBCustomField*>(item)) {
-    if (!field->Image.IsNull()) c.DrawImage(x, y, field->Image);
-  }
 }
 
 }  // namespace
@@ -126,6 +100,11 @@ void TCustomXNFormattedData::PaintTo(Canvas& c, Rect AClipRect) {
   }
 
   const bool completely = State.Contains(xnstCompletelySelected);
+  const bool focused = IsControlFocused();
+  // Where a full-width item ends: the text area's right edge, or the
+  // window's when text wraps at the window.
+  const int FullWidthRight =
+      (GetOptions().Contains(xnoClientTextWidth) ? GetWidth() : GetAreaWidth()) - GetRightMargin();
   int LastDrawnStyle = -1;
   TXNBiDiMode BiDiMode = xnbdUnspecified;
   std::string s;
@@ -139,7 +118,23 @@ void TCustomXNFormattedData::PaintTo(Canvas& c, Rect AClipRect) {
         GetOptions().Contains(xnoShowPageBreaks))
       sheet.DrawPageBreak(c, d.Top - yshift - 1, xshift, xnpbPageBreak, ControlWidth());
     if (style < 0) {
-      PaintNonText(item, sheet, c, d.Left - xshift, d.Top - yshift, d.Height);
+      TXNItemDrawStates state;
+      if (focused) state.Include(xnidsControlFocused);
+      const bool inSel = StartNo >= 0 && StartNo <= i && i <= EndNo && !(i == EndNo && EndOffs == 0) &&
+                         !(i == StartNo && StartOffs == 1);
+      if (completely || inSel) state.Include(xnidsSelected);
+      if (State.Contains(xnstDrawHover) && item->FJumpID == LastJumpMovedAbove &&
+          item->GetBoolValueEx(xnbpJump, &sheet))
+        state.Include(xnidsHover);
+      if (item == FActiveItem) state.Include(xnidsCurrent);
+      c.Save();
+      if (item->GetBoolValue(xnbpFullWidth))
+        item->PaintFullWidth(d.Left - xshift, FullWidthRight - xshift, d.Top - yshift, c, state, sheet, AClipRect,
+                             &d);
+      else
+        item->Paint(d.Left - xshift, d.Top - yshift, c, state, sheet, &d);
+      c.Restore();
+      // The item may have left another font on the surface.
       LastDrawnStyle = -1;
       continue;
     }
@@ -159,6 +154,7 @@ void TCustomXNFormattedData::PaintTo(Canvas& c, Rect AClipRect) {
     auto DrawText = [&](int X, int Y, int W, int Offs, const std::string& t, bool IsStart,
                         bool IsEnd, bool Selected, bool SBAdded) {
       TXNTextDrawState state;
+      if (focused) state.Include(xntsControlFocused);
       if (Selected) state.Include(xntsSelected);
       if (HoverNow) state.Include(xntsHover);
       if (sheet.OnDrawStyleText) {
@@ -202,6 +198,7 @@ void TCustomXNFormattedData::PaintTo(Canvas& c, Rect AClipRect) {
         bool drawn = false;
         if (BiDiMode != xnbdUnspecified) {
           TXNTextDrawState st{xntsSelected};
+          if (focused) st.Include(xntsControlFocused);
           if (HoverNow) st.Include(xntsHover);
           sheet.ApplyStyleColor(c, style, st);
           const TXnFontInfo& fi = sheet.TextStyles.GetItem(style);

@@ -271,6 +271,12 @@ void TCustomXNFormattedData::GetSelBounds(int& StartNo, int& EndNo, int& StartOf
   EndNo = FSelEndNo;
   StartOffs = FSelStartOffs;
   EndOffs = FSelEndOffs;
+  // Ends that name no draw line (lines gone since) select nothing.
+  const int count = DrawItems.Count();
+  if (StartNo >= count || EndNo >= count || StartNo < -1 || EndNo < -1) {
+    StartNo = EndNo = -1;
+    StartOffs = EndOffs = 0;
+  }
   if (Normalize && (StartNo > EndNo || (StartNo == EndNo && StartOffs > EndOffs))) {
     std::swap(StartNo, EndNo);
     std::swap(StartOffs, EndOffs);

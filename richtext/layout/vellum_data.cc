@@ -188,6 +188,7 @@ void TVellumXNData::SetVPos(int Units, bool Redraw) {
     window_->ScrollBarsChanged();
     if (Redraw) window_->Invalidate();
   }
+  if (OnVScrolled) OnVScrolled();
 }
 
 void TVellumXNData::SetHPos(int Pixels) {
@@ -198,52 +199,88 @@ void TVellumXNData::SetHPos(int Pixels) {
     window_->ScrollBarsChanged();
     window_->Invalidate();
   }
+  if (OnHScrolled) OnHScrolled();
 }
 
 void TVellumXNData::FormatView() {
   XSize = GetWidth();
-  Format_(false, true, false, 0, GetCanvas(), false, true);
+  // The items keep the sizes they take on the screen (a list marker's
+  // descent is read from it while the line is placed).
+  Format_(false, true, false, 0, GetCanvas(), false, false);
   if (GetOptions().Contains(xnoFormatInvalidate)) Invalidate();
 }
 
 bool TVellumXNData::LoadXNFFromString(std::string_view Str, int CssTabId, int DbId,
                                       bool TableTechBorder) {
+  return LoadWithLayout(Str, CssTabId, DbId, TableTechBorder, TXNLayoutInfo());
+}
+
+bool TVellumXNData::LoadWithLayout(std::string_view Str, int CssTabId, int DbId, bool TableTechBorder,
+                                   TXNLayoutInfo Layout) {
   TColor color = Color;
-  TXNLayoutInfo layout;
-  layout.LeftMargin = -1;  // stays so when the text has no layout element
+  if (OnLayout) OnLayout(Layout, xndsmLoadFromBase);
+  // What the text's own layout record says goes over the owner's record; a
+  // margin left at -1 shows that the text has none.
+  TXNLayoutInfo read = Layout;
+  read.LeftMargin = -1;
   FFirstIteration = true;
   FbProtect = false;
   const bool ok = TCustomXNData::LoadXNFFromString(Str.empty() ? std::string_view(kEmptyDocument) : Str,
-                                                   color, &Background, &layout, CssTabId, DbId,
+                                                   color, &Background, &read, CssTabId, DbId,
                                                    TableTechBorder ? 1 : 0);
-  if (layout.LeftMargin >= 0) {
-    LeftMargin = layout.LeftMargin;
-    RightMargin = layout.RightMargin;
-    TopMargin = layout.TopMargin;
-    BottomMargin = layout.BottomMargin;
-    MinTextWidth = layout.MinTextWidth;
-    MaxTextWidth = layout.MaxTextWidth;
+  if (read.LeftMargin >= 0) {
+    ApplyLayoutInfo(read);
+  } else {
+    // No record in the text: the owner's values stand for the document's.
+    read = Layout;
+    if (Layout.Loaded) ApplyLayoutInfo(Layout);
   }
+  DocumentLayout = read;
+  DocumentLayout.IsTextTemplate = Layout.IsTextTemplate;
   Color = color;
   return ok;
 }
 
-bool TVellumXNData::SaveXNFToStream(std::string& Stream) {
-  TXNLayoutInfo layout;
+TXNLayoutInfo TVellumXNData::CreateLayoutInfo() const {
+  // What the last load said of the document (template, form), with the
+  // view's own values over it.
+  TXNLayoutInfo layout = DocumentLayout;
+  layout.Loaded = false;
   layout.LeftMargin = LeftMargin;
   layout.RightMargin = RightMargin;
   layout.TopMargin = TopMargin;
   layout.BottomMargin = BottomMargin;
   layout.MinTextWidth = MinTextWidth;
   layout.MaxTextWidth = MaxTextWidth;
+  layout.BiDiMode = BiDiMode;
+  return layout;
+}
+
+void TVellumXNData::ApplyLayoutInfo(const TXNLayoutInfo& Layout) {
+  LeftMargin = Layout.LeftMargin;
+  RightMargin = Layout.RightMargin;
+  TopMargin = Layout.TopMargin;
+  BottomMargin = Layout.BottomMargin;
+  MinTextWidth = Layout.MinTextWidth;
+  MaxTextWidth = Layout.MaxTextWidth;
+  BiDiMode = Layout.BiDiMode;
+}
+
+bool TVellumXNData::SaveXNFToStream(std::string& Stream) {
+  TXNLayoutInfo layout = CreateLayoutInfo();
+  if (OnLayout) OnLayout(layout, xndsmSaveToBase);
   return TCustomXNData::SaveXNFToStream(Stream, Color, &Background, &layout, false);
 }
 
 void TVellumXNData::RefreshFromCache(int CssTabId, int DbId, bool PostFormat, bool TableTechBorder) {
   std::string text;
-  SaveXNFToStream(text);
+  // A document that cannot be written (its template could not be read) is
+  // left as it is rather than replaced by an empty one.
+  if (!SaveXNFToStream(text) && GetItemCount() > 0) return;
   const int first = GetFirstItemVisible();
-  LoadXNFFromString(text, CssTabId, DbId, TableTechBorder);
+  TXNLayoutInfo layout;
+  layout.IsTextTemplate = DocumentLayout.IsTextTemplate;
+  LoadWithLayout(text, CssTabId, DbId, TableTechBorder, layout);
   if (PostFormat) FormatView();
   int left = 0, top = 0;
   if (first >= 0 && first < GetItemCount() && GetItemCoords(first, left, top)) ScrollTo(top, true);

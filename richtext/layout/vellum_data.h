@@ -27,6 +27,8 @@ class TXNViewWindow {
   virtual void SetClipboard(const TXNClipboardPayload& Payload) = 0;
   virtual void SetCursor(int Cursor) { (void)Cursor; }
   virtual void ClientToScreen(int& X, int& Y) { (void)X, (void)Y; }
+  // The window, or an editor inside it, has the keyboard focus.
+  virtual bool HasFocus() const { return false; }
 };
 
 enum TXNTabNavigationType : uint8_t { xntnNone = 0, xntnTab, xntnCtrlTab };
@@ -110,6 +112,8 @@ class TVellumXNData : public TXNControlData {
     if (window_) window_->SetCursor(NewCursor);
   }
   int GetNormalCursor() override { return Cursor; }
+  bool IsControlFocused() override { return window_ && window_->HasFocus(); }
+  TXNBiDiMode GetBiDiMode() const override { return BiDiMode; }
 
   // --- Events, fired when assigned ---
   bool IsAssignedJump() override { return static_cast<bool>(OnJump); }
@@ -145,6 +149,10 @@ class TVellumXNData : public TXNControlData {
   void DoCopy() override {
     if (OnCopy) OnCopy();
   }
+  void ItemAction(TXNItemAction Action, TCustomXNItemInfo* Item, std::string& Text,
+                  TCustomXNData* XNData) override {
+    if (OnItemAction) OnItemAction(Action, Item, Text, XNData);
+  }
 
   // --- Scrolling ---
   // Only a positive step that keeps the range within kMaxVUnits is taken.
@@ -161,18 +169,36 @@ class TVellumXNData : public TXNControlData {
   using TCustomXNData::LoadXNFFromString;
   using TCustomXNData::SaveXNFToStream;
   // Loads XNF text (an empty one loads the empty default document); the
-  // colour and background it holds go to Color and Background.
+  // colour and background it holds go to Color and Background, the margins,
+  // text widths and direction of its layout record to the view. OnLayout
+  // is told first (xndsmLoadFromBase) and may mark the text a text template.
   bool LoadXNFFromString(std::string_view Str, int CssTabId, int DbId, bool TableTechBorder);
+  // Writes the whole document with CreateLayoutInfo's record, after OnLayout
+  // (xndsmSaveToBase) had its say.
   bool SaveXNFToStream(std::string& Stream);
   // Rebuilds the document from its own stored text and keeps the first
-  // visible item in view.
+  // visible item in view; template, edit areas and form stay what they were.
   void RefreshFromCache(int CssTabId, int DbId, bool PostFormat, bool TableTechBorder);
+
+  // --- The layout record ---
+  // A record of the view's margins, text widths and direction, and of what
+  // the last load said of the document itself: the page template it is built
+  // on, whether it is a text template, the form it makes. Without an owner
+  // that supplies these on saving they are written back as they were read.
+  TXNLayoutInfo CreateLayoutInfo() const;
+  // The view takes the seven values of its own from Layout.
+  void ApplyLayoutInfo(const TXNLayoutInfo& Layout);
+  // Around every load and save: the owner reads or fills the record.
+  std::function<void(TXNLayoutInfo& Layout, TXnDataSaveMode SaveMode)> OnLayout;
+  // The template, text-template flag and form of the loaded document.
+  TXNLayoutInfo DocumentLayout;
   // Formats for the window's current size.
   void FormatView();
 
   TXNFlags Flags = TXNFlags::FromBits(267);
   int LeftMargin = 5, RightMargin = 5, TopMargin = 5, BottomMargin = 5;
   int MinTextWidth = 0, MaxTextWidth = 0;
+  TXNBiDiMode BiDiMode = xnbdUnspecified;
   int Cursor = 0;
   TColor Color = clNone;  // the view's own colour; clNone takes the sheet's
   TXNBackground Background;
@@ -190,8 +216,19 @@ class TVellumXNData : public TXNControlData {
   std::function<void(const std::string&, int Style, int X, int Y)> OnXNRightClick;
   std::function<void()> OnSelect;
   std::function<void()> OnCopy;
+  // An item is inserted, changes its text, is freed or goes to an undo
+  // record; an inserted item's Text may be changed.
+  std::function<void(TXNItemAction, TCustomXNItemInfo* Item, std::string& Text, TCustomXNData* XNData)>
+      OnItemAction;
+  // After the document scrolled.
+  std::function<void()> OnVScrolled;
+  std::function<void()> OnHScrolled;
 
  private:
+  // LoadXNFFromString with a record the caller has begun (a refresh keeps
+  // the text-template flag).
+  bool LoadWithLayout(std::string_view Str, int CssTabId, int DbId, bool TableTechBorder, TXNLayoutInfo Layout);
+
   TXNViewWindow* window_;
   int FVScrollPage = 0;
 };

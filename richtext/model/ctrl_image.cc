@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "richtext/model/ctrl_image_resources.h"
+#include "richtext/model/stored_limits.h"
 
 namespace lumen {
 namespace CtrlImage {
@@ -22,6 +23,12 @@ const CanvasImage& Slice(std::string_view base, bool enabled) {
 // Text without background, as a control's caption is drawn.
 void ClearBrush(Canvas& c) { c.SetBrush({clWhite, BrushStyle::kClear}); }
 
+// A picture's length in pixels, cut to what a picture holds.
+int Side(int Pixels) { return std::clamp(Pixels, 0, kXnMaxPictureSide); }
+// A signed length kept far from overflow; the picture's size is Side of a
+// sum of such lengths.
+int Length(int Pixels) { return std::clamp(Pixels, -kXnMaxPictureSide, kXnMaxPictureSide); }
+
 // The control's font in the given colour.
 void UseFont(Canvas& c, const FontDesc& font, TColor color) {
   FontDesc f = font;
@@ -39,7 +46,7 @@ CanvasImage DrawButton(Canvas& surface, const CtrlSettings& button) {
   {
     std::unique_ptr<Canvas> probe = surface.NewImageCanvas(1, 1);
     UseFont(*probe, button.font, clBlack);
-    t = probe->TextWidth(std::string_view(button.text));
+    t = std::min(probe->TextWidth(std::string_view(button.text)), kXnMaxPictureSide - 18);
   }
   std::unique_ptr<Canvas> c = surface.NewImageCanvas(t + 18, 24);
   UseFont(*c, button.font, button.enabled ? clBlack : clGrayText);
@@ -53,11 +60,13 @@ CanvasImage DrawButton(Canvas& surface, const CtrlSettings& button) {
 }
 
 CanvasImage DrawEdit(Canvas& surface, const CtrlSettings& edit) {
-  int w = std::max(edit.width, 0);
+  int w = Side(edit.width);
   std::unique_ptr<Canvas> c = surface.NewImageCanvas(w, 22);
   UseFont(*c, edit.font, edit.enabled ? clCaptionText : clInactiveCaptionText);
   const CanvasImage& border = Res("IMG_EDIT_BORDER");
-  const CanvasImage& middle = Slice("IMG_EDIT_MIDDLE", edit.enabled);
+  // A read-only field shows the grey interior of a disabled one; its text
+  // keeps the enabled colour, as it stays readable and selectable.
+  const CanvasImage& middle = Slice("IMG_EDIT_MIDDLE", edit.enabled && !edit.read_only);
   c->DrawImage(0, 0, border);
   for (int x = 1; x <= w - 2; ++x) c->DrawImage(x, 0, middle);
   c->DrawImage(w - 2, 0, border);
@@ -68,8 +77,9 @@ CanvasImage DrawEdit(Canvas& surface, const CtrlSettings& edit) {
 }
 
 CanvasImage DrawMemo(Canvas& surface, const CtrlSettings& memo) {
-  int w = memo.width * 7 + 19;
-  int h = memo.height * 16 + 19;
+  // As many columns and rows as a picture holds.
+  int w = XnPictureUnits(memo.width, 7, 19) * 7 + 19;
+  int h = XnPictureUnits(memo.height, 16, 19) * 16 + 19;
   std::unique_ptr<Canvas> c = surface.NewImageCanvas(std::max(w, 0), std::max(h, 0));
   TColor text_color;
   if (memo.enabled) {
@@ -111,13 +121,14 @@ CanvasImage DrawListBox(Canvas& surface, const CtrlSettings& list, int rows,
     combo.width = list.width;
     return DrawComboBox(surface, combo, sample);
   }
+  rows = XnPictureUnits(rows, 16, 6);
   int h = rows * 16 + 6;
   int w = list.width;
   if (w == 0) {
     std::unique_ptr<Canvas> probe = surface.NewImageCanvas(1, 1);
     w = probe->TextWidth(std::string_view(sample));
   }
-  w = std::max(w, 39);
+  w = std::max(Side(w), 39);
   std::unique_ptr<Canvas> c = surface.NewImageCanvas(w, h);
   c->DrawImage(0, 0, Res("IMG_LIST_LEFT_UP_CORNER"));
   c->DrawImage(0, h - 3, Res("IMG_LIST_LEFT_DOWN_CORNER"));
@@ -141,12 +152,13 @@ CanvasImage DrawListBox(Canvas& surface, const CtrlSettings& list, int rows,
 CanvasImage DrawComboBox(Canvas& surface, const CtrlSettings& combo, const std::string& sample) {
   int w;
   if (combo.width != 0) {
-    w = combo.width - 21;
+    w = Length(combo.width) - 21;
   } else {
     std::unique_ptr<Canvas> probe = surface.NewImageCanvas(1, 1);
     UseFont(*probe, combo.font, clCaptionText);
     w = probe->TextWidth(std::string_view(sample));
   }
+  w = std::min(w, kXnMaxPictureSide - 25);
   std::unique_ptr<Canvas> c = surface.NewImageCanvas(std::max(w + 25, 0), 24);
   UseFont(*c, combo.font, combo.enabled ? clCaptionText : clInactiveCaptionText);
   c->DrawImage(0, 0, Slice("IMG_COMBO_LEFT", combo.enabled));
@@ -162,13 +174,17 @@ CanvasImage DrawComboBox(Canvas& surface, const CtrlSettings& combo, const std::
 }
 
 CanvasImage DrawFile(Canvas& surface, CtrlSettings& edit) {
-  int f = edit.width == 0 ? 144 : edit.width * 6;
+  // As many characters as a picture holds beside the button.
+  const int chars = std::clamp(edit.width, -kXnMaxPictureSide / 6, (kXnMaxPictureSide - 74) / 6);
+  int f = edit.width == 0 ? 144 : chars * 6;
   edit.width = f;
   int w = f - 2;
   std::unique_ptr<Canvas> c = surface.NewImageCanvas(std::max(69 + f + 5, 0), 24);
   UseFont(*c, edit.font, edit.enabled ? clCaptionText : clInactiveCaptionText);
   const CanvasImage& border = Res("IMG_EDIT_BORDER");
-  const CanvasImage& middle = Slice("IMG_EDIT_MIDDLE", edit.enabled);
+  // A read-only field shows the grey interior of a disabled one; its text
+  // keeps the enabled colour, as it stays readable and selectable.
+  const CanvasImage& middle = Slice("IMG_EDIT_MIDDLE", edit.enabled && !edit.read_only);
   c->DrawImage(0, 2, border);
   for (int x = 1; x <= w; ++x) c->DrawImage(x, 2, middle);
   c->DrawImage(w, 2, border);
@@ -190,8 +206,11 @@ CanvasImage DrawObjectSearch(Canvas& surface, const CtrlSettings& edit,
 }
 
 CanvasImage DrawShockwaveFlash(Canvas& surface, int width, int height, int hspace, int vspace) {
-  std::unique_ptr<Canvas> c =
-      surface.NewImageCanvas(std::max(width + hspace, 0), std::max(height + vspace, 0));
+  width = Length(width);
+  height = Length(height);
+  hspace = Length(hspace);
+  vspace = Length(vspace);
+  std::unique_ptr<Canvas> c = surface.NewImageCanvas(Side(width + hspace), Side(height + vspace));
   c->SetBrush({clSilver});
   c->SetPen({clBlack, 1, PenStyle::kSolid});
   c->Rectangle({hspace, vspace, width - hspace, height - vspace});

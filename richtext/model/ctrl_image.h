@@ -17,6 +17,7 @@ struct CtrlSettings {
   int width = 0;
   int height = 0;
   char password_char = 0;   // single-line field: any value masks the text
+  bool read_only = false;   // single-line field: grey interior, text as enabled
 };
 
 // Width of a drop-down control that nobody sized.

@@ -14,7 +14,8 @@ namespace lumen {
 class TXnDBCustomField : public TXNRectItemInfo {
  public:
   using TXNRectItemInfo::TXNRectItemInfo;
-  // FFieldWidth / FFieldHeight when above 0, else the picture's size.
+  // FFieldWidth / FFieldHeight when above 0 (no longer than a view lays
+  // out), else the picture's size.
   int GetImageWidth(const TXNRStyle* Style) const override;
   int GetImageHeight(const TXNRStyle* Style) const override;
   int GetWidth() const override { return GetImageWidth(nullptr) + 2; }
@@ -22,12 +23,20 @@ class TXnDBCustomField : public TXNRectItemInfo {
   // The width with its one-pixel margins (10 without a picture), scaled to
   // the device when Sad is given.
   int GetMinWidth(const TXNScreenAndDevice* Sad, Canvas* Canvas, TCustomXNData* XNData) const override;
+  const CanvasImage* AsImage() const override { return Image.IsNull() ? nullptr : &Image; }
   // The picture stretched to the item's size at (X + 1, Y + 1), framed in
   // the hover colour when current and in the selection colour when
   // selected.
-  void Paint(int X, int Y, Canvas& Canvas, TXNItemDrawStates State, const TXNRStyle& Style) const;
-  // The picture at (X, Y) scaled from screen to device resolution.
-  void Print(Canvas& Canvas, int X, int Y, bool Preview, const TXNScreenAndDevice& Sad) const;
+  void Paint(int X, int Y, Canvas& Canvas, TXNItemDrawStates State, const TXNRStyle& Style,
+             const TXNDrawLineInfo* DrawLine) const override;
+  // The picture at (X, Y) at the item's size scaled from screen to device
+  // resolution.
+  void Print(Canvas& Canvas, int X, int Y, int X2, bool Preview, bool Correction,
+             const TXNScreenAndDevice& Sad, const TXNRStyle& Style, const TXNDrawLineInfo* DrawLine,
+             int Part) const override;
+  // The picture stretched over the bitmap, which has the item's size.
+  bool PrintToBitmap(CanvasImage& Bitmap, Canvas& Surface, bool Preview, const TXNRStyle& Style,
+                     const TXNDrawLineInfo* DrawLine, int Part) const override;
 
   int FFieldWidth = 0;   // 0 or less: the picture's own width
   int FFieldHeight = 0;

@@ -2,6 +2,7 @@
 
 #include "foundation/http_coder.h"
 #include "foundation/tag_utils.h"
+#include "richtext/model/stored_limits.h"
 
 namespace lumen {
 
@@ -40,7 +41,9 @@ void FieldEventToAttribute(const TXnFieldHtmlEvents& Events, TXnTagUtils& TagUti
       if (l > 0) lines += "\r\n";
       lines += item.FEventStrings[l];
     }
-    TagUtils.AddPrepAttr(item.NameEventType(), lines);
+    // The author's script, attribute-encoded: the browser decodes it before
+    // running it, and a quote in it cannot end the attribute.
+    TagUtils.AddPrepAttr(item.NameEventType(), XnHtmlEscape(lines));
   }
 }
 
@@ -57,7 +60,9 @@ void GetHTMLImageAlign(TXNVAlign VAlign, TXnTagUtils& TagUtils, std::string& Tex
   Text.clear();
 }
 
-int ConvertCharWidthToPixel(int CharWidth) { return CharWidth <= 0 ? 6 : CharWidth * 6; }
+int ConvertCharWidthToPixel(int CharWidth) {
+  return CharWidth <= 0 ? 6 : std::min(CharWidth, kXnMaxLength / 6) * 6;
+}
 
 std::string QueryTypePlaceholder(const TXnFieldStyle& FieldStyle) {
   switch (FieldStyle.FFieldQueryType) {

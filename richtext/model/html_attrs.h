@@ -16,8 +16,9 @@ class TXnTagUtils;
 // attributes of a tag builder (quoting on, no HTTP coding). Values typed by
 // the author (class, title, id, access key) are HTML-escaped here, so that a
 // quote cannot end the attribute and a typed "<#...>" never reaches the page
-// server as a placeholder; event handlers are the author's script and are
-// written as typed.
+// server as a placeholder; event handlers are the author's script, kept
+// whole and escaped the same way (the browser decodes an attribute before
+// it runs it).
 
 // '"', '&', '<' and '>' as their entities.
 std::string XnHtmlEscape(std::string_view Text);
@@ -30,13 +31,13 @@ void LanguageToTagAttribute(TXnFieldLanguage Language, TXnTagUtils& TagUtils);
 // "dir" = "ltr" or "rtl"; nothing for the default.
 void LangDirectToTagAttribute(TXnLangDirect Direction, TXnTagUtils& TagUtils);
 // One attribute per event item with a kind, named by its HTML name, its
-// lines joined with CR LF.
+// lines joined with CR LF and escaped.
 void FieldEventToAttribute(const TXnFieldHtmlEvents& Events, TXnTagUtils& TagUtils);
 // Direction, language and events of an item, in that order.
 void ItemLangEventsToTagAttribute(const TCustomXNItemInfo& Item, TXnTagUtils& TagUtils);
 // "align" for the alignments 1 to 9; Text is always returned empty.
 void GetHTMLImageAlign(TXNVAlign VAlign, TXnTagUtils& TagUtils, std::string& Text);
-// 6 pixels a character; 6 for 0 or less.
+// 6 pixels a character; 6 for 0 or less; never longer than a view lays out.
 int ConvertCharWidthToPixel(int CharWidth);
 // The placeholder that stands for a field style's query type: "<#queryfield="
 // + query + ">", "<#date=0>", "<#time=0>", "<#now=0>", "<#uprofile=" +

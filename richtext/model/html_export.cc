@@ -153,19 +153,32 @@ class ParagraphExport {
  private:
   std::string InlineText(const TCustomXNItemInfo& item, int j) const {
     if (item.IsText()) {
-      std::string text = data_.GetItemText(j);
-      if (item.FItemOptions.Contains(xnioUnicode)) {
-        std::u16string wide(text.size() / 2, u'\0');
-        for (size_t c = 0; c < wide.size(); ++c) {
-          wide[c] = static_cast<char16_t>(static_cast<unsigned char>(text[2 * c]) |
-                                          (static_cast<unsigned char>(text[2 * c + 1]) << 8));
-        }
-        text = Utf16ToCodePage(wide, static_cast<int>(data_.GetDefaultCodePage()));
-      }
+      const std::string& text = data_.GetItemText(j);
+      if (item.FItemOptions.Contains(xnioUnicode)) return UnicodeHtml(text);
       return XnHtmlEscape(text);
     }
     if (item.FStyleNo == kXnStyleCharacter) return static_cast<const TXnHtmlCharacterInfo&>(item).FHtmlCharacter;
     return QueryTypePlaceholder(item.FFieldStyle);
+  }
+
+  // A Unicode item's text in the page's code page; a character the page
+  // lacks becomes a character reference, which every browser reads back.
+  std::string UnicodeHtml(std::string_view raw) const {
+    std::u16string wide;
+    wide.reserve(raw.size() / 2);
+    for (size_t c = 0; c + 1 < raw.size(); c += 2) {
+      const auto unit = static_cast<char16_t>(static_cast<unsigned char>(raw[c]) |
+                                              (static_cast<unsigned char>(raw[c + 1]) << 8));
+      if (unit < 0x80) {
+        // Markup characters are escaped here: the references below must not be.
+        for (char e : XnHtmlEscape(std::string(1, static_cast<char>(unit)))) wide.push_back(static_cast<char16_t>(e));
+      } else {
+        wide.push_back(unit);
+      }
+    }
+    return Utf16ToCodePage(wide, static_cast<int>(data_.GetDefaultCodePage()), [](std::string& out, char32_t ch) {
+      out += "&#" + std::to_string(static_cast<uint32_t>(ch)) + ";";
+    });
   }
 
   void Inline(const TCustomXNItemInfo& item, int j, const std::string& br) {

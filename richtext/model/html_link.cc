@@ -132,7 +132,9 @@ void TXnHtmlLink::GetLinkParams(TXnTagUtils& Tgu, bool ClearBefore) const {
       href("<#fid=" + id + ">", true, true);
       break;
     case xnhltLang: {
-      const int number = std::abs(FLinkId);
+      // The id names the language with either sign; widened, since the
+      // most negative id has no positive twin in an int.
+      const int64_t number = std::abs(int64_t{FLinkId});
       const std::string code =
           number <= kXnFieldLanguageLast
               ? XnFieldLanguageToString(static_cast<TXnFieldLanguage>(number))

@@ -430,7 +430,12 @@ bool TXNTextItemInfo::ReadXNF(const XnfElement& s, TCustomXNData*, std::string& 
 }
 
 bool TXNTextItemInfo::GetBoolValue(TXNItemBoolProperty) const { return false; }
-bool TXNTextItemInfo::GetBoolValueEx(TXNItemBoolPropertyEx, const TXNRStyle*) const { return false; }
+bool TXNTextItemInfo::GetBoolValueEx(TXNItemBoolPropertyEx Prop, const TXNRStyle* Style) const {
+  // A run in a link style is a link that is drawn hot under the mouse and
+  // under the caret; nothing else is asked of text.
+  if (Prop != xnbpJump && Prop != xnbpHotColdJump) return false;
+  return Style && FStyleNo >= 0 && FStyleNo < Style->TextStyles.Count() && Style->TextStyles[FStyleNo].Jump;
+}
 
 void TXNTextItemInfo::Assign(const TCustomXNItemInfo& Source) {
   TCustomXNItemInfo::Assign(Source);
@@ -564,63 +569,6 @@ void TXNBreakItemInfo::Assign(const TCustomXNItemInfo& Source) {
 
 std::string TXNBreakItemInfo::AsText(int LineWidth, TCustomXNData*, std::string_view, bool, bool) const {
   return std::string(static_cast<size_t>(std::max(LineWidth, 1)), FLineWidth < 2 ? '-' : '=');
-}
-
-void TXNBreakItemInfo::PaintFullWidth(int Left, int Right, int Y, Canvas& canvas, TXNItemDrawStates State,
-                                      const TXNRStyle& Style) const {
-  int w = Right - Left - 10;
-  if (FLWMeasure == xnhtmlmAbsolute) {
-    // Never wider than the room there is.
-    if (FLineWidth > 0 && FLineWidth < w) w = FLineWidth;
-  } else {
-    // Drawn clamped; the stored width is the user's and is left alone. An
-    // unset width is the whole line.
-    const int percent = FLineWidth < 0 ? 100 : std::min(FLineWidth, 100);
-    w = (w / 100) * percent;
-  }
-  int start = 0;
-  switch (FRuleHAlign) {
-    case xnhaLeft:
-      start = Left + 5;
-      break;
-    case xnhaRight:
-      start = Right - 5 - w;
-      break;
-    case xnhaDefault:
-    case xnhaCenter:
-      start = (Left + Right) / 2 - w / 2;
-      break;
-  }
-  const int end = start + w;
-  TColor color = FColor;
-  if (color == clNone) {
-    color = Style.TextStyles.Count() > 0 ? Style.TextStyles.GetItem(0).Color : Style.DefaultTextStyle.Color;
-  }
-  const int h = FLineHeight <= 0 ? 2 : FLineHeight;
-  const int top = Y + 5;
-  canvas.Save();
-  if (FNoShade) {
-    canvas.SetPen(Pen{color, h, PenStyle::kSolid});
-    canvas.MoveTo(start, top);
-    canvas.LineTo(end, top);
-  } else {
-    canvas.SetPen(Pen{color, 1, PenStyle::kSolid});
-    canvas.SetBrush(Brush{color, BrushStyle::kClear});
-    canvas.Rectangle(Rect{start, top, end, top + h});
-    canvas.MoveTo(start + 1, Y + 6);
-    canvas.LineTo(end, top);
-    canvas.MoveTo(start + 1, Y + 6);
-    canvas.LineTo(start, Y + h + 4);
-  }
-  if (State.Contains(xnidsSelected)) {
-    const TColor sel = State.Contains(xnidsControlFocused) ? Style.SelColor : Style.InactiveSelColor;
-    if (sel != clNone) {
-      canvas.SetPen(Pen{sel, 1, PenStyle::kSolid});
-      canvas.SetBrush(Brush{sel, BrushStyle::kClear});
-      canvas.Rectangle(Rect{start - 1, Y + 6, end + 1, Y + h + 6});
-    }
-  }
-  canvas.Restore();
 }
 
 }  // namespace lumen

@@ -8,10 +8,12 @@
 
 #include "foundation/field_language.h"
 #include "platform/canvas/canvas.h"
+#include "richtext/model/draw_line.h"
 #include "richtext/model/field_events.h"
 #include "richtext/model/field_list.h"
 #include "richtext/model/field_style.h"
 #include "richtext/model/html_link.h"
+#include "richtext/model/image_list.h"
 #include "richtext/model/para_style.h"
 #include "richtext/model/style_sheet.h"
 
@@ -43,7 +45,12 @@ enum TXNItemBoolProperty : uint8_t {
   xnbpValid, xnbpRequiresXNFLines, xnbpFullWidth, xnbpDisplayActiveState, xnbpDrawingChangesFont,
   xnbpCanSaveUnicode, xnbpAlwaysInText, xnbpImmediateControlOwner, xnbpAllowsFocus,
 };
-enum TXNItemBoolPropertyEx : uint8_t { xnbpPrintToBMP, xnbpActualPrintSize, xnbpXORFocus };
+// With the sheet: prints through a picture; the draw line keeps the size the
+// item gave it at layout; the focus is drawn as an inverted frame; the item
+// is a link; the link is drawn hot while the mouse or the caret is on it.
+enum TXNItemBoolPropertyEx : uint8_t {
+  xnbpPrintToBMP, xnbpActualPrintSize, xnbpXORFocus, xnbpJump, xnbpHotColdJump,
+};
 
 // What a document tells its owner about an item (TCustomXNData::ItemAction).
 enum TXNItemAction : uint8_t { xniaInserting = 0, xniaTextModifying, xniaDestroying, xniaMovingToUndoList };
@@ -68,6 +75,22 @@ enum TXnHTMLMeasure : uint8_t { xnhtmlmDefault = 0, xnhtmlmAbsolute = 1, xnhtmlm
 // The item states a painter is given.
 enum TXNItemDrawStateBit : uint8_t { xnidsSelected, xnidsCurrent, xnidsHover, xnidsControlFocused };
 using TXNItemDrawStates = TXnSmallSet<TXNItemDrawStateBit>;
+
+// Where GetSubXNData looks among the documents an item holds: the first or
+// the last, the corner of the item's own selection on the caret's way up or
+// down, or the one after or before a cursor.
+enum TXNSubXNDataPos : uint8_t { xndFirst = 0, xndLast, xndChosenUp, xndChosenDown, xndNext, xndPrev };
+// The side from which the caret enters an item.
+enum TXNEnterDirection : uint8_t { xnedLeft = 0, xnedRight, xnedTop, xnedBottom };
+
+// The cursor an item hands out while the documents it holds are walked; the
+// item's own subclass says where it stands.
+class TXNStoreSubXNData {
+ public:
+  virtual ~TXNStoreSubXNData() = default;
+  // A copy of the cursor; none in the base.
+  virtual std::unique_ptr<TXNStoreSubXNData> Duplicate() const { return nullptr; }
+};
 
 class TCustomXNItemInfo;
 // The "class" of an item as the registry keeps it: a function that makes a
@@ -136,6 +159,46 @@ class TCustomXNItemInfo {
   virtual int GetMinWidth(const TXNScreenAndDevice* Sad, Canvas* Canvas, TCustomXNData* XNData) const;
   virtual int GetImageWidth(const TXNRStyle* Style) const;
   virtual int GetImageHeight(const TXNRStyle* Style) const;
+  // The frame around a picture printed through PrintToBitmap: 1 pixel, none
+  // for the items that take a whole line.
+  virtual int GetBorderWidth() const { return 1; }
+  virtual int GetBorderHeight() const { return 1; }
+
+  // --- Sizing at layout, painting, printing ---
+  // Layout tells the item the width it may take (DocWidth, pixels of the
+  // formatting surface) and the draw line made for it. An item that sizes
+  // itself there (a list marker) writes the line's SpaceBefore, Width and
+  // Height and, unless NoCaching, keeps its sizes; HShift moves the line.
+  // Sad is null on the screen. The base only sets HShift to 0.
+  virtual void OnDocWidthChange(int DocWidth, TXNDrawLineInfo& DrawLine, bool Printing, Canvas& Canvas,
+                                TCustomXNData* XNData, const TXNScreenAndDevice* Sad, int& HShift,
+                                bool NoCaching);
+  // The picture the item shows, for copying one selected item as an image;
+  // null in the base.
+  virtual const CanvasImage* AsImage() const { return nullptr; }
+  // An item that takes a whole line draws between Left and Right at Y
+  // (ClipRect: the area being painted). Nothing in the base.
+  virtual void PaintFullWidth(int Left, int Right, int Y, Canvas& Canvas, TXNItemDrawStates State,
+                              const TXNRStyle& Style, const Rect& ClipRect,
+                              const TXNDrawLineInfo* DrawLine) const;
+  // An item inside a line draws with its draw line's top-left at (X, Y).
+  // Nothing in the base.
+  virtual void Paint(int X, int Y, Canvas& Canvas, TXNItemDrawStates State, const TXNRStyle& Style,
+                     const TXNDrawLineInfo* DrawLine) const;
+  // Printing through a picture: Bitmap holds what lies under the item, at
+  // the item's screen size; the item draws itself into it (and may give it
+  // another size). Surface makes the image surfaces. Part is the piece of an
+  // item split across pages, -1 for the whole. False: nothing drawn (the
+  // base).
+  virtual bool PrintToBitmap(CanvasImage& Bitmap, Canvas& Surface, bool Preview, const TXNRStyle& Style,
+                             const TXNDrawLineInfo* DrawLine, int Part) const;
+  // Printing on the printer's surface with the top-left at (X, Y); X2 is the
+  // right edge of a full-width item (0 for others). Nothing in the base.
+  virtual void Print(Canvas& Canvas, int X, int Y, int X2, bool Preview, bool Correction,
+                     const TXNScreenAndDevice& Sad, const TXNRStyle& Style, const TXNDrawLineInfo* DrawLine,
+                     int Part) const;
+  // The mouse cursor over the item's link: the sheet's jump cursor.
+  virtual int GetHypertextCursor(const TXNRStyle* Style) const;
 
   // --- Life in a document ---
   // Tells XNData that the item is being inserted (it may change Text).
@@ -181,6 +244,36 @@ class TCustomXNItemInfo {
     (void)Index;
     return nullptr;
   }
+  // The same documents through a cursor: xndFirst and xndLast make a new
+  // StoreState, xndNext and xndPrev move the one given; null (and no
+  // cursor) past the end and in the base.
+  virtual TCustomXNData* GetSubXNData(std::unique_ptr<TXNStoreSubXNData>& StoreState, TXNSubXNDataPos Position) {
+    (void)Position;
+    StoreState.reset();
+    return nullptr;
+  }
+  // The document held at item coordinates (X, Y); none in the base.
+  virtual TCustomXNData* GetSubXNDataAt(int X, int Y) {
+    (void)X, (void)Y;
+    return nullptr;
+  }
+  // Makes the document at the cursor the active one, and lets it go again.
+  virtual void ChooseSubXNData(const TXNStoreSubXNData& StoreState) { (void)StoreState; }
+  virtual void CleanUpChosen() {}
+  // Forgets the screen coordinates the held documents were placed at.
+  virtual void ResetSubCoords() {}
+  // The caret arrives from From (Coord: its x or y there); true when the
+  // item took it into a document of its own.
+  virtual bool EnterItem(TXNEnterDirection From, int Coord) {
+    (void)From, (void)Coord;
+    return false;
+  }
+  // A selection inside the item (cells of a table), apart from the
+  // document's own selection.
+  virtual bool PartiallySelected() const { return false; }
+  virtual void DeselectPartial() {}
+  virtual bool CanDeletePartiallySelected() { return false; }
+  virtual void DeletePartiallySelected() {}
   // True when the item has a hyperlink that styles it (text items).
   virtual bool HasStyleLink() const { return false; }
   // The item's own hyperlink (text, character, picture, query field); null
@@ -301,6 +394,8 @@ class TXNFullLineItemInfo : public TXNNonTextItemInfo {
  public:
   using TXNNonTextItemInfo::TXNNonTextItemInfo;
   virtual void SetFullLineParaNo(TXNRStyle* Style) { (void)Style; }
+  int GetBorderWidth() const override { return 0; }
+  int GetBorderHeight() const override { return 0; }
 };
 
 // Items drawn in a rectangle inside a line.
@@ -340,10 +435,17 @@ class TXNBreakItemInfo : public TXNFullLineItemInfo {
   // 2, else "=".
   std::string AsText(int LineWidth, TCustomXNData* XNData, std::string_view ItemText, bool TextOnly,
                      bool Unicode) const override;
-  // Draws the rule between Left and Right at Y. A width over 100 is drawn as
-  // 100 percent but stays stored as it is.
+  // Draws the rule between Left and Right at Y, framed in the selection
+  // colour when selected. A width over 100 is drawn as 100 percent but stays
+  // stored as it is.
   void PaintFullWidth(int Left, int Right, int Y, Canvas& Canvas, TXNItemDrawStates State,
-                      const TXNRStyle& Style) const;
+                      const TXNRStyle& Style, const Rect& ClipRect,
+                      const TXNDrawLineInfo* DrawLine) const override;
+  // A line of the rule's thickness from X to X2, 5 screen pixels in from
+  // both ends and down from Y, scaled to the printer.
+  void Print(Canvas& Canvas, int X, int Y, int X2, bool Preview, bool Correction,
+             const TXNScreenAndDevice& Sad, const TXNRStyle& Style, const TXNDrawLineInfo* DrawLine,
+             int Part) const override;
 
   int LineWidth() const { return FLineWidth; }
   // While the measure is percent the width never exceeds 100.
@@ -366,8 +468,26 @@ class TXNBulletItemInfo : public TXNRectItemInfo {
   TXNItemClass ItemClass() const override { return &XnItemClassOf<TXNBulletItemInfo>; }
   bool ReadXNF(const XnfElement& Source, TCustomXNData* XNData, std::string& Text) override;
   void Assign(const TCustomXNItemInfo& Source) override;
+  // Valid only with an image list; shows its active state.
+  bool GetBoolValue(TXNItemBoolProperty Prop) const override;
+  // The image with a one-pixel margin round it.
+  int GetWidth() const override;
+  int GetHeight() const override;
+  int GetImageWidth(const TXNRStyle* Style) const override;
+  int GetImageHeight(const TXNRStyle* Style) const override;
+  int GetMinWidth(const TXNScreenAndDevice* Sad, Canvas* Canvas, TCustomXNData* XNData) const override;
+  virtual int GetImageIndex(bool Hot) const {
+    (void)Hot;
+    return FImageIndex;
+  }
+  // The image at (X + 1, Y + 1), blended with the selection colour when
+  // selected, framed in the hover colour when hovered.
+  void Paint(int X, int Y, Canvas& Canvas, TXNItemDrawStates State, const TXNRStyle& Style,
+             const TXNDrawLineInfo* DrawLine) const override;
+  bool PrintToBitmap(CanvasImage& Bitmap, Canvas& Surface, bool Preview, const TXNRStyle& Style,
+                     const TXNDrawLineInfo* DrawLine, int Part) const override;
 
-  const void* FImageList = nullptr;  // not owned; no source in this system
+  const TXNImageList* FImageList = nullptr;  // not owned
   int FImageIndex = 0;
 };
 

@@ -41,6 +41,8 @@ bool SamePictures(const CanvasImage& a, const CanvasImage& b) {
 
 }  // namespace
 
+FontDesc TXNListLevel::MarkerFont() const { return font_ ? *font_ : DefaultMarkerFont(); }
+
 FontDesc& TXNListLevel::Font() {
   if (!font_) font_ = DefaultMarkerFont();
   return *font_;

@@ -8,6 +8,7 @@
 
 #include "platform/canvas/canvas.h"
 #include "richtext/model/field_style.h"
+#include "richtext/model/image_list.h"
 #include "richtext/model/style_info.h"
 
 namespace lumen {
@@ -20,8 +21,6 @@ enum TXNMarkerAlignment : uint8_t { xnmaLeft = 0, xnmaRight, xnmaCenter };
 enum TXNListLevelOption : uint8_t { xnloContinuous, xnloLevelReset, xnloLegalStyleNumbering };
 using TXNListLevelOptions = TXnSmallSet<TXNListLevelOption>;
 
-// The images of image-list markers; the list levels only refer to one.
-class TXNImageList;
 
 // One level of a list style: the marker's kind, text or picture, font and
 // indents.
@@ -30,6 +29,9 @@ class TXNListLevel {
   // The marker font, created on first use as "Arial" size 8.
   FontDesc& Font();
   const FontDesc* FontIfAny() const { return font_ ? &*font_ : nullptr; }
+  // The marker font for drawing and measuring: the level's, or the one
+  // Font() would create.
+  FontDesc MarkerFont() const;
   void SetFont(const FontDesc& Value) { font_ = Value; }
   // The bullet picture of xnlstPicture; a null picture frees it.
   const CanvasImage& Picture() const { return picture_; }

@@ -5,6 +5,7 @@
 
 #include "foundation/tag_utils.h"
 #include "foundation/text_helpers.h"
+#include "richtext/model/stored_limits.h"
 #include "richtext/model/xn_data.h"
 #include "richtext/model/xnf_format.h"
 
@@ -218,16 +219,17 @@ void TXNMarkerItemInfo::PackItem(TCustomXNData*, std::string_view, std::string& 
 bool TXNMarkerItemInfo::ReadXNF(const XnfElement& s, TCustomXNData*, std::string& Text) {
   TXnTagUtils tu;
   BeginReadItem(tu);
+  // Sizes are lengths of the line; numbers are what a list shows.
   FCachedIndexInList = s.Integer("1", 0);
-  FCounter = s.Integer("2", 0);
-  FDescent = s.Integer("3", 0);
+  FCounter = XnClampListNumber(s.Integer("2", 0));
+  FDescent = XnClampSize(s.Integer("3", 0));
   FDisplayString = s.String("4");
-  FHeight = s.Integer("5", 0);
+  FHeight = XnClampSize(s.Integer("5", 0));
   FLevel = s.Integer("6", 0);
   FListNo = s.Integer("7", 0);
   FReset = s.Boolean("8");
-  FStartFrom = s.Integer("9", 0);
-  FWidth = s.Integer("10", 0);
+  FStartFrom = XnClampListNumber(s.Integer("9", 0));
+  FWidth = XnClampSize(s.Integer("10", 0));
   SetPackedString(s.String("11"));
   SetSameAsPrev(s.Boolean("s"));
   SetBR(s.Boolean("b"));

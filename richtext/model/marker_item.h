@@ -51,6 +51,35 @@ class TXNMarkerItemInfo : public TXNRectItemInfo {
   int GetHeight() const override { return FHeight; }
   int GetDescent() const override { return FDescent; }
   int GetLeftOverhang() const override { return FOverhang; }
+
+  // --- Measuring and painting (marker_layout.cc) ---
+  // The marker's size on Canvas: its picture, image or text, placed by the
+  // level's marker alignment against the room from the marker indent to the
+  // text indent. HShift moves the draw line (negative: left of the marker
+  // indent), SpaceBefore moves the drawing inside it (right to left);
+  // ForMinWidth sets only Width. Sad given: screen lengths are scaled to
+  // the device. Everything 0 without a level. The canvas font changes.
+  void CalcSize(Canvas* Canvas, TCustomXNData* XNData, int& SpaceBefore, int& HShift, bool ForMinWidth,
+                const TXNScreenAndDevice* Sad, int& Overhang, int& Desc, int& Height, int& Width) const;
+  // CalcSize into the draw line; the sizes are kept unless NoCaching.
+  void OnDocWidthChange(int DocWidth, TXNDrawLineInfo& DrawLine, bool Printing, Canvas& Canvas,
+                        TCustomXNData* XNData, const TXNScreenAndDevice* Sad, int& HShift,
+                        bool NoCaching) override;
+  int GetMinWidth(const TXNScreenAndDevice* Sad, Canvas* Canvas, TCustomXNData* XNData) const override;
+  // The picture's or the image list's size; 0 for text markers.
+  int GetImageWidth(const TXNRStyle* Style) const override;
+  int GetImageHeight(const TXNRStyle* Style) const override;
+  // Pictures and images print through a picture; the draw line keeps the
+  // size the marker gave it.
+  bool GetBoolValueEx(TXNItemBoolPropertyEx Prop, const TXNRStyle* Style) const override;
+  // The picture, image or text at (X + the draw line's SpaceBefore, Y).
+  void Paint(int X, int Y, Canvas& Canvas, TXNItemDrawStates State, const TXNRStyle& Style,
+             const TXNDrawLineInfo* DrawLine) const override;
+  void Print(Canvas& Canvas, int X, int Y, int X2, bool Preview, bool Correction,
+             const TXNScreenAndDevice& Sad, const TXNRStyle& Style, const TXNDrawLineInfo* DrawLine,
+             int Part) const override;
+  bool PrintToBitmap(CanvasImage& Bitmap, Canvas& Surface, bool Preview, const TXNRStyle& Style,
+                     const TXNDrawLineInfo* DrawLine, int Part) const override;
   // The plain-text form: the display string and a blank for text markers
   // (Symbol bullets as "*" and arrows), "* " for pictures, nothing for none.
   std::string AsText(int LineWidth, TCustomXNData* XNData, std::string_view ItemText, bool TextOnly,

@@ -421,6 +421,7 @@ void TXNDBFieldText::MakePicture(TCustomXNData* XNData) {
   edit.width = ConvertCharWidthToPixel(FFieldSize);
   edit.text = FFieldValue;
   edit.enabled = !FFieldDisable;
+  edit.read_only = FFieldReadOnly;
   edit.password_char = FFieldPassword ? '*' : 0;
   Image = CtrlImage::DrawEdit(XnPictureSurface(XNData), edit);
 }

@@ -1,6 +1,7 @@
 #include "richtext/model/xn_data.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/canvas/code_page.h"
 #include "richtext/model/item_registry.h"
@@ -263,12 +264,21 @@ bool TCustomXNData::XN_CanConcateItems(int FirstItemNo, bool IgnorePara) const {
          !item2->FSymbol;
 }
 
-void TCustomXNData::DrainFrom(TCustomXNData* Victim) {
+void TCustomXNData::DrainFrom(TCustomXNData* Victim, int FirstItemNo) {
   if (!Victim || Victim == this) return;
+  FirstItemNo = std::clamp(FirstItemNo, 0, Victim->GetItemCount());
+  const bool whole = FirstItemNo == 0;
   // The victim's markers leave its list before their items change hands.
-  if (Victim->GetAbsoluteRootData() == Victim) Victim->DestroyMarkers();
-  std::vector<Entry> moved = std::move(Victim->items_);
-  Victim->items_.clear();
+  if (Victim->GetAbsoluteRootData() == Victim) {
+    if (whole) {
+      Victim->DestroyMarkers();
+    } else {
+      for (int i = FirstItemNo; i < Victim->GetItemCount(); ++i) Victim->DeleteMarkerFromList(Victim->GetItem(i), false);
+    }
+  }
+  std::vector<Entry> moved(std::make_move_iterator(Victim->items_.begin() + FirstItemNo),
+                           std::make_move_iterator(Victim->items_.end()));
+  Victim->items_.erase(Victim->items_.begin() + FirstItemNo, Victim->items_.end());
   for (Entry& entry : moved) {
     TCustomXNItemInfo* item = entry.item.get();
     if (item->GetSameAsPrev()) {
@@ -281,7 +291,7 @@ void TCustomXNData::DrainFrom(TCustomXNData* Victim) {
     AddItem(std::move(entry.text), std::move(entry.item));
     if (item->FStyleNo == kXnStyleMarker) AddMarkerInList(GetItemCount() - 1);
   }
-  Victim->Clear();
+  if (whole) Victim->Clear();
 }
 
 void TCustomXNData::Restyle(int CssTabId) {
@@ -357,7 +367,10 @@ void TCustomXNData::AddMarkerInList(int ItemNo) {
   if (ItemNo < 0 || ItemNo >= GetItemCount() || GetItemStyle(ItemNo) != kXnStyleMarker) return;
   auto* marker = static_cast<TXNMarkerItemInfo*>(GetItem(ItemNo));
   TXNMarkerList* list = GetMarkers(true);
-  if (list->Contains(marker)) return;
+  // A document held by an item that lies in no document yet (a table cell
+  // while its table is read) reaches no list: the item registers its
+  // markers once it is inserted.
+  if (!list || list->Contains(marker)) return;
   TXNMarkerItemInfo* previous = FindPreviousMarker(ItemNo - 1);
   const int index = list->InsertAfter(marker, previous);
   list->RecalcCounters(index, GetXNStyle());

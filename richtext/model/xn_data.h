@@ -189,8 +189,9 @@ class TCustomXNData {
                                   bool& FullReformat, int& NewListNo);
   // Whether item FirstItemNo and the next one can merge into one text item.
   bool XN_CanConcateItems(int FirstItemNo, bool IgnorePara) const;
-  // Moves every item of Victim to the end of this document.
-  void DrainFrom(TCustomXNData* Victim);
+  // Moves every item of Victim from FirstItemNo on to the end of this
+  // document, in order; Victim keeps the items before FirstItemNo.
+  void DrainFrom(TCustomXNData* Victim, int FirstItemNo = 0);
   // Every item takes CSS table CssTabId and is mapped to the sheet again.
   void Restyle(int CssTabId);
 
@@ -225,10 +226,15 @@ class TCustomXNData {
   bool SaveXNFToStream(std::string& Stream, TColor Color, const TXnBackgroundValues* Background,
                        const TXNLayoutInfo* Layout, bool SelectionOnly);
   // Replaces the document by the items of Source. False when a table
-  // element without rows or columns ended it, or when the page template that
-  // the layout names could not be read.
+  // element without rows or columns ended it, when the page template that
+  // the layout names could not be read, or when the text could not be read
+  // at all: then the document is left empty and LoadError says why. No
+  // exception leaves it.
   bool LoadXNFFromString(std::string_view Source, TColor& Color, TXnBackgroundValues* Background,
                          TXNLayoutInfo* Layout, int CssTabId, int DbId, int TableTechBorder);
+  // Why the last load could not read the text; empty after a load that
+  // read it.
+  const std::string& LoadError() const { return load_error_; }
   // The paste reader: inserts (Insert) or appends every item of Text.
   bool InsertFromString(std::string_view Text, bool Insert);
   // Inserts a pasted item at the insertion point; false when that failed.
@@ -317,6 +323,9 @@ class TCustomXNData {
     std::unique_ptr<TCustomXNItemInfo> item;
   };
 
+  // The load itself; it may raise.
+  bool LoadXNFText(std::string_view Source, TColor& Color, TXnBackgroundValues* Background,
+                   TXNLayoutInfo* Layout, int CssTabId, int DbId, int TableTechBorder);
   // Outcome of reading a list of item elements.
   enum class ReadEnd { kDone, kBadTable };
   // Reads the top-level "h" elements of Text, protected as FbProtect says.
@@ -343,6 +352,7 @@ class TCustomXNData {
   std::unique_ptr<TXNMarkerList> markers_;
   bool template_load_failed_ = false;
   std::string page_text_;  // the page's own text while a template page loads
+  std::string load_error_;
 };
 
 // The blb parts of object ObjectId joined in queue order; false when it has

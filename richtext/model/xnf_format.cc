@@ -156,6 +156,10 @@ std::string XnfElement::String(std::string_view AttrName) const {
   return coder.HttpDecoder(*raw);
 }
 
+std::string XnfElement::Text(std::string_view AttrName) const {
+  return std::string(Raw(AttrName).value_or(std::string_view()));
+}
+
 int XnfElement::Integer(std::string_view AttrName, int Default) const {
   const std::optional<std::string_view> raw = Raw(AttrName);
   if (!raw || raw->empty()) return Default;

@@ -52,6 +52,9 @@ class XnfElement {
   // The URL-decoded value ("+" a blank, "%" and two hex digits a byte);
   // empty when absent.
   std::string String(std::string_view AttrName) const;
+  // The value as written, for the texts the writer does not encode; empty
+  // when absent.
+  std::string Text(std::string_view AttrName) const;
   // Default when absent or empty; else the value as a decimal integer, 0
   // when it is not one.
   int Integer(std::string_view AttrName, int Default) const;

@@ -9,6 +9,7 @@
 #include "richtext/model/edit_area_item.h"
 #include "richtext/model/item_registry.h"
 #include "richtext/model/marker_item.h"
+#include "richtext/model/stored_limits.h"
 #include "richtext/model/xn_data.h"
 #include "richtext/model/xnf_format.h"
 
@@ -55,19 +56,22 @@ void WriteLayout(std::string& stream, const TXNLayoutInfo& l) {
 }
 
 void ReadLayout(const XnfElement& e, TXNLayoutInfo& l) {
-  l.LeftMargin = e.Integer("1", 0);
-  l.RightMargin = e.Integer("2", 0);
-  l.TopMargin = e.Integer("3", 0);
-  l.BottomMargin = e.Integer("4", 0);
-  l.MinTextWidth = e.Integer("5", 0);
-  l.MaxTextWidth = e.Integer("6", 0);
+  // The view lays out with these: a margin or width no view can show is cut
+  // to one it can.
+  l.LeftMargin = XnClampSize(e.Integer("1", 0));
+  l.RightMargin = XnClampSize(e.Integer("2", 0));
+  l.TopMargin = XnClampSize(e.Integer("3", 0));
+  l.BottomMargin = XnClampSize(e.Integer("4", 0));
+  l.MinTextWidth = XnClampSize(e.Integer("5", 0));
+  l.MaxTextWidth = XnClampSize(e.Integer("6", 0));
   const int bidi = e.Integer("7", 0);
   l.BiDiMode = bidi >= 0 && bidi <= xnbdRightToLeft ? static_cast<TXNBiDiMode>(bidi) : xnbdUnspecified;
   l.TemplateIndex = e.Integer("8", 0);
   l.HtmlFormAction = e.Integer("9", 0);
-  l.HtmlFormTarget = e.String("10");
-  l.HtmlFormEncode = e.String("11");
-  l.HtmlFormMethod = e.String("12");
+  // Written as they are, so read as they are: "+" and "%" are themselves.
+  l.HtmlFormTarget = e.Text("10");
+  l.HtmlFormEncode = e.Text("11");
+  l.HtmlFormMethod = e.Text("12");
   l.IsHtmlForm = e.Boolean("13");
 }
 
@@ -238,6 +242,26 @@ bool TCustomXNData::ReadTemplateText(int TemplateId, std::string& Text) {
 
 bool TCustomXNData::LoadXNFFromString(std::string_view Source, TColor& Color, TXnBackgroundValues* Background,
                                       TXNLayoutInfo* Layout, int CssTabId, int DbId, int TableTechBorder) {
+  load_error_.clear();
+  TXNRStyle* sheet = GetXNStyle();
+  const size_t stack = sheet ? sheet->StyleStack.size() : 0;
+  try {
+    return LoadXNFText(Source, Color, Background, Layout, CssTabId, DbId, TableTechBorder);
+  } catch (const std::exception& e) {
+    // Half a document would save as a damaged text over the whole one:
+    // what could not be read leaves nothing, and says why.
+    if (sheet) sheet->StyleStack.resize(stack);
+    page_text_.clear();
+    FFirstIteration = false;
+    FbProtect = false;
+    Clear();
+    load_error_ = std::string("The document text cannot be read: ") + e.what();
+    return false;
+  }
+}
+
+bool TCustomXNData::LoadXNFText(std::string_view Source, TColor& Color, TXnBackgroundValues* Background,
+                                TXNLayoutInfo* Layout, int CssTabId, int DbId, int TableTechBorder) {
   Clear();
   template_load_failed_ = false;
   std::string text = XNFRemoveLineEnds(Source);

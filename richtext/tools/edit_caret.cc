@@ -166,11 +166,46 @@ void TXNEditXNData::ChangeCaret(bool, bool ScrollToCaret, bool DontChangeStyle, 
   if (CaretHeight != 0) {
     const int ItemNo = DrawItems[CaretDrawItemNo].ItemNo;
     TCustomXNItemInfo* item = GetItem(ItemNo);
+    TXNRStyle* sheet = GetXNStyle();
     if (!DontChangeStyle) {
       FCurParaStyleNo = item->FParaNo;
       FCurHtmlStyle = item->FFieldStyle;
+    }
+    // An item that shows an active state (a form field) is active while the
+    // caret is on it.
+    if (item->GetBoolValue(xnbpDisplayActiveState)) {
+      if (FActiveItem != item) {
+        FActiveItem = item;
+        Invalidate();
+      }
+    } else if (FActiveItem) {
+      FActiveItem = nullptr;
+      Invalidate();
+    }
+    // A selection made backwards whose end stands at the end of its line
+    // piece takes its styles from the item that continues the line there.
+    if (item->FStyleNo >= 0 && FSelStartNo >= 0 && FSelEndNo >= 0 && FSelEndNo < DrawItems.Count() &&
+        (FSelEndNo < FSelStartNo || (FSelEndNo == FSelStartNo && FSelEndOffs < FSelStartOffs)) &&
+        FSelEndOffs == GetOffsAfterDrawItem(FSelEndNo) && FSelEndNo + 1 < DrawItems.Count()) {
+      const int next = DrawItems[FSelEndNo + 1].ItemNo;
+      if (next != ItemNo && GetItem(next)->GetSameAsPrev()) item = GetItem(next);
+    }
+    // A link under the caret is drawn hot, as under the mouse.
+    if (item->GetBoolValueEx(xnbpHotColdJump, sheet)) {
+      if (!State.Contains(xnstDrawHover) || LastJumpMovedAbove != item->FJumpID) {
+        LastJumpMovedAbove = item->FJumpID;
+        LastDIMovedAbove = CaretDrawItemNo;
+        State.Include(xnstDrawHover);
+        Invalidate();
+      }
+    } else if (State.Contains(xnstDrawHover)) {
+      LastJumpMovedAbove = -1;
+      LastDIMovedAbove = -1;
+      State.Exclude(xnstDrawHover);
+      Invalidate();
+    }
+    if (!DontChangeStyle) {
       if (item->FStyleNo >= 0) {
-        TXNRStyle* sheet = GetXNStyle();
         const bool keep = sheet && item->FStyleNo < sheet->TextStyles.Count() &&
                           sheet->TextStyles[item->FStyleNo].Protection.Contains(xnprDoNotAutoSwitch);
         if (keep) {

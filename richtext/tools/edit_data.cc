@@ -3,12 +3,15 @@
 #include <stdexcept>
 
 #include "richtext/layout/xn_unicode.h"
+#include "richtext/tools/table_item.h"
 
 namespace lumen {
 
 TXNEditXNData::TXNEditXNData(TXNViewWindow* Window, TXNRStyle* AStyle)
     : TVellumXNData(Window, AStyle), UndoList(this), RedoList(this) {
   TabNavigation = xntnNone;
+  // What an editor loads or pastes may hold tables.
+  RegisterXNTableItem();
 }
 
 void TXNEditXNData::ClearTemporal() {

@@ -21,7 +21,16 @@ bool FullWidth(const TCustomXNData& d, int ItemNo) { return d.GetItem(ItemNo)->G
 // --- The selection ---
 
 bool TXNEditXNData::DeleteSelection_() {
-  if (!SelectionExists(true)) return true;
+  if (!SelectionExists(true)) {
+    // The selected cells of a table are cleared by the table.
+    if (!FPartialSelectedItem) return true;
+    if (!FPartialSelectedItem->CanDeletePartiallySelected()) {
+      Beep();
+      return false;
+    }
+    FPartialSelectedItem->DeletePartiallySelected();
+    return true;
+  }
   // A table cell being edited takes its own deletions.
   if (!CanDelete() || GetChosenXNData()) {
     Beep();
@@ -64,7 +73,8 @@ bool TXNEditXNData::DeleteSelection_() {
     }
     // The middle.
     if (EndNo - StartNo > 1) {
-      DeletedWidth = std::max(DeletedWidth, CalculateMinItemsWidthPlusEx(StartNo + 1, EndNo - 1));
+      // Whole lines: a list line whose marker goes loses its indent too.
+      DeletedWidth = std::max(DeletedWidth, CalculateParaSectionsMinWidthDef(StartNo + 1, EndNo - 1));
       ItemsDeleted += EndNo - StartNo - 1;
       DelItems(StartNo + 1, EndNo - 1, fr);
       FullReformat = FullReformat || fr;
@@ -285,7 +295,10 @@ void TXNEditXNData::DelMoveToThis(int ItemNo, int First, int Last) {
     Beep();
     return;
   }
-  bool fr = false, full = false;
+  // The paragraph that joins may be what kept the document wide (a list
+  // item's indent goes with its marker): then the whole page narrows.
+  const int OldWidth = CalculateMinItemsWidthPlusEx(ItemNo + 1, GetParaEndItemNo(ItemNo + 1));
+  bool fr = false, full = OldWidth >= DocumentWidth;
   int removed = 0;
   const int offs = GetOffsAfterItem(ItemNo);
   Do_NewLine(ItemNo + 1, true, -1, fr);
@@ -510,6 +523,11 @@ void TXNEditXNData::BsDeletePrevEmptyString(int First, int Last) {
     full = fr;
   }
   if (ItemNo >= 2 && GetItemStyle(ItemNo - 2) == kXnStyleMarker) {
+    // The line joins the marker's line: that paragraph is laid out again
+    // with it.
+    int markerLine = First;
+    Item2FirstDrawItem(ItemNo - 2, markerLine);
+    First = std::min(First, markerLine);
     Do_NewLine(ItemNo, true, -1, fr);
     full = full || fr;
   }

@@ -283,8 +283,11 @@ bool TXNEditXNData::InsertSomething(std::unique_ptr<TCustomXNItemInfo>& Info, st
     return false;
   }
   if (InsertPoint < 0) return true;
-  const int docMin = CalculateMinDocWidthPlus(nullptr, GetCanvas());
-  if ((!FullReformat && CalculateMinItemWidthPlusEx(InsertPoint) <= DocumentWidth) || docMin == DocumentWidth) {
+  // The whole document's minimum width is asked only when the item's own
+  // does not settle it: measuring every item at every insertion made a
+  // paste of n items cost n * n.
+  if ((!FullReformat && CalculateMinItemWidthPlusEx(InsertPoint) <= DocumentWidth) ||
+      CalculateMinDocWidthPlus(nullptr, GetCanvas()) == DocumentWidth) {
     FormatParas(lineFirst, lineLast, ItemsAdded);
   } else {
     Format_(false, true, false, 0, GetCanvas(), false, false);

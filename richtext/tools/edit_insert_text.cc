@@ -317,47 +317,56 @@ bool TXNEditXNData::InsertXNFFromStreamEd_(std::string_view Stream) {
 bool TXNEditXNData::InsertRTFFromStreamEd_(std::string_view Stream) {
   TXNRTFReaderProperties* props = GetRTFProperties();
   if (!props) return false;
-  if (!TXNRTFReaderProperties::ReaderAvailable()) {
-    // Nothing can read RTF here: refuse before anything is recorded.
-    Beep();
-    return false;
-  }
   int ItemNo = GetCurItemNo();
   const int offs = GetOffsetInCurItem();
   if (ItemNo >= 0 && (GetItemStyle(ItemNo) < 0 ? offs >= 1 : offs > ItemLength(ItemNo))) ++ItemNo;
   BeginUndoSequence(xnutInsert, true);
   const int before = GetItemCount();
-  const TXNRTFErrorCode code = props->InsertFromStreamEd(Stream, *this, ItemNo);
-  if (code == rtf_ec_OK && props->FailedBecauseOfProtect) return true;
+  // The first pasted run joins the caret's line.
+  FirstTimeInsert = true;
+  TXNRTFErrorCode code = rtf_ec_OK;
+  try {
+    code = props->InsertFromStreamEd(Stream, *this, ItemNo);
+  } catch (...) {
+    FirstTimeInsert = false;
+    throw;
+  }
+  FirstTimeInsert = false;
+  // A refused first item was the document's beep already; nothing went in.
+  if (props->FailedBecauseOfProtect || ItemNo < 0) {
+    if (TXNUndoList* list = GetUndoList()) list->PopIfEmpty();
+    if (props->FailedBecauseOfProtect) return false;
+  }
+  if (ItemNo >= 0) {
+    // What went in before a reading error stays, so it is recorded too:
+    // one undo step takes the whole paste away.
+    int ItemsAdded = GetItemCount() - before;
+    int LastInserted = ItemNo + props->NonFirstItemsAdded;
+    int Offs = GetOffsAfterItem(LastInserted);
+    bool fr = false;
+    if (props->NonFirstItemsAdded > 0) {
+      TXNUndoInsertItemsInfo* ui = Do_InsertItems_1(ItemNo + 1, props->NonFirstItemsAdded);
+      Do_InsertItems_2(ItemNo + 1, props->NonFirstItemsAdded, ui, fr);
+    }
+    const bool full =
+        props->FullReformat || fr || CalculateMinItemsWidthPlusEx(ItemNo, LastInserted) > DocumentWidth;
+    ConcateAfterAdding(ItemNo, LastInserted, Offs, ItemsAdded);
+    if (full || DrawItems.Count() == 0) {
+      Format_(false, true, false, 0, GetCanvas(), false, false);
+      Invalidate();
+    } else {
+      int First = 0, Last = 0;
+      CaretParaBounds(First, Last);
+      FormatParasExact(First, Last, ItemsAdded, false);
+    }
+    PlaceCaret(LastInserted, Offs, false, true);
+    if (!full) UpdateRangeAfterMarkers(ItemNo, LastInserted);
+    Change();
+  }
   if (code != rtf_ec_OK) {
-    Format_(false, true, false, 0, GetCanvas(), false, false);
-    Invalidate();
     Beep();
     return false;
   }
-  if (ItemNo < 0) return true;
-  int ItemsAdded = GetItemCount() - before;
-  int LastInserted = ItemNo + props->NonFirstItemsAdded;
-  int Offs = GetOffsAfterItem(LastInserted);
-  bool fr = false;
-  if (props->NonFirstItemsAdded > 0) {
-    TXNUndoInsertItemsInfo* ui = Do_InsertItems_1(ItemNo + 1, props->NonFirstItemsAdded);
-    Do_InsertItems_2(ItemNo + 1, props->NonFirstItemsAdded, ui, fr);
-  }
-  const bool full =
-      props->FullReformat || fr || CalculateMinItemsWidthPlusEx(ItemNo, LastInserted) > DocumentWidth;
-  ConcateAfterAdding(ItemNo, LastInserted, Offs, ItemsAdded);
-  if (full || DrawItems.Count() == 0) {
-    Format_(false, true, false, 0, GetCanvas(), false, false);
-    Invalidate();
-  } else {
-    int First = 0, Last = 0;
-    CaretParaBounds(First, Last);
-    FormatParasExact(First, Last, ItemsAdded, false);
-  }
-  PlaceCaret(LastInserted, Offs, false, true);
-  if (!full) UpdateRangeAfterMarkers(ItemNo, LastInserted);
-  Change();
   return true;
 }
 

@@ -57,7 +57,9 @@ bool TXNEditXNData::IsSticking(int FirstItemNo) {
 }
 
 bool TXNEditXNData::CanDelete() {
-  if (!SelectionExists(true)) return true;
+  // Without a selection of the document's own, an item with a selection
+  // inside (a table's cells) decides.
+  if (!SelectionExists(true)) return FPartialSelectedItem ? FPartialSelectedItem->CanDeletePartiallySelected() : true;
   int StartNo, EndNo, StartOffs, EndOffs;
   StoreSelBounds(StartNo, EndNo, StartOffs, EndOffs, true);
   if (StartNo < 0 || EndNo < 0) return true;

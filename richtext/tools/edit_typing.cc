@@ -19,7 +19,7 @@ bool StyleIsUnicode(const TXNRStyle* sheet, int StyleNo) {
 
 void TXNEditXNData::KeyPress(char Key) {
   TXNRStyle* sheet = GetXNStyle();
-  if (!sheet || !CanDelete()) {
+  if (!sheet || FPartialSelectedItem || !CanDelete()) {
     Beep();
     return;
   }
@@ -46,9 +46,18 @@ void TXNEditXNData::InsertTypedItem(const std::string& Text) {
   Change();
 }
 
-void TXNEditXNData::TypeInPlace(int ItemNo, int p, const std::string& Text) {
+void TXNEditXNData::TypeInPlace(int ItemNo, int p, const std::string& Typed) {
   TCustomXNItemInfo* item = GetItem(ItemNo);
   const TXNItemOptions o = item->FItemOptions;
+  // Typed text comes in the form of the current style; a stored text may
+  // hold a Unicode item in a single-byte style, or the other way round.
+  const bool typedWide = StyleIsUnicode(GetXNStyle(), FCurTextStyleNo);
+  const bool itemWide = o.Contains(xnioUnicode);
+  const std::string Text = typedWide == itemWide ? Typed
+                           : itemWide
+                               ? XNU_AnsiToUnicode(XNU_GetKeyboardCodePage(), Typed)
+                               : XNU_UnicodeToAnsi(static_cast<int>(GetStyleCodePage(item->FStyleNo)), Typed);
+  if (Text.empty()) return;
   const int len = XNU_Length(Text, o);
   const bool restyle = GetItemText(ItemNo).empty() && !item->FFieldStyle.IsSuchStyle(FCurHtmlStyle);
   if (len == 1 && !restyle) {
@@ -79,7 +88,7 @@ void TXNEditXNData::TypeInPlace(int ItemNo, int p, const std::string& Text) {
 
 void TXNEditXNData::InsertTextTyping(const std::string& Text) {
   TXNRStyle* sheet = GetXNStyle();
-  if (!sheet || !CanDelete()) {
+  if (!sheet || FPartialSelectedItem || !CanDelete()) {
     Beep();
     return;
   }

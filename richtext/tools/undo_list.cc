@@ -386,6 +386,15 @@ void TXNUndoList::Pop() {
     ++g.CaretOffs;
 }
 
+void TXNUndoList::MoveAllTo(TXNUndoList& Target) {
+  if (&Target == this) return;
+  for (auto& group : groups_) {
+    group->ChangeUndoList(&Target);
+    Target.groups_.push_back(std::move(group));
+  }
+  groups_.clear();
+}
+
 void TXNUndoList::PopIfEmpty() {
   if (!groups_.empty() && groups_.back()->Count() == 0 && GroupModeCount <= 0) groups_.pop_back();
 }

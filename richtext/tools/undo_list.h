@@ -386,6 +386,9 @@ class TXNUndoList {
   void Redo(TXNEditXNData& XNData);
   void Pop();
   void PopIfEmpty();
+  // Every group moves, in order, to the end of Target's groups; this list
+  // is left empty.
+  void MoveAllTo(TXNUndoList& Target);
 
   int FReformatLock = 0;
   TCustomXNFormattedData* FXNData;

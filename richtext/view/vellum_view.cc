@@ -111,9 +111,113 @@ void TXnVellum::SetClipboard(const TXNClipboardPayload& Payload) {
         mime->setText(QString::fromStdU16String(units));
         break;
       }
+      case xncfImage:
+        mime->setImageData(ToQImage(e.Image));
+        break;
     }
   }
   QApplication::clipboard()->setMimeData(mime.release());
+}
+
+void TXnVellum::SetCursor(int Cursor) {
+  // The jump cursor's own number and the platform's hand both show a hand.
+  constexpr int kPlatformHandPoint = -21;
+  constexpr int kPlatformIBeam = -4;
+  Qt::CursorShape shape = normal_cursor_;
+  if (Cursor == kCrHandPoint || Cursor == kPlatformHandPoint)
+    shape = Qt::PointingHandCursor;
+  else if (Cursor == kPlatformIBeam)
+    shape = Qt::IBeamCursor;
+  else if (Cursor != 0)
+    shape = Qt::ArrowCursor;
+  if (viewport()->cursor().shape() != shape) viewport()->setCursor(shape);
+}
+
+void TXnVellum::SetNormalCursorShape(Qt::CursorShape NewShape) {
+  normal_cursor_ = NewShape;
+  viewport()->setCursor(NewShape);
+}
+
+bool TXnVellum::HasFocus() const {
+  if (hasFocus()) return true;
+  // An editor inside (a table cell's) counts as the view's own.
+  const QWidget* focus = QApplication::focusWidget();
+  return focus && isAncestorOf(focus);
+}
+
+void TXnVellum::Format_(bool OnlyResized, bool ForceFormat, bool OnlyTail, bool NoCaching) {
+  if (!data_->GetXNStyle()) return;
+  data_->XSize = ClientWidth();
+  data_->TCustomXNFormattedData::Format_(OnlyResized, ForceFormat, false, 0, data_->GetCanvas(), OnlyTail,
+                                         NoCaching);
+}
+
+void TXnVellum::Restyle(int CssTabId, bool PostFormat) {
+  data_->Restyle(CssTabId);
+  if (PostFormat) Format();
+}
+
+void TXnVellum::Clear() {
+  if (scroll_timer_) {
+    killTimer(scroll_timer_);
+    scroll_timer_ = 0;
+  }
+  data_->Clear();
+}
+
+void TXnVellum::SetFirstJumpNo(int Value) {
+  data_->FFirstJumpNo = Value;
+  static_cast<TCustomXNData&>(*data_).FFirstJumpNo = Value;
+}
+
+void TXnVellum::SetStyle(TXNRStyle* Value) {
+  data_->SetXNStyle(Value);
+  if (data_->GetOptions().Contains(xnoFormatInvalidate)) Invalidate();
+}
+
+void TXnVellum::SetBackBitmap(const CanvasImage& Value) {
+  data_->Background.Bitmap = Value;
+  viewport()->update();
+}
+
+void TXnVellum::SetBackgroundStyle(TBackgroundStyle Value) {
+  data_->Background.SetStyle(Value);
+  if (data_->GetOptions().Contains(xnoFormatInvalidate)) Invalidate();
+}
+
+void TXnVellum::AssignEvents(const TXnVellum& Source) {
+  TVellumXNData& mine = *data_;
+  const TVellumXNData& theirs = *Source.data_;
+  mine.OnJump = theirs.OnJump;
+  mine.OnXNMouseMove = theirs.OnXNMouseMove;
+  mine.OnXNDblClick = theirs.OnXNDblClick;
+  mine.OnXNMouseDown = theirs.OnXNMouseDown;
+  mine.OnXNMouseUp = theirs.OnXNMouseUp;
+  mine.OnXNRightClick = theirs.OnXNRightClick;
+  mine.OnSelect = theirs.OnSelect;
+  mine.OnCopy = theirs.OnCopy;
+  mine.OnItemAction = theirs.OnItemAction;
+  OnClick = Source.OnClick;
+  OnDragDrop = Source.OnDragDrop;
+  OnEndDrag = Source.OnEndDrag;
+}
+
+void TXnVellum::ActivateScrollTimer() {
+  if (!scroll_timer_) scroll_timer_ = startTimer(100);
+}
+
+bool TXnVellum::IsCopyShortcut(Qt::KeyboardModifiers Shift, int Key) {
+  return (Shift & Qt::ControlModifier) && !(Shift & Qt::AltModifier) && (Key == Qt::Key_C || Key == Qt::Key_Insert);
+}
+
+bool TXnVellum::IsCutShortcut(Qt::KeyboardModifiers Shift, int Key) {
+  return ((Shift & Qt::ControlModifier) && !(Shift & Qt::AltModifier) && Key == Qt::Key_X) ||
+         ((Shift & Qt::ShiftModifier) && Key == Qt::Key_Delete);
+}
+
+bool TXnVellum::IsPasteShortcut(Qt::KeyboardModifiers Shift, int Key) {
+  return ((Shift & Qt::ControlModifier) && !(Shift & Qt::AltModifier) && Key == Qt::Key_V) ||
+         ((Shift & Qt::ShiftModifier) && Key == Qt::Key_Insert);
 }
 
 void TXnVellum::GuardFailed(const char* What) {
@@ -250,6 +354,7 @@ void TXnVellum::paintEvent(QPaintEvent* e) {
       QPainter bp(&buffer);
       QtCanvas c(&bp);
       data_->PaintBuffered(c, clip, data_->Background, data_->GetColor());
+      if (OnPaint) OnPaint(c, false);
     }
     painter.drawImage(q.topLeft(), buffer);
   });
@@ -275,7 +380,7 @@ void TXnVellum::mousePressEvent(QMouseEvent* e) {
     data_->State.Include(xnstDoNotTab);
     setFocus(Qt::MouseFocusReason);
     data_->MouseDown(ButtonOf(e->button()), ShiftOf(e->modifiers(), e->buttons()), p.x(), p.y());
-    if (e->button() == Qt::LeftButton && !scroll_timer_) scroll_timer_ = startTimer(100);
+    if (e->button() == Qt::LeftButton) ActivateScrollTimer();
   });
 }
 
@@ -324,13 +429,11 @@ void TXnVellum::wheelEvent(QWheelEvent* e) {
 
 void TXnVellum::keyPressEvent(QKeyEvent* e) {
   Guard([&] {
-    const bool ctrl = e->modifiers() & Qt::ControlModifier;
-    const bool alt = e->modifiers() & Qt::AltModifier;
     const int page = std::max(1, data_->VScrollPage());
     switch (e->key()) {
       case Qt::Key_C:
       case Qt::Key_Insert:
-        if (ctrl && !alt) data_->CopyDef(data_->GetColor(), &data_->Background);
+        if (IsCopyShortcut(e->modifiers(), e->key())) CopyDef();
         break;
       case Qt::Key_PageUp: data_->SetVPos(data_->VPos - page, true); break;
       case Qt::Key_PageDown: data_->SetVPos(data_->VPos + page, true); break;

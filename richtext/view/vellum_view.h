@@ -9,9 +9,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/canvas_qt/qt_canvas.h"
 #include "richtext/layout/vellum_data.h"
+
+class QPrinter;
 
 namespace lumen {
 
@@ -48,7 +51,83 @@ class TXnVellum : public QAbstractScrollArea, public TXNViewWindow {
   using DataFactory = std::function<std::unique_ptr<TVellumXNData>(TXNViewWindow* Window, TXNRStyle* Style)>;
 
   TVellumXNData& XNData() { return *data_; }
+  const TVellumXNData& XNData() const { return *data_; }
   void Format() { data_->FormatView(); }
+  // A format for the window's size (nothing without a sheet): OnlyResized
+  // keeps the lines when the widths stay; OnlyTail lays out only the items
+  // added since the last format and, with xnoScrollToEnd, shows the end.
+  void Format_(bool OnlyResized, bool ForceFormat, bool OnlyTail, bool NoCaching);
+
+  // --- The document (the view's own operations; the data does the work) ---
+  // Loads stored text; the caller formats next. False as the loader answers.
+  bool LoadXNFFromString(std::string_view Str, int CssTabId, int DbId, bool TableTechBorder) {
+    return data_->LoadXNFFromString(Str, CssTabId, DbId, TableTechBorder);
+  }
+  // The whole document, SelectionOnly or not.
+  bool SaveXNFToStream(std::string& Stream, bool SelectionOnly) {
+    (void)SelectionOnly;
+    return data_->SaveXNFToStream(Stream);
+  }
+  void SaveToHtmlStringMiddle(TXnIntegerList& CssList, std::string& Result) {
+    data_->SaveToHtmlStringMiddle(CssList, Result);
+  }
+  void RefreshFromCache(int CssTabId, int DbId, bool PostFormat, bool TableTechBorder) {
+    data_->RefreshFromCache(CssTabId, DbId, PostFormat, TableTechBorder);
+  }
+  void Restyle(int CssTabId, bool PostFormat);
+  void Clear();
+  void SelectAll() { data_->SelectAll(); }
+  void Deselect() { data_->Deselect(true); }
+  bool SelectionExists() { return data_->SelectionExists(true); }
+  std::string GetSelText() { return data_->GetSelText(false); }
+  void GetSelectionBounds(int& StartItemNo, int& StartItemOffs, int& EndItemNo, int& EndItemOffs, bool Normalize) {
+    data_->GetSelectionBounds(StartItemNo, StartItemOffs, EndItemNo, EndItemOffs, Normalize);
+  }
+  void SetSelectionBounds(int StartItemNo, int StartItemOffs, int EndItemNo, int EndItemOffs) {
+    data_->SetSelectionBounds(StartItemNo, StartItemOffs, EndItemNo, EndItemOffs);
+  }
+  bool CopyDef() { return data_->CopyDef(data_->GetColor(), &data_->Background); }
+  int GetLineCount() const { return data_->GetItemCount(); }
+  TCustomXNItemInfo* GetItem(int ItemNo) const { return data_->GetItem(ItemNo); }
+  int GetItemNo(const TCustomXNItemInfo* Item) const { return data_->GetItemNo(Item); }
+  int GetItemStyle(int ItemNo) const { return data_->GetItemStyle(ItemNo); }
+  int GetOffsBeforeItem(int ItemNo) const { return data_->GetOffsBeforeItem(ItemNo); }
+  int GetOffsAfterItem(int ItemNo) const { return data_->GetOffsAfterItem(ItemNo); }
+  bool IsParaMarker(int ItemNo) const { return data_->IsParaMarker(ItemNo); }
+  bool IsParaStart(int ItemNo) const { return data_->IsParaStart(ItemNo); }
+  bool IsPrevTableViewer(int ItemNo) const { return data_->IsPrevTableViewer(ItemNo); }
+  int GetParaNum(int ItemNo) const { return data_->GetParaNum(ItemNo); }
+  int GetListMarkerInfo(int ItemNo, int& ListNo, int& ListLevel, int& StartFrom, bool& UseStartFrom) const {
+    return data_->GetListMarkerInfo(ItemNo, ListNo, ListLevel, StartFrom, UseStartFrom);
+  }
+  bool GetItemCoords(int ItemNo, int& Left, int& Top) const { return data_->GetItemCoords(ItemNo, Left, Top); }
+  int GetDocumentHeight() const { return data_->DocumentHeight; }
+  int GetFirstItemVisible() { return data_->GetFirstItemVisible(); }
+  int GetFirstJumpNo() const { return data_->FFirstJumpNo; }
+  void SetFirstJumpNo(int Value);
+  // The sheet is not owned; null paints the no-style text.
+  void SetStyle(TXNRStyle* Value);
+  void SetTableBorderTech(bool Value) { data_->SetTableBorderTech(Value ? 1 : 0); }
+  void SetBackBitmap(const CanvasImage& Value);
+  const CanvasImage& GetBackBitmap() const { return data_->Background.Bitmap; }
+  void SetBackgroundStyle(TBackgroundStyle Value);
+  TBackgroundStyle GetBackgroundStyle() const { return data_->Background.GetStyle(); }
+  TXNLayoutInfo CreateLayoutInfo() const { return data_->CreateLayoutInfo(); }
+  void ApplyLayoutInfo(const TXNLayoutInfo& Layout) { data_->ApplyLayoutInfo(Layout); }
+  // Takes the document events and the view's own events of Source.
+  void AssignEvents(const TXnVellum& Source);
+  // The drag autoscroll timer, started once.
+  void ActivateScrollTimer();
+  static bool IsCopyShortcut(Qt::KeyboardModifiers Shift, int Key);
+  static bool IsCutShortcut(Qt::KeyboardModifiers Shift, int Key);
+  static bool IsPasteShortcut(Qt::KeyboardModifiers Shift, int Key);
+
+  // Prints the document on Printer (paper, or a PDF file): laid out again
+  // at the printer's resolution on the pages' printable area, broken into
+  // pages where the room ends and before items that ask for a page break.
+  // Answers the number of pages printed; raises EXnVellumError without a
+  // sheet, std::runtime_error when the printer cannot be opened.
+  int Print(QPrinter& Printer);
   // Posts a message to this view; it is dispatched from the event loop.
   void PostXNEvent(const TXNMessageData& Message);
   static QEvent::Type XNEventType();
@@ -61,14 +140,22 @@ class TXnVellum : public QAbstractScrollArea, public TXNViewWindow {
   void ScrollBarsChanged() override;
   void SetClipboard(const TXNClipboardPayload& Payload) override;
   void ClientToScreen(int& X, int& Y) override;
+  // A link shows its cursor; 0 gives the view's own.
+  void SetCursor(int Cursor) override;
+  bool HasFocus() const override;
 
   // The view's own events, raised by posted messages too.
   std::function<void()> OnClick;
+  // After the document is painted, on the same surface (Prepaint false).
+  std::function<void(Canvas& Surface, bool Prepaint)> OnPaint;
   std::function<void(QObject* Source, int X, int Y)> OnDragDrop;
   std::function<void(QObject* Target, int X, int Y)> OnEndDrag;
 
  protected:
   TXnVellum(TXNRStyle* Style, QWidget* parent, const DataFactory& MakeData);
+  // The pointer's shape over the document where no link is (the view's
+  // arrow, the editor's text beam).
+  void SetNormalCursorShape(Qt::CursorShape NewShape);
   // Runs f, keeping any failure inside the handler: a failure beeps.
   template <typename F>
   void Guard(F&& f);
@@ -100,6 +187,7 @@ class TXnVellum : public QAbstractScrollArea, public TXNViewWindow {
   std::unique_ptr<TVellumXNData> data_;
   bool syncing_bars_ = false;
   int scroll_timer_ = 0;
+  Qt::CursorShape normal_cursor_ = Qt::ArrowCursor;
   int vscroll_delta_ = 0, hscroll_delta_ = 0;
   QPoint last_mouse_;
 };

@@ -9,7 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "editor/app/tests/admin_screenshot.h"
+#include "editor/app/testing/screenshot.h"
 #include "editor/testing/dm_fixture.h"
 #include "editor/testing/scripted_prompt.h"
 #include "testing/offscreen_app.h"
@@ -56,7 +56,7 @@ TEST_F(AdminDialogsTest, EveryNamedListDialogAddsRenamesAndRefuses) {
               "Second");
     if (use.FormName == "TFListMenuStruc") {
       dialog.List()->setCurrentRow(loaded);
-      testing::AdminScreenshot(dialog, "admin_named_list.png");
+      testing::Screenshot(dialog, "admin_named_list.png");
     }
     dialog.List()->setCurrentRow(loaded);
     dialog.ButtonDelete()->click();
@@ -73,7 +73,7 @@ TEST_F(AdminDialogsTest, FolderNameOkFollowsTheName) {
   EXPECT_FALSE(dialog.Ok()->isEnabled());
   dialog.FolderName()->setText("Headings");
   EXPECT_TRUE(dialog.Ok()->isEnabled());
-  testing::AdminScreenshot(dialog, "admin_folder_name.png");
+  testing::Screenshot(dialog, "admin_folder_name.png");
   dialog.FolderName()->setText("");
   EXPECT_FALSE(dialog.Ok()->isEnabled());
 }
@@ -88,7 +88,7 @@ TEST_F(AdminDialogsTest, NewUserAndChangePassword) {
   EXPECT_EQ(dialog.LoginValid()->text(), "Not Valid");
   EXPECT_EQ(dialog.PasswordValid()->text(), "Valid");
   EXPECT_FALSE(dialog.Ok()->isEnabled());
-  testing::AdminScreenshot(dialog, "admin_new_user.png");
+  testing::Screenshot(dialog, "admin_new_user.png");
   dialog.Login()->setText("webMaster");
   EXPECT_FALSE(dialog.Ok()->isEnabled());
   dialog.Login()->setText("anna");
@@ -106,7 +106,7 @@ TEST_F(AdminDialogsTest, NewUserAndChangePassword) {
   psw.NewPassword()->setText("wxyz5");
   psw.Confirm()->setText("wxyz5");
   ASSERT_TRUE(psw.Ok()->isEnabled());
-  testing::AdminScreenshot(psw, "admin_change_password.png");
+  testing::Screenshot(psw, "admin_change_password.png");
   prompt.Answer(kIdOk);
   psw.Ok()->click();
   EXPECT_EQ(prompt.Asked().back().text, "Password Successfully Changed!");

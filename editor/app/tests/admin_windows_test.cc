@@ -20,13 +20,16 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "editor/app/tests/admin_screenshot.h"
+#include "editor/app/dialog_opener.h"
+#include "editor/app/testing/screenshot.h"
 #include "editor/core/binding/modif_warn.h"
 #include "editor/core/module/data_module.h"
 #include "editor/testing/dm_fixture.h"
 #include "editor/testing/scripted_prompt.h"
 #include "foundation/blob_exchange.h"
+#include "foundation/params_store.h"
 #include "foundation/partition_string.h"
+#include "foundation/scrambler.h"
 #include "foundation/tag_utils.h"
 #include "testing/offscreen_app.h"
 
@@ -48,6 +51,13 @@ TEST_F(AdminWindowsTest, PreferencesCreateThenEditTheSiteRecord) {
   TPartitionString splitter;
   TXnModifWarn warn;
   SetupDataModuleModifItems(warn);
+  // The register asks; its Yes for "Preference" applies the window shown.
+  TFPreference* shown = nullptr;
+  warn.SetPromptService(&prompt);
+  warn.OnModifWarn = [&](TXnModifWarn&, int index, bool& modif, int answer) {
+    if (index == xnmiPreference && answer == kIdYes && shown != nullptr) shown->AApply();
+    modif = false;
+  };
   auto wire = [&](TXnDataFrameManager& m) { WirePreferenceManager(m, d.run, tags, blob, splitter, warn); };
   {
     TXnDataFrameManager m;
@@ -73,16 +83,19 @@ TEST_F(AdminWindowsTest, PreferencesCreateThenEditTheSiteRecord) {
   TXnDataFrameManager m;
   wire(m);
   TFPreference w(m, tags, prompt, nullptr);
+  shown = &w;
   w.show();
   EXPECT_EQ(w.SiteName()->text(), "Shop");
   EXPECT_EQ(w.ServerPath()->text(), "/srv/shop");
   EXPECT_EQ(w.FileSizeLimit()->value(), 500);
   EXPECT_EQ(w.Langs()->count(), 1);
   EXPECT_EQ(w.Language()->currentText(), "en English");
-  testing::AdminScreenshot(w, "admin_preferences_web.png");
+  testing::Screenshot(w, "admin_preferences_web.png");
   static_cast<QTabWidget*>(w.Pages())->setCurrentIndex(2);
-  testing::AdminScreenshot(w, "admin_preferences_lang.png");
+  testing::Screenshot(w, "admin_preferences_lang.png");
+  EXPECT_FALSE(warn.ModifItems().GetItem(xnmiPreference).Modif);
   w.SiteName()->setText("Shop Two");
+  EXPECT_TRUE(warn.ModifItems().GetItem(xnmiPreference).Modif);
   // Done with an unsaved change asks; Yes applies it.
   prompt.Answer(kIdYes);
   w.ADone();
@@ -111,7 +124,7 @@ TEST_F(AdminWindowsTest, UsersWindowSetsRightsAndNames) {
   emit w.LastName()->textEdited("Clerk");
   EXPECT_TRUE(w.SaveDetail()->isEnabled());
   w.Contexts()->item(1)->setCheckState(Qt::Checked);
-  testing::AdminScreenshot(w, "admin_users.png");
+  testing::Screenshot(w, "admin_users.png");
   w.SaveDetail()->click();
   EXPECT_EQ(d.Count("adml", "fke = " + std::to_string(id) + " and stat = 'y'"), 2);
   EXPECT_EQ(d.db.Scalar("select lastname from empl where id = " + std::to_string(id)), "Clerk");
@@ -141,7 +154,7 @@ TEST_F(AdminWindowsTest, SiteRegisteredUsersStatusAndGroups) {
   w.Groups()->item(0)->setCheckState(Qt::Checked);
   w.Groups()->item(1)->setCheckState(Qt::Checked);
   w.Visitors()->topLevelItem(1)->setCheckState(0, Qt::Checked);
-  testing::AdminScreenshot(w, "admin_site_visitors.png");
+  testing::Screenshot(w, "admin_site_visitors.png");
   prompt.Answer(kIdYes);  // groups of the shown visitor
   prompt.Answer(kIdYes);  // status
   w.ADone();
@@ -156,7 +169,7 @@ TEST_F(AdminWindowsTest, ScriptExportWritesAScriptThatRunsOnMariaDB) {
       std::filesystem::temp_directory_path() / ("lumen-export-" + std::to_string(::getpid()) + ".sql");
   TFSQLTableCreator w(prompt, nullptr);
   w.show();
-  testing::AdminScreenshot(w, "admin_sql_tables_creator.png");
+  testing::Screenshot(w, "admin_sql_tables_creator.png");
   w.ChooseFile = [&](const std::string&) -> std::optional<std::string> { return file.string(); };
   bool ran = false;
   w.OnExportDialog = [&](QDialog& dialog) {
@@ -169,7 +182,7 @@ TEST_F(AdminWindowsTest, ScriptExportWritesAScriptThatRunsOnMariaDB) {
     ex.UseCreateDatabase()->setChecked(false);
     EXPECT_TRUE(ex.GenerateButton()->isEnabled());
     ex.DefaultPassword()->setText("firstpw");
-    testing::AdminScreenshot(dialog, "admin_sql_export.png");
+    testing::Screenshot(dialog, "admin_sql_export.png");
     ex.GenerateButton()->click();
     EXPECT_EQ(ex.Info()->text(), "Operation Complete!");
     ran = true;
@@ -186,25 +199,32 @@ TEST_F(AdminWindowsTest, ScriptExportWritesAScriptThatRunsOnMariaDB) {
   std::filesystem::remove(file);
 }
 
-TEST_F(AdminWindowsTest, DataModuleOpensTheDialogsByClassName) {
+TEST_F(AdminWindowsTest, TheOpenerOpensTheDialogsByClassName) {
   testing::FakeWindow window;
   TDM dm(&prompt, &window);
   dm.XnRun.SetConnectParams(&d.params);
   dm.XnRun.SetUsePackRequest(false);
   d.db.Exec("insert into contexts (id,name) values (3,'News')");
-  QString title;
+  TCheckIniFile ini;
+  TXnSCoder scoder;
+  TXnDialogOpener opener(dm, prompt, ini, scoder, nullptr);
+  QString title, name;
   int rows = -1;
   QTimer::singleShot(0, [&] {
     if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
       title = dialog->windowTitle();
+      name = dialog->objectName();
       if (auto* list = dialog->findChild<QListWidget*>()) rows = list->count();
       dialog->reject();
     }
   });
-  EXPECT_TRUE(OpenAdminDialog(dm, prompt, "TFListContexts", nullptr));
+  EXPECT_EQ(opener.Missing("TFListContexts"), "");
+  opener.Open("TFListContexts");
   EXPECT_EQ(title, "List of Contexts");
+  EXPECT_EQ(name, "TFListContexts");
   EXPECT_EQ(rows, 1);
-  EXPECT_FALSE(OpenAdminDialog(dm, prompt, "TFNoSuchDialog", nullptr));
+  EXPECT_EQ(opener.Missing("TFWebTalking"), "The synchronizing window is not built yet.");
+  EXPECT_EQ(opener.Missing("TFNoSuchDialog"), "The dialog TFNoSuchDialog is not built yet.");
 }
 
 }  // namespace

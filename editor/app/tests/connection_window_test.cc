@@ -91,7 +91,9 @@ TEST_F(ConnectionWindowTest, FirstProfileIsNamedSavedAsDefaultAndTested) {
   Type(*window.Panel(), {e.host, "mysql", e.user, "wrong password", std::to_string(e.port)});
   prompt_.Answer(kIdOk);
   window.AButTest();
-  EXPECT_EQ(prompt_.Asked()[1].text, "Connection is Not Succesful!");
+  // The server's reason follows the verdict.
+  EXPECT_EQ(prompt_.Asked()[1].text.rfind("Connection is Not Succesful!\n", 0), 0u) << prompt_.Asked()[1].text;
+  EXPECT_NE(prompt_.Asked()[1].text.find("Access denied"), std::string::npos) << prompt_.Asked()[1].text;
 
   // Unsaved changes are offered on close; No keeps the file.
   prompt_.Answer(kIdNo);

@@ -19,6 +19,8 @@
 #include "editor/app/login_dialog.h"
 #include "editor/app/lumdesk_app.h"
 #include "editor/app/main_window.h"
+#include "editor/app/testing/lumdesk_fixture.h"
+#include "editor/app/testing/screenshot.h"
 #include "editor/app/start_window.h"
 #include "editor/core/admin/connection_profiles.h"
 #include "editor/core/commands/command_set.h"
@@ -33,12 +35,6 @@
 
 namespace lumen {
 namespace {
-
-
-void Screenshot(QWidget& w, const char* file) {
-  QDir().mkpath(LUMEN_TEST_OUTPUT_DIR);
-  w.grab().save(QString(LUMEN_TEST_OUTPUT_DIR) + "/" + file);
-}
 
 // An editor database with the administrator "webmaster" and a user "clerk"
 // whose tool rights hide the Structures, Meta and Statistics bands, and an
@@ -57,20 +53,10 @@ class LumdeskTest : public ::testing::Test {
              "('Tools: Structures',0,2,'toolstruc','y'),('Tools: Meta',0,2,'toolmeta','y'),"
              "('Tools: Statistics',0,2,'toolstat','y')");
 
-    ini_path_ = std::filesystem::temp_directory_path() / ("lumdesk_test_" + db_.name() + ".ini");
-    const testing::DbEndpoint& e = db_.endpoint();
-    IniDocument doc;
-    SaveProfile(doc, "Other", {1, {"127.0.0.1", "nosuchdb", "nobody", "x", "1"}}, coder);
-    SaveProfile(doc, "Local",
-                {1, {e.host, db_.name(), e.user, e.password, std::to_string(e.port)}}, coder);
-    SetDefaultConnection(doc, "Local");
-    IniFile(ini_path_.string()).Save(doc);
-    setenv(TCheckIniFile::kOverrideVariable, ini_path_.c_str(), 1);
+    ini_ = std::make_unique<testing::LumdeskIni>(db_);
+    ini_path_ = ini_->Path();
   }
-  void TearDown() override {
-    unsetenv(TCheckIniFile::kOverrideVariable);
-    std::filesystem::remove(ini_path_);
-  }
+  void TearDown() override { ini_.reset(); }
 
   // Every band switched on in the stored view state.
   static void ShowAllBands(TDM& dm) {
@@ -82,28 +68,10 @@ class LumdeskTest : public ::testing::Test {
     store.SetStoreParameters();
   }
 
-  // Logs in through the dialog: login, then password (typed after the
-  // password page appears).
-  static void ScriptLogin(TLumdesk& app, const QString& login, const QString& password,
-                          bool screenshot = false) {
-    app.OnLoginDialog = [login, password, screenshot](TFAuthorization& dialog) {
-      QTimer::singleShot(0, &dialog, [&dialog, login, password, screenshot] {
-        EXPECT_FALSE(dialog.Ok()->isEnabled());
-        EXPECT_EQ(dialog.Connections()->currentText(), "Local");
-        EXPECT_EQ(dialog.Info()->text(), "Database Type: \"MYSQL\"");
-        dialog.Login()->setText(login);
-        EXPECT_TRUE(dialog.Ok()->isEnabled());
-        if (screenshot) Screenshot(dialog, "lumdesk_login_dialog.png");
-        dialog.Ok()->click();
-        if (!dialog.PasswordPage()) {
-          dialog.reject();
-          return;
-        }
-        dialog.Password()->setText(password);
-        dialog.Ok()->click();
-        if (dialog.isVisible()) dialog.reject();
-      });
-    };
+  static void ScriptLogin(TLumdesk& app, const QString& login, const QString& password, bool screenshot = false) {
+    testing::ScriptLogin(app, login, password, [screenshot](TFAuthorization& dialog) {
+      if (screenshot) testing::Screenshot(dialog, "lumdesk_login_dialog.png");
+    });
   }
 
   static std::vector<QString> VisibleBandOrder(TFMain& w) {
@@ -117,6 +85,7 @@ class LumdeskTest : public ::testing::Test {
   }
 
   testing::ScratchDatabase db_;
+  std::unique_ptr<testing::LumdeskIni> ini_;
   std::filesystem::path ini_path_;
 };
 
@@ -140,7 +109,7 @@ TEST_F(LumdeskTest, StartsLogsInAsAdministratorShowsTheBandsAndQuits) {
   app.RunStart([&](TFStart& start) {
     start.Timer.setInterval(20);
     main_visible_during_start = w.isVisible();
-    QTimer::singleShot(0, &start, [&start] { Screenshot(start, "lumdesk_start_window.png"); });
+    QTimer::singleShot(0, &start, [&start] { testing::Screenshot(start, "lumdesk_start_window.png"); });
     start.CreatePropertyDialog = [&](TFStart& s) {
       ticks_after_created = 0;
       s.CanStartprog = true;
@@ -183,7 +152,7 @@ TEST_F(LumdeskTest, StartsLogsInAsAdministratorShowsTheBandsAndQuits) {
   EXPECT_GT(w.Bands()->height(), column);  // re-sized at once
   pages->Header()->click();
   QApplication::processEvents();
-  Screenshot(w, "lumdesk_main_window_admin.png");
+  testing::Screenshot(w, "lumdesk_main_window_admin.png");
 
   // The admin menu is on for an administrator.
   EXPECT_TRUE(w.Actions()->Action("AMUsers")->isEnabled());

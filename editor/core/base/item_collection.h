@@ -27,6 +27,9 @@ class TXnItemCollection {
   }
   const T& GetItem(int Index) const { return const_cast<TXnItemCollection*>(this)->GetItem(Index); }
   void Clear() { items_.clear(); }
+  // The items themselves, for edits that insert or remove in the middle.
+  std::vector<T>& Items() { return items_; }
+  const std::vector<T>& Items() const { return items_; }
 
  private:
   std::vector<T> items_;

@@ -16,8 +16,19 @@ void TXnAction::SetChecked(bool value) {
   if (OnChange) OnChange(*this);
 }
 
+void TXnAction::SetMissing(std::string why) {
+  if (why == missing_) return;
+  missing_ = std::move(why);
+  if (OnChange) OnChange(*this);
+}
+
+void TXnAction::SetHandler(std::function<void()> handler) {
+  OnExecute = std::move(handler);
+  if (OnChange) OnChange(*this);
+}
+
 bool TXnAction::Execute() {
-  if (!enabled_ || !OnExecute) return false;
+  if (!Usable()) return false;
   OnExecute();
   return true;
 }
@@ -41,7 +52,7 @@ TXnAction& TXnActionList::Get(std::string_view name) const {
 }
 
 void TXnActionList::SetHandler(std::string_view name, std::function<void()> handler) {
-  Get(name).OnExecute = std::move(handler);
+  Get(name).SetHandler(std::move(handler));
 }
 
 bool TXnActionList::Execute(std::string_view name) {

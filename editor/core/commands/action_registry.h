@@ -21,6 +21,11 @@ struct TXnActionDef {
 // One command: its row, its state and its handler. A disabled command
 // refuses to run, so a command that needs a right is always run through its
 // action (Execute), never by calling the handler directly.
+//
+// Besides the enabled state that groups and rights set, a command is usable
+// only when it has a handler and nothing it needs is missing from this build
+// (a window or frame not built yet): such a command stays disabled whatever
+// the groups say, and Missing() tells why.
 class TXnAction {
  public:
   explicit TXnAction(const TXnActionDef& def) : def_(def), enabled_(def.Enabled) {}
@@ -32,21 +37,31 @@ class TXnAction {
   std::string_view Caption() const { return def_.Caption; }
   std::string_view ShortCut() const { return def_.ShortCut; }
 
+  // The state groups and rights set.
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool value);
+  // Why the command cannot run in this build ("" when it can).
+  const std::string& Missing() const { return missing_; }
+  void SetMissing(std::string why);
+  // Enabled, handled and nothing missing: what a menu entry shows.
+  bool Usable() const { return enabled_ && OnExecute && missing_.empty(); }
   bool Checked() const { return checked_; }
   void SetChecked(bool value);
-  // Called after Enabled or Checked changed (QActions follow it).
+  // Called after Enabled, Checked, Missing or the handler changed (QActions
+  // follow it).
   std::function<void(TXnAction&)> OnChange;
 
   std::function<void()> OnExecute;
-  // Runs the handler; false when the action is disabled or has none.
+  // Sets the handler and reports the change.
+  void SetHandler(std::function<void()> handler);
+  // Runs the handler; false when the action is not usable.
   bool Execute();
 
  private:
   TXnActionDef def_;
   bool enabled_;
   bool checked_ = false;
+  std::string missing_;
 };
 
 // The command set of a module (`DM.AM`): one action per row of a table, in
@@ -65,7 +80,7 @@ class TXnActionList {
   // (a programming fault: every name comes from the table).
   TXnAction& Get(std::string_view name) const;
   void SetHandler(std::string_view name, std::function<void()> handler);
-  // Runs the action of that name; false when unknown, disabled or unhandled.
+  // Runs the action of that name; false when unknown or not usable.
   bool Execute(std::string_view name);
   // Actions of one category, in table order.
   std::vector<TXnAction*> InCategory(std::string_view category) const;

@@ -1,5 +1,6 @@
 #include "editor/core/module/data_module.h"
 
+#include "editor/core/admin/connection_profiles.h"
 #include "editor/core/commands/command_set.h"
 #include "editor/core/controls/list_control.h"
 #include "editor/core/module/dm_host.h"
@@ -19,17 +20,19 @@ constexpr const char* kListsToEmpty[] = {"LBMenuTemplate", "LBSearchTemplate", "
 
 TDM::TDM(TXnPromptService* prompt, TXnMainWindow* window, TXnTicker* ticker)
     : XnTimeConnection(ticker),
+      XNRStyle(XnRun, XnTagUtils, XnUsed),
       AM(XnDmCommandSet()),
       Helpers(Context),
       Session(Context),
-      Css(Context, nullptr),
+      Css(Context, &XNRStyle),
       Frames(Context, Css),
       Trees(Context, XnStatusControl),
       Objects(Context),
       Menus(Context, Frames,
             {&XnWebJSMenuItems, &XnWebSiteStruc, &XnWebSiteStrucLast, &XnHtmlMenuStruc, &XnHtmlMenuStrucLast}),
       Dialogs(Context),
-      Pictures(Context) {
+      Pictures(Context),
+      Languages(Context, XnFieldListLang) {
   WireComponents();
   WireContext(prompt, window);
   Session.BindActions();
@@ -38,9 +41,31 @@ TDM::TDM(TXnPromptService* prompt, TXnMainWindow* window, TXnTicker* ticker)
   Menus.BindActions();
   Dialogs.BindActions();
   Css.BindActions();
+  Languages.BindActions();
   Dialogs.NoSite = [this] { Objects.NoSite(); };
+  Dialogs.LanguageCount = [this] { return Languages.Count(); };
+  Frames.LanguageCount = [this] { return Languages.Count(); };
   BuildDmActionGroups(AM, XnAEM);
+  // The rich-text editor control's own commands run on the control a text
+  // frame places; the data module has no handler for them.
+  for (int i = 0; i < AM.Count(); ++i) {
+    if (AM[i].Category().starts_with("XnVellum")) {
+      AM[i].SetMissing("A command of the rich-text editor control: no text frame places the editor yet.");
+    }
+  }
   DataModuleCreate();
+}
+
+void TDM::SetDialogs(std::function<void(const std::string& dialog)> open,
+                     const std::function<std::string(const std::string& dialog)>& missing) {
+  Dialogs.OpenDialog = open;
+  Menus.OpenListDialog = std::move(open);
+  for (const TXnDialogCommand& c : XnDialogCommands()) {
+    AM.Get(c.Command).SetMissing(missing ? missing(std::string(c.Dialog)) : std::string());
+  }
+  const std::string no_property_dialog =
+      Dialogs.PropertyDialog == nullptr ? "The page-object property dialog is not built yet." : "";
+  for (std::string_view command : XnPropertyDialogCommands()) AM.Get(command).SetMissing(no_property_dialog);
 }
 
 TDM::~TDM() { Frames.rve = nullptr; }
@@ -57,6 +82,9 @@ void TDM::WireComponents() {
   XnAuthorization.SetXnRun(&XnRun);
   XnAuthorization.SetXnAdml(&XnAdml);
   XnAuthorization.SetConnectParams(&ConnectParamsMYSQL);
+  for (int kind = 0; kind < static_cast<int>(XnDbKinds().size()); ++kind) FillKindParams(kind, *ConnectParamsOfKind(kind));
+  XnFieldListLang.SetXnTagUtils(&XnTagUtils);
+  XNRStyle.OnTableViewChange = [this] { AM.Execute("ARefreshForTableView"); };
   XnBlobDataExchange.SetXnRun(&XnRun);
   XnBlobDataExchange.SetParamsCollection(StandardBlobPresets());
   SetupDataModuleModifItems(XnModifWarn);
@@ -126,6 +154,9 @@ void TDM::WireContext(TXnPromptService* prompt, TXnMainWindow* window) {
   AM.SetHandler("ASelectObject", [this] {
     if (Context.TreeView) Frames.ASelectObject(*Context.TreeView);
   });
+  AM.SetHandler("ASelectObjectList", [this] {
+    if (Context.SelectedList) Frames.ASelectObjectList(*Context.SelectedList);
+  });
   AM.SetHandler("AClearCSS", [this] {
     if (Css.Sheet()) Css.Sheet()->Reset();
   });
@@ -141,11 +172,30 @@ void TDM::WireContext(TXnPromptService* prompt, TXnMainWindow* window) {
   });
 }
 
+TConnectParams* TDM::ConnectParamsOfKind(int db_type) {
+  switch (db_type) {
+    case 0: return &ConnectParamsDB2;
+    case 1: return &ConnectParamsMYSQL;
+    case 2: return &ConnectParamsMSSQL;
+    case 3: return &ConnectParamsINTERBASE;
+    case 4: return &ConnectParamsORACLE;
+    case 5: return &ConnectParamsINFORMIX;
+    default: return nullptr;
+  }
+}
+
 void TDM::XnAuthorizationReadConnectParams(int db_type) {
-  TConnectParams* params = db_type == 1 ? &ConnectParamsMYSQL : nullptr;
+  TConnectParams* params = ConnectParamsOfKind(db_type);
   XnAuthorization.SetConnectParams(params);
-  XnRun.SetConnectParams(params);
-  XnRunAlt.SetConnectParams(params);
+  TConnectParams* runner = db_type == 1 ? params : nullptr;
+  XnRun.SetConnectParams(runner);
+  XnRunAlt.SetConnectParams(runner);
+  login_refusal_.clear();
+  if (runner == nullptr) {
+    const std::string kind = TXnAuthorization::DBTypeNameOf(db_type);
+    login_refusal_ = "Database Type \"" + (kind.empty() ? std::to_string(db_type) : kind) +
+                     "\" is not supported: lumdesk works with MySQL databases only.";
+  }
 }
 
 void TDM::XnAuthorizationAction(TXnAuthorizationStatus status, const std::string& info,
@@ -173,7 +223,9 @@ void TDM::XnAuthorizationAction(TXnAuthorizationStatus status, const std::string
       if (dialog) dialog->Close();
       break;
   }
-  if (dialog) dialog->ShowInfo(info);
+  // A profile of a kind the runners cannot speak fails its connection: the
+  // dialog says why.
+  if (dialog) dialog->ShowInfo(has(xnasNotConnection) && !login_refusal_.empty() ? login_refusal_ : info);
 }
 
 void TDM::DataModuleCreate() {

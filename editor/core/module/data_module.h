@@ -12,11 +12,13 @@
 #include "editor/core/module/dm_context.h"
 #include "editor/core/module/dm_helpers.h"
 #include "editor/core/module/dm_host.h"
+#include "editor/core/module/dm_style_sheet.h"
 #include "editor/core/module/frame_dispatch.h"
 #include "editor/core/module/menu_commands.h"
 #include "editor/core/module/object_commands.h"
 #include "editor/core/module/picture_commands.h"
 #include "editor/core/module/session_commands.h"
+#include "editor/core/module/site_languages.h"
 #include "editor/core/module/tree_commands.h"
 #include "editor/core/status/status_control.h"
 #include "editor/core/status/time_connection.h"
@@ -32,6 +34,7 @@
 #include "foundation/run.h"
 #include "foundation/tag_utils.h"
 #include "foundation/used_links.h"
+#include "richtext/model/field_list.h"
 
 namespace lumen {
 
@@ -51,7 +54,10 @@ class TDM {
   TDM& operator=(const TDM&) = delete;
 
   // --- Shared components ----------------------------------------------------
-  TConnectParams ConnectParamsMYSQL;
+  // One parameter set per database kind, as profiles keep them; only the
+  // MySQL set ever reaches the runners (see XnAuthorizationReadConnectParams).
+  TConnectParams ConnectParamsMYSQL, ConnectParamsMSSQL, ConnectParamsDB2, ConnectParamsINTERBASE,
+      ConnectParamsORACLE, ConnectParamsINFORMIX;
   TXnRun XnRun, XnRunAlt;
   TXnUsed XnUsed;
   TXnAdml XnAdml;
@@ -70,6 +76,9 @@ class TDM {
   TXnWebJSMenuItems XnWebJSMenuItems;
   TXnWebSiteStruc XnWebSiteStruc, XnWebSiteStrucLast, XnHtmlMenuStruc, XnHtmlMenuStrucLast;
   TXnTimeConnection XnTimeConnection;
+  // The site's languages (loaded at login) and the rich-text style sheet.
+  TXnFieldList XnFieldListLang;
+  TDmStyleSheet XNRStyle;
   TXnActionList AM;
   TXnActionEnableManage XnAEM;
 
@@ -84,8 +93,17 @@ class TDM {
   TDmMenuCommands Menus;
   TDmDialogs Dialogs;
   TDmPictures Pictures;
+  TDmLanguages Languages;
 
   bool bActivated() const { return activated_; }
+
+  // The editor's dialogs by class name: `open` shows one modally; `missing`
+  // answers "" for a dialog it can open and otherwise why not. Every command
+  // that needs a dialog `missing` names stays disabled with that reason, and
+  // so does every command of the page-object property dialog while there is
+  // none. Called once, by the program's construction.
+  void SetDialogs(std::function<void(const std::string& dialog)> open,
+                  const std::function<std::string(const std::string& dialog)>& missing);
 
   // Runs the login dialog modally (the login component's stages drive it);
   // returns when it closes.
@@ -107,15 +125,23 @@ class TDM {
   // Logout clean-up (also the connection clock's stop).
   void AClearMain();
   void ClearStatusControl(int index) { Trees.ClearStatusControl(index); }
-  // The parameter set of a database kind (1 MySQL, the only kind this
-  // editor runs; any other kind has none) for the login and both runners.
+  // The parameter set of a database kind (0 DB2, 1 MySQL, 2 MSSQL, 3
+  // Interbase, 4 Oracle, 5 Informix; any other kind has none) for the login
+  // component, which reads the profile's values into it. The runners speak
+  // the MySQL protocol only: they get the MySQL set, and for any other kind
+  // none, so that such a profile is refused (LoginRefusal says why) rather
+  // than tried with another kind's parameters.
   void XnAuthorizationReadConnectParams(int db_type);
+  // Why the profile chosen last cannot log in ("" when it can).
+  const std::string& LoginRefusal() const { return login_refusal_; }
+  TConnectParams* ConnectParamsOfKind(int db_type);
 
  private:
   void WireContext(TXnPromptService* prompt, TXnMainWindow* window);
   void WireComponents();
 
   bool activated_ = false;
+  std::string login_refusal_;
 };
 
 }  // namespace lumen

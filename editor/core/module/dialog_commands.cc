@@ -5,6 +5,7 @@
 #include "editor/core/binding/modif_warn.h"
 #include "editor/core/commands/action_registry.h"
 #include "editor/core/module/dm_context.h"
+#include "editor/core/module/menu_commands.h"
 
 namespace lumen {
 namespace {
@@ -51,6 +52,28 @@ constexpr InsertCommand kInsertCommands[] = {
 };
 
 }  // namespace
+
+std::vector<TXnDialogCommand> XnDialogCommands() {
+  std::vector<TXnDialogCommand> out;
+  for (const DialogCommand& c : kDialogCommands) out.push_back({c.action, c.dialog});
+  const TXnDialogCommand more[] = {
+      {"AMPref", "TFPreference"},          {"ASynchronizing", "TFWebTalking"},
+      {"ACssStyleChoice", "TFCSSChoice"},  {"AEditStyle", "TFCSSChoice"},
+      {"ACssStyleApply", "TFCSSChoice"},   {"ACssStyleDone", "TFCSSChoice"},
+      {"ANewStyleFolder", "TFCSSChoice"},  {"AInsertSymbol", "TFSpecialCharacter"},
+      {"AFillTVTriPict", "TFLoadTriPict"}, {"AFillTVTextTemplateList", "TFLoadTextTemplate"},
+      {"AFillTVBackgroundList", "TFLoadBackground"},
+  };
+  out.insert(out.end(), std::begin(more), std::end(more));
+  for (const TXnDialogCommand& c : XnMenuDialogCommands()) out.push_back(c);
+  return out;
+}
+
+std::vector<std::string_view> XnPropertyDialogCommands() {
+  std::vector<std::string_view> out = {"AOpenForm", "AAddHtmlLink"};
+  for (const InsertCommand& c : kInsertCommands) out.push_back(c.action);
+  return out;
+}
 
 void TDmDialogs::BindActions() {
   TXnActionList& am = *ctx_.AM;

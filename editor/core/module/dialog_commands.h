@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace lumen {
 
@@ -22,6 +24,18 @@ class TXnPropertyDialog {
   virtual void SetLinkClass(const std::string& css_class) = 0;
   virtual void ShowModal() = 0;
 };
+
+// A command that needs a dialog of the editor, by the dialog's class name:
+// it opens it, or works inside it (the CSS style chooser's popup).
+struct TXnDialogCommand {
+  std::string_view Command;
+  std::string_view Dialog;
+};
+// Every such command of the data module, the menu commands' list dialogs
+// included.
+std::vector<TXnDialogCommand> XnDialogCommands();
+// The commands that hand their work to the page-object property dialog.
+std::vector<std::string_view> XnPropertyDialogCommands();
 
 // The data module's commands that open dialogs, the insert commands of the
 // text frames and quitting. Dialogs are opened through hooks by class name,

@@ -66,6 +66,7 @@ struct TDmContext {
   int currentSiteNum = 0;            // `rtree` id of the site row, 0 for none
   int CurrentSelectId = 0;           // object last selected in a tree or list
   TXnTreeView* TreeView = nullptr;   // tree last used to select an object
+  TXnListControl* SelectedList = nullptr;  // list last used to select an object
   int CurrentTreeAbsoluteIndex = -1; // its selected node
   int CurrentSiteStruc = 0;
   int CurrentHtmlMenuStruc = 0;

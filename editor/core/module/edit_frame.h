@@ -45,6 +45,12 @@ class TXnEditFrame {
   // Text frames: redraw the view from its cache with the view's own
   // table-border mode.
   virtual void RefreshFromCache() {}
+  // A node of an object tree dragged over the frame (the tree's component
+  // name and the node's `rtree` id): whether the frame takes it, and taking
+  // it. Frames that refer to other objects (pages, menus, pictures) accept
+  // the kinds they refer to; the default takes nothing.
+  virtual bool AcceptsDrop(const std::string& /*tree*/, int /*id*/) { return false; }
+  virtual void Drop(const std::string& /*tree*/, int /*id*/) {}
 
   // Item frames of the menus and structures.
   virtual void AGetData() {}                       // the frame's own lists

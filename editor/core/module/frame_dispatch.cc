@@ -109,7 +109,7 @@ constexpr const char* kAddressLabels[] = {
     "mailto:[mail]", "news:[News server]", "telnet://[Service Telnet]", "wais://[Server Wais]"};
 
 // How the answer to an unsaved-change item is carried out.
-enum class Save { kNone, kFrame, kConnection, kPreferences, kMenu, kSiteStruc, kKeepFlag, kYesClears };
+enum class Save { kNone, kFrame, kConnection, kPreferences, kMenu, kSiteStruc, kHtmlMenu, kKeepFlag, kYesClears };
 
 Save SaveOf(int index) {
   switch (index) {
@@ -118,6 +118,9 @@ Save SaveOf(int index) {
     case xnmiUnused2: return Save::kNone;
     case xnmiMenuItem: return Save::kMenu;
     case xnmiSiteStrucItem: return Save::kSiteStruc;
+    // The item frame's save writes the HTML menu; the menu is saved also
+    // when its edits were made in the tree alone.
+    case xnmiHtmlMenuItem: return Save::kHtmlMenu;
     case xnmiCSSChoice: return Save::kKeepFlag;
     case xnmiObjectForm: return Save::kYesClears;
     default: return index >= 0 && index < kXnModifItemCount ? Save::kFrame : Save::kNone;
@@ -158,6 +161,16 @@ void TDmFrames::DeleteCurrentFrame() {
     if (TXnListControl* list = ctx_.List("LBGalleryTmpl")) list->SetItemIndex(-1);
   }
   frame_.reset();
+}
+
+bool TDmFrames::FrameDragOver(const std::string& tree, int id) {
+  return frame_ != nullptr && frame_->AcceptsDrop(tree, id);
+}
+
+bool TDmFrames::FrameDragDrop(const std::string& tree, int id) {
+  if (!FrameDragOver(tree, id)) return false;
+  frame_->Drop(tree, id);
+  return true;
 }
 
 void TDmFrames::ASelectObject(TXnTreeView& tree) {
@@ -313,6 +326,9 @@ void TDmFrames::ModifWarnAnswer(int index, bool& modif, int answer) {
           break;
         case Save::kSiteStruc:
           if (ctx_.AM != nullptr) ctx_.AM->Execute("ASaveCurrentSiteStruc");
+          break;
+        case Save::kHtmlMenu:
+          if (ctx_.AM != nullptr) ctx_.AM->Execute("ASaveCurrentHtmlMenu");
           break;
         default:
           break;

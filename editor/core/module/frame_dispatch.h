@@ -51,6 +51,10 @@ class TDmFrames {
   void DeleteCurrentFrame();
   // Makes the frame of `kind` current (reusing it when already shown).
   TXnEditFrame* ShowFrame(TXnLUMGATEFrame kind);
+  // A tree node dragged into the editing pane, handed to the frame shown:
+  // whether it is accepted there, and dropping it (false: nothing taken).
+  bool FrameDragOver(const std::string& tree, int id);
+  bool FrameDragDrop(const std::string& tree, int id);
   // The register's answer handler (TDM.XnModifWarnModifWarn).
   void ModifWarnAnswer(int index, bool& modif, int answer);
   // The answer handler bound to a register.

@@ -7,6 +7,7 @@
 #include "editor/core/binding/modif_warn.h"
 #include "editor/core/commands/action_registry.h"
 #include "editor/core/controls/list_control.h"
+#include "editor/core/module/dialog_commands.h"
 #include "editor/core/module/dm_context.h"
 #include "editor/core/module/frame_dispatch.h"
 #include "editor/core/trees/tree_view.h"
@@ -23,9 +24,9 @@ struct TDmMenuCommands::Spec {
   const char* type;            // rtree type and blb label
   int remembered;              // view-state item of the chosen entry
   TXnLUMGATEFrame frame;       // the item frame
-  int add_marks;               // unsaved item marked by adding (-1: none)
-  int delete_marks;            // ... by deleting
-  int saved;                   // unsaved item cleared by saving
+  // The unsaved item that an edit in the tree (add, rename, delete) marks
+  // and that saving clears: its Yes saves the hierarchy.
+  int marks;
   const char* delete_question;
 };
 
@@ -66,15 +67,29 @@ constexpr TemplateList kTemplateLists[] = {
 };
 
 const TDmMenuCommands::Spec kSpecs[] = {
-    {"CBListMenu", "menujsitems", xnvsCurrentMenuName, xnlumgateMENUITEM, xnmiMenuItem, xnmiMenuItem, xnmiMenuItem,
+    {"CBListMenu", "menujsitems", xnvsCurrentMenuName, xnlumgateMENUITEM, xnmiMenuItem,
      "With This Menu Item\nYou Delete All Subitems\nContinue?"},
-    {"CBListSiteStruc", "sitestruc", xnvsCurrentSiteStrucName, xnlumgateSITESTRUCITEM, -1, -1, xnmiSiteStrucItem,
+    {"CBListSiteStruc", "sitestruc", xnvsCurrentSiteStrucName, xnlumgateSITESTRUCITEM, xnmiSiteStrucItem,
      kStructureQuestion},
-    {"CBHtmlListMenu", "htmlmenu", xnvsCurrMenuStrucName, xnlumgateHTMLMENUITEM, xnmiHtmlMenuItem, -1,
-     xnmiHtmlMenuItem, kStructureQuestion},
+    {"CBHtmlListMenu", "htmlmenu", xnvsCurrMenuStrucName, xnlumgateHTMLMENUITEM, xnmiHtmlMenuItem,
+     kStructureQuestion},
 };
 const TDmMenuCommands::Spec* Specs() { return kSpecs; }
+
+// The edit buttons beside the drop-down lists and the list dialog each opens.
+constexpr std::pair<const char*, const char*> kListEdits[] = {
+    {"ASBListMenuEdit", "TFListMenus"},
+    {"ASBListSiteStrucEdit", "TFListSiteStruc"},
+    {"ASBListMenuEditH", "TFListMenuStruc"},
+};
 }  // namespace
+
+std::vector<TXnDialogCommand> XnMenuDialogCommands() {
+  std::vector<TXnDialogCommand> out;
+  for (auto [command, dialog] : kListEdits) out.push_back({command, dialog});
+  for (const TemplateList& t : kTemplateLists) out.push_back({t.action, t.dialog});
+  return out;
+}
 
 TDmMenuCommands::TDmMenuCommands(TDmContext& context, TDmFrames& frames, Models models)
     : ctx_(context), frames_(frames), models_(models) {}
@@ -105,18 +120,18 @@ void TDmMenuCommands::BindActions() {
   TXnActionList& am = *ctx_.AM;
   struct Bound {
     TXnHierarchy h;
-    const char *get, *change, *fill, *add, *del, *save, *collapse, *expand, *edit, *dialog;
+    const char *get, *change, *fill, *add, *del, *save, *collapse, *expand;
   };
   const Bound bound[] = {
       {TXnHierarchy::kJSMenu, "AGetMenuList", "AListMenuChange", "AFillMenuItem", "AAddMenuItem", "ADeleteMenuItem",
-       "ASaveCurrentMenu", "ACollaps", "AExpand", "ASBListMenuEdit", "TFListMenus"},
+       "ASaveCurrentMenu", "ACollaps", "AExpand"},
       {TXnHierarchy::kSiteStruc, "AGetSiteStructs", "AListStrucChange", "AFillSiteStruc", "AAddSiteStructItem",
-       "ADeleteStructItem", "ASaveCurrentSiteStruc", "ASiteStructCollaps", "ASiteStructExpand",
-       "ASBListSiteStrucEdit", "TFListSiteStruc"},
+       "ADeleteStructItem", "ASaveCurrentSiteStruc", "ASiteStructCollaps", "ASiteStructExpand"},
       {TXnHierarchy::kHtmlMenu, "AGetHtmlMenuList", "AListMenuChangeh", "AFillMenuItemH", "AAddMenuItemH",
-       "ADeleteMenuItemH", "ASaveCurrentHtmlMenu", "ACollapsH", "AExpandH", "ASBListMenuEditH", "TFListMenuStruc"},
+       "ADeleteMenuItemH", "ASaveCurrentHtmlMenu", "ACollapsH", "AExpandH"},
   };
-  for (const Bound& b : bound) {
+  for (size_t i = 0; i < std::size(bound); ++i) {
+    const Bound& b = bound[i];
     const TXnHierarchy h = b.h;
     am.SetHandler(b.get, [this, h] { GetList(h); });
     am.SetHandler(b.change, [this, h] { ListChange(h); });
@@ -130,8 +145,8 @@ void TDmMenuCommands::BindActions() {
     am.SetHandler(b.expand, [this, h] {
       if (TXnMenuTree* t = TreeOf(h)) t->FullExpand();
     });
-    const std::string dialog = b.dialog;
-    am.SetHandler(b.edit, [this, h, dialog] {
+    const std::string dialog = kListEdits[i].second;
+    am.SetHandler(kListEdits[i].first, [this, h, dialog] {
       if (ctx_.XnModifWarn) ctx_.XnModifWarn->Activate();
       if (OpenListDialog) OpenListDialog(dialog);
       GetList(h);
@@ -261,7 +276,7 @@ void TDmMenuCommands::Save(TXnHierarchy h) {
       }
     }
   }
-  if (ctx_.XnModifWarn) ctx_.XnModifWarn->SetModif(spec.saved, false);
+  if (ctx_.XnModifWarn) ctx_.XnModifWarn->SetModif(spec.marks, false);
 }
 
 void TDmMenuCommands::FillItem(TXnHierarchy h) {
@@ -329,7 +344,7 @@ void TDmMenuCommands::AddItem(TXnHierarchy h) {
     }
     frame->SetCurrentItem(index);
   }
-  if (spec.add_marks >= 0 && ctx_.XnModifWarn) ctx_.XnModifWarn->SetModif(spec.add_marks, true);
+  MarkEdited(h);
 }
 
 void TDmMenuCommands::DeleteItem(TXnHierarchy h) {
@@ -346,7 +361,13 @@ void TDmMenuCommands::DeleteItem(TXnHierarchy h) {
   }
   if (frames_.CurrentLUMGATEFrame() == spec.frame && frames_.CurrentFrame() != nullptr) frames_.CurrentFrame()->Init();
   tree->DeleteMenuItem(tree->Tree().AbsoluteIndex(node));
-  if (spec.delete_marks >= 0 && ctx_.XnModifWarn) ctx_.XnModifWarn->SetModif(spec.delete_marks, true);
+  MarkEdited(h);
+}
+
+void TDmMenuCommands::MarkEdited(TXnHierarchy h) {
+  // Structures and HTML menus too: until their item frames save them, the
+  // question on leaving is what keeps an edit from being lost.
+  if (ctx_.XnModifWarn) ctx_.XnModifWarn->SetModif(SpecOf(h).marks, true);
 }
 
 }  // namespace lumen

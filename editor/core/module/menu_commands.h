@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "editor/core/content/web_menu_items.h"
 #include "editor/core/content/web_site_struc.h"
@@ -28,6 +29,11 @@ class TXnMenuTree {
   virtual void FullExpand() = 0;
   virtual void FullCollapse() = 0;
 };
+
+struct TXnDialogCommand;
+// The menu commands that open a list dialog (the edit buttons beside the
+// drop-down lists and the template lists' popup commands), with the dialog.
+std::vector<TXnDialogCommand> XnMenuDialogCommands();
 
 // The hierarchies edited in the "Structures" and "Menu" bands: one `rtree`
 // row each whose parts hold the whole menu or structure.
@@ -67,6 +73,9 @@ class TDmMenuCommands {
   void FillItem(TXnHierarchy h);
   void AddItem(TXnHierarchy h);
   void DeleteItem(TXnHierarchy h);
+  // Marks the hierarchy's unsaved item after an edit in its tree (adding,
+  // renaming or deleting an item); Yes to its question saves the hierarchy.
+  void MarkEdited(TXnHierarchy h);
   // Writes the hierarchy loaded; structures and HTML menus only when they
   // differ from their last-saved copy.
   void Save(TXnHierarchy h);

@@ -112,6 +112,23 @@ std::vector<std::pair<std::string, TXnPopupMenu>> MakeMenus() {
       {"TVVotes", simple("PMVotes", "ANewVotesFolder", "ANewVotes", "htmvotes", "ADeleteVotes")},
       {"TVCSS", {"PMStyleSheet", {A("ANewStyleFolder"), A("AEditStyle"), Sep(), A("ADeleteStyle"), A("ACssStyleApply"),
                                   A("ACssStyleDone")}}},
+      // The menu trees.
+      {"XnWebJSMenuTreeView",
+       {"PMJsMenu", {A("AAddMenuItem"), A("ADeleteMenuItem"), Sep(), A("AExpand"), A("ACollaps")}}},
+      {"XnSiteStrucTreeView",
+       {"PMSiteStruc",
+        {A("AAddSiteStructItem"), A("ADeleteStructItem"), Sep(), A("ASiteStructExpand"), A("ASiteStructCollaps")}}},
+      {"XnWebMenuTreeView",
+       {"PMHtmlMenu", {A("AAddMenuItemH"), A("ADeleteMenuItemH"), Sep(), A("AExpandH"), A("ACollapsH")}}},
+      // The template lists.
+      {"LBMenuTemplate", {"PMListTmplMenu", {A("AGetMenuTeplateList")}}},
+      {"LBHtmlMenuTemplate", {"PMHtmlMenuTmpl", {A("AHtmlMenuTmplList")}}},
+      {"LBSiteStrucTmpl", {"PMListVirtPathTmpl", {A("AListVirtPathTmplManage")}}},
+      {"LBGalleryTmpl", {"PMListGalleryTmpl", {A("AGalleryTmplListManage")}}},
+      {"LBFormAction", {"PMListFormAction", {A("AFormActionListManage")}}},
+      {"LBVotesTmpl", {"PMListVotesTmpl", {A("AVotesTmplListManage")}}},
+      {"LBRegisterUserParams", {"PMRegisterUser", {A("ARegisterUserListManage")}}},
+      {"LBSearchTemplate", {"PMListTemplSearch", {A("ANewSearchTemlate")}}},
   };
 }
 

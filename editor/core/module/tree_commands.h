@@ -64,7 +64,8 @@ class TDmTrees {
   static void SetEnableAllMenuItems(TXnPopupMenu& menu, int index);
   // The popup handler of every object-tree menu.
   void APopUpObjects();
-  // The popup menu of a tree, by the tree's component name, or null.
+  // The popup menu of a tree or list (object trees, menu trees, template
+  // lists), by the control's component name, or null.
   TXnPopupMenu* MenuOfTree(const std::string& tree_name);
 
  private:

@@ -95,6 +95,29 @@ TEST(ActionRegistryTest, ADisabledCommandRefusesToRun) {
   EXPECT_FALSE(am.Execute("ANoSuchCommand"));
 }
 
+TEST(ActionRegistryTest, ACommandIsUsableOnlyWithAHandlerAndNothingMissing) {
+  TXnActionList am(XnDmCommandSet());
+  TXnAction& help = am.Get("AHelp");
+  int changes = 0;
+  help.OnChange = [&](TXnAction&) { ++changes; };
+  EXPECT_TRUE(help.Enabled());
+  EXPECT_FALSE(help.Usable());  // no handler yet
+  int runs = 0;
+  am.SetHandler("AHelp", [&] { ++runs; });
+  EXPECT_TRUE(help.Usable());
+  EXPECT_EQ(changes, 1);  // the menus learn of the handler
+  help.SetMissing("The help page is not installed.");
+  EXPECT_FALSE(help.Usable());
+  EXPECT_TRUE(help.Enabled());  // the groups' state stays apart
+  EXPECT_FALSE(am.Execute("AHelp"));
+  EXPECT_EQ(help.Missing(), "The help page is not installed.");
+  help.SetMissing("The help page is not installed.");  // the same: no change reported
+  EXPECT_EQ(changes, 2);
+  help.SetMissing("");
+  EXPECT_TRUE(am.Execute("AHelp"));
+  EXPECT_EQ(runs, 1);
+}
+
 TEST(ActionRegistryTest, GroupsSetStatesThenRunActivationsInOrder) {
   TXnActionList am(XnDmCommandSet());
   TXnActionEnableManage groups;

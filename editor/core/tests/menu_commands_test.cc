@@ -7,6 +7,7 @@
 #include "editor/core/binding/modif_warn.h"
 #include "editor/core/commands/action_registry.h"
 #include "editor/core/commands/command_set.h"
+#include "editor/core/content/menu_places.h"
 #include "editor/core/controls/list_control.h"
 #include "editor/core/module/css_commands.h"
 #include "editor/core/module/dm_context.h"
@@ -49,6 +50,32 @@ class FakeMenuTree : public TXnMenuTree {
 
  private:
   std::function<std::vector<std::string>()> captions_;
+};
+
+// A menu tree over the real place list of its model, flat on screen.
+class PlaceMenuTree : public TXnMenuTree {
+ public:
+  PlaceMenuTree(TXnPlaceItems& items, std::string name) : tree(std::move(name)), items_(items) {}
+  TXnTreeView& Tree() override { return tree; }
+  int AddMenuItem() override {
+    const int index = items_.Insert(-1, "New");
+    Fill();
+    return index;
+  }
+  void DeleteMenuItem(int index) override {
+    items_.Delete(index);
+    Fill();
+  }
+  void Fill() override {
+    tree.Clear();
+    for (int i = 0; i < items_.Count(); ++i) tree.AddChild(nullptr, items_.Caption(i), i);
+  }
+  void FullExpand() override {}
+  void FullCollapse() override {}
+  TXnFakeTreeView tree;
+
+ private:
+  TXnPlaceItems& items_;
 };
 
 class ItemFrame : public TXnEditFrame {
@@ -261,6 +288,46 @@ TEST_F(MenuCommandsTest, AddingAndDeletingItems) {
   am_.Execute("ADeleteMenuItem");  // a leaf: nothing asked
   EXPECT_EQ(js_tree_.deleted, std::vector<int>{1});
   EXPECT_EQ(prompt_.Unused(), 0u);
+}
+
+TEST_F(MenuCommandsTest, EditsInTheTreeMarkTheHierarchyAndYesSavesIt) {
+  TXnFakeListControl html_list{"CBHtmlListMenu"};
+  ctx_.Lists["CBHtmlListMenu"] = &html_list;
+  TXnSiteStrucPlaceItems struc_items{struc_}, html_items{html_};
+  PlaceMenuTree struc_tree{struc_items, "XnSiteStrucTreeView"}, html_tree{html_items, "XnWebMenuTreeView"};
+  cmds_.SiteStrucTree = &struc_tree;
+  cmds_.HtmlMenuTree = &html_tree;
+  struct Case {
+    const char* type;
+    const char *get, *change, *add, *del;
+    PlaceMenuTree* tree;
+    int item;
+    const char* question;
+  } cases[] = {
+      {"sitestruc", "AGetSiteStructs", "AListStrucChange", "AAddSiteStructItem", "ADeleteStructItem", &struc_tree,
+       xnmiSiteStrucItem, "Save Current Site Structure to Database?"},
+      {"htmlmenu", "AGetHtmlMenuList", "AListMenuChangeh", "AAddMenuItemH", "ADeleteMenuItemH", &html_tree,
+       xnmiHtmlMenuItem, "Apply Html Menu Change?"},
+  };
+  for (const Case& c : cases) {
+    const int id = AddHierarchy(c.type, std::string("Main ") + c.type);
+    am_.Execute(c.get);
+    am_.Execute(c.change);
+    ASSERT_TRUE(am_.Execute(c.add)) << c.type;
+    ASSERT_TRUE(am_.Execute(c.add)) << c.type;
+    EXPECT_TRUE(warn_.ModifItems().GetItem(c.item).Modif) << c.type;
+    // Deleting marks too; the question's Yes writes the hierarchy.
+    warn_.SetModif(c.item, false);
+    c.tree->tree.Select(c.tree->tree.TopLevel(1));
+    ASSERT_TRUE(am_.Execute(c.del)) << c.type;
+    EXPECT_TRUE(warn_.ModifItems().GetItem(c.item).Modif) << c.type;
+    prompt_.Answer(kIdYes);
+    warn_.Activate();
+    EXPECT_EQ(prompt_.Asked().back().text, c.question);
+    EXPECT_FALSE(warn_.ModifItems().GetItem(c.item).Modif) << c.type;
+    EXPECT_NE(StoredData(id, c.type).find("New;1;"), std::string::npos) << StoredData(id, c.type);
+    EXPECT_EQ(d_.Row(id)[6], "2") << c.type;
+  }
 }
 
 }  // namespace

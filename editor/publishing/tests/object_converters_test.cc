@@ -9,7 +9,7 @@
 
 #include "editor/publishing/publishing_families.h"
 #include "foundation/hex_runtime.h"
-#include "local_site.h"
+#include "editor/publishing/testing/local_site.h"
 #include "testing/schema_fixture.h"
 
 namespace lumen {

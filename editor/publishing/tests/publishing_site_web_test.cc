@@ -10,7 +10,11 @@
 #include "editor/publishing/object_converters.h"
 #include "editor/publishing/publishing_families.h"
 #include "editor/publishing/web_talking.h"
-#include "local_site.h"
+#include "editor/publishing/testing/local_site.h"
+#include "editor/publishing/testing/publisher.h"
+#include "richtext/model/edit_area_item.h"
+#include "richtext/model/testing/export_fixture.h"
+#include "stored_text.h"
 #include "testing/gate_db.h"
 #include "testing/lumgate_web.h"
 #include "testing/schema_fixture.h"
@@ -24,111 +28,6 @@ using Rows = std::vector<std::vector<std::string>>;
 
 constexpr const char* kSitePassword = "Site pass 1";
 
-// The families this build converts, and the texts (see Publisher).
-const F kFamilies[] = {F::kText,      F::kMeta,         F::kMisc,          F::kPage,         F::kPicts,
-                       F::kFlash,     F::kSiteStruc,    F::kLinks,         F::kBack,         F::kLang,
-                       F::kFormAction, F::kGalleryField, F::kGalleryTmpl,  F::kVirtPathTmpl, F::kSearchMachineTmpl,
-                       F::kSearchMachineField, F::kVotes, F::kVotesTmpl,   F::kHtmlMenu,     F::kHtmlMenuTmpl,
-                       F::kRegisterUser, F::kFavIcon, F::kStruc,  F::kCss,          F::kTmplMenu};
-
-// What a synchronizing window holds: one component per family with its
-// lists and buttons, sharing the HTTP client, scrambler, runner, chunked
-// storage and converters. Every run starts with fresh components, as the
-// window reads the repository once per showing.
-class Publisher {
- public:
-  struct Family {
-    TXnWebTalking component;
-    TXnPlainList rep, web;
-    TXnButtonControl to_web, to_web_all, report, sync, remove;
-  };
-
-  Publisher(const testing::ScratchDatabase& local, const std::string& domain, const std::string& password,
-            const std::vector<TXnSiteLanguage>& languages)
-      : languages_(languages), services_(local) {
-    for (F f : kFamilies) {
-      auto family = std::make_unique<Family>();
-      TXnWebTalking& c = family->component;
-      services_.Bind(c, f, domain, password);
-      if (f == F::kText) {
-        // Texts are converted by the rich-text export, which this build
-        // does not have yet: these test texts are stored in their server
-        // form already, and the component sends them as read.
-        c.OnConvertUpload = [this](TXnWebTalking& sender, std::string&) {
-          sender.BreakUpload = services_.conv.StopRequest;
-        };
-      } else {
-        EXPECT_TRUE(c.OnConvertUpload || c.OnConvertUploadLang || c.OnConvertStreamUpload)
-            << WebFamilySetup(f).name;
-      }
-      c.LangList = &languages_;
-      c.RepList = &family->rep;
-      c.RepControl = xnrcListBox;  // the trees of the window list the same objects
-      c.WebList = &family->web;
-      c.ButToWeb = &family->to_web;
-      c.ButToWebAll = &family->to_web_all;
-      c.ButReport = &family->report;
-      c.ButSync = &family->sync;
-      c.DeleteAction = &family->remove;
-      c.OnWebLang = [this](TXnWebTalking&, TXnFieldLanguage& lang) {
-        for (const TXnSiteLanguage& l : languages_) {
-          if (l.Selected) lang = XnFieldStringToLanguage(l.Label.substr(0, 2));
-        }
-      };
-      auto count = [this](const char* what) {
-        return [this, what](TXnWebTalking& sender, int64_t id, const std::string&, int64_t) {
-          actions_.push_back(std::string(what) + " " + sender.WebTable + " " + std::to_string(id));
-        };
-      };
-      c.OnSyncInsert = count("insert");
-      c.OnSyncUpdate = count("update");
-      c.OnSyncDelete = count("delete");
-      c.Init();
-      families_[f] = std::move(family);
-    }
-  }
-
-  Family& Of(F f) { return *families_.at(f); }
-
-  // Lists every family on both sides and compares them; answers the number
-  // of objects each family has to act on.
-  std::map<F, int> ListAndCompare() {
-    std::map<F, int> todo;
-    for (auto& [f, family] : families_) {
-      TXnWebTalking& c = family->component;
-      if (f == F::kLang) {
-        GetRepLang(c);
-      } else {
-        c.GetRepData();
-      }
-      if (f == F::kPage) c.GetWebLang();
-      // Polls are listed in the language the window's combo shows: the
-      // index language, as for pages.
-      if (f == F::kVotes) c.Lang = families_.at(F::kPage)->component.Lang;
-      c.FillWebList();
-      int n = 0;
-      for (const TXnVersionListItem& item : c.XnVersionList().ResultList()) {
-        if (item.Action != TXnVersSQLAction::xnvsqlaNone) ++n;
-      }
-      if (n > 0) todo[f] = n;
-      EXPECT_EQ(family->sync.Enabled(), n > 0) << WebFamilySetup(f).name;
-    }
-    return todo;
-  }
-
-  // "Synchronize All": every family's synchronize button that is enabled.
-  void SyncAll() {
-    for (auto& [f, family] : families_) family->sync.Click();
-  }
-
-  const std::vector<std::string>& Actions() const { return actions_; }
-
- private:
-  std::vector<TXnSiteLanguage> languages_;
-  EditorServices services_;
-  std::map<F, std::unique_ptr<Family>> families_;
-  std::vector<std::string> actions_;
-};
 
 class PublishingSiteWebTest : public testing::LumgateWebTest {
  protected:
@@ -143,7 +42,7 @@ class PublishingSiteWebTest : public testing::LumgateWebTest {
   }
 
   std::unique_ptr<Publisher> NewPublisher(const std::string& password = kSitePassword) {
-    return std::make_unique<Publisher>(local_, host_, password, languages_);
+    return std::make_unique<Publisher>(local_, host_, password, languages_, WindowFamilies());
   }
 
   testing::HttpReply Visit(const std::string& path) { return server_->Get(path, {"Host: " + host_}); }
@@ -163,8 +62,15 @@ class PublishingSiteWebTest : public testing::LumgateWebTest {
   void BuildSite() {
     LocalSite site(local_);
     const int en = XnFieldStringToLanguage("en"), de = XnFieldStringToLanguage("de");
-    site.Object(310, "htmobjtext", "Welcome", LocalSite::Hex("<p>Hello visitors</p>"));
-    site.Object(311, "htmobjtext", "Willkommen", LocalSite::Hex("<p>Hallo Besucher</p>"));
+    document_testing::Doc welcome, frame, area;
+    welcome.Text("Hello visitors");
+    frame.Text("Framed from above");
+    export_testing::Add(frame, TXnEditAreaInfo::CreateEx(&frame.data, "main"), export_testing::At::Start);
+    area.Text("Willkommen im Rahmen");
+    site.Object(310, "htmobjtext", "Welcome", StoredDocument(welcome.data));
+    site.Object(311, "htmobjtext", "Willkommen", StoredTemplateText(312, {{"main", &area.data}}));
+    site.Object(312, "tmplobjtext", "Frame", StoredDocument(frame.data));
+    site.Link("tmpltext", 312, 311);
     site.Object(320, "htmetakeyw", "Keywords", "<keyw>alpha\r\nbeta</keyw>");
     site.Object(321, "htmetadesc", "Description", "<desc>A site & more</desc>");
     site.Object(330, "htmlback", "Light", "<color>15658734</color><repeat>repeat-x</repeat><img>0</img>");
@@ -245,11 +151,11 @@ class PublishingSiteWebTest : public testing::LumgateWebTest {
 TEST_F(PublishingSiteWebTest, ASiteIsListedComparedAndPublished) {
   auto first = NewPublisher();
   const std::map<F, int> todo = first->ListAndCompare();
-  EXPECT_EQ(todo.size(), std::size(kFamilies)) << "every family has something to publish";
+  EXPECT_EQ(todo.size(), WindowFamilies().size()) << "every family has something to publish";
   EXPECT_EQ(todo.at(F::kMeta), 2);
   EXPECT_EQ(todo.at(F::kLang), 2);
   first->SyncAll();
-  EXPECT_EQ(first->Actions().size(), 28u);
+  EXPECT_EQ(first->Actions().size(), 29u);
 
   // What lumgate reads.
   EXPECT_EQ(web_db_.Query("select lang, stat, page from page_s order by lang"),
@@ -308,7 +214,9 @@ TEST_F(PublishingSiteWebTest, ASiteIsListedComparedAndPublished) {
   EXPECT_TRUE(icons.web.Checked(0));
 
   testing::HttpReply german = Visit("/page?id=300&lg=de");
-  EXPECT_NE(german.body.find("<p>Hallo Besucher</p>"), std::string::npos) << german.body;
+  EXPECT_NE(german.body.find("<p>Framed from above</p>"), std::string::npos) << "the text's template: " << german.body;
+  EXPECT_NE(german.body.find("<p>Willkommen im Rahmen"), std::string::npos) << "its edit area: " << german.body;
+  EXPECT_EQ(german.body.find("editarea"), std::string::npos) << german.body;
   EXPECT_EQ(german.body.find("alpha, beta"), std::string::npos) << "the metas are English only";
   // The style sheet as lumgate serves it, its picture next to it.
   const std::string sheet =
@@ -376,10 +284,10 @@ TEST_F(PublishingSiteWebTest, AWrongSitePasswordPublishesNothing) {
   const Rows empty = ServerChecksums();
   auto wrong = NewPublisher("not the password");
   const std::map<F, int> todo = wrong->ListAndCompare();
-  EXPECT_EQ(todo.size(), std::size(kFamilies)) << "the server lists nothing to a wrong password";
+  EXPECT_EQ(todo.size(), WindowFamilies().size()) << "the server lists nothing to a wrong password";
   wrong->SyncAll();
   EXPECT_EQ(ServerChecksums(), empty);
-  for (F f : kFamilies) {
+  for (F f : WindowFamilies()) {
     wrong->Of(f).component.UploadAll();
   }
   EXPECT_EQ(ServerChecksums(), empty);

@@ -11,7 +11,7 @@
 #include "foundation/hex_runtime.h"
 #include "foundation/http_coder.h"
 #include "platform/http/testing/recording_http_server.h"
-#include "local_site.h"
+#include "editor/publishing/testing/local_site.h"
 #include "testing/schema_fixture.h"
 
 namespace lumen {

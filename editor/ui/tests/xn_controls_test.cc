@@ -2,6 +2,8 @@
 #include <sanitizer/lsan_interface.h>
 
 #include <QApplication>
+#include <QCursor>
+#include <QScreen>
 #include <QDir>
 #include <QFontDatabase>
 #include <QTest>
@@ -185,6 +187,48 @@ TEST(XnPanelTest, CaptionAreaAndPicture) {
   EXPECT_GT(top->contentsRect().top(), center->contentsRect().top() + top->fontMetrics().height() - 1);
   QDir().mkpath(LUMEN_TEST_OUTPUT_DIR);
   host.grab().save(QString(LUMEN_TEST_OUTPUT_DIR) + "/xn_panels.png");
+}
+
+TEST(XnPanelTest, BoundChildShrinksAroundItsChildren) {
+  testing::OffscreenApp();
+  QWidget host;
+  host.resize(400, 300);
+  auto* panel = new TXnPanel("", &host);
+  panel->BorderWidth = 2;
+  panel->setGeometry(10, 10, 300, 200);
+  auto* a = new QWidget(panel);
+  a->setGeometry(30, 40, 50, 20);
+  auto* b = new QWidget(panel);
+  b->setGeometry(40, 70, 60, 20);
+  panel->SetBoundChild(true);
+  ASSERT_TRUE(panel->BoundChild());
+  // The children span 70 x 50: the panel keeps two borders across and
+  // three down, and the children keep their places to one another.
+  EXPECT_EQ(panel->size(), QSize(74, 56));
+  EXPECT_EQ(a->pos(), QPoint(2, 4));
+  EXPECT_EQ(b->pos(), QPoint(12, 34));
+
+  // A panel without children has nothing to bind to.
+  auto* empty = new TXnPanel("", &host);
+  empty->SetBoundChild(true);
+  EXPECT_FALSE(empty->BoundChild());
+}
+
+TEST(XnColorPanelTest, APopupAtTheMouseStaysOnTheScreen) {
+  testing::OffscreenApp();
+  TXnColorPanel panel;
+  panel.Init(kXnColorNone, kXnColorNone, false, 0x0066FF);
+  panel.adjustSize();
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  QCursor::setPos(screen.right() - 5, screen.bottom() - 5);
+  if (QCursor::pos() != QPoint(screen.right() - 5, screen.bottom() - 5)) GTEST_SKIP() << "no cursor to move here";
+  panel.PopupAtMouse();
+  // The whole window, frame included, ends at the screen's edge.
+  EXPECT_EQ(panel.frameGeometry().right(), screen.right());
+  EXPECT_EQ(panel.frameGeometry().bottom(), screen.bottom());
+  QCursor::setPos(screen.left() + 20, screen.top() + 30);
+  panel.PopupAtMouse();
+  EXPECT_EQ(panel.frameGeometry().topLeft(), QPoint(screen.left() + 20, screen.top() + 30));
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ TEST(CodePageTest, DecodesBytesOfTheCodePage) {
       {"shift-jis pair", "\x82\xA0", 932, u"あ"},
       {"broken shift-jis", "a\x82", 932, u"a?"},
       {"unknown page", "a\xE9", 99999, u"a?"},
+      {"utf-8 page", "\xD0\x96\xF0\x9F\x98\x80", 65001, u"Ж\U0001F600"},
       {"empty", "", 1251, u""},
   };
   for (const Case& c : cases) {
@@ -42,10 +43,20 @@ TEST(CodePageTest, EncodesWithOneQuestionMarkPerLostCharacter) {
       {"euro", u"€", 1251, "\x88"},
       {"shift-jis", u"あ", 932, "\x82\xA0"},
       {"shift-jis lost", u"Ж\U0001F600", 932, "\x84\x47?"},
+      {"utf-8 page", u"é\U0001F600", 65001, "\xC3\xA9\xF0\x9F\x98\x80"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Utf16ToCodePage(c.text, c.code_page), c.bytes) << c.name;
   }
+}
+
+// The caller decides what stands for a lost character: it is told the
+// whole character, a surrogate pair as one, on single- and multi-byte pages.
+TEST(CodePageTest, LostCharactersGoToTheCallersHook) {
+  const LostCharacter mark = [](std::string& out, char32_t c) { out += "[" + std::to_string(c) + "]"; };
+  EXPECT_EQ(Utf16ToCodePage(u"a中\U0001F600Ж", 1251, mark), "a[20013][128512]\xC6");
+  EXPECT_EQ(Utf16ToCodePage(u"Ж\U0001F600", 932, mark), "\x84\x47[128512]");
+  EXPECT_EQ(Utf16ToCodePage(u"é", 99999, mark), "[233]");
 }
 
 TEST(CodePageTest, PageZeroIsTheEditorsSetting) {

@@ -18,8 +18,8 @@ TEST(EditorScreenshot, ShowsAPageBeingEdited) {
   AddText(d, "Send", 2, 0, true);
   AddText(d, ". We answer within a day.", 0, 0, true);
   AddText(d, "A paragraph with a background, to show the paragraph styles.", 0, 2);
-  for (const char* t : {"Name and address", "Your question", "How to reach you"}) view_testing::AddListItem(d, sheet, 0, t);
-  for (const char* t : {"Answers by mail", "Answers by phone"}) view_testing::AddListItem(d, sheet, 1, t);
+  for (const char* t : {"Name and address", "Your question", "How to reach you"}) view_testing::AddListItem(d, 0, t);
+  for (const char* t : {"Answers by mail", "Answers by phone"}) view_testing::AddListItem(d, 1, t);
   AddText(d, "Name: ", 0, 0);
   AddObject(d, TXNDBFieldText::CreateEx(&d, "name", "", nullptr, nullptr, nullptr, 20, 0, false, false, false));
   AddText(d, "Question: ", 0, 0);

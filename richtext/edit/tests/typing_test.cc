@@ -7,6 +7,7 @@
 #include "edit_fixture.h"
 #include "richtext/layout/clipboard_payload.h"
 #include "richtext/layout/xn_unicode.h"
+#include "richtext/tools/rtf_properties.h"
 
 namespace lumen::edit_testing {
 namespace {
@@ -39,6 +40,25 @@ TEST_F(Typing, TypedCharactersGoInAtTheCaretAndUndoTakesThemBack) {
   // Redo with Ctrl+Shift+Z.
   Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_NE(Plain(), "A plain paragraph of text.");
+}
+
+// A stored text can hold a Unicode item in a single-byte style: what is
+// typed into it goes in as UTF-16, in order, and undo takes it out again.
+TEST_F(Typing, TypingIntoAUnicodeItemOfASingleByteStyleInsertsUtf16) {
+  Data().SetItemText(kPlain, XNU_GetRawUnicode(u"\u041f\u0440\u0438"));
+  Data().GetItem(kPlain)->FItemOptions.Include(xnioUnicode);
+  ed.Format();
+  CaretTo(kPlain, 3);  // after the second letter
+  ASSERT_EQ(ed.GetCurTextStyleNo(), 0);
+  ASSERT_FALSE(sheet.TextStyles[0].Unicode);
+  QTest::keyClicks(&ed, "xy");
+  // A letter of the keyboard's code page beyond ASCII.
+  QKeyEvent zhe(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf16(u"\u0436"));
+  QApplication::sendEvent(&ed, &zhe);
+  EXPECT_EQ(Plain(), XNU_GetRawUnicode(u"\u041f\u0440xy\u0436\u0438"));
+  EXPECT_EQ(beeps, 0);
+  while (ed.UndoAction() != xnutNone) Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Plain(), XNU_GetRawUnicode(u"\u041f\u0440\u0438"));
 }
 
 TEST_F(Typing, UndoKeysWithNothingToUndoBeepOnce) {
@@ -229,6 +249,62 @@ TEST_F(Typing, PasteTakesTheFirstFormatPresent) {
       EXPECT_EQ(ed.UndoAction(), xnutInsert);
     }
     EXPECT_EQ(beeps, 0);
+  }
+}
+
+// A format that cannot be read gives way to the next one, and the selection
+// goes only when something takes its place.
+TEST_F(Typing, PasteFallsBackAndNeverDeletesForNothing) {
+  struct Case {
+    const char* name;
+    std::function<QMimeData*()> clipboard;
+    const char* inserted;  // a text that replaced the selection; null: nothing changed
+    int beeps;
+  };
+  const QByteArray rtf("{\\rtf1 from rtf}");
+  // The reader takes the words in and then finds the group never closed.
+  const QByteArray brokenRtf("{\\rtf1 rich words");
+  const QByteArray brokenOwn("\x01", 1);  // shorter than its length word
+  const std::vector<Case> cases = {
+      {"rtf and text, failing reader: the text", [&] { return Mime({{kXnRtfMime, brokenRtf}}, "pasted"); },
+       "pasted", 0},
+      {"rtf and text, working reader: the rtf", [&] { return Mime({{kXnRtfMime, rtf}}, "pasted"); }, "from rtf",
+       0},
+      {"broken own format and text: the text", [&] { return Mime({{kXnVellumMime, brokenOwn}}, "pasted"); },
+       "pasted", 0},
+      {"rtf alone, failing reader: nothing deleted", [&] { return Mime({{kXnRtfMime, brokenRtf}}); }, nullptr, 1},
+      {"broken own format alone: nothing deleted", [&] { return Mime({{kXnVellumMime, brokenOwn}}); }, nullptr,
+       1},
+      {"empty text: nothing deleted", [] { return Mime({}, QString("")); }, nullptr, 1},
+      {"a picture alone: nothing deleted, no refusal", [] { return Mime({}, {}, true); }, nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Data().Clear();
+    Data().UndoList.Clear();
+    AddText(Data(), "Editor heading", 1, 1);
+    AddText(Data(), "A plain paragraph of text.", 0, 0);
+    ed.Format();
+    Data().SetCaretToItem(kPlain, 8);
+    Data().SetSelectionBounds(kPlain, 3, kPlain, 8);  // "plain"
+    beeps = 0;
+    const std::string before = Xnf();
+    QApplication::clipboard()->setMimeData(c.clipboard());
+    Key(Qt::Key_V, Qt::ControlModifier);
+    std::string all;
+    for (int i = 0; i < Data().GetItemCount(); ++i) all += Data().GetItemText(i);
+    if (!c.inserted) {
+      EXPECT_EQ(Xnf(), before);
+      EXPECT_EQ(Groups(), 0);
+      EXPECT_TRUE(Data().SelectionExists(false)) << "the selection stays";
+    } else {
+      EXPECT_NE(all.find(c.inserted), std::string::npos) << all;
+      EXPECT_EQ(all.find("plain"), std::string::npos) << "the selection was replaced: " << all;
+      EXPECT_EQ(Groups(), 1);
+      ed.Undo();
+      EXPECT_EQ(Xnf(), before) << "one undo gives the selection back";
+    }
+    EXPECT_EQ(beeps, c.beeps);
   }
 }
 

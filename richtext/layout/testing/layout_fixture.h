@@ -167,15 +167,14 @@ struct DocT {
     added->FItemOptions.Include(xnioUnicode);
     return added;
   }
-  // A list marker of width `w`; the text after it joins its line.
-  TXNMarkerItemInfo* Marker(int w, int para = 0) {
+  // A marker of `list` at level 0, numbered in the document's marker list
+  // as the reader does it; layout measures it. The text after it joins its
+  // line.
+  TXNMarkerItemInfo* Marker(int para = 0, int list = 0) {
     auto* m = static_cast<TXNMarkerItemInfo*>(
-        data.AddItem("", TXNMarkerItemInfo::CreateEx(&data, 0, 0, 0, false)));
-    m->FWidth = w;
-    m->FHeight = 15;
-    m->FDescent = 3;
-    m->FVAlign = xnvaBaseline;
+        data.AddItem("", TXNMarkerItemInfo::CreateEx(&data, list, 0, 0, false)));
     m->FParaNo = para;
+    data.AddMarkerInList(data.GetItemCount() - 1);
     return m;
   }
   void Format() { data.Format(false); }

@@ -66,10 +66,10 @@ const BreakCase kBreakCases[] = {
      "0:1+14 @0,0 84x15"},
     {"ListMarkerAndHangingIndent",
      [](Doc& d) {
-       d.Marker(12);
+       d.Marker();
        d.Text("aaaa bbbb cccc", 0, 0, true);
      },
-     60, true, "0:0+0 @4,0 12x15 1:1+4 @16,0 24x15 / 1:6+4 @24,15 24x15 / 1:11+4 @24,30 24x15"},
+     60, true, "0:0+0 @4,2 20x13 1:1+4 @24,0 24x15 / 1:6+4 @24,15 24x15 / 1:11+4 @24,30 24x15"},
     {"RightToLeftLineMirrored",
      [](Doc& d) {
        d.Text("aa", 0, 5);
@@ -98,10 +98,10 @@ const BreakCase kBreakCases[] = {
     {"InlineMarkerAfterTextStaysWhenItFits",
      [](Doc& d) {
        d.Text("ab");
-       auto* m = d.Marker(10);
+       auto* m = d.Marker();
        m->SetSameAsPrev(true);
      },
-     60, true, "0:1+2 @0,0 12x15 1:0+0 @12,0 10x15"},
+     60, true, "0:1+2 @0,0 12x15 1:0+0 @12,2 20x13"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BreakingTest, ::testing::ValuesIn(kBreakCases),
@@ -110,13 +110,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, BreakingTest, ::testing::ValuesIn(kBreakCases),
 TEST(LineLayoutTest, ANewListMarkerStandsOnTheTextBaseline) {
   // Created as the editor and the loader create it, without an alignment
   // of the caller's.
-  for (int height : {15, 24}) {
+  // Marker fonts smaller and larger than the text's: layout measures them.
+  for (int size : {6, 18}) {
     Doc d;
-    auto* m = static_cast<TXNMarkerItemInfo*>(
-        d.data.AddItem("", TXNMarkerItemInfo::CreateEx(&d.data, 0, 0, 0, false)));
-    m->FWidth = 12;
-    m->FHeight = height;
-    m->FDescent = 3;
+    d.sheet.ListStyles.GetItem(0).Levels.GetItem(0).Font().size = size;
+    auto* m = d.Marker();
+    m->FDisplayString = "1.";
     d.Text("item", 0, 0, true);
     d.Format();
     ASSERT_EQ(d.data.DrawItems.Count(), 2);
@@ -124,7 +123,8 @@ TEST(LineLayoutTest, ANewListMarkerStandsOnTheTextBaseline) {
     const TXNDrawLineInfo& text = d.data.DrawItems[1];
     d.sheet.ApplyStyle(d.canvas, 0, xnhaDefault, xnbdUnspecified);
     const int text_baseline = text.Top + d.canvas.Metrics().ascent;
-    EXPECT_EQ(marker.Top + marker.Height - m->FDescent, text_baseline) << height;
+    EXPECT_GT(m->FDescent, 0) << size;
+    EXPECT_EQ(marker.Top + marker.Height - m->FDescent, text_baseline) << size;
   }
 }
 

@@ -34,7 +34,7 @@ TEST(MinWidthTest, Sections) {
       // and the text's.
       {"ListItem",
        [](Doc& d) {
-         d.Marker(10);
+         d.Marker();
          d.Text("aaaa", 0, 0, true);
        },
        24 + 20 + 20},

@@ -41,7 +41,7 @@ class RandomDoc {
     for (int p = 0; p < paragraphs; ++p) {
       const int para = Para();
       if (Pick(0, 6) == 0) {
-        d.Marker(Pick(8, 16), para);
+        d.Marker(para);
         d.Text(Words(1, 12), Pick(0, 1), para, true);
       } else {
         d.Text(Words(0, 14), Pick(0, 1), para);

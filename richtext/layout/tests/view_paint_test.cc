@@ -140,7 +140,7 @@ namespace {
 
 TEST(Paint, ListMarkersDrawTheirText) {
   Doc d;
-  TXNMarkerItemInfo* m = d.Marker(20);
+  TXNMarkerItemInfo* m = d.Marker();
   m->FDisplayString = "1.";
   d.Text("item", 0, 0, true);
   d.Format();

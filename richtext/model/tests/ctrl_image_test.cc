@@ -6,6 +6,8 @@
 
 #include "platform/canvas/fixed_metrics_canvas.h"
 #include "richtext/model/ctrl_image_resources.h"
+#include "richtext/model/web_objects.h"
+#include "richtext/model/xn_data.h"
 
 namespace lumen {
 namespace {
@@ -138,6 +140,34 @@ TEST_F(CtrlImageTest, EditBordersMiddleAndMaskedText) {
   DrawEdit(surface_, narrow);
   EXPECT_EQ(CountCalls("DrawImage 0,0 1x22"), 2) << "two borders, no middle";
   EXPECT_EQ(FindCall("DrawText")->font.color, clInactiveCaptionText);
+}
+
+TEST_F(CtrlImageTest, ReadOnlyEditHasTheGreyInteriorAndEnabledText) {
+  struct Case {
+    const char* name;
+    bool enabled, read_only;
+    const char* slice;
+    TColor text;
+  } cases[] = {
+      {"editable", true, false, "IMG_EDIT_MIDDLE_ENABLE", clCaptionText},
+      {"read-only", true, true, "IMG_EDIT_MIDDLE_DISABLE", clCaptionText},
+      {"disabled", false, false, "IMG_EDIT_MIDDLE_DISABLE", clInactiveCaptionText},
+  };
+  for (const Case& c : cases) {
+    CtrlSettings edit = Text("", 40);
+    edit.enabled = c.enabled;
+    edit.read_only = c.read_only;
+    CanvasImage image = DrawEdit(surface_, edit);
+    EXPECT_EQ(image.PixelColor(20, 11), CtrlImageResource(c.slice).PixelColor(0, 11)) << c.name;
+    EXPECT_EQ(FindCall("DrawText")->font.color, c.text) << c.name;
+    surface_.ClearCalls();
+  }
+  EXPECT_NE(CtrlImageResource("IMG_EDIT_MIDDLE_ENABLE").PixelColor(0, 11),
+            CtrlImageResource("IMG_EDIT_MIDDLE_DISABLE").PixelColor(0, 11));
+  // A read-only text field gets that picture.
+  TCustomXNData data(nullptr);
+  auto field = TXNDBFieldText::CreateEx(&data, "f", "", nullptr, nullptr, nullptr, 5, 0, true, false, false);
+  EXPECT_EQ(field->Image.PixelColor(10, 11), CtrlImageResource("IMG_EDIT_MIDDLE_DISABLE").PixelColor(0, 11));
 }
 
 TEST_F(CtrlImageTest, MemoFrameTracksAndText) {

@@ -145,5 +145,35 @@ TEST(HtmlExportTest, SelectionPlainTextEndsOneLine) {
   EXPECT_EQ(wide.substr(0, 4), std::string("f\0i\0", 4));
 }
 
+// A Unicode item keeps every character whatever the page's code page: what
+// the page holds is written in it, the rest as character references.
+TEST(HtmlExportTest, UnicodeTextKeepsEveryCharacterInEachCodePage) {
+  // a < e-acute, Cyrillic Zhe, a CJK ideograph, an emoji (a surrogate pair).
+  const std::u16string text = u"a<\u00e9\u0416\u4f60\U0001F600";
+  std::string raw;
+  for (char16_t c : text) {
+    raw += static_cast<char>(c & 0xFF);
+    raw += static_cast<char>(c >> 8);
+  }
+  struct Case {
+    const char* name;
+    uint32_t code_page;
+    std::string html;
+  };
+  const Case cases[] = {
+      {"western", 1252, "a&lt;\xE9&#1046;&#20320;&#128512;"},
+      {"cyrillic", 1251, "a&lt;&#233;\xC6&#20320;&#128512;"},
+      {"chinese", 936, "a&lt;\xA8\xA6\xA7\xA8\xC4\xE3&#128512;"},
+      {"utf-8", 65001, "a&lt;\xC3\xA9\xD0\x96\xE4\xBD\xA0\xF0\x9F\x98\x80"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Doc d;
+    d.linked.sheet.DefCodePage = c.code_page;
+    Text(d, raw, At::Start, xnprfNone)->FItemOptions.Include(xnioUnicode);
+    EXPECT_EQ(Export(d), c.html);
+  }
+}
+
 }  // namespace
 }  // namespace lumen

@@ -170,7 +170,7 @@ namespace {
 Rect DrawnRule(const TXNBreakItemInfo& rule) {
   FixedMetricsCanvas canvas;
   TXNRStyle sheet;
-  rule.PaintFullWidth(0, 1010, 0, canvas, {}, sheet);
+  rule.PaintFullWidth(0, 1010, 0, canvas, {}, sheet, Rect{0, 0, 1010, 20}, nullptr);
   for (const CanvasCall& call : canvas.Calls()) {
     if (call.op == "Line") return Rect{call.at.x, call.at.y, call.to.x, call.to.y};
     if (call.op == "Rectangle") return call.rect;

@@ -265,6 +265,37 @@ TEST(WebObjectKindsTest, ConstructWriteReadExport) {
 namespace lumen {
 namespace {
 
+// A handler is the author's script, written whole; as an attribute value it
+// is encoded, which the browser undoes before running it, so that a quote in
+// it cannot end the attribute and add another.
+TEST(WebObjectKindsTest, EventHandlersAreAttributeEncoded) {
+  const struct {
+    const char* script;
+    const char* attribute;
+  } rows[] = {
+      {"go()", "onClick=\"go()\""},
+      {"alert(\"hi\")", "onClick=\"alert(&quot;hi&quot;)\""},
+      {"x\" onmouseover=\"steal()", "onClick=\"x&quot; onmouseover=&quot;steal()\""},
+      {"if (a < b && c > d) go('x')", "onClick=\"if (a &lt; b &amp;&amp; c &gt; d) go('x')\""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.script);
+    Doc d;
+    const TXnFieldHtmlEvents events = Click(row.script);
+    // A form field and a web object of the other kinds: both write events.
+    std::unique_ptr<TCustomXNItemInfo> button =
+        TXNDBFieldButton::CreateEx(&d.data, "", "Press", nullptr, nullptr, &events, false, xnfbpNone);
+    std::unique_ptr<TCustomXNItemInfo> picture = TXnDBImageInfo::CreateEx(
+        &d.data, nullptr, nullptr, &events, nullptr, false, 5, 30, 40, "", "", 0, 0, 0, 0, 0, xnhltNone, "", "",
+        xnhltrNone, xnvaDefault);
+    for (TCustomXNItemInfo* item : {button.get(), picture.get()}) {
+      const std::string html = HtmlOf(*item);
+      EXPECT_NE(html.find(std::string(" ") + row.attribute + " "), std::string::npos) << html;
+      EXPECT_EQ(html.find("onmouseover=\"steal"), std::string::npos) << html;
+    }
+  }
+}
+
 TEST(WebObjectKindsTest, TableViewerStartsATableViewAndIsNeverStored) {
   Doc d;
   d.linked.sheet.SetTableView(true);

@@ -112,7 +112,7 @@ TEST(WebObjectPictureTest, PaintingFramesTheCurrentAndSelectedObject) {
   };
   for (const Case& c : cases) {
     FixedMetricsCanvas canvas(200, 100);
-    anchor->Paint(10, 20, canvas, c.state, s.sheet);
+    anchor->Paint(10, 20, canvas, c.state, s.sheet, nullptr);
     const std::string log = canvas.CallLog();
     EXPECT_NE(log.find(picture), std::string::npos) << log;
     const std::string want = c.log;

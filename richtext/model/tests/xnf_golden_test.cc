@@ -167,6 +167,43 @@ TEST(XnfGoldenTest, BackgroundAndLayoutRecordsLeadAndReadBack) {
   EXPECT_EQ(color, 0);
 }
 
+// The layout record's texts are written as they are, so they are read as
+// they are: "+" and "%" mean themselves there.
+TEST(XnfGoldenTest, LayoutRecordTextsReadBackAsWritten) {
+  const struct {
+    const char* target;
+    const char* encode;
+    const char* method;
+  } rows[] = {
+      {"a+b", "100%25", "post"},
+      {"_blank", "multipart/form-data", "a%2Bb+c"},
+      {"%", "+", "%%"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.target);
+    Doc d;
+    d.Text("x");
+    TXNLayoutInfo layout;
+    layout.HtmlFormTarget = row.target;
+    layout.HtmlFormEncode = row.encode;
+    layout.HtmlFormMethod = row.method;
+    std::string text;
+    ASSERT_TRUE(d.data.SaveXNFToStream(text, clNone, nullptr, &layout, false));
+    Doc e;
+    TColor color = clNone;
+    TXNLayoutInfo read;
+    e.data.FFirstIteration = true;
+    ASSERT_TRUE(e.data.LoadXNFFromString(text, color, nullptr, &read, 0, 1, 0));
+    EXPECT_EQ(read.HtmlFormTarget, row.target);
+    EXPECT_EQ(read.HtmlFormEncode, row.encode);
+    EXPECT_EQ(read.HtmlFormMethod, row.method);
+    // And saved again, the same text.
+    std::string again;
+    ASSERT_TRUE(e.data.SaveXNFToStream(again, clNone, nullptr, &read, false));
+    EXPECT_EQ(again, text);
+  }
+}
+
 TEST(XnfReadTest, SpecialElements) {
   const struct {
     const char* name;

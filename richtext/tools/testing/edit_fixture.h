@@ -60,13 +60,16 @@ class Box : public TXNRectItemInfo, public TXNIntPropertyObject {
   }
 
  private:
-  static constexpr std::array<TXNIntProperty<Box>, 4> kProps{{
-      {"Width", [](const Box& b) { return b.Width; }, [](Box& b, int v) { b.Width = v; }},
-      {"Height", [](const Box& b) { return b.Height; }, [](Box& b, int v) { b.Height = v; }},
-      {"Color", [](const Box& b) { return b.Color; }, [](Box& b, int v) { b.Color = v; }},
-      {"Broken", [](const Box&) { return 0; }, [](Box&, int) { throw std::runtime_error("refused"); }},
-  }};
+  // Defined after the class: its accessors need the class complete.
+  static const std::array<TXNIntProperty<Box>, 4> kProps;
 };
+
+inline const std::array<TXNIntProperty<Box>, 4> Box::kProps{{
+    {"Width", [](const Box& b) { return b.Width; }, [](Box& b, int v) { b.Width = v; }},
+    {"Height", [](const Box& b) { return b.Height; }, [](Box& b, int v) { b.Height = v; }},
+    {"Color", [](const Box& b) { return b.Color; }, [](Box& b, int v) { b.Color = v; }},
+    {"Broken", [](const Box&) { return 0; }, [](Box&, int) { throw std::runtime_error("refused"); }},
+}};
 
 // The XNF and what it may not carry: item flags (page breaks on markers),
 // paragraph and style numbers, text classes, the boxes' properties.

@@ -60,9 +60,6 @@ class ScriptDoc {
   // A numbered list item: marker and text.
   TCustomXNItemInfo* Li(std::string text, std::string cls = "") {
     auto marker = TXNMarkerItemInfo::CreateEx(&data, 0, 0, 1, false);
-    marker->FWidth = 12;
-    marker->FHeight = 15;
-    marker->FDescent = 3;
     marker->FItemParaState = xnipsStart;
     Style(*marker, "");
     data.AddItem("", std::move(marker));

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "richtext/tools/testing/edit_fixture.h"
+#include "richtext/model/web_objects.h"
 
 namespace lumen {
 namespace {
@@ -52,11 +53,11 @@ void TwoLines(EditDoc& d) {
 }
 void MarkerLine(EditDoc& d) {
   d.Text("one");
-  d.Marker(20);
+  d.Marker();
   d.Text("two", 0, 0, true);
 }
 void MarkerFirst(EditDoc& d) {
-  d.Marker(20);
+  d.Marker();
   d.Text("two", 0, 0, true);
   d.Text("three");
 }
@@ -218,6 +219,41 @@ TEST(ShiftSelection, ExtendsFromTheCaret) {
     d.data.EndShiftMoving();
   }
   EXPECT_EQ(d.data.GetSelText(false), "b c");
+}
+
+}  // namespace
+}  // namespace lumen
+
+namespace lumen {
+namespace {
+
+// The caret marks the item under it: a link is drawn hot as under the
+// mouse, a field that shows an active state becomes the active item, and
+// both are dropped when the caret leaves.
+TEST(ChangeCaret, LinkUnderTheCaretIsHotAndAFieldIsActive) {
+  EditDoc d;
+  d.Text("see ");
+  TCustomXNItemInfo* link = d.Text("link", 2, 0, true);
+  d.Text(" text", 0, 0, true);
+  auto field = std::make_unique<TXnDBImageInfo>(&d.data);
+  field->Image = CanvasImage(20, 10, clBlue);
+  field->SetSameAsPrev(true);
+  TCustomXNItemInfo* pic = d.data.AddItem("", std::move(field));
+  d.Format();
+
+  d.data.SetCaretToItem(1, 3);
+  EXPECT_TRUE(d.data.State.Contains(xnstDrawHover));
+  EXPECT_EQ(d.data.LastJumpMovedAbove, link->FJumpID);
+  EXPECT_EQ(d.data.FActiveItem, nullptr);
+
+  d.data.SetCaretToItem(3, 1);
+  EXPECT_FALSE(d.data.State.Contains(xnstDrawHover));
+  EXPECT_EQ(d.data.LastJumpMovedAbove, -1);
+  EXPECT_EQ(d.data.FActiveItem, pic);
+
+  d.data.SetCaretToItem(0, 2);
+  EXPECT_EQ(d.data.FActiveItem, nullptr);
+  EXPECT_FALSE(d.data.State.Contains(xnstDrawHover));
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ TEST(InsString, InsertsRecordedAndUndoes) {
 
 TEST(ReplicateMarker, CopiesTheParagraphsMarkerContinuingItsNumbers) {
   EditDoc d;
-  TXNMarkerItemInfo* m = d.Marker(20);
+  TXNMarkerItemInfo* m = d.Marker();
   m->FReset = true;
   d.Text("one", 0, 0, true);
   d.Text("plain");

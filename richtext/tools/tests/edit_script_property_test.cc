@@ -2,6 +2,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "richtext/tools/testing/edit_script.h"
 
@@ -42,11 +43,35 @@ class Script {
     d_.Ready(0, 1);
   }
 
+  // A click: the selection goes, the caret lands.
   void RandomCaret() {
     TXNEditXNData& data = d_.data;
+    data.Deselect(false);
     const int i = Pick(data.GetItemCount());
     const int lo = data.GetOffsBeforeItem(i), hi = data.GetOffsAfterItem(i);
     data.SetCaretToItem(i, lo + Pick(hi - lo + 1));
+  }
+
+  // A random selection, the caret at its end.
+  void RandomSelection() {
+    TXNEditXNData& data = d_.data;
+    const int i1 = Pick(data.GetItemCount()), i2 = Pick(data.GetItemCount());
+    const int o1 = data.GetOffsBeforeItem(i1) + Pick(data.ItemLength(i1) + 1);
+    const int o2 = data.GetOffsBeforeItem(i2) + Pick(data.ItemLength(i2) + 1);
+    data.SetCaretToItem(i2, o2);
+    data.SetSelectionBounds(i1, o1, i2, o2);
+  }
+
+  // The caret at the start or the end of a random paragraph.
+  void ParagraphEdge(bool End) {
+    TXNEditXNData& data = d_.data;
+    int i = data.GetFirstParaItem(Pick(data.GetItemCount()));
+    if (End) {
+      while (i + 1 < data.GetItemCount() && !data.IsParaStart(i + 1)) ++i;
+      data.SetCaretToItem(i, data.GetOffsAfterItem(i));
+    } else {
+      data.SetCaretToItem(i, data.GetOffsBeforeItem(i));
+    }
   }
 
   // One operation as the editor control runs it; a description for the
@@ -54,7 +79,48 @@ class Script {
   std::string Step() {
     TXNEditXNData& data = d_.data;
     RandomCaret();
-    switch (Pick(11)) {
+    switch (Pick(17)) {
+      case 11: {
+        // A class over a selection: items split and join again.
+        const char* classes[] = {"", "b", "r"};
+        RandomSelection();
+        TXnFieldStyle style;
+        style.FStyleTabId = edit_testing::kScriptCssTab;
+        style.FStyleClassName = classes[Pick(3)];
+        data.BeginUndoSequence(xnutCssStyleText, true);
+        data.ApplyCssTextStyle(style);
+        return "class ." + style.FStyleClassName;
+      }
+      case 12: {
+        const TXNParaFormat formats[] = {xnprfP, xnprfH1, xnprfNone};
+        if (Pick(2)) RandomSelection();
+        TXnFieldStyle style;
+        style.FStyleTabId = edit_testing::kScriptCssTab;
+        style.FStyleParaFormat = formats[Pick(3)];
+        data.BeginUndoSequence(xnutStylePara, true);
+        data.ApplyTextPara(style, nullptr);
+        return "paragraph format " + std::to_string(style.FStyleParaFormat);
+      }
+      case 13:
+        if (Pick(2)) RandomSelection();
+        data.ApplyListStyle(0, 0, 0, false, false, Pick(3) ? xnplopChange : xnplopRemove);
+        return "list";
+      case 14:
+        // Joins: Backspace at a paragraph's start, Delete at its end.
+        ParagraphEdge(false);
+        data.OnBackSpacePress_(false, false);
+        return "join backward";
+      case 15:
+        ParagraphEdge(true);
+        data.OnDeletePress_(false, false);
+        return "join forward";
+      case 16: {
+        // Long words at the narrow width wrap and rewrap.
+        std::string w;
+        for (int k = 6 + Pick(10); k > 0; --k) w += Word();
+        for (char c : w) data.KeyPress(c);
+        return "type long " + w;
+      }
       case 0:
       case 1: {
         const char* classes[] = {"", "b", "r"};
@@ -71,15 +137,10 @@ class Script {
       case 4: data.OnDeletePress_(Pick(2) == 0, false); return "delete";
       case 5:
       case 6: data.OnBackSpacePress_(Pick(2) == 0, false); return "backspace";
-      case 7: {
-        const int i1 = Pick(data.GetItemCount()), i2 = Pick(data.GetItemCount());
-        const int o1 = data.GetOffsBeforeItem(i1) + Pick(data.ItemLength(i1) + 1);
-        const int o2 = data.GetOffsBeforeItem(i2) + Pick(data.ItemLength(i2) + 1);
-        data.SetCaretToItem(i2, o2);
-        data.SetSelectionBounds(i1, o1, i2, o2);
+      case 7:
+        RandomSelection();
         data.DeleteSelection_();
         return "delete selection";
-      }
       case 8:
         data.BeginUndoSequence(xnutInsert, true);
         data.InsertText_(Word() + (Pick(2) ? "\r\n" : "") + Word(), false, Pick(2) == 0, false);
@@ -106,21 +167,32 @@ class Script {
   std::mt19937 rng_;
 };
 
+// Long scripts of typing, Enter, deletions, joins, classes, paragraph
+// formats and lists, at widths where lines wrap: after every step the
+// partial re-layout equals a full one; undo all gives the start back and
+// redo all the end.
 TEST(EditScriptProperty, RandomScriptsUndoToTheStartAndRedoToTheEnd) {
-  for (unsigned seed = 1; seed <= 200; ++seed) {
+  // Seeds 1-200, and the later seeds that once found a fault.
+  std::vector<unsigned> seeds;
+  for (unsigned seed = 1; seed <= 200; ++seed) seeds.push_back(seed);
+  seeds.insert(seeds.end(), {530, 945});
+  for (unsigned seed : seeds) {
     SCOPED_TRACE(seed);
     ScriptDoc d;
+    d.data.Window().width = seed % 3 == 0 ? 300 : seed % 3 == 1 ? 120 : 60;
     Script script(d, seed);
     script.BuildDocument();
     const std::string start = State(d.data);
     std::string log;
-    for (int step = 0; step < 12; ++step) {
-      log += script.Step() + "; ";
+    for (int step = 0; step < 40; ++step) {
+      const std::string before = d.Shape() + "\n  laid out: " + layout_testing::Lines(d.data) + " W=" + std::to_string(d.data.DocumentWidth);
+      log += script.Step() + " at " + d.Caret() + "; ";
       ASSERT_GT(d.data.GetItemCount(), 0) << log;
       // What was laid out piecewise is what a full format lays out.
       const std::string partial = layout_testing::Lines(d.data);
       d.data.Format(false);
-      ASSERT_EQ(partial, layout_testing::Lines(d.data)) << log;
+      ASSERT_EQ(partial, layout_testing::Lines(d.data))
+          << log << "\nbefore the last step: " << before << "\nafter it: " << d.Shape() << " W=" << d.data.DocumentWidth << " min=" << d.data.CalculateMinDocWidthPlus(nullptr, &d.canvas);
     }
     const std::string end = State(d.data);
     while (d.data.UndoList.Count() > 0) d.data.UndoList.Undo(d.data);

@@ -144,6 +144,17 @@ TEST(EditScript, DeleteAndBackspace) {
        "\"abcd\"", "0:3", 0},
       {"Delete at a paragraph end before a list item takes its marker",
        [](ScriptDoc& d) { d.P("ab"); d.Li("cd"); d.Ready(0, 3); }, Del, "\"abcd\"", "0:3", 0},
+      {"Delete taking the marker of the list item that kept the page wide narrows the page",
+       [](ScriptDoc& d) {
+         d.data.Window().width = 60;
+         d.P("wzz");
+         d.Span("ew", "b");
+         d.Span("wac", "b");
+         d.P("e", "r");
+         d.Li("lxq", "r");
+         d.Ready(3, 2);
+       },
+       Del, "\"wzz\"+\"ew\".b+\"wac\".b | \"elxq\".r", "3:2", 0},
       {"Backspace removes a page break first",
        [](ScriptDoc& d) { d.P("ab"); d.P("cd")->FItemOptions.Include(xnioPageBreakBefore); d.Ready(1, 1); }, Bs,
        "\"ab\" | \"cd\"", "1:1", 0},
@@ -172,6 +183,19 @@ TEST(EditScript, DeleteSelection) {
       {"across two paragraphs joins them",
        [](ScriptDoc& d) { d.P("abcd"); d.P("efgh"); d.Ready(); d.Select(0, 3, 1, 3); }, DelSel, "\"abgh\"", "0:3",
        0},
+      {"taking a list line that kept the page wide narrows the page",
+       [](ScriptDoc& d) {
+         d.data.Window().width = 60;
+         d.P("ab cd ef gh");
+         d.P("ab cd");
+         d.Span(" ef", "b");
+         d.Li("fdma", "b");
+         d.Span("zj");
+         d.P("x");
+         d.Ready();
+         d.Select(1, 3, 6, 1);
+       },
+       DelSel, "\"ab cd ef gh\" | \"abx\"", "1:3", 0},
       {"a whole paragraph leaves an empty one",
        [](ScriptDoc& d) { d.P("ab"); d.P("cd"); d.P("ef"); d.Ready(); d.Select(1, 1, 1, 3); }, DelSel,
        "\"ab\" | \"\" | \"ef\"", "1:1", 0},
@@ -283,6 +307,40 @@ TEST(EditScript, PastingDocumentText) {
   });
 }
 
+// A paste works on each pasted item a bounded number of times: twice the
+// paragraphs, about twice the measuring and the lines whose minimum width
+// is asked (once every item asked it of the whole page, n * n).
+TEST(EditScript, PastingWorksInProportionToWhatIsPasted) {
+  struct Work {
+    int64_t measures, lines;
+  };
+  auto workToPaste = [](int paragraphs) {
+    ScriptDoc source;
+    for (int p = 0; p < paragraphs; ++p) {
+      source.P("some words");
+      source.Span(" in bold", "b");
+    }
+    source.Ready();
+    std::string xnf;
+    EXPECT_TRUE(source.data.SaveXNFToStream(xnf, clWhite, nullptr, nullptr, false));
+    ScriptDoc d;
+    d.P("ab");
+    d.Ready(0, 3);
+    d.data.MeasureCalls = 0;
+    d.data.MinWidthLines = 0;
+    EXPECT_TRUE(d.data.InsertXNFFromStreamEd_(xnf));
+    EXPECT_EQ(d.data.GetItemCount(), 2 * paragraphs + 1);
+    return Work{d.data.MeasureCalls, d.data.MinWidthLines};
+  };
+  const Work small = workToPaste(40), large = workToPaste(160);
+  ASSERT_GT(small.measures, 0);
+  ASSERT_GT(small.lines, 0);
+  EXPECT_LE(large.measures, 5 * small.measures)
+      << small.measures << " measuring calls for 40 paragraphs, " << large.measures << " for 160";
+  EXPECT_LE(large.lines, 5 * small.lines)
+      << small.lines << " lines asked for 40 paragraphs, " << large.lines << " for 160";
+}
+
 void InsertRule(TXNEditXNData& d) {
   d.BeginUndoSequence(xnutInsert, true);
   auto rule = CreateVellumItem(kXnStyleBreak, &d);
@@ -308,40 +366,27 @@ TEST(EditScript, InsertingItems) {
   });
 }
 
-TEST(EditScript, RtfWithoutAReaderChangesNothing) {
+TEST(EditScript, RtfThatFailsBeforeAnyTextChangesNothing) {
+  // A group left open: the reader ends with its error before any run goes
+  // out, and the editor refuses with one beep.
   ScriptDoc d;
   d.P("ab");
   d.Ready(0, 2);
-  EXPECT_FALSE(TXNRTFReaderProperties::ReaderAvailable());
-  EXPECT_FALSE(d.data.InsertRTFFromStreamEd_("{\\rtf1 x}"));
+  EXPECT_FALSE(d.data.InsertRTFFromStreamEd_("{\\rtf1 x"));
   EXPECT_EQ(d.Shape(), "\"ab\"");
   EXPECT_EQ(d.beeps, 1);
   EXPECT_EQ(d.data.UndoList.Count(), 0);
 }
 
-TEST(EditScript, RtfGoesThroughTheRegisteredReader) {
-  // A stand-in reader: one item per line of the stream, the first at the
-  // insertion point.
-  TXNRTFReaderProperties::RegisterReader(
-      [](TXNRTFReaderProperties& props, std::string_view stream, TCustomXNData& data, int& index) {
-        auto& d = static_cast<TXNEditXNData&>(data);
-        const int at = index;
-        TXnFieldStyle fs = d.FCurHtmlStyle;
-        std::string text(stream);
-        bool fr = false;
-        d.InsString(text, at, fs, true, false, fr);
-        props.NonFirstItemsAdded = 0;
-        index = at;
-        return rtf_ec_OK;
-      });
+TEST(EditScript, RtfGoesInThroughTheReader) {
+  // The first run joins the text at the caret; the caret ends after it.
   ScriptDoc d;
   d.P("ab");
   d.Ready(0, 3);
-  EXPECT_TRUE(d.data.InsertRTFFromStreamEd_("xy"));
+  EXPECT_TRUE(d.data.InsertRTFFromStreamEd_("{\\rtf1 xy}"));
   EXPECT_EQ(d.Shape(), "\"abxy\"");
   EXPECT_EQ(d.Caret(), "0:5");
   d.Check();
-  TXNRTFReaderProperties::RegisterReader({});
 }
 
 }  // namespace

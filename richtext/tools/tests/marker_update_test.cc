@@ -20,15 +20,14 @@ void NumberedList(EditDoc& d) {
   bullet.LeftIndent = 24;
   d.Text("intro");
   for (const char* s : {"one", "two"}) {
-    d.Marker(20);
+    d.Marker();
     d.Text(s, 0, 0, true);
   }
   d.Text("plain");
-  d.Marker(20);
+  d.Marker();
   d.Text("three", 0, 0, true);
-  d.Marker(20)->FListNo = 1;
+  d.Marker(0, 1);
   d.Text("dot", 0, 0, true);
-  for (int i = 0; i < d.data.GetItemCount(); ++i) d.data.AddMarkerInList(i);
   d.Format();
 }
 
@@ -90,8 +89,9 @@ TXNUndoReformateRange* OnlyReformatRecord(TXNEditXNData& d) {
 TEST(UpdateRangeAfterMarkers, RelaysLaterParagraphsOfTheListAsAFullLayoutWould) {
   EditDoc d;
   NumberedList(d);
-  // The later markers' numbers grew wider, as after a new first item.
-  for (int i : {3, 6}) static_cast<TXNMarkerItemInfo*>(d.data.GetItem(i))->FWidth = 40;
+  // The later markers' numbers grew wider than their room, as after a
+  // renumbering: their lines are stale until laid out again.
+  for (int i : {3, 6}) static_cast<TXNMarkerItemInfo*>(d.data.GetItem(i))->FDisplayString = "10000.";
   const std::string stale = Lines(d.data);
   d.data.BeginUndoSequence(xnutList, false);
   d.data.UpdateRangeAfterMarkers(1, 2);
@@ -127,7 +127,7 @@ TEST(UpdateRangeAfterMarkers, NothingWhenNoNumberedListFollows) {
 TEST(UpdateAfterMarkers, ListOutsideThisDocumentLaysOutTheWholePage) {
   EditDoc d;
   NumberedList(d);
-  for (int i : {1, 3, 6}) static_cast<TXNMarkerItemInfo*>(d.data.GetItem(i))->FWidth = 40;
+  for (int i : {1, 3, 6}) static_cast<TXNMarkerItemInfo*>(d.data.GetItem(i))->FDisplayString = "10000.";
   const std::string stale = Lines(d.data);
   d.data.BeginUndoSequence(xnutList, false);
   // The list's last marker lies before the place searched from.

@@ -124,7 +124,7 @@ std::vector<TXNMarkerItemInfo*> ThreeNumbered(EditDoc& d) {
   d.Text("intro");
   std::vector<TXNMarkerItemInfo*> m;
   for (const char* s : {"one", "two", "three"}) {
-    m.push_back(d.Marker(20));
+    m.push_back(d.Marker());
     d.Text(s, 0, 0, true);
   }
   for (int i = 0; i < d.data.GetItemCount(); ++i) d.data.AddMarkerInList(i);

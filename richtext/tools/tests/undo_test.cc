@@ -368,7 +368,7 @@ const PrimCase kPrimCases[] = {
     {"PageBreakAfterMarkerGoesToMarker",
      [](EditDoc& d) {
        d.Text("one");
-       d.Marker(20);
+       d.Marker();
        d.Text("two", 0, 0, true);
      },
      [](TXNEditXNData& d) { d.Do_PageBreak(2, true); },
@@ -426,7 +426,7 @@ TEST(Primitive, NothingToDoRecordsNothing) {
 TEST(Primitive, InsertSubstringIntoNonTextRaisesUndoError) {
   EditDoc d;
   d.Text("a");
-  d.Marker(20);
+  d.Marker();
   d.Format();
   for (int no : {1, 5, -1}) {
     try {

@@ -43,15 +43,11 @@ inline void SetUpSheet(TXNRStyle& sheet) {
 }
 
 // A list item: its marker of list `list` and the text on its line.
-inline void AddListItem(TCustomXNData& d, TXNRStyle& sheet, int list, std::string text) {
-  auto* m = static_cast<TXNMarkerItemInfo*>(d.AddItem("", TXNMarkerItemInfo::CreateEx(&d, list, 0, 1, false)));
-  m->FWidth = 16;
-  m->FHeight = 14;
-  m->FDescent = 3;
-  TXNMarkerList* markers = d.GetMarkers(true);
-  if (!markers->Contains(m))
-    markers->InsertAfter(m, markers->Count() ? markers->Get(markers->Count() - 1) : nullptr);
-  markers->RecalcCounters(markers->IndexOf(m), &sheet);
+inline void AddListItem(TCustomXNData& d, int list, std::string text) {
+  d.AddItem("", TXNMarkerItemInfo::CreateEx(&d, list, 0, 1, false));
+  // Numbered as the reader and the editor number a marker; its size is
+  // layout's to find.
+  d.AddMarkerInList(d.GetItemCount() - 1);
   layout_testing::AddText(d, std::move(text), 0, 0, true);
 }
 

@@ -55,8 +55,8 @@ struct ViewFixture : ::testing::Test {
     Add(d, ".", 0, 0, true);
     Add(d, "A paragraph with a background colour and a border, long enough to wrap over lines.", 0, 2);
     for (const char* text : {"First numbered item", "Second numbered item", "Third numbered item"})
-      view_testing::AddListItem(d, sheet, 0, text);
-    for (const char* text : {"A bulleted item", "Another bulleted item"}) view_testing::AddListItem(d, sheet, 1, text);
+      view_testing::AddListItem(d, 0, text);
+    for (const char* text : {"A bulleted item", "Another bulleted item"}) view_testing::AddListItem(d, 1, text);
     // Form fields show as pictures drawn on the view's own surface.
     sheet.XnCanvas = d.GetCanvas();
     Add(d, "Search: ", 0, 0);
@@ -156,6 +156,84 @@ TEST_F(ViewFixture, LinksJumpWithTheirIds) {
   QTest::mouseMove(vp, At(2, 3));
   QTest::mouseClick(vp, Qt::LeftButton, {}, At(2, 3));
   EXPECT_EQ(jumps, (std::vector<int>{1, 0}));
+}
+
+// The pointer shows the link cursor over a link and the view's own off it.
+TEST_F(ViewFixture, LinksShowTheHandCursor) {
+  QWidget* vp = view.viewport();
+  QTest::mouseMove(vp, At(1, 5));
+  EXPECT_EQ(vp->cursor().shape(), Qt::ArrowCursor);
+  QTest::mouseMove(vp, At(2, 3));
+  EXPECT_EQ(vp->cursor().shape(), Qt::PointingHandCursor);
+  QTest::mouseMove(vp, At(1, 3));
+  EXPECT_EQ(vp->cursor().shape(), Qt::ArrowCursor);
+  QTest::mouseMove(vp, At(4, 2));
+  EXPECT_EQ(vp->cursor().shape(), Qt::PointingHandCursor);
+}
+
+// One selected form field is copied as its picture besides the text.
+TEST_F(ViewFixture, CopyingOneSelectedFieldPutsItsPicture) {
+  TVellumXNData& d = view.XNData();
+  ASSERT_EQ(d.GetItemStyle(18), kXnStyleFieldText);
+  view.SetSelectionBounds(18, 0, 18, 1);
+  ASSERT_TRUE(view.CopyDef());
+  const QMimeData* mime = QApplication::clipboard()->mimeData();
+  ASSERT_NE(mime, nullptr);
+  ASSERT_TRUE(mime->hasImage());
+  const QImage image = qvariant_cast<QImage>(mime->imageData());
+  const CanvasImage* picture = d.GetItem(18)->AsImage();
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(image.width(), picture->Width());
+  EXPECT_EQ(image.height(), picture->Height());
+  // Text and a field together: no picture.
+  view.SetSelectionBounds(17, 1, 18, 1);
+  ASSERT_TRUE(view.CopyDef());
+  EXPECT_FALSE(QApplication::clipboard()->mimeData()->hasImage());
+}
+
+TEST(VellumViewShortcuts, CopyCutAndPasteKeys) {
+  struct Case {
+    Qt::KeyboardModifiers shift;
+    int key;
+    bool copy, cut, paste;
+  } cases[] = {
+      {Qt::ControlModifier, Qt::Key_C, true, false, false},
+      {Qt::ControlModifier, Qt::Key_Insert, true, false, false},
+      {Qt::ControlModifier | Qt::AltModifier, Qt::Key_C, false, false, false},
+      {Qt::ControlModifier, Qt::Key_X, false, true, false},
+      {Qt::ShiftModifier, Qt::Key_Delete, false, true, false},
+      {Qt::ControlModifier, Qt::Key_V, false, false, true},
+      {Qt::ShiftModifier, Qt::Key_Insert, false, false, true},
+      {Qt::NoModifier, Qt::Key_C, false, false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TXnVellum::IsCopyShortcut(c.shift, c.key), c.copy) << c.key;
+    EXPECT_EQ(TXnVellum::IsCutShortcut(c.shift, c.key), c.cut) << c.key;
+    EXPECT_EQ(TXnVellum::IsPasteShortcut(c.shift, c.key), c.paste) << c.key;
+  }
+}
+
+// The view's own events: painting, scrolling, and handlers copied from
+// another view.
+TEST_F(ViewFixture, PaintScrollAndCopiedEvents) {
+  int painted = 0, scrolled = 0;
+  view.OnPaint = [&](Canvas&, bool prepaint) {
+    EXPECT_FALSE(prepaint);
+    ++painted;
+  };
+  view.XNData().OnVScrolled = [&] { ++scrolled; };
+  view.viewport()->repaint();
+  EXPECT_GT(painted, 0);
+  view.XNData().SetVPos(5, true);
+  EXPECT_EQ(scrolled, 1);
+
+  TXnVellum other(&sheet);
+  int clicks = 0;
+  other.OnClick = [&] { ++clicks; };
+  other.AssignEvents(view);
+  EXPECT_FALSE(other.OnClick);  // the source had none
+  other.XNData().DoJump(7);
+  EXPECT_EQ(jumps, std::vector<int>{7});
 }
 
 TEST_F(ViewFixture, PostedEventsArriveFromTheEventLoop) {

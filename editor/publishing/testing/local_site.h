@@ -51,7 +51,8 @@ struct EditorServices {
 };
 
 // Objects of the editor's local database, written as its frames store them:
-// an rtree row and the data string in blb parts labelled with the kind.
+// an rtree row with the status of an object with content ("0002") and the
+// data string in blb parts labelled with the kind.
 class LocalSite {
  public:
   explicit LocalSite(const testing::ScratchDatabase& db) : db_(db) {}
@@ -59,7 +60,7 @@ class LocalSite {
   void Object(int id, const std::string& type, const std::string& name, const std::string& data, int vers = 1,
               const std::string& label = "item") const {
     db_.Exec("insert into rtree (id,label,name,type,sst,vers) values (" + std::to_string(id) + "," + Quote(label) +
-             "," + Quote(name) + "," + Quote(type) + ",''," + std::to_string(vers) + ")");
+             "," + Quote(name) + "," + Quote(type) + ",'0002'," + std::to_string(vers) + ")");
     // Parts as the chunked storage cuts them.
     size_t queue = 1;
     for (size_t at = 0; at == 0 || at < data.size(); at += 65534, ++queue) {

@@ -1,0 +1,215 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/app/band_stack.h"
+#include "editor/app/login_dialog.h"
+#include "editor/app/lumdesk_app.h"
+#include "editor/app/main_window.h"
+#include "editor/app/start_window.h"
+#include "editor/core/admin/connection_profiles.h"
+#include "editor/ui/action_binding.h"
+#include "foundation/ini_file.h"
+#include "foundation/scrambler.h"
+#include "testing/mariadb_fixture.h"
+
+namespace lumen::testing {
+
+// An ini file whose default profile "Local" reaches `db` (and a profile
+// "Other" that reaches nothing), named to the program by the override
+// variable while this object lives.
+class LumdeskIni {
+ public:
+  explicit LumdeskIni(const ScratchDatabase& db)
+      : path_(std::filesystem::temp_directory_path() / ("lumdesk_test_" + db.name() + ".ini")) {
+    TXnSCoder coder;
+    coder.SetCoder(xnctCosCode);
+    const DbEndpoint& e = db.endpoint();
+    IniDocument doc;
+    SaveProfile(doc, "Other", {1, {"127.0.0.1", "nosuchdb", "nobody", "x", "1"}}, coder);
+    SaveProfile(doc, "Local", {1, {e.host, db.name(), e.user, e.password, std::to_string(e.port)}}, coder);
+    SetDefaultConnection(doc, "Local");
+    IniFile(path_.string()).Save(doc);
+    setenv(TCheckIniFile::kOverrideVariable, path_.c_str(), 1);
+  }
+  ~LumdeskIni() {
+    unsetenv(TCheckIniFile::kOverrideVariable);
+    std::filesystem::remove(path_);
+  }
+  LumdeskIni(const LumdeskIni&) = delete;
+  LumdeskIni& operator=(const LumdeskIni&) = delete;
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Answers the next login dialogs of `app` as a user does: the login, OK,
+// then (once the password page shows) the password and Return in the
+// password field. `shown` (may be null) gets the dialog while it is open;
+// the dialog must offer `profile`, the ini file's default, first.
+inline void ScriptLogin(TLumdesk& app, const QString& login, const QString& password,
+                        std::function<void(TFAuthorization&)> shown = nullptr, const QString& profile = "Local") {
+  app.OnLoginDialog = [login, password, shown, profile](TFAuthorization& dialog) {
+    QTimer::singleShot(0, &dialog, [&dialog, login, password, shown, profile] {
+      EXPECT_FALSE(dialog.Ok()->isEnabled());
+      EXPECT_EQ(dialog.Connections()->currentText(), profile);
+      EXPECT_EQ(dialog.Info()->text(), "Database Type: \"MYSQL\"");
+      dialog.Login()->setText(login);
+      EXPECT_TRUE(dialog.Ok()->isEnabled());
+      if (shown) shown(dialog);
+      dialog.Ok()->click();
+      if (!dialog.PasswordPage()) {
+        dialog.reject();
+        return;
+      }
+      dialog.Password()->setText(password);
+      QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+      QApplication::sendEvent(dialog.Password(), &enter);
+      if (dialog.isVisible()) dialog.reject();
+    });
+  };
+}
+
+// Starts the program as `main` does (its start window cut short), sizes the
+// main window as a newcomer's screen shows it and logs in as "webmaster"
+// with `password` through File > Database > Login on the default profile
+// `profile`.
+inline void StartAndLogIn(TLumdesk& app, const QString& password, const QString& profile = "Local") {
+  app.RunStart([](TFStart& s) { s.Timer.setInterval(10); });
+  app.FMain().resize(1100, 800);
+  ScriptLogin(app, "webmaster", password, nullptr, profile);
+  app.FMain().Actions()->Action("AAuthorization")->trigger();
+}
+
+// Runs `with` on the first window of class T that opens modally while
+// `act` runs; false when none opened.
+template <class T>
+bool WithModal(const std::function<void()>& act, const std::function<void(T&)>& with) {
+  bool seen = false;
+  auto poll = std::make_shared<std::function<void()>>();
+  std::weak_ptr<std::function<void()>> weak = poll;
+  *poll = [&seen, with, weak] {
+    if (seen) return;
+    if (auto* modal = dynamic_cast<T*>(QApplication::activeModalWidget())) {
+      seen = true;
+      with(*modal);
+      return;
+    }
+    QTimer::singleShot(5, [weak] {
+      if (auto p = weak.lock()) (*p)();
+    });
+  };
+  QTimer::singleShot(0, [weak] {
+    if (auto p = weak.lock()) (*p)();
+  });
+  act();
+  return seen;
+}
+
+// The first item of `tree` captioned `text`, or null.
+inline QTreeWidgetItem* FindItem(QTreeWidget& tree, const QString& text) {
+  for (QTreeWidgetItemIterator it(&tree); *it != nullptr; ++it)
+    if ((*it)->text(0) == text) return *it;
+  return nullptr;
+}
+
+// A click of the left button on `item`, through the tree's viewport.
+inline void ClickItem(QTreeWidget& tree, QTreeWidgetItem* item) {
+  tree.scrollToItem(item);
+  const QPoint at = tree.visualItemRect(item).center();
+  QMouseEvent press(QEvent::MouseButtonPress, at, tree.viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(tree.viewport(), &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, tree.viewport()->mapToGlobal(at), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(tree.viewport(), &release);
+  QApplication::processEvents();
+}
+
+// Shows `widget` as a user reaches it: its band expanded, its tabs chosen
+// (which fills a tree or list, as the user's click does).
+inline void ShowControl(QWidget& window, QWidget* widget) {
+  std::vector<QWidget*> chain;
+  for (QWidget* p = widget; p != nullptr && p != &window; p = p->parentWidget()) chain.push_back(p);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    if (auto* band = dynamic_cast<TXnBand*>(*it); band != nullptr && !band->Expanded()) band->Header()->click();
+    if (auto* stack = qobject_cast<QStackedWidget*>(*it); stack != nullptr && it + 1 != chain.rend()) {
+      if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget())) tabs->setCurrentWidget(*(it + 1));
+    }
+  }
+  QApplication::processEvents();
+}
+
+// Opens the page `page` as a user does: the pages band shown, the folders
+// `folders` unfolded from the top down, a click on the page.
+inline void OpenPage(TFMain& window, const std::vector<QString>& folders, const QString& page) {
+  QTreeWidget* pages = window.TreeWidget("TVPages");
+  ShowControl(window, pages);
+  for (const QString& folder : folders) {
+    QTreeWidgetItem* item = FindItem(*pages, folder);
+    ASSERT_NE(item, nullptr) << folder.toStdString();
+    item->setExpanded(true);
+  }
+  QTreeWidgetItem* item = FindItem(*pages, page);
+  ASSERT_NE(item, nullptr) << page.toStdString();
+  ClickItem(*pages, item);
+}
+
+// Runs `each` on every command entry of `menu` and its submenus.
+inline void ForEachEntry(QMenu& menu, const std::function<void(QAction&)>& each) {
+  for (QAction* a : menu.actions()) {
+    if (a->menu() != nullptr) ForEachEntry(*a->menu(), each);
+    else if (!a->isSeparator() && !a->objectName().isEmpty()) each(*a);
+  }
+}
+
+// Opens the popup menu of `control` at `at` (a point of its viewport), as a
+// right click does, runs `shown` on it and closes it.
+inline void WithPopup(TFMain& window, const std::string& control, const QPoint& at,
+                      const std::function<void(QMenu&)>& shown) {
+  QTimer::singleShot(0, [shown] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) return;
+    shown(*menu);
+    menu->close();
+  });
+  window.ShowPopup(control, at);
+}
+
+// Opens that popup and clicks `command` in it; false when the entry is
+// missing or disabled.
+inline bool ClickInPopup(TFMain& window, const std::string& control, const QPoint& at, const std::string& command,
+                         const std::function<void(QMenu&)>& shown = nullptr) {
+  QAction* chosen = nullptr;
+  WithPopup(window, control, at, [&](QMenu& menu) {
+    if (shown) shown(menu);
+    ForEachEntry(menu, [&](QAction& a) {
+      if (a.objectName().toStdString() == command && a.isEnabled()) chosen = &a;
+    });
+  });
+  if (chosen == nullptr) return false;
+  chosen->trigger();
+  return true;
+}
+
+}  // namespace lumen::testing

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace lumen {
+
+class TXnWebJSMenuItems;
+class TXnWebSiteStruc;
+
+// Parent of each place in a list of position paths ("1", "1_2", "1_2_1"):
+// the index of the item whose place is the path without its last number, or
+// -1 for a top-level place and for one whose parent is not in the list.
+std::vector<int> XnPlaceParents(const std::vector<std::string>& places);
+
+// A hierarchy kept as a flat list whose items carry their position path, as
+// the menu trees of the main window edit it: the trees show the items in
+// list order, so an item's index is its node's absolute index. Every edit
+// keeps that order (a new item follows its parent's last descendant) and
+// writes the paths afresh: top-level items 1, 2, ...; the k-th child of the
+// item at p gets p_k.
+class TXnPlaceItems {
+ public:
+  virtual ~TXnPlaceItems() = default;
+  virtual int Count() const = 0;
+  virtual std::string Caption(int index) const = 0;
+  virtual std::string Place(int index) const = 0;
+  virtual void SetCaption(int index, const std::string& caption) = 0;
+  // Parent of each item (-1 at the top).
+  std::vector<int> Parents() const;
+  // Adds an item as the last child of `parent` (-1: at the top); its index.
+  virtual int Insert(int parent, const std::string& caption) = 0;
+  // Removes the item and every item below it.
+  virtual void Delete(int index) = 0;
+};
+
+// The items of a JavaScript menu; a changed hierarchy also rewrites each
+// item's sub-menu count (SubElement: its number of children), the number
+// the menu script reads. The model must outlive this object.
+class TXnJSMenuPlaceItems final : public TXnPlaceItems {
+ public:
+  explicit TXnJSMenuPlaceItems(TXnWebJSMenuItems& model) : model_(model) {}
+  int Count() const override;
+  std::string Caption(int index) const override;
+  std::string Place(int index) const override;
+  void SetCaption(int index, const std::string& caption) override;
+  int Insert(int parent, const std::string& caption) override;
+  void Delete(int index) override;
+
+ private:
+  TXnWebJSMenuItems& model_;
+};
+
+// The entries of a site structure or an HTML menu; a changed hierarchy also
+// rewrites each entry's owner (OwnerNode: its parent's index, -1 at the
+// top). The model must outlive this object.
+class TXnSiteStrucPlaceItems final : public TXnPlaceItems {
+ public:
+  explicit TXnSiteStrucPlaceItems(TXnWebSiteStruc& model) : model_(model) {}
+  int Count() const override;
+  std::string Caption(int index) const override;
+  std::string Place(int index) const override;
+  void SetCaption(int index, const std::string& caption) override;
+  int Insert(int parent, const std::string& caption) override;
+  void Delete(int index) override;
+
+ private:
+  TXnWebSiteStruc& model_;
+};
+
+}  // namespace lumen

@@ -1,0 +1,41 @@
+#pragma once
+
+// One placed run of one item, in device pixels of the document. Layout makes
+// these; the items size and paint themselves through them, so the type sits
+// below the layout, beside the items.
+
+namespace lumen {
+
+class TXNDrawLineInfo {
+ public:
+  TXNDrawLineInfo() = default;
+  TXNDrawLineInfo(int ALeft, int ATop, int AWidth, int AHeight, int AItemNo, bool AFromNewLine) {
+    SetData(ALeft, ATop, AItemNo, AFromNewLine);
+    SetSize(AWidth, AHeight);
+  }
+  virtual ~TXNDrawLineInfo() = default;
+  virtual void SetData(int ALeft, int ATop, int AItemNo, bool AFromNewLine) {
+    Left = ALeft;
+    Top = ATop;
+    ItemNo = AItemNo;
+    FromNewLine = AFromNewLine;
+  }
+  virtual void SetSize(int AWidth, int AHeight) {
+    Width = AWidth;
+    Height = AHeight;
+  }
+  // Splitting across pages belongs to the printing draw line.
+  virtual int InitSplit() { return 0; }
+  virtual bool CanSplitFirst(int) { return false; }
+  virtual bool SplitAt(int) { return false; }
+
+  int SpaceBefore = 0;  // extra width in front: justification, or a marker's shift
+  int Left = 0, Top = 0, Width = 0, Height = 0;
+  int ItemNo = 0;
+  int Offs = 0;    // text: 1-based first character; non-text: 0
+  int Length = 0;  // characters of the run
+  int ExtraSpaceBelow = 0;
+  bool FromNewLine = false;
+};
+
+}  // namespace lumen

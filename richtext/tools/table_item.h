@@ -1,0 +1,375 @@
+#pragma once
+
+// The table item (style -60): a full-line item holding a grid of cells,
+// each cell a rich-text document of its own that may hold tables again.
+// This unit gives the table's data, its named properties, its stored form,
+// its HTML and plain text, its grid operations with undo and the hooks a
+// document calls (inserting, undo lists, documents held, partial
+// selection). Layout, painting, the mouse and the cell editor control sit
+// on top of it and reach it through the hooks and the two interfaces below.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "richtext/model/item_info.h"
+#include "richtext/tools/table_grid.h"
+
+namespace lumen {
+
+class TXNEditXNData;
+
+// The ordinals are stored data.
+enum TXNTableOption : uint8_t {
+  xntoEditing = 0, xntoRowSizing, xntoColSizing, xntoRowSelect, xntoColSelect, xntoRTFSaveCellPixelBestWidth,
+  xntoRTFAllowAutofit, xntoHideGridLines, xntoOverlappingCorners, xntoCellBelowBorders,
+};
+using TXNTableOptions = TXnSmallSet<TXNTableOption, uint16_t>;
+enum TXNTablePrintOption : uint8_t { xntoHalftoneBorders = 0, xntoRowsSplit, xntoWhiteBackground };
+using TXNTablePrintOptions = TXnSmallSet<TXNTablePrintOption>;
+enum TXNTableBorderStyle : uint8_t { xntbRaised = 0, xntbLowered, xntbColor, xntbRaisedColor, xntbLoweredColor };
+enum TXNTableState : uint8_t {
+  xntsInserted = 0,   // the table lies in a document
+  xntsEditMode,       // that document belongs to an editor
+  xntsModified,       // the layout must be computed again
+  xntsFormatInplace,  // the cell editor reformats at its next resize
+  xntsVerticalDraggedRule, xntsDRChangeTableWidth,
+  xntsJustCreated,    // the cells' list markers wait for the first insertion
+  xntsInplaceIsReformatting,
+  xntsSelExists,      // a cell selection exists
+};
+using TXNTableStates = TXnSmallSet<TXNTableState, uint16_t>;
+// Neighbouring cells for GetCellTo.
+enum TXNCellDirection : uint8_t {
+  xncdLeft = 0, xncdUp, xncdRight, xncdDown, xncdDocTop, xncdDocBottom, xncdNext, xncdPrev,
+};
+
+// What stored or pasted text may ask of a table before it is refused as
+// malformed: slots in one grid, tables nested in cells, and cells made for
+// slots that have no "td" element of their own (at most one per byte of the
+// table's element), so that a short text cannot make millions of cells.
+inline constexpr int64_t kXnTableMaxSlots = int64_t{1} << 20;
+inline constexpr int kXnTableMaxDepth = 32;
+
+// The cell editor as the table drives it. The control itself comes with the
+// table's mouse and cell editing; while it is open the edited cell's items
+// live in its document. Destroying it moves them back into the cell.
+class TXNTableInplaceEditor {
+ public:
+  virtual ~TXNTableInplaceEditor() = default;
+  virtual int Row() const = 0;
+  virtual int Col() const = 0;
+  virtual TXNEditXNData& EditData() = 0;
+  virtual void SetReadOnly(bool Value) = 0;
+  // The cell padding and the cell colour changed while the editor is open.
+  virtual void SetMargins(int Value) = 0;
+  virtual void SetCellColor(TColor Value) = 0;
+  // Has the editor undo (Redo: redo) its own last group once the event
+  // being handled is over.
+  virtual void PostInplaceUndo(bool Redo) = 0;
+};
+
+// What an editor's document offers its tables; the table finds it on its
+// document.
+class TXNTableEditorHost {
+ public:
+  virtual ~TXNTableEditorHost() = default;
+  // A cell editor over cell (Row, Col) of Table, the cell's items moved
+  // into its document; null when none can be opened now.
+  virtual std::unique_ptr<TXNTableInplaceEditor> CreateTableInplace(TXNTableItemInfo& Table, int Row, int Col) = 0;
+  // Whether the document may change now.
+  virtual bool TableBeforeChange() { return true; }
+};
+
+// Asked before a cell is edited or cleared; AllowEdit starts true.
+using TXNCellEditingEvent =
+    std::function<void(TXNTableItemInfo& Sender, int Row, int Col, bool Automatic, bool& AllowEdit)>;
+
+// The cursor over the cells while the document walks the documents the
+// table holds.
+class TXNTableStoreSubXNData : public TXNStoreSubXNData {
+ public:
+  TXNTableStoreSubXNData(int ARow, int ACol) : Row(ARow), Col(ACol) {}
+  std::unique_ptr<TXNStoreSubXNData> Duplicate() const override {
+    return std::make_unique<TXNTableStoreSubXNData>(Row, Col);
+  }
+  int Row;
+  int Col;
+};
+
+// The results of one layout pass; layout fills them.
+class TXNTableItemFormattingInfo {
+ public:
+  void Clear() {
+    ColWidths.clear(), RowHeights.clear(), ColStarts.clear(), RowStarts.clear();
+    ColWidths.shrink_to_fit(), RowHeights.shrink_to_fit(), ColStarts.shrink_to_fit(), RowStarts.shrink_to_fit();
+  }
+  void QuickClear() { ColWidths.clear(), RowHeights.clear(), ColStarts.clear(), RowStarts.clear(); }
+  std::vector<int> ColWidths, RowHeights, ColStarts, RowStarts;
+  int FWidth = 0;
+  int FHeight = 0;
+};
+
+class TXNTableItemInfo : public TXNFullLineItemInfo, public TXNIntPropertyObject {
+ public:
+  // A table of one row and one column for XNData (the item factory's).
+  explicit TXNTableItemInfo(TCustomXNData* XNData);
+  ~TXNTableItemInfo() override;
+  // A table of nRows x nCols new cells for the document XNData.
+  static std::unique_ptr<TXNTableItemInfo> CreateEx(int nRows, int nCols, TCustomXNData* XNData);
+  TXNItemClass ItemClass() const override { return &XnItemClassOf<TXNTableItemInfo>; }
+
+  // --- Grid ---
+  TXNTableRows& Rows() { return *FRows; }
+  const TXNTableRows& Rows() const { return *FRows; }
+  // The slot's cell, nil for a covered slot.
+  TXNTableCellData* GetCells(int Row, int Col) const { return FRows->Cell(Row, Col); }
+  void GetCellPosition(const TXNTableCellData* Cell, int& Row, int& Col) const {
+    FRows->GetCellPosition(Cell, Row, Col);
+  }
+  // The table's item number in its document, -1 when it is in none.
+  int GetMyItemNo();
+  TCustomXNData* GetDocument() const { return FRows->FMainXNData; }
+  // The layout is stale.
+  void Changed() { FState.Include(xntsModified); }
+  TXNTableStates GetState() const { return FState; }
+  // The table lies in an editor's document.
+  bool IsInEditor() const;
+  bool CanChange() const { return IsInEditor(); }
+  // In an editor: whether the editor lets the document change now.
+  bool BeforeChange();
+  bool NotProtected() const { return !FItemProtected; }
+
+  bool GetBoolValue(TXNItemBoolProperty Prop) const override;
+  bool GetBoolValueEx(TXNItemBoolPropertyEx Prop, const TXNRStyle* Style) const override;
+  int GetWidth() const override { return Fmt.FWidth; }
+  int GetHeight() const override { return Fmt.FHeight; }
+  // The paragraph style of the table's alignment (left for the default) in
+  // its CSS table.
+  void SetFullLineParaNo(TXNRStyle* Style) override;
+
+  // --- Named properties ---
+  // While the table is not inserted these store the value; once it is, the
+  // change goes through SetProperty (undoable in an editor). The side
+  // effects of each happen either way.
+  void SetBorderColor(TColor Value);            // also the cell border colour
+  void SetBorderHSpacing(int Value);
+  void SetBorderLightColor(TColor Value);
+  void SetBorderStyle(TXNTableBorderStyle Value);
+  void SetBorderVSpacing(int Value);
+  void SetBorderWidth(int Value);               // the cell border width to 1 (0 for 0)
+  void SetCellBorderColorProp(TColor Value);
+  void SetCellBorderLightColorProp(TColor Value);
+  void SetCellBorderWidth(int Value);
+  void SetCellHSpacing(int Value);
+  void SetCellPadding(int Value);               // an open cell editor's margins too
+  void SetCellSpacing(int Value);               // the four spacings too
+  void SetCellVSpacing(int Value);
+  void SetColor(TColor Value);                  // an open cell editor's colour too
+  void SetHAlign(TXnHAlign Value);
+  void SetHeadingRowCount(int Value);
+  void SetHOutermostRule(bool Value);
+  void SetHRuleColor(TColor Value);
+  void SetHRuleWidth(int Value);
+  void SetVOutermostRule(bool Value);
+  void SetVRuleColor(TColor Value);
+  void SetVRuleWidth(int Value);
+  void SetCellBorderStyle(TXNTableBorderStyle Value);
+  // These store directly.
+  void SetBestWidth(TXNHTMLLength Value) { FBestWidth = Value; }
+  void SetBestHeight(TXNHTMLLength Value) { FBestHeight = Value; }
+  void SetBgImageId(int Value) { FBgImageId = Value; }
+  // Reading and setting the properties above by name (setting stores and
+  // runs the side effects); EXnPropertyError for an unknown name.
+  int GetIntProperty(std::string_view Name) const override;
+  void SetIntProperty(std::string_view Name, int Value) override;
+  static void GetPropertyFlags(std::string_view Name, bool& AffectSize, bool& AffectWidth);
+
+  // --- Stored form ---
+  void PackItem(TCustomXNData* XNData, std::string_view Text, std::string& Tag) override;
+  // A grid without rows or columns writes nothing: it could not be read.
+  void SaveXNF(std::string& Stream, TCustomXNData* XNData, std::string_view Text) override;
+  // False for a malformed element (no rows or columns, more than the caps,
+  // nested too deep); the document then skips it.
+  bool ReadXNF(const XnfElement& Source, TCustomXNData* XNData, std::string& Text) override;
+  void AfterReadXNF(TCustomXNData* XNData) override;
+
+  // --- Life in a document ---
+  void Inserting(TCustomXNData* XNData, std::string& Text, bool Safe) override;
+  void Inserted(TCustomXNData* XNData, int ItemNo) override;
+  void MovingToUndoList(int ItemNo, TCustomXNData* XNData, TXNUndoInfo* Container) override;
+  void MovingFromUndoList(int ItemNo, TCustomXNData* XNData) override;
+  // Folds the cell editor's undo groups into the document's list.
+  void FinalizeUndoGroup() override { MergeInplaceUndo(false); }
+  void BeforeUndoChangeProperty() override { FState.Exclude(xntsInserted); }
+  void AfterUndoChangeProperty() override {
+    FState.Include(xntsInserted);
+    Changed();
+  }
+
+  // --- Export ---
+  void SaveToHTMLString(int& CssId, std::string& Html) override;
+  // Per row its slots less one column separators and a row separator.
+  std::string AsText(int LineWidth, TCustomXNData* XNData, std::string_view ItemText, bool TextOnly,
+                     bool Unicode) const override;
+
+  // --- Documents held: the cells in reading order ---
+  int SubXNDataCount() const override;
+  TCustomXNData* SubXNData(int Index) const override;
+  TCustomXNData* GetSubXNData(std::unique_ptr<TXNStoreSubXNData>& StoreState, TXNSubXNDataPos Position) override;
+  // The neighbouring main cell of the main cell at (Row, Col); without one
+  // false (and, unless Quiet, a beep for xncdNext and xncdPrev).
+  bool GetCellTo(int Row, int Col, TXNCellDirection Dir, int& NewRow, int& NewCol, bool Quiet);
+
+  // --- Cell selection ---
+  bool PartiallySelected() const override { return FState.Contains(xntsSelExists); }
+  void DeselectPartial() override { Deselect(); }
+  // Only in a document that allows selections, and only while inserted.
+  void Select(int StartRow, int StartCol, int RowOffs, int ColOffs);
+  void SelectRows(int StartRow, int Count);
+  void SelectCols(int StartCol, int Count);
+  void Deselect();
+  // The rectangle of the selection (widened by its two corner cells), or
+  // with IncludeEditedCell the edited cell; false without either.
+  bool GetNormalizedSelectionBounds(bool IncludeEditedCell, int& TopRow, int& LeftCol, int& ColSpan, int& RowSpan);
+  bool IsCellSelected(int Row, int Col) const;
+  void UpdateCellSel();
+  bool CanDeletePartiallySelected() override;
+  // Clears the selected cells that the cell-editing event lets go.
+  void DeletePartiallySelected() override;
+
+  // --- Cell editor ---
+  // The editor of the cell being edited, with its position; null, -1, -1.
+  TXNTableInplaceEditor* GetEditedCell(int& Row, int& Col) const;
+  void EditCell(int Row, int Col) { EditCell_(Row, Col, false); }
+  // Opens the editor on the main cell of (Row, Col) through the document's
+  // host; Unquestioning skips the cell-editing event.
+  void EditCell_(int Row, int Col, bool Unquestioning);
+  // Closes the editor (its items go back into the cell).
+  void DestroyInplace(bool ReformatCell);
+  // Close the editor around a change of the grid and open it again after.
+  void SaveInplace();
+  void RestoreInplace();
+  // Moves the editor's undo and redo groups into the document's lists as
+  // one record each; DestroyLists leaves the editor without lists.
+  void MergeInplaceUndo(bool DestroyLists);
+  bool DoOnCellEditing(int Row, int Col, bool Automatic);
+
+  // --- Undo brackets ---
+  bool UndoEnabled() const;
+  int GetEditorItemNoForUndo();
+  void InitUndo();
+  void DoneUndo();
+  void BeginModify(int ItemNo, int& ModifyData);
+  void EndModify(int ItemNo, int ModifyData);
+  void Change() { ChangeEx(true); }
+  void ChangeEx(bool ClearRedo);
+  // The table's editable document, null when it lies in another one.
+  TXNEditXNData* EditData() const;
+
+  // --- Item-level grid operations (one undo step each in an editor) ---
+  void InsertRows(int Index, int Count, int CopyIndex, bool Select);
+  void InsertCols(int Index, int Count, int CopyIndex, bool Select);
+  void InsertRowsAbove(int Count);
+  void InsertRowsBelow(int Count);
+  void InsertColsLeft(int Count);
+  void InsertColsRight(int Count);
+  void DeleteRows(int Index, int Count, bool DecreaseHeight);
+  void DeleteCols(int Index, int Count, bool DecreaseWidth);
+  void DeleteSelectedRows();
+  void DeleteSelectedCols();
+  void DeleteEmptyRows();
+  void DeleteEmptyCols();
+  void MergeCells(int TopRow, int LeftCol, int ColSpan, int RowSpan, bool AllowMergeRC);
+  bool CanMergeSelectedCells(bool AllowMergeRC);
+  void MergeSelectedCells(bool AllowMergeRC);
+  void UnmergeCells(int TopRow, int LeftCol, int ColSpan, int RowSpan, bool UnmergeRows, bool UnmergeCols);
+  void UnmergeSelectedCells(bool UnmergeRows, bool UnmergeCols);
+  void SplitSelectedCellsVertically(int ColCount);
+  void SplitSelectedCellsHorizontally(int RowCount);
+
+  // --- Properties with undo ---
+  void SetProperty(std::string_view PropertyName, int Value, bool AffectSize, bool AffectWidth);
+  void SetCellProperty(int ItemNo, std::string_view PropertyName, int Value, int Row, int Col, bool AffectSize,
+                       bool AffectWidth);
+  void AssignCellAttributes(int ItemNo, int Row, int Col, const TXNTableCellData& SourceCell, bool IncludeSize,
+                            int DivColSpan, int DivRowSpan);
+  void SetCellBestWidth(TXNHTMLLength Value, int Row, int Col) { SetCellBestWidth_(-1, Value, Row, Col); }
+  void SetCellBestHeight(TXNHTMLLength Value, int Row, int Col) { SetCellBestHeight_(-1, Value, Row, Col); }
+  void SetCellColor(TColor Value, int Row, int Col) { SetCellColor_(-1, Value, Row, Col); }
+  void SetCellBorderColor(TColor Value, int Row, int Col) { SetCellBorderColor_(-1, Value, Row, Col); }
+  void SetCellVAlign(TXNCellVAlign Value, int Row, int Col) { SetCellVAlign_(-1, Value, Row, Col); }
+  void SetCellHAlign(TXNCellHAlign Value, int Row, int Col) { SetCellHAlign_(-1, Value, Row, Col); }
+  void SetCellVisibleBorders(bool Left, bool Top, bool Right, bool Bottom, int Row, int Col) {
+    SetCellVisibleBorders_(-1, Left, Top, Right, Bottom, Row, Col);
+  }
+  void SetCellBestWidth_(int ItemNo, TXNHTMLLength Value, int Row, int Col);
+  void SetCellBestHeight_(int ItemNo, TXNHTMLLength Value, int Row, int Col);
+  void SetCellColor_(int ItemNo, TColor Value, int Row, int Col);
+  void SetCellBorderColor_(int ItemNo, TColor Value, int Row, int Col);
+  void SetCellVAlign_(int ItemNo, TXNCellVAlign Value, int Row, int Col);
+  void SetCellHAlign_(int ItemNo, TXNCellHAlign Value, int Row, int Col);
+  void SetCellVisibleBorders_(int ItemNo, bool Left, bool Top, bool Right, bool Bottom, int Row, int Col);
+
+  // --- Fields ---
+  std::string FHtmlId;
+  int FCellPadding = 1;
+  int FCellSpacing = 2;
+  TXNHTMLLength FBestWidth = 0;
+  TXNHTMLLength FBestHeight = 0;  // stored and exported, not laid out
+  int FBorderWidth = 0;
+  TColor FBorderColor = clWindowText;
+  TColor FColor = clWindow;  // clNone: transparent; the alignment on the line is the item's FHAlign
+  int FBgImageId = 0;
+  bool FBorderTech = false;  // zero border widths count as 1
+  TXNCellEditingEvent FOnCellEditing;
+  TXNTableStates FState{xntsJustCreated};
+  int CachedItemNo = -1;
+  std::unique_ptr<TXNTableRows> FRows;
+  int FCellVSpacing = 2, FCellHSpacing = 2;
+  int FCellBorderWidth = 0;
+  int FHRuleWidth = 0, FVRuleWidth = 0;
+  TColor FHRuleColor = clWindowText, FCellBorderColor = clWindowText, FVRuleColor = clWindowText;
+  TXNTableBorderStyle FBorderStyle = xntbRaised, FCellBorderStyle = xntbLowered;
+  int FBorderHSpacing = 2, FBorderVSpacing = 2;
+  bool FHOutermostRule = false, FVOutermostRule = false;
+  TColor FCellBorderLightColor = clBtnHighlight, FBorderLightColor = clBtnHighlight;
+  int FSelStartCol = -1, FSelStartRow = -1;
+  int FSelColOffs = 0, FSelRowOffs = 0;
+  TXNTableOptions FOptions{xntoEditing, xntoRowSizing, xntoColSizing, xntoRowSelect, xntoColSelect};
+  TXNTablePrintOptions FPrintOptions{xntoHalftoneBorders, xntoRowsSplit};
+  std::string FTextRowSeparator = "\r\n";
+  std::string FTextColSeparator = "\r\n";
+  int FHeadingRowCount = 0;
+  TXNTableItemFormattingInfo Fmt;
+  std::unique_ptr<TXNTableInplaceEditor> FInplaceEditor;
+
+ private:
+  struct StoredInplace {
+    bool Stored = false;
+    int Row = -1, Col = -1;
+    int StartNo = -1, StartOffs = 0, EndNo = -1, EndOffs = 0;
+  };
+  // SetNamed: the setters' common way (store or SetProperty).
+  void SetNamed(std::string_view Name, int Value);
+  // The host of the table's document, null when it has none.
+  TXNTableEditorHost* Host() const;
+  void ClearPartialSelection();
+  void CheckRowIndex(int Index, int CopyIndex) const;
+  void CheckColIndex(int Index, int CopyIndex) const;
+  void ReopenAfterDelete(int Row, int Col, bool ColsDeleted);
+  bool ReadGrid(const XnfElement& Source, int nRows, int nCols, TCustomXNData* XNData);
+  void RegisterCellMarkers();
+
+  StoredInplace FStoredInplace;
+  std::vector<bool> undo_brackets_;  // per open InitUndo: whether it switched group mode on
+};
+
+// Registers the table with the item factory (once; later calls do
+// nothing). Documents read tables only after this.
+void RegisterXNTableItem();
+
+}  // namespace lumen

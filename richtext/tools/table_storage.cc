@@ -1,0 +1,443 @@
+// The table's stored form (the "h" element with its "tr" and "td" lines and
+// the cells' own documents), its HTML and its plain text.
+//
+// The table's common attributes and strings pack are URL-encoded like every
+// item's; the rest of the element is plain tag text. Texts there (the
+// table's id, the rows' and cells' classes, ids, titles and anchors) keep
+// "+" and "%" as they are, and write '"', '&', '<' and '>' as entities: a
+// raw quote would end the attribute and a raw "<td " or ">" would cut the
+// element, so the text would come back changed or not at all.
+
+#include <algorithm>
+#include <cstdint>
+
+#include "foundation/http_coder.h"
+#include "foundation/tag_utils.h"
+#include "platform/canvas/code_page.h"
+#include "richtext/layout/xn_unicode.h"
+#include "richtext/model/html_attrs.h"
+#include "richtext/model/style_sheet.h"
+#include "richtext/model/xnf_format.h"
+#include "richtext/tools/table_item.h"
+
+namespace lumen {
+namespace {
+
+std::string EscapeRaw(std::string_view text) { return TXnHttpCoder().HttpMnemo(text); }
+
+// The text of a raw attribute with the four entities read back.
+std::string RawText(const XnfElement& e, std::string_view name) {
+  const std::optional<std::string_view> raw = e.Raw(name);
+  if (!raw) return {};
+  static constexpr std::pair<std::string_view, char> kEntities[] = {
+      {"&quot;", '"'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}};
+  std::string out;
+  out.reserve(raw->size());
+  for (size_t i = 0; i < raw->size();) {
+    bool replaced = false;
+    if ((*raw)[i] == '&') {
+      for (const auto& [entity, c] : kEntities) {
+        if (raw->substr(i, entity.size()) == entity) {
+          out += c;
+          i += entity.size();
+          replaced = true;
+          break;
+        }
+      }
+    }
+    if (!replaced) out += (*raw)[i++];
+  }
+  return out;
+}
+
+template <class E>
+E EnumIn(int value, int last, E fallback) {
+  return value >= 0 && value <= last ? static_cast<E>(value) : fallback;
+}
+
+void Attr(std::string& out, std::string_view name, std::string_view value) {
+  out += ' ';
+  out += name;
+  out += "=\"";
+  out += value;
+  out += '"';
+}
+
+void IntAttr(std::string& out, std::string_view name, int value, int omitted) {
+  if (value != omitted) Attr(out, name, std::to_string(value));
+}
+
+void TextAttr(std::string& out, std::string_view name, std::string_view value) {
+  if (!value.empty()) Attr(out, name, EscapeRaw(value));
+}
+
+// Keys "50" to "57" of a row's or cell's field style.
+void FieldStyleAttrs(std::string& out, const TXnFieldStyle& f) {
+  TextAttr(out, "50", f.FStyleClassName);
+  TextAttr(out, "51", f.FStyleParaClass);
+  IntAttr(out, "52", f.FStyleParaFormat, 1);
+  IntAttr(out, "53", f.GetStyleTabId(), 0);
+  TextAttr(out, "54", f.FId);
+  IntAttr(out, "55", f.FTabIndex, -1);
+  TextAttr(out, "56", f.FTitle);
+  if (f.FAccessKey != 0) TextAttr(out, "57", std::string(1, f.FAccessKey));
+}
+
+void ReadFieldStyle(const XnfElement& e, TXnFieldStyle& f, int CssTabId) {
+  f.Clear();
+  f.FStyleClassName = RawText(e, "50");
+  f.FStyleParaClass = RawText(e, "51");
+  f.FStyleParaFormat = EnumIn<TXNParaFormat>(e.Integer("52", 1), xnprfPre, xnprfP);
+  f.FId = RawText(e, "54");
+  if (e.Raw("55")) f.FTabIndex = e.Integer("55", -1);
+  f.FTitle = RawText(e, "56");
+  const std::string key = RawText(e, "57");
+  f.FAccessKey = key.empty() ? 0 : key[0];
+  f.FStyleTabId = CssTabId;
+}
+
+// An entry on the sheet's style stack for as long as the object lives.
+class StyleStackEntry {
+ public:
+  StyleStackEntry(TXNRStyle* sheet, int index) : sheet_(sheet) {
+    if (sheet_) sheet_->StyleStack.push_back(index);
+  }
+  ~StyleStackEntry() {
+    if (sheet_ && !sheet_->StyleStack.empty()) sheet_->StyleStack.pop_back();
+  }
+  StyleStackEntry(const StyleStackEntry&) = delete;
+  StyleStackEntry& operator=(const StyleStackEntry&) = delete;
+
+ private:
+  TXNRStyle* sheet_;
+};
+
+int ClassIndex(TXNRStyle* sheet, const std::string& name, int css_tab) {
+  return sheet && !name.empty() ? sheet->GetCssStyleIndex(name, css_tab) : -1;
+}
+
+// How deep the table being read lies in other tables' cells.
+thread_local int read_depth = 0;
+
+class ReadDepth {
+ public:
+  ReadDepth() { ++read_depth; }
+  ~ReadDepth() { --read_depth; }
+  ReadDepth(const ReadDepth&) = delete;
+  ReadDepth& operator=(const ReadDepth&) = delete;
+};
+
+}  // namespace
+
+// --- Writing -----------------------------------------------------------------------
+
+void TXNTableCellData::SaveXNF(std::string& Stream) {
+  Stream += "<td";
+  FieldStyleAttrs(Stream, FFieldStyle);
+  IntAttr(Stream, "1", FRowSpan, 1);
+  IntAttr(Stream, "2", FColSpan, 1);
+  IntAttr(Stream, "3", FBestHeight, 0);
+  IntAttr(Stream, "4", FBestWidth, 0);
+  IntAttr(Stream, "5", FColor, clNone);
+  IntAttr(Stream, "6", FVAlign, 0);
+  IntAttr(Stream, "7", FHAlign, 0);
+  if (FCellNoWrap) Attr(Stream, "8", "1");
+  if (FCellHeader) Attr(Stream, "9", "1");
+  IntAttr(Stream, "10", FBgImageId, 0);
+  Stream += '>';
+  GetXNData()->SaveXNFToStream(Stream, FColor, nullptr, nullptr, false);
+  Stream += "</td>\r\n";
+}
+
+void TXNTableRow::SaveXNF(std::string& Stream) {
+  Stream += "<tr";
+  FieldStyleAttrs(Stream, FFieldStyle);
+  TextAttr(Stream, "1", FAnchor);
+  IntAttr(Stream, "2", FVAlign, 0);
+  IntAttr(Stream, "3", FHAlign, 0);
+  Stream += '>';
+  for (int c = 0; c < Count(); ++c) {
+    if (TXNTableCellData* cell = Get(c)) cell->SaveXNF(Stream);
+  }
+  Stream += "</tr>\r\n";
+}
+
+void TXNTableItemInfo::PackItem(TCustomXNData* XNData, std::string_view Text, std::string& Tag) {
+  (void)XNData, (void)Text;
+  Tag.clear();
+  TXnTagUtils tu;
+  BeginItemLine(tu);
+  tu.SetHttpCode(0);
+  tu.AddPrepAttr("0", std::to_string(kXnStyleTable));
+  tu.PrepInteger(FRows->Count(), "1", 0);
+  tu.PrepInteger(FRows->GetColCount(), "2", 0);
+  tu.PrepString(EscapeRaw(FHtmlId), "3");
+  tu.PrepInteger(FBestWidth, "4", 0);
+  tu.PrepInteger(FBorderColor, "5", 0);
+  tu.PrepInteger(FHAlign, "6", 0);
+  tu.PrepInteger(FBgImageId, "7", 0);
+  tu.PrepInteger(FBorderStyle, "8", 0);
+  tu.PrepInteger(FBestHeight, "9", 0);
+  tu.PrepInteger(FBorderWidth, "10", 0);
+  tu.PrepInteger(FCellSpacing, "15", 2);
+  tu.PrepInteger(FCellPadding, "16", 1);
+  tu.PrepInteger(FColor, "18", clWindow);
+  tu.PrepInteger(FHeadingRowCount, "36", 0);
+  tu.PrepString(FPackedString, "37");
+  // The open tag only: the rows are written into the stream after it.
+  Tag = tu.SetTagData("h", "", true);
+  Tag.resize(Tag.size() - 4);  // "</h>"
+  SetTguToFields(nullptr);
+  for (int r = 0; r < FRows->Count(); ++r) FRows->Get(r)->SaveXNF(Tag);
+  Tag += "</h>";
+}
+
+void TXNTableItemInfo::SaveXNF(std::string& Stream, TCustomXNData* XNData, std::string_view Text) {
+  // An element without rows or columns ends the reading of the whole
+  // document it stands in: such a table is left out.
+  if (FRows->Empty()) return;
+  std::string element;
+  PackItem(XNData, Text, element);
+  XNFWriteLine(Stream, element);
+}
+
+// --- Reading -----------------------------------------------------------------------
+
+void TXNTableRow::ReadAttributes(const XnfElement& Source, TCustomXNData* XNData) {
+  FAnchor = RawText(Source, "1");
+  FVAlign = EnumIn<TXNCellVAlign>(Source.Integer("2", 0), xncVBaseline, xncVDefault);
+  FHAlign = EnumIn<TXNCellHAlign>(Source.Integer("3", 0), xncHDefault, xncLeft);
+  ReadFieldStyle(Source, FFieldStyle, XNData->FCurrentCssTabId);
+  FTemplateIndex = XNData->GetTemplateIndex();
+}
+
+void TXNTableCellData::ReadAttributes(const XnfElement& Source, int& RowSpan, int& ColSpan) {
+  RowSpan = Source.Integer("1", 1);
+  ColSpan = Source.Integer("2", 1);
+  SetBestHeight(Source.Integer("3", 0));
+  SetBestWidth(Source.Integer("4", 0));
+  SetColor(Source.Integer("5", clNone));
+  FVAlign = EnumIn<TXNCellVAlign>(Source.Integer("6", 0), xncVBaseline, xncVDefault);
+  FHAlign = EnumIn<TXNCellHAlign>(Source.Integer("7", 0), xncHDefault, xncLeft);
+  FCellNoWrap = Source.Boolean("8");
+  FCellHeader = Source.Boolean("9");
+  SetBgImageId(Source.Integer("10", 0));
+}
+
+void TXNTableCellData::LoadContent(const XnfElement& Source, TCustomXNData* XNData) {
+  TXNRStyle* sheet = XNData->GetXNStyle();
+  const int css = XNData->FCurrentCssTabId;
+  const TXnHAlign align = FHAlign == xncCenter ? xnhaCenter : FHAlign == xncRight ? xnhaRight : xnhaLeft;
+  StyleStackEntry para(sheet, sheet ? sheet->GetParaStyleFromAlign(css, align) : -1);
+  StyleStackEntry cls(sheet, ClassIndex(sheet, FFieldStyle.FStyleClassName, css));
+  FFirstIteration = false;
+  TColor color = clNone;
+  LoadXNFFromString(Source.Data(), color, nullptr, nullptr, css, XNData->FCurrentDBId, XNData->GetTableBorderTech());
+  // A cell is never without items, however little its element held.
+  if (GetItemCount() == 0) AddNL("", FFieldStyle, xnipsStart);
+}
+
+bool TXNTableItemInfo::ReadGrid(const XnfElement& Source, int nRows, int nCols, TCustomXNData* XNData) {
+  FRows->ResetEmpty(nRows, nCols);
+  TXNRStyle* sheet = XNData->GetXNStyle();
+  const int css = XNData->FCurrentCssTabId;
+  std::vector<char> covered(static_cast<size_t>(nRows) * static_cast<size_t>(nCols), 0);
+  // Slots without a "td" of their own get empty cells, one byte of the
+  // element each at the most.
+  int64_t free_cells = static_cast<int64_t>(Source.Whole().size());
+  XnfElementCursor rows(Source.Data(), "tr");
+  for (int r = 0; r < nRows; ++r) {
+    const std::optional<std::string_view> row_text = rows.Next();
+    const XnfElement row_element = row_text ? XnfElement(*row_text) : XnfElement();
+    TXNTableRow* row = FRows->Get(r);
+    row->ReadAttributes(row_element, XNData);
+    StyleStackEntry row_class(sheet, ClassIndex(sheet, row->FFieldStyle.FStyleClassName, css));
+    XnfElementCursor cells(row_element.Data(), "td");
+    for (int c = 0; c < nCols; ++c) {
+      if (covered[static_cast<size_t>(r) * nCols + c]) continue;
+      const std::optional<std::string_view> cell_text = cells.Next();
+      if (!cell_text && --free_cells < 0) return false;
+      const XnfElement cell_element = cell_text ? XnfElement(*cell_text) : XnfElement();
+      auto made = std::make_unique<TXNTableCellData>(row, css, false);
+      TXNTableCellData* cell = made.get();
+      row->Put(c, std::move(made));
+      cell->FbProtect = FItemProtected;
+      cell->FGetTemplateIndexVar = XNData->GetTemplateIndex();
+      cell->FIsTextTemplate = XNData->FIsTextTemplate;
+      int row_span = 1, col_span = 1;
+      cell->ReadAttributes(cell_element, row_span, col_span);
+      ReadFieldStyle(cell_element, cell->FFieldStyle, css);
+      // A span is cut at the grid's edge; one that would overlap a merge
+      // made earlier in this element leaves the cell unmerged.
+      row_span = std::min(row_span, nRows - r);
+      col_span = std::min(col_span, nCols - c);
+      if (row_span >= 1 && col_span >= 1 && (row_span > 1 || col_span > 1)) {
+        bool free = true;
+        for (int rr = r; rr < r + row_span && free; ++rr)
+          for (int cc = c; cc < c + col_span; ++cc)
+            if (covered[static_cast<size_t>(rr) * nCols + cc]) {
+              free = false;
+              break;
+            }
+        if (free) {
+          for (int rr = r; rr < r + row_span; ++rr)
+            for (int cc = c; cc < c + col_span; ++cc) covered[static_cast<size_t>(rr) * nCols + cc] = 1;
+          cell->FRowSpan = row_span;
+          cell->FColSpan = col_span;
+        } else {
+          XNData->Beep();
+        }
+      }
+      cell->LoadContent(cell_element, XNData);
+    }
+  }
+  return true;
+}
+
+bool TXNTableItemInfo::ReadXNF(const XnfElement& Source, TCustomXNData* XNData, std::string& Text) {
+  Text.clear();
+  if (!XNData || read_depth >= kXnTableMaxDepth) return false;
+  const int rows = Source.Integer("1", 0);
+  const int cols = Source.Integer("2", 0);
+  if (rows <= 0 || cols <= 0 || static_cast<int64_t>(rows) * cols > kXnTableMaxSlots) return false;
+  FState.Exclude(xntsInserted);
+  FRows->FMainXNData = XNData;
+  TXNRStyle* sheet = XNData->GetXNStyle();
+
+  FHtmlId = RawText(Source, "3");
+  SetBestWidth(Source.Integer("4", 0));
+  SetBorderColor(Source.Integer("5", 0));
+  SetHAlign(EnumIn<TXnHAlign>(Source.Integer("6", 0), xnhaRight, xnhaDefault));
+  SetFullLineParaNo(sheet);
+  SetBgImageId(Source.Integer("7", 0));
+  // A loaded table always has colour borders.
+  SetBorderStyle(xntbColor);
+  SetCellBorderStyle(xntbColor);
+  SetBestHeight(Source.Integer("9", 0));
+  SetBorderWidth(Source.Integer("10", 0));
+  SetCellSpacing(Source.Integer("15", 2));
+  SetCellPadding(Source.Integer("16", 1));
+  SetColor(Source.Integer("18", clWindow));
+  SetHeadingRowCount(Source.Integer("36", 0));
+  SetPackedString(std::string(Source.Raw("37").value_or("")));
+
+  TXnTagUtils tu;
+  BeginReadItem(tu);
+  FFieldStyle.Clear();
+  GetPackedFromItem();
+  UnPack(Source, tu);
+  SetTguToFields(nullptr);
+  FFieldStyle.FStyleTabId = XNData->FCurrentCssTabId;
+  FBorderTech = XNData->GetTableBorderTech() != 0;
+  if (sheet) HtmlStyleToItem(FFieldStyle, *sheet, kXnHtmlToStyleAll);
+
+  StyleStackEntry table_class(sheet, ClassIndex(sheet, FFieldStyle.FStyleClassName, XNData->FCurrentCssTabId));
+  ReadDepth depth;
+  if (!ReadGrid(Source, rows, cols, XNData)) {
+    FRows->Reset(0, 0);
+    return false;
+  }
+  return true;
+}
+
+void TXNTableItemInfo::AfterReadXNF(TCustomXNData* XNData) {
+  // The CSS table and the style were taken while reading, before the rows.
+  (void)XNData;
+  AutoSetItemParaState();
+}
+
+// --- HTML --------------------------------------------------------------------------
+
+namespace {
+
+std::string HTMLLength(TXNHTMLLength v) {
+  if (v == 0) return {};
+  if (v > 0) return std::to_string(v);
+  return std::to_string(-static_cast<int64_t>(v)) + "%";
+}
+
+const char* VAlignName(TXNCellVAlign v) {
+  static const char* const kNames[] = {nullptr, "top", "middle", "bottom", "baseline"};
+  return v <= xncVBaseline ? kNames[v] : nullptr;
+}
+
+const char* HAlignName(TXNCellHAlign h) {
+  static const char* const kNames[] = {"left", "center", "right", nullptr};
+  return h <= xncHDefault ? kNames[h] : nullptr;
+}
+
+}  // namespace
+
+std::string TXNTableCellData::SaveToHTMLString() {
+  const TXNTableItemInfo* table = GetTable();
+  TXnTagUtils tu;
+  tu.PrepInteger(FColSpan, "colspan", 1);
+  tu.PrepInteger(FRowSpan, "rowspan", 1);
+  tu.PrepString(HTMLLength(FBestWidth), "width");
+  tu.PrepString(HTMLLength(FBestHeight), "height");
+  if (FCellNoWrap) tu.AddPrepAttr("nowrap", "nowrap");
+  if (!table || FColor != table->FColor) tu.PrepString(XN_GetHTMLRGBStr(FColor), "bgcolor");
+  if (const char* v = VAlignName(FVAlign)) tu.AddPrepAttr("valign", v);
+  if (const char* h = HAlignName(FHAlign)) tu.AddPrepAttr("align", h);
+  if (FBgImageId > 0) tu.AddPrepAttr("background", "img?n=" + std::to_string(FBgImageId));
+  StyleToTagAttribute(FFieldStyle, tu);
+  std::string content = "&nbsp;";
+  if (HasData(false)) {
+    // The cells' CSS tables are not the page's concern: the list is
+    // discarded.
+    TXnIntegerList scratch;
+    GetXNData()->SaveToHtmlStringMiddle(scratch, content);
+  }
+  return tu.SetTagData(FCellHeader ? "th" : "td", content, true);
+}
+
+void TXNTableItemInfo::SaveToHTMLString(int& CssId, std::string& Html) {
+  std::string rows;
+  for (int r = 0; r < FRows->Count(); ++r) {
+    const TXNTableRow* row = FRows->Get(r);
+    std::string cells;
+    for (int c = 0; c < row->Count(); ++c) {
+      if (TXNTableCellData* cell = row->Get(c)) cells += cell->SaveToHTMLString();
+    }
+    TXnTagUtils tu;
+    if (const char* v = VAlignName(row->FVAlign)) tu.AddPrepAttr("valign", v);
+    StyleToTagAttribute(row->FFieldStyle, tu);
+    rows += tu.SetTagData("tr", cells, true);
+  }
+  TXnTagUtils tu;
+  static const char* const kAligns[] = {nullptr, "left", "center", "right"};
+  if (FHAlign >= xnhaLeft && FHAlign <= xnhaRight) tu.AddPrepAttr("align", kAligns[FHAlign]);
+  tu.PrepString(HTMLLength(FBestWidth), "width");
+  tu.PrepString(HTMLLength(FBestHeight), "height");
+  tu.PrepString(XN_GetHTMLRGBStr(FColor), "bgcolor");
+  if (FBgImageId != 0) tu.AddPrepAttr("background", "img?n=" + std::to_string(FBgImageId));
+  tu.PrepInteger(FBorderWidth, "border", 0);
+  tu.PrepInteger(FCellPadding, "cellpadding", 1);
+  tu.PrepInteger(FCellSpacing, "cellspacing", 2);
+  tu.PrepString(XnHtmlEscape(FHtmlId), "id");
+  CssId = StyleToTagAttribute(FFieldStyle, tu);
+  ItemLangEventsToTagAttribute(*this, tu);
+  Html = tu.SetTagData("table", rows, true);
+}
+
+// --- Plain text --------------------------------------------------------------------
+
+std::string TXNTableItemInfo::AsText(int LineWidth, TCustomXNData* XNData, std::string_view ItemText,
+                                     bool TextOnly, bool Unicode) const {
+  (void)LineWidth, (void)ItemText, (void)TextOnly;
+  std::string row_sep = FTextRowSeparator;
+  std::string col_sep = FTextColSeparator;
+  if (Unicode) {
+    const int code_page = XNData ? static_cast<int>(XNData->GetDefaultCodePage()) : 0;
+    row_sep = XNU_GetRawUnicode(CodePageToUtf16(row_sep, code_page));
+    col_sep = XNU_GetRawUnicode(CodePageToUtf16(col_sep, code_page));
+  }
+  std::string out;
+  for (int r = 0; r < FRows->Count(); ++r) {
+    for (int c = 1; c < FRows->Get(r)->Count(); ++c) out += col_sep;
+    out += row_sep;
+  }
+  return out;
+}
+
+}  // namespace lumen
