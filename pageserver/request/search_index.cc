@@ -13,6 +13,8 @@ namespace {
 
 constexpr int kTitleColumn = 1;
 constexpr int kTextColumn = 2;
+// Candidates that a search reads by key whatever the table's size.
+constexpr size_t kFewRows = 64;
 // Rows per statement when the whole index is rebuilt.
 constexpr size_t kRebuildBatch = 1000;
 
@@ -202,6 +204,7 @@ std::optional<std::vector<SearchRowKey>> TSearchIndex::Candidates(const std::vec
   };
 
   std::set<SearchRowKey> out;
+  size_t most = max_rows;
   // Reads (mark, id, queue) rows into `out`; false when there are too many
   // or when the row marked 0, the counts of search rows and listed rows,
   // says that some rows are not indexed.
@@ -211,12 +214,18 @@ std::optional<std::vector<SearchRowKey>> TSearchIndex::Candidates(const std::vec
     for (size_t r = 0; r < rows->RowCount(); ++r) {
       if (rows->Value(r, 0) == "0") {
         if (rows->Value(r, 1) != rows->Value(r, 2)) return false;
+        // A row read by key costs several read in table order: past an
+        // eighth of the table (measured: a tenth reads sooner by key, a
+        // quarter sooner in full), reading it all is sooner. A small table
+        // reads quickly either way.
+        const size_t table = static_cast<size_t>(ParseRequestId(rows->Value(r, 1)).value_or(0));
+        most = std::min(most, std::max<size_t>(table / 8, kFewRows));
         continue;
       }
       const SearchRowKey key{ParseRequestId(rows->Value(r, 1)).value_or(0),
                              ParseRequestId(rows->Value(r, 2)).value_or(0)};
       out.insert(key);
-      if (out.size() > max_rows) return false;
+      if (out.size() > most) return false;
     }
     return true;
   };

@@ -64,7 +64,9 @@ class TSearchIndex {
   // Rows whose title (when `title`) or text (when `text`) can contain any of
   // `values` as a substring, in no particular order. Nothing when the index
   // cannot say: rows not listed or tables missing, a failed statement, a
-  // value without a word to look for, or more than `max_rows` candidates.
+  // value without a word to look for, or more than `max_rows` candidates
+  // or than an eighth of the search table (past a few rows), where reading
+  // every row is sooner.
   std::optional<std::vector<SearchRowKey>> Candidates(const std::vector<std::string>& values, bool title, bool text,
                                                       size_t max_rows);
 

@@ -255,6 +255,23 @@ TEST_F(SearchIndexDbTest, ManyCandidatesComeInTheTableOrder) {
   }
 }
 
+// A word longer than the index keeps hides what it holds from the words:
+// its row stays a candidate of every search and is still found.
+TEST_F(SearchIndexDbTest, AWordLongerThanTheIndexKeepsIsStillFound) {
+  const std::string long_word = std::string(TSearchIndex::kMaxWordBytes, 'x') + "garden";
+  Upload("t=text&name=T&tmpl=0&id=20", "<p>" + long_word + " seeds</p>");
+  Upload("t=text&name=T&tmpl=0&id=21", "<p>a garden</p>");
+  Upload("t=page&lg=en&st=n&id=30&name=Long", "<data 6=\"20\"></data>");
+  Upload("t=page&lg=en&st=n&id=31&name=Short", "<data 6=\"21\"></data>");
+  for (const char* query : {"search=garden", "search=seeds+garden", "search=seeds"}) {
+    const Reply indexed = SearchReply(query);
+    EXPECT_EQ(indexed.body, ScannedReply(query).body) << query;
+    EXPECT_NE(indexed.body.find("Long</a>"), std::string::npos) << query;
+    EXPECT_TRUE(indexed.narrowed) << query;
+  }
+  EXPECT_NE(SearchReply("search=garden").body.find("Short</a>"), std::string::npos);
+}
+
 TEST_F(SearchIndexDbTest, AnOlderSiteSearchesEveryTextUntilTheRebuild) {
   // Search rows written before the index existed, then the schema script
   // run again as an update adds the index tables.

@@ -230,7 +230,8 @@ CREATE TABLE IF NOT EXISTS `searchword_s1` (
   `wid` int(10) unsigned NOT NULL auto_increment,
   `word` varbinary(200) NOT NULL,
   PRIMARY KEY (`wid`),
-  UNIQUE KEY `word` (`word`)
+  UNIQUE KEY `word` (`word`),
+  KEY `wordwid` (`word`,`wid`)
 ) ENGINE=MyISAM DEFAULT CHARSET=cp1251;
 
 /* SiteStruc */
