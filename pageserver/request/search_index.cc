@@ -116,6 +116,11 @@ std::vector<std::string> TSearchIndex::OrphanStatements(const std::string& suffi
 }
 
 bool TSearchIndex::Rebuild() {
+  // Sites made before the links had the keys a search looks them up by.
+  if (!run_.ExecSQL("alter table used" + suffix_ +
+                    " add key if not exists uid (uid,label), add key if not exists did (did,label)")) {
+    return false;
+  }
   if (!run_.ExecSQL("delete from searchindexed" + suffix_) || !run_.ExecSQL("delete from searchpost" + suffix_) ||
       !run_.ExecSQL("delete from searchword" + suffix_)) {
     return false;

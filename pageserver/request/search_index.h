@@ -57,8 +57,10 @@ class TSearchIndex {
   // object's rows.
   static std::vector<std::string> OrphanStatements(const std::string& suffix, std::optional<int64_t> id);
 
-  // The whole index again from the search table. False when a statement
-  // failed; the rows not yet listed then keep searches reading every row.
+  // The whole index again from the search table, and the keys of the
+  // links table that a search looks up shown rows by. False when a
+  // statement failed; the rows not yet listed then keep searches reading
+  // every row.
   bool Rebuild();
 
   // Rows whose title (when `title`) or text (when `text`) can contain any of

@@ -336,7 +336,9 @@ CREATE TABLE IF NOT EXISTS `used_s1` (
   `did` int(10) unsigned default NULL,
   `lang` char(2) default NULL,
   UNIQUE KEY `id` (`id`),
-  KEY `id_2` (`id`,`label`)
+  KEY `id_2` (`id`,`label`),
+  KEY `uid` (`uid`,`label`),
+  KEY `did` (`did`,`label`)
 ) ENGINE=MyISAM DEFAULT CHARSET=cp1251;
 
 /* UserGroups */
