@@ -13,6 +13,8 @@ namespace {
 
 constexpr int kTitleColumn = 1;
 constexpr int kTextColumn = 2;
+// Bytes of a gram of the word list.
+constexpr size_t kGramBytes = 3;
 // Candidates that a search reads by key whatever the table's size.
 constexpr size_t kFewRows = 64;
 // Rows per statement when the whole index is rebuilt.
@@ -90,7 +92,21 @@ bool TSearchIndex::WritePostings(const std::vector<RowWords>& rows) {
       run_.ReadRows("select wid, word from searchword" + suffix_ + " where word in (" + list + ")");
   if (!ids) return false;
   std::unordered_map<std::string, std::string> wid;
-  for (size_t r = 0; r < ids->RowCount(); ++r) wid[ids->Value(r, 1)] = ids->Value(r, 0);
+  std::string grams;
+  for (size_t r = 0; r < ids->RowCount(); ++r) {
+    const std::string& word = ids->Value(r, 1);
+    wid[word] = ids->Value(r, 0);
+    std::set<std::string_view> own;
+    for (size_t i = 0; i + kGramBytes <= word.size(); ++i) own.insert(std::string_view(word).substr(i, kGramBytes));
+    for (std::string_view g : own) {
+      grams += (grams.empty() ? "(" : ",(") + run_.GetEscapeString(g) + "," + ids->Value(r, 0) + ")";
+    }
+  }
+  // A word's postings follow its grams: a listed row's words can always be
+  // found by their grams.
+  if (!grams.empty() && !run_.ExecSQL("insert ignore into searchgram" + suffix_ + " (gram,wid) values " + grams)) {
+    return false;
+  }
 
   std::string postings;
   auto add = [&](const std::vector<std::string>& words, int column, const SearchRowKey& key) {
@@ -122,7 +138,7 @@ bool TSearchIndex::Rebuild() {
     return false;
   }
   if (!run_.ExecSQL("delete from searchindexed" + suffix_) || !run_.ExecSQL("delete from searchpost" + suffix_) ||
-      !run_.ExecSQL("delete from searchword" + suffix_)) {
+      !run_.ExecSQL("delete from searchword" + suffix_) || !run_.ExecSQL("delete from searchgram" + suffix_)) {
     return false;
   }
   // Rows in key order, a batch at a time, each batch starting after the
@@ -204,8 +220,22 @@ std::optional<std::vector<SearchRowKey>> TSearchIndex::Candidates(const std::vec
                              : t.kind == WordTest::kEnd  ? "like " + run_.GetEscapeString(t.piece, true, false)
                              : t.kind == WordTest::kStart ? "like " + run_.GetEscapeString(t.piece, false, true)
                                                           : "= " + run_.GetEscapeString(t.piece);
-    return "select distinct " + head + "p.id, p.queue from searchword" + suffix_ + " w straight_join searchpost" +
-           suffix_ + " p on p.wid = w.wid where (w.word " + cond + " or w.word = '') and p.col " + column;
+    // Words that hold the piece within them hold its grams: those words
+    // (and the empty one) are read instead of every word.
+    std::string words = "searchword" + suffix_ + " w";
+    if (t.kind != WordTest::kWhole && t.piece.size() >= kGramBytes) {
+      std::set<std::string_view> own;
+      for (size_t i = 0; i + kGramBytes <= t.piece.size(); ++i) {
+        own.insert(std::string_view(t.piece).substr(i, kGramBytes));
+      }
+      std::string list;
+      for (std::string_view g : own) list += (list.empty() ? "" : ",") + run_.GetEscapeString(g);
+      words = "(select wid from searchgram" + suffix_ + " where gram in (" + list + ") group by wid having count(*) = " +
+              Num(static_cast<int64_t>(own.size())) + " union select wid from searchword" + suffix_ +
+              " where word = '') g straight_join searchword" + suffix_ + " w on w.wid = g.wid";
+    }
+    return "select distinct " + head + "p.id, p.queue from " + words + " straight_join searchpost" + suffix_ +
+           " p on p.wid = w.wid where (w.word " + cond + " or w.word = '') and p.col " + column;
   };
 
   std::set<SearchRowKey> out;

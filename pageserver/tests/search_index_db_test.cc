@@ -85,6 +85,11 @@ class SearchIndexDbTest : public PublishingDbTest {
     return Rows("select w.word, p.col, p.id, p.queue from searchpost_a p join searchword_a w on w.wid = p.wid "
                 "order by 1, 2, 3, 4");
   }
+  // The grams of the words that rows hold, as words.
+  std::vector<std::vector<std::string>> GramDump() {
+    return Rows("select distinct g.gram, w.word from searchgram_a g join searchword_a w on w.wid = g.wid "
+                "join searchpost_a p on p.wid = w.wid order by 1, 2");
+  }
   void Rebuild() {
     std::ostringstream out, log;
     TWebM module;
@@ -141,6 +146,7 @@ TEST_F(SearchIndexDbTest, UploadsReUploadsAndDeletesKeepTheIndexEqualToARebuild)
     }
   }
   const auto kept = IndexDump();
+  const auto grams = GramDump();
   EXPECT_GT(kept.size(), 10u);
   EXPECT_EQ(Rows("select id, queue from searchindexed_a order by 1, 2"), Rows("select id, queue from search_a order by 1, 2"))
       << "every row listed";
@@ -150,6 +156,7 @@ TEST_F(SearchIndexDbTest, UploadsReUploadsAndDeletesKeepTheIndexEqualToARebuild)
       << "no words of deleted rows";
   Rebuild();
   EXPECT_EQ(IndexDump(), kept);
+  EXPECT_EQ(GramDump(), grams);
 }
 
 TEST_F(SearchIndexDbTest, RandomSearchesAnswerAsReadingEveryText) {
@@ -275,7 +282,7 @@ TEST_F(SearchIndexDbTest, AWordLongerThanTheIndexKeepsIsStillFound) {
 TEST_F(SearchIndexDbTest, AnOlderSiteSearchesEveryTextUntilTheRebuild) {
   // Search rows written before the index existed, then the schema script
   // run again as an update adds the index tables.
-  db_.Exec("drop table searchpost_a, searchword_a, searchindexed_a");
+  db_.Exec("drop table searchpost_a, searchword_a, searchindexed_a, searchgram_a");
   Upload("t=text&name=T&tmpl=0&id=20", "<p>an old garden</p>");
   Upload("t=page&lg=en&st=n&id=30&name=Old", "<data 6=\"20\"></data>");
   testing::LoadServerSchema(db_, "_a");

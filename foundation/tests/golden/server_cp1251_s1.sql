@@ -185,6 +185,13 @@ CREATE TABLE IF NOT EXISTS `searchfield_s1` (
   PRIMARY KEY (`id`,`queue`)
 ) ENGINE=MyISAM DEFAULT CHARSET=cp1251;
 
+/* SearchGram */
+CREATE TABLE IF NOT EXISTS `searchgram_s1` (
+  `gram` varbinary(3) NOT NULL,
+  `wid` int(10) unsigned NOT NULL,
+  PRIMARY KEY (`gram`,`wid`)
+) ENGINE=MyISAM DEFAULT CHARSET=cp1251;
+
 /* SearchIndexed */
 CREATE TABLE IF NOT EXISTS `searchindexed_s1` (
   `id` int(10) unsigned NOT NULL,
