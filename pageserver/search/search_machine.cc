@@ -18,6 +18,16 @@ int64_t SteadyMs() {
 
 std::string Num(int64_t n) { return std::to_string(n); }
 
+// Ahead of a statement over a list of row keys. Rows come in the order they
+// lie in the table, as a full read gives them: a read by key sorts the rows'
+// positions before fetching them. A long key list stays a list: made a
+// table, it would give the rows in its own order, and the server would
+// reckon with a whole table's rows and read every link for the shown test
+// instead of looking up the listed rows' links.
+constexpr const char* kByKeyInTableOrder =
+    "SET STATEMENT optimizer_switch = 'mrr=on,mrr_sort_keys=on,mrr_cost_based=off', "
+    "mrr_buffer_size = 1048576, in_predicate_conversion_threshold = 0 FOR ";
+
 // The lines of a multi-line template value, empty ones dropped.
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -217,15 +227,7 @@ std::string TXnSearchMachine::Converted(const std::string& text) const {
 void TXnSearchMachine::ReadSearchRows(const std::string& where, bool narrowed) {
   std::string columns;
   for (const std::string& c : search_columns_) columns += (columns.empty() ? "" : ",") + c;
-  // Rows come in the order they lie in the table, as a full read gives them:
-  // a read by key sorts the rows' positions before fetching them, and a long
-  // key list stays a list (made a table, it would give the rows in its own
-  // order).
-  const std::string in_table_order =
-      narrowed ? "SET STATEMENT optimizer_switch = 'mrr=on,mrr_sort_keys=on,mrr_cost_based=off', "
-                 "mrr_buffer_size = 1048576, in_predicate_conversion_threshold = 0 FOR "
-               : "";
-  auto rows = XnRun->ReadRows(in_table_order + "SELECT" + (Distinct ? " DISTINCT " : " ") + columns + " FROM " +
+  auto rows = XnRun->ReadRows(std::string(narrowed ? kByKeyInTableOrder : "") + "SELECT" + (Distinct ? " DISTINCT " : " ") + columns + " FROM " +
                               TableSearch + where + " LIMIT " + Num(std::max<int64_t>(0, LimStart)) + ", " +
                               Num(std::max<int64_t>(1, Limit)));
   if (!rows) return;
@@ -308,7 +310,8 @@ int64_t TXnSearchMachine::Search() {
         }
         where = " where (id,queue) in (" + keys + ") and (" + condition + ")" + shown;
       }
-      search_hits = CountRows("select Count(id) from " + TableSearch + where);
+      search_hits = CountRows(std::string(candidates ? kByKeyInTableOrder : "") + "select Count(id) from " +
+                              TableSearch + where);
       if (search_hits > start) ReadSearchRows(where, candidates.has_value());
     }
   }
