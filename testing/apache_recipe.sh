@@ -103,10 +103,13 @@ echo "== the demo page" >&2
 page=$(curl -sS -D "$WORK/page.head" "http://127.0.0.1:$WEB_PORT/")
 head -1 "$WORK/page.head" | grep -q ' 200' || { cat "$WORK/page.head" "$WORK/error.log" >&2; fail "the page did not answer 200"; }
 # The same request run by hand in the program's folder must give the same
-# page, its view counter aside.
+# page, its view counter and the assembly time aside (a second may pass
+# between the two).
 direct=$(cd "$WORK/lumgate" && REQUEST_METHOD=GET PATH_INFO=/ QUERY_STRING= HTTP_HOST=127.0.0.1 \
   "$WORK/lumgate/lumgate" | sed '1,/^\r$/d')
-uncounted() { printf '%s' "$1" | sed 's/page view number [0-9]*/page view number N/'; }
+uncounted() {
+  printf '%s' "$1" | sed 's/page view number [0-9]*/page view number N/; s/ at [0-9][0-9]:[0-9][0-9]:[0-9][0-9]\./ at T./'
+}
 uncounted "$page" >"$WORK/page.apache"
 uncounted "$direct" >"$WORK/page.direct"
 grep -q '</html>' "$WORK/page.apache" || fail "the page through Apache is not a whole page"
