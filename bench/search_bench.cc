@@ -1,8 +1,10 @@
 // Site search: whole "/search" requests run in-process through the web
 // module (a fresh module per request, as lumgate runs one per process) over
-// sites of 1,000 and 10,000 published texts. Reports time, statements and
-// connections per request, and the ratio to a "/page" request of the same
-// site measured in the same run.
+// sites of 1,000, 10,000 and 100,000 published texts. Reports time,
+// statements and connections per request, and the ratio to a "/page" request
+// of the same site measured in the same run. Each search runs through the
+// word index and, as "_Scan", with the index not trusted: the search that
+// reads every text.
 //
 // The sites are inserted row by row the way the publishing endpoints leave
 // them (search rows with lower-cased and shown text, "textpage" links, page
@@ -34,7 +36,7 @@
 namespace lumen {
 namespace {
 
-constexpr int kSizes[] = {1000, 10000};
+constexpr int kSizes[] = {1000, 10000, 100000};
 
 const char* const kVocabulary[] = {
     "garden", "roses",  "tulips", "water",   "summer", "winter", "shop",   "price",  "order",  "delivery",
@@ -45,8 +47,10 @@ const char* const kVocabulary[] = {
 std::string SuffixOf(int texts) { return "_s" + std::to_string(texts); }
 std::string HostOf(int texts) { return "s" + std::to_string(texts) + ".example"; }
 
-// One site of `texts` texts, each on its own page. About one text in eight
-// holds "web", one in eight "site", one in forty the phrase "web site".
+// One site of `texts` texts, each on its own page. A text draws 80 words, of
+// which one in 40 is "web" or "site" and one in 320 the phrase "web site":
+// most texts hold "web" or "site", about one in five the phrase. Each text
+// starts "Text N:", so a number is a word that few texts hold.
 void SeedSite(const testing::ScratchDatabase& db, int texts) {
   const std::string s = SuffixOf(texts);
   testing::LoadServerSchema(db, s);
@@ -118,11 +122,17 @@ struct BenchSite {
     const testing::DbEndpoint& ep = db.endpoint();
     std::string ini = "[params]\r\ndatabase=" + db.name() + "\r\nhostname=" + ep.host + "\r\nuser_name=" + ep.user +
                       "\r\npassword=" + ep.password + "\r\nport=" + std::to_string(ep.port) + "\r\n[segment]\r\n";
+    for (int texts : kSizes) ini += HostOf(texts) + "=" + SuffixOf(texts) + "\r\n";
+    std::ofstream(dir + "/lumgate.ini", std::ios::binary) << ini;
     for (int texts : kSizes) {
       SeedSite(db, texts);
-      ini += HostOf(texts) + "=" + SuffixOf(texts) + "\r\n";
+      // Rows inserted behind the publishing endpoints' back: the index
+      // comes from the rebuild command.
+      std::ostringstream out, log;
+      if (TWebM().RebuildSearchIndex(HostOf(texts), out, log) != 0) {
+        std::fprintf(stderr, "search index of %d texts not built: %s\n", texts, log.str().c_str());
+      }
     }
-    std::ofstream(dir + "/lumgate.ini", std::ios::binary) << ini;
   }
   testing::ScratchDatabase db;
   testing::ScratchDir scratch{"lumen-search-bench-"};
@@ -149,10 +159,14 @@ size_t Request(const std::string& host, const std::string& path_and_query) {
   return out.str().size();
 }
 
-void Run(benchmark::State& state, const std::string& path) {
+// `scan`: with the index's list of rows off by one (a row that search does
+// not hold), so that the search reads every text as it did before the index.
+void Run(benchmark::State& state, const std::string& path, bool scan = false) {
   const int texts = static_cast<int>(state.range(0));
   const std::string host = HostOf(texts);
-  Site();
+  BenchSite& site = Site();
+  const std::string listed = "searchindexed" + SuffixOf(texts);
+  if (scan) site.db.Exec("insert ignore into " + listed + " (id,queue) values (0,0)");
   const DbCounters before = ReadDbCounters();
   size_t bytes = 0;
   for (auto _ : state) bytes = Request(host, path);
@@ -161,6 +175,7 @@ void Run(benchmark::State& state, const std::string& path) {
   state.counters["statements"] = static_cast<double>(d.statements) / n;
   state.counters["connections"] = static_cast<double>(d.connections) / n;
   state.counters["reply_bytes"] = static_cast<double>(bytes);
+  if (scan) site.db.Exec("delete from " + listed + " where id = 0 and queue = 0");
 }
 
 // "web site": word and phrase filters over title and text, plus meta.
@@ -169,15 +184,25 @@ void BM_Search_WebSite(benchmark::State& state) { Run(state, "/search?tml=9&lg=e
 void BM_Search_WebSite_Skip20(benchmark::State& state) {
   Run(state, "/search?tml=9&lg=en&search=web+site&skip=20");
 }
+void BM_Search_WebSite_Scan(benchmark::State& state) { Run(state, "/search?tml=9&lg=en&search=web+site", true); }
 // A word no text holds: the scans without any hit rows.
 void BM_Search_NoHit(benchmark::State& state) { Run(state, "/search?tml=9&lg=en&search=zzqqxx"); }
+void BM_Search_NoHit_Scan(benchmark::State& state) { Run(state, "/search?tml=9&lg=en&search=zzqqxx", true); }
+// A number few texts hold (those numbered 777, 1777, 7770...).
+void BM_Search_Few(benchmark::State& state) { Run(state, "/search?tml=9&lg=en&search=777"); }
+void BM_Search_Few_Scan(benchmark::State& state) { Run(state, "/search?tml=9&lg=en&search=777", true); }
 // Reference: one ordinary page of the same site.
 void BM_Page(benchmark::State& state) { Run(state, "/page?id=200007&lg=en"); }
 
-#define SEARCH_BENCH(fn) BENCHMARK(fn)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime()
+#define SEARCH_BENCH(fn) \
+  BENCHMARK(fn)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime()
 SEARCH_BENCH(BM_Search_WebSite);
+SEARCH_BENCH(BM_Search_WebSite_Scan);
 SEARCH_BENCH(BM_Search_WebSite_Skip20);
 SEARCH_BENCH(BM_Search_NoHit);
+SEARCH_BENCH(BM_Search_NoHit_Scan);
+SEARCH_BENCH(BM_Search_Few);
+SEARCH_BENCH(BM_Search_Few_Scan);
 SEARCH_BENCH(BM_Page);
 
 }  // namespace
@@ -189,13 +214,18 @@ int main(int argc, char** argv) {
   lumen::Site();  // seeded before timing
   lumen::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  for (int texts : lumen::kSizes) {
-    const std::string arg = "/" + std::to_string(texts) + "/min_time:2.000/real_time";
-    auto search = reporter.times.find("BM_Search_WebSite" + arg);
-    auto page = reporter.times.find("BM_Page" + arg);
-    if (search != reporter.times.end() && page != reporter.times.end() && page->second > 0) {
-      std::printf("%d texts: search %.2f ms, page %.2f ms, search/page %.1fx\n", texts, search->second, page->second,
-                  search->second / page->second);
+  auto time = [&](const std::string& name, int texts) {
+    auto it = reporter.times.find(name + "/" + std::to_string(texts) + "/min_time:2.000/real_time");
+    return it == reporter.times.end() ? 0.0 : it->second;
+  };
+  for (const char* search : {"BM_Search_WebSite", "BM_Search_NoHit", "BM_Search_Few"}) {
+    for (int texts : lumen::kSizes) {
+      const double indexed = time(search, texts), scanned = time(std::string(search) + "_Scan", texts),
+                   page = time("BM_Page", texts), at_10k = time(search, 10000);
+      if (indexed <= 0 || page <= 0) continue;
+      std::printf("%s %d texts: %.2f ms (reading every text %.2f ms), page %.2f ms, search/page %.2fx, "
+                  "search/search at 10,000 %.2fx\n",
+                  search, texts, indexed, scanned, page, indexed / page, at_10k > 0 ? indexed / at_10k : 0.0);
     }
   }
   benchmark::Shutdown();

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "pageserver/pages/page_assembly.h"
+#include "pageserver/request/search_index.h"
 #include "platform/web/cgi_application.h"
 
 namespace lumen {
@@ -24,6 +25,24 @@ int TWebM::Run(const CgiEnvironment& env, std::istream& in, std::ostream& out, s
   // The reply is out: the request's database work is done.
   context_.SharedConnection().Close();
   return code;
+}
+
+int TWebM::RebuildSearchIndex(const std::string& host, std::ostream& out, std::ostream& log) {
+  context_.SetLog(log);
+  WebRequest request;
+  request.host = host;
+  context_.BeginRequest(request);
+  const std::string& suffix = context_.Frame().suffix;
+  const bool done = TSearchIndex(context_.XnRun(), suffix).Rebuild();
+  context_.SharedConnection().Close();
+  context_.SetLog(std::cerr);
+  if (!done) {
+    log << "lumgate: the search index of the tables search" << suffix
+        << " was not rebuilt (see the messages above); searches read every text until it is\n";
+    return 1;
+  }
+  out << "lumgate: search index of the tables search" << suffix << " rebuilt\n";
+  return 0;
 }
 
 void TWebM::WebMindexAction(const WebRequest& request, WebResponse& response, bool&) {

@@ -29,6 +29,9 @@ class TWebM {
   // reply to `out`; failures are detailed on `log` only. Returns the exit
   // code.
   int Run(const CgiEnvironment& env, std::istream& in, std::ostream& out, std::ostream& log);
+  // The search index of `host`'s site made again from its search table, with
+  // lumgate.ini read as for a request; 0 when it was.
+  int RebuildSearchIndex(const std::string& host, std::ostream& out, std::ostream& log);
 
   // What the actions hand their collaborators.
   TWebContext& Context() { return context_; }

@@ -8,6 +8,7 @@
 #include "pageserver/publishing/publishing_preamble.h"
 #include "pageserver/publishing/upload_follow_up.h"
 #include "pageserver/publishing/upload_text_index.h"
+#include "pageserver/request/search_index.h"
 
 namespace lumen {
 namespace {
@@ -178,6 +179,9 @@ std::vector<std::string> SurplusPartsStatements(const std::string& suffix, const
   if (part.kind == kKindPage) {
     out.push_back(search + " and mode = 'p' and queue > (select coalesce(max(queue), 0) from " + table +
                   " where id = " + id + ")");
+  }
+  if (out.size() > 1) {
+    for (std::string& sql : TSearchIndex::OrphanStatements(suffix, *part.id)) out.push_back(std::move(sql));
   }
   return out;
 }

@@ -3,6 +3,7 @@
 #include "foundation/hex_runtime.h"
 #include "pageserver/pages/web_context.h"
 #include "pageserver/publishing/publishing_preamble.h"
+#include "pageserver/request/search_index.h"
 
 namespace lumen {
 namespace {
@@ -113,11 +114,13 @@ std::vector<std::string> CleaningStatements(const std::string& suffix, const std
   if (mode == "all") {
     std::vector<std::string> out{search};
     if (page) out.push_back("delete from used" + suffix + " where label <> 'tmpltext'");
+    for (std::string& sql : TSearchIndex::OrphanStatements(suffix, std::nullopt)) out.push_back(std::move(sql));
     return out;
   }
   if (!id || !queue) return {};
   std::vector<std::string> out{search + " and id = " + Num(*id) + " and queue > " + Num(*queue)};
   if (page) out.push_back("delete from used" + suffix + " where did = " + Num(*id));
+  for (std::string& sql : TSearchIndex::OrphanStatements(suffix, *id)) out.push_back(std::move(sql));
   return out;
 }
 

@@ -8,6 +8,7 @@
 #include "pageserver/pages/web_context.h"
 #include "pageserver/publishing/upload_text_index.h"
 #include "pageserver/request/request_ids.h"
+#include "pageserver/request/search_index.h"
 
 namespace lumen {
 namespace {
@@ -92,12 +93,15 @@ void IndexUploadedPage(TWebContext& context, const TUploadRequest& part, const s
   const std::string key = " where mode = 'p' and id = " + Num(*part.id) + " and queue = " + Num(*part.queue);
   const std::string title = run.GetEscapeString(SearchFoldedText(name));
   const std::string titlev = run.GetEscapeString(name);
+  TSearchIndex index(run, suffix);
+  index.Unlist(*part.id, *part.queue);
   if (HasRow(context, "select id from search" + suffix + key)) {
     run.ExecSQL("update search" + suffix + " set title = " + title + ", titlev = " + titlev + key);
   } else {
     run.ExecSQL("insert into search" + suffix + " (id,mode,title,titlev,queue) values (" + Num(*part.id) +
                 ",'p'," + title + "," + titlev + "," + Num(*part.queue) + ")");
   }
+  index.Refresh(*part.id, *part.queue);
 
   TXnStringsList& lists = context.XnStringsList();
   lists.Clear(kPageIds);
@@ -123,12 +127,15 @@ void IndexUploadedText(TWebContext& context, const TUploadRequest& part, const s
   const std::string& suffix = context.Frame().suffix;
   TXnRun& run = context.XnRun();
   const std::string key = " where mode = 't' and id = " + Num(*part.id) + " and queue = " + Num(*part.queue);
+  TSearchIndex index(run, suffix);
+  index.Unlist(*part.id, *part.queue);
   if (!HasRow(context, "select id from search" + suffix + key)) {
     run.ExecSQL("insert into search" + suffix + " (id,mode,queue) values (" + Num(*part.id) + ",'t'," +
                 Num(*part.queue) + ")");
   }
   run.ExecSQL("update search" + suffix + " set text = " + run.GetEscapeString(SearchFoldedText(shown)) +
               ", textv = " + run.GetEscapeString(shown) + key);
+  index.Refresh(*part.id, *part.queue);
 }
 
 void StoreGalleryDetail(TWebContext& context, const TUploadRequest& part) {

@@ -18,6 +18,16 @@ int64_t SteadyMs() {
 
 std::string Num(int64_t n) { return std::to_string(n); }
 
+// Ahead of a statement over a list of row keys. Rows come in the order they
+// lie in the table, as a full read gives them: a read by key sorts the rows'
+// positions before fetching them. A long key list stays a list: made a
+// table, it would give the rows in its own order, and the server would
+// reckon with a whole table's rows and read every link for the shown test
+// instead of looking up the listed rows' links.
+constexpr const char* kByKeyInTableOrder =
+    "SET STATEMENT optimizer_switch = 'mrr=on,mrr_sort_keys=on,mrr_cost_based=off', "
+    "mrr_buffer_size = 1048576, in_predicate_conversion_threshold = 0 FOR ";
+
 // The lines of a multi-line template value, empty ones dropped.
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -214,10 +224,10 @@ std::string TXnSearchMachine::Converted(const std::string& text) const {
   return out;
 }
 
-void TXnSearchMachine::ReadSearchRows(const std::string& where) {
+void TXnSearchMachine::ReadSearchRows(const std::string& where, bool narrowed) {
   std::string columns;
   for (const std::string& c : search_columns_) columns += (columns.empty() ? "" : ",") + c;
-  auto rows = XnRun->ReadRows(std::string("SELECT") + (Distinct ? " DISTINCT " : " ") + columns + " FROM " +
+  auto rows = XnRun->ReadRows(std::string(narrowed ? kByKeyInTableOrder : "") + "SELECT" + (Distinct ? " DISTINCT " : " ") + columns + " FROM " +
                               TableSearch + where + " LIMIT " + Num(std::max<int64_t>(0, LimStart)) + ", " +
                               Num(std::max<int64_t>(1, Limit)));
   if (!rows) return;
@@ -250,6 +260,19 @@ void TXnSearchMachine::ReadMetaRows(const std::string& where, int64_t offset, in
   }
 }
 
+std::optional<std::vector<SearchRowKey>> TXnSearchMachine::IndexCandidates() {
+  // The index knows substrings only.
+  if (Distinct || TableSearch.rfind("search", 0) != 0) return std::nullopt;
+  std::vector<std::string> values;
+  for (const TXnSearchFilterItem& f : filters_) {
+    if (f.FilterType != xnsfLikeMiddle) return std::nullopt;
+    values.push_back(f.FilterValue);
+  }
+  TSearchIndex index(*XnRun, TableSearch.substr(6));
+  return index.Candidates(values, (SearchStrategy & XnBit(xnssTitle)) != 0, (SearchStrategy & XnBit(xnssText)) != 0,
+                          kMaxIndexCandidates);
+}
+
 int64_t TXnSearchMachine::Search() {
   started_ms_ = SteadyMs();
   started_at_ = clock_();
@@ -273,12 +296,24 @@ int64_t TXnSearchMachine::Search() {
   if (!condition.empty()) {
     // A title row belongs to a page, a text row to the texts that pages and
     // galleries show.
-    const std::string where = " where (" + condition + ") and ((mode = 'p' and id in (select did from " + TableUsed +
+    const std::string shown = " and ((mode = 'p' and id in (select did from " + TableUsed +
                               " where label = 'textpage')) or (mode <> 'p' and (id in (select uid from " +
                               TableUsed + " where label = 'textpage') or id in (select di from " +
                               TableGalleryDetail + "))))";
-    search_hits = CountRows("select Count(id) from " + TableSearch + where);
-    if (search_hits > start) ReadSearchRows(where);
+    const std::optional<std::vector<SearchRowKey>> candidates = IndexCandidates();
+    if (!candidates || !candidates->empty()) {
+      std::string where = " where (" + condition + ")" + shown;
+      if (candidates) {
+        std::string keys;
+        for (const SearchRowKey& k : *candidates) {
+          keys += (keys.empty() ? "(" : ",(") + Num(k.id) + "," + Num(k.queue) + ")";
+        }
+        where = " where (id,queue) in (" + keys + ") and (" + condition + ")" + shown;
+      }
+      search_hits = CountRows(std::string(candidates ? kByKeyInTableOrder : "") + "select Count(id) from " +
+                              TableSearch + where);
+      if (search_hits > start) ReadSearchRows(where, candidates.has_value());
+    }
   }
 
   int64_t meta_hits = 0;

@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "foundation/date_time_sql.h"
 #include "foundation/local_clock.h"
+#include "pageserver/request/search_index.h"
 #include "pageserver/search/hor_rule.h"
 #include "pageserver/search/search_highlight.h"
 
@@ -82,6 +84,9 @@ class TXnSearchMachine {
   // removing repeats); a longer text still searches its first words and the
   // whole phrase.
   static constexpr size_t kMaxWordFilters = 32;
+  // A search reads through the word index only while it names at most this
+  // many candidate rows; above, reading every row costs about the same.
+  static constexpr size_t kMaxIndexCandidates = 2000;
 
   TXnSearchMachine();
   TXnSearchMachine(const TXnSearchMachine&) = delete;
@@ -219,7 +224,10 @@ class TXnSearchMachine {
 
   // search_machine.cc
   int64_t CountRows(const std::string& sql);
-  void ReadSearchRows(const std::string& where);
+  void ReadSearchRows(const std::string& where, bool narrowed);
+  // The rows of the search table that the word index says can match the
+  // filters; nothing when the index cannot narrow the search.
+  std::optional<std::vector<SearchRowKey>> IndexCandidates();
   void ReadMetaRows(const std::string& where, int64_t offset, int64_t count);
   std::string Converted(const std::string& text) const;
   std::string Condition(const TXnSearchFilterItem& filter) const;

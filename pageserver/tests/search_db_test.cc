@@ -1,7 +1,8 @@
 // "/search" on a site published through "/in": hits, their numbering,
 // highlighting and pages, paging of results and of one hit's pages, gallery
 // hits, meta hits, plural forms, the request log, restricted texts and
-// hostile words.
+// hostile words. Every search also runs without the word index and must
+// answer the same.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -48,7 +49,21 @@ class SearchDbTest : public PublishingDbTest {
   }
 
   // The result HTML of a search for `query` (the rest of the query string).
+  // The search runs twice: through the word index, and reading every text
+  // with the index's list off by one row; both must answer the same bytes.
   std::string Search(const std::string& query) {
+    const std::string indexed = SearchOnce(query);
+    const int64_t logged = Count("select count(*) from searchrequest_a");
+    db_.Exec("insert ignore into searchindexed_a (id,queue) values (0,0)");  // a row not in search
+    const std::string scanned = SearchOnce(query);
+    db_.Exec("delete from searchindexed_a where id = 0 and queue = 0");
+    if (Count("select count(*) from searchrequest_a") > logged) {
+      db_.Exec("delete from searchrequest_a order by id desc limit 1");  // the second run's log row
+    }
+    EXPECT_EQ(indexed, scanned) << "the index changed the reply to " << query;
+    return indexed;
+  }
+  std::string SearchOnce(const std::string& query) {
     const std::string page = Request("GET", "/search?tml=9&lg=en&" + query, "");
     const std::string open = "<div id=out>";
     const size_t at = page.find(open);

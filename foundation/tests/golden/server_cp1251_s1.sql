@@ -185,6 +185,30 @@ CREATE TABLE IF NOT EXISTS `searchfield_s1` (
   PRIMARY KEY (`id`,`queue`)
 ) ENGINE=MyISAM DEFAULT CHARSET=cp1251;
 
+/* SearchGram */
+CREATE TABLE IF NOT EXISTS `searchgram_s1` (
+  `gram` varbinary(3) NOT NULL,
+  `wid` int(10) unsigned NOT NULL,
+  PRIMARY KEY (`gram`,`wid`)
+) ENGINE=MyISAM DEFAULT CHARSET=cp1251;
+
+/* SearchIndexed */
+CREATE TABLE IF NOT EXISTS `searchindexed_s1` (
+  `id` int(10) unsigned NOT NULL,
+  `queue` int(10) unsigned NOT NULL,
+  PRIMARY KEY (`id`,`queue`)
+) ENGINE=MyISAM DEFAULT CHARSET=cp1251;
+
+/* SearchPost */
+CREATE TABLE IF NOT EXISTS `searchpost_s1` (
+  `wid` int(10) unsigned NOT NULL,
+  `col` tinyint(3) unsigned NOT NULL,
+  `id` int(10) unsigned NOT NULL,
+  `queue` int(10) unsigned NOT NULL,
+  PRIMARY KEY (`wid`,`col`,`id`,`queue`),
+  KEY `row` (`id`,`queue`)
+) ENGINE=MyISAM DEFAULT CHARSET=cp1251;
+
 /* SearchRequest */
 CREATE TABLE IF NOT EXISTS `searchrequest_s1` (
   `id` int(10) unsigned NOT NULL auto_increment,
@@ -206,6 +230,15 @@ CREATE TABLE IF NOT EXISTS `searchtmpl_s1` (
   `queue` int(10) unsigned NOT NULL default '0',
   `v` int(10) unsigned default NULL,
   PRIMARY KEY (`id`,`queue`)
+) ENGINE=MyISAM DEFAULT CHARSET=cp1251;
+
+/* SearchWord */
+CREATE TABLE IF NOT EXISTS `searchword_s1` (
+  `wid` int(10) unsigned NOT NULL auto_increment,
+  `word` varbinary(200) NOT NULL,
+  PRIMARY KEY (`wid`),
+  UNIQUE KEY `word` (`word`),
+  KEY `wordwid` (`word`,`wid`)
 ) ENGINE=MyISAM DEFAULT CHARSET=cp1251;
 
 /* SiteStruc */
@@ -310,7 +343,9 @@ CREATE TABLE IF NOT EXISTS `used_s1` (
   `did` int(10) unsigned default NULL,
   `lang` char(2) default NULL,
   UNIQUE KEY `id` (`id`),
-  KEY `id_2` (`id`,`label`)
+  KEY `id_2` (`id`,`label`),
+  KEY `uid` (`uid`,`label`),
+  KEY `did` (`did`,`label`)
 ) ENGINE=MyISAM DEFAULT CHARSET=cp1251;
 
 /* UserGroups */

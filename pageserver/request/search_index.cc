@@ -1,0 +1,295 @@
+#include "pageserver/request/search_index.h"
+
+#include <algorithm>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "foundation/run.h"
+#include "pageserver/request/request_ids.h"
+
+namespace lumen {
+namespace {
+
+constexpr int kTitleColumn = 1;
+constexpr int kTextColumn = 2;
+// Bytes of a gram of the word list.
+constexpr size_t kGramBytes = 3;
+// Candidates that a search reads by key whatever the table's size.
+constexpr size_t kFewRows = 64;
+// Rows per statement when the whole index is rebuilt.
+constexpr size_t kRebuildBatch = 1000;
+
+std::string Num(int64_t n) { return std::to_string(n); }
+
+std::string RowCondition(int64_t id, int64_t queue) { return " where id = " + Num(id) + " and queue = " + Num(queue); }
+
+// `text` cut at every blank, empty pieces kept: a value's pieces line up with
+// the words of a text that holds it.
+std::vector<std::string> Pieces(std::string_view text) {
+  std::vector<std::string> out;
+  size_t from = 0;
+  for (;;) {
+    const size_t blank = text.find(' ', from);
+    out.emplace_back(text.substr(from, blank == std::string_view::npos ? std::string_view::npos : blank - from));
+    if (blank == std::string_view::npos) return out;
+    from = blank + 1;
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> SearchIndexWords(std::string_view text) {
+  std::vector<std::string> words;
+  std::unordered_set<std::string_view> seen;
+  bool long_word = false;
+  for (size_t from = 0; from < text.size();) {
+    size_t blank = text.find(' ', from);
+    if (blank == std::string_view::npos) blank = text.size();
+    const std::string_view word = text.substr(from, blank - from);
+    if (word.size() > TSearchIndex::kMaxWordBytes) {
+      long_word = true;
+    } else if (!word.empty() && seen.insert(word).second) {
+      words.emplace_back(word);
+    }
+    from = blank + 1;
+  }
+  if (long_word) words.emplace_back();
+  return words;
+}
+
+TSearchIndex::TSearchIndex(TXnRun& run, std::string suffix) : run_(run), suffix_(std::move(suffix)) {}
+
+void TSearchIndex::Unlist(int64_t id, int64_t queue) {
+  run_.ExecSQL("delete from searchindexed" + suffix_ + RowCondition(id, queue));
+}
+
+void TSearchIndex::Refresh(int64_t id, int64_t queue) {
+  std::unique_ptr<MysqlResult> rows = run_.ReadRows("select title, text from search" + suffix_ + RowCondition(id, queue));
+  if (!rows) return;
+  if (!run_.ExecSQL("delete from searchpost" + suffix_ + RowCondition(id, queue))) return;
+  if (rows->RowCount() == 0) return;
+  const std::vector<RowWords> words{{{id, queue}, SearchIndexWords(rows->Value(0, 0)), SearchIndexWords(rows->Value(0, 1))}};
+  if (!WritePostings(words)) return;
+  run_.ExecSQL("insert ignore into searchindexed" + suffix_ + " (id,queue) values (" + Num(id) + "," + Num(queue) + ")");
+}
+
+bool TSearchIndex::WritePostings(const std::vector<RowWords>& rows) {
+  std::set<std::string_view> distinct;
+  for (const RowWords& r : rows) {
+    distinct.insert(r.title.begin(), r.title.end());
+    distinct.insert(r.text.begin(), r.text.end());
+  }
+  if (distinct.empty()) return true;
+  std::string values, list;
+  for (std::string_view word : distinct) {
+    const std::string quoted = run_.GetEscapeString(word);
+    values += (values.empty() ? "(" : ",(") + quoted + ")";
+    list += (list.empty() ? "" : ",") + quoted;
+  }
+  if (!run_.ExecSQL("insert ignore into searchword" + suffix_ + " (word) values " + values)) return false;
+  std::unique_ptr<MysqlResult> ids =
+      run_.ReadRows("select wid, word from searchword" + suffix_ + " where word in (" + list + ")");
+  if (!ids) return false;
+  std::unordered_map<std::string, std::string> wid;
+  std::string grams;
+  for (size_t r = 0; r < ids->RowCount(); ++r) {
+    const std::string& word = ids->Value(r, 1);
+    wid[word] = ids->Value(r, 0);
+    std::set<std::string_view> own;
+    for (size_t i = 0; i + kGramBytes <= word.size(); ++i) own.insert(std::string_view(word).substr(i, kGramBytes));
+    for (std::string_view g : own) {
+      grams += (grams.empty() ? "(" : ",(") + run_.GetEscapeString(g) + "," + ids->Value(r, 0) + ")";
+    }
+  }
+  // A word's postings follow its grams: a listed row's words can always be
+  // found by their grams.
+  if (!grams.empty() && !run_.ExecSQL("insert ignore into searchgram" + suffix_ + " (gram,wid) values " + grams)) {
+    return false;
+  }
+
+  std::string postings;
+  auto add = [&](const std::vector<std::string>& words, int column, const SearchRowKey& key) {
+    for (const std::string& word : words) {
+      auto it = wid.find(word);
+      if (it == wid.end()) return false;
+      postings += (postings.empty() ? "(" : ",(") + it->second + "," + Num(column) + "," + Num(key.id) + "," +
+                  Num(key.queue) + ")";
+    }
+    return true;
+  };
+  for (const RowWords& r : rows) {
+    if (!add(r.title, kTitleColumn, r.key) || !add(r.text, kTextColumn, r.key)) return false;
+  }
+  return run_.ExecSQL("insert ignore into searchpost" + suffix_ + " (wid,col,id,queue) values " + postings);
+}
+
+std::vector<std::string> TSearchIndex::OrphanStatements(const std::string& suffix, std::optional<int64_t> id) {
+  const std::string one = id ? " and t.id = " + Num(*id) : std::string();
+  const std::string gone = " left join search" + suffix + " s on s.id = t.id and s.queue = t.queue where s.id is null";
+  return {"delete t from searchpost" + suffix + " t" + gone + one,
+          "delete t from searchindexed" + suffix + " t" + gone + one};
+}
+
+bool TSearchIndex::Rebuild() {
+  // Sites made before the links had the keys a search looks them up by.
+  if (!run_.ExecSQL("alter table used" + suffix_ +
+                    " add key if not exists uid (uid,label), add key if not exists did (did,label)")) {
+    return false;
+  }
+  if (!run_.ExecSQL("delete from searchindexed" + suffix_) || !run_.ExecSQL("delete from searchpost" + suffix_) ||
+      !run_.ExecSQL("delete from searchword" + suffix_) || !run_.ExecSQL("delete from searchgram" + suffix_)) {
+    return false;
+  }
+  // Rows in key order, a batch at a time, each batch starting after the
+  // last key of the one before.
+  SearchRowKey after{-1, -1};
+  for (;;) {
+    std::unique_ptr<MysqlResult> rows = run_.ReadRows(
+        "select id, queue, title, text from search" + suffix_ + " where id > " + Num(after.id) + " or (id = " +
+        Num(after.id) + " and queue > " + Num(after.queue) + ") order by id, queue limit " + Num(kRebuildBatch));
+    if (!rows) return false;
+    if (rows->RowCount() == 0) return true;
+    std::vector<RowWords> batch;
+    std::string listed;
+    for (size_t r = 0; r < rows->RowCount(); ++r) {
+      const SearchRowKey key{ParseRequestId(rows->Value(r, 0)).value_or(0),
+                             ParseRequestId(rows->Value(r, 1)).value_or(0)};
+      batch.push_back({key, SearchIndexWords(rows->Value(r, 2)), SearchIndexWords(rows->Value(r, 3))});
+      listed += (listed.empty() ? "(" : ",(") + Num(key.id) + "," + Num(key.queue) + ")";
+      after = key;
+    }
+    if (!WritePostings(batch) ||
+        !run_.ExecSQL("insert ignore into searchindexed" + suffix_ + " (id,queue) values " + listed)) {
+      return false;
+    }
+    if (rows->RowCount() < kRebuildBatch) return true;
+  }
+}
+
+std::optional<std::vector<SearchRowKey>> TSearchIndex::Candidates(const std::vector<std::string>& values, bool title,
+                                                                  bool text, size_t max_rows) {
+  if (!title && !text) return std::vector<SearchRowKey>();
+  // What a value asks of the words of a row: each non-empty piece, held by
+  // one word (within it, at its end, whole, at its start).
+  struct WordTest {
+    enum Kind { kWithin, kEnd, kWhole, kStart } kind;
+    std::string piece;
+  };
+  std::vector<std::vector<WordTest>> singles, several;
+  for (const std::string& value : values) {
+    const std::vector<std::string> pieces = Pieces(value);
+    const size_t last = pieces.size() - 1;
+    std::vector<WordTest> tests;
+    for (size_t j = 0; j <= last; ++j) {
+      if (pieces[j].empty()) continue;
+      const WordTest::Kind kind = last == 0 ? WordTest::kWithin
+                                  : j == 0  ? WordTest::kEnd
+                                  : j == last ? WordTest::kStart
+                                              : WordTest::kWhole;
+      tests.push_back({kind, pieces[j]});
+    }
+    if (tests.empty()) return std::nullopt;
+    (tests.size() == 1 ? singles : several).push_back(std::move(tests));
+  }
+  // A row that passes a test of several also passes a single test on the
+  // same piece, or one that looks for a part of the piece within a word:
+  // such values add no candidate.
+  auto covered = [&](const std::vector<WordTest>& tests) {
+    for (const WordTest& t : tests) {
+      for (const std::vector<WordTest>& single : singles) {
+        const WordTest& s = single.front();
+        if ((s.kind == t.kind && s.piece == t.piece) ||
+            (s.kind == WordTest::kWithin && t.piece.find(s.piece) != std::string::npos)) {
+          return true;
+        }
+      }
+    }
+    return false;
+  };
+  std::erase_if(several, covered);
+
+  std::vector<int> columns;
+  if (title) columns.push_back(kTitleColumn);
+  if (text) columns.push_back(kTextColumn);
+  const std::string cap = " limit " + Num(static_cast<int64_t>(max_rows) + 1);
+  // The rows with a word that passes `t` in `column`, read from the words:
+  // a word of any length may stand for a long one.
+  auto rows_passing = [&](const WordTest& t, const std::string& column, const std::string& head) {
+    const std::string cond = t.kind == WordTest::kWithin ? "like " + run_.GetEscapeString(t.piece, true, true)
+                             : t.kind == WordTest::kEnd  ? "like " + run_.GetEscapeString(t.piece, true, false)
+                             : t.kind == WordTest::kStart ? "like " + run_.GetEscapeString(t.piece, false, true)
+                                                          : "= " + run_.GetEscapeString(t.piece);
+    // Words that hold the piece within them hold its grams: those words
+    // (and the empty one) are read instead of every word.
+    std::string words = "searchword" + suffix_ + " w";
+    if (t.kind != WordTest::kWhole && t.piece.size() >= kGramBytes) {
+      std::set<std::string_view> own;
+      for (size_t i = 0; i + kGramBytes <= t.piece.size(); ++i) {
+        own.insert(std::string_view(t.piece).substr(i, kGramBytes));
+      }
+      std::string list;
+      for (std::string_view g : own) list += (list.empty() ? "" : ",") + run_.GetEscapeString(g);
+      words = "(select wid from searchgram" + suffix_ + " where gram in (" + list + ") group by wid having count(*) = " +
+              Num(static_cast<int64_t>(own.size())) + " union select wid from searchword" + suffix_ +
+              " where word = '') g straight_join searchword" + suffix_ + " w on w.wid = g.wid";
+    }
+    return "select distinct " + head + "p.id, p.queue from " + words + " straight_join searchpost" + suffix_ +
+           " p on p.wid = w.wid where (w.word " + cond + " or w.word = '') and p.col " + column;
+  };
+
+  std::set<SearchRowKey> out;
+  size_t most = max_rows;
+  // Reads (mark, id, queue) rows into `out`; false when there are too many
+  // or when the row marked 0, the counts of search rows and listed rows,
+  // says that some rows are not indexed.
+  auto gather = [&](const std::string& sql) {
+    std::unique_ptr<MysqlResult> rows = run_.ReadRows(sql);
+    if (!rows) return false;
+    for (size_t r = 0; r < rows->RowCount(); ++r) {
+      if (rows->Value(r, 0) == "0") {
+        if (rows->Value(r, 1) != rows->Value(r, 2)) return false;
+        // A row read by key costs several read in table order: past an
+        // eighth of the table (measured: a tenth reads sooner by key, a
+        // quarter sooner in full), reading it all is sooner. A small table
+        // reads quickly either way.
+        const size_t table = static_cast<size_t>(ParseRequestId(rows->Value(r, 1)).value_or(0));
+        most = std::min(most, std::max<size_t>(table / 8, kFewRows));
+        continue;
+      }
+      const SearchRowKey key{ParseRequestId(rows->Value(r, 1)).value_or(0),
+                             ParseRequestId(rows->Value(r, 2)).value_or(0)};
+      out.insert(key);
+      if (out.size() > most) return false;
+    }
+    return true;
+  };
+  // First the counts and the values within one word, each select stopping
+  // once it has more rows than wanted.
+  std::string sql = "(select 0, (select count(*) from search" + suffix_ + "), (select count(*) from searchindexed" +
+                    suffix_ + "))";
+  // A value within one word holds in either column: one read of the words.
+  const std::string either = columns.size() == 1 ? "= " + Num(columns.front()) : "in (" + Num(kTitleColumn) + "," +
+                                                                                       Num(kTextColumn) + ")";
+  for (const std::vector<WordTest>& single : singles) {
+    sql += " union all (" + rows_passing(single.front(), either, "1, ") + cap + ")";
+  }
+  if (!gather(sql)) return std::nullopt;
+  if (several.empty()) return std::vector<SearchRowKey>(out.begin(), out.end());
+  // Then the values across words: rows that pass every test.
+  sql.clear();
+  for (const std::vector<WordTest>& tests : several) {
+    for (int column : columns) {
+      std::string held;
+      for (size_t j = 0; j < tests.size(); ++j) {
+        held += (j ? " union all " : "") + rows_passing(tests[j], "= " + Num(column), Num(static_cast<int64_t>(j)) + " j, ");
+      }
+      sql += std::string(sql.empty() ? "" : " union all ") + "(select 1, id, queue from (" + held +
+             ") h group by id, queue having count(*) = " + Num(static_cast<int64_t>(tests.size())) + cap + ")";
+    }
+  }
+  if (!gather(sql)) return std::nullopt;
+  return std::vector<SearchRowKey>(out.begin(), out.end());
+}
+
+}  // namespace lumen

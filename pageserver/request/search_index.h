@@ -1,0 +1,88 @@
+#pragma once
+
+#include <compare>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lumen {
+
+class TXnRun;
+
+// The word index of a site's search table: every blank-separated word of
+// each row's title and text (searchword: the words; searchpost: which row
+// and column holds which word). A search asks it which rows can hold the
+// searched values and then runs its own matching on those rows only, so the
+// index narrows the rows read and never decides a hit by itself.
+//
+// The tables are MyISAM: nothing is atomic. searchindexed lists the search
+// rows whose words are written; a row leaves it before its words change and
+// comes back once they are written. A search trusts the index only while
+// the list holds as many rows as the search table (MyISAM keeps both counts
+// at hand), and reads every row otherwise: while a row is being indexed,
+// after a step that failed, on a site published before the index existed,
+// and after rows were written by other means (an imported dump) until
+// "lumgate --rebuild-search-index" runs.
+
+struct SearchRowKey {
+  int64_t id = 0;
+  int64_t queue = 0;
+  auto operator<=>(const SearchRowKey&) const = default;
+};
+
+// The words the index keeps of a column's value: split at every blank, each
+// once, empty ones dropped. A word longer than a key holds is kept as the
+// empty word, which every search takes as a candidate.
+std::vector<std::string> SearchIndexWords(std::string_view text);
+
+class TSearchIndex {
+ public:
+  // Words longer than this are kept as the empty word.
+  static constexpr size_t kMaxWordBytes = 200;
+
+  // `suffix` is the site's table suffix.
+  TSearchIndex(TXnRun& run, std::string suffix);
+
+  // Before the search row (id, queue) changes: off the list.
+  void Unlist(int64_t id, int64_t queue);
+  // The row's words as the search table holds them now; the row is listed
+  // again only when every statement succeeded.
+  void Refresh(int64_t id, int64_t queue);
+
+  // Statements that drop the words and the listing of rows the search table
+  // no longer has, after search rows were deleted; `id` limits them to one
+  // object's rows.
+  static std::vector<std::string> OrphanStatements(const std::string& suffix, std::optional<int64_t> id);
+
+  // The whole index again from the search table, and the keys of the
+  // links table that a search looks up shown rows by. False when a
+  // statement failed; the rows not yet listed then keep searches reading
+  // every row.
+  bool Rebuild();
+
+  // Rows whose title (when `title`) or text (when `text`) can contain any of
+  // `values` as a substring, in no particular order. Nothing when the index
+  // cannot say: rows not listed or tables missing, a failed statement, a
+  // value without a word to look for, or more than `max_rows` candidates
+  // or than an eighth of the search table (past a few rows), where reading
+  // every row is sooner.
+  std::optional<std::vector<SearchRowKey>> Candidates(const std::vector<std::string>& values, bool title, bool text,
+                                                      size_t max_rows);
+
+ private:
+  // Writes the words of `rows` ((id, queue, title, text) each) as new
+  // postings: the caller removed any old ones.
+  struct RowWords {
+    SearchRowKey key;
+    std::vector<std::string> title, text;
+  };
+  bool WritePostings(const std::vector<RowWords>& rows);
+
+  TXnRun& run_;
+  std::string suffix_;
+};
+
+}  // namespace lumen

@@ -1,0 +1,335 @@
+// The search's word index: its words, kept exact through uploads, re-uploads
+// and deletes (equal to one rebuilt from scratch), and searches through it
+// answering byte for byte what a search reading every text answers, over a
+// generated site with random queries. Also an older site and its rebuild
+// command, a failed index step, and rows written behind the uploads.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "pageserver/request/search_index.h"
+#include "platform/db/db_counters.h"
+#include "publishing_fixture.h"
+
+namespace lumen {
+namespace {
+
+TEST(SearchIndexWords, BlankSeparatedEachOnceLongOnesAsTheEmptyWord) {
+  const std::string long_word(TSearchIndex::kMaxWordBytes + 1, 'w');
+  const std::string longest(TSearchIndex::kMaxWordBytes, 'w');
+  struct Case {
+    std::string text;
+    std::vector<std::string> words;
+  } cases[] = {
+      {"", {}},
+      {"   ", {}},
+      {"web site", {"web", "site"}},
+      {" web  web site ", {"web", "site"}},
+      {"a\tb c", {"a\tb", "c"}},  // only the blank separates
+      {"x " + long_word + " y " + long_word, {"x", "y", ""}},
+      {longest, {longest}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SearchIndexWords(c.text), c.words) << c.text;
+}
+
+// Search template 9 over title and text, results on page 90; `more` comes
+// first and wins over the shared attributes.
+constexpr const char* kTemplate =
+    "1=\"1\" 4=\"1\" 8=\"1\" 10=\"3\" 11=\"4\" 13=\"1\" 22=\"You searched for:\" 24=\"info\" 28=\"txt\" "
+    "29=\"xhit\" 31=\"thit\" 32=\"url\" 40=\"1\" 41=\"1\" 42=\"1\" 43=\"1\" 45=\"1\" 47=\"1\" 48=\"90\"";
+
+// Words of the generated site: whole words, words inside others, quoting
+// and wildcard characters, and Cyrillic (windows-1251) with capitals.
+const char* const kWords[] = {"garden", "gardening", "rose",   "roses",  "web",     "website",
+                              "site",   "cobweb",    "sun",    "ab",     "x_y",     "50%",
+                              "o'neil", "back\\s",   "\xD0\xEE\xE7\xE0", "\xF0\xEE\xE7\xFB",
+                              "\xD1\xE0\xE4",        "\xF1\xE0\xE4\xFB"};
+// Query words: the site's, parts of them, other capitals, short and absent
+// ones.
+const char* const kQueryWords[] = {"garden", "gard", "rose",  "ose",    "Roses", "web",   "eb",
+                                   "site",   "sit",  "cobweb", "x_y",   "x%y",   "50%",   "o'neil",
+                                   "k\\s",   "ab",   "zzqq",  "\xEE\xE7", "\xD0\xCE\xC7\xC0",
+                                   "\xF0\xEE\xE7\xFB", "\xD1\xC0\xC4", "\xE0\xE4\xFB"};
+
+class SearchIndexDbTest : public PublishingDbTest {
+ protected:
+  void SetUp() override {
+    PublishingDbTest::SetUp();
+    Upload("t=searchtmpl&id=9&name=S", "<data " + std::string(kTemplate) + "></data>");
+    Upload("t=text&name=R&tmpl=0&id=91", "<div id=out><#outputsearch=1></div>");
+    Upload("t=page&lg=en&st=n&id=90&name=Results", "<data 6=\"91\"></data>");
+  }
+
+  void Upload(const std::string& fields, const std::string& data, int count = 1, int queue = 1) {
+    EXPECT_EQ(PostA("/in", "count=" + std::to_string(count) + "&queue=" + std::to_string(queue) + "&v=1&" + fields +
+                               "&data=" + Enc(data)),
+              "")
+        << fields;
+  }
+  void Delete(const std::string& table, const std::string& mode, int id) {
+    EXPECT_EQ(PostA("/del", "t=" + table + "&mode=" + mode + "&id=" + std::to_string(id) + "&queue=0"), "Delete OK");
+  }
+
+  std::string RandomWords(std::mt19937& rng, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += (i ? " " : "") + std::string(kWords[rng() % std::size(kWords)]);
+    return out;
+  }
+
+  // The index as words, not word numbers: a rebuild numbers them anew.
+  std::vector<std::vector<std::string>> IndexDump() {
+    return Rows("select w.word, p.col, p.id, p.queue from searchpost_a p join searchword_a w on w.wid = p.wid "
+                "order by 1, 2, 3, 4");
+  }
+  // The grams of the words that rows hold, as words.
+  std::vector<std::vector<std::string>> GramDump() {
+    return Rows("select distinct g.gram, w.word from searchgram_a g join searchword_a w on w.wid = g.wid "
+                "join searchpost_a p on p.wid = w.wid order by 1, 2");
+  }
+  void Rebuild() {
+    std::ostringstream out, log;
+    TWebM module;
+    EXPECT_EQ(module.RebuildSearchIndex("a.example", out, log), 0) << log.str();
+  }
+
+  // The whole reply of a search, and whether it read through the index.
+  struct Reply {
+    std::string body;
+    bool narrowed = false;
+  };
+  Reply SearchReply(const std::string& query) {
+    Reply r;
+    SetDbStatementObserver([&](std::string_view sql) {
+      if (sql.find("(id,queue) in (") != std::string_view::npos) r.narrowed = true;
+    });
+    r.body = Request("GET", "/search?tml=9&lg=en&" + query, "");
+    SetDbStatementObserver({});
+    return r;
+  }
+  // The reply with the index's list of rows off by one: every text read.
+  Reply ScannedReply(const std::string& query) {
+    db_.Exec("insert ignore into searchindexed_a (id,queue) values (0,0)");
+    Reply r = SearchReply(query);
+    db_.Exec("delete from searchindexed_a where id = 0 and queue = 0");
+    EXPECT_FALSE(r.narrowed) << query;
+    return r;
+  }
+};
+
+TEST_F(SearchIndexDbTest, UploadsReUploadsAndDeletesKeepTheIndexEqualToARebuild) {
+  std::mt19937 rng(20261214);
+  for (int step = 0; step < 120; ++step) {
+    const int id = 20 + static_cast<int>(rng() % 12);
+    switch (rng() % 6) {
+      case 0:
+      case 1:  // a text of one part
+        Upload("t=text&name=T&tmpl=0&id=" + std::to_string(id), "<p>" + RandomWords(rng, 1 + rng() % 6) + "</p>");
+        break;
+      case 2:  // a text of two parts
+        Upload("t=text&name=T&tmpl=0&id=" + std::to_string(id), "<p>" + RandomWords(rng, 3) + "</p>", 2, 1);
+        Upload("t=text&name=T&tmpl=0&id=" + std::to_string(id), "<b>" + RandomWords(rng, 3) + "</b>", 2, 2);
+        break;
+      case 3:  // a page named with random words
+        Upload("t=page&lg=en&st=n&id=" + std::to_string(id + 100) + "&name=" + Enc(RandomWords(rng, 2)),
+               "<data 6=\"" + std::to_string(id) + "\"></data>");
+        break;
+      case 4:
+        Delete(rng() % 2 ? "text" : "page", rng() % 2 ? "text" : "page", rng() % 2 ? id : id + 100);
+        break;
+      default:
+        if (rng() % 8 == 0) Delete(rng() % 2 ? "text" : "page", "all", 0);
+        break;
+    }
+  }
+  const auto kept = IndexDump();
+  const auto grams = GramDump();
+  EXPECT_GT(kept.size(), 10u);
+  EXPECT_EQ(Rows("select id, queue from searchindexed_a order by 1, 2"), Rows("select id, queue from search_a order by 1, 2"))
+      << "every row listed";
+  EXPECT_EQ(Count("select count(*) from searchpost_a p left join search_a s on s.id = p.id and s.queue = p.queue "
+                  "where s.id is null"),
+            0)
+      << "no words of deleted rows";
+  Rebuild();
+  EXPECT_EQ(IndexDump(), kept);
+  EXPECT_EQ(GramDump(), grams);
+}
+
+TEST_F(SearchIndexDbTest, RandomSearchesAnswerAsReadingEveryText) {
+  std::mt19937 rng(4711);
+  std::vector<std::string> written;  // the words of every text, for phrases
+  auto words_of = [&](int n) { return written.emplace_back(RandomWords(rng, n)); };
+  // Texts 20..59: most on a page of their own (named with random words),
+  // some on no page, one included only for members, three in a gallery.
+  Upload("t=text&name=M&tmpl=0&id=19", "<p>members garden secret</p>");
+  for (int i = 0; i < 40; ++i) {
+    const int id = 20 + i;
+    std::string text = "<p>" + words_of(2 + rng() % 10) + "</p>";
+    if (i == 5) text += "<#pgeg=19;" + Hex("7") + ">";
+    if (i % 7 == 3) {
+      Upload("t=text&name=T&tmpl=0&id=" + std::to_string(id), text, 2, 1);
+      Upload("t=text&name=T&tmpl=0&id=" + std::to_string(id), "<i>" + words_of(3) + "</i>", 2, 2);
+    } else {
+      Upload("t=text&name=T&tmpl=0&id=" + std::to_string(id), text);
+    }
+    if (i % 9 != 8) {
+      Upload("t=page&lg=en&st=n&id=" + std::to_string(100 + id) + "&name=" + Enc(RandomWords(rng, 1 + rng() % 2)),
+             "<data 6=\"" + std::to_string(id) + "\"></data>");
+    }
+  }
+  Upload("t=gallerydetail&id=5&name=G", "21;22;33;");
+  // A re-upload with other words and a deleted text, so that rows do not
+  // lie in key order.
+  Upload("t=text&name=T&tmpl=0&id=24", "<p>" + words_of(6) + "</p>");
+  Delete("text", "text", 26);
+  Upload("t=text&name=T&tmpl=0&id=70", "<p>" + words_of(6) + "</p>");
+  Upload("t=page&lg=en&st=n&id=170&name=Late", "<data 6=\"70\"></data>");
+
+  struct Setting {
+    const char* ini;       // charset pair
+    const char* template_; // attributes ahead of the shared ones
+  } settings[] = {
+      {"", "5=\"1\""},
+      {"charsource=cp1251\r\nchardest=koi8r\r\n", "6=\"1\""},
+      {"charsource=koi8r\r\nchardest=cp1251\r\n", "7=\"1\""},
+      {"charsource=cp1251\r\nchardest=866\r\n", "5=\"1\" 1=\"0\""},
+      {"", "6=\"1\" 4=\"0\""},
+  };
+  int narrowed = 0, searches = 0;
+  for (const Setting& s : settings) {
+    cwd_.WriteIni(GateIniParams(db_) + s.ini + "[segment]\r\na.example=_a\r\n[sitepass]\r\na.example=open sesame\r\n");
+    Upload("t=searchtmpl&id=9&name=S", "<data " + std::string(s.template_) + " " + kTemplate + "></data>");
+    for (int q = 0; q < 14; ++q) {
+      std::string words;
+      if (rng() % 2) {
+        for (unsigned n = 1 + rng() % 3, i = 0; i < n; ++i) {
+          words += (i ? " " : "") + std::string(kQueryWords[rng() % std::size(kQueryWords)]);
+        }
+      } else {
+        // Two or three of a text's own words in a row, whole or cut inside
+        // the first and the last.
+        std::vector<std::string> text;
+        std::istringstream in(written[rng() % written.size()]);
+        for (std::string w; in >> w;) text.push_back(w);
+        const size_t first = rng() % text.size();
+        for (size_t i = first; i < text.size() && i < first + 2 + rng() % 2; ++i) words += (i > first ? " " : "") + text[i];
+        if (rng() % 3 == 0) words = words.substr(1, words.size() - 2);
+      }
+      const int skip = rng() % 2 ? 0 : static_cast<int>(1 + rng() % 2) * 3;
+      std::string query = "search=" + Enc(words) + "&skip=" + std::to_string(skip);
+      if (rng() % 4 == 0) query += "&pi=1&pskip=1";
+      const Reply indexed = SearchReply(query);
+      const Reply scanned = ScannedReply(query);
+      EXPECT_EQ(indexed.body, scanned.body) << s.template_ << " " << query;
+      ++searches;
+      narrowed += indexed.narrowed;
+    }
+  }
+  // Queries whose words no text holds need no row read at all; the others
+  // read through the index.
+  EXPECT_GT(narrowed, searches / 3) << "the index was used";
+}
+
+TEST_F(SearchIndexDbTest, ManyCandidatesComeInTheTableOrder) {
+  // 700 texts, each on its own page, the title rows and text rows
+  // interleaved in the table and their ids counting down: key order and
+  // table order differ, and the candidates make a long key list.
+  std::string search, used;
+  for (int i = 0; i < 700; ++i) {
+    const std::string text = std::to_string(10000 - i), page = std::to_string(20000 - i);
+    const std::string words = "note " + std::to_string(i) + (i % 3 ? " garden" : " water");
+    search += std::string(search.empty() ? "" : ",") + "(" + text + ",'t',NULL,NULL,'" + words + "','" + words +
+              "',1),(" + page + ",'p','garden " + page + "','Garden " + page + "',NULL,NULL,1)";
+    used += std::string(used.empty() ? "" : ",") + "(" + std::to_string(1000 + i) + ",'textpage'," + text + "," +
+            page + ",'en')";
+  }
+  db_.Exec("insert into search_a (id,mode,title,titlev,text,textv,queue) values " + search);
+  db_.Exec("insert into used_a (id,label,uid,did,lang) values " + used);
+  // Texts that hold none of the words, so that the candidates are few
+  // against the table and read by key.
+  db_.Exec("insert into search_a (id,mode,text,textv,queue) select 30000 + seq, 't', 'filler', 'filler', 1 "
+           "from seq_1_to_20000");
+  Rebuild();
+  for (const char* query : {"search=garden&skip=0", "search=garden&skip=300", "search=water&skip=30",
+                            "search=note+garden&skip=3"}) {
+    const Reply indexed = SearchReply(query);
+    EXPECT_TRUE(indexed.narrowed) << query;
+    EXPECT_EQ(indexed.body, ScannedReply(query).body) << query;
+  }
+}
+
+// A word longer than the index keeps hides what it holds from the words:
+// its row stays a candidate of every search and is still found.
+TEST_F(SearchIndexDbTest, AWordLongerThanTheIndexKeepsIsStillFound) {
+  const std::string long_word = std::string(TSearchIndex::kMaxWordBytes, 'x') + "garden";
+  Upload("t=text&name=T&tmpl=0&id=20", "<p>" + long_word + " seeds</p>");
+  Upload("t=text&name=T&tmpl=0&id=21", "<p>a garden</p>");
+  Upload("t=page&lg=en&st=n&id=30&name=Long", "<data 6=\"20\"></data>");
+  Upload("t=page&lg=en&st=n&id=31&name=Short", "<data 6=\"21\"></data>");
+  for (const char* query : {"search=garden", "search=seeds+garden", "search=seeds"}) {
+    const Reply indexed = SearchReply(query);
+    EXPECT_EQ(indexed.body, ScannedReply(query).body) << query;
+    EXPECT_NE(indexed.body.find("Long</a>"), std::string::npos) << query;
+    EXPECT_TRUE(indexed.narrowed) << query;
+  }
+  EXPECT_NE(SearchReply("search=garden").body.find("Short</a>"), std::string::npos);
+}
+
+TEST_F(SearchIndexDbTest, AnOlderSiteSearchesEveryTextUntilTheRebuild) {
+  // Search rows written before the index existed, then the schema script
+  // run again as an update adds the index tables.
+  db_.Exec("drop table searchpost_a, searchword_a, searchindexed_a, searchgram_a");
+  Upload("t=text&name=T&tmpl=0&id=20", "<p>an old garden</p>");
+  Upload("t=page&lg=en&st=n&id=30&name=Old", "<data 6=\"20\"></data>");
+  testing::LoadServerSchema(db_, "_a");
+
+  const Reply before = SearchReply("search=garden");
+  EXPECT_FALSE(before.narrowed);
+  EXPECT_NE(before.body.find(">1. Old</a>"), std::string::npos) << before.body;
+
+  Rebuild();
+  const Reply after = SearchReply("search=garden");
+  EXPECT_TRUE(after.narrowed);
+  EXPECT_EQ(after.body, before.body);
+}
+
+TEST_F(SearchIndexDbTest, AFailedIndexStepLeavesSearchesReadingEveryText) {
+  Upload("t=text&name=T&tmpl=0&id=20", "<p>first words</p>");
+  Upload("t=page&lg=en&st=n&id=30&name=First", "<data 6=\"20\"></data>");
+  db_.Exec("create trigger searchpost_a_fails before insert on searchpost_a for each row "
+           "signal sqlstate '45000' set message_text = 'disk full'");
+  Upload("t=text&name=T&tmpl=0&id=20", "<p>second words</p>");
+  EXPECT_EQ(Count("select count(*) from searchindexed_a where id = 20"), 0) << "off the list";
+
+  const Reply failed = SearchReply("search=second");
+  EXPECT_FALSE(failed.narrowed);
+  EXPECT_NE(failed.body.find(">1. First</a>"), std::string::npos) << "found although its words are missing";
+
+  db_.Exec("drop trigger searchpost_a_fails");
+  Upload("t=text&name=T&tmpl=0&id=20", "<p>second words</p>");
+  EXPECT_EQ(Rows("select w.word from searchpost_a p join searchword_a w on w.wid = p.wid where p.id = 20 "
+                 "order by 1"),
+            (std::vector<std::vector<std::string>>{{"second"}, {"words"}}));
+  const Reply mended = SearchReply("search=second");
+  EXPECT_TRUE(mended.narrowed);
+  EXPECT_EQ(mended.body, failed.body);
+}
+
+// Rows written into the search table by other means than the uploads (a
+// restored dump, say) are not searched through the index.
+TEST_F(SearchIndexDbTest, RowsWrittenBehindTheUploadsAreStillFound) {
+  Upload("t=text&name=T&tmpl=0&id=20", "<p>uploaded words</p>");
+  Upload("t=page&lg=en&st=n&id=30&name=Uploaded", "<data 6=\"20\"></data>");
+  db_.Exec("insert into search_a (id,mode,text,textv,queue) values (21,'t','restored words','restored words',1)");
+  db_.Exec("insert into used_a (id,label,uid,did,lang) values (500,'textpage',21,30,'en')");
+  const Reply r = SearchReply("search=restored");
+  EXPECT_FALSE(r.narrowed);
+  EXPECT_NE(r.body.find(">1. Uploaded</a>"), std::string::npos) << r.body;
+}
+
+}  // namespace
+}  // namespace lumen
