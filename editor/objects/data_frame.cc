@@ -82,12 +82,22 @@ void TXnDataFrame::AGetDataFromBase() {
   // An object without stored data shows the defaults, not the last one's.
   fields_.ShowDefaults();
   dm_.XnBlobDataExchange.SetParamsFromIndex(2);
+  dm_.XnRun.ClearLastError();
   manager_.GetDataFromBase(id_);
+  // A read that failed looks like an empty object; saving it would replace
+  // what is stored with defaults, so the frame stays read-only.
+  load_failed_ = !dm_.XnRun.LastError().empty();
+  save_->setEnabled(!load_failed_);
   header_->setText(ToQString(manager_.ObjectName()));
   manager_.ToForm();
   AfterShow();
   filling_ = false;
   dm_.XnModifWarn.SetModif(spec_.ModifIndex, false);
+  if (load_failed_ && dm_.Context.Prompt != nullptr) {
+    dm_.Context.Prompt->MessageBox("The object could not be read from the database:\n" + dm_.XnRun.LastError() +
+                                       "\nIt can not be saved until it is opened again.",
+                                   "Error", kMbOk | kMbIconStop);
+  }
 }
 
 void TXnDataFrame::Record(int row) {
@@ -127,7 +137,7 @@ void TXnDataFrame::Warn(const std::string& text, int row) {
 }
 
 void TXnDataFrame::ASaveToBase() {
-  if (!Validate()) return;
+  if (load_failed_ || !Validate()) return;
   BeforeCollect();
   manager_.FromForm();
   dm_.XnModifWarn.SetModif(spec_.ModifIndex, false);

@@ -51,6 +51,8 @@ class TXnDataFrame : public QWidget, public TXnEditFrame {
   QLineEdit* Header() const { return header_; }
   QAction* SaveAction() const { return save_; }
   int ObjectId() const { return id_; }
+  // The last load met a database failure: saving is off until a load works.
+  bool LoadFailed() const { return load_failed_; }
 
  protected:
   // False refuses the save; the frame has told the user why.
@@ -85,6 +87,7 @@ class TXnDataFrame : public QWidget, public TXnEditFrame {
   QFormLayout* form_;
   int id_ = 0;
   bool filling_ = false;
+  bool load_failed_ = false;
 };
 
 }  // namespace lumen
