@@ -73,9 +73,16 @@ class TXnDataFrame : public QWidget, public TXnEditFrame {
   bool Filling() const { return filling_; }
   // A row's control changed: its value goes to the manager.
   void Record(int row);
+  // The stored form last handed to `row` by a load, else its default: what
+  // a control that cannot show every value (a list) was meant to show.
+  const std::string& LoadedText(int row) const { return loaded_[static_cast<size_t>(row)]; }
+  // A picture row's new picture sets (and reports) its size rows to its own
+  // size within 1..100; no picture sets 1 x 1.
+  void TakePictureSize(int picture_row, int width_row, int height_row);
 
  private:
   void HeaderEdited();
+  void ShowDefaults();
 
   TDM& dm_;
   TXnFrameSpec spec_;
@@ -88,6 +95,7 @@ class TXnDataFrame : public QWidget, public TXnEditFrame {
   int id_ = 0;
   bool filling_ = false;
   bool load_failed_ = false;
+  std::vector<std::string> loaded_;
 };
 
 }  // namespace lumen

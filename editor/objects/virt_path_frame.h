@@ -5,13 +5,12 @@
 
 #include "editor/objects/data_frame.h"
 
-class QComboBox;
 class QLineEdit;
 class QPushButton;
 
 namespace lumen {
 
-class TXnListWidgetAdapter;
+class TXnCssClassLists;
 
 // A virtual-path template: how the trail of a page's place in a site
 // structure is written (root text, delimiter text or picture, the classes
@@ -26,22 +25,15 @@ class TFrVirtPathTmpl final : public TXnDataFrame {
   // The choose button: the style chooser, then the template's "cssvirtpath"
   // link read back.
   void AGetCss();
-  QLineEdit* CssName() const { return css_name_; }
-  QPushButton* CssButton() const { return css_button_; }
+  QLineEdit* CssName() const;
+  QPushButton* CssButton() const;
 
  protected:
   void AfterChange(int row) override;
   void AfterShow() override;
 
  private:
-  // Names the style set `id` and refills the class lists with its classes,
-  // "--NoStyle--" first and chosen; no set empties them.
-  void ASelectCss(int id);
-
-  QLineEdit* css_name_;
-  QPushButton* css_button_;
-  std::unique_ptr<TXnListWidgetAdapter> link_style_;
-  std::unique_ptr<TXnListWidgetAdapter> nolink_style_;
+  std::unique_ptr<TXnCssClassLists> css_;
 };
 
 const TXnFrameSpec& VirtPathTmplSpec();
