@@ -49,6 +49,8 @@
 #include "editor/objects/picture_frame.h"
 #include "editor/objects/refresh_frame.h"
 #include "editor/objects/virt_path_frame.h"
+#include "editor/objects/search_form_frame.h"
+#include "editor/objects/css_class_lists.h"
 #include "editor/app/css_choice_dialog.h"
 #include "editor/objects/picture_picker.h"
 #include "editor/objects/picture_view.h"
@@ -160,6 +162,23 @@ const std::vector<FrameCase>& Cases() {
         {"LEBottom", "3"},
         {"CBBottomM", "%"}},
        "0002"},
+      {"search box",
+       "ANewSearch",
+       "TVSearchMachine",
+       "search",
+       "FrSearchForm",
+       {},
+       "<cssid>0</cssid><fieldclass></fieldclass><buttonclass></buttonclass><searchtmplid>0</searchtmplid>"
+       "<buttontext>Search</buttontext><fieldwidth>24</fieldwidth><imgid>0</imgid><imgwidth>1</imgwidth>"
+       "<imgheight>1</imgheight><butlay>-1</butlay><butindent>5</butindent><butalt></butalt><buttitle></buttitle>",
+       "0002",
+       {{"LEButtonText", "Find <it>"},
+        {"SEFieldWidth", "1000"},
+        {"CBButtonPlace", "Top - Align Center"},
+        {"SEIndent", "0"},
+        {"LEButtonAlt", "Go"},
+        {"LEButtonTitle", "Start the search"}},
+       "0002"},
   };
   return kCases;
 }
@@ -238,6 +257,8 @@ class ObjectFramesTest : public ::testing::Test {
       emit list->activated(index);
     } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
       if (check->isChecked() != (value == "true")) check->click();
+    } else if (auto* spin = qobject_cast<QSpinBox*>(w)) {
+      spin->setValue(text.toInt());
     } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
       memo->setPlainText(text);
     } else if (auto* code = qobject_cast<QsciScintilla*>(w)) {
@@ -251,6 +272,7 @@ class ObjectFramesTest : public ::testing::Test {
     if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->text().toStdString();
     if (auto* list = qobject_cast<QComboBox*>(w)) return list->currentText().toStdString();
     if (auto* check = qobject_cast<QCheckBox*>(w)) return check->isChecked() ? "true" : "false";
+    if (auto* spin = qobject_cast<QSpinBox*>(w)) return std::to_string(spin->value());
     if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) return memo->toPlainText().toStdString();
     if (auto* code = qobject_cast<QsciScintilla*>(w)) return code->text().toStdString();
     return "?";
@@ -280,6 +302,22 @@ class ObjectFramesTest : public ::testing::Test {
     frame.findChild<QAction*>("ASaveToBase")->trigger();
 #endif
     QApplication::processEvents();
+  }
+
+  // The frame's choose button opens the style chooser; the set `name` is
+  // clicked and applied to the object shown.
+  bool ApplyStyle(QPushButton& choose, const QString& name) {
+    bool applied = false;
+    const bool opened = testing::WithModal<TFCSSChoice>([&] { choose.click(); }, [&](TFCSSChoice& chooser) {
+      QTreeWidget& tree = *chooser.TreeWidget();
+      for (QTreeWidgetItemIterator it(&tree); *it; ++it) (*it)->setExpanded(true);
+      QTreeWidgetItem* set = testing::FindItem(tree, name);
+      if (set != nullptr) testing::ClickItem(tree, set);
+      applied = set != nullptr && chooser.ButtonApply()->isEnabled();
+      if (applied) chooser.ButtonApply()->click();
+      if (chooser.isVisible()) chooser.reject();
+    });
+    return opened && applied;
   }
 
   std::string Data(int id, const std::string& type) {
@@ -967,6 +1005,67 @@ TEST_F(ObjectFramesTest, TheTestMailLogKeepsItsLastLines) {
   EXPECT_TRUE(frame->Log()->toPlainText().isEmpty());
 }
 
+// ---- Search boxes -------------------------------------------------------------
+
+TEST_F(ObjectFramesTest, ASearchBoxChoosesItsTemplateAndStyleClassesAndKeepsAGoneTemplatesId) {
+  const int site = std::stoi(d_.db.Scalar("SELECT MIN(id) FROM rtree WHERE type='site'"));
+  const int results = d_.AddRow("item", site, "Results", "searcht", 1, 1, "0002");
+  d_.AddRow("item", site, "Other", "searcht", 1, 2, "0002");
+  d_.AddRow("folder", site, "Not a template", "searcht", 0, 3, "0001");
+  const int folder = d_.AddRow("folder", site, "CSS STYLES", "htmobjcss", 0, 4, "0001");
+  const int forms = d_.AddRow("item", folder, "Forms", "htmobjcss", 1, 1, "0002");
+  d_.AddPart(forms, "htmobjcss",
+             "<css c0=\".box\" c1=\".go\" count=\"2\" /><box><fontstyle fontcolor=\"#0000FF\" /></box>"
+             "<go><fontstyle fontcolor=\"#FF0000\" /></go>");
+  const FrameCase& c = Cases()[5];
+  ASSERT_EQ(c.type, std::string("search"));
+  const int id = NewAndOpen(c);
+  auto* frame = dynamic_cast<TFrSearchForm*>(Frame());
+  ASSERT_NE(frame, nullptr);
+  // Templates are the "searcht" items only, none chosen on a new box.
+  QStringList names;
+  for (int i = 0; i < frame->Templates()->count(); ++i) names << frame->Templates()->itemText(i);
+  EXPECT_EQ(names, QStringList({"Results", "Other"}));
+  EXPECT_EQ(frame->Templates()->currentIndex(), -1);
+  EXPECT_EQ(Control<QComboBox>("CBFieldStyle")->count(), 0);
+
+  ASSERT_TRUE(ApplyStyle(*frame->Css().Button(), "Forms"));
+  EXPECT_EQ(frame->Css().Name()->text(), "Forms");
+  EXPECT_EQ(Shown("CBFieldStyle"), "--NoStyle--");
+  UserSets("CBFieldStyle", "box");
+  UserSets("CBButtonStyle", "go");
+  UserSets("CBSearchTmpl", "Results");
+  testing::Screenshot(W(), "frame_FrSearchForm_styled.png");
+  PressSave();
+  const std::string saved = Data(id, "search");
+  EXPECT_EQ(saved.substr(0, saved.find("<buttontext>")),
+            "<cssid>" + std::to_string(forms) + "</cssid><fieldclass>box</fieldclass><buttonclass>go</buttonclass>"
+            "<searchtmplid>" + std::to_string(results) + "</searchtmplid>");
+  Dm().Frames.DeleteCurrentFrame();
+  Open(c, id);
+  EXPECT_EQ(Shown("CBFieldStyle"), "box");
+  EXPECT_EQ(Shown("CBButtonStyle"), "go");
+  EXPECT_EQ(Shown("CBSearchTmpl"), "Results");
+
+  // A class the set lacks shows and stores "--NoStyle--"; a stored width of
+  // 0 shows 24; a template gone leaves nothing chosen but its id stored.
+  d_.db.Exec("UPDATE blb SET blb=REPLACE(REPLACE(blb,'>box<','>gone<'),'<fieldwidth>24<','<fieldwidth>0<') "
+             "WHERE id_fk_rtree=" + std::to_string(id));
+  d_.db.Exec("DELETE FROM rtree WHERE id=" + std::to_string(results));
+  Dm().Frames.DeleteCurrentFrame();
+  Open(c, id);
+  EXPECT_EQ(Shown("CBFieldStyle"), "--NoStyle--");
+  EXPECT_EQ(Shown("SEFieldWidth"), "24");
+  EXPECT_EQ(frame = dynamic_cast<TFrSearchForm*>(Frame()), Frame());
+  EXPECT_EQ(frame->Templates()->currentIndex(), -1);
+  UserSets("LEButtonAlt", "Go");
+  PressSave();
+  const std::string again = Data(id, "search");
+  EXPECT_NE(again.find("<fieldclass>--NoStyle--</fieldclass>"), std::string::npos) << again;
+  EXPECT_NE(again.find("<searchtmplid>" + std::to_string(results) + "</searchtmplid>"), std::string::npos) << again;
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
 // ---- Virtual-path templates -------------------------------------------------
 
 // A template as a user reaches it: the "Template" list of the structures
@@ -1080,18 +1179,7 @@ TEST_F(VirtPathFrameTest, TheChosenStyleFillsTheClassListsAndUnknownClassesLoadA
   const int id = d_.AddRow("item", site(), "Styled", "sitestructmpl", 1, 1);
   OpenTemplate("Styled");
   EXPECT_EQ(Entries("CBLinkStyle"), QStringList());
-  ASSERT_TRUE(testing::WithModal<TFCSSChoice>([&] { Tmpl()->CssButton()->click(); },
-                                              [&](TFCSSChoice& chooser) {
-                                                QTreeWidget& tree = *chooser.TreeWidget();
-                                                for (QTreeWidgetItemIterator it(&tree); *it; ++it)
-                                                  (*it)->setExpanded(true);
-                                                QTreeWidgetItem* set = testing::FindItem(tree, "Nav");
-                                                ASSERT_NE(set, nullptr);
-                                                testing::ClickItem(tree, set);
-                                                ASSERT_TRUE(chooser.ButtonApply()->isEnabled());
-                                                chooser.ButtonApply()->click();
-                                                if (chooser.isVisible()) chooser.reject();
-                                              }));
+  ASSERT_TRUE(ApplyStyle(*Tmpl()->CssButton(), "Nav"));
   EXPECT_EQ(d_.db.Scalar("SELECT uid FROM used WHERE label='cssvirtpath' AND did=" + std::to_string(id)),
             std::to_string(nav));
   EXPECT_EQ(Tmpl()->CssName()->text(), "Nav");
