@@ -17,6 +17,8 @@
 #include "editor/objects/keywords_frame.h"
 #include "editor/objects/picture_frame.h"
 #include "editor/objects/refresh_frame.h"
+#include "editor/objects/search_form_frame.h"
+#include "editor/objects/virt_path_frame.h"
 #include "editor/ui/qt_text.h"
 #include "foundation/text_helpers.h"
 #include "platform/mail/mime_message.h"
@@ -394,6 +396,10 @@ std::unique_ptr<TXnEditFrame> MakeObjectFrame(TDM& dm, QWidget* pane, TXnLUMGATE
       return std::make_unique<TFrBackground>(dm, pane);
     case xnlumgateHTMLLINK:
       return std::make_unique<TFrHtmlLink>(dm, pane);
+    case xnlumgateSEARCHFORM:
+      return std::make_unique<TFrSearchForm>(dm, pane);
+    case xnlumgateVIRTUALPATHTMPL:
+      return std::make_unique<TFrVirtPathTmpl>(dm, pane);
     case xnlumgateMETADESCRIPTION:
       return std::make_unique<TFrTableOnly>(dm, pane, MetaDescriptionSpec(), [](const TFrTableOnly& f) {
         return HasLines(f.Fields(), 0) ? "0002" : "";

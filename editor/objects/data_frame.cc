@@ -6,11 +6,13 @@
 #include <QLineEdit>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "editor/core/base/prompt_service.h"
 #include "editor/core/module/data_module.h"
 #include "editor/objects/picture_picker.h"
 #include "editor/objects/picture_view.h"
+#include "editor/objects/shared_widgets.h"
 #include "editor/ui/editing_pane.h"
 #include "editor/ui/qt_text.h"
 
@@ -28,7 +30,9 @@ TXnDataFrame::TXnDataFrame(TDM& dm, QWidget* pane, TXnFrameSpec spec)
   manager_.SaveWhenNew = true;
   for (const TXnFrameField& f : spec_.Fields) manager_.DataFrame().Add(f.Tag, f.Type);
   manager_.OnToForm = [this](int index, const TXnDFMValue& value, TXnDMFType, TXnDataFrameManager&) {
-    if (index < fields_.Count()) fields_.Show(index, value);
+    if (index >= fields_.Count()) return;
+    loaded_[static_cast<size_t>(index)] = ValueToText(value, fields_.Field(index).Type);
+    fields_.Show(index, value);
   };
   manager_.OnFromForm = [this](int index, TXnDFMValue& value) {
     if (index < fields_.Count()) value = fields_.Value(index);
@@ -57,6 +61,7 @@ TXnDataFrame::TXnDataFrame(TDM& dm, QWidget* pane, TXnFrameSpec spec)
   fields_.PickPicture = [this](int current) { return TFLoadTriPict::Pick(dm_, current, this); };
   fields_.LoadPicture = [this](int id, TXnPictureView& view) { dm_.Pictures.LoadPictFromBase(id, &view); };
   fields_.Build(*form_, [this](int row) { Record(row); });
+  for (const TXnFrameField& f : spec_.Fields) loaded_.push_back(f.Default);
   body_->addLayout(form_);
   outer->addStretch(1);
   PlaceInEditingPane(*this, pane);
@@ -64,10 +69,16 @@ TXnDataFrame::TXnDataFrame(TDM& dm, QWidget* pane, TXnFrameSpec spec)
 
 TXnDataFrame::~TXnDataFrame() = default;
 
+void TXnDataFrame::ShowDefaults() {
+  loaded_.clear();
+  for (const TXnFrameField& f : spec_.Fields) loaded_.push_back(f.Default);
+  fields_.ShowDefaults();
+}
+
 void TXnDataFrame::Init() {
   filling_ = true;
   header_->clear();
-  fields_.ShowDefaults();
+  ShowDefaults();
   AfterShow();
   filling_ = false;
 }
@@ -80,20 +91,43 @@ void TXnDataFrame::SetObjectId(int id) {
 void TXnDataFrame::AGetDataFromBase() {
   filling_ = true;
   // An object without stored data shows the defaults, not the last one's.
-  fields_.ShowDefaults();
+  ShowDefaults();
   dm_.XnBlobDataExchange.SetParamsFromIndex(2);
+  dm_.XnRun.ClearLastError();
   manager_.GetDataFromBase(id_);
+  // A read that failed looks like an empty object; saving it would replace
+  // what is stored with defaults, so the frame stays read-only.
+  load_failed_ = !dm_.XnRun.LastError().empty();
+  save_->setEnabled(!load_failed_);
   header_->setText(ToQString(manager_.ObjectName()));
   manager_.ToForm();
   AfterShow();
   filling_ = false;
   dm_.XnModifWarn.SetModif(spec_.ModifIndex, false);
+  if (load_failed_ && dm_.Context.Prompt != nullptr) {
+    dm_.Context.Prompt->MessageBox("The object could not be read from the database:\n" + dm_.XnRun.LastError() +
+                                       "\nIt can not be saved until it is opened again.",
+                                   "Error", kMbOk | kMbIconStop);
+  }
 }
 
 void TXnDataFrame::Record(int row) {
   if (filling_) return;
   manager_.IsModif(row, fields_.Value(row));
   AfterChange(row);
+}
+
+void TXnDataFrame::TakePictureSize(int picture_row, int width_row, int height_row) {
+  auto* slot = dynamic_cast<TXnPictureSlot*>(fields_.Control(picture_row));
+  int width = 1, height = 1;
+  if (slot != nullptr && slot->Value() > 0 && slot->View()->HasPicture()) {
+    width = std::clamp(slot->View()->PictureWidth(), 1, 100);
+    height = std::clamp(slot->View()->PictureHeight(), 1, 100);
+  }
+  fields_.SetText(width_row, std::to_string(width));
+  fields_.SetText(height_row, std::to_string(height));
+  Record(width_row);
+  Record(height_row);
 }
 
 void TXnDataFrame::HeaderEdited() {
@@ -127,7 +161,7 @@ void TXnDataFrame::Warn(const std::string& text, int row) {
 }
 
 void TXnDataFrame::ASaveToBase() {
-  if (!Validate()) return;
+  if (load_failed_ || !Validate()) return;
   BeforeCollect();
   manager_.FromForm();
   dm_.XnModifWarn.SetModif(spec_.ModifIndex, false);

@@ -51,6 +51,8 @@ class TXnDataFrame : public QWidget, public TXnEditFrame {
   QLineEdit* Header() const { return header_; }
   QAction* SaveAction() const { return save_; }
   int ObjectId() const { return id_; }
+  // The last load met a database failure: saving is off until a load works.
+  bool LoadFailed() const { return load_failed_; }
 
  protected:
   // False refuses the save; the frame has told the user why.
@@ -71,9 +73,16 @@ class TXnDataFrame : public QWidget, public TXnEditFrame {
   bool Filling() const { return filling_; }
   // A row's control changed: its value goes to the manager.
   void Record(int row);
+  // The stored form last handed to `row` by a load, else its default: what
+  // a control that cannot show every value (a list) was meant to show.
+  const std::string& LoadedText(int row) const { return loaded_[static_cast<size_t>(row)]; }
+  // A picture row's new picture sets (and reports) its size rows to its own
+  // size within 1..100; no picture sets 1 x 1.
+  void TakePictureSize(int picture_row, int width_row, int height_row);
 
  private:
   void HeaderEdited();
+  void ShowDefaults();
 
   TDM& dm_;
   TXnFrameSpec spec_;
@@ -85,6 +94,8 @@ class TXnDataFrame : public QWidget, public TXnEditFrame {
   QFormLayout* form_;
   int id_ = 0;
   bool filling_ = false;
+  bool load_failed_ = false;
+  std::vector<std::string> loaded_;
 };
 
 }  // namespace lumen

@@ -245,6 +245,7 @@ void TXnFieldControls::Show(int row, const TXnDFMValue& stored) {
   std::string text = ValueToText(stored, f.Type);
   if (f.Hex) text = TXnHexRuntime::HexToString(text);
   if (text.empty() && f.EmptyShowsDefault) text = f.Default;
+  if (text == "0" && f.ZeroShowsDefault) text = f.Default;
   SetText(row, text);
 }
 

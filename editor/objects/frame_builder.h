@@ -45,10 +45,12 @@ struct TXnFrameField {
   std::string Default;            // stored form shown by Init
   bool Hex = false;               // stored as upper-case hexadecimal text
   bool EmptyShowsDefault = false; // a stored empty text shows Default
+  bool ZeroShowsDefault = false;  // a stored 0 shows Default
 
   // Modifiers for the tables' one-line rows.
   TXnFrameField AsHex() const { auto f = *this; f.Hex = true; return f; }
   TXnFrameField ShowDefaultWhenEmpty() const { auto f = *this; f.EmptyShowsDefault = true; return f; }
+  TXnFrameField ShowDefaultWhenZero() const { auto f = *this; f.ZeroShowsDefault = true; return f; }
   TXnFrameField Leave(TXnOutOfRange rule) const { auto f = *this; f.OutOfRange = rule; return f; }
   TXnFrameField WithType(TXnDMFType type) const { auto f = *this; f.Type = type; return f; }
   TXnFrameField WithItems(std::vector<std::string> items) const { auto f = *this; f.Items = std::move(items); return f; }

@@ -48,6 +48,10 @@
 #include "editor/objects/keywords_frame.h"
 #include "editor/objects/picture_frame.h"
 #include "editor/objects/refresh_frame.h"
+#include "editor/objects/virt_path_frame.h"
+#include "editor/objects/search_form_frame.h"
+#include "editor/objects/css_class_lists.h"
+#include "editor/app/css_choice_dialog.h"
 #include "editor/objects/picture_picker.h"
 #include "editor/objects/picture_view.h"
 #include "editor/testing/dm_fixture.h"
@@ -158,6 +162,23 @@ const std::vector<FrameCase>& Cases() {
         {"LEBottom", "3"},
         {"CBBottomM", "%"}},
        "0002"},
+      {"search box",
+       "ANewSearch",
+       "TVSearchMachine",
+       "search",
+       "FrSearchForm",
+       {},
+       "<cssid>0</cssid><fieldclass></fieldclass><buttonclass></buttonclass><searchtmplid>0</searchtmplid>"
+       "<buttontext>Search</buttontext><fieldwidth>24</fieldwidth><imgid>0</imgid><imgwidth>1</imgwidth>"
+       "<imgheight>1</imgheight><butlay>-1</butlay><butindent>5</butindent><butalt></butalt><buttitle></buttitle>",
+       "0002",
+       {{"LEButtonText", "Find <it>"},
+        {"SEFieldWidth", "1000"},
+        {"CBButtonPlace", "Top - Align Center"},
+        {"SEIndent", "0"},
+        {"LEButtonAlt", "Go"},
+        {"LEButtonTitle", "Start the search"}},
+       "0002"},
   };
   return kCases;
 }
@@ -236,6 +257,8 @@ class ObjectFramesTest : public ::testing::Test {
       emit list->activated(index);
     } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
       if (check->isChecked() != (value == "true")) check->click();
+    } else if (auto* spin = qobject_cast<QSpinBox*>(w)) {
+      spin->setValue(text.toInt());
     } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
       memo->setPlainText(text);
     } else if (auto* code = qobject_cast<QsciScintilla*>(w)) {
@@ -249,6 +272,7 @@ class ObjectFramesTest : public ::testing::Test {
     if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->text().toStdString();
     if (auto* list = qobject_cast<QComboBox*>(w)) return list->currentText().toStdString();
     if (auto* check = qobject_cast<QCheckBox*>(w)) return check->isChecked() ? "true" : "false";
+    if (auto* spin = qobject_cast<QSpinBox*>(w)) return std::to_string(spin->value());
     if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) return memo->toPlainText().toStdString();
     if (auto* code = qobject_cast<QsciScintilla*>(w)) return code->text().toStdString();
     return "?";
@@ -278,6 +302,22 @@ class ObjectFramesTest : public ::testing::Test {
     frame.findChild<QAction*>("ASaveToBase")->trigger();
 #endif
     QApplication::processEvents();
+  }
+
+  // The frame's choose button opens the style chooser; the set `name` is
+  // clicked and applied to the object shown.
+  bool ApplyStyle(QPushButton& choose, const QString& name) {
+    bool applied = false;
+    const bool opened = testing::WithModal<TFCSSChoice>([&] { choose.click(); }, [&](TFCSSChoice& chooser) {
+      QTreeWidget& tree = *chooser.TreeWidget();
+      for (QTreeWidgetItemIterator it(&tree); *it; ++it) (*it)->setExpanded(true);
+      QTreeWidgetItem* set = testing::FindItem(tree, name);
+      if (set != nullptr) testing::ClickItem(tree, set);
+      applied = set != nullptr && chooser.ButtonApply()->isEnabled();
+      if (applied) chooser.ButtonApply()->click();
+      if (chooser.isVisible()) chooser.reject();
+    });
+    return opened && applied;
   }
 
   std::string Data(int id, const std::string& type) {
@@ -963,6 +1003,242 @@ TEST_F(ObjectFramesTest, TheTestMailLogKeepsItsLastLines) {
   EXPECT_NE(frame->Log()->toPlainText().indexOf("Connection Error!"), -1);
   frame->findChild<QPushButton*>("AClearLog")->click();
   EXPECT_TRUE(frame->Log()->toPlainText().isEmpty());
+}
+
+// ---- Search boxes -------------------------------------------------------------
+
+TEST_F(ObjectFramesTest, ASearchBoxChoosesItsTemplateAndStyleClassesAndKeepsAGoneTemplatesId) {
+  const int site = std::stoi(d_.db.Scalar("SELECT MIN(id) FROM rtree WHERE type='site'"));
+  const int results = d_.AddRow("item", site, "Results", "searcht", 1, 1, "0002");
+  d_.AddRow("item", site, "Other", "searcht", 1, 2, "0002");
+  d_.AddRow("folder", site, "Not a template", "searcht", 0, 3, "0001");
+  const int folder = d_.AddRow("folder", site, "CSS STYLES", "htmobjcss", 0, 4, "0001");
+  const int forms = d_.AddRow("item", folder, "Forms", "htmobjcss", 1, 1, "0002");
+  d_.AddPart(forms, "htmobjcss",
+             "<css c0=\".box\" c1=\".go\" count=\"2\" /><box><fontstyle fontcolor=\"#0000FF\" /></box>"
+             "<go><fontstyle fontcolor=\"#FF0000\" /></go>");
+  const FrameCase& c = Cases()[5];
+  ASSERT_EQ(c.type, std::string("search"));
+  const int id = NewAndOpen(c);
+  auto* frame = dynamic_cast<TFrSearchForm*>(Frame());
+  ASSERT_NE(frame, nullptr);
+  // Templates are the "searcht" items only, none chosen on a new box.
+  QStringList names;
+  for (int i = 0; i < frame->Templates()->count(); ++i) names << frame->Templates()->itemText(i);
+  EXPECT_EQ(names, QStringList({"Results", "Other"}));
+  EXPECT_EQ(frame->Templates()->currentIndex(), -1);
+  EXPECT_EQ(Control<QComboBox>("CBFieldStyle")->count(), 0);
+
+  ASSERT_TRUE(ApplyStyle(*frame->Css().Button(), "Forms"));
+  EXPECT_EQ(frame->Css().Name()->text(), "Forms");
+  EXPECT_EQ(Shown("CBFieldStyle"), "--NoStyle--");
+  UserSets("CBFieldStyle", "box");
+  UserSets("CBButtonStyle", "go");
+  UserSets("CBSearchTmpl", "Results");
+  testing::Screenshot(W(), "frame_FrSearchForm_styled.png");
+  PressSave();
+  const std::string saved = Data(id, "search");
+  EXPECT_EQ(saved.substr(0, saved.find("<buttontext>")),
+            "<cssid>" + std::to_string(forms) + "</cssid><fieldclass>box</fieldclass><buttonclass>go</buttonclass>"
+            "<searchtmplid>" + std::to_string(results) + "</searchtmplid>");
+  Dm().Frames.DeleteCurrentFrame();
+  Open(c, id);
+  EXPECT_EQ(Shown("CBFieldStyle"), "box");
+  EXPECT_EQ(Shown("CBButtonStyle"), "go");
+  EXPECT_EQ(Shown("CBSearchTmpl"), "Results");
+
+  // A class the set lacks shows and stores "--NoStyle--"; a stored width of
+  // 0 shows 24; a template gone leaves nothing chosen but its id stored.
+  d_.db.Exec("UPDATE blb SET blb=REPLACE(REPLACE(blb,'>box<','>gone<'),'<fieldwidth>24<','<fieldwidth>0<') "
+             "WHERE id_fk_rtree=" + std::to_string(id));
+  d_.db.Exec("DELETE FROM rtree WHERE id=" + std::to_string(results));
+  Dm().Frames.DeleteCurrentFrame();
+  Open(c, id);
+  EXPECT_EQ(Shown("CBFieldStyle"), "--NoStyle--");
+  EXPECT_EQ(Shown("SEFieldWidth"), "24");
+  EXPECT_EQ(frame = dynamic_cast<TFrSearchForm*>(Frame()), Frame());
+  EXPECT_EQ(frame->Templates()->currentIndex(), -1);
+  UserSets("LEButtonAlt", "Go");
+  PressSave();
+  const std::string again = Data(id, "search");
+  EXPECT_NE(again.find("<fieldclass>--NoStyle--</fieldclass>"), std::string::npos) << again;
+  EXPECT_NE(again.find("<searchtmplid>" + std::to_string(results) + "</searchtmplid>"), std::string::npos) << again;
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
+// ---- Virtual-path templates -------------------------------------------------
+
+// A template as a user reaches it: the "Template" list of the structures
+// band, a click on its entry.
+class VirtPathFrameTest : public ObjectFramesTest {
+ protected:
+  int site() { return std::stoi(d_.db.Scalar("SELECT MIN(id) FROM rtree WHERE type='site'")); }
+
+  void OpenTemplate(const std::string& name) {
+    QListWidget* list = W().ListWidget("LBSiteStrucTmpl");
+    ASSERT_NE(list, nullptr);
+    testing::ShowControl(W(), list);
+    Dm().AM.Execute("AFillVirtTmplList");
+    const QList<QListWidgetItem*> found = list->findItems(QString::fromStdString(name), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << name;
+    list->scrollToItem(found[0]);
+    const QPoint at = list->visualItemRect(found[0]).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &release);
+    QApplication::processEvents();
+    ASSERT_NE(dynamic_cast<TFrVirtPathTmpl*>(Frame()), nullptr);
+  }
+
+  TFrVirtPathTmpl* Tmpl() { return dynamic_cast<TFrVirtPathTmpl*>(Frame()); }
+  void Reopen(const std::string& name) {
+    Dm().Frames.DeleteCurrentFrame();
+    OpenTemplate(name);
+  }
+  int Spin(const std::string& name) { return Control<QSpinBox>(name)->value(); }
+  void SetSpin(const std::string& name, int value) { Control<QSpinBox>(name)->setValue(value); }
+  QStringList Entries(const std::string& name) {
+    QStringList items;
+    auto* combo = Control<QComboBox>(name);
+    for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+    return items;
+  }
+};
+
+TEST_F(VirtPathFrameTest, ANewTemplateStoresItsDefaultsAndValuesComeBack) {
+  const int id = d_.AddRow("item", site(), "Path look", "sitestructmpl", 1, 1);
+  OpenTemplate("Path look");
+  EXPECT_EQ(Frame()->objectName(), "FrVirtPathTmpl");
+  EXPECT_EQ(Frame()->Header()->text(), "Path look");
+  EXPECT_EQ(Shown("LERootName"), "HOME");
+  EXPECT_EQ(Shown("LETextDelim"), " > ");
+  const int v0 = Vers(id);
+  PressSave();
+  EXPECT_EQ(Data(id, "sitestructmpl"),
+            "<cssid>0</cssid><linkstyle></linkstyle><imgid>0</imgid><triwidth>1</triwidth><triheight>1</triheight>"
+            "<sphoriz>0</sphoriz><spvert>0</spvert><rootname>484F4D45</rootname><textdelim>203E20</textdelim>"
+            "<asmap>false</asmap><utextdelim>false</utextdelim><downoffset>2</downoffset>"
+            "<rightindent>10</rightindent><firstitem>false</firstitem><nolinkstyle></nolinkstyle>"
+            "<lastitem>false</lastitem><lastnolink>false</lastnolink><linemenu>false</linemenu>"
+            "<spaceitem>1</spaceitem>");
+  EXPECT_EQ(Sst(id), "0002");
+  EXPECT_EQ(Vers(id), v0 + 1);
+
+  // Texts holding markup are hex-coded, so they read back as typed.
+  const Edits edits = {{"LERootName", "<b>Start</b> & </rootname>"}, {"LETextDelim", " | "},
+                       {"ChBAsMap", "true"},  {"ChBTextDelim", "true"},
+                       {"ChBFirstItem", "true"}, {"ChBLastItem", "true"},
+                       {"ChBLastNoLink", "true"}, {"ChBLineMenu", "true"}};
+  for (const auto& [name, value] : edits) UserSets(name, value);
+  const std::vector<std::pair<std::string, int>> spins = {{"SEHoriz", 4},       {"SEVert", 3},
+                                                          {"SEDownOffset", 7},  {"SERightIndent", 25},
+                                                          {"SESpaceItem", 100}};
+  for (const auto& [name, value] : spins) SetSpin(name, value);
+  EXPECT_TRUE(Dm().XnModifWarn.ModifItems().GetItem(xnmiVirtPath).Modif);
+  testing::Screenshot(W(), "frame_FrVirtPathTmpl.png");
+  PressSave();
+  EXPECT_EQ(Vers(id), v0 + 2);
+  EXPECT_NE(Data(id, "sitestructmpl").find("<textdelim>207C20</textdelim>"), std::string::npos);
+  Reopen("Path look");
+  for (const auto& [name, value] : edits) EXPECT_EQ(Shown(name), value) << name;
+  for (const auto& [name, value] : spins) EXPECT_EQ(Spin(name), value) << name;
+  EXPECT_FALSE(Dm().XnModifWarn.ModifItems().GetItem(xnmiVirtPath).Modif);
+  PressSave();
+  EXPECT_EQ(Vers(id), v0 + 2);  // unchanged: nothing written
+
+  // An empty root name is stored empty.
+  UserSets("LERootName", "");
+  PressSave();
+  EXPECT_NE(Data(id, "sitestructmpl").find("<rootname></rootname>"), std::string::npos);
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
+TEST_F(VirtPathFrameTest, StoredNumbersOutsideTheirRangesShowTheNearestEnd) {
+  const int id = d_.AddRow("item", site(), "Odd", "sitestructmpl", 1, 1, "0002");
+  // No spaceitem and downoffset at all; sizes beyond 100; a negative space.
+  d_.AddPart(id, "sitestructmpl",
+             "<triwidth>500</triwidth><triheight>0</triheight><sphoriz>-4</sphoriz><rightindent>101</rightindent>");
+  OpenTemplate("Odd");
+  const std::vector<std::pair<std::string, int>> cases = {{"SEWidth", 100},      {"SEHeight", 1},
+                                                          {"SEHoriz", 0},        {"SERightIndent", 100},
+                                                          {"SESpaceItem", 1},    {"SEDownOffset", 1}};
+  for (const auto& [name, value] : cases) EXPECT_EQ(Spin(name), value) << name;
+  // A template with data lacking the texts shows them empty, not the defaults.
+  EXPECT_EQ(Shown("LERootName"), "");
+}
+
+TEST_F(VirtPathFrameTest, TheChosenStyleFillsTheClassListsAndUnknownClassesLoadAsEachListSays) {
+  const int folder = d_.AddRow("folder", site(), "CSS STYLES", "htmobjcss", 0, 1, "0001");
+  const int nav = d_.AddRow("item", folder, "Nav", "htmobjcss", 1, 1, "0002");
+  d_.AddPart(nav, "htmobjcss",
+             "<css c0=\".crumb\" c1=\"h1\" c2=\".here\" count=\"3\" /><crumb><fontstyle fontcolor=\"#0000FF\" />"
+             "</crumb><h1><fontstyle fontcolor=\"#FF0000\" /></h1><here><fontstyle fontcolor=\"#00FF00\" /></here>");
+  const int id = d_.AddRow("item", site(), "Styled", "sitestructmpl", 1, 1);
+  OpenTemplate("Styled");
+  EXPECT_EQ(Entries("CBLinkStyle"), QStringList());
+  ASSERT_TRUE(ApplyStyle(*Tmpl()->CssButton(), "Nav"));
+  EXPECT_EQ(d_.db.Scalar("SELECT uid FROM used WHERE label='cssvirtpath' AND did=" + std::to_string(id)),
+            std::to_string(nav));
+  EXPECT_EQ(Tmpl()->CssName()->text(), "Nav");
+  const QStringList classes = {"--NoStyle--", "crumb", "here"};
+  EXPECT_EQ(Entries("CBLinkStyle"), classes);
+  EXPECT_EQ(Entries("CBNoLinkStyle"), classes);
+  EXPECT_EQ(Shown("CBNoLinkStyle"), "--NoStyle--");
+  UserSets("CBLinkStyle", "crumb");
+  UserSets("CBNoLinkStyle", "here");
+  testing::Screenshot(W(), "frame_FrVirtPathTmpl_styled.png");
+  PressSave();
+  const std::string saved = Data(id, "sitestructmpl");
+  EXPECT_EQ(saved.substr(0, saved.find("<imgid>")),
+            "<cssid>" + std::to_string(nav) + "</cssid><linkstyle>crumb</linkstyle>");
+  EXPECT_NE(saved.find("<nolinkstyle>here</nolinkstyle>"), std::string::npos);
+  Reopen("Styled");
+  EXPECT_EQ(Tmpl()->CssName()->text(), "Nav");
+  EXPECT_EQ(Shown("CBLinkStyle"), "crumb");
+  EXPECT_EQ(Shown("CBNoLinkStyle"), "here");
+
+  // Classes the set does not define: the link class shows as stored, the
+  // other falls back to "--NoStyle--" and is stored so at the next save.
+  d_.db.Exec("UPDATE blb SET blb=REPLACE(REPLACE(blb,'>crumb<','>gone<'),'>here<','>lost<') WHERE id_fk_rtree=" +
+             std::to_string(id));
+  Reopen("Styled");
+  EXPECT_EQ(Shown("CBLinkStyle"), "gone");
+  EXPECT_EQ(Shown("CBNoLinkStyle"), "--NoStyle--");
+  PressSave();
+  EXPECT_NE(Data(id, "sitestructmpl").find("<linkstyle>gone</linkstyle>"), std::string::npos);
+  EXPECT_NE(Data(id, "sitestructmpl").find("<nolinkstyle>--NoStyle--</nolinkstyle>"), std::string::npos);
+}
+
+TEST_F(VirtPathFrameTest, AFailedReadShowsAnErrorAndNeverSavesOverTheStoredTemplate) {
+  const int id = d_.AddRow("item", site(), "Kept", "sitestructmpl", 1, 1, "0002");
+  const std::string stored = "<rootname>4B455054</rootname><spaceitem>9</spaceitem>";
+  d_.AddPart(id, "sitestructmpl", stored);
+  const int v0 = Vers(id);
+  // The parts table unreadable: the read of the data fails, not just finds none.
+  d_.db.Exec("RENAME TABLE blb TO blb_away");
+  OpenTemplate("Kept");
+  EXPECT_TRUE(Frame()->LoadFailed());
+  EXPECT_FALSE(Frame()->SaveAction()->isEnabled());
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0].rfind("Error: The object could not be read from the database:", 0), 0u) << boxes_[0];
+  UserSets("LERootName", "Lost");
+  Frame()->ASaveToBase();  // as the data module's save command would
+  d_.db.Exec("RENAME TABLE blb_away TO blb");
+  EXPECT_EQ(Data(id, "sitestructmpl"), stored);
+  EXPECT_EQ(Vers(id), v0);
+
+  // Opened again with the database whole, it loads and saves as usual.
+  Reopen("Kept");
+  EXPECT_FALSE(Frame()->LoadFailed());
+  EXPECT_TRUE(Frame()->SaveAction()->isEnabled());
+  EXPECT_EQ(Shown("LERootName"), "KEPT");
+  EXPECT_EQ(Spin("SESpaceItem"), 9);
+  UserSets("LERootName", "Start");
+  PressSave();
+  EXPECT_NE(Data(id, "sitestructmpl").find("<rootname>5374617274</rootname>"), std::string::npos);
 }
 
 }  // namespace
