@@ -245,6 +245,7 @@ bool TCustomXNData::LoadXNFFromString(std::string_view Source, TColor& Color, TX
   load_error_.clear();
   TXNRStyle* sheet = GetXNStyle();
   const size_t stack = sheet ? sheet->StyleStack.size() : 0;
+  const TXNRStyle::ResolveScope resolving(sheet);
   try {
     return LoadXNFText(Source, Color, Background, Layout, CssTabId, DbId, TableTechBorder);
   } catch (const std::exception& e) {
@@ -421,6 +422,7 @@ void TCustomXNData::LoadEditAreaFromString(std::string_view Name) {
 
 bool TCustomXNData::InsertFromString(std::string_view Text, bool Insert) {
   const std::string text = XNFRemoveLineEnds(Text);
+  const TXNRStyle::ResolveScope resolving(GetXNStyle());
   FFirstTimeInsert = true;
   bool answer = true;
   XnfElementCursor cursor(text, "h");
