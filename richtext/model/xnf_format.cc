@@ -18,6 +18,18 @@ int HexValue(char c) {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+// Whether Text holds What at At. The names compared here are a few bytes
+// long: a plain loop beats a library call per comparison.
+bool HasAt(std::string_view Text, size_t At, std::string_view What) {
+  if (At > Text.size() || Text.size() - At < What.size()) return false;
+  for (size_t i = 0; i < What.size(); ++i) {
+    if (Text[At + i] != What[i]) return false;
+  }
+  return true;
+}
+
+bool SameName(std::string_view a, std::string_view b) { return a.size() == b.size() && HasAt(a, 0, b); }
+
 // Before + Name + After, appended in place.
 std::string Tag(std::string_view before, std::string_view name, std::string_view after) {
   std::string out;
@@ -112,7 +124,7 @@ XnfElement::XnfElement(std::string_view Element) : whole_(Element) {
     const std::string_view attr = Element.substr(name_start, i - name_start);
     while (i < tag_end && IsBlank(Element[i])) ++i;
     if (i >= tag_end || Element[i] != '=') {
-      if (!attr.empty()) attrs_.emplace_back(attr, std::string_view());
+      if (!attr.empty()) AddAttr(attr, std::string_view());
       continue;
     }
     ++i;  // "="
@@ -129,20 +141,33 @@ XnfElement::XnfElement(std::string_view Element) : whole_(Element) {
       while (i < tag_end && !IsBlank(Element[i])) ++i;
       value = Element.substr(start, i - start);
     }
-    if (!attr.empty()) attrs_.emplace_back(attr, value);
+    if (!attr.empty()) AddAttr(attr, value);
   }
   if (gt == npos) return;
-  const std::string close = Tag("</", name_, ">");
+  // The data ends before a closing "</" + name + ">" at the very end.
+  const size_t close_size = name_.size() + 3;
   size_t data_end = Element.size();
-  if (Element.size() >= gt + 1 + close.size() && Element.substr(Element.size() - close.size()) == close) {
-    data_end = Element.size() - close.size();
+  if (Element.size() >= gt + 1 + close_size) {
+    const size_t close = Element.size() - close_size;
+    if (HasAt(Element, close, "</") && HasAt(Element, close + 2, name_) && Element.back() == '>') data_end = close;
   }
   data_ = Element.substr(gt + 1, data_end - (gt + 1));
 }
 
+void XnfElement::AddAttr(std::string_view Name, std::string_view Value) {
+  if (attr_count_ < kInlineAttrs) {
+    attrs_[attr_count_++] = {Name, Value};
+  } else {
+    more_attrs_.emplace_back(Name, Value);
+  }
+}
+
 std::optional<std::string_view> XnfElement::Raw(std::string_view AttrName) const {
-  for (const auto& [name, value] : attrs_) {
-    if (name == AttrName) return value;
+  for (size_t i = 0; i < attr_count_; ++i) {
+    if (SameName(attrs_[i].first, AttrName)) return attrs_[i].second;
+  }
+  for (const auto& [name, value] : more_attrs_) {
+    if (SameName(name, AttrName)) return value;
   }
   return std::nullopt;
 }
@@ -163,6 +188,7 @@ std::string XnfElement::Text(std::string_view AttrName) const {
 int XnfElement::Integer(std::string_view AttrName, int Default) const {
   const std::optional<std::string_view> raw = Raw(AttrName);
   if (!raw || raw->empty()) return Default;
+  if (raw->find_first_of("+%") == npos) return StringToInt(*raw);
   return StringToInt(String(AttrName));
 }
 
@@ -175,6 +201,11 @@ bool XnfElement::Boolean(std::string_view AttrName) const {
 
 XnfElementCursor::XnfElementCursor(std::string_view Text, std::string_view Name)
     : text_(Text), open_(Tag("<", Name, "")), close_(Tag("</", Name, ">")) {}
+
+bool XnfElementCursor::OpensAt(size_t at) const {
+  const size_t after = at + open_.size();
+  return after < text_.size() && HasAt(text_, at, open_) && (text_[after] == ' ' || text_[after] == '>');
+}
 
 size_t XnfElementCursor::FindOpen(size_t from) const {
   for (size_t p = text_.find(open_, from); p != npos; p = text_.find(open_, p + 1)) {
@@ -192,27 +223,26 @@ std::optional<std::string_view> XnfElementCursor::Next() {
     pos_ = text_.size();
     return std::nullopt;
   }
+  // One pass over the element: every opening and closing tag of the name
+  // starts with "<", and the two never start at the same place.
   size_t depth = 1;
-  size_t scan = start + open_.size();
-  size_t next_open = FindOpen(scan);
-  size_t next_close = text_.find(close_, scan);
-  while (depth > 0) {
-    if (next_close == npos) {
-      // Cut off: nothing after this point can be read as a whole element.
-      pos_ = text_.size();
-      return std::nullopt;
-    }
-    if (next_open != npos && next_open < next_close) {
+  for (size_t at = text_.find('<', start + open_.size()); at != npos; at = text_.find('<', at)) {
+    if (OpensAt(at)) {
       ++depth;
-      next_open = FindOpen(next_open + open_.size());
+      at += open_.size();
+    } else if (HasAt(text_, at, close_)) {
+      at += close_.size();
+      if (--depth == 0) {
+        pos_ = at;
+        return text_.substr(start, at - start);
+      }
     } else {
-      --depth;
-      scan = next_close + close_.size();
-      if (depth > 0) next_close = text_.find(close_, scan);
+      ++at;
     }
   }
-  pos_ = scan;
-  return text_.substr(start, scan - start);
+  // Cut off: nothing after this point can be read as a whole element.
+  pos_ = text_.size();
+  return std::nullopt;
 }
 
 std::string_view XnfSectionData(std::string_view Text, std::string_view Name) {

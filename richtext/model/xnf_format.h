@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -62,10 +63,18 @@ class XnfElement {
   bool Boolean(std::string_view AttrName) const;
 
  private:
+  using Attr = std::pair<std::string_view, std::string_view>;
+  void AddAttr(std::string_view Name, std::string_view Value);
+
   std::string_view whole_;
   std::string_view name_;
   std::string_view data_;
-  std::vector<std::pair<std::string_view, std::string_view>> attrs_;
+  // Elements are read by the thousand and most carry a few attributes:
+  // those stay in place, only a long tail goes to the heap.
+  static constexpr size_t kInlineAttrs = 12;
+  std::array<Attr, kInlineAttrs> attrs_{};
+  size_t attr_count_ = 0;
+  std::vector<Attr> more_attrs_;
 };
 
 // Walks the top-level elements of one name through a text, front to back,
@@ -85,6 +94,8 @@ class XnfElementCursor {
  private:
   // The next "<" + name at a name boundary from `from`; npos for none.
   size_t FindOpen(size_t from) const;
+  // Whether an opening "<" + name at a name boundary stands at `at`.
+  bool OpensAt(size_t at) const;
 
   std::string_view text_;
   std::string open_;   // "<" + name
