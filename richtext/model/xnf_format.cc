@@ -245,6 +245,72 @@ std::optional<std::string_view> XnfElementCursor::Next() {
   return std::nullopt;
 }
 
+// --- XnfRowCursor ------------------------------------------------------------------
+
+namespace {
+
+// An opening "<" + name at a name boundary at `at`, inside `limit` bytes.
+bool OpensWithin(std::string_view Text, size_t At, std::string_view Open, size_t Limit) {
+  const size_t after = At + Open.size();
+  return after < Limit && HasAt(Text, At, Open) && (Text[after] == ' ' || Text[after] == '>');
+}
+
+}  // namespace
+
+XnfRowCursor::XnfRowCursor(std::string_view Text, std::string_view RowName, std::string_view CellName)
+    : text_(Text),
+      row_open_(Tag("<", RowName, "")),
+      row_close_(Tag("</", RowName, ">")),
+      cell_open_(Tag("<", CellName, "")),
+      cell_close_(Tag("</", CellName, ">")) {}
+
+std::optional<std::string_view> XnfRowCursor::Next() {
+  cells_.clear();
+  if (pos_ >= text_.size() || row_open_.size() < 2) return std::nullopt;
+  size_t start = npos;
+  for (size_t p = text_.find(row_open_, pos_); p != npos; p = text_.find(row_open_, p + 1)) {
+    const size_t after = p + row_open_.size();
+    if (after >= text_.size()) break;
+    if (text_[after] == ' ' || text_[after] == '>') {
+      start = p;
+      break;
+    }
+  }
+  if (start == npos) {
+    pos_ = text_.size();
+    return std::nullopt;
+  }
+  // The row's data starts after the first ">" of its tag; cells are looked
+  // for only there. Every tag of either name starts with "<" and the
+  // closing "</row>" can neither hold nor end inside a cell tag, so both
+  // walks can look at the same "<"s.
+  const size_t data_start = text_.find('>', start + row_open_.size());
+  size_t row_depth = 1;
+  size_t cell_depth = 0;
+  size_t cell_start = 0;
+  bool cells_done = cell_open_.size() < 2;
+  for (size_t at = text_.find('<', start + row_open_.size()); at != npos; at = text_.find('<', at + 1)) {
+    if (!cells_done && data_start != npos && at > data_start) {
+      if (OpensWithin(text_, at, cell_open_, text_.size())) {
+        if (cell_depth++ == 0) cell_start = at;
+      } else if (cell_depth > 0 && HasAt(text_, at, cell_close_)) {
+        if (--cell_depth == 0) cells_.push_back(text_.substr(cell_start, at + cell_close_.size() - cell_start));
+      }
+    }
+    if (OpensWithin(text_, at, row_open_, text_.size())) {
+      ++row_depth;
+    } else if (HasAt(text_, at, row_close_)) {
+      if (--row_depth == 0) {
+        pos_ = at + row_close_.size();
+        return text_.substr(start, pos_ - start);
+      }
+    }
+  }
+  pos_ = text_.size();
+  cells_.clear();
+  return std::nullopt;
+}
+
 std::string_view XnfSectionData(std::string_view Text, std::string_view Name) {
   if (Name.empty()) return {};
   const std::string plain_open = Tag("<", Name, ">");

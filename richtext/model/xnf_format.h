@@ -103,6 +103,25 @@ class XnfElementCursor {
   size_t pos_ = 0;
 };
 
+// Walks the top-level elements of one name (rows) like XnfElementCursor
+// and, in the same pass, the top-level elements of a second name (cells) in
+// each row's data, as XnfElementCursor would over XnfElement(row).Data().
+// A table's rows and cells are found with one scan per row, not two.
+class XnfRowCursor {
+ public:
+  XnfRowCursor(std::string_view Text, std::string_view RowName, std::string_view CellName);
+  // The next row, as XnfElementCursor::Next gives it; Cells then holds its
+  // cells in order (those up to the first one that is not closed).
+  std::optional<std::string_view> Next();
+  const std::vector<std::string_view>& Cells() const { return cells_; }
+
+ private:
+  std::string_view text_;
+  std::string row_open_, row_close_, cell_open_, cell_close_;
+  size_t pos_ = 0;
+  std::vector<std::string_view> cells_;
+};
+
 // The data of the first section "<" + Name + ">" ... "</" + Name + ">" in
 // Text, sections of that exact name nesting; empty when there is none or it
 // is not closed. "<" + Name + " " with attributes opens a section too.
