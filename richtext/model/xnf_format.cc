@@ -1,5 +1,7 @@
 #include "richtext/model/xnf_format.h"
 
+#include <algorithm>
+
 #include "foundation/http_coder.h"
 #include "foundation/text_helpers.h"
 
@@ -199,17 +201,30 @@ bool XnfElement::Boolean(std::string_view AttrName) const {
 
 // --- XnfElementCursor --------------------------------------------------------------
 
-XnfElementCursor::XnfElementCursor(std::string_view Text, std::string_view Name)
-    : text_(Text), open_(Tag("<", Name, "")), close_(Tag("</", Name, ">")) {}
+XnfTagPair::XnfTagPair(std::string_view Name) : name_size_(Name.size()) {
+  char* out = inline_.data();
+  if (Name.size() > kInlineName) {
+    heap_.resize(2 * Name.size() + 4);
+    out = heap_.data();
+  }
+  *out++ = '<';
+  out = std::copy(Name.begin(), Name.end(), out);
+  *out++ = '<';
+  *out++ = '/';
+  out = std::copy(Name.begin(), Name.end(), out);
+  *out = '>';
+}
+
+XnfElementCursor::XnfElementCursor(std::string_view Text, std::string_view Name) : text_(Text), tags_(Name) {}
 
 bool XnfElementCursor::OpensAt(size_t at) const {
-  const size_t after = at + open_.size();
-  return after < text_.size() && HasAt(text_, at, open_) && (text_[after] == ' ' || text_[after] == '>');
+  const size_t after = at + tags_.Open().size();
+  return after < text_.size() && HasAt(text_, at, tags_.Open()) && (text_[after] == ' ' || text_[after] == '>');
 }
 
 size_t XnfElementCursor::FindOpen(size_t from) const {
-  for (size_t p = text_.find(open_, from); p != npos; p = text_.find(open_, p + 1)) {
-    const size_t after = p + open_.size();
+  for (size_t p = text_.find(tags_.Open(), from); p != npos; p = text_.find(tags_.Open(), p + 1)) {
+    const size_t after = p + tags_.Open().size();
     if (after < text_.size() && (text_[after] == ' ' || text_[after] == '>')) return p;
     if (after >= text_.size()) return npos;
   }
@@ -217,7 +232,7 @@ size_t XnfElementCursor::FindOpen(size_t from) const {
 }
 
 std::optional<std::string_view> XnfElementCursor::Next() {
-  if (pos_ >= text_.size() || open_.size() < 2) return std::nullopt;
+  if (pos_ >= text_.size() || tags_.Open().size() < 2) return std::nullopt;
   const size_t start = FindOpen(pos_);
   if (start == npos) {
     pos_ = text_.size();
@@ -226,12 +241,12 @@ std::optional<std::string_view> XnfElementCursor::Next() {
   // One pass over the element: every opening and closing tag of the name
   // starts with "<", and the two never start at the same place.
   size_t depth = 1;
-  for (size_t at = text_.find('<', start + open_.size()); at != npos; at = text_.find('<', at)) {
+  for (size_t at = text_.find('<', start + tags_.Open().size()); at != npos; at = text_.find('<', at)) {
     if (OpensAt(at)) {
       ++depth;
-      at += open_.size();
-    } else if (HasAt(text_, at, close_)) {
-      at += close_.size();
+      at += tags_.Open().size();
+    } else if (HasAt(text_, at, tags_.Close())) {
+      at += tags_.Close().size();
       if (--depth == 0) {
         pos_ = at;
         return text_.substr(start, at - start);
@@ -259,17 +274,17 @@ bool OpensWithin(std::string_view Text, size_t At, std::string_view Open, size_t
 
 XnfRowCursor::XnfRowCursor(std::string_view Text, std::string_view RowName, std::string_view CellName)
     : text_(Text),
-      row_open_(Tag("<", RowName, "")),
-      row_close_(Tag("</", RowName, ">")),
-      cell_open_(Tag("<", CellName, "")),
-      cell_close_(Tag("</", CellName, ">")) {}
+      row_tags_(RowName),
+      cell_tags_(CellName) {}
 
 std::optional<std::string_view> XnfRowCursor::Next() {
   cells_.clear();
-  if (pos_ >= text_.size() || row_open_.size() < 2) return std::nullopt;
+  const std::string_view row_open = row_tags_.Open(), row_close = row_tags_.Close();
+  const std::string_view cell_open = cell_tags_.Open(), cell_close = cell_tags_.Close();
+  if (pos_ >= text_.size() || row_open.size() < 2) return std::nullopt;
   size_t start = npos;
-  for (size_t p = text_.find(row_open_, pos_); p != npos; p = text_.find(row_open_, p + 1)) {
-    const size_t after = p + row_open_.size();
+  for (size_t p = text_.find(row_open, pos_); p != npos; p = text_.find(row_open, p + 1)) {
+    const size_t after = p + row_open.size();
     if (after >= text_.size()) break;
     if (text_[after] == ' ' || text_[after] == '>') {
       start = p;
@@ -284,24 +299,24 @@ std::optional<std::string_view> XnfRowCursor::Next() {
   // for only there. Every tag of either name starts with "<" and the
   // closing "</row>" can neither hold nor end inside a cell tag, so both
   // walks can look at the same "<"s.
-  const size_t data_start = text_.find('>', start + row_open_.size());
+  const size_t data_start = text_.find('>', start + row_open.size());
   size_t row_depth = 1;
   size_t cell_depth = 0;
   size_t cell_start = 0;
-  bool cells_done = cell_open_.size() < 2;
-  for (size_t at = text_.find('<', start + row_open_.size()); at != npos; at = text_.find('<', at + 1)) {
+  bool cells_done = cell_open.size() < 2;
+  for (size_t at = text_.find('<', start + row_open.size()); at != npos; at = text_.find('<', at + 1)) {
     if (!cells_done && data_start != npos && at > data_start) {
-      if (OpensWithin(text_, at, cell_open_, text_.size())) {
+      if (OpensWithin(text_, at, cell_open, text_.size())) {
         if (cell_depth++ == 0) cell_start = at;
-      } else if (cell_depth > 0 && HasAt(text_, at, cell_close_)) {
-        if (--cell_depth == 0) cells_.push_back(text_.substr(cell_start, at + cell_close_.size() - cell_start));
+      } else if (cell_depth > 0 && HasAt(text_, at, cell_close)) {
+        if (--cell_depth == 0) cells_.push_back(text_.substr(cell_start, at + cell_close.size() - cell_start));
       }
     }
-    if (OpensWithin(text_, at, row_open_, text_.size())) {
+    if (OpensWithin(text_, at, row_open, text_.size())) {
       ++row_depth;
-    } else if (HasAt(text_, at, row_close_)) {
+    } else if (HasAt(text_, at, row_close)) {
       if (--row_depth == 0) {
-        pos_ = at + row_close_.size();
+        pos_ = at + row_close.size();
         return text_.substr(start, pos_ - start);
       }
     }

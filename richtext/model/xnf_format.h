@@ -77,6 +77,24 @@ class XnfElement {
   std::vector<Attr> more_attrs_;
 };
 
+// "<" + name and "</" + name + ">", built in place for the short names the
+// format uses: a cursor is made for every document read, each table cell
+// included. Longer names go to the heap.
+class XnfTagPair {
+ public:
+  explicit XnfTagPair(std::string_view Name);
+  std::string_view Open() const { return {Base(), name_size_ + 1}; }
+  std::string_view Close() const { return {Base() + name_size_ + 1, name_size_ + 3}; }
+
+ private:
+  const char* Base() const { return heap_.empty() ? inline_.data() : heap_.data(); }
+
+  static constexpr size_t kInlineName = 16;
+  std::array<char, 2 * kInlineName + 4> inline_{};
+  std::string heap_;
+  size_t name_size_ = 0;
+};
+
 // Walks the top-level elements of one name through a text, front to back,
 // in one pass: each call to Next continues where the last element ended, so
 // reading n elements costs the length of the text, not n times it. Elements
@@ -98,8 +116,7 @@ class XnfElementCursor {
   bool OpensAt(size_t at) const;
 
   std::string_view text_;
-  std::string open_;   // "<" + name
-  std::string close_;  // "</" + name + ">"
+  XnfTagPair tags_;
   size_t pos_ = 0;
 };
 
@@ -117,7 +134,7 @@ class XnfRowCursor {
 
  private:
   std::string_view text_;
-  std::string row_open_, row_close_, cell_open_, cell_close_;
+  XnfTagPair row_tags_, cell_tags_;
   size_t pos_ = 0;
   std::vector<std::string_view> cells_;
 };

@@ -89,6 +89,11 @@ TEST(XnfElementCursorTest, WalksTopLevelElementsOfExactlyTheName) {
       {"name at the very end", "<h", {}},
   };
   for (const auto& c : cases) EXPECT_EQ(Walk(c.text, "h"), c.want) << c.name;
+  // Names longer than the cursor keeps in place.
+  const std::string long_name = "averyveryverylongname";
+  const std::string text = "<" + long_name + "x></" + long_name + "x><" + long_name + " 1=\"2\"><" + long_name +
+                           "></" + long_name + "></" + long_name + ">";
+  EXPECT_EQ(Walk(text, long_name), std::vector<std::string>{text.substr(text.find("<" + long_name + " "))});
 }
 
 // Rows and cells as reading them element by element gives them: the rows
