@@ -164,7 +164,7 @@ void XnfElement::AddAttr(std::string_view Name, std::string_view Value) {
   }
 }
 
-std::optional<std::string_view> XnfElement::Raw(std::string_view AttrName) const {
+std::optional<std::string_view> XnfElement::Find(std::string_view AttrName) const {
   for (size_t i = 0; i < attr_count_; ++i) {
     if (SameName(attrs_[i].first, AttrName)) return attrs_[i].second;
   }
@@ -187,7 +187,7 @@ std::string XnfElement::Text(std::string_view AttrName) const {
   return std::string(Raw(AttrName).value_or(std::string_view()));
 }
 
-int XnfElement::Integer(std::string_view AttrName, int Default) const {
+int XnfElement::FindInteger(std::string_view AttrName, int Default) const {
   const std::optional<std::string_view> raw = Raw(AttrName);
   if (!raw || raw->empty()) return Default;
   if (raw->find_first_of("+%") == npos) return StringToInt(*raw);

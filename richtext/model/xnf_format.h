@@ -48,8 +48,12 @@ class XnfElement {
   std::string_view Whole() const { return whole_; }
   std::string_view Name() const { return name_; }
   std::string_view Data() const { return data_; }
-  // The raw value; nullopt when absent.
-  std::optional<std::string_view> Raw(std::string_view AttrName) const;
+  // The raw value; nullopt when absent. Most elements of a table's cells
+  // and rows carry no attributes: those answer without a search.
+  std::optional<std::string_view> Raw(std::string_view AttrName) const {
+    if (attr_count_ == 0) return std::nullopt;
+    return Find(AttrName);
+  }
   // The URL-decoded value ("+" a blank, "%" and two hex digits a byte);
   // empty when absent.
   std::string String(std::string_view AttrName) const;
@@ -58,13 +62,17 @@ class XnfElement {
   std::string Text(std::string_view AttrName) const;
   // Default when absent or empty; else the value as a decimal integer, 0
   // when it is not one.
-  int Integer(std::string_view AttrName, int Default) const;
+  int Integer(std::string_view AttrName, int Default) const {
+    return attr_count_ == 0 ? Default : FindInteger(AttrName, Default);
+  }
   // True only for the value "1".
   bool Boolean(std::string_view AttrName) const;
 
  private:
   using Attr = std::pair<std::string_view, std::string_view>;
   void AddAttr(std::string_view Name, std::string_view Value);
+  std::optional<std::string_view> Find(std::string_view AttrName) const;
+  int FindInteger(std::string_view AttrName, int Default) const;
 
   std::string_view whole_;
   std::string_view name_;
