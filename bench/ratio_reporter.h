@@ -9,12 +9,18 @@
 namespace lumen {
 
 // Console output plus the real time per iteration of each benchmark by its
-// full name, for the ratios a benchmark program prints at the end.
+// full name, for the ratios a benchmark program prints at the end. With
+// repetitions the median stands for the benchmark, so the ratios are also
+// printed when only aggregates are reported.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+      if (r.error_occurred) continue;
+      if (r.run_type == Run::RT_Iteration) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
+        times[r.run_name.str()] = r.GetAdjustedRealTime();
+      }
     }
     ConsoleReporter::ReportRuns(runs);
   }

@@ -118,6 +118,7 @@ void TXNRStyle::ExpandStyle(int CssId, std::string_view StyleSet, TXNDefTags Def
 
 void TXNRStyle::ExpStyle(int CssId, std::string_view Selector, std::string_view StyleText,
                          std::string_view Parent) {
+  StylesChanged();
   // The shared converter and record when linked; else working ones of this
   // call, so that a sheet without links still expands its defaults.
   TXnTagFontStyle own_converter;
@@ -176,6 +177,7 @@ void TXNRStyle::ExpStyle(int CssId, std::string_view Selector, std::string_view 
 }
 
 void TXNRStyle::CssTextParaStyleSync() {
+  StylesChanged();
   TextStyles.Clear();
   ParaStyles.Clear();
   for (int i = 0; i < CssStyles.Count(); ++i) {
@@ -191,6 +193,7 @@ int TXNRStyle::FindOrAddAutoStyle(const TXnHtmlFontStyle& Declarations, int CssT
     const TXNCSSStyleItem& item = CssStyles.GetItem(i);
     if (item.CssId == CssTab && item.CssStyle.IsEqual(Declarations)) return i;
   }
+  StylesChanged();
   const int index = CssStyles.Count();
   TXNCSSStyleItem& item = CssStyles.Add();
   item.CssId = CssTab;
@@ -213,6 +216,7 @@ int TXNRStyle::FindOrAddAutoStyle(const TXnHtmlFontStyle& Declarations, int CssT
 
 int TXNRStyle::CssItemTextParaStyleSync(int Index) {
   if (Index < 0 || Index >= TextStyles.Count() || Index >= CssStyles.Count()) return -1;
+  StylesChanged();
   const TXNCSSStyleItem& item = CssStyles.GetItem(Index);
   const TXnHtmlFontStyle& r = item.CssStyle;
   TXnFontInfo& t = TextStyles.GetItem(Index);

@@ -274,10 +274,9 @@ void TCustomXNItemInfo::GetRestrict(std::string& Code) const {
 }
 
 void TCustomXNItemInfo::HtmlStyleToItem(const TXnFieldStyle& Source, TXNRStyle& Style, unsigned Mode) {
-  // Source may be this item's own field style, which step 2 changes.
-  const TXnFieldStyle fs = Source;
-  TXnHtmlFontStyle& scratch = Style.HtmlFs;
-  scratch.Clear();
+  // Source may be this item's own field style: the copies below are then
+  // self-assignments, and every later read of it sees what it held.
+  const TXnFieldStyle& fs = Source;
   TXnFieldStyle& own = FFieldStyle;
   if (Mode & xnhtsmClassName) own.FStyleClassName = fs.FStyleClassName;
   if (Mode & xnhtsmTabCssId) own.FStyleTabId = fs.FStyleTabId;
@@ -290,50 +289,73 @@ void TCustomXNItemInfo::HtmlStyleToItem(const TXnFieldStyle& Source, TXNRStyle& 
 
   if (Mode & xnhtsmStyleNo) {
     const int tab = fs.FStyleTabId;
-    const int css_count = Style.CssStyles.Count();
-    auto overlay = [&](int index) {
-      if (index >= 0 && index < css_count) {
-        scratch.SetStyleFromHtmlFontStyle(Style.CssStyles.GetItem(index).CssStyle, false);
-      }
-    };
-    // The first CSS item of the table whose declarations equal the scratch
-    // record; -1.
-    auto equal_item = [&]() {
-      for (int i = 0; i < Style.CssStyles.Count(); ++i) {
-        const TXNCSSStyleItem& item = Style.CssStyles.GetItem(i);
-        if (item.CssId == tab && item.CssStyle.IsEqual(scratch)) return i;
-      }
-      return -1;
-    };
-
-    int format_index = tab > 0 ? Style.GetFormatStyle(fs) : -1;
-    if (format_index < 0) format_index = 0;
     const bool has_para_class = !fs.FStyleParaClass.empty();
-    const int para_class_index = has_para_class ? Style.GetCssStyleIndex(fs.FStyleParaClass, tab) : -1;
     own.FStyleParaFormat = fs.FStyleParaFormat;
     own.FStyleTabId = fs.FStyleTabId;
-    overlay(format_index);
-    int stack_index = -1;
-    for (const int entry : Style.StyleStack) {
-      if (entry == -1) continue;
-      overlay(entry);
-      stack_index = equal_item();
-    }
-    if (has_para_class && para_class_index != -1) overlay(para_class_index);
-    if (HasStyleLink()) {
-      const int a = Style.GetCssStyleIndex("a", tab);
-      if (a > 0 && a < css_count) overlay(a);
-    }
-    if (!own.FStyleClassName.empty()) overlay(Style.GetCssStyleIndex(fs.FStyleClassName, tab));
+    const TXnStyleKey key{tab,
+                          fs.FStyleParaFormat,
+                          fs.FStyleParaClass,
+                          fs.FStyleClassName,
+                          HasStyleLink(),
+                          !own.FStyleClassName.empty(),
+                          Style.StyleStack};
+    TXnStyleMemo* memo = Style.ResolveMemo();
+    const TXnResolvedStyle* known = memo ? memo->Find(key) : nullptr;
+    TXnResolvedStyle resolved;
+    if (known) {
+      resolved = *known;
+    } else {
+      const TXNRStyle& sheet = Style;
+      TXnHtmlFontStyle& scratch = Style.HtmlFs;
+      scratch.Clear();
+      const int css_count = sheet.CssStyles.Count();
+      auto overlay = [&](int index) {
+        if (index >= 0 && index < css_count) {
+          scratch.SetStyleFromHtmlFontStyle(sheet.CssStyles.GetItem(index).CssStyle, false);
+        }
+      };
+      // The first CSS item of the table whose declarations equal the scratch
+      // record; -1.
+      auto equal_item = [&]() {
+        for (int i = 0; i < css_count; ++i) {
+          const TXNCSSStyleItem& item = sheet.CssStyles.GetItem(i);
+          if (item.CssId == tab && item.CssStyle.IsEqual(scratch)) return i;
+        }
+        return -1;
+      };
 
-    const int before = Style.CssStyles.Count();
-    const int style_index =
-        Style.FindOrAddAutoStyle(scratch, tab, fs.FStyleParaFormat, fs.FStyleParaClass, fs.FStyleClassName);
-    const bool created = style_index >= before;
-    if (IsText()) FStyleNo = style_index;
-    FParaNo = has_para_class ? style_index : format_index;
-    if (stack_index != -1) FParaNo = stack_index;
-    if (created) FParaNo = style_index;
+      int format_index = tab > 0 ? sheet.GetFormatStyle(fs) : -1;
+      if (format_index < 0) format_index = 0;
+      const int para_class_index = has_para_class ? sheet.GetCssStyleIndex(fs.FStyleParaClass, tab) : -1;
+      overlay(format_index);
+      int stack_index = -1;
+      for (const int entry : sheet.StyleStack) {
+        if (entry == -1) continue;
+        overlay(entry);
+        stack_index = equal_item();
+      }
+      if (has_para_class && para_class_index != -1) overlay(para_class_index);
+      if (key.Link) {
+        const int a = sheet.GetCssStyleIndex("a", tab);
+        if (a > 0 && a < css_count) overlay(a);
+      }
+      if (key.OwnClass) overlay(sheet.GetCssStyleIndex(fs.FStyleClassName, tab));
+
+      resolved.StyleNo =
+          Style.FindOrAddAutoStyle(scratch, tab, fs.FStyleParaFormat, fs.FStyleParaClass, fs.FStyleClassName);
+      const bool created = resolved.StyleNo >= css_count;
+      resolved.ParaNo = has_para_class ? resolved.StyleNo : format_index;
+      if (stack_index != -1) resolved.ParaNo = stack_index;
+      if (created) {
+        resolved.ParaNo = resolved.StyleNo;
+      } else if (memo) {
+        // A new style changes the lists, and the memo with them; an answer
+        // found among the styles there are holds until they change.
+        memo->Store(key, resolved);
+      }
+    }
+    if (IsText()) FStyleNo = resolved.StyleNo;
+    FParaNo = resolved.ParaNo;
   }
   own.FStyleParaClass = fs.FStyleParaClass;
   AutoSetItemParaState();

@@ -1,5 +1,6 @@
 #include "richtext/model/style_sheet.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "foundation/text_helpers.h"
@@ -38,6 +39,25 @@ TXNRStyle::TXNRStyle() {
 }
 
 TXNRStyle::~TXNRStyle() = default;
+
+TXNRStyle::ResolveScope::ResolveScope(TXNRStyle* Sheet) : sheet_(Sheet) {
+  if (sheet_) ++sheet_->memo_depth_;
+}
+
+TXNRStyle::ResolveScope::~ResolveScope() {
+  if (sheet_ && --sheet_->memo_depth_ == 0) sheet_->memo_.Clear();
+}
+
+TXnStyleMemo* TXNRStyle::ResolveMemo() {
+  if (memo_depth_ == 0) return nullptr;
+  const int counts[3] = {CssStyles.Count(), TextStyles.Count(), ParaStyles.Count()};
+  if (memo_version_ != styles_version_ || !std::equal(counts, counts + 3, memo_counts_)) {
+    memo_.Clear();
+    memo_version_ = styles_version_;
+    std::copy(counts, counts + 3, memo_counts_);
+  }
+  return &memo_;
+}
 
 void TXNRStyle::SetTableView(bool Value) {
   if (Value == table_view_) return;

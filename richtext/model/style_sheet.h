@@ -13,6 +13,7 @@
 #include "richtext/model/field_style.h"
 #include "richtext/model/list_style.h"
 #include "richtext/model/para_style.h"
+#include "richtext/model/style_memo.h"
 #include "richtext/model/text_style.h"
 
 namespace lumen {
@@ -254,9 +255,18 @@ class TXNRStyle {
   // --- Lists ---
   // Clears the CSS items, the text styles and the paragraph styles.
   void Reset();
-  void ResetCSS() { CssStyles.Clear(); }
-  void ResetTextStyles() { TextStyles.Clear(); }
-  void ResetParaStyles() { ParaStyles.Clear(); }
+  void ResetCSS() {
+    CssStyles.Clear();
+    StylesChanged();
+  }
+  void ResetTextStyles() {
+    TextStyles.Clear();
+    StylesChanged();
+  }
+  void ResetParaStyles() {
+    ParaStyles.Clear();
+    StylesChanged();
+  }
   // Replaces the list styles by the numbered and the bulleted default.
   void ResetListStyles();
   // Adds Name unless the list holds it already (ignoring case).
@@ -286,6 +296,29 @@ class TXNRStyle {
   int FindOrAddAutoStyle(const TXnHtmlFontStyle& Declarations, int CssTab, TXNParaFormat Format,
                          std::string_view ParaClass, std::string_view TextClass);
 
+  // --- Resolution memo ---
+  // Loading and pasting give thousands of items the same few field styles
+  // under the same style stack. While a scope is open, HtmlStyleToItem keeps
+  // what each combination resolved to and answers it again from the memo.
+  // Scopes nest; the outermost one drops the memo as it closes, so nothing
+  // done to the lists between two loads can reach a stale answer.
+  class ResolveScope {
+   public:
+    explicit ResolveScope(TXNRStyle* Sheet);  // nothing for a null sheet
+    ~ResolveScope();
+    ResolveScope(const ResolveScope&) = delete;
+    ResolveScope& operator=(const ResolveScope&) = delete;
+
+   private:
+    TXNRStyle* sheet_;
+  };
+  // The memo while a scope is open, emptied first when the style lists
+  // changed since it was last asked for; nullptr outside a scope.
+  TXnStyleMemo* ResolveMemo();
+  // Every method here that changes a style list in place says so; lists
+  // that only grow or shrink are noticed by their lengths.
+  void StylesChanged() { ++styles_version_; }
+
   static TXNParaFormat TagToParaFormat(std::string_view TagName) { return lumen::TagToParaFormat(TagName); }
   static void ConvertSize(std::string_view Str, TXnSizeMeasure Measure, int& Size) {
     lumen::ConvertSize(Str, Measure, Size);
@@ -306,6 +339,12 @@ class TXNRStyle {
   const void* drawing_data_ = nullptr;
   int drawing_item_no_ = -1;
   int drawing_offset_in_item_ = 0;
+  // The resolution memo and the state of the lists it was made for.
+  TXnStyleMemo memo_;
+  int memo_depth_ = 0;
+  uint64_t styles_version_ = 0;
+  uint64_t memo_version_ = 0;
+  int memo_counts_[3] = {0, 0, 0};  // CSS items, text styles, paragraph styles
 };
 
 // Selector without its leading "." (any other text unchanged).

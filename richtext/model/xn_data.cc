@@ -296,6 +296,7 @@ void TCustomXNData::DrainFrom(TCustomXNData* Victim, int FirstItemNo) {
 
 void TCustomXNData::Restyle(int CssTabId) {
   TXNRStyle* sheet = GetXNStyle();
+  const TXNRStyle::ResolveScope resolving(sheet);
   for (Entry& entry : items_) {
     entry.item->FFieldStyle.FStyleTabId = CssTabId;
     if (sheet) entry.item->HtmlStyleToItem(*sheet);

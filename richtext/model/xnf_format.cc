@@ -1,5 +1,7 @@
 #include "richtext/model/xnf_format.h"
 
+#include <algorithm>
+
 #include "foundation/http_coder.h"
 #include "foundation/text_helpers.h"
 
@@ -17,6 +19,18 @@ int HexValue(char c) {
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Whether Text holds What at At. The names compared here are a few bytes
+// long: a plain loop beats a library call per comparison.
+bool HasAt(std::string_view Text, size_t At, std::string_view What) {
+  if (At > Text.size() || Text.size() - At < What.size()) return false;
+  for (size_t i = 0; i < What.size(); ++i) {
+    if (Text[At + i] != What[i]) return false;
+  }
+  return true;
+}
+
+bool SameName(std::string_view a, std::string_view b) { return a.size() == b.size() && HasAt(a, 0, b); }
 
 // Before + Name + After, appended in place.
 std::string Tag(std::string_view before, std::string_view name, std::string_view after) {
@@ -112,7 +126,7 @@ XnfElement::XnfElement(std::string_view Element) : whole_(Element) {
     const std::string_view attr = Element.substr(name_start, i - name_start);
     while (i < tag_end && IsBlank(Element[i])) ++i;
     if (i >= tag_end || Element[i] != '=') {
-      if (!attr.empty()) attrs_.emplace_back(attr, std::string_view());
+      if (!attr.empty()) AddAttr(attr, std::string_view());
       continue;
     }
     ++i;  // "="
@@ -129,20 +143,33 @@ XnfElement::XnfElement(std::string_view Element) : whole_(Element) {
       while (i < tag_end && !IsBlank(Element[i])) ++i;
       value = Element.substr(start, i - start);
     }
-    if (!attr.empty()) attrs_.emplace_back(attr, value);
+    if (!attr.empty()) AddAttr(attr, value);
   }
   if (gt == npos) return;
-  const std::string close = Tag("</", name_, ">");
+  // The data ends before a closing "</" + name + ">" at the very end.
+  const size_t close_size = name_.size() + 3;
   size_t data_end = Element.size();
-  if (Element.size() >= gt + 1 + close.size() && Element.substr(Element.size() - close.size()) == close) {
-    data_end = Element.size() - close.size();
+  if (Element.size() >= gt + 1 + close_size) {
+    const size_t close = Element.size() - close_size;
+    if (HasAt(Element, close, "</") && HasAt(Element, close + 2, name_) && Element.back() == '>') data_end = close;
   }
   data_ = Element.substr(gt + 1, data_end - (gt + 1));
 }
 
-std::optional<std::string_view> XnfElement::Raw(std::string_view AttrName) const {
-  for (const auto& [name, value] : attrs_) {
-    if (name == AttrName) return value;
+void XnfElement::AddAttr(std::string_view Name, std::string_view Value) {
+  if (attr_count_ < kInlineAttrs) {
+    attrs_[attr_count_++] = {Name, Value};
+  } else {
+    more_attrs_.emplace_back(Name, Value);
+  }
+}
+
+std::optional<std::string_view> XnfElement::Find(std::string_view AttrName) const {
+  for (size_t i = 0; i < attr_count_; ++i) {
+    if (SameName(attrs_[i].first, AttrName)) return attrs_[i].second;
+  }
+  for (const auto& [name, value] : more_attrs_) {
+    if (SameName(name, AttrName)) return value;
   }
   return std::nullopt;
 }
@@ -160,9 +187,10 @@ std::string XnfElement::Text(std::string_view AttrName) const {
   return std::string(Raw(AttrName).value_or(std::string_view()));
 }
 
-int XnfElement::Integer(std::string_view AttrName, int Default) const {
+int XnfElement::FindInteger(std::string_view AttrName, int Default) const {
   const std::optional<std::string_view> raw = Raw(AttrName);
   if (!raw || raw->empty()) return Default;
+  if (raw->find_first_of("+%") == npos) return StringToInt(*raw);
   return StringToInt(String(AttrName));
 }
 
@@ -173,12 +201,30 @@ bool XnfElement::Boolean(std::string_view AttrName) const {
 
 // --- XnfElementCursor --------------------------------------------------------------
 
-XnfElementCursor::XnfElementCursor(std::string_view Text, std::string_view Name)
-    : text_(Text), open_(Tag("<", Name, "")), close_(Tag("</", Name, ">")) {}
+XnfTagPair::XnfTagPair(std::string_view Name) : name_size_(Name.size()) {
+  char* out = inline_.data();
+  if (Name.size() > kInlineName) {
+    heap_.resize(2 * Name.size() + 4);
+    out = heap_.data();
+  }
+  *out++ = '<';
+  out = std::copy(Name.begin(), Name.end(), out);
+  *out++ = '<';
+  *out++ = '/';
+  out = std::copy(Name.begin(), Name.end(), out);
+  *out = '>';
+}
+
+XnfElementCursor::XnfElementCursor(std::string_view Text, std::string_view Name) : text_(Text), tags_(Name) {}
+
+bool XnfElementCursor::OpensAt(size_t at) const {
+  const size_t after = at + tags_.Open().size();
+  return after < text_.size() && HasAt(text_, at, tags_.Open()) && (text_[after] == ' ' || text_[after] == '>');
+}
 
 size_t XnfElementCursor::FindOpen(size_t from) const {
-  for (size_t p = text_.find(open_, from); p != npos; p = text_.find(open_, p + 1)) {
-    const size_t after = p + open_.size();
+  for (size_t p = text_.find(tags_.Open(), from); p != npos; p = text_.find(tags_.Open(), p + 1)) {
+    const size_t after = p + tags_.Open().size();
     if (after < text_.size() && (text_[after] == ' ' || text_[after] == '>')) return p;
     if (after >= text_.size()) return npos;
   }
@@ -186,33 +232,98 @@ size_t XnfElementCursor::FindOpen(size_t from) const {
 }
 
 std::optional<std::string_view> XnfElementCursor::Next() {
-  if (pos_ >= text_.size() || open_.size() < 2) return std::nullopt;
+  if (pos_ >= text_.size() || tags_.Open().size() < 2) return std::nullopt;
   const size_t start = FindOpen(pos_);
   if (start == npos) {
     pos_ = text_.size();
     return std::nullopt;
   }
+  // One pass over the element: every opening and closing tag of the name
+  // starts with "<", and the two never start at the same place.
   size_t depth = 1;
-  size_t scan = start + open_.size();
-  size_t next_open = FindOpen(scan);
-  size_t next_close = text_.find(close_, scan);
-  while (depth > 0) {
-    if (next_close == npos) {
-      // Cut off: nothing after this point can be read as a whole element.
-      pos_ = text_.size();
-      return std::nullopt;
-    }
-    if (next_open != npos && next_open < next_close) {
+  for (size_t at = text_.find('<', start + tags_.Open().size()); at != npos; at = text_.find('<', at)) {
+    if (OpensAt(at)) {
       ++depth;
-      next_open = FindOpen(next_open + open_.size());
+      at += tags_.Open().size();
+    } else if (HasAt(text_, at, tags_.Close())) {
+      at += tags_.Close().size();
+      if (--depth == 0) {
+        pos_ = at;
+        return text_.substr(start, at - start);
+      }
     } else {
-      --depth;
-      scan = next_close + close_.size();
-      if (depth > 0) next_close = text_.find(close_, scan);
+      ++at;
     }
   }
-  pos_ = scan;
-  return text_.substr(start, scan - start);
+  // Cut off: nothing after this point can be read as a whole element.
+  pos_ = text_.size();
+  return std::nullopt;
+}
+
+// --- XnfRowCursor ------------------------------------------------------------------
+
+namespace {
+
+// An opening "<" + name at a name boundary at `at`, inside `limit` bytes.
+bool OpensWithin(std::string_view Text, size_t At, std::string_view Open, size_t Limit) {
+  const size_t after = At + Open.size();
+  return after < Limit && HasAt(Text, At, Open) && (Text[after] == ' ' || Text[after] == '>');
+}
+
+}  // namespace
+
+XnfRowCursor::XnfRowCursor(std::string_view Text, std::string_view RowName, std::string_view CellName)
+    : text_(Text),
+      row_tags_(RowName),
+      cell_tags_(CellName) {}
+
+std::optional<std::string_view> XnfRowCursor::Next() {
+  cells_.clear();
+  const std::string_view row_open = row_tags_.Open(), row_close = row_tags_.Close();
+  const std::string_view cell_open = cell_tags_.Open(), cell_close = cell_tags_.Close();
+  if (pos_ >= text_.size() || row_open.size() < 2) return std::nullopt;
+  size_t start = npos;
+  for (size_t p = text_.find(row_open, pos_); p != npos; p = text_.find(row_open, p + 1)) {
+    const size_t after = p + row_open.size();
+    if (after >= text_.size()) break;
+    if (text_[after] == ' ' || text_[after] == '>') {
+      start = p;
+      break;
+    }
+  }
+  if (start == npos) {
+    pos_ = text_.size();
+    return std::nullopt;
+  }
+  // The row's data starts after the first ">" of its tag; cells are looked
+  // for only there. Every tag of either name starts with "<" and the
+  // closing "</row>" can neither hold nor end inside a cell tag, so both
+  // walks can look at the same "<"s.
+  const size_t data_start = text_.find('>', start + row_open.size());
+  size_t row_depth = 1;
+  size_t cell_depth = 0;
+  size_t cell_start = 0;
+  bool cells_done = cell_open.size() < 2;
+  for (size_t at = text_.find('<', start + row_open.size()); at != npos; at = text_.find('<', at + 1)) {
+    if (!cells_done && data_start != npos && at > data_start) {
+      if (OpensWithin(text_, at, cell_open, text_.size())) {
+        if (cell_depth++ == 0) cell_start = at;
+      } else if (cell_depth > 0 && HasAt(text_, at, cell_close)) {
+        if (--cell_depth == 0) cells_.push_back(text_.substr(cell_start, at + cell_close.size() - cell_start));
+      }
+    }
+    if (OpensWithin(text_, at, row_open, text_.size())) {
+      ++row_depth;
+    } else if (HasAt(text_, at, row_close)) {
+      if (--row_depth == 0) {
+        pos_ = at + row_close.size();
+        return text_.substr(start, pos_ - start);
+      }
+    }
+  }
+  pos_ = text_.size();
+  cells_.clear();
+  return std::nullopt;
 }
 
 std::string_view XnfSectionData(std::string_view Text, std::string_view Name) {

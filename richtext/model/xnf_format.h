@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -47,8 +48,12 @@ class XnfElement {
   std::string_view Whole() const { return whole_; }
   std::string_view Name() const { return name_; }
   std::string_view Data() const { return data_; }
-  // The raw value; nullopt when absent.
-  std::optional<std::string_view> Raw(std::string_view AttrName) const;
+  // The raw value; nullopt when absent. Most elements of a table's cells
+  // and rows carry no attributes: those answer without a search.
+  std::optional<std::string_view> Raw(std::string_view AttrName) const {
+    if (attr_count_ == 0) return std::nullopt;
+    return Find(AttrName);
+  }
   // The URL-decoded value ("+" a blank, "%" and two hex digits a byte);
   // empty when absent.
   std::string String(std::string_view AttrName) const;
@@ -57,15 +62,45 @@ class XnfElement {
   std::string Text(std::string_view AttrName) const;
   // Default when absent or empty; else the value as a decimal integer, 0
   // when it is not one.
-  int Integer(std::string_view AttrName, int Default) const;
+  int Integer(std::string_view AttrName, int Default) const {
+    return attr_count_ == 0 ? Default : FindInteger(AttrName, Default);
+  }
   // True only for the value "1".
   bool Boolean(std::string_view AttrName) const;
 
  private:
+  using Attr = std::pair<std::string_view, std::string_view>;
+  void AddAttr(std::string_view Name, std::string_view Value);
+  std::optional<std::string_view> Find(std::string_view AttrName) const;
+  int FindInteger(std::string_view AttrName, int Default) const;
+
   std::string_view whole_;
   std::string_view name_;
   std::string_view data_;
-  std::vector<std::pair<std::string_view, std::string_view>> attrs_;
+  // Elements are read by the thousand and most carry a few attributes:
+  // those stay in place, only a long tail goes to the heap.
+  static constexpr size_t kInlineAttrs = 12;
+  std::array<Attr, kInlineAttrs> attrs_{};
+  size_t attr_count_ = 0;
+  std::vector<Attr> more_attrs_;
+};
+
+// "<" + name and "</" + name + ">", built in place for the short names the
+// format uses: a cursor is made for every document read, each table cell
+// included. Longer names go to the heap.
+class XnfTagPair {
+ public:
+  explicit XnfTagPair(std::string_view Name);
+  std::string_view Open() const { return {Base(), name_size_ + 1}; }
+  std::string_view Close() const { return {Base() + name_size_ + 1, name_size_ + 3}; }
+
+ private:
+  const char* Base() const { return heap_.empty() ? inline_.data() : heap_.data(); }
+
+  static constexpr size_t kInlineName = 16;
+  std::array<char, 2 * kInlineName + 4> inline_{};
+  std::string heap_;
+  size_t name_size_ = 0;
 };
 
 // Walks the top-level elements of one name through a text, front to back,
@@ -85,11 +120,31 @@ class XnfElementCursor {
  private:
   // The next "<" + name at a name boundary from `from`; npos for none.
   size_t FindOpen(size_t from) const;
+  // Whether an opening "<" + name at a name boundary stands at `at`.
+  bool OpensAt(size_t at) const;
 
   std::string_view text_;
-  std::string open_;   // "<" + name
-  std::string close_;  // "</" + name + ">"
+  XnfTagPair tags_;
   size_t pos_ = 0;
+};
+
+// Walks the top-level elements of one name (rows) like XnfElementCursor
+// and, in the same pass, the top-level elements of a second name (cells) in
+// each row's data, as XnfElementCursor would over XnfElement(row).Data().
+// A table's rows and cells are found with one scan per row, not two.
+class XnfRowCursor {
+ public:
+  XnfRowCursor(std::string_view Text, std::string_view RowName, std::string_view CellName);
+  // The next row, as XnfElementCursor::Next gives it; Cells then holds its
+  // cells in order (those up to the first one that is not closed).
+  std::optional<std::string_view> Next();
+  const std::vector<std::string_view>& Cells() const { return cells_; }
+
+ private:
+  std::string_view text_;
+  XnfTagPair row_tags_, cell_tags_;
+  size_t pos_ = 0;
+  std::vector<std::string_view> cells_;
 };
 
 // The data of the first section "<" + Name + ">" ... "</" + Name + ">" in

@@ -245,6 +245,7 @@ bool TCustomXNData::LoadXNFFromString(std::string_view Source, TColor& Color, TX
   load_error_.clear();
   TXNRStyle* sheet = GetXNStyle();
   const size_t stack = sheet ? sheet->StyleStack.size() : 0;
+  const TXNRStyle::ResolveScope resolving(sheet);
   try {
     return LoadXNFText(Source, Color, Background, Layout, CssTabId, DbId, TableTechBorder);
   } catch (const std::exception& e) {
@@ -264,7 +265,10 @@ bool TCustomXNData::LoadXNFText(std::string_view Source, TColor& Color, TXnBackg
                                 TXNLayoutInfo* Layout, int CssTabId, int DbId, int TableTechBorder) {
   Clear();
   template_load_failed_ = false;
-  std::string text = XNFRemoveLineEnds(Source);
+  // A document read inside another one (a table cell) gets text whose line
+  // ends went with its container's: it is read where it stands.
+  const bool copied = FFirstIteration || Source.find("\r\n") != std::string_view::npos;
+  std::string text = copied ? XNFRemoveLineEnds(Source) : std::string();
   FCurrentCssTabId = CssTabId;
   FTableBorderTech = static_cast<uint8_t>(TableTechBorder);
   FCurrentDBId = DbId;
@@ -311,7 +315,7 @@ bool TCustomXNData::LoadXNFText(std::string_view Source, TColor& Color, TXnBackg
       AddReadItem(std::move(viewer), std::move(viewer_text), false);
     }
   }
-  const ReadEnd end = ReadItems(text, false);
+  const ReadEnd end = ReadItems(copied ? std::string_view(text) : Source, false);
   page_text_.clear();
   page_text_.shrink_to_fit();
   return end == ReadEnd::kDone && !template_load_failed_;
@@ -421,6 +425,7 @@ void TCustomXNData::LoadEditAreaFromString(std::string_view Name) {
 
 bool TCustomXNData::InsertFromString(std::string_view Text, bool Insert) {
   const std::string text = XNFRemoveLineEnds(Text);
+  const TXNRStyle::ResolveScope resolving(GetXNStyle());
   FFirstTimeInsert = true;
   bool answer = true;
   XnfElementCursor cursor(text, "h");

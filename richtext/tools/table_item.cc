@@ -284,16 +284,27 @@ bool MarkersReachable(TCustomXNData* XNData) {
 // Items pasted into a document come from no stored object: the table's
 // rows and the items of its cells (nested tables included) lose the
 // template index they were read with.
+void ForgetTemplateIndex(TXNTableCellData& Cell);
+
 void ForgetTemplateIndex(TXNTableItemInfo& Table) {
   TXNTableRows& rows = Table.Rows();
-  for (int r = 0; r < rows.Count(); ++r) rows.Get(r)->FTemplateIndex = 0;
-  for (TXNTableCellData* cell : rows.ReadingOrder()) {
-    cell->FGetTemplateIndexVar = 0;
-    for (int i = 0; i < cell->GetItemCount(); ++i) {
-      TCustomXNItemInfo* item = cell->GetItem(i);
-      item->FTemplateIndex = 0;
-      if (auto* nested = dynamic_cast<TXNTableItemInfo*>(item)) ForgetTemplateIndex(*nested);
+  for (int r = 0; r < rows.Count(); ++r) {
+    TXNTableRow* row = rows.Get(r);
+    row->FTemplateIndex = 0;
+    for (int c = 0; c < row->Count(); ++c) {
+      if (TXNTableCellData* cell = row->Get(c)) ForgetTemplateIndex(*cell);
     }
+  }
+}
+
+void ForgetTemplateIndex(TXNTableCellData& Cell) {
+  Cell.FGetTemplateIndexVar = 0;
+  for (int i = 0; i < Cell.GetItemCount(); ++i) {
+    TCustomXNItemInfo* item = Cell.GetItem(i);
+    item->FTemplateIndex = 0;
+    // Only tables hold tables; the style number spares a cast per item.
+    if (item->FStyleNo != kXnStyleTable) continue;
+    if (auto* nested = dynamic_cast<TXNTableItemInfo*>(item)) ForgetTemplateIndex(*nested);
   }
 }
 
@@ -305,16 +316,20 @@ void TXNTableItemInfo::Inserting(TCustomXNData* XNData, std::string& Text, bool 
   FState.Set(xntsInserted, XNData != nullptr);
   TCustomXNData* root = XNData ? XNData->GetAbsoluteRootData() : nullptr;
   FState.Set(xntsEditMode, XNData && dynamic_cast<TXNEditXNData*>(root) != nullptr);
+  // One walk over the cells: a large table is read and inserted by the
+  // thousand cells, and each walk touches all their items again.
+  const bool forget = FTemplateIndex == 0;
   for (int r = 0; r < FRows->Count(); ++r) {
     TXNTableRow* row = FRows->Get(r);
+    if (forget) row->FTemplateIndex = 0;
     for (int c = 0; c < row->Count(); ++c) {
       if (TXNTableCellData* cell = row->Get(c)) {
         cell->SetRow(row);
         cell->TCustomXNData::Inserting(cell, Safe);
+        if (forget) ForgetTemplateIndex(*cell);
       }
     }
   }
-  if (FTemplateIndex == 0) ForgetTemplateIndex(*this);
   TXNFullLineItemInfo::Inserting(XNData, Text, Safe);
 }
 

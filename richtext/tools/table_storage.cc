@@ -245,17 +245,20 @@ bool TXNTableItemInfo::ReadGrid(const XnfElement& Source, int nRows, int nCols, 
   // Slots without a "td" of their own get empty cells, one byte of the
   // element each at the most.
   int64_t free_cells = static_cast<int64_t>(Source.Whole().size());
-  XnfElementCursor rows(Source.Data(), "tr");
+  // Rows and their cells come out of one scan per row.
+  XnfRowCursor rows(Source.Data(), "tr", "td");
   for (int r = 0; r < nRows; ++r) {
     const std::optional<std::string_view> row_text = rows.Next();
     const XnfElement row_element = row_text ? XnfElement(*row_text) : XnfElement();
     TXNTableRow* row = FRows->Get(r);
     row->ReadAttributes(row_element, XNData);
     StyleStackEntry row_class(sheet, ClassIndex(sheet, row->FFieldStyle.FStyleClassName, css));
-    XnfElementCursor cells(row_element.Data(), "td");
+    const std::vector<std::string_view>& cells = rows.Cells();
+    size_t next_cell = 0;
     for (int c = 0; c < nCols; ++c) {
       if (covered[static_cast<size_t>(r) * nCols + c]) continue;
-      const std::optional<std::string_view> cell_text = cells.Next();
+      const std::optional<std::string_view> cell_text =
+          next_cell < cells.size() ? std::optional<std::string_view>(cells[next_cell++]) : std::nullopt;
       if (!cell_text && --free_cells < 0) return false;
       const XnfElement cell_element = cell_text ? XnfElement(*cell_text) : XnfElement();
       auto made = std::make_unique<TXNTableCellData>(row, css, false);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,73 @@ TEST(XnfElementCursorTest, WalksTopLevelElementsOfExactlyTheName) {
       {"name at the very end", "<h", {}},
   };
   for (const auto& c : cases) EXPECT_EQ(Walk(c.text, "h"), c.want) << c.name;
+  // Names longer than the cursor keeps in place.
+  const std::string long_name = "averyveryverylongname";
+  const std::string text = "<" + long_name + "x></" + long_name + "x><" + long_name + " 1=\"2\"><" + long_name +
+                           "></" + long_name + "></" + long_name + ">";
+  EXPECT_EQ(Walk(text, long_name), std::vector<std::string>{text.substr(text.find("<" + long_name + " "))});
+}
+
+// Rows and cells as reading them element by element gives them: the rows
+// of the text, and for each the cells of its data.
+std::vector<std::vector<std::string>> RowsThenCells(std::string_view text) {
+  std::vector<std::vector<std::string>> out;
+  XnfElementCursor rows(text, "tr");
+  while (auto row = rows.Next()) {
+    out.push_back({std::string(*row)});
+    const XnfElement element(*row);
+    XnfElementCursor cells(element.Data(), "td");
+    while (auto cell = cells.Next()) out.back().emplace_back(*cell);
+  }
+  return out;
+}
+
+std::vector<std::vector<std::string>> RowsWithCells(std::string_view text) {
+  std::vector<std::vector<std::string>> out;
+  XnfRowCursor rows(text, "tr", "td");
+  while (auto row = rows.Next()) {
+    out.push_back({std::string(*row)});
+    for (std::string_view cell : rows.Cells()) out.back().emplace_back(cell);
+  }
+  return out;
+}
+
+TEST(XnfRowCursorTest, FindsTheCellsOfEachRowInTheSamePass) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::vector<std::vector<std::string>> want;
+  } cases[] = {
+      {"two rows", "<tr 1=\"a\"><td>41</td><td 2=\"3\"></td></tr><tr></tr>",
+       {{"<tr 1=\"a\"><td>41</td><td 2=\"3\"></td></tr>", "<td>41</td>", "<td 2=\"3\"></td>"}, {"<tr></tr>"}}},
+      {"a nested table's rows and cells stay in its cell",
+       "<tr><td><h><tr><td>41</td></tr></h></td></tr>",
+       {{"<tr><td><h><tr><td>41</td></tr></h></td></tr>", "<td><h><tr><td>41</td></tr></h></td>"}}},
+      {"an unclosed cell ends the cells of its row", "<tr><td>41</td><td>42</tr><tr><td></td></tr>",
+       {{"<tr><td>41</td><td>42</tr>", "<td>41</td>"}, {"<tr><td></td></tr>", "<td></td>"}}},
+      {"cells in the row's tag are not cells", "<tr 1=\"<td></td>\"><td></td></tr>",
+       {{"<tr 1=\"<td></td>\"><td></td></tr>", "<td></td>"}}},
+      {"other names are stepped over", "<trx><tdx></tdx></trx><tr><tdx>4</tdx><td>5</td></tr>",
+       {{"<tr><tdx>4</tdx><td>5</td></tr>", "<td>5</td>"}}},
+      {"a cut-off row ends the walk", "<tr><td></td></tr><tr><td></td>", {{"<tr><td></td></tr>", "<td></td>"}}},
+      {"a tag closed only by the row's end", "<tr </tr>", {{"<tr </tr>"}}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RowsWithCells(c.text), c.want) << c.name;
+    EXPECT_EQ(RowsThenCells(c.text), c.want) << c.name;
+  }
+}
+
+TEST(XnfRowCursorTest, AgreesWithReadingRowsThenCellsOnRandomText) {
+  const char* const pieces[] = {"<tr", "<tr>", "<tr ", "</tr>", "<td", "<td>", "<td ", "</td>", "<h>",
+                                "</h>", ">",   "<",    "\"",   "41",    " ",   "<trx>", "</t", "d>"};
+  std::mt19937 rng(40);
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    const int n = static_cast<int>(rng() % 24);
+    for (int i = 0; i < n; ++i) text += pieces[rng() % std::size(pieces)];
+    ASSERT_EQ(RowsWithCells(text), RowsThenCells(text)) << text;
+  }
 }
 
 TEST(XnfSectionTest, SectionNamesMatchExactlyAndNest) {

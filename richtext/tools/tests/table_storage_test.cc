@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "richtext/model/web_objects.h"
@@ -424,6 +425,72 @@ TEST(TableStorageTest, ListMarkersInCellsJoinTheDocumentsList) {
   ASSERT_NE(e.data().GetMarkers(false), nullptr);
   EXPECT_EQ(e.data().GetMarkers(false)->Count(), 1);
   EXPECT_EQ(e.Xnf(), text_form);
+}
+
+}  // namespace
+}  // namespace lumen
+
+namespace lumen {
+namespace {
+
+// Loading remembers what each field style resolved to; a rule that changes
+// while reading, or between two loads, must reach the items read after it.
+class TableStyleMemoTest : public ::testing::Test {
+ protected:
+  static constexpr int kTab = 4;
+  // "none_center" is an author's rule (red text) here, without the
+  // alignment the built-in rule of that name gives.
+  void SetUp() override {
+    TXNDefTags def = TXNDefTags::FromBits(kAllDefTags);
+    def.Exclude(xndtCenter);
+    sheet().CurrentCssTabId = kTab;
+    sheet().ExpandStyle(kTab,
+                        "<css c0=\"none_center\" count=\"1\" />"
+                        "<none_center><fontstyle fontcolor=\"#FF0000\" /></none_center>",
+                        def);
+  }
+  TXNRStyle& sheet() { return d.doc.sheet; }
+  bool Load(const std::string& text) {
+    TColor color = clNone;
+    return d.data().LoadXNFFromString(text, color, nullptr, nullptr, kTab, 0, 0);
+  }
+  // The declarations item `i` of `doc` was given.
+  const TXnHtmlFontStyle& Declared(TCustomXNData& doc, int i) {
+    return sheet().CssStyles.GetItem(doc.GetItemStyle(i)).CssStyle;
+  }
+
+  TableDoc d;
+};
+
+TEST_F(TableStyleMemoTest, ARuleTheLoadChangesReachesTheItemsAfterIt) {
+  // The centred cell makes the reader lay the centre alignment over the
+  // existing "none_center" rule in place: the CSS list keeps its length.
+  const std::string note = "<h 50=\"none_center\">6E</h>";
+  ASSERT_TRUE(Load(note + note + "<h 0=\"-60\" 1=\"1\" 2=\"1\"><tr><td 7=\"1\">" + note + "</td></tr></h>" + note));
+  ASSERT_EQ(d.data().GetItemCount(), 4);
+  for (int i : {0, 1}) {
+    EXPECT_EQ(Declared(d.data(), i).FontColor, "#FF0000") << i;
+    EXPECT_EQ(Declared(d.data(), i).BlTextAlign, "") << i;
+  }
+  auto* table = dynamic_cast<TXNTableItemInfo*>(d.data().GetItem(2));
+  ASSERT_NE(table, nullptr);
+  const std::pair<TCustomXNData*, int> after[] = {{table->GetCells(0, 0), 0}, {&d.data(), 3}};
+  for (const auto& [doc, i] : after) {
+    EXPECT_EQ(Declared(*doc, i).FontColor, "#FF0000") << i;
+    EXPECT_EQ(Declared(*doc, i).BlTextAlign, "center") << i;
+  }
+}
+
+TEST_F(TableStyleMemoTest, ARuleAddedBetweenTwoLoadsReachesTheSecond) {
+  const std::string text = "<h 50=\"big\">6E</h><h 0=\"-60\" 1=\"1\" 2=\"1\"><tr><td><h 50=\"big\">6E</h></td></tr></h>";
+  ASSERT_TRUE(Load(text));
+  EXPECT_EQ(Declared(d.data(), 0).FontSize, "12");
+  sheet().ExpandStyle(kTab, "<css c0=\".big\" count=\"1\" /><big><fontstyle fontsize=\"30\" /></big>", {});
+  ASSERT_TRUE(Load(text));
+  EXPECT_EQ(Declared(d.data(), 0).FontSize, "30");
+  auto* table = dynamic_cast<TXNTableItemInfo*>(d.data().GetItem(1));
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(Declared(*table->GetCells(0, 0), 0).FontSize, "30");
 }
 
 }  // namespace
