@@ -14,7 +14,9 @@
 
 #include "editor/objects/favicon_frame.h"
 #include "editor/objects/file_frame.h"
+#include "editor/objects/folder_frame.h"
 #include "editor/objects/keywords_frame.h"
+#include "editor/objects/menu_frames.h"
 #include "editor/objects/picture_frame.h"
 #include "editor/objects/refresh_frame.h"
 #include "editor/ui/qt_text.h"
@@ -394,6 +396,10 @@ std::unique_ptr<TXnEditFrame> MakeObjectFrame(TDM& dm, QWidget* pane, TXnLUMGATE
       return std::make_unique<TFrBackground>(dm, pane);
     case xnlumgateHTMLLINK:
       return std::make_unique<TFrHtmlLink>(dm, pane);
+    case xnlumgateOBJECTFOLDER:
+      return std::make_unique<TFrObjectFolder>(dm, pane);
+    case xnlumgateHTMLMENUITEMTMPL:
+      return std::make_unique<TFrHtmlMenuItemTmpl>(dm, pane);
     case xnlumgateMETADESCRIPTION:
       return std::make_unique<TFrTableOnly>(dm, pane, MetaDescriptionSpec(), [](const TFrTableOnly& f) {
         return HasLines(f.Fields(), 0) ? "0002" : "";

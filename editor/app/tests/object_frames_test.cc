@@ -45,6 +45,7 @@
 #include "editor/publishing/testing/local_site.h"
 #include "editor/objects/favicon_frame.h"
 #include "editor/objects/file_frame.h"
+#include "editor/objects/folder_frame.h"
 #include "editor/objects/keywords_frame.h"
 #include "editor/objects/picture_frame.h"
 #include "editor/objects/refresh_frame.h"
@@ -963,6 +964,174 @@ TEST_F(ObjectFramesTest, TheTestMailLogKeepsItsLastLines) {
   EXPECT_NE(frame->Log()->toPlainText().indexOf("Connection Error!"), -1);
   frame->findChild<QPushButton*>("AClearLog")->click();
   EXPECT_TRUE(frame->Log()->toPlainText().isEmpty());
+}
+
+// Opens a template from its list in the band column as a user does.
+void OpenFromList(TFMain& window, const std::string& list_name, const QString& name) {
+  QListWidget* list = window.ListWidget(list_name);
+  ASSERT_NE(list, nullptr) << list_name;
+  testing::ShowControl(window, list);
+  const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
+  ASSERT_EQ(found.size(), 1) << name.toStdString();
+  list->scrollToItem(found[0]);
+  const QPoint at = list->visualItemRect(found[0]).center();
+  QMouseEvent press(QEvent::MouseButtonPress, at, list->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(list->viewport(), &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(list->viewport(), &release);
+  QApplication::processEvents();
+}
+
+TEST_F(ObjectFramesTest, HtmlMenuTemplateShowsItsStoredOptionAndSavesItBack) {
+  const int site = std::stoi(d_.db.Scalar("SELECT MIN(id) FROM rtree WHERE type='site'"));
+  const int fresh = d_.AddRow("item", site, "Plain look", "htmlmenutmpl", 0, 1, "");
+  const int loaded = d_.AddRow("item", site, "Preloading look", "htmlmenutmpl", 0, 2, "0002");
+  d_.AddPart(loaded, "htmlmenutmpl", "<preload>true</preload>");
+
+  // A stored "true" shows ticked; the option and the name are shown, not edited.
+  OpenFromList(W(), "LBHtmlMenuTemplate", "Preloading look");
+  ASSERT_NE(Frame(), nullptr);
+  EXPECT_EQ(Frame()->objectName().toStdString(), "FrHtmlMenuItemTmpl");
+  EXPECT_EQ(Shown("LEheader"), "Preloading look");
+  EXPECT_TRUE(Control<QLineEdit>("LEheader")->isReadOnly());
+  auto* preload = Control<QCheckBox>("ChBoxPreLoadHidden");
+  ASSERT_NE(preload, nullptr);
+  EXPECT_TRUE(preload->isChecked());
+  EXPECT_FALSE(preload->isEnabled());
+  EXPECT_EQ(preload->text().toStdString(), "Preload Hidden parts of Menu");
+  testing::Screenshot(W(), "frame_FrHtmlMenuItemTmpl.png");
+  const int loaded_vers = Vers(loaded);
+  PressSave();
+  EXPECT_EQ(Vers(loaded), loaded_vers);
+  EXPECT_EQ(Data(loaded, "htmlmenutmpl"), "<preload>true</preload>");
+
+  // The next template without data shows the default, not the last value,
+  // and its first save stores it with the status a template always has.
+  OpenFromList(W(), "LBHtmlMenuTemplate", "Plain look");
+  ASSERT_NE(Frame(), nullptr);
+  EXPECT_EQ(Shown("LEheader"), "Plain look");
+  EXPECT_EQ(Shown("ChBoxPreLoadHidden"), "false");
+  const int fresh_vers = Vers(fresh);
+  PressSave();
+  EXPECT_EQ(Data(fresh, "htmlmenutmpl"), "<preload>false</preload>");
+  EXPECT_EQ(Sst(fresh), "0002");
+  EXPECT_EQ(Vers(fresh), fresh_vers + 1);
+  EXPECT_FALSE(Dm().XnModifWarn.ModifItems().GetItem(xnmiHtmlMenuItemTmpl).Modif);
+  PressSave();
+  EXPECT_EQ(Vers(fresh), fresh_vers + 1);
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
+QStringList Entries(QComboBox& list) {
+  QStringList out;
+  for (int i = 0; i < list.count(); ++i) out << list.itemText(i);
+  return out;
+}
+
+// Page folders: "News" at the top (with context "Shop"), "Deep" inside it.
+struct FolderSite {
+  int news = 0, deep = 0;
+  explicit FolderSite(testing::DmDatabase& d) {
+    const int site = std::stoi(d.db.Scalar("SELECT MIN(id) FROM rtree WHERE type='site'"));
+    const int root = d.AddRoot(site, "HTMLPAGES", "htmlpage");
+    news = d.AddRow("folder", root, "News", "htmlpage", 1, 1);
+    deep = d.AddRow("folder", news, "Deep", "htmlpage", 2, 1);
+    d.db.Exec("insert into contexts (id,name) values (3,'Staff'),(4,'Shop')");
+    d.AddLink("itemcontx", 4, news);
+  }
+};
+
+TFrObjectFolder* OpenFolder(TFMain& window, const QString& name) {
+  QTreeWidget* pages = window.TreeWidget("TVPages");
+  testing::ShowControl(window, pages);
+  for (QTreeWidgetItemIterator it(pages); *it != nullptr; ++it) (*it)->setExpanded(true);
+  QTreeWidgetItem* item = testing::FindItem(*pages, name);
+  if (item == nullptr) return nullptr;
+  testing::ClickItem(*pages, item);
+  return window.EditingPane()->findChild<TFrObjectFolder*>();
+}
+
+TEST_F(ObjectFramesTest, FolderRenameKeepsTheVersionAndItsContextIsWrittenAtOnce) {
+  FolderSite f(d_);
+  TFrObjectFolder* frame = OpenFolder(W(), "News");
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->Name()->text(), "News");
+  EXPECT_TRUE(frame->ContextPanel()->isVisible());
+  // The administrator is offered every context; the folder's own is chosen.
+  EXPECT_EQ(Entries(*frame->ContextList()), (QStringList{"Staff", "Shop"}));
+  EXPECT_EQ(frame->ContextList()->currentText(), "Shop");
+  testing::Screenshot(W(), "frame_FrObjectFolder.png");
+
+  // Choosing and clearing the context write the link before any save.
+  frame->ContextList()->setCurrentIndex(0);
+  emit frame->ContextList()->activated(0);
+  const std::string news = std::to_string(f.news);
+  EXPECT_EQ(d_.db.Scalar("SELECT GROUP_CONCAT(uid) FROM used WHERE label='itemcontx' AND did=" + news), "3");
+  frame->findChild<QPushButton*>("AClearItemContext")->click();
+  EXPECT_EQ(d_.Count("used", "label='itemcontx' AND did=" + news), 0);
+  EXPECT_EQ(frame->ContextList()->currentIndex(), -1);
+  EXPECT_FALSE(Dm().XnModifWarn.ModifItems().GetItem(xnmiObjectFolder).Modif);
+
+  // A rename shows in the tree at once and is saved without a new version.
+  const int v0 = Vers(f.news);
+  frame->Name()->setFocus();
+  frame->Name()->selectAll();
+#ifdef LUMEN_HAVE_QTEST
+  QTest::keyClicks(frame->Name(), "Latest");
+#else
+  frame->Name()->setText("Latest");
+  emit frame->Name()->textEdited("Latest");
+#endif
+  EXPECT_NE(testing::FindItem(*W().TreeWidget("TVPages"), "Latest"), nullptr);
+  EXPECT_TRUE(Dm().XnModifWarn.ModifItems().GetItem(xnmiObjectFolder).Modif);
+  PressSaveIn(*frame);
+  EXPECT_EQ(d_.db.Scalar("SELECT name FROM rtree WHERE id=" + news), "Latest");
+  EXPECT_EQ(Vers(f.news), v0);
+  EXPECT_FALSE(Dm().XnModifWarn.ModifItems().GetItem(xnmiObjectFolder).Modif);
+
+  // A folder below the top has no context.
+  frame = OpenFolder(W(), "Deep");
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->Name()->text(), "Deep");
+  EXPECT_FALSE(frame->ContextPanel()->isVisible());
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
+TEST_F(ObjectFramesTest, FolderContextsFollowTheUsersRights) {
+  FolderSite f(d_);
+  testing::AddLoginOnlyUser(d_.db, 2, "editor", "pw2", "Editor");
+  d_.db.Exec("INSERT INTO adml (label,fkr,fke,priv,stat) VALUES ('Contexts',0,2,'applycontx','y')");
+  d_.AddLink("usercontx", 4, 2);
+  testing::AddLoginOnlyUser(d_.db, 3, "reader", "pw3", "Reader");
+  d_.AddLink("usercontx", 4, 3);
+  struct Case {
+    const char* login;
+    const char* password;
+    bool panel;
+    QStringList offered;
+  };
+  const Case cases[] = {
+      {"editor", "pw2", true, {"Shop"}},  // only the contexts linked to him
+      {"reader", "pw3", false, {}},       // no right to apply contexts
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.login);
+    app_.reset();
+    app_ = std::make_unique<TLumdesk>();
+    app_->RunStart([](TFStart& s) { s.Timer.setInterval(10); });
+    app_->FMain().resize(1100, 800);
+    testing::ScriptLogin(*app_, c.login, c.password);
+    app_->FMain().Actions()->Action("AAuthorization")->trigger();
+    TFrObjectFolder* frame = OpenFolder(W(), "News");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->ContextPanel()->isVisible(), c.panel);
+    if (c.panel) {
+      EXPECT_EQ(Entries(*frame->ContextList()), c.offered);
+      EXPECT_EQ(frame->ContextList()->currentText(), "Shop");
+    }
+  }
 }
 
 }  // namespace
