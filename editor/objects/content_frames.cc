@@ -19,6 +19,7 @@
 #include "editor/objects/menu_frames.h"
 #include "editor/objects/picture_frame.h"
 #include "editor/objects/refresh_frame.h"
+#include "editor/objects/site_struc_item_frame.h"
 #include "editor/ui/qt_text.h"
 #include "foundation/text_helpers.h"
 #include "platform/mail/mime_message.h"
@@ -398,6 +399,8 @@ std::unique_ptr<TXnEditFrame> MakeObjectFrame(TDM& dm, QWidget* pane, TXnLUMGATE
       return std::make_unique<TFrHtmlLink>(dm, pane);
     case xnlumgateOBJECTFOLDER:
       return std::make_unique<TFrObjectFolder>(dm, pane);
+    case xnlumgateSITESTRUCITEM:
+      return std::make_unique<TFrSiteStrucItem>(dm, pane);
     case xnlumgateHTMLMENUITEMTMPL:
       return std::make_unique<TFrHtmlMenuItemTmpl>(dm, pane);
     case xnlumgateMETADESCRIPTION:

@@ -10,6 +10,7 @@
 #include <QThread>
 #include <QPlainTextEdit>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QListWidget>
 #include <QComboBox>
@@ -49,6 +50,7 @@
 #include "editor/objects/keywords_frame.h"
 #include "editor/objects/picture_frame.h"
 #include "editor/objects/refresh_frame.h"
+#include "editor/objects/site_struc_item_frame.h"
 #include "editor/objects/picture_picker.h"
 #include "editor/objects/picture_view.h"
 #include "editor/testing/dm_fixture.h"
@@ -1024,6 +1026,19 @@ TEST_F(ObjectFramesTest, HtmlMenuTemplateShowsItsStoredOptionAndSavesItBack) {
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
 }
 
+// Replaces a line edit's text by typing, as a user does.
+void UserSetsIn(QLineEdit& edit, const QString& text) {
+  edit.setFocus();
+  edit.selectAll();
+#ifdef LUMEN_HAVE_QTEST
+  QTest::keyClicks(&edit, text);
+#else
+  edit.setText(text);
+  emit edit.textEdited(text);
+#endif
+  QApplication::processEvents();
+}
+
 QStringList Entries(QComboBox& list) {
   QStringList out;
   for (int i = 0; i < list.count(); ++i) out << list.itemText(i);
@@ -1132,6 +1147,91 @@ TEST_F(ObjectFramesTest, FolderContextsFollowTheUsersRights) {
       EXPECT_EQ(frame->ContextList()->currentText(), "Shop");
     }
   }
+}
+
+TEST_F(ObjectFramesTest, SiteStructureEntryLinksEachPageOnceAndRefusesFieldBreaks) {
+  const int site = std::stoi(d_.db.Scalar("SELECT MIN(id) FROM rtree WHERE type='site'"));
+  const int root = d_.AddRoot(site, "HTMLPAGES", "htmlpage");
+  const int home = d_.AddRow("item", root, "Home", "htmlpage", 1, 1, "0002");
+  const int about = d_.AddRow("item", root, "About", "htmlpage", 1, 2, "0002");
+  const std::string h = std::to_string(home), a = std::to_string(about);
+  const int map = d_.AddRow("item", site, "Map", "sitestruc", 1, 1, "0002");
+  d_.AddPart(map, "sitestruc", "Start;1;" + h + ";-1;\r\nInfo;2;" + a + ";-1;\r\nContact;3;-1;-1;\r\n");
+  std::vector<int> answers;
+  app_->Prompt().OnShow = [&](QMessageBox& box) {
+    boxes_.push_back(box.windowTitle().toStdString() + ": " + box.text().toStdString());
+    if (box.button(QMessageBox::Ok) != nullptr) {
+      box.button(QMessageBox::Ok)->click();
+      return;
+    }
+    const bool yes = !answers.empty() && answers.front() == 1;
+    if (!answers.empty()) answers.erase(answers.begin());
+    box.button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+  };
+
+  QTreeWidget* struc = W().TreeWidget("XnSiteStrucTreeView");
+  ASSERT_NE(struc, nullptr);
+  testing::ShowControl(W(), struc);
+  QTreeWidgetItem* contact = testing::FindItem(*struc, "Contact");
+  ASSERT_NE(contact, nullptr);
+  testing::ClickItem(*struc, contact);
+  auto* frame = W().EditingPane()->findChild<TFrSiteStrucItem*>();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->Caption()->text(), "Contact");
+  EXPECT_EQ(frame->LinkPanel()->text(), "");
+  for (int pass = 0; pass < 2; ++pass)
+    for (QTreeWidgetItemIterator it(frame->Pages()); *it != nullptr; ++it) (*it)->setExpanded(true);
+  QTreeWidgetItem* home_node = testing::FindItem(*frame->Pages(), "Home");
+  ASSERT_NE(home_node, nullptr);
+  const int v0 = Vers(map);
+  const std::string question =
+      "Warning!: Selected page already exists\nin this structure!\ncontinuation to this operations is removed "
+      "existing path\nthis page! Continue?";
+
+  // "Home" stands in "Start": No leaves both entries as they were.
+  answers = {0};
+  testing::ClickItem(*frame->Pages(), home_node);
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0], question);
+  EXPECT_EQ(frame->PageId(), -1);
+  EXPECT_EQ(Dm().XnWebSiteStruc.SiteStrucItems().GetItem(0).URL, h);
+  EXPECT_EQ(Dm().XnWebSiteStruc.SiteStrucItems().GetItem(2).URL, "-1");
+  EXPECT_FALSE(Dm().XnModifWarn.ModifItems().GetItem(xnmiSiteStrucItem).Modif);
+
+  // Yes moves the link: "Start" keeps its caption without a page.
+  answers = {1};
+  boxes_.clear();
+  testing::ClickItem(*frame->Pages(), home_node);
+  EXPECT_EQ(boxes_, std::vector<std::string>{question});
+  EXPECT_EQ(frame->PageId(), home);
+  EXPECT_EQ(frame->LinkPanel()->text(), "Home");
+  EXPECT_TRUE(Dm().XnModifWarn.ModifItems().GetItem(xnmiSiteStrucItem).Modif);
+
+  // A caption holding a field or line break is refused and the last one kept.
+  boxes_.clear();
+  QApplication::clipboard()->setText("Reach;us");
+  frame->Caption()->selectAll();
+  frame->Caption()->paste();
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0], "Warning!: The text of a link can not hold \";\" or a line break.");
+  EXPECT_EQ(frame->Caption()->text(), "Contact");
+  EXPECT_EQ(Dm().XnWebSiteStruc.SiteStrucItems().GetItem(2).Caption, "Contact");
+  for (const char* text : {"a;b", "a\nb", "a\rb"}) EXPECT_FALSE(XnEntryTextStorable(text)) << text;
+  EXPECT_TRUE(XnEntryTextStorable("Reach us, \"now\""));
+  UserSetsIn(*frame->Caption(), "Reach us");
+  EXPECT_NE(testing::FindItem(*struc, "Reach us"), nullptr);
+  testing::Screenshot(W(), "frame_FrSiteStrucItem.png");
+
+  PressSaveIn(*frame);
+  EXPECT_EQ(Data(map, "sitestruc"), "Start;1;;-1;\r\nInfo;2;" + a + ";-1;\r\nReach us;3;" + h + ";-1;\r\n");
+  EXPECT_EQ(Vers(map), v0 + 1);
+  EXPECT_FALSE(Dm().XnModifWarn.ModifItems().GetItem(xnmiSiteStrucItem).Modif);
+
+  // Clear unlinks the page; the structure differs from the saved copy again.
+  frame->findChild<QAction*>("AClear")->trigger();
+  EXPECT_EQ(frame->LinkPanel()->text(), "");
+  EXPECT_EQ(Dm().XnWebSiteStruc.SiteStrucItems().GetItem(2).URL, "-1");
+  EXPECT_TRUE(Dm().XnModifWarn.ModifItems().GetItem(xnmiSiteStrucItem).Modif);
 }
 
 }  // namespace
