@@ -15,6 +15,7 @@
 #include "editor/objects/favicon_frame.h"
 #include "editor/objects/file_frame.h"
 #include "editor/objects/folder_frame.h"
+#include "editor/objects/html_menu_item_frame.h"
 #include "editor/objects/keywords_frame.h"
 #include "editor/objects/menu_frames.h"
 #include "editor/objects/picture_frame.h"
@@ -401,6 +402,8 @@ std::unique_ptr<TXnEditFrame> MakeObjectFrame(TDM& dm, QWidget* pane, TXnLUMGATE
       return std::make_unique<TFrObjectFolder>(dm, pane);
     case xnlumgateSITESTRUCITEM:
       return std::make_unique<TFrSiteStrucItem>(dm, pane);
+    case xnlumgateHTMLMENUITEM:
+      return std::make_unique<TFrHtmlMenuItem>(dm, pane);
     case xnlumgateHTMLMENUITEMTMPL:
       return std::make_unique<TFrHtmlMenuItemTmpl>(dm, pane);
     case xnlumgateMETADESCRIPTION:

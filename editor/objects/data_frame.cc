@@ -11,6 +11,7 @@
 #include "editor/core/module/data_module.h"
 #include "editor/objects/picture_picker.h"
 #include "editor/objects/picture_view.h"
+#include "editor/objects/shared_widgets.h"
 #include "editor/ui/editing_pane.h"
 #include "editor/ui/qt_text.h"
 
@@ -37,13 +38,9 @@ TXnDataFrame::TXnDataFrame(TDM& dm, QWidget* pane, TXnFrameSpec spec)
 
   auto* outer = new QVBoxLayout(this);
   auto* bar = new QToolBar;
-  save_ = new QAction("Save to Database", this);
-  save_->setObjectName("ASaveToBase");
-  save_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-  save_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  save_ = AddSaveAction(*this, "Save to Database");
   connect(save_, &QAction::triggered, this, [this] { ASaveToBase(); });
   bar->addAction(save_);
-  addAction(save_);
   outer->addWidget(bar);
 
   body_ = new QVBoxLayout;

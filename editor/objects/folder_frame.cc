@@ -14,6 +14,7 @@
 #include "editor/core/base/run_rows.h"
 #include "editor/core/binding/data_frame_manager.h"
 #include "editor/core/module/data_module.h"
+#include "editor/objects/shared_widgets.h"
 #include "editor/ui/editing_pane.h"
 #include "editor/ui/qt_text.h"
 #include "foundation/text_helpers.h"
@@ -24,13 +25,9 @@ TFrObjectFolder::TFrObjectFolder(TDM& dm, QWidget* pane) : QWidget(pane), dm_(dm
   setObjectName("FrObjectFolder");
   auto* outer = new QVBoxLayout(this);
   auto* bar = new QToolBar;
-  save_ = new QAction("Save to Database", this);
-  save_->setObjectName("ASaveToBase");
-  save_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-  save_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  save_ = AddSaveAction(*this, "Save to Database");
   connect(save_, &QAction::triggered, this, [this] { ASaveToBase(); });
   bar->addAction(save_);
-  addAction(save_);
   outer->addWidget(bar);
 
   form_ = new QFormLayout;

@@ -12,6 +12,7 @@
 #include "editor/core/base/prompt_service.h"
 #include "editor/core/base/run_rows.h"
 #include "editor/core/module/data_module.h"
+#include "editor/objects/shared_widgets.h"
 #include "editor/ui/editing_pane.h"
 #include "editor/ui/qt_text.h"
 #include "editor/ui/tree_node_icons.h"
@@ -24,19 +25,13 @@ constexpr const char* kTreeName = "TVPageLink";
 
 }  // namespace
 
-bool XnEntryTextStorable(const std::string& text) { return text.find_first_of(";\r\n") == std::string::npos; }
-
 TFrSiteStrucItem::TFrSiteStrucItem(TDM& dm, QWidget* pane) : QWidget(pane), dm_(dm) {
   setObjectName("FrSiteStrucItem");
   auto* outer = new QVBoxLayout(this);
   auto* bar = new QToolBar;
-  save_ = new QAction("Save To Database", this);
-  save_->setObjectName("ASaveToBase");
-  save_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-  save_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  save_ = AddSaveAction(*this, "Save To Database");
   connect(save_, &QAction::triggered, this, [this] { ASaveToBase(); });
   bar->addAction(save_);
-  addAction(save_);
   outer->addWidget(bar);
 
   auto* form = new QFormLayout;
@@ -92,15 +87,7 @@ void TFrSiteStrucItem::SetObjectName(const std::string& caption) {
 }
 
 void TFrSiteStrucItem::CaptionEdited() {
-  if (!XnEntryTextStorable(FromQString(name_->text()))) {
-    if (dm_.Context.Prompt != nullptr) {
-      dm_.Context.Prompt->MessageBox("The text of a link can not hold \";\" or a line break.", "Warning!",
-                                     kMbOk | kMbIconWarning);
-    }
-    name_->setText(shown_caption_);
-    return;
-  }
-  shown_caption_ = name_->text();
+  if (!AcceptEntryCaption(dm_, *name_, shown_caption_)) return;
   TXnTreeView* tree = dm_.Menus.SiteStrucTree != nullptr ? &dm_.Menus.SiteStrucTree->Tree() : nullptr;
   TXnTreeNode* node = tree != nullptr ? tree->Selected() : nullptr;
   if (node == nullptr) return;

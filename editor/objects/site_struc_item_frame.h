@@ -53,8 +53,4 @@ class TFrSiteStrucItem final : public QWidget, public TXnEditFrame {
   QAction *clear_, *save_;
 };
 
-// Whether a caption or link of a menu or structure entry can be stored: the
-// stored lines split fields at ";" and entries at line breaks.
-bool XnEntryTextStorable(const std::string& text);
-
 }  // namespace lumen

@@ -47,9 +47,11 @@
 #include "editor/objects/favicon_frame.h"
 #include "editor/objects/file_frame.h"
 #include "editor/objects/folder_frame.h"
+#include "editor/objects/html_menu_item_frame.h"
 #include "editor/objects/keywords_frame.h"
 #include "editor/objects/picture_frame.h"
 #include "editor/objects/refresh_frame.h"
+#include "editor/objects/shared_widgets.h"
 #include "editor/objects/site_struc_item_frame.h"
 #include "editor/objects/picture_picker.h"
 #include "editor/objects/picture_view.h"
@@ -186,6 +188,21 @@ class ObjectFramesTest : public ::testing::Test {
 
   TFMain& W() { return app_->FMain(); }
   TDM& Dm() { return app_->DM(); }
+
+  // Questions take the next of `answers` (1: Yes, else No; none left: No);
+  // messages are confirmed. Every box is noted in boxes_.
+  void AnswerInTurn(std::vector<int>& answers) {
+    app_->Prompt().OnShow = [this, &answers](QMessageBox& box) {
+      boxes_.push_back(box.windowTitle().toStdString() + ": " + box.text().toStdString());
+      if (box.button(QMessageBox::Ok) != nullptr) {
+        box.button(QMessageBox::Ok)->click();
+        return;
+      }
+      const bool yes = !answers.empty() && answers.front() == 1;
+      if (!answers.empty()) answers.erase(answers.begin());
+      box.button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+    };
+  }
 
   // Makes a new object through its command and opens it from its tree as a
   // user does; the id of the object.
@@ -1158,16 +1175,7 @@ TEST_F(ObjectFramesTest, SiteStructureEntryLinksEachPageOnceAndRefusesFieldBreak
   const int map = d_.AddRow("item", site, "Map", "sitestruc", 1, 1, "0002");
   d_.AddPart(map, "sitestruc", "Start;1;" + h + ";-1;\r\nInfo;2;" + a + ";-1;\r\nContact;3;-1;-1;\r\n");
   std::vector<int> answers;
-  app_->Prompt().OnShow = [&](QMessageBox& box) {
-    boxes_.push_back(box.windowTitle().toStdString() + ": " + box.text().toStdString());
-    if (box.button(QMessageBox::Ok) != nullptr) {
-      box.button(QMessageBox::Ok)->click();
-      return;
-    }
-    const bool yes = !answers.empty() && answers.front() == 1;
-    if (!answers.empty()) answers.erase(answers.begin());
-    box.button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
-  };
+  AnswerInTurn(answers);
 
   QTreeWidget* struc = W().TreeWidget("XnSiteStrucTreeView");
   ASSERT_NE(struc, nullptr);
@@ -1232,6 +1240,107 @@ TEST_F(ObjectFramesTest, SiteStructureEntryLinksEachPageOnceAndRefusesFieldBreak
   EXPECT_EQ(frame->LinkPanel()->text(), "");
   EXPECT_EQ(Dm().XnWebSiteStruc.SiteStrucItems().GetItem(2).URL, "-1");
   EXPECT_TRUE(Dm().XnModifWarn.ModifItems().GetItem(xnmiSiteStrucItem).Modif);
+}
+
+TEST_F(ObjectFramesTest, HtmlMenuLinksAreReadAsTwoIds) {
+  struct Case {
+    const char* url;
+    int first, second;
+  };
+  const Case cases[] = {{"12_-1_", 12, -1}, {"-1_-1_", -1, -1}, {"x_3_", 0, 3}, {"12_", -1, -1},
+                        {"1_2_3_", -1, -1}, {"", -1, -1}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(TFrHtmlMenuItem::ParseLink(c.url), std::make_pair(c.first, c.second)) << c.url;
+  }
+}
+
+TEST_F(ObjectFramesTest, HtmlMenuEntryChoosesItsTextsAndMovesATextUsedElsewhereOnlyOnYes) {
+  const int site = std::stoi(d_.db.Scalar("SELECT MIN(id) FROM rtree WHERE type='site'"));
+  const int root = d_.AddRoot(site, "TEXT", "htmobjtext");
+  const int logo = d_.AddRow("item", root, "Logo text", "htmobjtext", 1, 1, "0002");
+  const int plain = d_.AddRow("item", root, "Plain text", "htmobjtext", 1, 2, "0002");
+  const std::string l = std::to_string(logo), p = std::to_string(plain);
+  const int menu = d_.AddRow("item", site, "Top", "htmlmenu", 1, 1, "0002");
+  d_.AddPart(menu, "htmlmenu", "First;1;" + l + "_-1_;-1;\r\nSecond;2;-1_-1_;-1;\r\n");
+  std::vector<int> answers;
+  AnswerInTurn(answers);
+  QTreeWidget* menu_tree = W().TreeWidget("XnWebMenuTreeView");
+  ASSERT_NE(menu_tree, nullptr);
+  testing::ShowControl(W(), menu_tree);
+  auto open_entry = [&](const QString& caption) -> TFrHtmlMenuItem* {
+    QTreeWidgetItem* node = testing::FindItem(*menu_tree, caption);
+    if (node == nullptr) return nullptr;
+    // The band column is not laid out offscreen, so the row is chosen as a
+    // click chooses it: made current, then the tree's click signal.
+    menu_tree->setCurrentItem(node);
+    emit menu_tree->itemClicked(node, 0);
+    QApplication::processEvents();
+    return W().EditingPane()->findChild<TFrHtmlMenuItem*>();
+  };
+  const TXnWebSiteStrucCollection& items = Dm().XnHtmlMenuStruc.SiteStrucItems();
+  TFrHtmlMenuItem* frame = open_entry("First");
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->Caption()->text(), "First");
+  EXPECT_EQ(frame->LinkPanel()->text(), "Logo text");
+  EXPECT_EQ(frame->LinkPanelCurr()->text(), "");
+  for (int pass = 0; pass < 2; ++pass)
+    for (QTreeWidgetItemIterator it(frame->Texts()); *it != nullptr; ++it) (*it)->setExpanded(true);
+  auto choose = [&](int tab, const QString& text) {
+    frame->Tabs()->setCurrentIndex(tab);
+    QTreeWidgetItem* node = testing::FindItem(*frame->Texts(), text);
+    ASSERT_NE(node, nullptr) << text.toStdString();
+    testing::ClickItem(*frame->Texts(), node);
+  };
+
+  // The second tab sets the text shown on the entry's own page.
+  choose(1, "Logo text");
+  EXPECT_EQ(items.GetItem(0).URL, l + "_" + l + "_");
+  EXPECT_EQ(frame->LinkPanelCurr()->text(), "Logo text");
+  EXPECT_TRUE(Dm().XnModifWarn.ModifItems().GetItem(xnmiHtmlMenuItem).Modif);
+  testing::Screenshot(W(), "frame_FrHtmlMenuItem.png");
+
+  // An entry without a text takes one used elsewhere without a question.
+  frame = open_entry("Second");
+  ASSERT_NE(frame, nullptr);
+  ASSERT_EQ(frame->Caption()->text(), "Second");
+  choose(0, "Logo text");
+  EXPECT_TRUE(boxes_.empty());
+  EXPECT_EQ(items.GetItem(1).URL, l + "_-1_");
+  choose(0, "Plain text");
+  EXPECT_EQ(items.GetItem(1).URL, p + "_-1_");
+
+  // With a text of its own, taking one that "First" shows asks: No keeps both.
+  const std::string question =
+      "Warning!: Selected Text Snipped already exists\r\nin this structure!\r\ncontinuation to this operations is "
+      "removed existing path\r\nthis page! Continue?";
+  answers = {0};
+  choose(0, "Logo text");
+  EXPECT_EQ(boxes_, std::vector<std::string>{question});
+  EXPECT_EQ(items.GetItem(0).URL, l + "_" + l + "_");
+  EXPECT_EQ(items.GetItem(1).URL, p + "_-1_");
+  EXPECT_EQ(frame->TextIndex(), -1);
+  EXPECT_EQ(frame->TextIndexCurr(), -1);
+
+  // Yes empties the other entry's link and moves the text.
+  frame = open_entry("Second");
+  ASSERT_NE(frame, nullptr);
+  answers = {1};
+  boxes_.clear();
+  choose(0, "Logo text");
+  EXPECT_EQ(boxes_, std::vector<std::string>{question});
+  EXPECT_EQ(items.GetItem(0).URL, "");
+  EXPECT_EQ(items.GetItem(1).URL, l + "_-1_");
+
+  const int v0 = Vers(menu);
+  PressSaveIn(*frame);
+  EXPECT_EQ(Data(menu, "htmlmenu"), "First;1;;-1;\r\nSecond;2;" + l + "_-1_;-1;\r\n");
+  EXPECT_EQ(Vers(menu), v0 + 1);
+  EXPECT_FALSE(Dm().XnModifWarn.ModifItems().GetItem(xnmiHtmlMenuItem).Modif);
+
+  // "Clear" on the first panel drops the entry's text.
+  frame->findChild<QAction*>("AClear")->trigger();
+  EXPECT_EQ(items.GetItem(1).URL, "-1_-1_");
+  EXPECT_EQ(frame->LinkPanel()->text(), "");
 }
 
 }  // namespace
