@@ -109,7 +109,7 @@ const std::map<QString, std::vector<std::string>>& ShowCommands() {
       {"Menu/Java Script Menu", {"AGetMenuList", "AListMenuChange"}},
       {"Menu/Java Script Menu/Structure", {"AGetHtmlMenuList", "AListMenuChangeh"}},
       {"Menu/Java Script Menu/Template", {"AFillListTemplateMenu"}},
-      {"Menu/Html Menu", {"AListMenuChangeh"}},
+      {"Menu/Html Menu", {"AGetHtmlMenuList", "AListMenuChangeh"}},
       {"Menu/Html Menu/Structure", {"AGetHtmlMenuList", "AListMenuChangeh"}},
       {"Menu/Html Menu/Template", {"AFillListTemplateMenuH"}},
       {"Meta", {"AFillTVMeta"}},

@@ -14,11 +14,15 @@
 
 #include "editor/objects/favicon_frame.h"
 #include "editor/objects/file_frame.h"
+#include "editor/objects/folder_frame.h"
+#include "editor/objects/html_menu_item_frame.h"
 #include "editor/objects/keywords_frame.h"
+#include "editor/objects/menu_frames.h"
 #include "editor/objects/picture_frame.h"
 #include "editor/objects/refresh_frame.h"
 #include "editor/objects/search_form_frame.h"
 #include "editor/objects/virt_path_frame.h"
+#include "editor/objects/site_struc_item_frame.h"
 #include "editor/ui/qt_text.h"
 #include "foundation/text_helpers.h"
 #include "platform/mail/mime_message.h"
@@ -400,6 +404,14 @@ std::unique_ptr<TXnEditFrame> MakeObjectFrame(TDM& dm, QWidget* pane, TXnLUMGATE
       return std::make_unique<TFrSearchForm>(dm, pane);
     case xnlumgateVIRTUALPATHTMPL:
       return std::make_unique<TFrVirtPathTmpl>(dm, pane);
+    case xnlumgateOBJECTFOLDER:
+      return std::make_unique<TFrObjectFolder>(dm, pane);
+    case xnlumgateSITESTRUCITEM:
+      return std::make_unique<TFrSiteStrucItem>(dm, pane);
+    case xnlumgateHTMLMENUITEM:
+      return std::make_unique<TFrHtmlMenuItem>(dm, pane);
+    case xnlumgateHTMLMENUITEMTMPL:
+      return std::make_unique<TFrHtmlMenuItemTmpl>(dm, pane);
     case xnlumgateMETADESCRIPTION:
       return std::make_unique<TFrTableOnly>(dm, pane, MetaDescriptionSpec(), [](const TFrTableOnly& f) {
         return HasLines(f.Fields(), 0) ? "0002" : "";

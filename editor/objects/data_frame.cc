@@ -41,13 +41,9 @@ TXnDataFrame::TXnDataFrame(TDM& dm, QWidget* pane, TXnFrameSpec spec)
 
   auto* outer = new QVBoxLayout(this);
   auto* bar = new QToolBar;
-  save_ = new QAction("Save to Database", this);
-  save_->setObjectName("ASaveToBase");
-  save_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-  save_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  save_ = AddSaveAction(*this, "Save to Database");
   connect(save_, &QAction::triggered, this, [this] { ASaveToBase(); });
   bar->addAction(save_);
-  addAction(save_);
   outer->addWidget(bar);
 
   body_ = new QVBoxLayout;

@@ -1,5 +1,6 @@
 #include "editor/objects/shared_widgets.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -7,6 +8,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "editor/core/base/prompt_service.h"
+#include "editor/core/module/data_module.h"
 #include "editor/objects/picture_view.h"
 #include "editor/ui/qt_text.h"
 #include "editor/ui/xn_color_controls.h"
@@ -137,6 +140,30 @@ void TXnPictureSlot::ActualSize() {
   } else {
     view_->setMinimumSize(120, 120);
   }
+}
+
+QAction* AddSaveAction(QWidget& frame, const QString& text) {
+  auto* save = new QAction(text, &frame);
+  save->setObjectName("ASaveToBase");
+  save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  save->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  frame.addAction(save);
+  return save;
+}
+
+bool XnEntryTextStorable(const std::string& text) { return text.find_first_of(";\r\n") == std::string::npos; }
+
+bool AcceptEntryCaption(TDM& dm, QLineEdit& edit, QString& shown) {
+  if (!XnEntryTextStorable(FromQString(edit.text()))) {
+    if (dm.Context.Prompt != nullptr) {
+      dm.Context.Prompt->MessageBox("The text of a link can not hold \";\" or a line break.", "Warning!",
+                                    kMbOk | kMbIconWarning);
+    }
+    edit.setText(shown);
+    return false;
+  }
+  shown = edit.text();
+  return true;
 }
 
 }  // namespace lumen

@@ -7,12 +7,14 @@
 
 #include "editor/core/controls/color_table.h"
 
+class QAction;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
 
 namespace lumen {
 
+class TDM;
 class TXnColorPanel;
 class TXnPictureView;
 
@@ -72,5 +74,16 @@ class TXnPictureSlot final : public QWidget {
   QPushButton* actual_;
   QPushButton* clear_;
 };
+
+// The frame's "Save to Database" command (Ctrl+S while the focus is in the
+// frame), named "ASaveToBase"; the caller connects it.
+QAction* AddSaveAction(QWidget& frame, const QString& text);
+
+// Whether a caption or link of a menu or structure entry can be stored: the
+// stored lines split fields at ";" and entries at line breaks.
+bool XnEntryTextStorable(const std::string& text);
+// After the user edited an entry's caption: a text that can not be stored
+// is refused with a "Warning!" and `shown` put back; else `shown` takes it.
+bool AcceptEntryCaption(TDM& dm, QLineEdit& edit, QString& shown);
 
 }  // namespace lumen

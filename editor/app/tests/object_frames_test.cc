@@ -10,6 +10,7 @@
 #include <QThread>
 #include <QPlainTextEdit>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QListWidget>
 #include <QComboBox>
@@ -45,6 +46,8 @@
 #include "editor/publishing/testing/local_site.h"
 #include "editor/objects/favicon_frame.h"
 #include "editor/objects/file_frame.h"
+#include "editor/objects/folder_frame.h"
+#include "editor/objects/html_menu_item_frame.h"
 #include "editor/objects/keywords_frame.h"
 #include "editor/objects/picture_frame.h"
 #include "editor/objects/refresh_frame.h"
@@ -52,6 +55,8 @@
 #include "editor/objects/search_form_frame.h"
 #include "editor/objects/css_class_lists.h"
 #include "editor/app/css_choice_dialog.h"
+#include "editor/objects/shared_widgets.h"
+#include "editor/objects/site_struc_item_frame.h"
 #include "editor/objects/picture_picker.h"
 #include "editor/objects/picture_view.h"
 #include "editor/testing/dm_fixture.h"
@@ -204,6 +209,21 @@ class ObjectFramesTest : public ::testing::Test {
 
   TFMain& W() { return app_->FMain(); }
   TDM& Dm() { return app_->DM(); }
+
+  // Questions take the next of `answers` (1: Yes, else No; none left: No);
+  // messages are confirmed. Every box is noted in boxes_.
+  void AnswerInTurn(std::vector<int>& answers) {
+    app_->Prompt().OnShow = [this, &answers](QMessageBox& box) {
+      boxes_.push_back(box.windowTitle().toStdString() + ": " + box.text().toStdString());
+      if (box.button(QMessageBox::Ok) != nullptr) {
+        box.button(QMessageBox::Ok)->click();
+        return;
+      }
+      const bool yes = !answers.empty() && answers.front() == 1;
+      if (!answers.empty()) answers.erase(answers.begin());
+      box.button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+    };
+  }
 
   // Makes a new object through its command and opens it from its tree as a
   // user does; the id of the object.
@@ -1239,6 +1259,364 @@ TEST_F(VirtPathFrameTest, AFailedReadShowsAnErrorAndNeverSavesOverTheStoredTempl
   UserSets("LERootName", "Start");
   PressSave();
   EXPECT_NE(Data(id, "sitestructmpl").find("<rootname>5374617274</rootname>"), std::string::npos);
+}
+
+// Opens a template from its list in the band column as a user does.
+void OpenFromList(TFMain& window, const std::string& list_name, const QString& name) {
+  QListWidget* list = window.ListWidget(list_name);
+  ASSERT_NE(list, nullptr) << list_name;
+  testing::ShowControl(window, list);
+  const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
+  ASSERT_EQ(found.size(), 1) << name.toStdString();
+  list->scrollToItem(found[0]);
+  const QPoint at = list->visualItemRect(found[0]).center();
+  QMouseEvent press(QEvent::MouseButtonPress, at, list->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(list->viewport(), &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(list->viewport(), &release);
+  QApplication::processEvents();
+}
+
+TEST_F(ObjectFramesTest, HtmlMenuTemplateShowsItsStoredOptionAndSavesItBack) {
+  const int site = std::stoi(d_.db.Scalar("SELECT MIN(id) FROM rtree WHERE type='site'"));
+  const int fresh = d_.AddRow("item", site, "Plain look", "htmlmenutmpl", 0, 1, "");
+  const int loaded = d_.AddRow("item", site, "Preloading look", "htmlmenutmpl", 0, 2, "0002");
+  d_.AddPart(loaded, "htmlmenutmpl", "<preload>true</preload>");
+
+  // A stored "true" shows ticked; the option and the name are shown, not edited.
+  OpenFromList(W(), "LBHtmlMenuTemplate", "Preloading look");
+  ASSERT_NE(Frame(), nullptr);
+  EXPECT_EQ(Frame()->objectName().toStdString(), "FrHtmlMenuItemTmpl");
+  EXPECT_EQ(Shown("LEheader"), "Preloading look");
+  EXPECT_TRUE(Control<QLineEdit>("LEheader")->isReadOnly());
+  auto* preload = Control<QCheckBox>("ChBoxPreLoadHidden");
+  ASSERT_NE(preload, nullptr);
+  EXPECT_TRUE(preload->isChecked());
+  EXPECT_FALSE(preload->isEnabled());
+  EXPECT_EQ(preload->text().toStdString(), "Preload Hidden parts of Menu");
+  testing::Screenshot(W(), "frame_FrHtmlMenuItemTmpl.png");
+  const int loaded_vers = Vers(loaded);
+  PressSave();
+  EXPECT_EQ(Vers(loaded), loaded_vers);
+  EXPECT_EQ(Data(loaded, "htmlmenutmpl"), "<preload>true</preload>");
+
+  // The next template without data shows the default, not the last value,
+  // and its first save stores it with the status a template always has.
+  OpenFromList(W(), "LBHtmlMenuTemplate", "Plain look");
+  ASSERT_NE(Frame(), nullptr);
+  EXPECT_EQ(Shown("LEheader"), "Plain look");
+  EXPECT_EQ(Shown("ChBoxPreLoadHidden"), "false");
+  const int fresh_vers = Vers(fresh);
+  PressSave();
+  EXPECT_EQ(Data(fresh, "htmlmenutmpl"), "<preload>false</preload>");
+  EXPECT_EQ(Sst(fresh), "0002");
+  EXPECT_EQ(Vers(fresh), fresh_vers + 1);
+  EXPECT_FALSE(Dm().XnModifWarn.ModifItems().GetItem(xnmiHtmlMenuItemTmpl).Modif);
+  PressSave();
+  EXPECT_EQ(Vers(fresh), fresh_vers + 1);
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
+// Replaces a line edit's text by typing, as a user does.
+void UserSetsIn(QLineEdit& edit, const QString& text) {
+  edit.setFocus();
+  edit.selectAll();
+#ifdef LUMEN_HAVE_QTEST
+  QTest::keyClicks(&edit, text);
+#else
+  edit.setText(text);
+  emit edit.textEdited(text);
+#endif
+  QApplication::processEvents();
+}
+
+QStringList Entries(QComboBox& list) {
+  QStringList out;
+  for (int i = 0; i < list.count(); ++i) out << list.itemText(i);
+  return out;
+}
+
+// Page folders: "News" at the top (with context "Shop"), "Deep" inside it.
+struct FolderSite {
+  int news = 0, deep = 0;
+  explicit FolderSite(testing::DmDatabase& d) {
+    const int site = std::stoi(d.db.Scalar("SELECT MIN(id) FROM rtree WHERE type='site'"));
+    const int root = d.AddRoot(site, "HTMLPAGES", "htmlpage");
+    news = d.AddRow("folder", root, "News", "htmlpage", 1, 1);
+    deep = d.AddRow("folder", news, "Deep", "htmlpage", 2, 1);
+    d.db.Exec("insert into contexts (id,name) values (3,'Staff'),(4,'Shop')");
+    d.AddLink("itemcontx", 4, news);
+  }
+};
+
+TFrObjectFolder* OpenFolder(TFMain& window, const QString& name) {
+  QTreeWidget* pages = window.TreeWidget("TVPages");
+  testing::ShowControl(window, pages);
+  for (QTreeWidgetItemIterator it(pages); *it != nullptr; ++it) (*it)->setExpanded(true);
+  QTreeWidgetItem* item = testing::FindItem(*pages, name);
+  if (item == nullptr) return nullptr;
+  testing::ClickItem(*pages, item);
+  return window.EditingPane()->findChild<TFrObjectFolder*>();
+}
+
+TEST_F(ObjectFramesTest, FolderRenameKeepsTheVersionAndItsContextIsWrittenAtOnce) {
+  FolderSite f(d_);
+  TFrObjectFolder* frame = OpenFolder(W(), "News");
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->Name()->text(), "News");
+  EXPECT_TRUE(frame->ContextPanel()->isVisible());
+  // The administrator is offered every context; the folder's own is chosen.
+  EXPECT_EQ(Entries(*frame->ContextList()), (QStringList{"Staff", "Shop"}));
+  EXPECT_EQ(frame->ContextList()->currentText(), "Shop");
+  testing::Screenshot(W(), "frame_FrObjectFolder.png");
+
+  // Choosing and clearing the context write the link before any save.
+  frame->ContextList()->setCurrentIndex(0);
+  emit frame->ContextList()->activated(0);
+  const std::string news = std::to_string(f.news);
+  EXPECT_EQ(d_.db.Scalar("SELECT GROUP_CONCAT(uid) FROM used WHERE label='itemcontx' AND did=" + news), "3");
+  frame->findChild<QPushButton*>("AClearItemContext")->click();
+  EXPECT_EQ(d_.Count("used", "label='itemcontx' AND did=" + news), 0);
+  EXPECT_EQ(frame->ContextList()->currentIndex(), -1);
+  EXPECT_FALSE(Dm().XnModifWarn.ModifItems().GetItem(xnmiObjectFolder).Modif);
+
+  // A rename shows in the tree at once and is saved without a new version.
+  const int v0 = Vers(f.news);
+  frame->Name()->setFocus();
+  frame->Name()->selectAll();
+#ifdef LUMEN_HAVE_QTEST
+  QTest::keyClicks(frame->Name(), "Latest");
+#else
+  frame->Name()->setText("Latest");
+  emit frame->Name()->textEdited("Latest");
+#endif
+  EXPECT_NE(testing::FindItem(*W().TreeWidget("TVPages"), "Latest"), nullptr);
+  EXPECT_TRUE(Dm().XnModifWarn.ModifItems().GetItem(xnmiObjectFolder).Modif);
+  PressSaveIn(*frame);
+  EXPECT_EQ(d_.db.Scalar("SELECT name FROM rtree WHERE id=" + news), "Latest");
+  EXPECT_EQ(Vers(f.news), v0);
+  EXPECT_FALSE(Dm().XnModifWarn.ModifItems().GetItem(xnmiObjectFolder).Modif);
+
+  // A folder below the top has no context.
+  frame = OpenFolder(W(), "Deep");
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->Name()->text(), "Deep");
+  EXPECT_FALSE(frame->ContextPanel()->isVisible());
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
+TEST_F(ObjectFramesTest, FolderContextsFollowTheUsersRights) {
+  FolderSite f(d_);
+  testing::AddLoginOnlyUser(d_.db, 2, "editor", "pw2", "Editor");
+  d_.db.Exec("INSERT INTO adml (label,fkr,fke,priv,stat) VALUES ('Contexts',0,2,'applycontx','y')");
+  d_.AddLink("usercontx", 4, 2);
+  testing::AddLoginOnlyUser(d_.db, 3, "reader", "pw3", "Reader");
+  d_.AddLink("usercontx", 4, 3);
+  struct Case {
+    const char* login;
+    const char* password;
+    bool panel;
+    QStringList offered;
+  };
+  const Case cases[] = {
+      {"editor", "pw2", true, {"Shop"}},  // only the contexts linked to him
+      {"reader", "pw3", false, {}},       // no right to apply contexts
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.login);
+    app_.reset();
+    app_ = std::make_unique<TLumdesk>();
+    app_->RunStart([](TFStart& s) { s.Timer.setInterval(10); });
+    app_->FMain().resize(1100, 800);
+    testing::ScriptLogin(*app_, c.login, c.password);
+    app_->FMain().Actions()->Action("AAuthorization")->trigger();
+    TFrObjectFolder* frame = OpenFolder(W(), "News");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->ContextPanel()->isVisible(), c.panel);
+    if (c.panel) {
+      EXPECT_EQ(Entries(*frame->ContextList()), c.offered);
+      EXPECT_EQ(frame->ContextList()->currentText(), "Shop");
+    }
+  }
+}
+
+TEST_F(ObjectFramesTest, SiteStructureEntryLinksEachPageOnceAndRefusesFieldBreaks) {
+  const int site = std::stoi(d_.db.Scalar("SELECT MIN(id) FROM rtree WHERE type='site'"));
+  const int root = d_.AddRoot(site, "HTMLPAGES", "htmlpage");
+  const int home = d_.AddRow("item", root, "Home", "htmlpage", 1, 1, "0002");
+  const int about = d_.AddRow("item", root, "About", "htmlpage", 1, 2, "0002");
+  const std::string h = std::to_string(home), a = std::to_string(about);
+  const int map = d_.AddRow("item", site, "Map", "sitestruc", 1, 1, "0002");
+  d_.AddPart(map, "sitestruc", "Start;1;" + h + ";-1;\r\nInfo;2;" + a + ";-1;\r\nContact;3;-1;-1;\r\n");
+  std::vector<int> answers;
+  AnswerInTurn(answers);
+
+  QTreeWidget* struc = W().TreeWidget("XnSiteStrucTreeView");
+  ASSERT_NE(struc, nullptr);
+  testing::ShowControl(W(), struc);
+  QTreeWidgetItem* contact = testing::FindItem(*struc, "Contact");
+  ASSERT_NE(contact, nullptr);
+  testing::ClickItem(*struc, contact);
+  auto* frame = W().EditingPane()->findChild<TFrSiteStrucItem*>();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->Caption()->text(), "Contact");
+  EXPECT_EQ(frame->LinkPanel()->text(), "");
+  for (int pass = 0; pass < 2; ++pass)
+    for (QTreeWidgetItemIterator it(frame->Pages()); *it != nullptr; ++it) (*it)->setExpanded(true);
+  QTreeWidgetItem* home_node = testing::FindItem(*frame->Pages(), "Home");
+  ASSERT_NE(home_node, nullptr);
+  const int v0 = Vers(map);
+  const std::string question =
+      "Warning!: Selected page already exists\nin this structure!\ncontinuation to this operations is removed "
+      "existing path\nthis page! Continue?";
+
+  // "Home" stands in "Start": No leaves both entries as they were.
+  answers = {0};
+  testing::ClickItem(*frame->Pages(), home_node);
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0], question);
+  EXPECT_EQ(frame->PageId(), -1);
+  EXPECT_EQ(Dm().XnWebSiteStruc.SiteStrucItems().GetItem(0).URL, h);
+  EXPECT_EQ(Dm().XnWebSiteStruc.SiteStrucItems().GetItem(2).URL, "-1");
+  EXPECT_FALSE(Dm().XnModifWarn.ModifItems().GetItem(xnmiSiteStrucItem).Modif);
+
+  // Yes moves the link: "Start" keeps its caption without a page.
+  answers = {1};
+  boxes_.clear();
+  testing::ClickItem(*frame->Pages(), home_node);
+  EXPECT_EQ(boxes_, std::vector<std::string>{question});
+  EXPECT_EQ(frame->PageId(), home);
+  EXPECT_EQ(frame->LinkPanel()->text(), "Home");
+  EXPECT_TRUE(Dm().XnModifWarn.ModifItems().GetItem(xnmiSiteStrucItem).Modif);
+
+  // A caption holding a field or line break is refused and the last one kept.
+  boxes_.clear();
+  QApplication::clipboard()->setText("Reach;us");
+  frame->Caption()->selectAll();
+  frame->Caption()->paste();
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0], "Warning!: The text of a link can not hold \";\" or a line break.");
+  EXPECT_EQ(frame->Caption()->text(), "Contact");
+  EXPECT_EQ(Dm().XnWebSiteStruc.SiteStrucItems().GetItem(2).Caption, "Contact");
+  for (const char* text : {"a;b", "a\nb", "a\rb"}) EXPECT_FALSE(XnEntryTextStorable(text)) << text;
+  EXPECT_TRUE(XnEntryTextStorable("Reach us, \"now\""));
+  UserSetsIn(*frame->Caption(), "Reach us");
+  EXPECT_NE(testing::FindItem(*struc, "Reach us"), nullptr);
+  testing::Screenshot(W(), "frame_FrSiteStrucItem.png");
+
+  PressSaveIn(*frame);
+  EXPECT_EQ(Data(map, "sitestruc"), "Start;1;;-1;\r\nInfo;2;" + a + ";-1;\r\nReach us;3;" + h + ";-1;\r\n");
+  EXPECT_EQ(Vers(map), v0 + 1);
+  EXPECT_FALSE(Dm().XnModifWarn.ModifItems().GetItem(xnmiSiteStrucItem).Modif);
+
+  // Clear unlinks the page; the structure differs from the saved copy again.
+  frame->findChild<QAction*>("AClear")->trigger();
+  EXPECT_EQ(frame->LinkPanel()->text(), "");
+  EXPECT_EQ(Dm().XnWebSiteStruc.SiteStrucItems().GetItem(2).URL, "-1");
+  EXPECT_TRUE(Dm().XnModifWarn.ModifItems().GetItem(xnmiSiteStrucItem).Modif);
+}
+
+TEST_F(ObjectFramesTest, HtmlMenuLinksAreReadAsTwoIds) {
+  struct Case {
+    const char* url;
+    int first, second;
+  };
+  const Case cases[] = {{"12_-1_", 12, -1}, {"-1_-1_", -1, -1}, {"x_3_", 0, 3}, {"12_", -1, -1},
+                        {"1_2_3_", -1, -1}, {"", -1, -1}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(TFrHtmlMenuItem::ParseLink(c.url), std::make_pair(c.first, c.second)) << c.url;
+  }
+}
+
+TEST_F(ObjectFramesTest, HtmlMenuEntryChoosesItsTextsAndMovesATextUsedElsewhereOnlyOnYes) {
+  const int site = std::stoi(d_.db.Scalar("SELECT MIN(id) FROM rtree WHERE type='site'"));
+  const int root = d_.AddRoot(site, "TEXT", "htmobjtext");
+  const int logo = d_.AddRow("item", root, "Logo text", "htmobjtext", 1, 1, "0002");
+  const int plain = d_.AddRow("item", root, "Plain text", "htmobjtext", 1, 2, "0002");
+  const std::string l = std::to_string(logo), p = std::to_string(plain);
+  const int menu = d_.AddRow("item", site, "Top", "htmlmenu", 1, 1, "0002");
+  d_.AddPart(menu, "htmlmenu", "First;1;" + l + "_-1_;-1;\r\nSecond;2;-1_-1_;-1;\r\n");
+  std::vector<int> answers;
+  AnswerInTurn(answers);
+  QTreeWidget* menu_tree = W().TreeWidget("XnWebMenuTreeView");
+  ASSERT_NE(menu_tree, nullptr);
+  testing::ShowControl(W(), menu_tree);
+  auto open_entry = [&](const QString& caption) -> TFrHtmlMenuItem* {
+    QTreeWidgetItem* node = testing::FindItem(*menu_tree, caption);
+    if (node == nullptr) return nullptr;
+    // The band column is not laid out offscreen, so the row is chosen as a
+    // click chooses it: made current, then the tree's click signal.
+    menu_tree->setCurrentItem(node);
+    emit menu_tree->itemClicked(node, 0);
+    QApplication::processEvents();
+    return W().EditingPane()->findChild<TFrHtmlMenuItem*>();
+  };
+  const TXnWebSiteStrucCollection& items = Dm().XnHtmlMenuStruc.SiteStrucItems();
+  TFrHtmlMenuItem* frame = open_entry("First");
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->Caption()->text(), "First");
+  EXPECT_EQ(frame->LinkPanel()->text(), "Logo text");
+  EXPECT_EQ(frame->LinkPanelCurr()->text(), "");
+  for (int pass = 0; pass < 2; ++pass)
+    for (QTreeWidgetItemIterator it(frame->Texts()); *it != nullptr; ++it) (*it)->setExpanded(true);
+  auto choose = [&](int tab, const QString& text) {
+    frame->Tabs()->setCurrentIndex(tab);
+    QTreeWidgetItem* node = testing::FindItem(*frame->Texts(), text);
+    ASSERT_NE(node, nullptr) << text.toStdString();
+    testing::ClickItem(*frame->Texts(), node);
+  };
+
+  // The second tab sets the text shown on the entry's own page.
+  choose(1, "Logo text");
+  EXPECT_EQ(items.GetItem(0).URL, l + "_" + l + "_");
+  EXPECT_EQ(frame->LinkPanelCurr()->text(), "Logo text");
+  EXPECT_TRUE(Dm().XnModifWarn.ModifItems().GetItem(xnmiHtmlMenuItem).Modif);
+  testing::Screenshot(W(), "frame_FrHtmlMenuItem.png");
+
+  // An entry without a text takes one used elsewhere without a question.
+  frame = open_entry("Second");
+  ASSERT_NE(frame, nullptr);
+  ASSERT_EQ(frame->Caption()->text(), "Second");
+  choose(0, "Logo text");
+  EXPECT_TRUE(boxes_.empty());
+  EXPECT_EQ(items.GetItem(1).URL, l + "_-1_");
+  choose(0, "Plain text");
+  EXPECT_EQ(items.GetItem(1).URL, p + "_-1_");
+
+  // With a text of its own, taking one that "First" shows asks: No keeps both.
+  const std::string question =
+      "Warning!: Selected Text Snipped already exists\r\nin this structure!\r\ncontinuation to this operations is "
+      "removed existing path\r\nthis page! Continue?";
+  answers = {0};
+  choose(0, "Logo text");
+  EXPECT_EQ(boxes_, std::vector<std::string>{question});
+  EXPECT_EQ(items.GetItem(0).URL, l + "_" + l + "_");
+  EXPECT_EQ(items.GetItem(1).URL, p + "_-1_");
+  EXPECT_EQ(frame->TextIndex(), -1);
+  EXPECT_EQ(frame->TextIndexCurr(), -1);
+
+  // Yes empties the other entry's link and moves the text.
+  frame = open_entry("Second");
+  ASSERT_NE(frame, nullptr);
+  answers = {1};
+  boxes_.clear();
+  choose(0, "Logo text");
+  EXPECT_EQ(boxes_, std::vector<std::string>{question});
+  EXPECT_EQ(items.GetItem(0).URL, "");
+  EXPECT_EQ(items.GetItem(1).URL, l + "_-1_");
+
+  const int v0 = Vers(menu);
+  PressSaveIn(*frame);
+  EXPECT_EQ(Data(menu, "htmlmenu"), "First;1;;-1;\r\nSecond;2;" + l + "_-1_;-1;\r\n");
+  EXPECT_EQ(Vers(menu), v0 + 1);
+  EXPECT_FALSE(Dm().XnModifWarn.ModifItems().GetItem(xnmiHtmlMenuItem).Modif);
+
+  // "Clear" on the first panel drops the entry's text.
+  frame->findChild<QAction*>("AClear")->trigger();
+  EXPECT_EQ(items.GetItem(1).URL, "-1_-1_");
+  EXPECT_EQ(frame->LinkPanel()->text(), "");
 }
 
 }  // namespace
