@@ -122,9 +122,10 @@ class TXnEditorActions {
 
   // Search and replace through the dialog's texts and options.
   bool SearchFrom(TCustomXnVellumEdit* ed, const std::string& what, TXNESearchOptions opts, bool report);
-  // Replaces the selection when it is exactly `what`; false when it is not
-  // or the editor refused.
-  bool ReplaceSelection(TCustomXnVellumEdit* ed, const std::string& what, const std::string& with, bool down);
+  // Replaces the selection (with `exact`, only when it is exactly `what`);
+  // false when there is none, it differs, or the editor refused.
+  bool ReplaceSelection(TCustomXnVellumEdit* ed, const std::string& what, const std::string& with, bool down,
+                        bool exact);
 
  public:
   // The commands' bodies (xn_re_actions.cc, xn_re_table_actions.cc).

@@ -56,12 +56,21 @@ bool TXnEditorActions::SearchFrom(TCustomXnVellumEdit* ed, const std::string& wh
 }
 
 bool TXnEditorActions::ReplaceSelection(TCustomXnVellumEdit* ed, const std::string& what, const std::string& with,
-                                        bool down) {
-  // Exactly the find text, letter case included, whatever the options say.
-  if (!ed->SelectionExists() || ed->GetSelText() != what) return false;
+                                        bool down, bool exact) {
+  if (!ed->SelectionExists()) return false;
+  const std::string selected = ed->GetSelText();
+  // A selection the user made counts only when it is the find text itself,
+  // letter case included, whatever the options say.
+  if (exact && selected != what) return false;
   ed->InsertText(with, !down);
   // A refused insertion (protected text) leaves the match selected.
-  return !(ed->SelectionExists() && ed->GetSelText() == what && with != what);
+  if (ed->SelectionExists() && ed->GetSelText() == selected && with != selected) return false;
+  // The next search starts at the caret, past the text just inserted: the
+  // editor searches from a selection's moving end, and without one from the
+  // visible edge, which would meet the replacement again and again.
+  const int item = ed->GetCurItemNo(), offs = ed->GetOffsetInCurItem();
+  if (item >= 0) ed->SetSelectionBounds(item, offs, item, offs);
+  return true;
 }
 
 void TXnEditorActions::FindDialogFind() {
@@ -79,7 +88,7 @@ void TXnEditorActions::ReplaceDialogReplace() {
   if (!find_edit_ || !replace_dialog_) return;
   const TXNESearchOptions opts = replace_dialog_->GetXNESearchOptions();
   ReplaceSelection(find_edit_, replace_dialog_->FindText(), replace_dialog_->ReplaceText(),
-                   opts.Contains(xnseoDown));
+                   opts.Contains(xnseoDown), true);
   SearchFrom(find_edit_, replace_dialog_->FindText(), opts, true);
 }
 
@@ -89,13 +98,13 @@ void TXnEditorActions::ReplaceDialogReplaceAll() {
   const TXNESearchOptions opts = replace_dialog_->GetXNESearchOptions();
   const std::string what = replace_dialog_->FindText(), with = replace_dialog_->ReplaceText();
   const bool down = opts.Contains(xnseoDown);
-  int count = ReplaceSelection(ed, what, with, down) ? 1 : 0;
+  int count = ReplaceSelection(ed, what, with, down, true) ? 1 : 0;
   // Each search starts past the last match (after a replacement searching
   // down, before it searching up; a refused match stays selected and the
   // search moves on from its far end), so no match is met twice and the
   // loop ends even when the replacement holds the find text.
   while (SearchFrom(ed, what, opts, false)) {
-    if (ReplaceSelection(ed, what, with, down)) ++count;
+    if (ReplaceSelection(ed, what, with, down, false)) ++count;
   }
   if (ShowReplaceAllSummary) {
     const std::string text = count == 1 ? "1 string replaced." : std::to_string(count) + " strings replaced.";

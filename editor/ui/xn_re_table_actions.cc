@@ -94,7 +94,7 @@ void TXnEditorActions::ExecTable(bool (TXnEditorActions::*command)(TableCtx&)) {
     if (c.Holder->EditData().GetItemCount() > c.ItemNo && c.Holder->GetItem(c.ItemNo) == c.Table)
       c.Holder->EndItemModify(c.ItemNo, data);
   }
-  c.Holder->Format();
+  // EndItemModify re-lays what changed; a selection change only repaints.
   c.Holder->viewport()->update();
 }
 
@@ -190,7 +190,9 @@ bool TXnEditorActions::InsertColRight(TableCtx& c) {
 namespace {
 
 // Selects the table alone in its editor and deletes it.
-void RemoveTable(TCustomXnVellumEdit* holder, int item_no) {
+void RemoveTable(TCustomXnVellumEdit* holder, TXNTableItemInfo& table, int item_no) {
+  // With cells selected a deletion would clear their text instead.
+  table.Deselect();
   holder->SetSelectionBounds(item_no, holder->GetOffsBeforeItem(item_no), item_no,
                              holder->GetOffsAfterItem(item_no));
   holder->DeleteSelection();
@@ -204,7 +206,7 @@ bool TXnEditorActions::DeleteRows(TableCtx& c) {
   const bool rows = current_->Param == 0;
   const bool everything = rows ? b.RowSpan >= c.Table->Rows().Count() : b.ColSpan >= c.Table->Rows().GetColCount();
   if (everything) {
-    RemoveTable(c.Holder, c.ItemNo);
+    RemoveTable(c.Holder, *c.Table, c.ItemNo);
     return false;
   }
   CellGroup group(c.Holder);
@@ -218,7 +220,7 @@ bool TXnEditorActions::DeleteCols(TableCtx& c) { return DeleteRows(c); }
 
 bool TXnEditorActions::DeleteTable(TableCtx& c) {
   if (prompt_.MessageBox("You really want to delete table?", "Warning!", kMbYesNo | kMbIconWarning) == kIdYes)
-    RemoveTable(c.Holder, c.ItemNo);
+    RemoveTable(c.Holder, *c.Table, c.ItemNo);
   return false;
 }
 
@@ -444,7 +446,6 @@ void TXnEditorActions::ExecFillColor() {
     });
   }
   c.Holder->EndItemModify(c.ItemNo, data);
-  c.Holder->Format();
   c.Holder->viewport()->update();
 }
 
