@@ -215,6 +215,11 @@ void TFInsertSymbol::SelectCode(int code) {
   CellChosen();
 }
 
+void TFInsertSymbol::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  CellChosen();
+}
+
 int TFInsertSymbol::RowCount() const { return model_.rowCount(); }
 
 void TFInsertSymbol::GetInfo(int& CharCode, std::string& FontName, int& Charset) const {

@@ -83,6 +83,10 @@ class TFInsertSymbol : public QDialog {
   TXnZoomPanel* Zoom() const { return zoom_; }
   int RowCount() const;
 
+ protected:
+  // The grid has its place only once laid out: the magnifier follows.
+  void showEvent(QShowEvent* e) override;
+
  private:
   void CellChosen();
   QTableView* grid_;
