@@ -35,22 +35,6 @@ constexpr std::array<std::pair<int, std::string_view>, 31> kPropertyCaptions = {
     {-1126, "QUERY FIELD Properties"},
 }};
 
-// The editor whose document holds the caret's document at its root.
-TCustomXnVellumEdit* RootEditor(TCustomXnVellumEdit* ed) {
-  for (bool walked = true; ed && walked;) {
-    walked = false;
-    for (QWidget* w = ed->parentWidget(); w; w = w->parentWidget()) {
-      auto* holder = dynamic_cast<TCustomXnVellumEdit*>(w);
-      if (holder && holder->GetInplaceEditor() == ed) {
-        ed = holder;
-        walked = true;
-        break;
-      }
-    }
-  }
-  return ed;
-}
-
 }  // namespace
 
 std::string_view XnItemPropertiesCaption(int style) {
@@ -101,7 +85,8 @@ void TXnAPopupMenu::Rebuild(TCustomXnVellumEdit* editor) {
     AddSeparator();
     AddAction("XnActionItemProperties1", props);
   }
-  TCustomXnVellumEdit* root = RootEditor(editor);
+  // The root editor: the one whose document holds the caret's at its root.
+  TCustomXnVellumEdit* root = XnHoldingEditor(editor);
   TCustomXnVellumEdit* holder = nullptr;
   TXNTableItemInfo* table = nullptr;
   if (root && root->GetCurrentItemEx(holder, table)) {

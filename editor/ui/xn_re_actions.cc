@@ -89,6 +89,10 @@ TCustomXnVellumEdit* TXnEditorActions::GetControl() const {
     }
   }
   // A cell editor acts through the editor that holds its table.
+  return XnHoldingEditor(ed);
+}
+
+TCustomXnVellumEdit* XnHoldingEditor(TCustomXnVellumEdit* ed) {
   for (bool walked = true; ed && walked;) {
     walked = false;
     for (QWidget* w = ed->parentWidget(); w; w = w->parentWidget()) {

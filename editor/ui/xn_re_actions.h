@@ -42,6 +42,10 @@ struct TXNAControlPanel {
 TXNListLevelCollection XnDefaultBulletLevels();
 TXNListLevelCollection XnDefaultNumberingLevels();
 
+// The editor that acts for `ed`: a cell editor gives way to the editor
+// holding its table, up to the root. Null for null.
+TCustomXnVellumEdit* XnHoldingEditor(TCustomXnVellumEdit* ed);
+
 // Fill Color's choices of what to colour.
 enum TXNAFillColorApplyTo : uint8_t { xnafcaText = 0, xnafcaParagraph, xnafcaCell, xnafcaTable };
 

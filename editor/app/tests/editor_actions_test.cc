@@ -34,6 +34,7 @@
 #include "richtext/model/style_sheet.h"
 #include "richtext/model/web_objects.h"
 #include "richtext/tools/table_item.h"
+#include "richtext/view/testing/view_page.h"
 #include "testing/offscreen_app.h"
 
 namespace lumen {
@@ -47,18 +48,13 @@ enum Page { kPlain = 0, kProtected = 1, kPicture = 2, kTable = 3, kAfter = 4 };
 
 struct EditorActions : ::testing::Test {
   EditorActions() : app((testing::OffscreenApp(), std::make_unique<TLumdesk>())), ed(nullptr) {
-    sheet.ResetTextStyles();
-    sheet.ResetParaStyles();
-    TXnFontInfo& plain = sheet.TextStyles.Add();
-    plain.FontName = "Arial";
-    plain.Size = 11;
+    // The view's sheet and a Unicode style, the sheet's default one.
+    view_testing::SetUpSheet(sheet);
     TXnFontInfo& uni = sheet.TextStyles.Add();
     uni.FontName = "Arial";
     uni.Size = 11;
     uni.Unicode = true;
-    sheet.DefUnicodeStyle = 1;
-    sheet.ParaStyles.Add();
-    sheet.ResetListStyles();
+    sheet.DefUnicodeStyle = sheet.TextStyles.Count() - 1;
     ed = std::make_unique<TXnVellumEdit>(&sheet);
     ed->resize(520, 360);
     ed->BeepSound = [this] { ++beeps; };
