@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -736,6 +737,26 @@ TEST_F(EditorActions, TheGridSwitchWaitsForTablePaintingAndSaysSo) {
   EXPECT_EQ(A().AM().Get("XNActionTableGrid1").Missing(), TXnEditorActions::kGridWaits);
   // The QAction shows why.
   EXPECT_FALSE(app->EditorQActions().Action("XNActionTableGrid1")->isEnabled());
+}
+
+}  // namespace
+}  // namespace lumen
+
+namespace lumen {
+namespace {
+
+TEST_F(EditorActions, ColorPicksTheEditorsBackgroundFromThePopUp) {
+  ASSERT_TRUE(A().Execute("XNActionColor1"));
+  QList<TXnColorPanel*> panels = ed->findChildren<TXnColorPanel*>();
+  ASSERT_EQ(panels.size(), 1);
+  QPointer<TXnColorPanel> panel = panels.front();
+  EXPECT_TRUE(panel->isVisible());
+  // A colour swatch after the special buttons.
+  panel->Buttons()[static_cast<size_t>(panel->SpecialCount()) + 3]->click();
+  QApplication::processEvents();
+  EXPECT_TRUE(panel.isNull()) << "the pop-up goes once closed";
+  EXPECT_EQ(ed->XNData().Color, static_cast<TColor>(A().Color));
+  EXPECT_NE(ed->XNData().Color, clNone);
 }
 
 }  // namespace
