@@ -672,26 +672,58 @@ std::string Entries(QMenu& menu) {
   return out;
 }
 
+// Whether the entry captioned `caption` is there and usable: "+" or "-",
+// "" when the menu lacks it.
+std::string EntryState(QMenu& menu, const QString& caption) {
+  for (QAction* a : menu.actions())
+    if (a->text() == caption) return a->isEnabled() ? "+" : "-";
+  return "";
+}
+
 TEST_F(EditorActions, TheContextMenuOffersWhatFitsTheCaret) {
+  A().OnItemPropertyForm = [](TCustomXNItemInfo*, TCustomXnVellumEdit*) {};
+  // A template's edit area after the page's items; its markers are
+  // protected, as templates leave them.
+  TXNEditXNData& d = Data();
+  auto area = TXnEditAreaInfo::CreateEx(&d, "main");
+  area->FItemProtected = true;
+  area->FEditAreaMode = xneamLeftBord;
+  area->FItemParaState = xnipsStart;
+  d.AddItem("", std::move(area));
+  ed->Format();
+  const int kArea = d.GetItemCount() - 1;
   struct Case {
     const char* name;
     std::function<void()> place;
     const char* entries;
+    // The properties entry: "+" usable, "-" shown but disabled, "" absent.
+    const char* properties;
   } cases[] = {
       {"plain text", [this] { CaretTo(kPlain, 2); },
-       "Cut|Copy|Paste|-|Bullets|Numbering|-|Insert/Edit HyperLink"},
-      {"picture", [this] { CaretTo(kPicture, 0); }, "Cut|Copy|Paste|-|Bullets|Numbering|-|Image Properties"},
+       "Cut|Copy|Paste|-|Bullets|Numbering|-|Insert/Edit HyperLink", ""},
+      {"picture", [this] { CaretTo(kPicture, 0); }, "Cut|Copy|Paste|-|Bullets|Numbering|-|Image Properties", "+"},
+      {"picture with protected properties",
+       [this] {
+         Data().GetItem(kPicture)->FItemProtected = true;
+         CaretTo(kPicture, 0);
+       },
+       "Cut|Copy|Paste|-|Bullets|Numbering|-|Image Properties", "-"},
+      {"caret in an edit area", [this, kArea] { CaretTo(kArea, 1); },
+       "Cut|Copy|Paste|-|Bullets|Numbering|-|EDIT AREA Properties", "-"},
       {"table, no cells", [this] { CaretTo(kTable, 0); },
-       "Cut|Copy|Paste|-|Bullets|Numbering|-|Fill Color|Split Cells|Table Properties|-|Delete Table"},
+       "Cut|Copy|Paste|-|Bullets|Numbering|-|Fill Color|Split Cells|Table Properties|-|Delete Table", ""},
       {"table, a whole column", [this] { SelectCells(0, 0, 1, 0); },
        "Cut|Copy|Paste|-|Bullets|Numbering|-|Below|Right|Columns|-|Fill Color|Merge Cells|Cell Properties|"
-       "Table Properties|-|Delete Table"},
+       "Table Properties|-|Delete Table",
+       ""},
       {"table, a whole row", [this] { SelectCells(1, 0, 1, 1); },
        "Cut|Copy|Paste|-|Bullets|Numbering|-|Below|Right|Rows|-|Fill Color|Merge Cells|Cell Properties|"
-       "Table Properties|-|Delete Table"},
+       "Table Properties|-|Delete Table",
+       ""},
       {"table, all of it", [this] { SelectCells(0, 0, 1, 1); },
        "Cut|Copy|Paste|-|Bullets|Numbering|-|Below|Right|Columns|Rows|-|Fill Color|Merge Cells|Cell Properties|"
-       "Table Properties|-|Delete Table"},
+       "Table Properties|-|Delete Table",
+       ""},
   };
   TXnAPopupMenu& menu = app->EditorPopup();
   for (const Case& c : cases) {
@@ -700,11 +732,17 @@ TEST_F(EditorActions, TheContextMenuOffersWhatFitsTheCaret) {
     c.place();
     menu.Rebuild(ed.get());
     EXPECT_EQ(Entries(menu), c.entries);
+    const std::string entries = c.entries;
+    const std::string props = entries.substr(entries.rfind('|') + 1);
+    if (*c.properties) {
+      EXPECT_EQ(EntryState(menu, QString::fromStdString(props)), c.properties) << props;
+    }
     const QList<QAction*> items = menu.actions();
     ASSERT_FALSE(items.isEmpty());
     EXPECT_FALSE(items.back()->isSeparator());
     for (int i = 1; i < items.size(); ++i) EXPECT_FALSE(items[i]->isSeparator() && items[i - 1]->isSeparator());
   }
+  Data().GetItem(kPicture)->FItemProtected = false;
   // A table's menu, as the user sees it.
   SelectCells(0, 0, 1, 1);
   menu.Popup(100, 100, ed.get());
