@@ -14,7 +14,10 @@
 #include "editor/core/module/data_module.h"
 #include "editor/objects/content_frames.h"
 #include "editor/ui/edit_commands.h"
+#include "editor/ui/action_binding.h"
 #include "editor/ui/qt_text.h"
+#include "editor/ui/xn_popup_menu.h"
+#include "editor/ui/xn_re_actions.h"
 
 namespace lumen {
 
@@ -54,6 +57,16 @@ TLumdesk::TLumdesk() {
   edit_ = std::make_unique<TXnEditCommands>(dm_->AM);
   main_->OnFocusOrEditMenu = [this] { edit_->Update(); };
   dm_->AM.SetHandler("AHelp", [this] { AHelp(); });
+
+  editor_actions_ = std::make_unique<TXnEditorActions>(prompt_, main_.get());
+  editor_qactions_ = std::make_unique<TXnQActionBinding>(
+      editor_actions_->AM(), main_.get(),
+      [this](const std::string& what) { prompt_.MessageBox(what, "Error", kMbOk | kMbIconStop); });
+  editor_popup_ = std::make_unique<TXnAPopupMenu>(main_.get());
+  editor_popup_->SetActions(editor_actions_.get(), editor_qactions_.get());
+  idle_.setInterval(250);
+  QObject::connect(&idle_, &QTimer::timeout, [this] { editor_actions_->UpdateAll(); });
+  idle_.start();
 }
 
 TLumdesk::~TLumdesk() {
@@ -61,6 +74,10 @@ TLumdesk::~TLumdesk() {
   // are let go first, then the module, then the window.
   main_->OnFocusOrEditMenu = nullptr;
   main_->DetachDataModule();
+  idle_.stop();
+  editor_popup_.reset();
+  editor_qactions_.reset();
+  editor_actions_.reset();
   edit_.reset();
   dialogs_.reset();
   dm_.reset();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QTimer>
 #include <QUrl>
 #include <functional>
 #include <memory>
@@ -17,6 +18,9 @@ class TFMain;
 class TFStart;
 class TXnDialogOpener;
 class TXnEditCommands;
+class TXnEditorActions;
+class TXnQActionBinding;
+class TXnAPopupMenu;
 
 // The editor program, assembled in one place: `main` and the app-level tests
 // both construct it. It creates the long-lived objects in the fixed order of
@@ -36,6 +40,11 @@ class TLumdesk {
   TDM& DM() { return *dm_; }
   TXnQtPromptService& Prompt() { return prompt_; }
   TXnDialogOpener& Dialogs() { return *dialogs_; }
+  // The rich-text editor's commands, their QActions and the editor pop-up
+  // the text frames use.
+  TXnEditorActions& EditorActions() { return *editor_actions_; }
+  TXnQActionBinding& EditorQActions() { return *editor_qactions_; }
+  TXnAPopupMenu& EditorPopup() { return *editor_popup_; }
 
   // Shows the start window modally; returns once it has closed and the main
   // window is visible. `configure` (tests) may adjust the start window first.
@@ -60,6 +69,10 @@ class TLumdesk {
   std::unique_ptr<TDM> dm_;
   std::unique_ptr<TXnDialogOpener> dialogs_;
   std::unique_ptr<TXnEditCommands> edit_;
+  std::unique_ptr<TXnEditorActions> editor_actions_;
+  std::unique_ptr<TXnQActionBinding> editor_qactions_;
+  std::unique_ptr<TXnAPopupMenu> editor_popup_;
+  QTimer idle_;  // the editor commands' update between events
 };
 
 }  // namespace lumen

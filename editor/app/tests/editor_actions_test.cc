@@ -1,0 +1,801 @@
+// The rich-text editor's commands as lumdesk builds them, on a real editor
+// control offscreen: what each command shows in each caret context and what
+// running it does.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/app/lumdesk_app.h"
+#include "editor/app/main_window.h"
+#include "editor/app/testing/lumdesk_fixture.h"
+#include "editor/app/testing/screenshot.h"
+#include "editor/ui/action_binding.h"
+#include "editor/ui/xn_color_controls.h"
+#include "editor/ui/xn_find_dialogs.h"
+#include "editor/ui/xn_popup_menu.h"
+#include "editor/ui/xn_re_actions.h"
+#include "editor/ui/xn_small_dialogs.h"
+#include "richtext/layout/testing/layout_fixture.h"
+#include "richtext/model/edit_area_item.h"
+#include "richtext/model/style_sheet.h"
+#include "richtext/model/web_objects.h"
+#include "richtext/tools/table_item.h"
+#include "richtext/view/testing/view_page.h"
+#include "testing/offscreen_app.h"
+
+namespace lumen {
+namespace {
+
+using layout_testing::AddText;
+using testing::WithModal;
+
+// Item numbers of the page every test starts from.
+enum Page { kPlain = 0, kProtected = 1, kPicture = 2, kTable = 3, kAfter = 4 };
+
+struct EditorActions : ::testing::Test {
+  EditorActions() : app((testing::OffscreenApp(), std::make_unique<TLumdesk>())), ed(nullptr) {
+    // The view's sheet and a Unicode style, the sheet's default one.
+    view_testing::SetUpSheet(sheet);
+    TXnFontInfo& uni = sheet.TextStyles.Add();
+    uni.FontName = "Arial";
+    uni.Size = 11;
+    uni.Unicode = true;
+    sheet.DefUnicodeStyle = sheet.TextStyles.Count() - 1;
+    ed = std::make_unique<TXnVellumEdit>(&sheet);
+    ed->resize(520, 360);
+    ed->BeepSound = [this] { ++beeps; };
+    TXNEditXNData& d = ed->EditData();
+    sheet.XnCanvas = d.GetCanvas();
+    RegisterXNTableItem();
+    AddText(d, "Alpha beta alpha gamma", 0, 0);
+    AddText(d, "Protected words", 0, 0)->FItemProtected = true;
+    auto picture = std::make_unique<TXnDBImageInfo>(&d);
+    picture->FItemParaState = xnipsStart;
+    d.AddItem("", std::move(picture));
+    d.AddItem("", TXNTableItemInfo::CreateEx(2, 2, &d));
+    AddText(d, "After the table", 0, 0);
+    ed->Format();
+    ed->show();
+    QApplication::processEvents();
+    A().XNA.DefaultControl = ed.get();
+    app->Prompt().OnShow = [this](QMessageBox& box) {
+      messages.push_back(box.windowTitle().toStdString() + ": " + box.text().toStdString());
+      QAbstractButton* b = box.button(answer);
+      b ? b->click() : box.reject();
+    };
+  }
+  ~EditorActions() override {
+    ed.reset();
+    app.reset();
+  }
+
+  TXnEditorActions& A() { return app->EditorActions(); }
+  TXNEditXNData& Data() { return ed->EditData(); }
+  TXNTableItemInfo* Table(int item = kTable) { return dynamic_cast<TXNTableItemInfo*>(Data().GetItem(item)); }
+  void CaretTo(int item, int offs) {
+    if (TXNTableItemInfo* t = Table()) t->Deselect();
+    Data().Deselect(true);
+    Data().SetCaretToItem(item, offs);
+  }
+  // The caret on the table with cells (row, col) to (row2, col2) selected.
+  void SelectCells(int row, int col, int row2, int col2) {
+    CaretTo(kTable, 0);
+    Table()->Select(row, col, row2 - row, col2 - col);
+  }
+  bool Enabled(std::string_view name) {
+    A().UpdateAll();
+    return A().AM().Get(name).Usable();
+  }
+  bool Checked(std::string_view name) {
+    A().UpdateAll();
+    return A().AM().Get(name).Checked();
+  }
+  std::string Text(int item) { return Data().GetItemText(item); }
+
+  TXNRStyle sheet;
+  std::unique_ptr<TLumdesk> app;
+  std::unique_ptr<TXnVellumEdit> ed;
+  int beeps = 0;
+  std::vector<std::string> messages;
+  QMessageBox::StandardButton answer = QMessageBox::Ok;
+};
+
+// --- Enabled state per caret context -----------------------------------------------------------
+
+// Whether `got` matches `expected`, where "?" takes either state.
+bool Matches(const std::string& got, const std::string& expected) {
+  if (got.size() != expected.size()) return false;
+  for (size_t i = 0; i < got.size(); ++i)
+    if (expected[i] != '?' && expected[i] != got[i]) return false;
+  return true;
+}
+
+TEST_F(EditorActions, EachCommandIsEnabledWhereItCanActAndNowhereElse) {
+  // Cut, Copy, Paste, Insert Symbol, Bullets, Properties, HyperLink,
+  // Insert Table, Fill Color, Delete Table, Merge Cells, Find.
+  const std::vector<std::string_view> names = {
+      "XnActionCut1",         "XnActionCopy1",           "XnActionPaste1",           "XnActionInsertSymbol1",
+      "XNActionParaBullets1", "XnActionItemProperties1", "XnActionInsertHyperLink1", "XnActionInsertTable1",
+      "XNActionFillColor1",   "XNActionTableDeleteTable1", "XNActionTableMergeCells1", "XnActionFind1"};
+  A().OnItemPropertyForm = [](TCustomXNItemInfo*, TCustomXnVellumEdit*) {};
+  A().OnHyperlinkForm = [](const TXnHtmlLink*, TCustomXnVellumEdit*) {};
+  QApplication::clipboard()->setText("clip");
+  struct Case {
+    const char* context;
+    std::function<void()> place;
+    const char* expected;
+  } cases[] = {
+      {"plain caret", [this] { CaretTo(kPlain, 3); }, "--+++-+++--+"},
+      {"plain selection", [this] { ed->SetSelectionBounds(kPlain, 1, kPlain, 6); }, "+++++-+++--+"},
+      // Cut keeps whatever it showed before.
+      {"protected", [this] { CaretTo(kProtected, 3); }, "?----------+"},
+      {"picture", [this] { CaretTo(kPicture, 0); }, "--+++++++--+"},
+      {"table cells", [this] { SelectCells(0, 0, 0, 1); }, "??+-+---++++"},
+      {"read-only", [this] {
+         ed->SetReadOnly(true);
+         CaretTo(kPlain, 3);
+       },
+       "--?++-+++--+"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.context);
+    Data().Deselect(true);
+    c.place();
+    std::string got;
+    for (std::string_view n : names) got += Enabled(n) ? '+' : '-';
+    EXPECT_TRUE(Matches(got, c.expected)) << got << " against " << c.expected;
+  }
+  // Read-only: the commands that show cannot change the text.
+  const std::string before = Text(kPlain);
+  const int beeped = beeps;
+  A().Execute("XnActionSelectAll1");
+  A().Execute("XnActionCut1");
+  EXPECT_EQ(Text(kPlain), before);
+  EXPECT_GT(beeps, beeped);
+}
+
+TEST_F(EditorActions, CutKeepsItsStateOnProtectedTextAndPasteOpensInsideAnEditArea) {
+  QApplication::clipboard()->setText("clip");
+  ed->SetSelectionBounds(kPlain, 1, kPlain, 6);
+  EXPECT_TRUE(Enabled("XnActionCut1"));
+  CaretTo(kProtected, 2);
+  EXPECT_TRUE(Enabled("XnActionCut1")) << "left as it was";
+  EXPECT_FALSE(Enabled("XnActionPaste1"));
+  CaretTo(kPlain, 2);
+  EXPECT_FALSE(Enabled("XnActionCut1"));
+  CaretTo(kProtected, 2);
+  EXPECT_FALSE(Enabled("XnActionCut1")) << "still as it was";
+
+  // A template's edit area: its border markers are protected, and yet the
+  // caret inside the area may paste.
+  TXNEditXNData& d = Data();
+  auto area = TXnEditAreaInfo::CreateEx(&d, "main");
+  area->FItemProtected = true;
+  area->FEditAreaMode = xneamLeftBord;
+  area->FItemParaState = xnipsStart;
+  d.AddItem("", std::move(area));
+  ed->Format();
+  const int at = d.GetItemCount() - 1;
+  CaretTo(at, 1);
+  ASSERT_TRUE(ed->IsCurrentEditArea());
+  EXPECT_TRUE(Enabled("XnActionPaste1"));
+  CaretTo(at, 0);
+  EXPECT_FALSE(Enabled("XnActionPaste1"));
+}
+
+TEST_F(EditorActions, WithoutAnEditorEveryEditorCommandIsDisabled) {
+  A().XNA.DefaultControl = nullptr;
+  QLineEdit other;
+  other.show();
+  other.setFocus();
+  QApplication::processEvents();
+  A().UpdateAll();
+  for (int i = 0; i < A().AM().Count(); ++i) {
+    TXnAction& a = A().AM()[i];
+    if (a.Name() == "XNActionFindNext1") continue;  // always on: it opens Find
+    EXPECT_FALSE(a.Usable()) << a.Name();
+  }
+  // Destroying the default editor forgets it.
+  A().XNA.DefaultControl = ed.get();
+  ed.reset();
+  EXPECT_EQ(A().GetControl(), nullptr);
+}
+
+TEST_F(EditorActions, UndoRedoAndSelectAllActOnTheEditor) {
+  EXPECT_FALSE(Enabled("XnActionUndo1"));
+  CaretTo(kPlain, 0);
+  ed->InsertText("X", false);
+  EXPECT_EQ(Text(kPlain), "XAlpha beta alpha gamma");
+  ASSERT_TRUE(A().Execute("XnActionUndo1"));
+  EXPECT_EQ(Text(kPlain), "Alpha beta alpha gamma");
+  ASSERT_TRUE(A().Execute("XnActionRedo1"));
+  EXPECT_EQ(Text(kPlain), "XAlpha beta alpha gamma");
+  ASSERT_TRUE(A().Execute("XnActionSelectAll1"));
+  EXPECT_TRUE(ed->SelectionExists());
+  EXPECT_TRUE(Enabled("XnActionCopy1"));
+}
+
+// --- Lists ----------------------------------------------------------------------------------
+
+TEST_F(EditorActions, NumberingContinuesTheNumberedListRightAbove) {
+  // Two list styles with the numbering levels; the list above uses the
+  // later one, so only continuing it picks that one.
+  for (int i = 0; i < 2; ++i) sheet.ListStyles.Add().Levels = XnDefaultNumberingLevels();
+  const int above = sheet.ListStyles.Count() - 1;
+  CaretTo(kPlain, 2);
+  ed->ApplyListStyle(above, -1, 0, false, true);
+  EXPECT_TRUE(Checked("XNActionParaNumbering1"));
+  EXPECT_FALSE(Checked("XNActionParaBullets1"));
+  const int lists = sheet.ListStyles.Count();
+  // The paragraph below the list (the marker made the plain text item 1).
+  const int below = 2;
+  ASSERT_EQ(Text(below), "Protected words");
+  Data().GetItem(below)->FItemProtected = false;
+  CaretTo(below, 2);
+  EXPECT_FALSE(Checked("XNActionParaNumbering1"));
+  ASSERT_TRUE(A().Execute("XNActionParaNumbering1"));
+  EXPECT_TRUE(Checked("XNActionParaNumbering1"));
+  EXPECT_EQ(sheet.ListStyles.Count(), lists) << "no new list style";
+  int list0 = -1, list1 = -1, level = 0, start = 0;
+  bool use = false;
+  ASSERT_GE(Data().GetListMarkerInfo(0, list0, level, start, use), 0);
+  ASSERT_GE(Data().GetListMarkerInfo(below, list1, level, start, use), 0);
+  EXPECT_EQ(list0, above);
+  EXPECT_EQ(list1, above);
+  // Bullets take the list style of the bullet levels; a second press
+  // removes the list again.
+  const int last = Data().GetItemCount() - 1;
+  CaretTo(last, 1);
+  ASSERT_TRUE(A().Execute("XNActionParaBullets1"));
+  EXPECT_TRUE(Checked("XNActionParaBullets1"));
+  EXPECT_FALSE(Checked("XNActionParaNumbering1"));
+  int bullets = -1;
+  const int marker = Data().GetListMarkerInfo(Data().GetItemCount() - 1, bullets, level, start, use);
+  ASSERT_GE(marker, 0);
+  EXPECT_TRUE(sheet.ListStyles.GetItem(bullets).Levels.IsSimpleEqual(XnDefaultBulletLevels()));
+  ASSERT_TRUE(A().Execute("XNActionParaBullets1"));
+  EXPECT_FALSE(Checked("XNActionParaBullets1"));
+  EXPECT_LT(Data().GetListMarkerInfo(Data().GetItemCount() - 1, bullets, level, start, use), 0);
+}
+
+TEST_F(EditorActions, DefaultListLevelsFollowTheirPattern) {
+  const TXNListLevelCollection bullets = XnDefaultBulletLevels();
+  const TXNListLevelCollection numbers = XnDefaultNumberingLevels();
+  ASSERT_EQ(bullets.Count(), 9);
+  ASSERT_EQ(numbers.Count(), 9);
+  EXPECT_EQ(bullets.GetItem(4).LeftIndent, 24 + 48 * 4);
+  EXPECT_EQ(bullets.GetItem(4).MarkerIndent, 48 * 4);
+  EXPECT_EQ(bullets.GetItem(4).FormatString, "o");
+  EXPECT_EQ(bullets.GetItem(5).FontIfAny()->face, "Wingdings");
+  EXPECT_EQ(bullets.GetItem(6).FormatString, "\xB7");
+  EXPECT_EQ(numbers.GetItem(3).FormatString, "%3:s.");
+  EXPECT_EQ(numbers.GetItem(3).ListType, xnlstDecimal);
+  EXPECT_EQ(numbers.GetItem(3).FontIfAny()->size, 10);
+}
+
+// --- Insert Symbol --------------------------------------------------------------------------
+
+TEST_F(EditorActions, InsertSymbolStartsOn183AndThenWhereTheUserLeft) {
+  CaretTo(kPlain, 0);
+  bool first = WithModal<TFInsertSymbol>([this] { A().Execute("XnActionInsertSymbol1"); },
+                                         [](TFInsertSymbol& d) {
+                                           int code = 0, charset = 0;
+                                           std::string font;
+                                           d.GetInfo(code, font, charset);
+                                           EXPECT_EQ(code, 183);
+                                           EXPECT_EQ(charset, 1);
+                                           EXPECT_EQ(d.RowCount(), 2340);
+                                           EXPECT_TRUE(d.InfoBox()->toPlainText().startsWith(
+                                               "Character code: Unicode 183\nMnemo: &middot;"))
+                                               << d.InfoBox()->toPlainText().toStdString();
+                                           testing::Screenshot(d, "editor_insert_symbol.png");
+                                           d.SelectCode(0x416);  // a Cyrillic letter
+                                           d.InsertButton()->click();
+                                         });
+  ASSERT_TRUE(first);
+  // Inserted as a Unicode item before the text.
+  EXPECT_TRUE(Data().GetItemOptions(0).Contains(xnioUnicode));
+  bool second = WithModal<TFInsertSymbol>([this] { A().Execute("XnActionInsertSymbol1"); },
+                                          [](TFInsertSymbol& d) {
+                                            int code = 0, charset = 0;
+                                            std::string font;
+                                            d.GetInfo(code, font, charset);
+                                            EXPECT_EQ(code, 0x416);
+                                            d.reject();
+                                          });
+  ASSERT_TRUE(second);
+  EXPECT_EQ(A().Symbol.CharCode, 0x416);
+}
+
+TEST_F(EditorActions, TheSymbolGridRefusesCodesBeyondTheUnicodePlane) {
+  TFInsertSymbol d;
+  d.SelectCode(2340 * 28 + 31);  // the last cell: past 0xFFFF
+  EXPECT_FALSE(d.InsertButton()->isEnabled());
+  EXPECT_EQ(d.InfoBox()->toPlainText(), "(no character)\n(no mnemo)");
+  d.SelectCode(65);
+  EXPECT_TRUE(d.InsertButton()->isEnabled());
+  EXPECT_EQ(d.InfoBox()->toPlainText(), "Character code: Unicode 65\nMnemo: ");
+}
+
+// --- Hyperlink and properties ---------------------------------------------------------------
+
+TEST_F(EditorActions, HyperlinkAndPropertiesRaiseTheFramesHooks) {
+  std::vector<std::string> raised;
+  A().OnHyperlinkForm = [&](const TXnHtmlLink* link, TCustomXnVellumEdit* e) {
+    raised.push_back(std::string("link ") + (link ? "set" : "none") + (e == ed.get() ? " here" : " elsewhere"));
+  };
+  A().OnItemPropertyForm = [&](TCustomXNItemInfo* item, TCustomXnVellumEdit*) {
+    raised.push_back("properties of " + std::to_string(item->FStyleNo));
+  };
+  CaretTo(kPlain, 2);
+  EXPECT_TRUE(A().Execute("XnActionInsertHyperLink1"));
+  EXPECT_FALSE(A().Execute("XnActionItemProperties1")) << "text has no properties";
+  CaretTo(kPicture, 0);
+  EXPECT_TRUE(A().Execute("XnActionItemProperties1"));
+  EXPECT_EQ(raised, (std::vector<std::string>{"link none here", "properties of -1106"}));
+  // No hyperlink over a selection that holds a table.
+  ed->SetSelectionBounds(kPicture, 0, kAfter, 3);
+  EXPECT_FALSE(Enabled("XnActionInsertHyperLink1"));
+  ed->SetSelectionBounds(kPlain, 0, kPlain, 5);
+  EXPECT_TRUE(Enabled("XnActionInsertHyperLink1"));
+  // Without a frame to answer them the commands say why they wait.
+  A().OnHyperlinkForm = nullptr;
+  EXPECT_FALSE(Enabled("XnActionInsertHyperLink1"));
+  EXPECT_FALSE(A().AM().Get("XnActionInsertHyperLink1").Missing().empty());
+}
+
+// --- Table commands -------------------------------------------------------------------------
+
+TEST_F(EditorActions, DeletingEveryRowOrEveryColumnRemovesTheTable) {
+  for (const char* command : {"XNActionTableDeleteRows1", "XNActionTableDeleteCols1"}) {
+    SCOPED_TRACE(command);
+    SelectCells(0, 0, 1, 1);
+    ASSERT_TRUE(A().Execute(command));
+    // An empty paragraph takes the table's place.
+    EXPECT_EQ(Table(), nullptr);
+    EXPECT_EQ(Text(kTable), "");
+    ed->Undo();
+    ASSERT_NE(Table(), nullptr) << "undo brings the table back";
+  }
+  // One row of two: the other stays.
+  SelectCells(0, 0, 0, 1);
+  ASSERT_TRUE(A().Execute("XNActionTableDeleteRows1"));
+  ASSERT_NE(Table(), nullptr);
+  EXPECT_EQ(Table()->Rows().Count(), 1);
+}
+
+TEST_F(EditorActions, InsertBelowTheLastRowAsksHowManyAndCancelInsertsNothing) {
+  SelectCells(1, 0, 1, 0);
+  EXPECT_TRUE(WithModal<TFIntegerForm>([this] { A().Execute("XNActionTableInsertRowsBelow1"); },
+                                       [](TFIntegerForm& f) {
+                                         EXPECT_EQ(f.windowTitle(), "Add Rows");
+                                         EXPECT_EQ(f.GetValue(), 1);
+                                         f.reject();
+                                       }));
+  EXPECT_EQ(Table()->Rows().Count(), 2);
+  SelectCells(1, 0, 1, 0);
+  EXPECT_TRUE(WithModal<TFIntegerForm>([this] { A().Execute("XNActionTableInsertRowsBelow1"); },
+                                       [](TFIntegerForm& f) {
+                                         f.SetValue(3);
+                                         f.accept();
+                                       }));
+  EXPECT_EQ(Table()->Rows().Count(), 5);
+  // Above the last row no question.
+  SelectCells(0, 0, 0, 0);
+  ASSERT_TRUE(A().Execute("XNActionTableInsertRowsBelow1"));
+  EXPECT_EQ(Table()->Rows().Count(), 6);
+}
+
+TEST_F(EditorActions, MergeLeavesTheMergedCellSelectedAndOneUndoRevertsIt) {
+  SelectCells(0, 0, 1, 0);
+  EXPECT_TRUE(Enabled("XNActionTableMergeCells1"));
+  ASSERT_TRUE(A().Execute("XNActionTableMergeCells1"));
+  int top = -1, left = -1, cols = 0, rows = 0;
+  ASSERT_TRUE(Table()->GetNormalizedSelectionBounds(false, top, left, cols, rows));
+  EXPECT_EQ(top, 0);
+  EXPECT_EQ(left, 0);
+  EXPECT_EQ(Table()->GetCells(0, 0)->FRowSpan, 2);
+  EXPECT_EQ(Table()->GetCells(1, 0), nullptr);
+  ed->Undo();
+  ASSERT_NE(Table()->GetCells(1, 0), nullptr);
+}
+
+TEST_F(EditorActions, SplitFollowsTheDialogsChoices) {
+  // A merged pair: the split offers its original rows.
+  SelectCells(0, 0, 1, 0);
+  ASSERT_TRUE(A().Execute("XNActionTableMergeCells1"));
+  EXPECT_TRUE(Enabled("XNActionTableSplitCells1"));
+  EXPECT_TRUE(WithModal<TFSplitForm>([this] { A().Execute("XNActionTableSplitCells1"); },
+                                     [](TFSplitForm& f) {
+                                       EXPECT_TRUE(f.CBUnmergeRows()->isEnabled());
+                                       EXPECT_TRUE(f.CBUnmergeRows()->isChecked());
+                                       EXPECT_FALSE(f.CBUnmergeCols()->isEnabled());
+                                       EXPECT_TRUE(f.RBUnmerge()->isEnabled());
+                                       EXPECT_FALSE(f.CBMerge()->isEnabled()) << "one cell";
+                                       testing::Screenshot(f, "editor_split.png");
+                                       f.RBUnmerge()->setChecked(true);
+                                       f.accept();
+                                     }));
+  EXPECT_NE(Table()->GetCells(1, 0), nullptr) << "split to the original rows";
+  EXPECT_EQ(Table()->GetCells(0, 0)->FRowSpan, 1);
+  // Counts below 2 and no merge change no cell.
+  SelectCells(0, 0, 0, 0);
+  EXPECT_TRUE(WithModal<TFSplitForm>([this] { A().Execute("XNActionTableSplitCells1"); },
+                                     [](TFSplitForm& f) { f.accept(); }));
+  EXPECT_EQ(Table()->Rows().Count(), 2);
+  EXPECT_EQ(Table()->Rows().GetColCount(), 2);
+  // Three columns out of one cell.
+  SelectCells(0, 1, 0, 1);
+  EXPECT_TRUE(WithModal<TFSplitForm>([this] { A().Execute("XNActionTableSplitCells1"); },
+                                     [](TFSplitForm& f) {
+                                       f.UpDownColumns()->setValue(3);
+                                       f.accept();
+                                     }));
+  EXPECT_EQ(Table()->Rows().GetColCount(), 4);
+  // Cancel changes nothing.
+  SelectCells(0, 0, 0, 0);
+  EXPECT_TRUE(WithModal<TFSplitForm>([this] { A().Execute("XNActionTableSplitCells1"); },
+                                     [](TFSplitForm& f) {
+                                       f.UpDownRows()->setValue(4);
+                                       f.reject();
+                                     }));
+  EXPECT_EQ(Table()->Rows().Count(), 2);
+}
+
+TEST_F(EditorActions, BorderSwitchIsCheckedOnlyWhenEveryCellShowsTheSide) {
+  SelectCells(0, 0, 1, 1);
+  EXPECT_TRUE(Checked("XNActionTableCellLeftBorder1"));
+  Table()->GetCells(1, 1)->FVisibleBorders.Left = false;
+  EXPECT_FALSE(Checked("XNActionTableCellLeftBorder1"));
+  EXPECT_FALSE(Checked("XNActionTableCellAllBorders1"));
+  EXPECT_TRUE(Checked("XNActionTableCellTopBorder1"));
+  ASSERT_TRUE(A().Execute("XNActionTableCellLeftBorder1"));
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 2; ++c) EXPECT_TRUE(Table()->GetCells(r, c)->FVisibleBorders.Left) << r << c;
+  EXPECT_TRUE(Checked("XNActionTableCellLeftBorder1"));
+  ASSERT_TRUE(A().Execute("XNActionTableCellLeftBorder1"));
+  EXPECT_FALSE(Table()->GetCells(0, 0)->FVisibleBorders.Left);
+  EXPECT_TRUE(Table()->GetCells(0, 0)->FVisibleBorders.Top) << "the other sides stay";
+  ASSERT_TRUE(A().Execute("XNActionTableCellNoBorders1"));
+  EXPECT_FALSE(Table()->GetCells(1, 1)->FVisibleBorders.Bottom);
+  ed->Undo();
+  EXPECT_TRUE(Table()->GetCells(1, 1)->FVisibleBorders.Bottom) << "one undo for the whole command";
+  // Vertical alignment: checked when all cells have it.
+  ASSERT_TRUE(A().Execute("XNActionTableCellVAlignMiddle1"));
+  EXPECT_TRUE(Checked("XNActionTableCellVAlignMiddle1"));
+  EXPECT_FALSE(Checked("XNActionTableCellVAlignTop1"));
+  // No selection: nothing to switch.
+  Table()->Deselect();
+  EXPECT_FALSE(Enabled("XNActionTableCellLeftBorder1"));
+  EXPECT_FALSE(Checked("XNActionTableCellLeftBorder1"));
+}
+
+TEST_F(EditorActions, DeleteTableAsksFirst) {
+  SelectCells(0, 0, 0, 0);
+  answer = QMessageBox::No;
+  ASSERT_TRUE(A().Execute("XNActionTableDeleteTable1"));
+  EXPECT_NE(Table(), nullptr);
+  answer = QMessageBox::Yes;
+  ASSERT_TRUE(A().Execute("XNActionTableDeleteTable1"));
+  EXPECT_EQ(Table(), nullptr);
+  EXPECT_EQ(messages, (std::vector<std::string>{"Warning!: You really want to delete table?",
+                                                "Warning!: You really want to delete table?"}));
+}
+
+TEST_F(EditorActions, FillColorBeepsOutsideATableAndColoursTheSelectedCells) {
+  CaretTo(kPlain, 1);
+  const int before = beeps;
+  ASSERT_TRUE(A().Execute("XNActionFillColor1"));
+  EXPECT_EQ(beeps, before + 1);
+  SelectCells(0, 0, 0, 1);
+  EXPECT_TRUE(WithModal<TFFillColorForm>([this] { A().Execute("XNActionFillColor1"); },
+                                         [this](TFFillColorForm& f) {
+                                           EXPECT_EQ(f.ApplyToCount(), 2);
+                                           EXPECT_EQ(f.ApplyToCode(), 2) << "cell first";
+                                           // OK without a colour is refused.
+                                           f.accept();
+                                           EXPECT_TRUE(f.isVisible());
+                                           EXPECT_EQ(messages, (std::vector<std::string>{"Color: Please select a color"}));
+                                           f.SetChosenColor(clRed);
+                                           testing::Screenshot(f, "editor_fill_color.png");
+                                           f.accept();
+                                         }));
+  EXPECT_EQ(Table()->GetCells(0, 0)->FColor, clRed);
+  EXPECT_EQ(Table()->GetCells(0, 1)->FColor, clRed);
+  EXPECT_EQ(Table()->GetCells(1, 0)->FColor, clNone);
+}
+
+TEST_F(EditorActions, InsertTableKeepsItsChoicesAndSizesAutomaticCells) {
+  CaretTo(kAfter, 5);
+  EXPECT_TRUE(WithModal<TFInsertTable>([this] { A().Execute("XnActionInsertTable1"); },
+                                       [](TFInsertTable& f) {
+                                         EXPECT_EQ(f.GetRows(), 2);
+                                         EXPECT_EQ(f.GetColumns(), 2);
+                                         EXPECT_EQ(f.LETableWidth()->text(), "");
+                                         testing::Screenshot(f, "editor_insert_table.png");
+                                         f.SetColumns(4);
+                                         f.accept();
+                                       }));
+  TXNTableItemInfo* made = nullptr;
+  for (int i = kAfter; i < Data().GetItemCount() && !made; ++i) made = Table(i);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->Rows().GetColCount(), 4);
+  EXPECT_EQ(made->FBestWidth, 0);
+  const int w = made->GetCells(0, 0)->FBestWidth;
+  EXPECT_EQ(w, XnAutoCellWidth(Data().GetWidth(), 4, 2, 1, 2, 1));
+  EXPECT_GT(w, 0);
+  EXPECT_EQ(A().InsertTable.ColCount, 4);
+}
+
+TEST(EditorInsertTableWidth, AutomaticCellsNeverGetAWidthOfZeroOrLess) {
+  struct Case {
+    int text_width, cols, expected;
+  } cases[] = {
+      {510, 2, (500 - 2 - 6 - 4) / 2},  // room enough
+      {40, 30, 0},                      // a narrow editor and many columns
+      {10, 1, 0},                       // nothing left after the margin
+  };
+  for (const Case& c : cases) EXPECT_EQ(XnAutoCellWidth(c.text_width, c.cols, 2, 1, 2, 1), c.expected) << c.cols;
+}
+
+TEST(EditorSmallDialogs, TableWidthAndIntegerValuesReadBackAsTheUserMeans) {
+  testing::OffscreenApp();
+  TFInsertTable f;
+  struct Case {
+    const char* text;
+    int type;  // 0 percent, 1 pixels
+    int expected;
+  } cases[] = {{"150", 0, -100}, {"40", 0, -40}, {"", 0, 0}, {"abc", 1, 0}, {"300", 1, 300}};
+  for (const Case& c : cases) {
+    f.LETableWidth()->setText(c.text);
+    f.CBWidthType()->setCurrentIndex(c.type);
+    EXPECT_EQ(f.GetBestWidth(), c.expected) << c.text;
+  }
+  f.SetBestWidth(-250);
+  EXPECT_EQ(f.LETableWidth()->text(), "100");
+  EXPECT_EQ(f.CBWidthType()->currentText(), "percent");
+  f.SetBestWidth(320);
+  EXPECT_EQ(f.CBWidthType()->currentText(), "pixels");
+  f.SetBestWidth(0);
+  EXPECT_EQ(f.LETableWidth()->text(), "");
+}
+
+// --- Find and replace -----------------------------------------------------------------------
+
+struct FindReplace : EditorActions {
+  TXNaReplaceDialog& OpenReplace(const std::string& what, const std::string& with, bool down = true,
+                                 bool match_case = false) {
+    EXPECT_TRUE(A().Execute("XNActionReplace1"));
+    TXNaReplaceDialog* d = A().ReplaceDialog();
+    d->SetFindText(what);
+    d->SetReplaceText(with);
+    TXNESearchOptions o;
+    if (down) o.Include(xnseoDown);
+    if (match_case) o.Include(xnseoMatchCase);
+    d->SetOptions(o);
+    return *d;
+  }
+};
+
+TEST_F(FindReplace, FindSelectsTheNextMatchAndSaysWhenThereIsNone) {
+  CaretTo(kPlain, 0);
+  ASSERT_TRUE(A().Execute("XNActionFindNext1")) << "before any search it opens Find";
+  TXnaFindDialog* d = A().FindDialog();
+  ASSERT_NE(d, nullptr);
+  EXPECT_TRUE(d->isVisible());
+  d->SetFindText("alpha");
+  d->FindButton()->click();
+  EXPECT_EQ(ed->GetSelText(), "Alpha");
+  ASSERT_TRUE(A().Execute("XNActionFindNext1"));
+  EXPECT_EQ(ed->GetSelText(), "alpha");
+  testing::Screenshot(*d, "editor_find.png");
+  ASSERT_TRUE(A().Execute("XNActionFindNext1"));
+  EXPECT_EQ(messages, (std::vector<std::string>{"Search complete: Search string 'alpha' not found."}));
+  // Opening Replace hides Find.
+  ASSERT_TRUE(A().Execute("XNActionReplace1"));
+  EXPECT_FALSE(d->isVisible());
+}
+
+TEST_F(FindReplace, ReplaceTakesOnlyAnExactSelectionThenMovesOn) {
+  ed->SetSelectionBounds(kPlain, 0, kPlain, 5);  // "Alpha"
+  TXNaReplaceDialog& d = OpenReplace("alpha", "omega");
+  testing::Screenshot(d, "editor_replace.png");
+  d.ReplaceButton()->click();
+  EXPECT_EQ(Text(kPlain), "Alpha beta alpha gamma") << "differs in case: kept";
+  EXPECT_EQ(ed->GetSelText(), "alpha") << "the next match is selected";
+  d.ReplaceButton()->click();
+  EXPECT_EQ(Text(kPlain), "Alpha beta omega gamma");
+}
+
+TEST_F(FindReplace, ReplaceAllCountsWhatItReplaced) {
+  struct Case {
+    const char* name;
+    const char* what;
+    const char* with;
+    bool down;
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"none found", "zeta", "eta", true, "Alpha beta alpha gamma", "0 strings replaced."},
+      {"down", "alpha", "x", true, "x beta x gamma", "2 strings replaced."},
+      // The text after the table has two more.
+      {"replacement holds the text", "a", "aa", true, "aalphaa betaa aalphaa gaammaa",
+       "9 strings replaced."},
+      {"upward", "alpha", "alpha alpha", false, "alpha alpha beta alpha alpha gamma", "2 strings replaced."},
+      {"one", "gamma", "g", true, "Alpha beta alpha g", "1 string replaced."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages.clear();
+    Data().SetItemText(kPlain, "Alpha beta alpha gamma");
+    ed->Format();
+    CaretTo(kPlain, c.down ? 0 : 22);
+    OpenReplace(c.what, c.with, c.down).ReplaceAllButton()->click();
+    EXPECT_EQ(Text(kPlain), c.text);
+    EXPECT_EQ(messages, (std::vector<std::string>{std::string("Search complete: ") + c.message}));
+  }
+}
+
+TEST_F(FindReplace, ARefusedReplacementIsNeitherCountedNorMetAgain) {
+  // "Protected words" holds two matches that refuse the change.
+  Data().SetItemText(kProtected, "word Protected word");
+  ed->Format();
+  CaretTo(kPlain, 0);
+  OpenReplace("word", "term").ReplaceAllButton()->click();
+  EXPECT_EQ(Text(kProtected), "word Protected word");
+  EXPECT_EQ(messages, (std::vector<std::string>{"Search complete: 0 strings replaced."}));
+}
+
+// --- The context menu -----------------------------------------------------------------------
+
+std::string Entries(QMenu& menu) {
+  std::string out;
+  for (QAction* a : menu.actions()) {
+    if (!out.empty()) out += "|";
+    out += a->isSeparator() ? std::string("-") : a->text().toStdString();
+  }
+  return out;
+}
+
+// Whether the entry captioned `caption` is there and usable: "+" or "-",
+// "" when the menu lacks it.
+std::string EntryState(QMenu& menu, const QString& caption) {
+  for (QAction* a : menu.actions())
+    if (a->text() == caption) return a->isEnabled() ? "+" : "-";
+  return "";
+}
+
+TEST_F(EditorActions, TheContextMenuOffersWhatFitsTheCaret) {
+  A().OnItemPropertyForm = [](TCustomXNItemInfo*, TCustomXnVellumEdit*) {};
+  // A template's edit area after the page's items; its markers are
+  // protected, as templates leave them.
+  TXNEditXNData& d = Data();
+  auto area = TXnEditAreaInfo::CreateEx(&d, "main");
+  area->FItemProtected = true;
+  area->FEditAreaMode = xneamLeftBord;
+  area->FItemParaState = xnipsStart;
+  d.AddItem("", std::move(area));
+  ed->Format();
+  const int kArea = d.GetItemCount() - 1;
+  struct Case {
+    const char* name;
+    std::function<void()> place;
+    const char* entries;
+    // The properties entry: "+" usable, "-" shown but disabled, "" absent.
+    const char* properties;
+  } cases[] = {
+      {"plain text", [this] { CaretTo(kPlain, 2); },
+       "Cut|Copy|Paste|-|Bullets|Numbering|-|Insert/Edit HyperLink", ""},
+      {"picture", [this] { CaretTo(kPicture, 0); }, "Cut|Copy|Paste|-|Bullets|Numbering|-|Image Properties", "+"},
+      {"picture with protected properties",
+       [this] {
+         Data().GetItem(kPicture)->FItemProtected = true;
+         CaretTo(kPicture, 0);
+       },
+       "Cut|Copy|Paste|-|Bullets|Numbering|-|Image Properties", "-"},
+      {"caret in an edit area", [this, kArea] { CaretTo(kArea, 1); },
+       "Cut|Copy|Paste|-|Bullets|Numbering|-|EDIT AREA Properties", "-"},
+      {"table, no cells", [this] { CaretTo(kTable, 0); },
+       "Cut|Copy|Paste|-|Bullets|Numbering|-|Fill Color|Split Cells|Table Properties|-|Delete Table", ""},
+      {"table, a whole column", [this] { SelectCells(0, 0, 1, 0); },
+       "Cut|Copy|Paste|-|Bullets|Numbering|-|Below|Right|Columns|-|Fill Color|Merge Cells|Cell Properties|"
+       "Table Properties|-|Delete Table",
+       ""},
+      {"table, a whole row", [this] { SelectCells(1, 0, 1, 1); },
+       "Cut|Copy|Paste|-|Bullets|Numbering|-|Below|Right|Rows|-|Fill Color|Merge Cells|Cell Properties|"
+       "Table Properties|-|Delete Table",
+       ""},
+      {"table, all of it", [this] { SelectCells(0, 0, 1, 1); },
+       "Cut|Copy|Paste|-|Bullets|Numbering|-|Below|Right|Columns|Rows|-|Fill Color|Merge Cells|Cell Properties|"
+       "Table Properties|-|Delete Table",
+       ""},
+  };
+  TXnAPopupMenu& menu = app->EditorPopup();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Data().Deselect(true);
+    c.place();
+    menu.Rebuild(ed.get());
+    EXPECT_EQ(Entries(menu), c.entries);
+    const std::string entries = c.entries;
+    const std::string props = entries.substr(entries.rfind('|') + 1);
+    if (*c.properties) {
+      EXPECT_EQ(EntryState(menu, QString::fromStdString(props)), c.properties) << props;
+    }
+    const QList<QAction*> items = menu.actions();
+    ASSERT_FALSE(items.isEmpty());
+    EXPECT_FALSE(items.back()->isSeparator());
+    for (int i = 1; i < items.size(); ++i) EXPECT_FALSE(items[i]->isSeparator() && items[i - 1]->isSeparator());
+  }
+  Data().GetItem(kPicture)->FItemProtected = false;
+  // A table's menu, as the user sees it.
+  SelectCells(0, 0, 1, 1);
+  menu.Popup(100, 100, ed.get());
+  QApplication::processEvents();
+  testing::Screenshot(menu, "editor_table_context_menu.png");
+  menu.close();
+  // Its entries run their commands.
+  QAction* merge = nullptr;
+  for (QAction* a : menu.actions())
+    if (a->text() == "Merge Cells") merge = a;
+  ASSERT_NE(merge, nullptr);
+  merge->trigger();
+  EXPECT_EQ(Table()->Rows().Count(), 1) << "merging everything leaves one row";
+  // Without commands the menu does not open.
+  TXnAPopupMenu bare;
+  bare.Popup(10, 10, ed.get());
+  EXPECT_FALSE(bare.isVisible());
+  EXPECT_TRUE(bare.actions().isEmpty());
+}
+
+TEST(EditorContextMenu, PropertiesCaptionsFollowTheItemKind) {
+  EXPECT_EQ(XnItemPropertiesCaption(-1), "HORIZONTAL RULE Properties");
+  EXPECT_EQ(XnItemPropertiesCaption(-1116), "ANNONCE Properties");
+  EXPECT_EQ(XnItemPropertiesCaption(-1126), "QUERY FIELD Properties");
+  for (int none : {0, 5, -60, -11, -1108, -1109}) EXPECT_EQ(XnItemPropertiesCaption(none), "") << none;
+}
+
+TEST_F(EditorActions, TheGridSwitchWaitsForTablePaintingAndSaysSo) {
+  EXPECT_FALSE(Enabled("XNActionTableGrid1"));
+  EXPECT_EQ(A().AM().Get("XNActionTableGrid1").Missing(), TXnEditorActions::kGridWaits);
+  // The QAction shows why.
+  EXPECT_FALSE(app->EditorQActions().Action("XNActionTableGrid1")->isEnabled());
+}
+
+}  // namespace
+}  // namespace lumen
+
+namespace lumen {
+namespace {
+
+TEST_F(EditorActions, ColorPicksTheEditorsBackgroundFromThePopUp) {
+  ASSERT_TRUE(A().Execute("XNActionColor1"));
+  QList<TXnColorPanel*> panels = ed->findChildren<TXnColorPanel*>();
+  ASSERT_EQ(panels.size(), 1);
+  QPointer<TXnColorPanel> panel = panels.front();
+  EXPECT_TRUE(panel->isVisible());
+  // A colour swatch after the special buttons.
+  panel->Buttons()[static_cast<size_t>(panel->SpecialCount()) + 3]->click();
+  QApplication::processEvents();
+  EXPECT_TRUE(panel.isNull()) << "the pop-up goes once closed";
+  EXPECT_EQ(ed->XNData().Color, static_cast<TColor>(A().Color));
+  EXPECT_NE(ed->XNData().Color, clNone);
+}
+
+}  // namespace
+}  // namespace lumen
