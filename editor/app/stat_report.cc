@@ -15,9 +15,26 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "editor/core/base/run_rows.h"
 #include "editor/ui/qt_text.h"
 
 namespace lumen {
+
+namespace {
+
+QHBoxLayout* DoneAndExport(QDialog& dialog, TXnListViewToCSV& csv) {
+  auto* done = new QPushButton("Done");
+  auto* exp = new QPushButton("Export");
+  QObject::connect(done, &QPushButton::clicked, &dialog, &QDialog::accept);
+  QObject::connect(exp, &QPushButton::clicked, &dialog, [&csv] { csv.Activate(true); });
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(exp);
+  buttons->addWidget(done);
+  return buttons;
+}
+
+}  // namespace
 
 TFStatReport::TFStatReport(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Statistics Report");
@@ -36,17 +53,9 @@ TFStatReport::TFStatReport(QWidget* parent) : QDialog(parent) {
   pages_->addTab(bar_view_, "Histogram");
   pages_->addTab(pie_view_, "Piechart");
 
-  auto* done = new QPushButton("Done");
-  auto* exp = new QPushButton("Export");
-  connect(done, &QPushButton::clicked, this, &QDialog::accept);
-  connect(exp, &QPushButton::clicked, this, [this] { csv_.Activate(true); });
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(exp);
-  buttons->addWidget(done);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(pages_);
-  layout->addLayout(buttons);
+  layout->addLayout(DoneAndExport(*this, csv_));
 
   for (TXnColumnFormat f : {xncfNum, xncfText}) formats_.ColsFormats().Add().ColumnFormat = f;
   csv_.SetListView(list_);
@@ -113,6 +122,50 @@ bool ShowVisitReport(TXnRun& run, TXnRun& names, const TXnStatVisitQuery& query,
   }
   TFStatReport report(parent);
   report.GetData(run, names, StatVisitReportSql(query), query.group_column, caption);
+  if (show)
+    show(report);
+  else
+    report.exec();
+  return true;
+}
+
+TFStatRequestReport::TFStatRequestReport(QWidget* parent) : QDialog(parent) {
+  setWindowTitle("Search Request Statistics Report");
+  setObjectName("FStatRequestReport");
+  resize(640, 420);
+  list_ = new QTreeWidget;
+  list_->setObjectName("LVReport");
+  list_->setRootIsDecorated(false);
+  list_->setHeaderLabels({"Date", "Time", "Search Request", "Found", "Search Time (ms)"});
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(list_);
+  layout->addLayout(DoneAndExport(*this, csv_));
+  for (TXnColumnFormat f : {xncfDate, xncfTime, xncfText, xncfNum, xncfText})
+    formats_.ColsFormats().Add().ColumnFormat = f;
+  csv_.SetListView(list_);
+  csv_.SetXnColExpFormat(&formats_);
+  csv_.SetSaveDialog("Export To CSV (Microsoft Excel)", this);
+}
+
+void TFStatRequestReport::GetData(TXnRun& run, const std::string& sql) {
+  list_->clear();
+  for (const auto& row : SelectRows(run, sql)) {
+    QStringList cells;
+    for (const std::string& cell : row) cells << ToQString(cell);
+    list_->addTopLevelItem(new QTreeWidgetItem(cells));
+  }
+}
+
+bool ShowStatRequestReport(TXnRun& run, const TXnStatPeriod& period, QWidget* parent,
+                           const std::function<void()>& no_data,
+                           const std::function<void(TFStatRequestReport&)>& show) {
+  const std::string where = StatRequestWhere(period);
+  if (SelectRows(run, "select id from searchrequest " + where + " limit 1").empty()) {
+    no_data();
+    return false;
+  }
+  TFStatRequestReport report(parent);
+  report.GetData(run, "select dt,tm,req,fcount,stm from searchrequest " + where);
   if (show)
     show(report);
   else

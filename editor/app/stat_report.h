@@ -50,6 +50,26 @@ class TFStatReport : public QDialog {
   std::vector<TPoint> series_;
 };
 
+// "Search Request Statistics Report": the requests of a period as the
+// database returns them, with export of the list to CSV.
+class TFStatRequestReport : public QDialog {
+ public:
+  explicit TFStatRequestReport(QWidget* parent = nullptr);
+  // Fills the list from a select of date, time, request, found, time taken.
+  void GetData(TXnRun& run, const std::string& sql);
+  QTreeWidget* LVReport() const { return list_; }
+  TXnListViewToCSV& XnListViewToCSV() { return csv_; }
+
+ private:
+  QTreeWidget* list_;
+  TXnColExpFormat formats_;
+  TXnListViewToCSV csv_;
+};
+
+// Runs a search-request report over `period` as ShowVisitReport does.
+bool ShowStatRequestReport(TXnRun& run, const TXnStatPeriod& period, QWidget* parent,
+                           const std::function<void()>& no_data, const std::function<void(TFStatRequestReport&)>& show);
+
 // Runs a visit report: "No Data!" through `no_data` when nothing matches,
 // else the report window shown modally (`show` replaces exec in tests).
 // True when a report was shown.

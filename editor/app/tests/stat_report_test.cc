@@ -111,5 +111,27 @@ TEST_F(StatReportTest, NothingMatchingSaysNoDataAndOpensNoReport) {
   EXPECT_FALSE(shown);
 }
 
+TEST_F(StatReportTest, SearchRequestsOfThePeriodInDatabaseOrder) {
+  d_.db.Exec("INSERT INTO searchrequest (id,dt,tm,req,fcount,stm) VALUES (1,'2026-03-02','09:30:00','lamps',4,"
+             "3000000000),(2,'2026-03-03','10:00:00','say \\\"hi\\\"',0,12),(3,'2026-04-01','10:00:00','late',1,1)");
+  std::vector<QStringList> rows;
+  ASSERT_TRUE(ShowStatRequestReport(d_.run, query_.period, nullptr, [] {}, [&](TFStatRequestReport& r) {
+    EXPECT_EQ(r.windowTitle(), "Search Request Statistics Report");
+    EXPECT_EQ(r.LVReport()->headerItem()->text(4), "Search Time (ms)");
+    for (int i = 0; i < r.LVReport()->topLevelItemCount(); ++i) {
+      QStringList cells;
+      for (int c = 0; c < 5; ++c) cells << r.LVReport()->topLevelItem(i)->text(c);
+      rows.push_back(cells);
+    }
+  }));
+  EXPECT_EQ(rows, (std::vector<QStringList>{{"2026-03-02", "09:30:00", "lamps", "4", "3000000000"},
+                                           {"2026-03-03", "10:00:00", "say \"hi\"", "0", "12"}}));
+  TXnStatPeriod empty = query_.period;
+  empty.date_start = empty.date_end = {2025, 1, 1};
+  int no_data = 0;
+  EXPECT_FALSE(ShowStatRequestReport(d_.run, empty, nullptr, [&] { ++no_data; }, [](TFStatRequestReport&) {}));
+  EXPECT_EQ(no_data, 1);
+}
+
 }  // namespace
 }  // namespace lumen
