@@ -97,12 +97,6 @@ void BM_Reference_OneGroupedStatement(benchmark::State& state) {
 BENCHMARK(BM_VisitReport)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_Reference_OneGroupedStatement)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
-const double* TimeOf(const RatioReporter& reporter, const std::string& name) {
-  for (const auto& [full, time] : reporter.times)
-    if (full.rfind(name, 0) == 0) return &time;
-  return nullptr;
-}
-
 }  // namespace
 }  // namespace lumen
 
@@ -112,8 +106,8 @@ int main(int argc, char** argv) {
   lumen::Db();
   lumen::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double* t = lumen::TimeOf(reporter, "BM_VisitReport");
-  const double* ref = lumen::TimeOf(reporter, "BM_Reference_OneGroupedStatement");
+  const double* t = reporter.TimeOf("BM_VisitReport");
+  const double* ref = reporter.TimeOf("BM_Reference_OneGroupedStatement");
   if (t && ref && *ref > 0)
     std::printf("\n100,000 visits by 500 pages: report %.1f ms, one grouped statement %.1f ms, ratio %.2fx\n", *t,
                 *ref, *t / *ref);

@@ -111,16 +111,9 @@ BENCHMARK(BM_Sync_Batched)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseReal
 BENCHMARK(BM_Sync_OneInsertPerVisit)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_Reference_OneMultiRowInsert)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
-// The time of the benchmark whose full name starts with `name`.
-const double* TimeOf(const RatioReporter& reporter, const std::string& name) {
-  for (const auto& [full, time] : reporter.times)
-    if (full.rfind(name, 0) == 0) return &time;
-  return nullptr;
-}
-
 void PrintRatio(const RatioReporter& reporter, const char* what, const std::string& name) {
-  const double* t = TimeOf(reporter, name);
-  const double* ref = TimeOf(reporter, "BM_Reference_OneMultiRowInsert");
+  const double* t = reporter.TimeOf(name);
+  const double* ref = reporter.TimeOf("BM_Reference_OneMultiRowInsert");
   if (!t || !ref || *ref <= 0) return;
   std::printf("10,000 visits, %s: %.1f ms, one multi-row insert %.1f ms, ratio %.2fx\n", what, *t, *ref,
               *t / *ref);
