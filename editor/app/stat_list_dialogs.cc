@@ -173,24 +173,10 @@ std::string RestrictFieldName(int field) {
 }
 
 TFRestrictList::TFRestrictList(TCheckIniFile* ini, QWidget* parent)
-    : QDialog(parent), position_(*this, "restrictrequest", ini) {
+    : QDialog(parent),
+      position_(*this, "restrictrequest", ini),
+      box_(*this, manage_, "Name", "List") {
   setObjectName("FRestrictList");
-  name_ = new QLineEdit;
-  list_ = new QListWidget;
-  add_ = new QPushButton("Add");
-  edit_ = new QPushButton("Edit");
-  delete_ = new QPushButton("Delete");
-  done_ = new QPushButton("Done");
-  auto* grid = new QGridLayout(this);
-  grid->addWidget(new QLabel("Name"), 0, 0);
-  grid->addWidget(name_, 1, 0);
-  grid->addWidget(new QLabel("List"), 2, 0);
-  grid->addWidget(list_, 3, 0);
-  auto* buttons = new QVBoxLayout;
-  for (QPushButton* b : {add_, edit_, delete_}) buttons->addWidget(b);
-  buttons->addStretch();
-  buttons->addWidget(done_);
-  grid->addLayout(buttons, 1, 1, 3, 1);
   resize(460, 320);
 
   // The values are joined into SQL and stored lines: no blanks, ";" or ",".
@@ -204,29 +190,6 @@ TFRestrictList::TFRestrictList(TCheckIniFile* ini, QWidget* parent)
     if (OnDone) OnDone(values, field_);
     accept();
   };
-  connect(name_, &QLineEdit::textChanged, this, [this](const QString& t) {
-    if (refreshing_) return;
-    manage_.SetText(FromQString(t));
-    Refresh();
-  });
-  connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
-    if (refreshing_ || row < 0) return;
-    manage_.Click(row);
-    Refresh();
-  });
-  connect(add_, &QPushButton::clicked, this, [this] {
-    manage_.Add();
-    Refresh();
-  });
-  connect(edit_, &QPushButton::clicked, this, [this] {
-    manage_.Edit();
-    Refresh();
-  });
-  connect(delete_, &QPushButton::clicked, this, [this] {
-    manage_.Delete();
-    Refresh();
-  });
-  connect(done_, &QPushButton::clicked, this, [this] { manage_.Done(); });
 }
 
 void TFRestrictList::SetField(int field, std::vector<std::string> values) {
@@ -240,20 +203,8 @@ void TFRestrictList::showEvent(QShowEvent* event) {
   setWindowTitle(
       ToQString("Restriction of the request: FIELD - \"" + RestrictFieldName(field_) + "\""));
   position_.Restore();
-  Refresh();
+  box_.Refresh();
   QDialog::showEvent(event);
-}
-
-void TFRestrictList::Refresh() {
-  refreshing_ = true;
-  list_->clear();
-  for (const auto& e : manage_.List()) list_->addItem(ToQString(e.Name));
-  list_->setCurrentRow(manage_.Selected());
-  if (FromQString(name_->text()) != manage_.Text()) name_->setText(ToQString(manage_.Text()));
-  add_->setEnabled(manage_.AddEnabled());
-  edit_->setEnabled(manage_.EditEnabled());
-  delete_->setEnabled(manage_.DeleteEnabled());
-  refreshing_ = false;
 }
 
 }  // namespace lumen

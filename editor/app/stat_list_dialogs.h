@@ -10,7 +10,6 @@
 #include "editor/core/admin/named_lists.h"
 #include "editor/core/controls/list_helpers.h"
 
-class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTreeWidget;
@@ -100,27 +99,17 @@ class TFRestrictList : public QDialog {
   void SetField(int field, std::vector<std::string> values);
   TOnDone OnDone;
 
-  QLineEdit* NameEdit() const { return name_; }
-  QListWidget* List() const { return list_; }
-  QPushButton* ButtonAdd() const { return add_; }
-  QPushButton* ButtonEdit() const { return edit_; }
-  QPushButton* ButtonDelete() const { return delete_; }
-  QPushButton* ButtonDone() const { return done_; }
+  const TXnListManageBox& Box() const { return box_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
-  void Refresh();
-
   int field_ = 0;
   std::vector<std::string> values_;
   TXnListManage manage_;
   TXnDialogPosition position_;
-  QLineEdit* name_;
-  QListWidget* list_;
-  QPushButton *add_, *edit_, *delete_, *done_;
-  bool refreshing_ = false;
+  TXnListManageBox box_;
 };
 
 }  // namespace lumen

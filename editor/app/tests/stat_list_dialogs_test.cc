@@ -164,23 +164,24 @@ TEST_F(StatListDialogsTest, RestrictionEditsValuesAndHandsThemBackOnlyOnDone) {
     };
     dialog.SetField(2, {"%example.com%", "!bot"});
     dialog.show();
-    EXPECT_EQ(Texts(*dialog.List()), (std::vector<std::string>{"%example.com%", "!bot"}));
+    EXPECT_EQ(Texts(*dialog.Box().List()), (std::vector<std::string>{"%example.com%", "!bot"}));
     for (const char* refused : {"a;b", "a b", "a,b", "", "!BOT"}) {
-      dialog.NameEdit()->setText(refused);
-      EXPECT_FALSE(dialog.ButtonAdd()->isEnabled()) << refused;
+      dialog.Box().NameEdit()->setText(refused);
+      EXPECT_FALSE(dialog.Box().ButtonAdd()->isEnabled()) << refused;
     }
-    dialog.NameEdit()->setText("search.example");
-    ASSERT_TRUE(dialog.ButtonAdd()->isEnabled());
-    dialog.ButtonAdd()->click();
-    dialog.List()->setCurrentRow(1);
-    EXPECT_EQ(dialog.NameEdit()->text(), "!bot");
-    dialog.NameEdit()->setText("!crawler");
-    ASSERT_TRUE(dialog.ButtonEdit()->isEnabled());
-    dialog.ButtonEdit()->click();
-    dialog.List()->setCurrentRow(0);
-    ASSERT_TRUE(dialog.ButtonDelete()->isEnabled());
-    dialog.ButtonDelete()->click();
-    EXPECT_EQ(Texts(*dialog.List()), (std::vector<std::string>{"!crawler", "search.example"}));
+    dialog.Box().NameEdit()->setText("search.example");
+    ASSERT_TRUE(dialog.Box().ButtonAdd()->isEnabled());
+    dialog.Box().ButtonAdd()->click();
+    dialog.Box().List()->setCurrentRow(1);
+    EXPECT_EQ(dialog.Box().NameEdit()->text(), "!bot");
+    dialog.Box().NameEdit()->setText("!crawler");
+    ASSERT_TRUE(dialog.Box().ButtonEdit()->isEnabled());
+    dialog.Box().ButtonEdit()->click();
+    dialog.Box().List()->setCurrentRow(0);
+    ASSERT_TRUE(dialog.Box().ButtonDelete()->isEnabled());
+    dialog.Box().ButtonDelete()->click();
+    EXPECT_EQ(Texts(*dialog.Box().List()),
+              (std::vector<std::string>{"!crawler", "search.example"}));
     testing::Screenshot(dialog, "stat_restrict_list.png");
     dialog.reject();  // closed without Done
   }
@@ -194,9 +195,9 @@ TEST_F(StatListDialogsTest, RestrictionEditsValuesAndHandsThemBackOnlyOnDone) {
   };
   dialog.SetField(4, {"host1"});
   dialog.show();
-  dialog.NameEdit()->setText("host2");
-  dialog.ButtonAdd()->click();
-  dialog.ButtonDone()->click();
+  dialog.Box().NameEdit()->setText("host2");
+  dialog.Box().ButtonAdd()->click();
+  dialog.Box().ButtonDone()->click();
   EXPECT_EQ(got_field, 4);
   EXPECT_EQ(got, (std::vector<std::string>{"host1", "host2"}));
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
