@@ -25,6 +25,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
   }
   std::map<std::string, double> times;
+
+  // The time of the first benchmark whose full name starts with `prefix`
+  // (names carry their arguments), or null.
+  const double* TimeOf(const std::string& prefix) const {
+    for (const auto& [name, time] : times)
+      if (name.rfind(prefix, 0) == 0) return &time;
+    return nullptr;
+  }
 };
 
 }  // namespace lumen

@@ -14,75 +14,55 @@
 
 namespace lumen {
 
-// ---- TFNamedList --------------------------------------------------------------
+// ---- TXnListManageBox ---------------------------------------------------------
 
-TFNamedList::TFNamedList(const TXnNamedListUse& use, TXnRun& run, TXnUsed& used, TXnPromptService& prompt,
-                         TXnParamsStore* view_state, TCheckIniFile* ini, QWidget* parent)
-    : QDialog(parent),
-      store_(use, run, used, prompt),
-      view_state_(view_state),
-      position_(*this, std::string(use.NameSection), ini) {
-  setWindowTitle(ToQString(std::string(use.Caption)));
+TXnListManageBox::TXnListManageBox(QDialog& dialog, TXnListManage& manage,
+                                   const QString& name_label, const QString& list_label)
+    : manage_(manage) {
   name_ = new QLineEdit;
-  name_->setMaxLength(static_cast<int>(use.MaxName) + 1);  // one more: too long is refused with a message
   list_ = new QListWidget;
   add_ = new QPushButton("Add");
   edit_ = new QPushButton("Edit");
   delete_ = new QPushButton("Delete");
   done_ = new QPushButton("Done");
-  auto* grid = new QGridLayout(this);
-  grid->addWidget(new QLabel(ToQString(std::string(use.NameLabel))), 0, 0);
+  auto* grid = new QGridLayout(&dialog);
+  grid->addWidget(new QLabel(name_label), 0, 0);
   grid->addWidget(name_, 1, 0);
-  grid->addWidget(new QLabel(ToQString(std::string(use.ListLabel))), 2, 0);
+  grid->addWidget(new QLabel(list_label), 2, 0);
   grid->addWidget(list_, 3, 0);
   auto* buttons = new QVBoxLayout;
   for (QPushButton* b : {add_, edit_, delete_}) buttons->addWidget(b);
   buttons->addStretch();
   buttons->addWidget(done_);
   grid->addLayout(buttons, 1, 1, 3, 1);
-  setFixedSize(360, 320);
 
-  store_.Attach(manage_);
-  manage_.OnListDoneEvent = [this](TXnListManage& m) {
-    position_.Store();
-    store_.Done(m.LastUpdate(), view_state_);
-    accept();
-  };
-  connect(name_, &QLineEdit::textChanged, this, [this](const QString& t) {
+  QObject::connect(name_, &QLineEdit::textChanged, &dialog, [this](const QString& t) {
     if (refreshing_) return;
     manage_.SetText(FromQString(t));
     Refresh();
   });
-  connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
+  QObject::connect(list_, &QListWidget::currentRowChanged, &dialog, [this](int row) {
     if (refreshing_ || row < 0) return;
     manage_.Click(row);
     Refresh();
   });
-  connect(add_, &QPushButton::clicked, this, [this] {
+  QObject::connect(add_, &QPushButton::clicked, &dialog, [this] {
     manage_.Add();
     Refresh();
   });
-  connect(edit_, &QPushButton::clicked, this, [this] {
+  QObject::connect(edit_, &QPushButton::clicked, &dialog, [this] {
     manage_.Edit();
     Refresh();
   });
-  connect(delete_, &QPushButton::clicked, this, [this] {
+  QObject::connect(delete_, &QPushButton::clicked, &dialog, [this] {
     manage_.Delete();
     Refresh();
   });
-  connect(done_, &QPushButton::clicked, this, [this] { manage_.Done(); });
+  QObject::connect(done_, &QPushButton::clicked, &dialog, [this] { manage_.Done(); });
   Refresh();
 }
 
-void TFNamedList::showEvent(QShowEvent* event) {
-  position_.Restore();
-  manage_.Clear();
-  for (auto& e : store_.Load()) manage_.AppendLoaded(e.Name, e.Object);
-  Refresh();
-  QDialog::showEvent(event);
-}
-
-void TFNamedList::Refresh() {
+void TXnListManageBox::Refresh() {
   refreshing_ = true;
   list_->clear();
   for (const auto& e : manage_.List()) list_->addItem(ToQString(e.Name));
@@ -93,6 +73,38 @@ void TFNamedList::Refresh() {
   delete_->setEnabled(manage_.DeleteEnabled());
   done_->setEnabled(manage_.DoneEnabled());
   refreshing_ = false;
+}
+
+// ---- TFNamedList --------------------------------------------------------------
+
+TFNamedList::TFNamedList(const TXnNamedListUse& use, TXnRun& run, TXnUsed& used,
+                         TXnPromptService& prompt, TXnParamsStore* view_state, TCheckIniFile* ini,
+                         QWidget* parent)
+    : QDialog(parent),
+      store_(use, run, used, prompt),
+      view_state_(view_state),
+      position_(*this, std::string(use.NameSection), ini),
+      box_(*this, manage_, ToQString(std::string(use.NameLabel)),
+           ToQString(std::string(use.ListLabel))) {
+  setWindowTitle(ToQString(std::string(use.Caption)));
+  // One more: too long is refused with a message.
+  box_.NameEdit()->setMaxLength(static_cast<int>(use.MaxName) + 1);
+  setFixedSize(360, 320);
+
+  store_.Attach(manage_);
+  manage_.OnListDoneEvent = [this](TXnListManage& m) {
+    position_.Store();
+    store_.Done(m.LastUpdate(), view_state_);
+    accept();
+  };
+}
+
+void TFNamedList::showEvent(QShowEvent* event) {
+  position_.Restore();
+  manage_.Clear();
+  for (auto& e : store_.Load()) manage_.AppendLoaded(e.Name, e.Object);
+  box_.Refresh();
+  QDialog::showEvent(event);
 }
 
 // ---- TFFolderName -------------------------------------------------------------
@@ -111,8 +123,9 @@ TFFolderName::TFFolderName(const std::string& current, TCheckIniFile* ini, QWidg
   layout->addRow(box);
   connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  connect(edit_, &QLineEdit::textChanged, this,
-          [this](const QString& t) { ok_->setEnabled(FolderNameOkEnabled(opened_with_, FromQString(t))); });
+  connect(edit_, &QLineEdit::textChanged, this, [this](const QString& t) {
+    ok_->setEnabled(FolderNameOkEnabled(opened_with_, FromQString(t)));
+  });
   setMinimumWidth(320);
 }
 std::string TFFolderName::Name() const { return FromQString(edit_->text()); }
@@ -165,14 +178,16 @@ TFNewUser::TFNewUser(TXnEditorUsers& users, QWidget* parent) : QDialog(parent), 
   grid->setColumnMinimumWidth(2, 70);
   connect(box, &QDialogButtonBox::accepted, this, [this] { AOk(); });
   connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  for (QLineEdit* e : {login_, password_, confirm_}) connect(e, &QLineEdit::textChanged, this, [this] { Check(); });
+  for (QLineEdit* e : {login_, password_, confirm_})
+    connect(e, &QLineEdit::textChanged, this, [this] { Check(); });
   logins_ = users_.Logins();
   setMinimumWidth(380);
 }
 
 void TFNewUser::Check() {
   const TXnNewUserValidity v =
-      CheckNewUser(logins_, FromQString(login_->text()), FromQString(password_->text()), FromQString(confirm_->text()));
+      CheckNewUser(logins_, FromQString(login_->text()), FromQString(password_->text()),
+                   FromQString(confirm_->text()));
   ShowValid(login_valid_, v.Login);
   ShowValid(password_valid_, v.Password);
   ok_->setEnabled(v.Ok());
@@ -203,13 +218,15 @@ TFNewPsw::TFNewPsw(TXnEditorUsers& users, int user_id, QWidget* parent)
   form->addRow(box);
   connect(box, &QDialogButtonBox::accepted, this, [this] { AOk(); });
   connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  for (QLineEdit* e : {old_, new_, confirm_}) connect(e, &QLineEdit::textChanged, this, [this] { Check(); });
+  for (QLineEdit* e : {old_, new_, confirm_})
+    connect(e, &QLineEdit::textChanged, this, [this] { Check(); });
   stored_ = users_.StoredPassword(user_id_);
   setMinimumWidth(340);
 }
 
 void TFNewPsw::Check() {
-  ok_->setEnabled(ChangePasswordOkEnabled(stored_, FromQString(old_->text()), FromQString(new_->text()),
+  ok_->setEnabled(ChangePasswordOkEnabled(stored_, FromQString(old_->text()),
+                                          FromQString(new_->text()),
                                           FromQString(confirm_->text())));
 }
 

@@ -18,13 +18,14 @@ namespace lumen {
 
 class TCheckIniFile;
 
-// One named-list dialog, built from its use: the name field, the list and
-// the buttons Add, Edit, Delete and Done over TXnListManage and the use's
-// store.
-class TFNamedList : public QDialog {
+// The name field, the list and the buttons Add, Edit, Delete and Done of a
+// dialog over TXnListManage: forwards their events to it and shows its
+// state. Lays itself out on `dialog` under the two labels.
+class TXnListManageBox {
  public:
-  TFNamedList(const TXnNamedListUse& use, TXnRun& run, TXnUsed& used, TXnPromptService& prompt,
-              TXnParamsStore* view_state, TCheckIniFile* ini, QWidget* parent = nullptr);
+  TXnListManageBox(QDialog& dialog, TXnListManage& manage, const QString& name_label,
+                   const QString& list_label);
+  void Refresh();
 
   QLineEdit* NameEdit() const { return name_; }
   QListWidget* List() const { return list_; }
@@ -32,22 +33,39 @@ class TFNamedList : public QDialog {
   QPushButton* ButtonEdit() const { return edit_; }
   QPushButton* ButtonDelete() const { return delete_; }
   QPushButton* ButtonDone() const { return done_; }
+
+ private:
+  TXnListManage& manage_;
+  QLineEdit* name_;
+  QListWidget* list_;
+  QPushButton *add_, *edit_, *delete_, *done_;
+  bool refreshing_ = false;
+};
+
+// One named-list dialog, built from its use: TXnListManageBox over the
+// use's store.
+class TFNamedList : public QDialog {
+ public:
+  TFNamedList(const TXnNamedListUse& use, TXnRun& run, TXnUsed& used, TXnPromptService& prompt,
+              TXnParamsStore* view_state, TCheckIniFile* ini, QWidget* parent = nullptr);
+
+  QLineEdit* NameEdit() const { return box_.NameEdit(); }
+  QListWidget* List() const { return box_.List(); }
+  QPushButton* ButtonAdd() const { return box_.ButtonAdd(); }
+  QPushButton* ButtonEdit() const { return box_.ButtonEdit(); }
+  QPushButton* ButtonDelete() const { return box_.ButtonDelete(); }
+  QPushButton* ButtonDone() const { return box_.ButtonDone(); }
   TXnListManage& Manage() { return manage_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
-  void Refresh();
-
   TXnNamedListStore store_;
   TXnListManage manage_;
   TXnParamsStore* view_state_;
   TXnDialogPosition position_;
-  QLineEdit* name_;
-  QListWidget* list_;
-  QPushButton *add_, *edit_, *delete_, *done_;
-  bool refreshing_ = false;
+  TXnListManageBox box_;
 };
 
 // "Folder": asks for a new folder name.

@@ -77,6 +77,7 @@ void TDM::WireComponents() {
     run->SetUpperCaseTableName(false);
   }
   XnUsed.SetXnRun(&XnRun);
+  XnStatVisitData.SetXnRun(&XnRun);
   XnAdml.SetXnRun(&XnRun);
   XnAdml.SetXnUsed(&XnUsed);
   XnAuthorization.SetXnRun(&XnRun);

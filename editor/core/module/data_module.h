@@ -20,6 +20,7 @@
 #include "editor/core/module/session_commands.h"
 #include "editor/core/module/site_languages.h"
 #include "editor/core/module/tree_commands.h"
+#include "editor/core/stats/stat_visit_data.h"
 #include "editor/core/status/status_control.h"
 #include "editor/core/status/time_connection.h"
 #include "editor/core/trees/db_object_service.h"
@@ -76,6 +77,8 @@ class TDM {
   TXnWebJSMenuItems XnWebJSMenuItems;
   TXnWebSiteStruc XnWebSiteStruc, XnWebSiteStrucLast, XnHtmlMenuStruc, XnHtmlMenuStrucLast;
   TXnTimeConnection XnTimeConnection;
+  // Downloaded visits, search requests and forms on their way to the local tables.
+  TXnStatVisitData XnStatVisitData;
   // The site's languages (loaded at login) and the rich-text style sheet.
   TXnFieldList XnFieldListLang;
   TDmStyleSheet XNRStyle;

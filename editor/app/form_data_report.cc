@@ -1,0 +1,80 @@
+#include "editor/app/form_data_report.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+#include "editor/core/stats/form_data_report.h"
+#include "editor/ui/qt_text.h"
+
+namespace lumen {
+
+TFHtmlFormDataReport::TFHtmlFormDataReport(QWidget* parent) : QDialog(parent) {
+  setWindowTitle("Html Form Data Report");
+  setObjectName("FHtmlFormDataReport");
+  resize(600, 460);
+  auto* box = new QGroupBox("Result");
+  text_ = new QPlainTextEdit;
+  text_->setReadOnly(true);
+  text_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  (new QVBoxLayout(box))->addWidget(text_);
+  auto* save = new QPushButton("Save To File");
+  auto* done = new QPushButton("Done");
+  connect(done, &QPushButton::clicked, this, &QDialog::accept);
+  connect(save, &QPushButton::clicked, this, [this] { SaveToFile(); });
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(save);
+  buttons->addWidget(done);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(box);
+  layout->addLayout(buttons);
+  ask_ = [this](const QString& proposed) {
+    return QFileDialog::getSaveFileName(this, "Html Form Data Report :: Save To File", proposed, "Report (*.txt)");
+  };
+}
+
+void TFHtmlFormDataReport::GetData(TXnRun& run, TXnRun& names, const std::string& where) {
+  lines_ = FormDataReportLines(run, names, where);
+  QStringList shown;
+  for (const std::string& line : lines_) shown << ToQString(line);
+  text_->setPlainText(shown.join('\n'));
+}
+
+bool TFHtmlFormDataReport::SaveToFile() {
+  QString name = ask_ ? ask_("") : QString();
+  if (name.isEmpty()) return false;
+  if (QFileInfo(name).suffix().isEmpty()) name += ".txt";
+  QFile file(name);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    throw std::runtime_error("Cannot create file \"" + name.toStdString() + "\". " + file.errorString().toStdString());
+  std::string bytes;
+  for (const std::string& line : lines_) bytes += line + "\r\n";
+  if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()))
+    throw std::runtime_error("Cannot write file \"" + name.toStdString() + "\". " + file.errorString().toStdString());
+  return true;
+}
+
+bool ShowFormDataReport(TXnRun& run, TXnRun& names, const std::string& where, QWidget* parent,
+                        const std::function<void()>& no_data,
+                        const std::function<void(TFHtmlFormDataReport&)>& show) {
+  if (!FormDataHasData(run, where)) {
+    no_data();
+    return false;
+  }
+  TFHtmlFormDataReport report(parent);
+  report.GetData(run, names, where);
+  if (show)
+    show(report);
+  else
+    report.exec();
+  return true;
+}
+
+}  // namespace lumen

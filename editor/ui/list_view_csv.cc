@@ -1,0 +1,90 @@
+#include "editor/ui/list_view_csv.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileDialog>
+#include <QTime>
+#include <QTreeWidget>
+#include <stdexcept>
+
+#include "foundation/text_helpers.h"
+
+namespace lumen {
+namespace {
+
+QString Quoted(const QString& text) { return "\"" + TXnListViewToCSV::DoubleQuote(text) + "\""; }
+
+}  // namespace
+
+void TXnListViewToCSV::SetSaveDialog(const QString& title, QWidget* parent) {
+  ask_ = [title, parent](const QString& proposed) {
+    return QFileDialog::getSaveFileName(parent, title, proposed, "CSV (*.csv)");
+  };
+}
+
+QString TXnListViewToCSV::DoubleQuote(const QString& text) {
+  QString out = text;
+  return out.replace("\"", "\"\"");
+}
+
+QString TXnListViewToCSV::SetHeader() const {
+  QStringList cells;
+  if (list_)
+    for (int c = 0; c < list_->columnCount(); ++c) cells << "\"" + list_->headerItem()->text(c) + "\"";
+  return cells.join(delimiter_);
+}
+
+QString TXnListViewToCSV::FormatItemCol(const QString& text, int column) const {
+  QString cell;
+  switch (formats_ ? formats_->FormatOf(column) : xncfText) {
+    case xncfNum:
+      cell = QString::number(ParseInteger(text.toStdString()).value_or(0));
+      break;
+    case xncfDate: {
+      QDate d = locale_.toDate(text, QLocale::ShortFormat);
+      if (!d.isValid()) d = QDate::fromString(text, Qt::ISODate);
+      cell = d.isValid() ? locale_.toString(d, QLocale::ShortFormat) : Quoted(text);
+      break;
+    }
+    case xncfTime: {
+      QTime t = locale_.toTime(text, QLocale::LongFormat);
+      if (!t.isValid()) t = QTime::fromString(text, Qt::ISODate);
+      cell = t.isValid() ? locale_.toString(t, QLocale::LongFormat) : Quoted(text);
+      break;
+    }
+    case xncfText:
+      cell = Quoted(text);
+      break;
+  }
+  return column == 0 ? cell : delimiter_ + cell;
+}
+
+void TXnListViewToCSV::Activate(bool save_after) {
+  lines_.clear();
+  if (!list_ || !formats_) return;
+  if (use_header_) lines_ << SetHeader();
+  for (int r = 0; r < list_->topLevelItemCount(); ++r) {
+    const QTreeWidgetItem* item = list_->topLevelItem(r);
+    QString line;
+    for (int c = 0; c < list_->columnCount(); ++c) line += FormatItemCol(item->text(c), c);
+    lines_ << line;
+  }
+  if (save_after) SaveToFile();
+}
+
+bool TXnListViewToCSV::SaveToFile() {
+  if (!ask_) return false;
+  QString name = ask_("export");
+  if (name.isEmpty()) return false;
+  if (QFileInfo(name).suffix().isEmpty()) name += ".csv";
+  QFile file(name);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    throw std::runtime_error("Cannot create file \"" + name.toStdString() + "\". " + file.errorString().toStdString());
+  QByteArray bytes;
+  for (const QString& line : lines_) bytes += line.toUtf8() + "\r\n";
+  if (file.write(bytes) != bytes.size())
+    throw std::runtime_error("Cannot write file \"" + name.toStdString() + "\". " + file.errorString().toStdString());
+  return true;
+}
+
+}  // namespace lumen
