@@ -113,10 +113,17 @@ std::string XNFRemoveLineEnds(std::string_view Source) {
 // --- XnfElement -----------------------------------------------------------------
 
 XnfElement::XnfElement(std::string_view Element) : whole_(Element) {
+  Scan(Element, name_, data_, [](void* self, std::string_view Name, std::string_view Value) {
+    static_cast<XnfElement*>(self)->AddAttr(Name, Value);
+  }, this);
+}
+
+void XnfElement::Scan(std::string_view Element, std::string_view& Name, std::string_view& Data, AttrSink OnAttr,
+                      void* Sink) {
   if (Element.empty() || Element[0] != '<') return;
   size_t i = 1;
   while (i < Element.size() && !IsBlank(Element[i]) && Element[i] != '>') ++i;
-  name_ = Element.substr(1, i - 1);
+  Name = Element.substr(1, i - 1);
   const size_t gt = Element.find('>', i);
   const size_t tag_end = gt == npos ? Element.size() : gt;
   while (i < tag_end) {
@@ -126,7 +133,7 @@ XnfElement::XnfElement(std::string_view Element) : whole_(Element) {
     const std::string_view attr = Element.substr(name_start, i - name_start);
     while (i < tag_end && IsBlank(Element[i])) ++i;
     if (i >= tag_end || Element[i] != '=') {
-      if (!attr.empty()) AddAttr(attr, std::string_view());
+      if (!attr.empty()) OnAttr(Sink, attr, std::string_view());
       continue;
     }
     ++i;  // "="
@@ -143,17 +150,17 @@ XnfElement::XnfElement(std::string_view Element) : whole_(Element) {
       while (i < tag_end && !IsBlank(Element[i])) ++i;
       value = Element.substr(start, i - start);
     }
-    if (!attr.empty()) AddAttr(attr, value);
+    if (!attr.empty()) OnAttr(Sink, attr, value);
   }
   if (gt == npos) return;
   // The data ends before a closing "</" + name + ">" at the very end.
-  const size_t close_size = name_.size() + 3;
+  const size_t close_size = Name.size() + 3;
   size_t data_end = Element.size();
   if (Element.size() >= gt + 1 + close_size) {
     const size_t close = Element.size() - close_size;
-    if (HasAt(Element, close, "</") && HasAt(Element, close + 2, name_) && Element.back() == '>') data_end = close;
+    if (HasAt(Element, close, "</") && HasAt(Element, close + 2, Name) && Element.back() == '>') data_end = close;
   }
-  data_ = Element.substr(gt + 1, data_end - (gt + 1));
+  Data = Element.substr(gt + 1, data_end - (gt + 1));
 }
 
 void XnfElement::AddAttr(std::string_view Name, std::string_view Value) {
@@ -187,11 +194,13 @@ std::string XnfElement::Text(std::string_view AttrName) const {
   return std::string(Raw(AttrName).value_or(std::string_view()));
 }
 
-int XnfElement::FindInteger(std::string_view AttrName, int Default) const {
-  const std::optional<std::string_view> raw = Raw(AttrName);
-  if (!raw || raw->empty()) return Default;
-  if (raw->find_first_of("+%") == npos) return StringToInt(*raw);
-  return StringToInt(String(AttrName));
+int XnfElement::FindInteger(std::string_view AttrName, int Default) const { return IntegerValue(Raw(AttrName), Default); }
+
+int XnfElement::IntegerValue(std::optional<std::string_view> Raw, int Default) {
+  if (!Raw || Raw->empty()) return Default;
+  if (Raw->find_first_of("+%") == npos) return StringToInt(*Raw);
+  static const TXnHttpCoder coder;
+  return StringToInt(coder.HttpDecoder(*Raw));
 }
 
 bool XnfElement::Boolean(std::string_view AttrName) const {
@@ -241,8 +250,13 @@ std::optional<std::string_view> XnfElementCursor::Next() {
   // One pass over the element: every opening and closing tag of the name
   // starts with "<", and the two never start at the same place.
   size_t depth = 1;
+  // Inside an element most "<"s belong to other names (a table's rows and
+  // cells): one look at the byte after "<" (or "</") passes them by.
+  const char first = tags_.Open()[1];
   for (size_t at = text_.find('<', start + tags_.Open().size()); at != npos; at = text_.find('<', at)) {
-    if (OpensAt(at)) {
+    if (at + 2 < text_.size() && (text_[at + 1] == '/' ? text_[at + 2] : text_[at + 1]) != first) {
+      ++at;
+    } else if (OpensAt(at)) {
       ++depth;
       at += tags_.Open().size();
     } else if (HasAt(text_, at, tags_.Close())) {
@@ -304,7 +318,13 @@ std::optional<std::string_view> XnfRowCursor::Next() {
   size_t cell_depth = 0;
   size_t cell_start = 0;
   bool cells_done = cell_open.size() < 2;
+  // Most "<"s open or close the cells' own items: one look at the byte
+  // after "<" (and after "</") passes them by.
+  const char row_first = row_open[1], cell_first = cell_open.size() >= 2 ? cell_open[1] : row_first;
   for (size_t at = text_.find('<', start + row_open.size()); at != npos; at = text_.find('<', at + 1)) {
+    if (at + 2 >= text_.size()) continue;
+    const char first = text_[at + 1] == '/' ? text_[at + 2] : text_[at + 1];
+    if (first != row_first && first != cell_first) continue;
     if (!cells_done && data_start != npos && at > data_start) {
       if (OpensWithin(text_, at, cell_open, text_.size())) {
         if (cell_depth++ == 0) cell_start = at;

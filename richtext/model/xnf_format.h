@@ -68,6 +68,23 @@ class XnfElement {
   // True only for the value "1".
   bool Boolean(std::string_view AttrName) const;
 
+  // Calls `f(name, value)` for every attribute in the order written.
+  template <class F>
+  void ForEachAttr(F&& f) const {
+    for (size_t i = 0; i < attr_count_; ++i) f(attrs_[i].first, attrs_[i].second);
+    for (const auto& [name, value] : more_attrs_) f(name, value);
+  }
+  // A raw value read as Integer reads it.
+  static int IntegerValue(std::optional<std::string_view> Raw, int Default);
+
+  // Reads `Element` as the constructor does without keeping anything:
+  // Name and Data receive the element's name and data (left alone when it
+  // is no element), `OnAttr(Sink, name, value)` each attribute in order.
+  // For readers of many small elements that want a few attributes only.
+  using AttrSink = void (*)(void* Sink, std::string_view Name, std::string_view Value);
+  static void Scan(std::string_view Element, std::string_view& Name, std::string_view& Data, AttrSink OnAttr,
+                   void* Sink);
+
  private:
   using Attr = std::pair<std::string_view, std::string_view>;
   void AddAttr(std::string_view Name, std::string_view Value);
@@ -98,7 +115,8 @@ class XnfTagPair {
   const char* Base() const { return heap_.empty() ? inline_.data() : heap_.data(); }
 
   static constexpr size_t kInlineName = 16;
-  std::array<char, 2 * kInlineName + 4> inline_{};
+  // Only the bytes written by the constructor are read.
+  std::array<char, 2 * kInlineName + 4> inline_;
   std::string heap_;
   size_t name_size_ = 0;
 };

@@ -263,7 +263,9 @@ bool TCustomXNData::LoadXNFFromString(std::string_view Source, TColor& Color, TX
 
 bool TCustomXNData::LoadXNFText(std::string_view Source, TColor& Color, TXnBackgroundValues* Background,
                                 TXNLayoutInfo* Layout, int CssTabId, int DbId, int TableTechBorder) {
-  Clear();
+  // A document read inside another one starts empty (a table's cells are
+  // read by the thousand): nothing to clear there.
+  if (FFirstIteration || !items_.empty()) Clear();
   template_load_failed_ = false;
   // A document read inside another one (a table cell) gets text whose line
   // ends went with its container's: it is read where it stands.

@@ -103,13 +103,17 @@ class TXNTableCellData : public TXNItemFormattedData, public TXNIntPropertyObjec
   // --- Stored form ---
   // One "td" line: the attributes, then the content document's text.
   void SaveXNF(std::string& Stream);
-  // Reads the attributes of Source (a "td" element, or an empty one) into
-  // the cell; RowSpan and ColSpan receive the spans it asks for. The
-  // content is read by LoadContent afterwards.
-  void ReadAttributes(const XnfElement& Source, int& RowSpan, int& ColSpan);
-  // Loads Source's data as the cell's document, for the table's document
-  // XNData; a cell left without items gets its empty text item back.
-  void LoadContent(const XnfElement& Source, TCustomXNData* XNData);
+  // Reads the attributes of Element (a "td" element's text, or nothing)
+  // into the cell, its field style on the style sheet tab CssTabId; RowSpan
+  // and ColSpan receive the spans it asks for. Answers the element's data,
+  // the cell's document, which LoadContent reads afterwards.
+  std::string_view ReadAttributes(std::string_view Element, int CssTabId, int& RowSpan, int& ColSpan);
+  // Loads Data as the cell's document, for the table's document XNData,
+  // under the sheet's paragraph style ParaStyle (the one of ParaAlign); a
+  // cell left without items gets its empty text item back.
+  void LoadContent(std::string_view Data, TCustomXNData* XNData, int ParaStyle);
+  // The paragraph alignment the cell's alignment gives.
+  TXnHAlign ParaAlign() const;
   // The "td" or "th" element of the HTML export.
   std::string SaveToHTMLString();
 
@@ -124,8 +128,8 @@ class TXNTableCellData : public TXNItemFormattedData, public TXNIntPropertyObjec
   // until the content is said to have changed (MinWidthStale).
   int GetMinWidth(const TXNScreenAndDevice* Sad, Canvas* Canvas);
   void MinWidthStale() { FMinWidth = -1; }
-  // The content's laid-out height.
-  int GetCellHeight() const { return DocumentHeight; }
+  // The content's laid-out height, at least the best height in pixels.
+  int GetCellHeight() const { return FBestHeight > DocumentHeight ? FBestHeight : DocumentHeight; }
   // The table's item number, and the cell's place in reading order.
   void GetParentInfo(int& ParentItemNo, int& Location) const override;
   // Passed to the table's document (or to the document that owns the undo

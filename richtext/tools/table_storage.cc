@@ -9,6 +9,7 @@
 // element, so the text would come back changed or not at all.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "foundation/http_coder.h"
@@ -26,8 +27,7 @@ namespace {
 std::string EscapeRaw(std::string_view text) { return TXnHttpCoder().HttpMnemo(text); }
 
 // The text of a raw attribute with the four entities read back.
-std::string RawText(const XnfElement& e, std::string_view name) {
-  const std::optional<std::string_view> raw = e.Raw(name);
+std::string RawText(std::optional<std::string_view> raw) {
   if (!raw) return {};
   static constexpr std::pair<std::string_view, char> kEntities[] = {
       {"&quot;", '"'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}};
@@ -49,6 +49,75 @@ std::string RawText(const XnfElement& e, std::string_view name) {
   }
   return out;
 }
+
+std::string RawText(const XnfElement& e, std::string_view name) { return RawText(e.Raw(name)); }
+
+// The numbered attributes of a row or a cell ("1" to "10", "50" to "57"),
+// found in one pass: cells are read by the thousand, and a lookup by name
+// per attribute walked the element's attributes some twenty times a cell.
+// As with a lookup by name, the first of two equal names counts.
+class NumberedAttrs {
+ public:
+  explicit NumberedAttrs(const XnfElement& e) {
+    e.ForEachAttr([this](std::string_view name, std::string_view value) { Add(name, value); });
+  }
+  // Straight from an element's text; Data receives its data.
+  NumberedAttrs(std::string_view Element, std::string_view& Data) {
+    std::string_view name;
+    XnfElement::Scan(Element, name, Data, [](void* self, std::string_view Name, std::string_view Value) {
+      static_cast<NumberedAttrs*>(self)->Add(Name, Value);
+    }, this);
+  }
+  std::optional<std::string_view> Raw(int key) const {
+    const int slot = SlotOf(key);
+    if ((present_ & (1u << slot)) == 0) return std::nullopt;
+    return std::string_view(slots_[slot].data, slots_[slot].size);
+  }
+  int Integer(int key, int Default) const {
+    return Has(key) ? XnfElement::IntegerValue(Raw(key), Default) : Default;
+  }
+  bool Boolean(int key) const {
+    const std::optional<std::string_view> raw = Raw(key);
+    return raw && *raw == "1";
+  }
+  std::string Text(int key) const { return Has(key) ? RawText(Raw(key)) : std::string(); }
+  // Sets `to` to the key's text when the element has the key.
+  void ReadText(int key, std::string& to) const {
+    if (Has(key)) to = RawText(Raw(key));
+  }
+  bool Has(int key) const { return (present_ & (1u << SlotOf(key))) != 0; }
+  bool Empty() const { return present_ == 0; }
+
+ private:
+  void Add(std::string_view name, std::string_view value) {
+    const int slot = Slot(name);
+    if (slot < 0 || (present_ & (1u << slot)) != 0) return;
+    present_ |= 1u << slot;
+    slots_[slot] = {value.data(), value.size()};
+  }
+  static constexpr int SlotOf(int key) { return key >= 50 ? key - 40 : key - 1; }
+  // The slot of a name written as one of the keys, -1 for any other name.
+  static int Slot(std::string_view name) {
+    auto digit = [](char c) { return c >= '0' && c <= '9' ? c - '0' : -1; };
+    if (name.size() == 1) {
+      const int d = digit(name[0]);
+      return d >= 1 ? SlotOf(d) : -1;
+    }
+    if (name.size() != 2) return -1;
+    const int hi = digit(name[0]), lo = digit(name[1]);
+    if (hi == 1 && lo == 0) return SlotOf(10);
+    if (hi == 5 && lo >= 0 && lo <= 7) return SlotOf(50 + lo);
+    return -1;
+  }
+
+  // Only the slots marked present are ever read: nothing to clear.
+  struct Span {
+    const char* data;
+    size_t size;
+  };
+  Span slots_[18];
+  uint32_t present_ = 0;
+};
 
 template <class E>
 E EnumIn(int value, int last, E fallback) {
@@ -83,17 +152,19 @@ void FieldStyleAttrs(std::string& out, const TXnFieldStyle& f) {
   if (f.FAccessKey != 0) TextAttr(out, "57", std::string(1, f.FAccessKey));
 }
 
-void ReadFieldStyle(const XnfElement& e, TXnFieldStyle& f, int CssTabId) {
+void ReadFieldStyle(const NumberedAttrs& a, TXnFieldStyle& f, int CssTabId) {
   f.Clear();
-  f.FStyleClassName = RawText(e, "50");
-  f.FStyleParaClass = RawText(e, "51");
-  f.FStyleParaFormat = EnumIn<TXNParaFormat>(e.Integer("52", 1), xnprfPre, xnprfP);
-  f.FId = RawText(e, "54");
-  if (e.Raw("55")) f.FTabIndex = e.Integer("55", -1);
-  f.FTitle = RawText(e, "56");
-  const std::string key = RawText(e, "57");
-  f.FAccessKey = key.empty() ? 0 : key[0];
+  f.FStyleParaFormat = xnprfP;
   f.FStyleTabId = CssTabId;
+  if (a.Empty()) return;
+  a.ReadText(50, f.FStyleClassName);
+  a.ReadText(51, f.FStyleParaClass);
+  f.FStyleParaFormat = EnumIn<TXNParaFormat>(a.Integer(52, 1), xnprfPre, xnprfP);
+  a.ReadText(54, f.FId);
+  if (a.Has(55)) f.FTabIndex = a.Integer(55, -1);
+  a.ReadText(56, f.FTitle);
+  const std::string key = a.Text(57);
+  f.FAccessKey = key.empty() ? 0 : key[0];
 }
 
 // An entry on the sheet's style stack for as long as the object lives.
@@ -204,37 +275,46 @@ void TXNTableItemInfo::SaveXNF(std::string& Stream, TCustomXNData* XNData, std::
 // --- Reading -----------------------------------------------------------------------
 
 void TXNTableRow::ReadAttributes(const XnfElement& Source, TCustomXNData* XNData) {
-  FAnchor = RawText(Source, "1");
-  FVAlign = EnumIn<TXNCellVAlign>(Source.Integer("2", 0), xncVBaseline, xncVDefault);
-  FHAlign = EnumIn<TXNCellHAlign>(Source.Integer("3", 0), xncHDefault, xncLeft);
-  ReadFieldStyle(Source, FFieldStyle, XNData->FCurrentCssTabId);
+  const NumberedAttrs a(Source);
+  FAnchor = a.Text(1);
+  FVAlign = EnumIn<TXNCellVAlign>(a.Integer(2, 0), xncVBaseline, xncVDefault);
+  FHAlign = EnumIn<TXNCellHAlign>(a.Integer(3, 0), xncHDefault, xncLeft);
+  ReadFieldStyle(a, FFieldStyle, XNData->FCurrentCssTabId);
   FTemplateIndex = XNData->GetTemplateIndex();
 }
 
-void TXNTableCellData::ReadAttributes(const XnfElement& Source, int& RowSpan, int& ColSpan) {
-  RowSpan = Source.Integer("1", 1);
-  ColSpan = Source.Integer("2", 1);
-  SetBestHeight(Source.Integer("3", 0));
-  SetBestWidth(Source.Integer("4", 0));
-  SetColor(Source.Integer("5", clNone));
-  FVAlign = EnumIn<TXNCellVAlign>(Source.Integer("6", 0), xncVBaseline, xncVDefault);
-  FHAlign = EnumIn<TXNCellHAlign>(Source.Integer("7", 0), xncHDefault, xncLeft);
-  FCellNoWrap = Source.Boolean("8");
-  FCellHeader = Source.Boolean("9");
-  SetBgImageId(Source.Integer("10", 0));
+std::string_view TXNTableCellData::ReadAttributes(std::string_view Element, int CssTabId, int& RowSpan, int& ColSpan) {
+  std::string_view data;
+  const NumberedAttrs a(Element, data);
+  RowSpan = a.Integer(1, 1);
+  ColSpan = a.Integer(2, 1);
+  SetBestHeight(a.Integer(3, 0));
+  SetBestWidth(a.Integer(4, 0));
+  // A cell being read has no cell editor to pass its colour to.
+  FColor = a.Integer(5, clNone);
+  FVAlign = EnumIn<TXNCellVAlign>(a.Integer(6, 0), xncVBaseline, xncVDefault);
+  FHAlign = EnumIn<TXNCellHAlign>(a.Integer(7, 0), xncHDefault, xncLeft);
+  FCellNoWrap = a.Boolean(8);
+  FCellHeader = a.Boolean(9);
+  SetBgImageId(a.Integer(10, 0));
+  ReadFieldStyle(a, FFieldStyle, CssTabId);
+  return data;
 }
 
-void TXNTableCellData::LoadContent(const XnfElement& Source, TCustomXNData* XNData) {
+void TXNTableCellData::LoadContent(std::string_view Data, TCustomXNData* XNData, int ParaStyle) {
   TXNRStyle* sheet = XNData->GetXNStyle();
   const int css = XNData->FCurrentCssTabId;
-  const TXnHAlign align = FHAlign == xncCenter ? xnhaCenter : FHAlign == xncRight ? xnhaRight : xnhaLeft;
-  StyleStackEntry para(sheet, sheet ? sheet->GetParaStyleFromAlign(css, align) : -1);
+  StyleStackEntry para(sheet, ParaStyle);
   StyleStackEntry cls(sheet, ClassIndex(sheet, FFieldStyle.FStyleClassName, css));
   FFirstIteration = false;
   TColor color = clNone;
-  LoadXNFFromString(Source.Data(), color, nullptr, nullptr, css, XNData->FCurrentDBId, XNData->GetTableBorderTech());
+  LoadXNFFromString(Data, color, nullptr, nullptr, css, XNData->FCurrentDBId, XNData->GetTableBorderTech());
   // A cell is never without items, however little its element held.
   if (GetItemCount() == 0) AddNL("", FFieldStyle, xnipsStart);
+}
+
+TXnHAlign TXNTableCellData::ParaAlign() const {
+  return FHAlign == xncCenter ? xnhaCenter : FHAlign == xncRight ? xnhaRight : xnhaLeft;
 }
 
 bool TXNTableItemInfo::ReadGrid(const XnfElement& Source, int nRows, int nCols, TCustomXNData* XNData) {
@@ -247,6 +327,14 @@ bool TXNTableItemInfo::ReadGrid(const XnfElement& Source, int nRows, int nCols, 
   int64_t free_cells = static_cast<int64_t>(Source.Whole().size());
   // Rows and their cells come out of one scan per row.
   XnfRowCursor rows(Source.Data(), "tr", "td");
+  // The sheet's paragraph style of each cell alignment, looked up once:
+  // the sheet only grows while the cells are read.
+  std::array<std::optional<int>, 3> para_styles;
+  auto para_style = [&](TXnHAlign align) {
+    std::optional<int>& known = para_styles[static_cast<size_t>(align == xnhaCenter ? 1 : align == xnhaRight ? 2 : 0)];
+    if (!known) known = sheet ? sheet->GetParaStyleFromAlign(css, align) : -1;
+    return *known;
+  };
   for (int r = 0; r < nRows; ++r) {
     const std::optional<std::string_view> row_text = rows.Next();
     const XnfElement row_element = row_text ? XnfElement(*row_text) : XnfElement();
@@ -260,7 +348,6 @@ bool TXNTableItemInfo::ReadGrid(const XnfElement& Source, int nRows, int nCols, 
       const std::optional<std::string_view> cell_text =
           next_cell < cells.size() ? std::optional<std::string_view>(cells[next_cell++]) : std::nullopt;
       if (!cell_text && --free_cells < 0) return false;
-      const XnfElement cell_element = cell_text ? XnfElement(*cell_text) : XnfElement();
       auto made = std::make_unique<TXNTableCellData>(row, css, false);
       TXNTableCellData* cell = made.get();
       row->Put(c, std::move(made));
@@ -268,8 +355,7 @@ bool TXNTableItemInfo::ReadGrid(const XnfElement& Source, int nRows, int nCols, 
       cell->FGetTemplateIndexVar = XNData->GetTemplateIndex();
       cell->FIsTextTemplate = XNData->FIsTextTemplate;
       int row_span = 1, col_span = 1;
-      cell->ReadAttributes(cell_element, row_span, col_span);
-      ReadFieldStyle(cell_element, cell->FFieldStyle, css);
+      const std::string_view cell_data = cell->ReadAttributes(cell_text.value_or(std::string_view()), css, row_span, col_span);
       // A span is cut at the grid's edge; one that would overlap a merge
       // made earlier in this element leaves the cell unmerged.
       row_span = std::min(row_span, nRows - r);
@@ -291,7 +377,7 @@ bool TXNTableItemInfo::ReadGrid(const XnfElement& Source, int nRows, int nCols, 
           XNData->Beep();
         }
       }
-      cell->LoadContent(cell_element, XNData);
+      cell->LoadContent(cell_data, XNData, para_style(cell->ParaAlign()));
     }
   }
   return true;
