@@ -4,6 +4,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "richtext/edit/edit_control_data.h"
+#include "richtext/edit/table_inplace.h"
 #include "richtext/model/style_sheet.h"
 
 namespace lumen {
@@ -15,39 +17,16 @@ namespace {
 const QEvent::Type kUndoFromInplace = static_cast<QEvent::Type>(QEvent::registerEventType());
 const QEvent::Type kRedoFromInplace = static_cast<QEvent::Type>(QEvent::registerEventType());
 
-// The editable document of a control: reports caret moves and clearing to
-// it.
-class EditControlData : public TXNEditXNData {
- public:
-  EditControlData(TXNViewWindow* Window, TXNRStyle* Style, TCustomXnVellumEdit* Control,
-                  std::function<void()> Cleared)
-      : TXNEditXNData(Window, Style), control_(Control), cleared_(std::move(Cleared)) {}
-  void AfterCaretMove() override {
-    if (control_) control_->AfterCaretMove();
-  }
-  void Clear() override {
-    TXNEditXNData::Clear();
-    if (control_ && cleared_) cleared_();
-  }
-  void ChangeEx(bool ClearRedo) override {
-    if (control_)
-      control_->DoChange(ClearRedo);
-    else
-      TXNEditXNData::ChangeEx(ClearRedo);
-  }
-  void Detach() { control_ = nullptr; }
-
- private:
-  TCustomXnVellumEdit* control_;
-  std::function<void()> cleared_;
-};
-
 }  // namespace
 
 TCustomXnVellumEdit::TCustomXnVellumEdit(TXNRStyle* Style, QWidget* parent)
-    : TXnVellum(Style, parent, [this](TXNViewWindow* w, TXNRStyle* s) {
-        return std::make_unique<EditControlData>(w, s, this, [this] { modified_ = false; });
-      }) {
+    : TCustomXnVellumEdit(Style, parent, [](TXNViewWindow* w, TXNRStyle* s, TCustomXnVellumEdit* c) {
+        return std::make_unique<TXNEditControlData>(w, s, c);
+      }) {}
+
+TCustomXnVellumEdit::TCustomXnVellumEdit(TXNRStyle* Style, QWidget* parent, const EditDataFactory& MakeData)
+    : TXnVellum(Style, parent, [this, MakeData](TXNViewWindow* w, TXNRStyle* s) { return MakeData(w, s, this); }) {
+  RegisterTableCursors();
   BeepSound = [] { QApplication::beep(); };
   TXNEditXNData& d = EditData();
   d.OnBeep = [this] {
@@ -73,9 +52,14 @@ TCustomXnVellumEdit::TCustomXnVellumEdit(TXNRStyle* Style, QWidget* parent)
 }
 
 TCustomXnVellumEdit::~TCustomXnVellumEdit() {
+  // The cell editor gives its items back while the table still exists.
+  if (auto* cell = dynamic_cast<TXNTableInplaceEdit*>(inplace_.data())) cell->SetClearingState();
+  DestroyInplace();
   destroying_ = true;
-  static_cast<EditControlData&>(EditData()).Detach();
+  static_cast<TXNEditControlData&>(EditData()).Detach();
 }
+
+void TCustomXnVellumEdit::DataCleared() { modified_ = false; }
 
 // --- The change protocol ---
 
@@ -205,7 +189,7 @@ int TCustomXnVellumEdit::GetCurrentParaNum() {
 
 TCustomXnVellumEdit* TCustomXnVellumEdit::GetTopLevelEditor() {
   TCustomXnVellumEdit* e = this;
-  while (e->inplace_) e = e->inplace_;
+  while (e->inplace_) e = e->inplace_.data();
   return e;
 }
 
@@ -247,7 +231,11 @@ void TCustomXnVellumEdit::AfterCaretMove() {
   }
 }
 
-void TCustomXnVellumEdit::DestroyInplace() { inplace_ = nullptr; }
+void TCustomXnVellumEdit::DestroyInplace() {
+  TCustomXnVellumEdit* inner = inplace_;
+  if (auto* cell = dynamic_cast<TXNTableInplaceEdit*>(inner)) cell->Table().DestroyInplace(true);
+  if (inplace_ == inner) inplace_ = nullptr;
+}
 
 // --- Undo ---
 
@@ -381,5 +369,34 @@ void TCustomXnVellumEdit::focusOutEvent(QFocusEvent* e) {
     UpdateCaretBlink();
   });
 }
+
+}  // namespace lumen
+
+namespace lumen {
+
+// --- The control's document ---
+
+void TXNEditControlData::AfterCaretMove() {
+  if (control_) control_->AfterCaretMove();
+}
+
+void TXNEditControlData::Clear() {
+  TXNEditXNData::Clear();
+  if (control_) control_->DataCleared();
+}
+
+void TXNEditControlData::ChangeEx(bool ClearRedo) {
+  if (control_)
+    control_->DoChange(ClearRedo);
+  else
+    TXNEditXNData::ChangeEx(ClearRedo);
+}
+
+std::unique_ptr<TXNTableInplaceEditor> TXNEditControlData::CreateTableInplace(TXNTableItemInfo& Table, int Row,
+                                                                              int Col) {
+  return control_ ? control_->CreateTableInplace(Table, Row, Col) : nullptr;
+}
+
+bool TXNEditControlData::TableBeforeChange() { return !control_ || control_->BeforeChange(true); }
 
 }  // namespace lumen

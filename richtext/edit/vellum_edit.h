@@ -10,6 +10,7 @@
 // the inplace editor, and the operations that callers make on this control
 // act in it.
 
+#include <QPointer>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "richtext/edit/page_object_kinds.h"
 #include "richtext/model/web_objects.h"
 #include "richtext/tools/edit_data.h"
+#include "richtext/tools/table_item.h"
 #include "richtext/view/vellum_view.h"
 
 class QMimeData;
@@ -134,12 +136,17 @@ class TCustomXnVellumEdit : public TXnVellum {
   virtual void Selecting() {}
 
   // --- The active cell editor ---
-  TCustomXnVellumEdit* GetInplaceEditor() const { return inplace_; }
+  TCustomXnVellumEdit* GetInplaceEditor() const { return inplace_.data(); }
   // The table item names the editor of the cell being edited (null: none).
   // Not owned.
   void SetInplaceEditor(TCustomXnVellumEdit* Editor) { inplace_ = Editor; }
-  // Closes the cell editor; its owner folds its undo groups into ours.
+  // Closes the cell editor; its table folds its undo groups into ours.
   virtual void DestroyInplace();
+  // A cell editor over cell (Row, Col) of Table, a child of this control
+  // holding the cell's items; the table owns the answer.
+  virtual std::unique_ptr<TXNTableInplaceEditor> CreateTableInplace(TXNTableItemInfo& Table, int Row, int Col);
+  // The document was cleared: nothing is modified any more.
+  void DataCleared();
 
   // --- Undo ---
   TXNUndoType UndoAction();
@@ -249,7 +256,15 @@ class TCustomXnVellumEdit : public TXnVellum {
   int LockCount = 0;
 
  protected:
+  using EditDataFactory =
+      std::function<std::unique_ptr<TXNEditXNData>(TXNViewWindow* Window, TXNRStyle* Style, TCustomXnVellumEdit* Control)>;
+  // A control whose document MakeData makes (a derived class's own).
+  TCustomXnVellumEdit(TXNRStyle* Style, QWidget* parent, const EditDataFactory& MakeData);
+
   bool event(QEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void keyReleaseEvent(QKeyEvent* e) override;
   void inputMethodEvent(QInputMethodEvent* e) override;
@@ -274,6 +289,10 @@ class TCustomXnVellumEdit : public TXnVellum {
   // The undo and redo posted to this control; false for other events.
   bool EventPosted(QEvent* e);
   void GetOut(bool AtEdge, TXNGetOutDirection Direction);
+  // Before (a key about to move the caret) or after a line move: when the
+  // caret stands at an item that holds documents, the key takes it inside,
+  // at X (the caret's x before a line move); true when an editor opened.
+  bool EnterItemAtCaret(int Key, bool Before, int X);
   const QMimeData* Clipboard() const;
   bool CurrentStyleIsUnicode();
   using Maker = std::function<std::unique_ptr<TCustomXNItemInfo>(TCustomXNData* Data)>;
@@ -300,7 +319,7 @@ class TCustomXnVellumEdit : public TXnVellum {
 
   bool read_only_ = false;
   bool modified_ = false;
-  TCustomXnVellumEdit* inplace_ = nullptr;  // the cell editor, not owned
+  QPointer<TCustomXnVellumEdit> inplace_;  // the cell editor, not owned
   // Last current styles reported, to fire the style events on a change.
   int reported_text_style_ = -1, reported_para_style_ = -1;
   std::string reported_class_;
@@ -308,6 +327,8 @@ class TCustomXnVellumEdit : public TXnVellum {
   bool caret_on_ = true;
   QString preedit_;  // the input method's composition, drawn at the caret
   bool destroying_ = false;
+  // A press that opened a cell editor: its moves and release go there too.
+  QPointer<TCustomXnVellumEdit> press_owner_;
 };
 
 // The control as the editing frames place it.

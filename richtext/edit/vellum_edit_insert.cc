@@ -335,7 +335,7 @@ void TCustomXnVellumEdit::Paste() {
 
 bool TCustomXnVellumEdit::PasteOrUndo(const std::function<bool()>& Insert) {
   TCustomXnVellumEdit* target = this;
-  while (target->inplace_) target = target->inplace_;
+  while (target->inplace_) target = target->inplace_.data();
   TXNEditXNData& d = target->EditData();
   const int groups = d.UndoList.Count();
   int s = -1, so = 0, e = -1, eo = 0;

@@ -177,6 +177,9 @@ void TCustomXnVellumEdit::KeyDown(QKeyEvent* e) {
     }
   }
 
+  // An arrow at a table's edge takes the caret into its cells.
+  if (!shift && !ctrl && IsNavigationKey(key) && EnterItemAtCaret(key, true, d.CaretX)) return;
+
   // Second pass: the key itself.
   switch (key) {
     case Qt::Key_Backspace: return OnBackSpacePress(ctrl);
@@ -207,8 +210,16 @@ void TCustomXnVellumEdit::KeyDown(QKeyEvent* e) {
       else
         GetOut(d.OnRightPress(shift, ctrl), xndRight);
       break;
-    case Qt::Key_Up: GetOut(d.OnUpPress(shift, ctrl), xndUp); break;
-    case Qt::Key_Down: GetOut(d.OnDownPress(shift, ctrl), xndDown); break;
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+      const int was = d.GetCurItemNo(), x = d.CaretX;
+      if (key == Qt::Key_Up)
+        GetOut(d.OnUpPress(shift, ctrl), xndUp);
+      else
+        GetOut(d.OnDownPress(shift, ctrl), xndDown);
+      if (!shift && d.GetCurItemNo() != was && EnterItemAtCaret(key, false, x)) return;
+      break;
+    }
     default:
       if (selChanged) viewport()->update();
       // Ctrl+Alt is AltGr on some keyboards: it types.
@@ -218,6 +229,29 @@ void TCustomXnVellumEdit::KeyDown(QKeyEvent* e) {
   if (IsNavigationKey(key) && shift) d.EndShiftMoving();
   if (selChanged || IsNavigationKey(key)) viewport()->update();
   if (key == Qt::Key_Tab && !ctrl && EditorOptions.Contains(xnoWantTabs)) KeyPress(QStringLiteral("\t"));
+}
+
+bool TCustomXnVellumEdit::EnterItemAtCaret(int Key, bool Before, int X) {
+  TXNEditXNData& d = EditData();
+  const int no = d.GetCurItemNo();
+  if (no < 0 || d.GetItemStyle(no) >= 0) return false;
+  TCustomXNItemInfo* item = d.GetItem(no);
+  const int offs = d.GetOffsetInCurItem();
+  const bool rtl = d.GetBiDiMode() == xnbdRightToLeft;
+  const int forward = rtl ? Qt::Key_Left : Qt::Key_Right, back = rtl ? Qt::Key_Right : Qt::Key_Left;
+  bool entered = false;
+  if (Before) {
+    // Across the item's edge: from before it forward, from after it back.
+    if (Key == forward && offs == 0) entered = item->EnterItem(xnedLeft, 0);
+    if (Key == back && offs == 1) entered = item->EnterItem(xnedRight, 0);
+  } else if (Key == Qt::Key_Down || Key == Qt::Key_Up) {
+    // A line move landed on the item: the column under the caret.
+    int left = 0, top = 0;
+    d.GetItemCoords(no, left, top);
+    entered = item->EnterItem(Key == Qt::Key_Down ? xnedTop : xnedBottom, X - left);
+  }
+  if (entered) viewport()->update();
+  return entered && inplace_;
 }
 
 void TCustomXnVellumEdit::KeyPress(const QString& Text) {

@@ -92,6 +92,12 @@ class TXNMouseItem {
   virtual void ItemMouseMove(TXNShiftState Shift, int X, int Y, int ItemNo, TCustomXNFormattedData& XNData) = 0;
   virtual void ItemMouseUp(TXNMouseButton Button, TXNShiftState Shift, int X, int Y, int ItemNo,
                            TCustomXNFormattedData& XNData) = 0;
+  // A rule being dragged: its position in item coordinates, vertical or
+  // horizontal; the view draws it over the document.
+  virtual bool GetFeedbackRule(bool& Vertical, int& Pos) const {
+    (void)Vertical, (void)Pos;
+    return false;
+  }
 };
 
 // Resolutions of the surface and of the screen, from the surface.
@@ -245,6 +251,9 @@ class TCustomXNFormattedData : public TCustomXNData {
   bool FindWordAt(std::string& Word, int X, int Y, int& StyleNo, int& ItemNo, int& Offs);
   bool GetItemCoords(int ItemNo, int& Left, int& Top) const;
   bool GetItemClientCoords(int ItemNo, int& Left, int& Top);
+  // The item holding the mouse drags a rule: its position in client
+  // coordinates (x for a vertical rule, y for a horizontal one).
+  bool GetMouseFeedback(bool& Vertical, int& ClientPos);
 
   // --- Selection ---
   virtual void Deselect(bool MakeEvent);

@@ -234,6 +234,16 @@ bool TCustomXNFormattedData::GetItemClientCoords(int ItemNo, int& Left, int& Top
   return true;
 }
 
+bool TCustomXNFormattedData::GetMouseFeedback(bool& Vertical, int& ClientPos) {
+  if (FMouseCaptureItemNo < 0 || FMouseCaptureItemNo >= GetItemCount()) return false;
+  const auto* item = dynamic_cast<const TXNMouseItem*>(GetItem(FMouseCaptureItemNo));
+  int pos = 0, left = 0, top = 0;
+  if (!item || !item->GetFeedbackRule(Vertical, pos) || !GetItemClientCoords(FMouseCaptureItemNo, left, top))
+    return false;
+  ClientPos = pos + (Vertical ? left : top);
+  return true;
+}
+
 // --- Selection -----------------------------------------------------------------------------
 
 void TCustomXNFormattedData::Deselect(bool MakeEvent) {

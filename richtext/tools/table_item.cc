@@ -29,6 +29,7 @@ TXNTableItemInfo::TXNTableItemInfo(TCustomXNData* XNData)
 }
 
 TXNTableItemInfo::~TXNTableItemInfo() {
+  if (FInplaceEditor) FInplaceEditor->SetClearingState();
   FInplaceEditor.reset();
   ClearPartialSelection();
 }
@@ -353,6 +354,7 @@ void TXNTableItemInfo::Inserted(TCustomXNData* XNData, int ItemNo) {
 }
 
 void TXNTableItemInfo::MovingToUndoList(int ItemNo, TCustomXNData* XNData, TXNUndoInfo* Container) {
+  if (FInplaceEditor) FInplaceEditor->SetClearingState();
   FInplaceEditor.reset();
   ClearPartialSelection();
   for (TXNTableCellData* cell : FRows->ReadingOrder()) cell->MovingToUndoList(Container);

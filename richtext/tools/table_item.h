@@ -70,6 +70,9 @@ class TXNTableInplaceEditor {
   // Has the editor undo (Redo: redo) its own last group once the event
   // being handled is over.
   virtual void PostInplaceUndo(bool Redo) = 0;
+  // The table or its document is going away: close without laying out
+  // the cell again or moving the focus.
+  virtual void SetClearingState() {}
 };
 
 // What an editor's document offers its tables; the table finds it on its
@@ -221,6 +224,11 @@ class TXNTableItemInfo : public TXNFullLineItemInfo, public TXNIntPropertyObject
   int SubXNDataCount() const override;
   TCustomXNData* SubXNData(int Index) const override;
   TCustomXNData* GetSubXNData(std::unique_ptr<TXNStoreSubXNData>& StoreState, TXNSubXNDataPos Position) override;
+  // The caret arrives: the editor opens on the first cell (from the left),
+  // the last (from the right, caret at its end), or the cell of the first
+  // (last) row under Coord (from the top, bottom); false for an empty grid,
+  // a table that edits no cells, or a Coord between columns.
+  bool EnterItem(TXNEnterDirection From, int Coord) override;
   // The neighbouring main cell of the main cell at (Row, Col); without one
   // false (and, unless Quiet, a beep for xncdNext and xncdPrev).
   bool GetCellTo(int Row, int Col, TXNCellDirection Dir, int& NewRow, int& NewCol, bool Quiet);
@@ -393,6 +401,8 @@ class TXNTableItemInfo : public TXNFullLineItemInfo, public TXNIntPropertyObject
   // A rule being dragged: its number (0: none), the start of the column
   // (row) before it, and the rule's position less the pointer's at the press.
   int DRNo = 0, DRMin = -1, DRDelta = 0;
+  int DRPos = -1;  // where the dragged rule would drop now
+  bool GetFeedbackRule(bool& Vertical, int& Pos) const override;
   bool FMakingSelection = false;
 
   // --- Painting ---
@@ -477,6 +487,8 @@ class TXNTableItemInfo : public TXNFullLineItemInfo, public TXNIntPropertyObject
                            const std::function<int(const TXNTableCellData&)>& SpanValue);
   void SetWidth(int Col, int W, bool Decrement);
   void SetPercentWidth(int Col, int W, int X);
+  // Best heights for row Row dropped H below its start, the rule at Y.
+  void SetHeight(int Row, int H, int Y);
   static int RuleNo(int V, int Size, int Outer, int Gap, const std::vector<int>& Starts, int& Min,
                     int& ZeroChange);
 

@@ -15,6 +15,7 @@ namespace {
 // Cursors the platform knows.
 constexpr int crArrow = -2;
 constexpr int crHSplit = -14;
+constexpr int crVSplit = -15;
 constexpr int crXNSelectRow = 104;
 constexpr int crXNSelectCol = 105;
 
@@ -24,6 +25,32 @@ bool InContent(const TXNTableCellData& cell, int P, int X, int Y) {
 }
 
 }  // namespace
+
+bool TXNTableItemInfo::EnterItem(TXNEnterDirection From, int Coord) {
+  if (FRows->Empty() || !FOptions.Contains(xntoEditing)) return false;
+  const int m = FRows->Count(), n = FRows->GetColCount();
+  int row = 0, col = 0;
+  bool atEnd = false;
+  switch (From) {
+    case xnedLeft: break;
+    case xnedRight: row = m - 1, col = n - 1, atEnd = true; break;
+    case xnedTop: col = GetColNo(Coord); break;
+    case xnedBottom: row = m - 1, col = GetColNo(Coord), atEnd = true; break;
+    default: return false;
+  }
+  if (col < 0) return false;
+  EditCell_(row, col, false);
+  int er, ec;
+  if (TXNTableInplaceEditor* editor = GetEditedCell(er, ec)) {
+    TXNEditXNData& d = editor->EditData();
+    const int last = d.GetItemCount() - 1;
+    if (atEnd && last >= 0)
+      d.SetCaretToItem(last, d.GetOffsAfterItem(last));
+    else if (last >= 0)
+      d.SetCaretToItem(0, d.GetOffsBeforeItem(0));
+  }
+  return true;
+}
 
 bool TXNTableItemInfo::StartSelecting(int Row, int Col) {
   auto* doc = dynamic_cast<TCustomXNFormattedData*>(GetDocument());
@@ -65,13 +92,22 @@ bool TXNTableItemInfo::ItemMouseDown(TXNMouseButton Button, TXNShiftState Shift,
   const int VNo = sizing || FOptions.Contains(xntoRowSelect) ? GetVerticalRuleNo(X, min, zero) : -1;
   if (VNo > 0 && sizing) {
     DRNo = VNo, DRMin = min, DRDelta = zero - X;
+    DRPos = zero;
     FState.Include(xntsVerticalDraggedRule);
     FState.Set(xntsDRChangeTableWidth, Shift.Contains(ssShift));
     SaveInplace();
     return true;
   }
-  const int HNo = FOptions.Contains(xntoColSelect) ? GetHorizontalRuleNo(Y, min, zero) : -1;
-  if (HNo == 0 && NotProtected()) {
+  const bool rowSizing = CanChange() && FOptions.Contains(xntoRowSizing) && NotProtected();
+  const int HNo = rowSizing || FOptions.Contains(xntoColSelect) ? GetHorizontalRuleNo(Y, min, zero) : -1;
+  if (HNo > 0 && rowSizing) {
+    DRNo = HNo, DRMin = min, DRDelta = zero - Y;
+    FState.Exclude(xntsVerticalDraggedRule);
+    DRPos = zero;
+    SaveInplace();
+    return true;
+  }
+  if (HNo == 0 && FOptions.Contains(xntoColSelect) && NotProtected()) {
     const int c = GetColNo(X);
     if (c < 0) return false;
     SelectCols(c, 1);
@@ -89,7 +125,17 @@ bool TXNTableItemInfo::ItemMouseDown(TXNMouseButton Button, TXNShiftState Shift,
 void TXNTableItemInfo::ItemMouseMove(TXNShiftState Shift, int X, int Y, int, TCustomXNFormattedData& XNData) {
   if (FRows->Empty()) return;
   MyClientLeft = MyClientTop = 0;
-  if (DRNo > 0) return;  // the rule follows the pointer on the document's overlay
+  if (DRNo > 0) {
+    // The rule follows the pointer on the view's overlay, never before
+    // the start of the column (row) before it.
+    const int pos = (FState.Contains(xntsVerticalDraggedRule) ? X : Y) + DRDelta;
+    const int now = DRMin >= 0 ? std::max(pos, DRMin) : pos;
+    if (now != DRPos) {
+      DRPos = now;
+      XNData.Invalidate();
+    }
+    return;
+  }
   int Row, Col;
   if (GetCellAt(X, Y, Row, Col)) {
     if (FMakingSelection && Shift.Contains(ssLeft)) {
@@ -119,30 +165,39 @@ void TXNTableItemInfo::ItemMouseMove(TXNShiftState Shift, int X, int Y, int, TCu
     XNData.SetCursor(crHSplit);
   else if (h == 0 && FOptions.Contains(xntoColSelect) && selecting)
     XNData.SetCursor(crXNSelectCol);
+  else if (h > 0 && CanChange() && FOptions.Contains(xntoRowSizing) && NotProtected())
+    XNData.SetCursor(crVSplit);
   else
     XNData.SetCursor(crArrow);
 }
 
-void TXNTableItemInfo::ItemMouseUp(TXNMouseButton Button, TXNShiftState, int X, int, int ItemNo,
+void TXNTableItemInfo::ItemMouseUp(TXNMouseButton Button, TXNShiftState, int X, int Y, int ItemNo,
                                    TCustomXNFormattedData& XNData) {
   if (FRows->Empty()) return;
   MyClientLeft = MyClientTop = 0;
   if (Button == mbLeft && DRNo > 0) {
     const int no = DRNo;
     DRNo = 0;
+    DRPos = -1;
+    XNData.Invalidate();
     if (BeforeChange()) {
-      const int c = no - 1, n = FRows->GetColCount();
-      const int R = std::max(X + DRDelta, DRMin);
-      const int w = R - DRMin;
       int data = 0;
       BeginModify(ItemNo, data);
       InitUndo();
       try {
-        if (IsPercentWidthColumn(c)) {
-          SetPercentWidth(c, w, R);
+        if (!FState.Contains(xntsVerticalDraggedRule)) {
+          const int R = Y + DRDelta;
+          SetHeight(no - 1, R - DRMin, R);
         } else {
-          SetWidth(c, w, false);
-          if (!FState.Contains(xntsDRChangeTableWidth) && no != n && !IsPercentWidthColumn(no)) SetWidth(no, w, true);
+          const int c = no - 1, n = FRows->GetColCount();
+          const int R = std::max(X + DRDelta, DRMin);
+          const int w = R - DRMin;
+          if (IsPercentWidthColumn(c)) {
+            SetPercentWidth(c, w, R);
+          } else {
+            SetWidth(c, w, false);
+            if (!FState.Contains(xntsDRChangeTableWidth) && no != n && !IsPercentWidthColumn(no)) SetWidth(no, w, true);
+          }
         }
       } catch (...) {
         DoneUndo();
@@ -159,6 +214,39 @@ void TXNTableItemInfo::ItemMouseUp(TXNMouseButton Button, TXNShiftState, int X, 
     return;
   }
   FMakingSelection = false;
+}
+
+bool TXNTableItemInfo::GetFeedbackRule(bool& Vertical, int& Pos) const {
+  if (DRNo <= 0) return false;
+  Vertical = FState.Contains(xntsVerticalDraggedRule);
+  Pos = DRPos;
+  return true;
+}
+
+void TXNTableItemInfo::SetHeight(int Row, int H, int Y) {
+  const int m = FRows->Count(), n = FRows->GetColCount(), B = GetBordWidth(), CB = GetCellBordWidth();
+  const int P = FCellPadding;
+  int h = Row < m - 1 ? H - 2 * P - (CB + FCellVSpacing / 2) : H - 2 * P - (B + FBorderVSpacing + CB + 1) / 2;
+  const int y = Y - (H - h);
+  h = std::max(h, 0);
+  bool any = false;
+  for (int c = 0; c < n; ++c) {
+    const TXNTableCellData* cell = FRows->Cell(Row, c);
+    if (cell && cell->FRowSpan == 1) {
+      SetCellBestHeight(h, Row, c);
+      any = true;
+    }
+  }
+  // Cells spanning down into the row and ending in it.
+  for (int c = 0; c < n; ++c) {
+    if (FRows->Cell(Row, c)) continue;
+    int mr, mc;
+    TXNTableCellData* main = FRows->GetMainCell(Row, c, mr, mc);
+    if (!main || mr == Row) continue;
+    int nr, nc;
+    if (Row < m - 1 && !FRows->Cell(Row + 1, c) && FRows->GetMainCell(Row + 1, c, nr, nc) == main) continue;
+    SetCellBestHeight(any ? 0 : std::max(0, y - main->FTop), mr, mc);
+  }
 }
 
 bool TXNTableItemInfo::IsPercentWidthColumn(int Col) const {

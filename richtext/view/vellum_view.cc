@@ -13,6 +13,7 @@
 #include <QWheelEvent>
 #include <cstdio>
 #include <exception>
+#include <map>
 
 #include "richtext/layout/xn_unicode.h"
 #include "richtext/model/style_sheet.h"
@@ -128,9 +129,31 @@ void TXnVellum::SetCursor(int Cursor) {
     shape = Qt::PointingHandCursor;
   else if (Cursor == kPlatformIBeam)
     shape = Qt::IBeamCursor;
-  else if (Cursor != 0)
+  else if (Cursor == kCrHSplit)
+    shape = Qt::SplitHCursor;
+  else if (Cursor == kCrVSplit)
+    shape = Qt::SplitVCursor;
+  else if (const QCursor* own = RegisteredCursor(Cursor)) {
+    viewport()->setCursor(*own);
+    return;
+  } else if (Cursor != 0)
     shape = Qt::ArrowCursor;
   if (viewport()->cursor().shape() != shape) viewport()->setCursor(shape);
+}
+
+namespace {
+std::map<int, QCursor>& CursorRegistry() {
+  static std::map<int, QCursor> cursors;
+  return cursors;
+}
+}  // namespace
+
+void TXnVellum::RegisterCursor(int Id, const QCursor& Cursor) { CursorRegistry()[Id] = Cursor; }
+
+const QCursor* TXnVellum::RegisteredCursor(int Id) {
+  const auto& cursors = CursorRegistry();
+  const auto it = cursors.find(Id);
+  return it == cursors.end() ? nullptr : &it->second;
 }
 
 void TXnVellum::SetNormalCursorShape(Qt::CursorShape NewShape) {
@@ -357,6 +380,18 @@ void TXnVellum::paintEvent(QPaintEvent* e) {
       if (OnPaint) OnPaint(c, false);
     }
     painter.drawImage(q.topLeft(), buffer);
+    // A rule being dragged shows as a dotted line over the document, the
+    // whole height (width) of the view; the document itself is untouched.
+    bool vertical = false;
+    int pos = 0;
+    if (data_->GetMouseFeedback(vertical, pos)) {
+      painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+      painter.setPen(QPen(Qt::black, 1, Qt::DashDotDotLine));
+      if (vertical)
+        painter.drawLine(pos, 0, pos, viewport()->height());
+      else
+        painter.drawLine(0, pos, viewport()->width(), pos);
+    }
   });
 }
 

@@ -5,6 +5,7 @@
 // to itself travel as Qt events within the process.
 
 #include <QAbstractScrollArea>
+#include <QCursor>
 #include <QEvent>
 #include <functional>
 #include <memory>
@@ -140,8 +141,15 @@ class TXnVellum : public QAbstractScrollArea, public TXNViewWindow {
   void ScrollBarsChanged() override;
   void SetClipboard(const TXNClipboardPayload& Payload) override;
   void ClientToScreen(int& X, int& Y) override;
-  // A link shows its cursor; 0 gives the view's own.
+  // A link shows its cursor; 0 gives the view's own. The platform's split
+  // cursors (kCrHSplit, kCrVSplit) and registered ones are shown too.
   void SetCursor(int Cursor) override;
+  static constexpr int kCrHSplit = -14;
+  static constexpr int kCrVSplit = -15;
+  // Items name their own cursors by number (a table's row and column
+  // selection); a later registration of the same number replaces it.
+  static void RegisterCursor(int Id, const QCursor& Cursor);
+  static const QCursor* RegisteredCursor(int Id);
   bool HasFocus() const override;
 
   // The view's own events, raised by posted messages too.

@@ -22,23 +22,6 @@ int Count(const QImage& img, QRgb colour) {
   return n;
 }
 
-// A 3 x 3 table after a line of text, its cells holding their names.
-TXNTableItemInfo* AddTable(TXNEditXNData& d) {
-  RegisterXNTableItem();
-  AddText(d, "A table:", 0, 0);
-  auto made = TXNTableItemInfo::CreateEx(3, 3, &d);
-  TXNTableItemInfo* t = made.get();
-  made->FItemParaState = xnipsStart;
-  d.AddItem("", std::move(made));
-  for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) {
-      TXNTableCellData* cell = t->GetCells(r, c);
-      cell->Clear();
-      AddText(*cell, "cell " + std::to_string(r) + "," + std::to_string(c), 0, 0);
-    }
-  return t;
-}
-
 // The editor control on the test sheet, Height pixels high.
 struct TableEditor {
   explicit TableEditor(int Height) : ed((testing::OffscreenApp(), SetUpSheet(sheet), &sheet)) {
@@ -56,7 +39,7 @@ TEST(TableScreenshot, BordersMergedCellColoursAndSelection) {
   TXNEditXNData& d = ed.EditData();
   const TColor selection = 0x00F0A040;  // a blue the page uses nowhere else
   sheet.SelColor = sheet.InactiveSelColor = selection;
-  TXNTableItemInfo* t = AddTable(d);
+  TXNTableItemInfo* t = AddNamedTable(d);
   t->FBorderWidth = 3;
   t->FBorderStyle = xntbColor;
   t->FBorderColor = clRed;
@@ -92,7 +75,7 @@ TEST(TableScreenshot, BordersMergedCellColoursAndSelection) {
 TEST(TableScreenshot, BorderlessCellsShowADottedGridOnlyInTheEditor) {
   TableEditor e(200);
   TXnVellumEdit& ed = e.ed;
-  TXNTableItemInfo* t = AddTable(ed.EditData());
+  TXNTableItemInfo* t = AddNamedTable(ed.EditData());
   t->FColor = clWhite;
   ed.Format();
   ed.show();

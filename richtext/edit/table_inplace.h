@@ -1,0 +1,111 @@
+#pragma once
+
+// The cell editor: a borderless editor control over a table cell, a child
+// of the control that shows the table. While it is open the cell's items
+// live in its document; closing it moves them back. The caret leaving the
+// cell, Tab and Shift+Tab move the editing to a neighbouring cell or out of
+// the table after the key is handled; read-only state, leave to change and
+// undo that the cell cannot serve belong to the control that shows the
+// table (the main editor).
+
+#include <QPointer>
+
+#include "richtext/edit/edit_control_data.h"
+#include "richtext/edit/vellum_edit.h"
+
+namespace lumen {
+
+class TXNTableInplaceEdit;
+
+// The cursors a table shows over its outer edges: selecting a row, a
+// column. Registered with the views once, when the first editor is made.
+inline constexpr int kCrXNSelectRow = 104;
+inline constexpr int kCrXNSelectCol = 105;
+void RegisterTableCursors();
+
+// The cell editor's document: it stands for the cell and tells its editor
+// when its size was passed on.
+class TXNTableInplaceXNData : public TXNEditControlData {
+ public:
+  TXNTableInplaceXNData(TXNViewWindow* Window, TXNRStyle* Style, TCustomXnVellumEdit* Control)
+      : TXNEditControlData(Window, Style, Control) {}
+  void SetDocumentAreaSize(int Width, int Height, bool UpdateH) override;
+  // Inside a cell that the editor shows whole, the main editor scrolls.
+  void ShowRectangle(int Left, int Top, int Width, int Height) override;
+  bool resized = false;
+  TXNTableInplaceEdit* Editor = nullptr;
+};
+
+class TXNTableInplaceEdit : public TCustomXnVellumEdit {
+ public:
+  // An editor is never taller than this; a taller cell scrolls in it.
+  static constexpr int kMaxHeight = 10000;
+
+  // Opens over cell (Row, Col) of Table, which Main shows, and takes the
+  // cell's items.
+  TXNTableInplaceEdit(TCustomXnVellumEdit& Main, TXNTableItemInfo& Table, int Row, int Col);
+  ~TXNTableInplaceEdit() override;
+
+  int Row() const { return row_; }
+  int Col() const { return col_; }
+  TXNTableItemInfo& Table() const { return table_; }
+  TXNTableCellData& Cell() const { return cell_; }
+  TCustomXnVellumEdit& MainEditor() const { return main_; }
+
+  // Asked of the main editor; the cell's own flag is never used.
+  bool BeforeChange(bool FromOutside) override;
+  bool GetReadOnly() const override;
+  void SetReadOnly(bool Value) override;
+  // What the cell's own history cannot serve goes to the main editor.
+  void Undo() override;
+  void Redo() override;
+  // The cell's size follows its text, then the table reports the change.
+  void DoChange(bool ClearRedo) override;
+
+  // Places the editor in the main editor's client coordinates, at most
+  // kMaxHeight high.
+  void SetInplaceBounds(int Left, int Top, int Width, int Height);
+  void SetMargins(int Value);
+  void SetCellColor(TColor Value);
+  // Undo (Redo: redo) the cell's last group after the current event.
+  void PostInplaceUndo(bool Redo);
+  // Moves the editing to the cell in Direction (a TXNCellDirection) after
+  // the current event.
+  void PostMove(int Direction);
+  // The whole document is being cleared: close without moving the focus.
+  void SetClearingState() { clearing_ = true; }
+  // The items go back into the cell; the editor hides and forgets the
+  // main editor. The table has already folded the history.
+  void Close();
+
+  // The editor scrolls its own document (the cell is taller than it).
+  bool NormalScrolling = false;
+  // The time of the press that opened the editor; 0 when none.
+  qint64 FClickTime = 0;
+
+ protected:
+  bool event(QEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+ private:
+  TXNTableInplaceXNData& Data() { return static_cast<TXNTableInplaceXNData&>(EditData()); }
+  void Move(int Direction);
+  // The table's rows take the cell's new height; the main editor lays out
+  // the table's line again and the editor its new box.
+  void FollowSize();
+  void Place();
+
+  TCustomXnVellumEdit& main_;
+  TXNTableItemInfo& table_;
+  TXNTableCellData& cell_;
+  int row_, col_;
+  int extra_voffs_ = 0;
+  int last_height_ = -1;
+  bool clearing_ = false;
+  bool closed_ = false;
+  qint64 dbl_click_time_ = -1;  // a press made a double click at this time
+};
+
+}  // namespace lumen

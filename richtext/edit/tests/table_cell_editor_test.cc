@@ -1,0 +1,463 @@
+// The cell editor in the editor control, on a 3 x 3 table: a click opens
+// it over the cell and typing lands there; Tab, arrows and Ctrl+Home move
+// between cells and out of the table after the key; a second click soon
+// after the opening one is a double click; undo reaches the main editor
+// and reopens the editor after it closed; the main editor answers for
+// read-only state; a cell taller than the editor scrolls inside it.
+
+#include <QImage>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QStyleHints>
+
+#include "edit_fixture.h"
+#include "richtext/edit/table_inplace.h"
+#include "richtext/tools/testing/table_fixture.h"
+
+namespace lumen::edit_testing {
+namespace {
+
+using table_testing::CellText;
+
+struct CellEditorFixture : ::testing::Test {
+  CellEditorFixture() : ed((lumen::testing::OffscreenApp(), SetUpSheet(sheet), &sheet)) {
+    ed.resize(420, 260);
+    sheet.XnCanvas = ed.EditData().GetCanvas();
+    ed.BeepSound = [this] { ++beeps; };
+    t = AddNamedTable(ed.EditData());
+    ed.Format();
+    ed.show();
+    QApplication::processEvents();
+    tableNo = ed.EditData().GetItemNo(t);
+  }
+  // The open cell editor, null when none.
+  TXNTableInplaceEdit* Editor() { return dynamic_cast<TXNTableInplaceEdit*>(ed.GetInplaceEditor()); }
+  // The centre of a cell's first line in the main editor's client
+  // coordinates.
+  QPoint CellPoint(int r, int c, int dx = 0) {
+    int l = 0, top = 0;
+    ed.EditData().GetItemClientCoords(tableNo, l, top);
+    const TXNTableCellData* cell = t->GetCells(r, c);
+    return QPoint(l + cell->FLeft + t->FCellPadding + 3 + dx, top + cell->FTop + t->FCellPadding + 5);
+  }
+  void Press(QWidget* w, QPoint p, ulong time, QEvent::Type type = QEvent::MouseButtonPress) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(type, QPointF(p), QPointF(w->mapToGlobal(p)), Qt::LeftButton, held, Qt::NoModifier);
+    e.setTimestamp(time);
+    QApplication::sendEvent(w, &e);
+  }
+  void Click(QWidget* w, QPoint p, ulong time) {
+    Press(w, p, time);
+    Press(w, p, time + 1, QEvent::MouseButtonRelease);
+  }
+  // Opens the editor on (r, c) with the caret at the start or the end.
+  TXNTableInplaceEdit* Open(int r, int c, bool atEnd) {
+    t->EditCell(r, c);
+    TXNTableInplaceEdit* e = Editor();
+    if (!e) return nullptr;
+    TXNEditXNData& d = e->EditData();
+    const int last = d.GetItemCount() - 1;
+    if (atEnd)
+      d.SetCaretToItem(last, d.GetOffsAfterItem(last));
+    else
+      d.SetCaretToItem(0, d.GetOffsBeforeItem(0));
+    return e;
+  }
+  static bool CaretAt(TXNEditXNData& d, bool atEnd) {
+    const int last = d.GetItemCount() - 1, item = d.GetCurItemNo(), offs = d.GetOffsetInCurItem();
+    return atEnd ? item == last && offs == d.GetOffsAfterItem(last) : item == 0 && offs == d.GetOffsBeforeItem(0);
+  }
+
+  TXNRStyle sheet;
+  TXnVellumEdit ed;
+  TXNTableItemInfo* t = nullptr;
+  int tableNo = -1;
+  int beeps = 0;
+};
+
+TEST_F(CellEditorFixture, AClickOpensTheEditorOverTheCellAndTypingLandsInIt) {
+  QTest::mouseClick(ed.viewport(), Qt::LeftButton, Qt::NoModifier, CellPoint(1, 1));
+  TXNTableInplaceEdit* e = Editor();
+  ASSERT_NE(e, nullptr) << "the click opened a cell editor";
+  EXPECT_EQ(e->Row(), 1);
+  EXPECT_EQ(e->Col(), 1);
+  EXPECT_TRUE(e->isVisible());
+  EXPECT_EQ(e->parentWidget(), ed.viewport());
+  // Over the cell's box, in the main editor's client coordinates.
+  const TXNTableCellData* cell = t->GetCells(1, 1);
+  EXPECT_EQ(e->width(), cell->FWidth);
+  EXPECT_EQ(e->height(), cell->FHeight);
+  EXPECT_EQ(CellText(*t->GetCells(1, 1)), "") << "the cell's items live in the editor";
+  EXPECT_EQ(CellText(e->EditData()), "cell 1,1");
+
+  // The press went on to the editor: the caret stands where it clicked,
+  // at the very start of the text.
+  QTest::keyClicks(e, "xy");
+  EXPECT_EQ(CellText(e->EditData()), "xycell 1,1");
+  // The table grew no other cell, and the main editor saw the change.
+  EXPECT_TRUE(ed.Modified());
+
+  ed.DestroyInplace();
+  EXPECT_EQ(Editor(), nullptr);
+  EXPECT_EQ(CellText(*t->GetCells(1, 1)), "xycell 1,1");
+  EXPECT_EQ(ed.EditData().UndoList.Count(), 1) << "the cell's typing is one group of the document";
+  EXPECT_EQ(table_testing::Violations(*t), "");
+
+  // A screenshot of the editor open, the cell coloured so that it shows.
+  t->GetCells(0, 2)->SetColor(clYellow);
+  t->EditCell(0, 2);
+  ASSERT_NE(Editor(), nullptr);
+  QTest::keyClicks(Editor(), "typed ");
+  QApplication::processEvents();
+  const QImage img = ed.grab().toImage();
+  img.save(QString::fromStdString(TestOutputDir() + "/table_cell_editor_open.png"));
+  const QRect box = Editor()->geometry().translated(ed.viewport()->pos());
+  int yellow = 0;
+  for (int y = box.top(); y <= box.bottom(); ++y)
+    for (int x = box.left(); x <= box.right(); ++x) yellow += img.pixel(x, y) == qRgb(255, 255, 0);
+  EXPECT_GT(yellow, box.width() * box.height() / 2) << "the editor shows the cell's colour";
+}
+
+// Where a key leaves the caret: in cell (row, col) at its start or end,
+// or in the main document before or after the table.
+enum Where { kCell, kBefore, kAfter };
+struct MoveCase {
+  const char* name;
+  int row, col;
+  bool atEnd;
+  int key;
+  Qt::KeyboardModifiers mods;
+  Where where;
+  int toRow, toCol;
+  bool toEnd;
+  int beeps;
+};
+
+TEST_F(CellEditorFixture, KeysMoveBetweenCellsAndOutOfTheTable) {
+  const MoveCase cases[] = {
+      {"Tab to the next cell's start", 0, 0, true, Qt::Key_Tab, Qt::NoModifier, kCell, 0, 1, false, 0},
+      {"Tab at a row's end to the next row", 0, 2, false, Qt::Key_Tab, Qt::NoModifier, kCell, 1, 0, false, 0},
+      {"Shift+Tab to the previous cell's end", 0, 1, false, Qt::Key_Backtab, Qt::ShiftModifier, kCell, 0, 0, true, 0},
+      {"Tab in the last cell beeps", 2, 2, false, Qt::Key_Tab, Qt::NoModifier, kCell, 2, 2, false, 1},
+      {"Shift+Tab in the first cell beeps", 0, 0, true, Qt::Key_Backtab, Qt::ShiftModifier, kCell, 0, 0, true, 1},
+      {"Right at a text's end", 0, 1, true, Qt::Key_Right, Qt::NoModifier, kCell, 0, 2, false, 0},
+      {"Left at a text's start", 1, 2, false, Qt::Key_Left, Qt::NoModifier, kCell, 1, 1, true, 0},
+      {"Down to the cell below", 0, 1, true, Qt::Key_Down, Qt::NoModifier, kCell, 1, 1, false, 0},
+      {"Up to the cell above", 2, 0, false, Qt::Key_Up, Qt::NoModifier, kCell, 1, 0, true, 0},
+      {"Right at a row's end leaves after", 1, 2, true, Qt::Key_Right, Qt::NoModifier, kAfter, 0, 0, false, 0},
+      {"Left in column 0 leaves before", 1, 0, false, Qt::Key_Left, Qt::NoModifier, kBefore, 0, 0, false, 0},
+      {"Down in the last row leaves after", 2, 1, true, Qt::Key_Down, Qt::NoModifier, kAfter, 0, 0, false, 0},
+      {"Up in row 0 leaves before", 0, 2, false, Qt::Key_Up, Qt::NoModifier, kBefore, 0, 0, false, 0},
+  };
+  for (const MoveCase& k : cases) {
+    SCOPED_TRACE(k.name);
+    beeps = 0;
+    TXNTableInplaceEdit* e = Open(k.row, k.col, k.atEnd);
+    ASSERT_NE(e, nullptr);
+    QPointer<TXNTableInplaceEdit> first(e);
+    QTest::keyClick(e, static_cast<Qt::Key>(k.key), k.mods);
+    // The move waits until the key has been handled.
+    if (k.where != kCell || k.toRow != k.row || k.toCol != k.col) {
+      EXPECT_EQ(Editor(), e);
+    }
+    QApplication::processEvents();
+    if (k.where == kCell) {
+      ASSERT_NE(Editor(), nullptr);
+      EXPECT_EQ(Editor()->Row(), k.toRow);
+      EXPECT_EQ(Editor()->Col(), k.toCol);
+      EXPECT_TRUE(CaretAt(Editor()->EditData(), k.toEnd));
+      EXPECT_EQ(CellText(Editor()->EditData()),
+                "cell " + std::to_string(k.toRow) + "," + std::to_string(k.toCol));
+    } else {
+      EXPECT_EQ(Editor(), nullptr);
+      EXPECT_EQ(ed.EditData().GetCurItemNo(), tableNo);
+      EXPECT_EQ(ed.EditData().GetOffsetInCurItem(), k.where == kAfter ? 1 : 0);
+    }
+    EXPECT_EQ(beeps, k.beeps);
+    ed.DestroyInplace();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull()) << "a closed editor is freed after the event";
+  }
+  EXPECT_EQ(table_testing::Violations(*t), "");
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c)
+      EXPECT_EQ(CellText(*t->GetCells(r, c)), "cell " + std::to_string(r) + "," + std::to_string(c));
+}
+
+TEST_F(CellEditorFixture, CtrlHomeAndCtrlEndLeaveForTheWholeDocumentsEnds) {
+  AddText(ed.EditData(), "after the table", 0, 0);
+  ed.Format();
+  TXNTableInplaceEdit* e = Open(1, 1, false);
+  ASSERT_NE(e, nullptr);
+  QTest::keyClick(e, Qt::Key_Home, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(Editor(), nullptr);
+  TXNEditXNData& d = ed.EditData();
+  EXPECT_EQ(d.GetCurItemNo(), 0);
+  EXPECT_EQ(d.GetOffsetInCurItem(), d.GetOffsBeforeItem(0));
+
+  e = Open(1, 1, true);
+  ASSERT_NE(e, nullptr);
+  QTest::keyClick(e, Qt::Key_End, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(Editor(), nullptr);
+  const int last = d.GetItemCount() - 1;
+  EXPECT_EQ(d.GetCurItemNo(), last);
+  EXPECT_EQ(d.GetOffsetInCurItem(), d.GetOffsAfterItem(last));
+}
+
+TEST_F(CellEditorFixture, ArrowsAtTheTablesEdgesTakeTheCaretIntoItsCells) {
+  TXNEditXNData& d = ed.EditData();
+  AddText(d, "after the table", 0, 0);
+  ed.Format();
+  const int after = tableNo + 1;
+  struct Case {
+    const char* name;
+    int item, offs;
+    Qt::Key key;
+    int row, col;
+    bool atEnd;
+  } cases[] = {
+      {"Right before the table", tableNo, 0, Qt::Key_Right, 0, 0, false},
+      {"Left after the table", tableNo, 1, Qt::Key_Left, 2, 2, true},
+      {"Down from the line above", 0, d.GetOffsAfterItem(0), Qt::Key_Down, 0, 0, false},
+      {"Up from the line below", after, d.GetOffsAfterItem(after), Qt::Key_Up, 2, 0, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    ed.DestroyInplace();
+    d.SetCaretToItem(k.item, k.offs);
+    QTest::keyClick(&ed, k.key);
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_EQ(Editor()->Row(), k.row);
+    EXPECT_EQ(Editor()->Col(), k.col);
+    EXPECT_TRUE(CaretAt(Editor()->EditData(), k.atEnd));
+  }
+  // Between two columns there is no cell to enter.
+  ed.DestroyInplace();
+  const int gap = t->Fmt.ColStarts[0] + t->Fmt.ColWidths[0] + 1;
+  ASSERT_LT(gap, t->Fmt.ColStarts[1]);
+  EXPECT_FALSE(t->EnterItem(xnedTop, gap));
+  EXPECT_EQ(Editor(), nullptr);
+  // Leaving downwards and pressing Down again does not re-enter.
+  d.SetCaretToItem(after, d.GetOffsAfterItem(after));
+  QTest::keyClick(&ed, Qt::Key_Down);
+  EXPECT_EQ(Editor(), nullptr);
+}
+
+TEST_F(CellEditorFixture, ASecondClickSoonAfterTheOpeningOneIsADoubleClick) {
+  const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+  struct Case {
+    int delay;
+    bool word;
+  } cases[] = {{interval / 4, true}, {interval + 50, false}};
+  ulong time = 100000;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.delay);
+    ed.DestroyInplace();
+    // The opening click lands on the main editor, the second inside the
+    // editor that click opened.
+    Click(ed.viewport(), CellPoint(0, 0, 4), time);
+    TXNTableInplaceEdit* e = Editor();
+    ASSERT_NE(e, nullptr);
+    ASSERT_EQ(e->Row(), 0);
+    Click(e->viewport(), e->viewport()->mapFrom(ed.viewport(), CellPoint(0, 0, 4)), time + k.delay);
+    EXPECT_EQ(e->EditData().GetSelText(false) == "cell", k.word) << e->EditData().GetSelText(false);
+    time += 10000;
+  }
+}
+
+TEST_F(CellEditorFixture, UndoFallsThroughToTheMainEditorAndReopensTheCell) {
+  TXNEditXNData& d = ed.EditData();
+  d.UndoList.Clear();
+  // A change of the main document first, then typing in a cell.
+  d.SetSelectionBounds(0, 0, 0, 0);
+  QTest::keyClicks(&ed, "Q");
+  ASSERT_EQ(d.GetItemText(0), "QA table:");
+  TXNTableInplaceEdit* e = Open(0, 1, true);
+  ASSERT_NE(e, nullptr);
+  QTest::keyClicks(e, "z");
+  ed.DestroyInplace();
+  ASSERT_EQ(CellText(*t->GetCells(0, 1)), "cell 0,1z");
+
+  // Undo in the main editor reopens the cell's editor and undoes there.
+  QTest::keyClick(&ed, Qt::Key_Z, Qt::ControlModifier);
+  QApplication::processEvents();
+  ASSERT_NE(Editor(), nullptr) << "undo opened the cell's editor";
+  EXPECT_EQ(Editor()->Col(), 1);
+  EXPECT_EQ(CellText(Editor()->EditData()), "cell 0,1");
+  EXPECT_FALSE(ed.GetReadOnly()) << "the posted undo gave the editor back";
+
+  // With nothing left in the cell, undo in the editor closes it and undoes
+  // the main document's group.
+  QTest::keyClick(Editor(), Qt::Key_Z, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(Editor(), nullptr);
+  EXPECT_EQ(d.GetItemText(0), "A table:");
+  EXPECT_EQ(CellText(*t->GetCells(0, 1)), "cell 0,1");
+
+  // Redo brings both back, the cell's through its editor.
+  QTest::keyClick(&ed, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(d.GetItemText(0), "QA table:");
+  QTest::keyClick(&ed, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  QApplication::processEvents();
+  ed.DestroyInplace();
+  EXPECT_EQ(CellText(*t->GetCells(0, 1)), "cell 0,1z");
+}
+
+TEST_F(CellEditorFixture, TheMainEditorAnswersForReadOnlyAndChanges) {
+  TXNTableInplaceEdit* e = Open(2, 0, true);
+  ASSERT_NE(e, nullptr);
+  ed.SetReadOnly(true);
+  EXPECT_TRUE(e->GetReadOnly());
+  QTest::keyClicks(e, "x");
+  EXPECT_EQ(CellText(e->EditData()), "cell 2,0");
+  EXPECT_GT(beeps, 0) << "the refusal is heard";
+  ed.SetReadOnly(false);
+  int changes = 0;
+  ed.OnChange = [&] { ++changes; };
+  QTest::keyClicks(e, "x");
+  EXPECT_EQ(CellText(e->EditData()), "cell 2,0x");
+  EXPECT_GT(changes, 0) << "a change in the cell is the main editor's change";
+  // Setting read-only through the cell editor sets the main editor's.
+  e->SetReadOnly(true);
+  EXPECT_TRUE(ed.GetReadOnly());
+}
+
+TEST_F(CellEditorFixture, TheCellGrowsWithItsTextWhileEdited) {
+  TXNTableInplaceEdit* e = Open(1, 0, true);
+  ASSERT_NE(e, nullptr);
+  const int height = t->GetHeight(), editorHeight = e->height();
+  const int below = t->GetCells(2, 0)->FTop;
+  QTest::keyClick(e, Qt::Key_Return);
+  QTest::keyClicks(e, "second line");
+  EXPECT_GT(t->GetHeight(), height);
+  EXPECT_GT(e->height(), editorHeight);
+  EXPECT_EQ(t->GetCells(2, 0)->FTop - below, t->GetHeight() - height) << "the rows below moved";
+  const int open = t->GetHeight();
+  ed.DestroyInplace();
+  EXPECT_EQ(t->GetHeight(), open) << "the closed cell keeps the height it had in the editor";
+}
+
+TEST_F(CellEditorFixture, ACellTallerThanTheEditorScrollsInsideIt) {
+  // About 15,000 pixels of text in one cell.
+  TXNTableCellData* cell = t->GetCells(1, 1);
+  for (int i = 0; i < 1100; ++i) AddText(*cell, "line " + std::to_string(i), 0, 0);
+  ASSERT_TRUE(t->CellChanged(1, 1, *ed.EditData().GetCanvas()));
+  ed.Format();
+  ASSERT_GT(cell->FHeight, 15000);
+  TXNTableInplaceEdit* e = Open(1, 1, false);
+  ASSERT_NE(e, nullptr);
+  EXPECT_TRUE(e->NormalScrolling);
+  EXPECT_EQ(e->height(), TXNTableInplaceEdit::kMaxHeight);
+  const int mainOffs = ed.EditData().GetVOffs();
+  QTest::keyClick(e, Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(Editor(), e);
+  EXPECT_GT(e->EditData().GetVOffs(), 0) << "the editor scrolled its own document";
+  EXPECT_EQ(ed.EditData().GetVOffs(), mainOffs);
+  EXPECT_EQ(e->EditData().GetCurItemNo(), e->EditData().GetItemCount() - 1);
+}
+
+TEST_F(CellEditorFixture, ANestedTableIsEditedInsideTheEditorOfItsCell) {
+  TXNTableCellData* outer = t->GetCells(1, 1);
+  auto made = TXNTableItemInfo::CreateEx(2, 2, outer);
+  std::string text;
+  made->Inserting(outer, text, false);
+  TXNTableItemInfo* nested = made.get();
+  outer->AddItem("", std::move(made));
+  ASSERT_TRUE(t->CellChanged(1, 1, *ed.EditData().GetCanvas()));
+  ed.Format();
+
+  nested->EditCell(0, 1);
+  TXNTableInplaceEdit* cellEditor = Editor();
+  ASSERT_NE(cellEditor, nullptr) << "the outer cell opened first";
+  EXPECT_EQ(cellEditor->Row(), 1);
+  EXPECT_EQ(cellEditor->Col(), 1);
+  auto* inner = dynamic_cast<TXNTableInplaceEdit*>(cellEditor->GetInplaceEditor());
+  ASSERT_NE(inner, nullptr) << "the nested cell's editor opened inside it";
+  EXPECT_EQ(&inner->Table(), nested);
+  EXPECT_EQ(inner->parentWidget(), cellEditor->viewport());
+  EXPECT_EQ(ed.GetTopLevelEditor(), inner);
+  QTest::keyClicks(inner, "n");
+  EXPECT_EQ(CellText(inner->EditData()), "n");
+
+  // Closing the outer editor closes the nested one first; every item is
+  // back where it belongs.
+  QPointer<TXNTableInplaceEdit> innerAlive(inner);
+  ed.DestroyInplace();
+  EXPECT_EQ(Editor(), nullptr);
+  EXPECT_EQ(CellText(*nested->GetCells(0, 1)), "n");
+  EXPECT_EQ(nested->GetDocument(), outer);
+  EXPECT_EQ(outer->GetItemNo(nested), 1);
+  EXPECT_EQ(table_testing::Violations(*t), "");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(innerAlive.isNull());
+}
+
+TEST_F(CellEditorFixture, DraggingAHorizontalRuleShowsALineAndSetsTheRowsHeight) {
+  TXNEditXNData& d = ed.EditData();
+  d.UndoList.Clear();
+  int left = 0, top = 0;
+  d.GetItemClientCoords(tableNo, left, top);
+  int minY = 0, zero = 0;
+  const int y0 = t->Fmt.RowStarts[1] - 1;
+  ASSERT_EQ(t->GetHorizontalRuleNo(y0, minY, zero), 1);
+  const QPoint at(left + t->Fmt.ColStarts[0] + 20, top + zero);
+  const int oldRow0 = t->Fmt.RowHeights[0], oldHeight = t->GetHeight();
+
+  // Hovering: the split cursor; the left edge shows the row cursor.
+  QTest::mouseMove(ed.viewport(), at);
+  EXPECT_EQ(ed.viewport()->cursor().shape(), Qt::SplitVCursor);
+  QTest::mouseMove(ed.viewport(), QPoint(left + 1, top + t->Fmt.RowStarts[1] + 4));
+  EXPECT_EQ(ed.viewport()->cursor().shape(), Qt::BitmapCursor) << "the table's own row cursor";
+
+  QTest::mousePress(ed.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  QMouseEvent move(QEvent::MouseMove, QPointF(at + QPoint(0, 40)), QPointF(ed.viewport()->mapToGlobal(at)),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(ed.viewport(), &move);
+  bool vertical = true;
+  int pos = -1;
+  ASSERT_TRUE(d.GetMouseFeedback(vertical, pos));
+  EXPECT_FALSE(vertical);
+  EXPECT_EQ(pos, at.y() + 40);
+  EXPECT_EQ(t->GetHeight(), oldHeight) << "nothing is laid out while dragging";
+  QApplication::processEvents();
+  const QImage img = ed.grab().toImage();
+  img.save(QString::fromStdString(TestOutputDir() + "/table_rule_drag.png"));
+  int dark = 0;
+  for (int x = 0; x < ed.viewport()->width(); ++x)
+    dark += qGray(img.pixel(x + ed.viewport()->x(), pos + ed.viewport()->y())) < 128;
+  EXPECT_GT(dark, ed.viewport()->width() / 4) << "the dotted line across the view";
+
+  QTest::mouseRelease(ed.viewport(), Qt::LeftButton, Qt::NoModifier, at + QPoint(0, 40));
+  EXPECT_FALSE(d.GetMouseFeedback(vertical, pos));
+  EXPECT_EQ(t->Fmt.RowHeights[0], oldRow0 + 40);
+  ASSERT_EQ(t->GetHorizontalRuleNo(t->Fmt.RowStarts[1] - 1, minY, zero), 1);
+  EXPECT_EQ(zero, at.y() - top + 40) << "the rule lies where it was dropped";
+  for (int c = 0; c < 3; ++c) EXPECT_GT(t->GetCells(0, c)->FBestHeight, 0);
+  EXPECT_EQ(d.UndoList.Count(), 1) << "one undo step";
+
+  QTest::keyClick(&ed, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(t->Fmt.RowHeights[0], oldRow0);
+  EXPECT_EQ(t->GetCells(0, 0)->FBestHeight, 0);
+}
+
+TEST(CellEditorLifetime, DestroyingTheMainEditorClosesTheCellEditorFirst) {
+  TXNRStyle sheet;
+  auto ed = std::make_unique<TXnVellumEdit>((lumen::testing::OffscreenApp(), SetUpSheet(sheet), &sheet));
+  ed->resize(420, 260);
+  sheet.XnCanvas = ed->EditData().GetCanvas();
+  TXNTableItemInfo* t = AddNamedTable(ed->EditData());
+  ed->Format();
+  ed->show();
+  t->EditCell(0, 0);
+  QPointer<TCustomXnVellumEdit> cell(ed->GetInplaceEditor());
+  ASSERT_FALSE(cell.isNull());
+  QTest::keyClicks(cell.data(), "gone");
+  ed.reset();
+  EXPECT_TRUE(cell.isNull());
+}
+
+}  // namespace
+}  // namespace lumen::edit_testing
