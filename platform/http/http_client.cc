@@ -2,8 +2,10 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 namespace lumen {
 namespace {
@@ -12,6 +14,7 @@ constexpr char kUserAgent[] = "Mozilla/3.0 (compatible)";
 constexpr char kAccept[] =
     "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*";
 constexpr long kMaxRedirections = 5;
+constexpr int kWaitSliceMs = 20;
 
 void InitCurlOnce() {
   static std::once_flag once;
@@ -47,6 +50,30 @@ void ParseStatusLine(std::string_view line, int& status, std::string& reason) {
     ++i;
   }
   if (i < rest.size() && rest[i] == ' ') reason.assign(rest.substr(i + 1));
+}
+
+struct MultiDeleter {
+  void operator()(CURLM* m) const { curl_multi_cleanup(m); }
+};
+struct UrlDeleter {
+  void operator()(CURLU* u) const { curl_url_cleanup(u); }
+};
+
+// Scheme, host and port of `url` (the port filled in from the scheme), or
+// nothing when it does not parse.
+std::optional<std::string> Origin(const std::string& url) {
+  std::unique_ptr<CURLU, UrlDeleter> u(curl_url());
+  if (!u || curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return std::nullopt;
+  std::string origin;
+  for (CURLUPart part : {CURLUPART_SCHEME, CURLUPART_HOST, CURLUPART_PORT}) {
+    char* text = nullptr;
+    if (curl_url_get(u.get(), part, &text, CURLU_DEFAULT_PORT) != CURLUE_OK) return std::nullopt;
+    origin += text;
+    origin += '|';
+    curl_free(text);
+  }
+  for (char& c : origin) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return origin;
 }
 
 }  // namespace
@@ -121,8 +148,13 @@ size_t HttpClient::OnBody(char* data, size_t size, size_t count, void* self) {
 
 std::string HttpClient::Perform(const std::string& url,
                                 const std::string_view* post_body) {
-  std::unique_lock request(request_mutex_, std::try_to_lock);
-  if (!request.owns_lock()) throw HttpBusyError();
+  // A flag rather than a lock: a request started from the wait hook runs on
+  // the same thread and must be refused too.
+  if (busy_.exchange(true)) throw HttpBusyError();
+  struct Release {
+    std::atomic<bool>& flag;
+    ~Release() { flag = false; }
+  } release{busy_};
 
   HttpProxy proxy;
   std::chrono::milliseconds connect_timeout, timeout;
@@ -155,8 +187,9 @@ std::string HttpClient::Perform(const std::string& url,
   curl_easy_setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
   curl_easy_setopt(h, CURLOPT_USERAGENT, kUserAgent);
   curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
-  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirections);
+  // Redirections are followed by hand below, to keep them on the server
+  // the request was meant for.
+  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connect_timeout.count()));
@@ -185,7 +218,33 @@ std::string HttpClient::Perform(const std::string& url,
     curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
   }
 
-  CURLcode rc = curl_easy_perform(h);
+  const std::optional<std::string> origin = Origin(url);
+  CURLcode rc = static_cast<CURLcode>(Transfer(h));
+  for (long hops = 0; rc == CURLE_OK && current_.status_code >= 300 && current_.status_code < 400; ++hops) {
+    char* location = nullptr;
+    curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &location);
+    if (location == nullptr) break;
+    const std::string next = location;
+    {
+      std::lock_guard lock(state_mutex_);
+      last_ = current_;
+    }
+    if (hops >= kMaxRedirections) {
+      throw HttpError("too many redirections", current_.status_code);
+    }
+    // Another scheme, host or port would get the body (the site password)
+    // and the proxy credentials.
+    if (!origin || Origin(next) != origin) {
+      throw HttpError("redirection to another server refused: " + next, current_.status_code);
+    }
+    // As browsers do: only 307 and 308 repeat a post.
+    if (post_body != nullptr && current_.status_code != 307 && current_.status_code != 308) {
+      curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+    }
+    curl_easy_setopt(h, CURLOPT_URL, next.c_str());
+    body_.clear();
+    rc = static_cast<CURLcode>(Transfer(h));
+  }
   {
     std::lock_guard lock(state_mutex_);
     last_ = current_;
@@ -201,5 +260,42 @@ std::string HttpClient::Perform(const std::string& url,
   }
   return std::move(body_);
 }
+
+int HttpClient::Transfer(void* handle) {
+  CURL* h = handle;
+  std::function<void()> wait;
+  {
+    std::lock_guard lock(state_mutex_);
+    wait = on_wait_;
+  }
+  if (!wait) return curl_easy_perform(h);
+  std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
+  if (!multi) throw HttpError("cannot start an HTTP request", 0);
+  curl_multi_add_handle(multi.get(), h);
+  CURLcode rc = CURLE_OK;
+  int running = 1;
+  while (running > 0) {
+    if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+      rc = CURLE_FAILED_INIT;
+      break;
+    }
+    if (running == 0) break;
+    wait();
+    curl_multi_poll(multi.get(), nullptr, 0, kWaitSliceMs, nullptr);
+  }
+  int left = 0;
+  while (CURLMsg* msg = curl_multi_info_read(multi.get(), &left)) {
+    if (msg->msg == CURLMSG_DONE) rc = msg->data.result;
+  }
+  curl_multi_remove_handle(multi.get(), h);
+  return rc;
+}
+
+void HttpClient::SetOnWait(std::function<void()> wait) {
+  std::lock_guard lock(state_mutex_);
+  on_wait_ = std::move(wait);
+}
+
+bool HttpClient::Busy() const { return busy_; }
 
 }  // namespace lumen

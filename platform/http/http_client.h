@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -41,11 +43,14 @@ struct HttpProxy {
 // conversation. Every request is sent as HTTP/1.0 with the agent
 // "Mozilla/3.0 (compatible)", the fixed image-friendly Accept list and
 // no-cache; posts carry "application/x-www-form-urlencoded" bodies exactly as
-// given. Redirections are followed, at most 5.
+// given. Redirections are followed, at most 5, and only to the same scheme,
+// host and port: one elsewhere raises HttpError, so a posted password never
+// leaves the server it was meant for. 301, 302 and 303 continue as a get,
+// 307 and 308 post the body again.
 //
 // One request at a time: a call made while another call on the same client is
-// running (from another thread) raises HttpBusyError at once instead of
-// waiting. The status, reason phrase and header lines of the last request stay
+// running (from another thread, or from the wait hook) raises HttpBusyError at
+// once instead of waiting. The status, reason phrase and header lines of the last request stay
 // readable after it, also after a failure, for messages and logs. Settings
 // may be changed between requests. Not copyable.
 class HttpClient {
@@ -61,6 +66,12 @@ class HttpClient {
   // (zero: no limit). Defaults: 30 s and 300 s.
   void SetConnectTimeout(std::chrono::milliseconds timeout);
   void SetTimeout(std::chrono::milliseconds timeout);
+  // Run repeatedly, on the calling thread, while a request waits for the
+  // network (about every 20 ms): a window processes its events there so
+  // that it answers during a request. Empty: the request just blocks.
+  void SetOnWait(std::function<void()> wait);
+  // A request is running.
+  bool Busy() const;
 
   // Posts `body` to `url` and returns the reply body. Raises HttpError when
   // the request cannot be completed.
@@ -82,10 +93,13 @@ class HttpClient {
   };
 
   std::string Perform(const std::string& url, const std::string_view* post_body);
+  // One transfer of the prepared handle, through the wait hook when set.
+  int Transfer(void* handle);
   static size_t OnHeader(char* data, size_t size, size_t count, void* self);
   static size_t OnBody(char* data, size_t size, size_t count, void* self);
 
-  std::mutex request_mutex_;  // held for the whole of one request
+  std::atomic<bool> busy_{false};  // set for the whole of one request
+  std::function<void()> on_wait_;
   mutable std::mutex state_mutex_;  // guards the settings and last_
   HttpProxy proxy_;
   std::chrono::milliseconds connect_timeout_{30000};

@@ -190,5 +190,56 @@ TEST(HttpClientTest, SecondRequestWhileBusyIsRefused) {
   EXPECT_EQ(server.Requests().size(), 2u);
 }
 
+TEST(HttpClientTest, RedirectionsStayOnTheSameServer) {
+  RecordingHttpServer elsewhere([](const RecordedRequest&) { return ScriptedReply{200, "OK", {}, "stolen"}; });
+  const std::string away = elsewhere.BaseUrl();
+  RecordingHttpServer server([away](const RecordedRequest& r) {
+    if (r.target == "/away") return ScriptedReply{307, "Temporary Redirect", {"Location: " + away + "/ps"}, ""};
+    if (r.target == "/again") return ScriptedReply{307, "Temporary Redirect", {"Location: /ps"}, ""};
+    if (r.target == "/seeother") return ScriptedReply{303, "See Other", {"Location: /ps"}, ""};
+    return ScriptedReply{200, "OK", {}, r.method + " " + r.body};
+  });
+  HttpClient client;
+  // Another port of the same host is another server: nothing goes there.
+  try {
+    client.Post(server.BaseUrl() + "/away", "ps=secret");
+    FAIL() << "a redirection elsewhere must raise";
+  } catch (const HttpError& e) {
+    EXPECT_EQ(e.StatusCode(), 307);
+  }
+  EXPECT_TRUE(elsewhere.Requests().empty());
+  // On the same server a 307 posts again, a 303 continues as a get.
+  EXPECT_EQ(client.Post(server.BaseUrl() + "/again", "ps=secret"), "POST ps=secret");
+  EXPECT_EQ(client.Post(server.BaseUrl() + "/seeother", "ps=secret"), "GET ");
+}
+
+TEST(HttpClientTest, WaitHookRunsDuringARequestAndCannotStartAnother) {
+  RecordingHttpServer server([](const RecordedRequest&) {
+    ScriptedReply reply;
+    reply.delay = 300ms;
+    reply.body = "late";
+    return reply;
+  });
+  HttpClient client;
+  int waits = 0;
+  bool refused = false;
+  client.SetOnWait([&] {
+    ++waits;
+    EXPECT_TRUE(client.Busy());
+    if (waits == 3) {
+      try {
+        client.Post(server.BaseUrl() + "/in", "queue=2");
+      } catch (const HttpBusyError&) {
+        refused = true;
+      }
+    }
+  });
+  EXPECT_EQ(client.Post(server.BaseUrl() + "/in", "queue=1"), "late");
+  EXPECT_GE(waits, 5);
+  EXPECT_TRUE(refused);
+  EXPECT_FALSE(client.Busy());
+  EXPECT_EQ(server.Requests().size(), 1u);
+}
+
 }  // namespace
 }  // namespace lumen

@@ -1,0 +1,969 @@
+#include "editor/app/web_talking_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "editor/app/sync_report.h"
+#include "editor/core/base/prompt_service.h"
+#include "editor/core/module/data_module.h"
+#include "editor/publishing/publishing_requests.h"
+#include "editor/ui/qt_text.h"
+#include "foundation/ini_file.h"
+#include "editor/ui/qt_window_geometry.h"
+#include "foundation/text_helpers.h"
+
+namespace lumen {
+
+// A family's list box (or check list box) as the component sees it; the id
+// of each entry rides in its user data.
+class TXnQtWebList : public TXnWebListControl {
+ public:
+  TXnQtWebList(QListWidget& list, bool checks) : list_(list), checks_(checks) {
+    clicked_ = QObject::connect(&list_, &QListWidget::itemClicked, [this](QListWidgetItem*) {
+      if (OnClick) OnClick();
+    });
+    changed_ = QObject::connect(&list_, &QListWidget::itemChanged, [this](QListWidgetItem* item) {
+      if (setting_ || !checks_) return;
+      if (OnClickCheck) OnClickCheck(list_.row(item));
+    });
+  }
+  // The widget outlives the adapter: its signals must not reach it after.
+  ~TXnQtWebList() override {
+    QObject::disconnect(clicked_);
+    QObject::disconnect(changed_);
+  }
+  TXnQtWebList(const TXnQtWebList&) = delete;
+  TXnQtWebList& operator=(const TXnQtWebList&) = delete;
+  void Clear() override {
+    Setting s(*this);
+    list_.clear();
+  }
+  void Add(std::string_view name, int64_t id) override {
+    Setting s(*this);
+    auto* item = new QListWidgetItem(ToQString(std::string(name)));
+    item->setData(Qt::UserRole, QVariant::fromValue<qlonglong>(id));
+    if (checks_) {
+      item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+      item->setCheckState(Qt::Unchecked);
+    }
+    list_.addItem(item);
+  }
+  int Count() const override { return list_.count(); }
+  int64_t IdAt(int index) const override {
+    const QListWidgetItem* item = list_.item(index);
+    return item == nullptr ? -1 : item->data(Qt::UserRole).toLongLong();
+  }
+  std::string NameAt(int index) const override {
+    const QListWidgetItem* item = list_.item(index);
+    return item == nullptr ? std::string() : FromQString(item->text());
+  }
+  void SetNameAt(int index, std::string_view name) override {
+    Setting s(*this);
+    if (QListWidgetItem* item = list_.item(index)) item->setText(ToQString(std::string(name)));
+  }
+  void RemoveAt(int index) override {
+    Setting s(*this);
+    delete list_.takeItem(index);
+  }
+  int Selected() const override {
+    const QListWidgetItem* item = list_.currentItem();
+    return item != nullptr && item->isSelected() ? list_.row(item) : -1;
+  }
+  void SetChecked(int index, bool checked) override {
+    Setting s(*this);
+    QListWidgetItem* item = list_.item(index);
+    if (checks_ && item != nullptr) item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+  }
+  bool Checked(int index) const override {
+    const QListWidgetItem* item = list_.item(index);
+    return checks_ && item != nullptr && item->checkState() == Qt::Checked;
+  }
+
+ private:
+  // The component's own changes raise no user events.
+  struct Setting {
+    explicit Setting(TXnQtWebList& l) : list(l), was(l.setting_) { l.setting_ = true; }
+    ~Setting() { list.setting_ = was; }
+    TXnQtWebList& list;
+    bool was;
+  };
+  QListWidget& list_;
+  bool checks_;
+  bool setting_ = false;
+  QMetaObject::Connection clicked_, changed_;
+};
+
+namespace {
+
+using F = TXnWebFamily;
+
+// A family as the window shows it: its tab, the fill's four log lines, the
+// words of its lines in "Synchronize All" and of its delete-all question.
+struct FamilyUi {
+  F family;
+  const char* tab;  // tab captions from the top, "/" between them
+  const char* log[4];
+  const char* sync_words;
+  const char* sync_end;
+  const char* delete_words;
+};
+
+// In the order of "Synchronize All".
+const FamilyUi kFamilies[] = {
+    {F::kCss, "Site Content/CSS Styles",
+     {"Repository: CSS Styles Tables Load...", "Repository: CSS Styles Tables Loaded...", "Load list of CSS Styles...",
+      "List of CSS Styles loaded."},
+     "Css Tables", "Css Tables Synchronize", "CSS Styles"},
+    {F::kFlash, "Site Content/Web Objects",
+     {"Repository: WebObjects Load...", "Repository: WebObjects Loaded...", "Load List of WebObjects...",
+      "List of WebObjects loaded."},
+     "WebObjects", "WebObjects Synchronize", ""},
+    {F::kMeta, "<META>",
+     {"Repository: <META> Tags Load...", "Repository: <META> Tags Loaded...", "Load List of Tags <META>...",
+      "List of Tags <META> loaded."},
+     "<META> Objects", "<META> Objects Synchronize", "Meta Objects"},
+    {F::kMisc, "Site Content/Miscellaneous/Common",
+     {"Repository: Miscellaneous Load...", "Repository: Miscellaneous Objects Loaded...",
+      "Load List of Miscellaneous...", "List of Miscellaneous loaded."},
+     "Misc Objects", "Misc Objects Synchronize", "Miscellaneous Objects"},
+    {F::kPage, "Site Content/Pages",
+     {"Begin Repository HTML Pages Load...", "Repository HTML Pages Loaded...", "Load List of Pages...",
+      "List of Pages loaded."},
+     "HTML Pages", "HTML Pages Synchronize", "Html Pages"},
+    {F::kPicts, "Site Content/Images/Pictures",
+     {"Repository: Images Load...", "Repository: Images Loaded...", "Load List of Images...", "List of Images loaded."},
+     "Images", "Images Synchronize", "Images"},
+    {F::kSiteStruc, "Site Structures/Site Structures Common",
+     {"Repository: Site Structures Load...", "Repository: Site Structures Loaded...", "Load List Structures of Site...",
+      "List of Structures of Site loaded."},
+     "Site Structures", "Site Structures Synchronize", "Site Structures"},
+    {F::kSearchMachineTmpl, "Search Machine/Search Machine Templates",
+     {"Repository: Lumenforge Search Machine Templates Load...",
+      "Repository: Lumenforge Search Machine Templates Loaded...",
+      "Load list of Lumenforge Search Machine Templates...", "List of Lumenforge Search Machine Templates loaded."},
+     "Search Machine Templates", "Search Machine Templates Synchronize", "Search Machine Templates"},
+    {F::kSearchMachineField, "Search Machine/Search Machine Fields",
+     {"Repository: Lumenforge Search Machine Fields Load...", "Repository: Lumenforge Search Machine Fields Loades...",
+      "Load list of Lumenforge Search Machine Fields...", "List of Lumenforge Search Machine Fields loaded."},
+     "Search Machine Fields", "Search Machine Fields Synchronize", "Search Machine Fields"},
+    {F::kStruc, "Menu/Java Script Menu Structures",
+     {"Repository: JavaScript Menu Structures Load...", "Repository: JavaScript Menu Structures Loaded...",
+      "Load List of Structures JavaScript Menu...", "List of Structures JavaScript Menu loaded."},
+     "JavaScript Menu Structures", "JavaScript Menu Structures Synchronize", "JavaScript Menu Structures"},
+    {F::kTmplMenu, "Menu/Java Script Menu Template",
+     {"Repository: JavaScript Menu Templates Load...", "Repository: JavaScript Menu Templates Loaded...",
+      "Load List of Templates JavaScript Menu...", "List of Templates JavaScript Menu loaded."},
+     "JavaScript Menu Templates", "JavaScript Menu Templates Synchronize", "JavaScript Menu Templates"},
+    {F::kText, "Site Content/Texts",
+     {"Repository: Texts Load...", "Repository: Texts Loaded...", "Load List of Texts...", "List of Texts loaded."},
+     "Texts", "Texts Synchronize", "Texts"},
+    {F::kLinks, "Site Content/Links",
+     {"Repository: Links Load...", "Repository: Links Loaded...", "Load List of Links...", "List of Links loaded."},
+     "Links", "Links Synchronize", "Special Object"},
+    {F::kBack, "Site Content/Background",
+     {"Repository: Backgrounds Load...", "Repository: Backgrounds Loaded...", "Load List of Backgrounds...",
+      "List of Backgrounds Loaded."},
+     "Backgrounds", "Backgrounds Synchronize", "Backgrounds"},
+    {F::kLang, "Language",
+     {"Repository: Languages Load...", "Repository: Languages Loaded...", "Load List of Language...",
+      "List of Language loaded."},
+     "Language", "Language Synchronize", "Language Objects"},
+    {F::kTextTmpl, "Site Content/Templates",
+     {"Repository: Templates Load...", "Repository: Templates Loaded...", "Load List of Templates...",
+      "List of Templates loaded."},
+     "Text Templates", "Text Templates Synchronize", "Text Templates"},
+    {F::kGalleryField, "Galleries/Galleries Fields",
+     {"Repository: Galleries Load...", "Repository: Galleries Loaded...", "Load list of Galleries...",
+      "List of Galleries loaded."},
+     "Galleries", "Galleries Synchronize", "Galleries"},
+    {F::kGalleryTmpl, "Galleries/Galleries Templates",
+     {"Repository: Gallery Templates Load...", "Repository: Gallery Templates Loaded...",
+      "Load list of Gallery Templates...", "List of Gallery Templates loaded."},
+     "Gallery Templates", "Gallery Templates Synchronize", "Gallery Templates"},
+    {F::kFormAction, "Site Content/Miscellaneous/Form Action",
+     {"Repository: Form Actions Load...", "Repository: Form Actions Loaded...", "Load list of Form Actions...",
+      "List of Form Actions loaded."},
+     "Form Actions", "Form Synchronize", "Form Action Objects"},
+    {F::kVirtPathTmpl, "Site Structures/Virtual Path Templates",
+     {"Repository: Virtual Path Templates Load...", "Repository: Virtual Path Templates Loaded...",
+      "Load List of Virtual Path Templates...", "List of Virtual Path Templates loaded."},
+     "Virtual Path Templates", "Virtual Path Templates Synchronize", "Virtual Path Templates"},
+    {F::kFavIcon, "Site Content/Images/Favorit Icons",
+     {"Repository: Favorit Icons Load...", "Repository: Favorit Icons Loaded...", "Load List of Favorit Icons...",
+      "List of Favorit Icons loaded."},
+     "Favorit Icons", "Favorit Icons Synchronize", "Favorit Icons"},
+    {F::kVotes, "Site Content/Miscellaneous/Votes",
+     {"Repository: Votes Fields Load...", "Repository: Votes Fields Loaded...", "Load List of Votes Fields...",
+      "List of Votes Fields loaded."},
+     "Votes Fields", "Votes Fields Synchronize", "Votes Fields"},
+    {F::kVotesTmpl, "Site Content/Miscellaneous/Votes Templates",
+     {"Repository: Votes Templates Load...", "Repository: Votes Templates Loaded...",
+      "Load List of Votes Templates...", "List of Votes Templates loaded."},
+     "Votes Templates", "Votes Templates Synchronize", "Votes Templates"},
+    {F::kHtmlMenu, "Menu/Html Menu",
+     {"Repository: Html Menu Structures Load...", "Repository: Html Menu Structures Loaded...",
+      "Load List of Structures Html Menu...", "List of Structures Html Menu loaded."},
+     "Html Menus", "Html Menus Synchronize", "Html Menu Structures"},
+    {F::kHtmlMenuTmpl, "Menu/Html Menu Template",
+     {"Repository: Html Menu Templates Load...", "Repository: Html Menu Templates Loaded...",
+      "Load List of Structures Html Menu...", "List of Html Menu Templates loaded."},
+     "Html Menu Templates", "Html Menu Templates Synchronize", "Html Menu Templates"},
+    // The question names the visitors: every one of them goes with a Yes.
+    {F::kUsers, "Users/Users Update",
+     {"Repository: Registered Users Load...", "Repository: Registered Users Loaded...",
+      "Load List of Registered Users...", "List of Registered Users loaded."},
+     "Registered Users", "Registered Users Synchronize", "Registered Users"},
+    {F::kRegisterUser, "Site Content/Miscellaneous/Register User Form Parameters",
+     {"Repository: Register Users Parameters Forms Load...", "Repository: Register Users Parameters Forms Loaded...",
+      "Load List of Register Users Parameters Forms...", "List of Register Users Parameters Forms loaded."},
+     "Register User Form Parameters", "Register User Form Parameters Synchronize", "Register User Parameters"},
+};
+
+// The order of the tabs.
+const F kTabOrder[] = {F::kPage,       F::kText,         F::kPicts,         F::kFavIcon,      F::kFlash,
+                       F::kMisc,       F::kFormAction,   F::kRegisterUser,  F::kVotes,        F::kVotesTmpl,
+                       F::kLinks,      F::kCss,          F::kBack,          F::kTextTmpl,     F::kGalleryField,
+                       F::kGalleryTmpl, F::kStruc,       F::kTmplMenu,      F::kHtmlMenu,     F::kHtmlMenuTmpl,
+                       F::kSearchMachineField, F::kSearchMachineTmpl, F::kSiteStruc, F::kVirtPathTmpl, F::kMeta,
+                       F::kUsers,      F::kLang};
+
+const FamilyUi& UiOf(F f) {
+  for (const FamilyUi& ui : kFamilies) {
+    if (ui.family == f) return ui;
+  }
+  throw std::out_of_range("no such family");
+}
+
+// The downloadable files' delete-all commands, one per file kind.
+struct FileKind {
+  const char* caption;
+  const char* command;
+  const char* words;
+};
+const FileKind kFileKinds[] = {
+    {"Delete All Adobe Flash Objects", "allflash", "Adobe Flash Objects"},
+    {"Delete All Adobe PDF Objects", "allpdf", "Adobe PDF Objects"},
+    {"Delete All Archives", "allzip", "Archive Objects"},
+    {"Delete All MS Word Objects", "allmsword", "MS Word Objects"},
+    {"Delete All MS Excel Objects", "allexcel", "MS Excel Objects"},
+    {"Delete All MS PowerPoint Objects", "allpowerpoint", "MS PowerPoint Objects"},
+    {"Delete All RTF Objects", "allrtf", "RTF Objects"},
+    {"Delete All Plain Text Objects", "allplain", "Plain Text Objects"},
+};
+
+// The data module's status items of the repository trees this window fills.
+const int kTreeStatusItems[] = {23, 24, 25, 26, 27, 28, 29, 30, 33, 37, 40, 42, 54, 59};
+
+constexpr const char* kSyncSection = "formsync";
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& line : lines) out += (out.empty() ? "" : "\n") + line;
+  return out;
+}
+
+}  // namespace
+
+TFWebTalking::TFWebTalking(TDM& dm, TXnPromptService& prompt, QWidget* parent)
+    : QDialog(parent), dm_(dm), prompt_(prompt),
+      converters_(dm.XnRun, dm.XnTagUtils, dm.XnBlobDataExchange) {
+  setObjectName("TFWebTalking");
+  setWindowTitle("Synchronizing");
+  coder_.SetCoder(xnctCosCode);
+  // The window answers while a request waits.
+  client_.SetOnWait([] { QApplication::processEvents(QEventLoop::AllEvents, 10); });
+
+  auto* layout = new QVBoxLayout(this);
+  progress_ = new QProgressBar(this);
+  progress_->setTextVisible(false);
+  progress_->setMaximumHeight(12);
+  layout->addWidget(progress_);
+  pages_ = new QTabWidget(this);
+  layout->addWidget(pages_, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  connect_ = new QPushButton("Connect to Web Server", this);
+  done_ = new QPushButton("Done", this);
+  connect_->setAutoDefault(false);
+  done_->setAutoDefault(false);
+  buttons->addWidget(connect_);
+  buttons->addWidget(done_);
+  layout->addLayout(buttons);
+  QObject::connect(connect_, &QPushButton::clicked, [this] { AConnection(); });
+  QObject::connect(done_, &QPushButton::clicked, [this] { ADone(); });
+
+  BuildConnectionTab();
+  BuildFamilyTabs();
+  resize(706, 496);
+  position_ = std::make_unique<TXnDialogPosition>(*this, "webtalk", &dm_.CheckIniFile);
+}
+
+TFWebTalking::~TFWebTalking() { client_.SetOnWait(nullptr); }
+
+void TFWebTalking::BuildConnectionTab() {
+  auto* tab = new QWidget;
+  auto* grid = new QHBoxLayout(tab);
+  auto* left = new QVBoxLayout;
+  auto* pass_row = new QHBoxLayout;
+  pass_row->addWidget(new QLabel("Password"));
+  password_ = new QLineEdit;
+  password_->setEchoMode(QLineEdit::Password);
+  pass_row->addWidget(password_, 1);
+  left->addLayout(pass_row);
+  ignore_errors_ = new QCheckBox("Ignore mistakes of the server");
+  left->addWidget(ignore_errors_);
+  log_ = new QPlainTextEdit;
+  log_->setReadOnly(true);
+  left->addWidget(log_, 1);
+  sync_all_ = new QPushButton("Synchronize All");
+  sync_all_->setAutoDefault(false);
+  sync_all_->setEnabled(false);
+  left->addWidget(sync_all_);
+  grid->addLayout(left, 3);
+
+  auto* proxy = new QGroupBox("Proxy Parameters");
+  auto* form = new QFormLayout(proxy);
+  proxy_server_ = new QLineEdit;
+  proxy_port_ = new QLineEdit("80");
+  proxy_user_ = new QLineEdit;
+  proxy_password_ = new QLineEdit;
+  proxy_password_->setEchoMode(QLineEdit::Password);
+  delay_ = new QSpinBox;
+  delay_->setRange(0, 10000);
+  use_proxy_ = new QCheckBox("Use Proxy");
+  save_proxy_ = new QPushButton("Save Proxy Set");
+  save_proxy_->setAutoDefault(false);
+  save_proxy_->setEnabled(false);
+  form->addRow("Proxy Server", proxy_server_);
+  form->addRow("Proxy Port", proxy_port_);
+  form->addRow("Proxy User Name", proxy_user_);
+  form->addRow("Proxy Password", proxy_password_);
+  form->addRow("Delay", delay_);
+  form->addRow(use_proxy_);
+  form->addRow(save_proxy_);
+  grid->addWidget(proxy, 2);
+  pages_->addTab(tab, "Connection");
+
+  QObject::connect(password_, &QLineEdit::textChanged,
+                   [this](const QString& text) { password_text_.Text = FromQString(text); });
+  QObject::connect(sync_all_, &QPushButton::clicked, [this] { ASyncAll(); });
+  QObject::connect(save_proxy_, &QPushButton::clicked, [this] { AHttpProxySet(); });
+  auto changed = [this] { save_proxy_->setEnabled(true); };
+  for (QLineEdit* e : {proxy_server_, proxy_port_, proxy_user_, proxy_password_}) {
+    QObject::connect(e, &QLineEdit::textEdited, changed);
+  }
+  QObject::connect(delay_, &QSpinBox::valueChanged, changed);
+  QObject::connect(use_proxy_, &QCheckBox::clicked, changed);
+  QObject::connect(ignore_errors_, &QCheckBox::clicked, changed);
+}
+
+void TFWebTalking::BuildFamilyTabs() {
+  for (F f : kTabOrder) {
+    const FamilyUi& ui = UiOf(f);
+    // Find or make the tab widgets along the path.
+    QTabWidget* at = pages_;
+    QStringList path = QString(ui.tab).split('/');
+    const QString leaf = path.takeLast();
+    for (const QString& step : path) {
+      QTabWidget* next = nullptr;
+      for (int i = 0; i < at->count(); ++i) {
+        if (at->tabText(i) == step) next = qobject_cast<QTabWidget*>(at->widget(i));
+      }
+      if (next == nullptr) {
+        next = new QTabWidget;
+        at->addTab(next, step);
+        QObject::connect(next, &QTabWidget::currentChanged, [this] { OnTabShown(); });
+      }
+      at = next;
+    }
+    auto p = std::make_unique<FamilyPage>();
+    p->family = f;
+    p->page = new QWidget;
+    p->page->setObjectName(QString("Family%1").arg(static_cast<int>(f)));
+    auto* column = new QVBoxLayout(p->page);
+    if (f == F::kPage || f == F::kVotes) {
+      auto* row = new QHBoxLayout;
+      p->lang = new QComboBox;
+      p->charset = new QLineEdit;
+      p->charset->setReadOnly(true);
+      row->addWidget(new QLabel("Language"));
+      row->addWidget(p->lang, 1);
+      row->addWidget(p->charset, 1);
+      column->addLayout(row);
+    }
+    auto* lists = new QHBoxLayout;
+    auto* rep_box = new QGroupBox("Repository");
+    auto* rep_layout = new QVBoxLayout(rep_box);
+    p->rep = new QListWidget;
+    rep_layout->addWidget(p->rep);
+    auto* web_box = new QGroupBox("Web Server");
+    auto* web_layout = new QVBoxLayout(web_box);
+    p->web = new QListWidget;
+    p->web->setContextMenuPolicy(Qt::ActionsContextMenu);
+    web_layout->addWidget(p->web);
+    lists->addWidget(rep_box);
+    lists->addWidget(web_box);
+    column->addLayout(lists, 1);
+    auto* row = new QHBoxLayout;
+    p->to_web_all = new QPushButton("Transfer All");
+    p->to_web = new QPushButton("Transfer");
+    p->report = new QPushButton("Report");
+    p->sync = new QPushButton("Sync");
+    for (QPushButton* b : {p->to_web_all, p->to_web, p->report, p->sync}) {
+      b->setAutoDefault(false);
+      b->setEnabled(false);
+      row->addWidget(b);
+    }
+    column->addLayout(row);
+    at->addTab(p->page, leaf);
+    BindFamily(*p);
+    families_[f] = std::move(p);
+  }
+  QObject::connect(pages_, &QTabWidget::currentChanged, [this] { OnTabShown(); });
+}
+
+void TFWebTalking::BindFamily(FamilyPage& p) {
+  TXnWebTalking& c = p.component;
+  const F f = p.family;
+  SetupFamily(c, f);
+  BindFamilyConverters(c, f, converters_);
+  // Lists are shown as list boxes: the component lists the same objects a
+  // tree would, without the folders.
+  p.rep_list = std::make_unique<TXnQtWebList>(*p.rep, false);
+  p.web_list = std::make_unique<TXnQtWebList>(*p.web, c.WebControl == xnwcCheckListBox);
+  if (c.RepControl == xnrcTreeView) c.RepControl = xnrcListBox;
+  c.RepList = p.rep_list.get();
+  // A click on a repository object offers its own upload.
+  p.rep_list->OnClick = [this, &c] {
+    if (!Running()) c.ActivateVersionList();
+  };
+  c.WebList = p.web_list.get();
+  c.HttpCli = &client_;
+  c.XnCoder = &coder_;
+  c.XnRun = &dm_.XnRun;
+  c.XnBlob = &dm_.XnBlobDataExchange;
+  c.UsePassControl = true;
+  c.PassControl = &password_text_;
+  c.LangList = &languages_;
+  c.ButToWebAll = &p.but_to_web_all;
+  c.ButToWeb = &p.but_to_web;
+  c.ButReport = &p.but_report;
+  c.ButSync = &p.but_sync;
+  c.DeleteAction = &p.delete_action;
+  if (p.lang != nullptr) {
+    c.LangCombobox = &p.lang_combo;
+    c.CharsetControl = &p.charset_text;
+    QObject::connect(p.lang, &QComboBox::activated, [this, &p](int index) {
+      if (Running()) return;
+      p.lang_combo.Choose(index);
+      MirrorLanguageControls(p);
+    });
+  }
+  const std::pair<TXnButtonControl*, QPushButton*> pairs[] = {
+      {&p.but_to_web_all, p.to_web_all}, {&p.but_to_web, p.to_web}, {&p.but_report, p.report}, {&p.but_sync, p.sync}};
+  for (const auto& [control, button] : pairs) {
+    control->SetEnabled(false);
+    QPushButton* shown = button;
+    control->OnEnabledChanged = [shown](bool enabled) { shown->setEnabled(enabled); };
+    QObject::connect(button, &QPushButton::clicked, [c = control] { c->Click(); });
+  }
+
+  // The web list's popup menu.
+  auto* remove = new QAction("Delete", p.web);
+  remove->setEnabled(false);
+  p.delete_action.OnEnabledChanged = [remove](bool enabled) { remove->setEnabled(enabled); };
+  QObject::connect(remove, &QAction::triggered, [&c] { c.DeleteWebItem(true); });
+  p.web->addAction(remove);
+  p.web_actions.push_back(remove);
+  if (f == F::kFlash) {
+    for (const FileKind& kind : kFileKinds) {
+      auto* all = new QAction(kind.caption, p.web);
+      const std::string command = kind.command, words = kind.words;
+      QObject::connect(all, &QAction::triggered, [this, command, words] { DeleteAllFiles(command, words); });
+      p.web->addAction(all);
+      p.web_actions.push_back(all);
+    }
+  } else {
+    auto* all = new QAction("Delete All", p.web);
+    QObject::connect(all, &QAction::triggered, [&c] { c.DeleteAllWebItems(true); });
+    p.web->addAction(all);
+    p.web_actions.push_back(all);
+  }
+
+  c.OnCheckConnect = [this](TXnWebTalking&, bool& connect) { connect = connected_; };
+  c.OnProxy = [this](TXnWebTalking&, TXnWebTalking::ProxySettings& s) {
+    s.ProxyServer = FromQString(proxy_server_->text());
+    s.ProxyUserName = FromQString(proxy_user_->text());
+    s.ProxyPassword = FromQString(proxy_password_->text());
+    s.ProxyPort = FromQString(proxy_port_->text());
+    s.ServerPath = "/" + server_path_;
+    s.Domain = domain_;
+    s.UseProxy = use_proxy_->isChecked();
+  };
+  c.OnButReport = [this](TXnWebTalking&, int index) { AGetReport(index); };
+  c.OnRepCount = [this](TXnWebTalking&, int count) { progress_->setMaximum(std::max(count, 1)); };
+  c.OnRepPosition = [this](TXnWebTalking&, int position) { progress_->setValue(position); };
+  c.OnBeforeSync = c.OnBeforeUploadAll = [this](TXnWebTalking&) { ABeforeAction(); };
+  c.OnAfterSync = c.OnAfterUploadAll = [this](TXnWebTalking&) { AAfterAction(); };
+  c.OnBeforeDelAll = [this, &p](TXnWebTalking&, bool& del) { ConfirmDeleteAll(p, del); };
+  if (f == F::kFlash) {
+    // Without a mode word the server deletes the file whatever its kind; a
+    // word taken from the editor's copy misses files of another kind and
+    // files the editor no longer has.
+    c.ObjectMode.clear();
+    c.OnDeleteWebItem = nullptr;
+  }
+  if (f == F::kPage || f == F::kVotes) {
+    c.OnWebLang = [this](TXnWebTalking&, TXnFieldLanguage& lang) {
+      for (const TXnSiteLanguage& l : languages_) {
+        if (l.Selected) {
+          lang = XnFieldStringToLanguage(LeftString(l.Label, 2));
+          return;
+        }
+      }
+    };
+  }
+  if (f == F::kPage) {
+    c.OnComboLangChange = [this](TXnWebTalking&, TXnFieldLanguage) { AChangeIndexPage(); };
+  }
+}
+
+// --- Start-up and activation --------------------------------------------------
+
+void TFWebTalking::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // Once: activating the window again (after a message box) must not reset
+  // the connect button while the connection stays open.
+  if (activated_) return;
+  activated_ = true;
+  AFormShow();
+  AActivate();
+}
+
+void TFWebTalking::AFormShow() {
+  position_->Restore();
+  SetButDone(bdmClose);
+  languages_.clear();
+  const auto& items = dm_.XnFieldListLang.FFieldListItems;
+  for (int i = 0; i < items.Count(); ++i) {
+    const TXnFieldListItem& item = items.GetItem(i);
+    languages_.push_back({item.ItemLabel, item.ItemValue, item.IsSelection});
+  }
+  for (auto& [f, p] : families_) p->component.Init();
+}
+
+void TFWebTalking::AActivate() {
+  AddLog("Initialization...");
+  AHttpProxyGet();
+  ReadAddress();
+  pages_->setCurrentIndex(0);
+  password_->setFocus();
+  SetButConnection(bcmActivate);
+}
+
+void TFWebTalking::AHttpProxyGet() {
+  const IniFile ini = dm_.CheckIniFile.Open();
+  use_proxy_->setChecked(ini.ReadString(kSyncSection, "useproxy", "0") == "1");
+  proxy_server_->setText(ToQString(ini.ReadString(kSyncSection, "hostproxy", "")));
+  proxy_user_->setText(ToQString(ini.ReadString(kSyncSection, "userproxy", "")));
+  proxy_password_->setText(ToQString(ini.ReadString(kSyncSection, "passproxy", "")));
+  delay_->setValue(std::clamp(StringToInt(ini.ReadString(kSyncSection, "delay", "0")), 0, 10000));
+  ignore_errors_->setChecked(ini.ReadString(kSyncSection, "ignoreerror", "0") == "1");
+  save_proxy_->setEnabled(false);
+}
+
+void TFWebTalking::AHttpProxySet() {
+  // The proxy password stays out of the file: it would lie there in clear.
+  const IniFile ini = dm_.CheckIniFile.Open();
+  ini.WriteString(kSyncSection, "useproxy", use_proxy_->isChecked() ? "1" : "0");
+  ini.WriteString(kSyncSection, "hostproxy", FromQString(proxy_server_->text()));
+  ini.WriteString(kSyncSection, "userproxy", FromQString(proxy_user_->text()));
+  ini.WriteString(kSyncSection, "delay", std::to_string(delay_->value()));
+  ini.WriteString(kSyncSection, "ignoreerror", ignore_errors_->isChecked() ? "1" : "0");
+  ini.DeleteKey(kSyncSection, "passproxy");
+  save_proxy_->setEnabled(false);
+}
+
+void TFWebTalking::ReadAddress() {
+  domain_.clear();
+  server_path_.clear();
+  std::string record;
+  try {
+    dm_.XnRun.SetSelectMode("select blb from blb where label = 'site' order by queue");
+    const int count = dm_.XnRun.GetReCount();
+    dm_.XnRun.First();
+    for (int i = 0; i < count; ++i) {
+      record += dm_.XnRun.AsString("blb");
+      dm_.XnRun.Next();
+    }
+    dm_.XnRun.Close();
+  } catch (const std::exception& e) {
+    AddLog(e.what());
+    return;
+  }
+  if (record.empty()) return;
+  domain_ = dm_.XnTagUtils.GetTagData(record, "domain", 1);
+  server_path_ = dm_.XnTagUtils.GetTagData(record, "serverpath", 1);
+  while (!server_path_.empty() && server_path_.front() == '/') server_path_.erase(0, 1);
+  converters_.ServerPath = server_path_;
+}
+
+// --- Connection ------------------------------------------------------------------
+
+SitePassword TFWebTalking::SetPass() const { return SitePassword(password_text_.Text, coder_); }
+
+void TFWebTalking::GetProxyParam() {
+  if (use_proxy_->isChecked()) {
+    client_.SetProxy({FromQString(proxy_server_->text()), FromQString(proxy_port_->text()),
+                      FromQString(proxy_user_->text()), FromQString(proxy_password_->text())});
+  } else {
+    client_.ClearProxy();
+  }
+}
+
+void TFWebTalking::ShowFirstTabs() {
+  pages_->setCurrentIndex(0);
+  for (QTabWidget* tabs : pages_->findChildren<QTabWidget*>()) tabs->setCurrentIndex(0);
+}
+
+void TFWebTalking::AConnection() {
+  if (Running()) return;
+  ShowFirstTabs();
+  AWebConnection();
+  SetButConnection(connection_mode_ == bcmActivate ? bcmClose : bcmActivate);
+  AActivateVersionLists();
+}
+
+void TFWebTalking::AWebConnection() {
+  if (connection_mode_ == bcmClose) {
+    AddLog("Disconnection...");
+    CloseConnection();
+    return;
+  }
+  AddLog("Authentification...");
+  bool failed = false;
+  std::string reason;
+  if (Authent(failed, reason)) {
+    AddLog("Authentification Complete.");
+    connected_ = true;
+    ADisableConnectionBut();
+    AEnableConnectionBut();
+    return;
+  }
+  if (failed) {
+    prompt_.MessageBox(reason, "Error!", kMbOk | kMbIconStop);
+  } else {
+    prompt_.MessageBox("Wrong Password!", "Authentification Error!", kMbOk | kMbIconStop);
+  }
+  pages_->setCurrentIndex(0);
+  password_->clear();
+  AddLog("Authentification Error!");
+  CloseConnection();
+  SetButConnection(bcmClose);
+  AddLog("Disconnection...");
+  password_->setFocus();
+}
+
+bool TFWebTalking::Authent(bool& failed, std::string& reason) {
+  failed = false;
+  reason.clear();
+  GetProxyParam();
+  try {
+    const std::string reply =
+        PostRequest(client_, PublishingAddress(domain_, server_path_), PasswordCheckRequest(SetPass()));
+    return reply == "PSW";
+  } catch (const HttpError& e) {
+    // A refused connection has no reason phrase: say what happened instead.
+    reason = client_.ReasonPhrase();
+    if (reason.empty()) reason = e.what();
+    AddLog(reason);
+    failed = true;
+    return false;
+  }
+}
+
+void TFWebTalking::CloseConnection() {
+  connected_ = false;
+  connect_->setText("Connect To Web Server");
+  connect_->setEnabled(false);
+  for (auto& [f, p] : families_) {
+    p->component.XnVersionList().Clear(false, true, true);
+    p->web_list->Clear();
+  }
+  AActivateVersionLists();
+  AEnableConnectionBut();
+  sync_all_->setEnabled(false);
+}
+
+void TFWebTalking::SetButConnection(TConnectionMode mode) {
+  connection_mode_ = mode;
+  if (mode == bcmActivate) {
+    connect_->setText("Connect to Web Server");
+    AClearWebStatusControl();
+  } else {
+    connect_->setText("Close Connection");
+  }
+}
+
+void TFWebTalking::SetButDone(TDoneMode mode) {
+  done_mode_ = mode;
+  done_->setText(mode == bdmClose ? "Done" : "Stop");
+}
+
+void TFWebTalking::ADisableConnectionBut() {
+  connect_->setText("Connection Establish!");
+  connect_->setEnabled(false);
+  for (auto& [f, p] : families_) p->page->setEnabled(false);
+  sync_all_->setEnabled(false);
+}
+
+void TFWebTalking::AEnableConnectionBut() {
+  connect_->setEnabled(true);
+  connect_->setDefault(true);
+  for (auto& [f, p] : families_) p->page->setEnabled(true);
+  sync_all_->setEnabled(!sync_all_running_);
+  connect_->setText("Close Connection");
+}
+
+void TFWebTalking::AClearWebStatusControl() {
+  for (auto& [f, p] : families_) p->component.SetWebListLoaded(false);
+}
+
+void TFWebTalking::AActivateVersionLists() {
+  for (auto& [f, p] : families_) p->component.ActivateVersionList();
+}
+
+// --- Runs ------------------------------------------------------------------------
+
+void TFWebTalking::ABeforeAction() {
+  SetButDone(bdmStop);
+  connect_->setEnabled(false);
+  sync_all_->setEnabled(false);
+  // One run at a time: the other families wait until this one ended.
+  for (auto& [f, p] : families_) p->page->setEnabled(false);
+}
+
+void TFWebTalking::AAfterAction() {
+  SetButDone(bdmClose);
+  connect_->setEnabled(true);
+  for (auto& [f, p] : families_) p->page->setEnabled(true);
+  sync_all_->setEnabled(connected_ && !sync_all_running_);
+  converters_.StopRequest = false;
+}
+
+void TFWebTalking::ADone() {
+  if (done_mode_ == bdmStop || sync_all_running_) {
+    converters_.StopRequest = true;
+    return;
+  }
+  for (int item : kTreeStatusItems) dm_.ClearStatusControl(item);
+  position_->Store();
+  closing_ = true;
+  accept();
+}
+
+void TFWebTalking::FillFamily(F f) {
+  if (!connected_ || client_.Busy()) return;
+  FamilyPage& p = Family(f);
+  TXnWebTalking& c = p.component;
+  const FamilyUi& ui = UiOf(f);
+  ADisableConnectionBut();
+  AddLog(ui.log[0]);
+  try {
+    if (f == F::kLang) {
+      GetRepLang(c);
+    } else if (f == F::kUsers) {
+      GetRepUsers(c, dm_.XnRun);
+    } else if (f == F::kFlash) {
+      c.GetRepData({"0002", "0003"});  // files kept as a path too
+    } else {
+      c.GetRepData({"0002"});
+    }
+    AddLog(ui.log[1]);
+    AddLog(ui.log[2]);
+    if (f == F::kPage || f == F::kVotes) c.GetWebLang();
+    c.FillWebList();
+    if (f == F::kFavIcon) c.GetCurrentFavIcon();
+    c.ActivateVersionList();
+    AddLog(ui.log[3]);
+  } catch (const std::exception& e) {
+    AddLog(e.what());
+  }
+  MirrorLanguageControls(p);
+  AEnableConnectionBut();
+}
+
+void TFWebTalking::ASyncAll() {
+  if (!connected_ || Running()) return;
+  sync_all_running_ = true;
+  sync_all_->setEnabled(false);
+  AddLog("Start All Synchronize....");
+  bool broken = false;
+  for (const FamilyUi& ui : kFamilies) {
+    FamilyPage& p = Family(ui.family);
+    TXnWebTalking& c = p.component;
+    FillFamily(ui.family);
+    AddLog(std::string("Start ") + ui.sync_words + " Synchronize....");
+    c.BreakUpload = false;
+    try {
+      if (c.XnVersionList().GetExistToAction()) c.Sync(true);
+    } catch (const std::exception& e) {
+      // A converter that cannot read its object ends the family's run.
+      AddLog(e.what());
+      if (done_mode_ == bdmStop) AAfterAction();
+    }
+    AddLog(ui.sync_end);
+    if (c.BreakUpload) {
+      AddLog("==Break Synchronize Operation!==");
+      broken = true;
+      break;
+    }
+  }
+  if (!broken) AddLog("End Synchronize");
+  sync_all_running_ = false;
+  converters_.StopRequest = false;
+  sync_all_->setEnabled(connected_);
+}
+
+void TFWebTalking::OnTabShown() {
+  if (Running()) return;
+  QWidget* shown = pages_->currentWidget();
+  while (auto* tabs = qobject_cast<QTabWidget*>(shown)) shown = tabs->currentWidget();
+  for (auto& [f, p] : families_) {
+    if (p->page == shown) {
+      FillFamily(f);
+      return;
+    }
+  }
+}
+
+void TFWebTalking::MirrorLanguageControls(FamilyPage& p) {
+  if (p.lang == nullptr) return;
+  QSignalBlocker block(p.lang);
+  p.lang->clear();
+  for (const std::string& item : p.lang_combo.Items()) p.lang->addItem(ToQString(item));
+  p.lang->setCurrentIndex(p.lang_combo.ItemIndex());
+  p.lang->setEnabled(p.lang_combo.Enabled());
+  p.charset->setText(ToQString(p.charset_text.Text));
+}
+
+void TFWebTalking::AChangeIndexPage() {
+  FamilyPage& p = Family(F::kPage);
+  TXnWebTalking& c = p.component;
+  p.web->setEnabled(false);
+  p.lang->setEnabled(false);
+  if (connection_mode_ == bcmClose && p.web_list->Count() > 0) {
+    GetProxyParam();
+    try {
+      const std::string reply = PostRequest(client_, PublishingAddress(domain_, server_path_),
+                                            SetIndexPageRequest(c.GetHtmlPageIndex(), c.Lang, SetPass()));
+      if (reply != "Set Index OK") {
+        prompt_.MessageBox(JoinLines(client_.ReceivedHeader()), "Unknown Error", kMbOk | kMbIconStop);
+      }
+    } catch (const HttpError&) {
+      prompt_.MessageBox(JoinLines(client_.ReceivedHeader()), "Error to Change Index Page", kMbOk | kMbIconStop);
+    }
+  }
+  p.web->setEnabled(true);
+  p.lang->setEnabled(true);
+}
+
+void TFWebTalking::AGetReport(int index) {
+  for (auto& [f, p] : families_) {
+    if (p->component.ButReportIndex != index) continue;
+    TFSyncReport report(p->component.XnVersionList(), prompt_, &dm_.CheckIniFile, this);
+    report.ObjectIndex = index;
+    report.exec();
+    return;
+  }
+}
+
+// --- Deletes ----------------------------------------------------------------------
+
+void TFWebTalking::ConfirmDeleteAll(FamilyPage& p, bool& del) {
+  const std::string words = p.family == F::kFlash ? delete_words_ : UiOf(p.family).delete_words;
+  del = prompt_.MessageBox("You really want to delete\nAll " + words + "?", "Confirmation",
+                           kMbYesNo | kMbIconQuestion) == kIdYes;
+}
+
+void TFWebTalking::DeleteAllFiles(const std::string& command, const std::string& words) {
+  delete_words_ = words;
+  TXnWebTalking& c = Family(F::kFlash).component;
+  c.SetDelAllCommand(command);
+  c.DeleteAllWebItems(true);
+}
+
+// --- Closing ------------------------------------------------------------------------
+
+void TFWebTalking::CloseWhenIdle() {
+  if (Running() || client_.Busy()) {
+    QTimer::singleShot(20, this, [this] { CloseWhenIdle(); });
+    return;
+  }
+  close_pending_ = false;
+  closing_ = true;
+  QDialog::reject();
+}
+
+void TFWebTalking::closeEvent(QCloseEvent* event) {
+  if (closing_) {
+    QDialog::closeEvent(event);
+    return;
+  }
+  event->ignore();
+  reject();
+}
+
+void TFWebTalking::reject() {
+  if (closing_) {
+    QDialog::reject();
+    return;
+  }
+  if (Running() || client_.Busy()) {
+    // Stop the run and close once it has ended.
+    converters_.StopRequest = true;
+    if (!close_pending_) {
+      close_pending_ = true;
+      CloseWhenIdle();
+    }
+    return;
+  }
+  ADone();
+}
+
+void TFWebTalking::AddLog(const std::string& text) {
+  const QLocale locale;
+  const QDateTime now = QDateTime::currentDateTime();
+  log_->appendPlainText("[" + locale.toString(now.date(), QLocale::ShortFormat) + " " +
+                        locale.toString(now.time(), QLocale::LongFormat) + "]: " + ToQString(text));
+}
+
+std::vector<std::string> TFWebTalking::LogTexts() const {
+  std::vector<std::string> out;
+  for (const QString& line : log_->toPlainText().split('\n')) {
+    const qsizetype at = line.indexOf("]: ");
+    out.push_back(FromQString(at < 0 ? line : line.mid(at + 3)));
+  }
+  return out;
+}
+
+}  // namespace lumen

@@ -1,0 +1,181 @@
+#pragma once
+
+#include <QDialog>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/publishing/object_converters.h"
+#include "editor/publishing/publishing_families.h"
+#include "editor/publishing/web_controls.h"
+#include "editor/publishing/web_talking.h"
+#include "foundation/scrambler.h"
+#include "platform/http/http_client.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+
+namespace lumen {
+
+class TDM;
+class TXnPromptService;
+class TXnQtWebList;
+class TXnDialogPosition;
+
+// The window that publishes the site to lumgate: the connection with the
+// site password, one tab per object family with its repository and web
+// lists, "Synchronize All" over the families in a fixed order, the log and
+// the proxy settings. It owns the one HTTP client of the conversation and
+// one publishing component per family, with the object converters.
+//
+// Requests block the calling handler, but the window keeps processing its
+// events while they wait, so "Stop" works during a run; the client refuses a
+// second request while one runs, and the window starts no list read then.
+// Closing the window during a run stops the run and closes once it ended.
+class TFWebTalking : public QDialog {
+ public:
+  enum TConnectionMode { bcmActivate, bcmClose };
+  enum TDoneMode { bdmClose, bdmStop };
+
+  // A family's tab: its lists, buttons and component.
+  struct FamilyPage {
+    TXnWebFamily family{};
+    QWidget* page = nullptr;
+    QListWidget* rep = nullptr;
+    QListWidget* web = nullptr;
+    QPushButton* to_web_all = nullptr;
+    QPushButton* to_web = nullptr;
+    QPushButton* report = nullptr;
+    QPushButton* sync = nullptr;
+    QComboBox* lang = nullptr;       // pages and polls
+    QLineEdit* charset = nullptr;    // pages and polls
+    std::vector<QAction*> web_actions;  // the web list's popup menu
+    std::unique_ptr<TXnQtWebList> rep_list, web_list;
+    TXnButtonControl but_to_web_all, but_to_web, but_report, but_sync, delete_action;
+    TXnComboControl lang_combo;
+    TXnTextControl charset_text;
+    TXnWebTalking component;
+  };
+
+  TFWebTalking(TDM& dm, TXnPromptService& prompt, QWidget* parent = nullptr);
+  ~TFWebTalking() override;
+
+  // --- Operations ------------------------------------------------------------
+  void AActivate();
+  void AConnection();
+  void ASyncAll();
+  void ADone();
+  void AHttpProxySet();
+  // Reads family `f` on both sides while connected (the tab's showing does).
+  void FillFamily(TXnWebFamily f);
+  void AddLog(const std::string& text);
+
+  bool Connected() const { return connected_; }
+  TConnectionMode ConnectionMode() const { return connection_mode_; }
+  TDoneMode DoneMode() const { return done_mode_; }
+  const std::string& Domain() const { return domain_; }
+  const std::string& ServerPath() const { return server_path_; }
+
+  // --- Controls ----------------------------------------------------------------
+  QTabWidget* Pages() const { return pages_; }
+  QLineEdit* PasswordEdit() const { return password_; }
+  QPushButton* ConnectButton() const { return connect_; }
+  QPushButton* DoneButton() const { return done_; }
+  QPushButton* SyncAllButton() const { return sync_all_; }
+  QPushButton* SaveProxyButton() const { return save_proxy_; }
+  QCheckBox* UseProxy() const { return use_proxy_; }
+  QCheckBox* IgnoreErrors() const { return ignore_errors_; }
+  QLineEdit* ProxyServer() const { return proxy_server_; }
+  QLineEdit* ProxyPort() const { return proxy_port_; }
+  QLineEdit* ProxyUser() const { return proxy_user_; }
+  QLineEdit* ProxyPassword() const { return proxy_password_; }
+  QSpinBox* Delay() const { return delay_; }
+  QPlainTextEdit* LogMemo() const { return log_; }
+  QProgressBar* Progress() const { return progress_; }
+  FamilyPage& Family(TXnWebFamily f) { return *families_.at(f); }
+  // The log's lines without their time stamps.
+  std::vector<std::string> LogTexts() const;
+  HttpClient& Client() { return client_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void reject() override;
+
+ private:
+  void BuildConnectionTab();
+  void BuildFamilyTabs();
+  void BindFamily(FamilyPage& p);
+  void AFormShow();
+  void AHttpProxyGet();
+  void ReadAddress();
+  void AWebConnection();
+  bool Authent(bool& failed, std::string& reason);
+  void CloseConnection();
+  void SetButConnection(TConnectionMode mode);
+  void SetButDone(TDoneMode mode);
+  void ADisableConnectionBut();
+  void AEnableConnectionBut();
+  void AClearWebStatusControl();
+  void AActivateVersionLists();
+  void ABeforeAction();
+  void AAfterAction();
+  void AChangeIndexPage();
+  void AGetReport(int index);
+  void GetProxyParam();
+  void OnTabShown();
+  void ShowFirstTabs();
+  void MirrorLanguageControls(FamilyPage& p);
+  void ConfirmDeleteAll(FamilyPage& p, bool& del);
+  void DeleteAllFiles(const std::string& command, const std::string& words);
+  void CloseWhenIdle();
+  bool Running() const { return done_mode_ == bdmStop || sync_all_running_; }
+  SitePassword SetPass() const;
+
+  TDM& dm_;
+  TXnPromptService& prompt_;
+  TXnSCoder coder_;
+  HttpClient client_;
+  TXnObjectConverters converters_;
+  std::vector<TXnSiteLanguage> languages_;
+  TXnTextControl password_text_;
+  std::map<TXnWebFamily, std::unique_ptr<FamilyPage>> families_;
+
+  QProgressBar* progress_ = nullptr;
+  QTabWidget* pages_ = nullptr;
+  QPushButton* connect_ = nullptr;
+  QPushButton* done_ = nullptr;
+  QLineEdit* password_ = nullptr;
+  QCheckBox* ignore_errors_ = nullptr;
+  QPlainTextEdit* log_ = nullptr;
+  QPushButton* sync_all_ = nullptr;
+  QLineEdit* proxy_server_ = nullptr;
+  QLineEdit* proxy_port_ = nullptr;
+  QLineEdit* proxy_user_ = nullptr;
+  QLineEdit* proxy_password_ = nullptr;
+  QSpinBox* delay_ = nullptr;
+  QCheckBox* use_proxy_ = nullptr;
+  QPushButton* save_proxy_ = nullptr;
+
+  std::string domain_, server_path_;
+  bool connected_ = false;
+  bool activated_ = false;
+  bool sync_all_running_ = false;
+  bool close_pending_ = false;
+  bool closing_ = false;
+  TConnectionMode connection_mode_ = bcmActivate;
+  TDoneMode done_mode_ = bdmClose;
+  std::unique_ptr<TXnDialogPosition> position_;
+  std::string delete_words_;  // the downloadable files' delete-all question
+};
+
+}  // namespace lumen
