@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "editor/core/base/run_rows.h"
 #include "foundation/run.h"
@@ -79,6 +80,39 @@ std::vector<std::string> FormDataReportLines(TXnRun& run, TXnRun& names, const s
     const std::string date = row[2] == "0000-00-00" ? "" : row[2];
     for (std::string& line : FormDataMemo(it == name_of.end() ? "" : it->second, date, row[4], row[3]))
       out.push_back(std::move(line));
+  }
+  return out;
+}
+
+std::vector<std::string> FormActionDetail(TXnRun& run, int id) {
+  std::string data;
+  for (const auto& part : SelectRows(run, "select blb from blb where id_fk_rtree = " + std::to_string(id) +
+                                              " order by queue"))
+    data += part[0];
+  const std::string lower = LowerAscii(data);
+  const size_t open = lower.find("<data");
+  if (open == std::string::npos) return {};
+  const std::string sequence = Inner(data, lower, open, "</data>", lower.size());
+  // The object named by an action, when it is still there and of `type`.
+  auto name_of = [&run](int object, const char* type) -> std::optional<std::string> {
+    const TXnRows rows = SelectRows(run, "select name from rtree where id = " + std::to_string(object) +
+                                             " and type = '" + type + "'");
+    if (rows.size() != 1) return std::nullopt;
+    return rows[0][0];
+  };
+  std::vector<std::string> out;
+  size_t start = 0;
+  for (size_t end; (end = sequence.find(';', start)) != std::string::npos; start = end + 1) {
+    const std::string item = sequence.substr(start, end - start);
+    if (item.empty()) continue;
+    const int object = ParseInteger(item.substr(1)).value_or(0);
+    if (item[0] == 'a') {
+      if (auto name = name_of(object, "weblinkmailto")) out.push_back("Mailto: \"" + *name + "\"");
+    } else if (item[0] == 'b') {
+      out.push_back("Save To Database");
+    } else if (item[0] == 'c') {
+      if (auto name = name_of(object, "htmlpage")) out.push_back("Result Page: \"" + *name + "\"");
+    }
   }
   return out;
 }

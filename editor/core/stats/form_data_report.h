@@ -23,4 +23,10 @@ bool FormDataHasData(TXnRun& run, const std::string& where);
 // since).
 std::vector<std::string> FormDataReportLines(TXnRun& run, TXnRun& names, const std::string& where);
 
+// What form action `id` does, one line per action shown: a mail link
+// ("Mailto: " and its name in double quotes), saving to the database
+// ("Save To Database"), a result page ("Result Page: " and its name). An
+// action whose object is gone, and every other kind, shows nothing.
+std::vector<std::string> FormActionDetail(TXnRun& run, int id);
+
 }  // namespace lumen
