@@ -1,6 +1,6 @@
 #include "pageserver/visitors/validation_script.h"
 
-#include <cstdio>
+#include "foundation/js_text.h"
 
 namespace lumen {
 
@@ -15,35 +15,6 @@ const ValidationMessages kBuiltIn = {
     "and",
 };
 
-// A message as the body of a single-quoted JavaScript literal. Quotes,
-// backslashes and line breaks would end the literal, "</" the script element;
-// every other byte (also the site charset's upper half) stays as it is.
-std::string JsLiteralBody(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\'': out += "\\'"; break;
-      case '"': out += "\\\""; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '/':
-        out += (i > 0 && text[i - 1] == '<') ? "\\/" : "/";
-        break;
-      default:
-        if (c < 0x20 || c == 0x7F) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\x%02X", c);
-          out += buf;
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -55,7 +26,7 @@ const std::string& BuiltInValidationMessage(int index) {
 
 std::vector<std::string> FormValidationScriptLines(const ValidationMessages& messages) {
   std::string m[6];
-  for (size_t i = 0; i < 6; ++i) m[i] = "'" + JsLiteralBody(messages[i]) + "'";
+  for (size_t i = 0; i < 6; ++i) m[i] = "'" + JsStringText(messages[i]) + "'";
   return {
       "<script type=\"text/JavaScript\">",
       "<!--",
