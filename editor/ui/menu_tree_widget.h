@@ -2,10 +2,12 @@
 
 #include <QIcon>
 #include <QList>
+#include <QObject>
+#include <QPoint>
 #include <functional>
 #include <string>
 
-#include "editor/core/module/menu_commands.h"
+#include "editor/core/module/menu_tree_view.h"
 #include "editor/ui/tree_widget_adapter.h"
 
 class QTreeWidget;
@@ -16,18 +18,19 @@ class TXnDragObject;
 class TXnPlaceItems;
 
 // A menu tree of the main window (JavaScript menu, site structure, HTML
-// menu) over a QTreeWidget: it shows the hierarchy's items in list order,
-// adds an item under the node at the drag object's last cursor position,
-// deletes an item with its sub-items, and, being editable, renames an item
-// when its node is renamed in place (F2 or a click on the selected node).
+// menu): TXnWebJSMenuTreeView over a QTreeWidget. Being editable, it renames
+// an item when its node is renamed in place (F2 or a click on the selected
+// node), and it moves a node with its sub-nodes when it is dragged with the
+// view's drag button and modifiers (ShiftButtons).
 //
 // The widget, the items and the drag object are not owned and must outlive
 // this object.
-class TXnMenuTreeWidget final : public TXnMenuTree {
+class TXnMenuTreeWidget final : public QObject, public TXnMenuTree {
  public:
-  TXnMenuTreeWidget(QTreeWidget& widget, TXnPlaceItems& items, const TXnDragObject& drag,
-                    std::string default_caption, QList<QIcon> icons);
+  TXnMenuTreeWidget(QTreeWidget& widget, TXnPlaceItems& items, TXnDragObject& drag, std::string default_caption,
+                    QList<QIcon> icons);
 
+  TXnWebJSMenuTreeView& View() { return view_; }
   TXnTreeView& Tree() override { return adapter_; }
   int AddMenuItem() override;
   void DeleteMenuItem(int index) override;
@@ -35,19 +38,25 @@ class TXnMenuTreeWidget final : public TXnMenuTree {
   void FullExpand() override;
   void FullCollapse() override;
 
-  // Runs after an item was renamed in the tree.
+  // Runs after an item was renamed or moved in the tree.
   std::function<void()> OnEdited;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Renamed(int index, const std::string& caption);
+  bool ViewportEvent(QEvent* event);
 
   QTreeWidget& widget_;
   TXnTreeWidgetAdapter adapter_;
   TXnPlaceItems& items_;
-  const TXnDragObject& drag_;
-  std::string default_caption_;
+  TXnWebJSMenuTreeView view_;
   QList<QIcon> icons_;
   bool filling_ = false;
+  // A press that may start a drag, and where it was.
+  bool pressed_ = false;
+  QPoint press_;
 };
 
 }  // namespace lumen

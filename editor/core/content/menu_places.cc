@@ -1,6 +1,7 @@
 #include "editor/core/content/menu_places.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 
 #include "editor/core/content/web_menu_items.h"
@@ -79,24 +80,63 @@ void DeleteItem(std::vector<Item>& items, const std::vector<int>& parents, int i
   Renumber(items, kept_parents, visit);
 }
 
+template <class Item, class Visit>
+int MoveItem(std::vector<Item>& items, std::vector<int> parents, int index, int target, bool as_child,
+             Visit visit) {
+  const int count = static_cast<int>(items.size());
+  if (index < 0 || index >= count || target < 0 || target >= count || Below(parents, target, index)) return -1;
+  // In list order an item's sub-items follow it without a gap.
+  int end = index + 1;
+  while (end < count && Below(parents, end, index)) ++end;
+  const int length = end - index;
+  std::vector<Item> moved(std::make_move_iterator(items.begin() + index), std::make_move_iterator(items.begin() + end));
+  std::vector<int> relative;  // parents inside the moved part, from its start
+  for (int i = index + 1; i < end; ++i) relative.push_back(parents[static_cast<size_t>(i)] - index);
+  items.erase(items.begin() + index, items.begin() + end);
+  parents.erase(parents.begin() + index, parents.begin() + end);
+  for (int& p : parents) {
+    if (p >= end) p -= length;
+  }
+  if (target >= end) target -= length;
+  const int parent = as_child ? target : parents[static_cast<size_t>(target)];
+  const int at = as_child ? InsertPosition(parents, target) : target;
+  for (int& p : parents) {
+    if (p >= at) p += length;
+  }
+  std::vector<int> moved_parents{parent};
+  for (int r : relative) moved_parents.push_back(at + r);
+  items.insert(items.begin() + at, std::make_move_iterator(moved.begin()), std::make_move_iterator(moved.end()));
+  parents.insert(parents.begin() + at, moved_parents.begin(), moved_parents.end());
+  Renumber(items, parents, visit);
+  return at;
+}
+
 void SetSubElements(TXnWebJSMenuItem& item, int, int children) { item.SubElement = children; }
 void SetOwner(TXnWebSiteStrucItem& item, int parent, int) { item.OwnerNode = parent; }
 
 }  // namespace
 
 std::vector<int> XnPlaceParents(const std::vector<std::string>& places) {
-  std::map<std::string, int> first;
-  for (int i = 0; i < static_cast<int>(places.size()); ++i) first.emplace(places[static_cast<size_t>(i)], i);
+  // Read by depth (the number of "_"), as the list was written in tree
+  // order: deeper than the entry before goes one level below it (never
+  // more), shallower climbs back up. The first entry is at the top.
   std::vector<int> out;
-  for (const std::string& place : places) {
-    const size_t cut = place.rfind('_');
-    auto it = cut == std::string::npos ? first.end() : first.find(place.substr(0, cut));
-    out.push_back(it == first.end() ? -1 : it->second);
-  }
-  // A list whose paths name a later item as parent is read as flat there:
-  // parents always come first, as the trees need.
-  for (int i = 0; i < static_cast<int>(out.size()); ++i) {
-    if (out[static_cast<size_t>(i)] >= i) out[static_cast<size_t>(i)] = -1;
+  int depth = 0;
+  for (size_t i = 0; i < places.size(); ++i) {
+    const int d = static_cast<int>(std::count(places[i].begin(), places[i].end(), '_'));
+    const int previous = static_cast<int>(i) - 1;
+    int parent = -1;
+    if (i == 0 || d == 0) {
+      depth = 0;
+    } else if (d > depth) {
+      parent = previous;
+      depth = d;
+    } else {
+      parent = previous;
+      for (int up = depth - d + 1; up > 0 && parent >= 0; --up) parent = out[static_cast<size_t>(parent)];
+      depth = d;
+    }
+    out.push_back(parent);
   }
   return out;
 }
@@ -123,6 +163,12 @@ int TXnJSMenuPlaceItems::Insert(int parent, const std::string& caption) {
 void TXnJSMenuPlaceItems::Delete(int index) {
   DeleteItem(model_.MenuItems().Items(), Parents(), index, &SetSubElements);
 }
+void TXnJSMenuPlaceItems::Renumber() {
+  lumen::Renumber(model_.MenuItems().Items(), Parents(), &SetSubElements);
+}
+int TXnJSMenuPlaceItems::Move(int index, int target, bool as_child) {
+  return MoveItem(model_.MenuItems().Items(), Parents(), index, target, as_child, &SetSubElements);
+}
 
 // ---- Site structure and HTML menu -------------------------------------------
 
@@ -139,6 +185,12 @@ int TXnSiteStrucPlaceItems::Insert(int parent, const std::string& caption) {
 }
 void TXnSiteStrucPlaceItems::Delete(int index) {
   DeleteItem(model_.SiteStrucItems().Items(), Parents(), index, &SetOwner);
+}
+void TXnSiteStrucPlaceItems::Renumber() {
+  lumen::Renumber(model_.SiteStrucItems().Items(), Parents(), &SetOwner);
+}
+int TXnSiteStrucPlaceItems::Move(int index, int target, bool as_child) {
+  return MoveItem(model_.SiteStrucItems().Items(), Parents(), index, target, as_child, &SetOwner);
 }
 
 }  // namespace lumen

@@ -8,9 +8,10 @@ namespace lumen {
 class TXnWebJSMenuItems;
 class TXnWebSiteStruc;
 
-// Parent of each place in a list of position paths ("1", "1_2", "1_2_1"):
-// the index of the item whose place is the path without its last number, or
-// -1 for a top-level place and for one whose parent is not in the list.
+// Parent of each place in a list of position paths ("1", "1_2", "1_2_1")
+// in tree order, -1 for the top level. Read by depth (the number of "_"):
+// a deeper place goes under the entry before it, one level at most; a
+// shallower one climbs back up. The first entry is always at the top.
 std::vector<int> XnPlaceParents(const std::vector<std::string>& places);
 
 // A hierarchy kept as a flat list whose items carry their position path, as
@@ -32,6 +33,13 @@ class TXnPlaceItems {
   virtual int Insert(int parent, const std::string& caption) = 0;
   // Removes the item and every item below it.
   virtual void Delete(int index) = 0;
+  // Moves the item with every item below it, each keeping its other
+  // fields: as the last child of `target`, or just before it as its
+  // sibling. Answers the item's new index, or -1 (nothing moved) when
+  // `target` is the item, lies below it or is no item.
+  virtual int Move(int index, int target, bool as_child) = 0;
+  // Writes every item's place and count or owner afresh from the order.
+  virtual void Renumber() = 0;
 };
 
 // The items of a JavaScript menu; a changed hierarchy also rewrites each
@@ -46,6 +54,8 @@ class TXnJSMenuPlaceItems final : public TXnPlaceItems {
   void SetCaption(int index, const std::string& caption) override;
   int Insert(int parent, const std::string& caption) override;
   void Delete(int index) override;
+  int Move(int index, int target, bool as_child) override;
+  void Renumber() override;
 
  private:
   TXnWebJSMenuItems& model_;
@@ -63,6 +73,8 @@ class TXnSiteStrucPlaceItems final : public TXnPlaceItems {
   void SetCaption(int index, const std::string& caption) override;
   int Insert(int parent, const std::string& caption) override;
   void Delete(int index) override;
+  int Move(int index, int target, bool as_child) override;
+  void Renumber() override;
 
  private:
   TXnWebSiteStruc& model_;

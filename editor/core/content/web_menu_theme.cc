@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "editor/core/binding/modif_warn.h"
+#include "foundation/js_text.h"
 #include "foundation/text_helpers.h"
 #include "foundation/web_color.h"
 
@@ -239,7 +240,8 @@ void TXnWebJSMenuThemeVar::GetJavaScriptVars(std::vector<std::string>& JSVars, i
           } else if constexpr (std::is_same_v<T, TXnMenuVertAlign>) {
             quoted(field.name, MenuVertAlignToString(value));
           } else {
-            quoted(field.name, value);
+            // Frame names are typed by the user: a quote must not end the literal.
+            quoted(field.name, JsStringText(value));
           }
         },
         field.member);
@@ -249,7 +251,7 @@ void TXnWebJSMenuThemeVar::GetJavaScriptVars(std::vector<std::string>& JSVars, i
         if (k) families += ", ";
         families += vars_.FontFamily[k];
       }
-      JSVars.push_back("var FontFamily=\"" + families + "\";");
+      JSVars.push_back("var FontFamily=\"" + JsStringText(families) + "\";");
     }
   }
   std::string arrows = "var Arrws=[";

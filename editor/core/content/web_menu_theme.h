@@ -125,7 +125,8 @@ class TXnWebJSMenuThemeVar {
 
   // The configuration lines: "var NoOffFirstLineMenus=N;" only for N >= 1,
   // then one line per value, the arrows (each id between ImgPath1 and
-  // ImgPath2) and four fixed hook functions.
+  // ImgPath2) and four fixed hook functions. Texts (frame names, fonts) are
+  // escaped for the script's string literals.
   void GetJavaScriptVars(std::vector<std::string>& JSVars, int NumOfFirstLineMenu, std::string_view ImgPath1,
                          std::string_view ImgPath2) const;
 

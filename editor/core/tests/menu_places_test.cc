@@ -16,7 +16,9 @@ TEST(MenuPlacesTest, ParentsComeFromThePaths) {
   } cases[] = {
       {"flat", {"1", "2", "3"}, {-1, -1, -1}},
       {"nested", {"1", "1_1", "1_1_1", "1_2", "2"}, {-1, 0, 1, 0, -1}},
-      {"missing parent reads as top", {"1", "4_1"}, {-1, -1}},
+      {"a deeper place goes under the entry before it", {"1", "4_1"}, {-1, 0}},
+      {"a jump of two levels goes one level down", {"1", "1_1_1", "1_2"}, {-1, 0, -1}},
+      {"the first entry is at the top", {"2_1", "2_2", "3"}, {-1, 0, -1}},
       {"parent after its child reads as top", {"1_1", "1"}, {-1, -1}},
       {"empty", {}, {}},
   };

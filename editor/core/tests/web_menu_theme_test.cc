@@ -4,16 +4,42 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstdlib>
 #include <sstream>
 #include <stdexcept>
 
 #include "editor/core/binding/modif_warn.h"
 #include "foundation/text_helpers.h"
+#include "testing/scratch_dir.h"
 
 namespace lumen {
 namespace {
 
 using V = TXnWebJSMenuThemeValues;
+
+// The user's numeric locale switched to one with a decimal comma for the
+// object's lifetime. The machine may ship no such locale: one is compiled
+// into a scratch folder.
+class DecimalCommaLocale {
+ public:
+  DecimalCommaLocale() {
+    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
+    previous_ = previous ? previous : "C";
+    const std::string command = "localedef -i de_DE -f UTF-8 " + dir_.path() + "/de_DE.UTF-8 >/dev/null 2>&1";
+    if (std::system(command.c_str()) == 0) ::setenv("LOCPATH", dir_.path().c_str(), 1);
+    active_ = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    ::unsetenv("LOCPATH");
+  }
+  ~DecimalCommaLocale() { std::setlocale(LC_NUMERIC, previous_.c_str()); }
+  DecimalCommaLocale(const DecimalCommaLocale&) = delete;
+  DecimalCommaLocale& operator=(const DecimalCommaLocale&) = delete;
+  bool Active() const { return active_ && std::string(std::localeconv()->decimal_point) == ","; }
+
+ private:
+  testing::ScratchDir dir_{"lumen-locale-"};
+  std::string previous_;
+  bool active_ = false;
+};
 
 std::vector<std::string> Vars(const TXnWebJSMenuThemeVar& theme, int first_line = 0) {
   std::vector<std::string> lines{"stale"};
@@ -73,6 +99,14 @@ TEST(WebMenuThemeTest, PackedTextReadsBackEveryValue) {
   TXnWebJSMenuThemeVar from_stream;
   from_stream.LoadFromStream(stream);
   EXPECT_EQ(from_stream.Vars(), written);
+
+  // No fonts and no frame names at all read back as none, not as one empty.
+  theme.Set(&V::FontFamily, std::vector<std::string>{});
+  theme.Set(&V::SecLineFrame, std::string());
+  TXnWebJSMenuThemeVar bare;
+  bare.LoadFromString(theme.PackVars());
+  EXPECT_TRUE(bare.Vars().FontFamily.empty());
+  EXPECT_EQ(bare.Vars(), theme.Vars());
 }
 
 TEST(WebMenuThemeTest, BadStoredTextsFailAndKeepTheValues) {
@@ -162,15 +196,14 @@ TEST(WebMenuThemeTest, VariablesOfChangedValues) {
   theme.Set(&V::ChildVerticalOverlap, 0);
   theme.Set(&V::StartLeft, -40);
   theme.Set(&V::TargetLoc, std::string("it's"));
+  theme.Set(&V::FirstLineFrame, std::string("top\"</script>"));
   theme.Set(&V::ImgTri, TXnWebJSMenuImage{5, "", 7, 9});
   theme.Set(&V::ImgTriLeft, TXnWebJSMenuImage{6, "", 1, 2});
 
   // A decimal comma in the user's locale changes nothing.
-  const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-  const std::string saved = previous ? previous : "C";
-  std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+  DecimalCommaLocale comma;
+  ASSERT_TRUE(comma.Active()) << "no locale with a decimal comma";
   const std::vector<std::string> lines = Vars(theme, 3);
-  std::setlocale(LC_NUMERIC, saved.c_str());
 
   auto has = [&lines](const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -178,13 +211,27 @@ TEST(WebMenuThemeTest, VariablesOfChangedValues) {
   EXPECT_EQ(lines.front(), "var NoOffFirstLineMenus=3;");
   for (const char* line : {"var LowBgColor='#FF0000';", "var HighBgColor='#0000FF';", "var BorderColor='#FFFFFF';",
                            "var FontFamily=\"Arial, Verdana\";", "var ChildOverlap=0.15;",
-                           "var ChildVerticalOverlap=0;", "var StartLeft=-40;", "var TargetLoc='it's';",
+                           "var ChildVerticalOverlap=0;", "var StartLeft=-40;", "var TargetLoc='it\\'s';",
+                           "var FirstLineFrame='top\\\"<\\/script>';",
                            "var Arrws=['<#img=5>',7,9,'<#img=-1>',1,1,'<#img=6>',1,2,];"}) {
     EXPECT_TRUE(has(line)) << line;
   }
-  theme.Set(&V::ChildOverlap, 150);
-  const std::vector<std::string> again = Vars(theme);
-  EXPECT_NE(std::find(again.begin(), again.end(), "var ChildOverlap=1.5;"), again.end());
+  struct Overlap {
+    int child, vertical;
+    const char* child_line;
+    const char* vertical_line;
+  } overlaps[] = {
+      {2, 2, "var ChildOverlap=0.02;", "var ChildVerticalOverlap=0.2;"},
+      {20, 20, "var ChildOverlap=0.2;", "var ChildVerticalOverlap=2;"},
+      {150, 15, "var ChildOverlap=1.5;", "var ChildVerticalOverlap=1.5;"},
+  };
+  for (const Overlap& o : overlaps) {
+    theme.Set(&V::ChildOverlap, o.child);
+    theme.Set(&V::ChildVerticalOverlap, o.vertical);
+    const std::vector<std::string> again = Vars(theme);
+    EXPECT_NE(std::find(again.begin(), again.end(), o.child_line), again.end()) << o.child_line;
+    EXPECT_NE(std::find(again.begin(), again.end(), o.vertical_line), again.end()) << o.vertical_line;
+  }
 }
 
 TEST(WebMenuThemeTest, ChangesAreReportedToTheRegister) {

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "editor/core/content/web_menu_theme.h"
+#include "editor/core/module/edit_frame.h"
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QSpinBox;
+
+namespace lumen {
+
+class TDM;
+class TXnColorPair;
+class TXnPictureSlot;
+
+// A JavaScript menu template ("menutmpl"): the look and behaviour of the
+// site's drop-down menus, edited as the theme's values on three tabs
+// (parameters, colours with a preview, arrow pictures) and stored as the
+// theme's text. Every control is tied to its theme value by one table.
+class TFrMenuTemplate final : public QWidget, public TXnEditFrame {
+ public:
+  TFrMenuTemplate(TDM& dm, QWidget* pane);
+  ~TFrMenuTemplate() override;
+
+  void SelectTmplMenu(int id) override;
+  void ASaveToBase() override;
+
+  // Edits a font list in place; true when it was changed. Set by the
+  // program (the dialog lives above this floor); unset, the list is fixed.
+  std::function<bool(std::vector<std::string>&)> EditFonts;
+  void AFontEdit();
+
+  const TXnWebJSMenuThemeVar& Theme() const { return theme_; }
+  int CurrentTemplate() const { return current_; }
+  TXnColorPair* ColorPair(const std::string& button_name) const;
+  TXnPictureSlot* Arrow(int arrow) const { return arrows_[arrow].slot; }
+  QLabel* PreviewMenu() const { return preview_menu_; }
+
+ private:
+  struct ArrowControls {
+    TXnPictureSlot* slot = nullptr;
+    QSpinBox* width = nullptr;
+    QSpinBox* height = nullptr;
+  };
+
+  void BuildParameters(QWidget* page);
+  void BuildColors(QWidget* page);
+  void BuildArrows(QWidget* page);
+  // The controls from the theme (every table row, fonts, arrows).
+  void MenuJSToForm();
+  void ArrowChanged(int arrow, bool picture_changed);
+  void UpdatePreview();
+
+  TDM& dm_;
+  TXnWebJSMenuThemeVar theme_;
+  int current_ = 0;
+  bool filling_ = false;
+  QLineEdit* name_;
+  QListWidget* fonts_;
+  std::vector<std::function<void()>> to_form_;  // one per table row
+  std::vector<TXnColorPair*> colors_;
+  ArrowControls arrows_[3];
+  QWidget* preview_;
+  QLabel* preview_menu_;
+  QLabel* preview_sub_;
+};
+
+}  // namespace lumen
