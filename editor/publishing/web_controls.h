@@ -81,11 +81,16 @@ class TXnPlainList : public TXnWebListControl {
 class TXnButtonControl {
  public:
   bool Enabled() const { return enabled_; }
-  void SetEnabled(bool value) { enabled_ = value; }
+  void SetEnabled(bool value) {
+    enabled_ = value;
+    if (OnEnabledChanged) OnEnabledChanged(value);
+  }
   // The user presses it: runs OnClick when enabled; a disabled one refuses.
   bool Click();
 
   std::function<void()> OnClick;
+  // A window's button that shows this one follows it.
+  std::function<void(bool enabled)> OnEnabledChanged;
 
  private:
   bool enabled_ = true;

@@ -16,6 +16,7 @@
 #include "richtext/model/testing/export_fixture.h"
 #include "stored_text.h"
 #include "testing/gate_db.h"
+#include "testing/headless_browser.h"
 #include "testing/lumgate_web.h"
 #include "testing/schema_fixture.h"
 #include "testing/web_fixture.h"
@@ -251,6 +252,74 @@ TEST_F(PublishingSiteWebTest, ASiteIsListedComparedAndPublished) {
   second->SyncAll();
   EXPECT_TRUE(second->Actions().empty());
   EXPECT_EQ(ServerChecksums(), published);
+}
+
+// The published menu as a visitor's browser runs it: the template's and
+// the menu's script from lumgate, the menu scripts after them.
+TEST_F(PublishingSiteWebTest, APublishedJsMenuOpensItsSubmenuInTheBrowser) {
+  if (!testing::BrowserInstalled()) GTEST_SKIP() << "chromium is not installed (Debian package chromium)";
+  TXnWebJSMenuItem top;
+  top.ItemPlace = "1";
+  top.Caption = "Start";
+  top.URL = "<#pid=300>";
+  top.SubElement = 1;
+  TXnWebJSMenuItem child;
+  child.ItemPlace = "1_1";
+  child.Caption = "News";
+  child.URL = "<#pid=300>";
+  local_.Exec("update blb set blb = '" + TXnWebJSMenuItems::PackMenuItem(top) + "\r\n" +
+              TXnWebJSMenuItems::PackMenuItem(child) + "\r\n' where id_fk_rtree = 450");
+  // A quote in a frame name must not end the script's string literal.
+  TXnWebJSMenuThemeVar theme;
+  theme.Set(&TXnWebJSMenuThemeValues::DocTargetFrame, std::string("main's \"view\""));
+  theme.Set(&TXnWebJSMenuThemeValues::HighBgColor, 0x336699);
+  std::string stored;
+  for (char c : theme.PackVars()) stored += c == '\'' ? std::string("''") : c == '\\' ? std::string("\\\\") : std::string(1, c);
+  local_.Exec("update blb set blb = '" + stored + "' where id_fk_rtree = 470");
+  auto publisher = NewPublisher();
+  publisher->ListAndCompare();
+  publisher->SyncAll();
+
+  const std::string base = server_->BaseUrl();
+  testing::HttpReply menu = Visit("/jsmt?m=450&t=470&l=en");
+  ASSERT_EQ(menu.status, 200) << menu.error;
+  EXPECT_NE(menu.body.find("var DocTargetFrame='main\\'s \\\"view\\\"';\r\n"), std::string::npos) << menu.body;
+  testing::ScratchDir dir;
+  const std::string page = dir.Write(
+      "page.html",
+      std::string("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n<html><head>\n") +
+          testing::ResultsScript() + "<script src=\"" + base + "/mm?s=service\"></script>\n</head><body>\n" +
+          "<script src=\"" + base + "/jsmt?m=450&amp;t=470&amp;l=en\"></script>\n"
+          "<script>function AfterBuild() { setTimeout(drive, 0); }</script>\n"
+          "<script src=\"" + base + "/mm?s=menucommand\"></script>\n"
+          "<p style=\"margin-top:300px\">Page text</p>\n"
+          R"js(<script>
+function el(id) { return document.getElementById(id); }
+function shown(id) {
+  var e = el(id);
+  if (!e) return 'absent';
+  var s = getComputedStyle(e);
+  return s.visibility === 'visible' && s.display !== 'none' ? 'visible' : 'hidden';
+}
+function drive() {
+  record('target', DocTargetFrame);
+  record('before', shown('XN_mmPanel1'));
+  el('XN_mmItem1').dispatchEvent(new MouseEvent('mouseover', { bubbles: true, view: window }));
+  record('after', shown('XN_mmPanel1'));
+  record('child', el('XN_mmItem1_1') ? el('XN_mmItem1_1').textContent : 'absent');
+  record('lit', getComputedStyle(el('XN_mmItem1')).backgroundColor);
+  record('done', 1);
+}
+</script></body></html>
+)js");
+  std::map<std::string, std::string> r = testing::Results(testing::DumpDom(page));
+  ASSERT_EQ(r["done"], "1") << "the menu was not built";
+  EXPECT_EQ(r["target"], "main's \"view\"");
+  EXPECT_EQ(r["before"], "hidden");
+  EXPECT_EQ(r["after"], "visible") << "hovering opens the submenu";
+  EXPECT_EQ(r["child"], "News");
+  EXPECT_EQ(r["lit"], "rgb(153, 102, 51)") << "the template's colour";
+  EXPECT_TRUE(testing::Screenshot(page, testing::TestOutputDir() + "/published_js_menu_open.png", 480, 320));
 }
 
 TEST_F(PublishingSiteWebTest, ChangesAndDeletionsTravelAlone) {
