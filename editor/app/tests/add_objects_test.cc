@@ -1,0 +1,479 @@
+#include <gtest/gtest.h>
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTabWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTreeWidget>
+#include <QPushButton>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/app/lumdesk_app.h"
+#include "editor/app/main_window.h"
+#include "editor/app/testing/lumdesk_fixture.h"
+#include "editor/app/testing/screenshot.h"
+#include "editor/core/module/data_module.h"
+#include "editor/objects/add_objects_dialog.h"
+#include "editor/objects/add_objects_sections.h"
+#include "editor/objects/frame_builder.h"
+#include "editor/ui/rich_editor.h"
+#include "richtext/edit/vellum_edit.h"
+#include "foundation/field_language.h"
+#include "richtext/model/edit_area_item.h"
+#include "richtext/model/field_style.h"
+#include "richtext/model/style_sheet.h"
+#include "richtext/model/web_objects.h"
+#include "richtext/view/testing/view_page.h"
+#include "testing/offscreen_app.h"
+#include "testing/schema_fixture.h"
+
+namespace lumen {
+namespace {
+
+using layout_testing::AddText;
+using testing::WithModal;
+
+// lumdesk as main builds it, on a seeded site, logged in as "webmaster",
+// with a text editor shown as a text frame shows it: a paragraph and the
+// caret at its end.
+class AddObjectsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::OffscreenApp();
+    testing::LoadLocalSchema(db_, "webmaster");
+    // A style set whose classes the CSS sheet offers.
+    const int site = Insert("", 0, "Demo", "site", "", 0);
+    const int folder = Insert("folder", site, "CSS STYLES", "htmobjcss", "0001", 0);
+    plain_ = Insert("item", folder, "Plain", "htmobjcss", "0002", 1);
+    // Galleries: a root folder holding one gallery, and a template.
+    galleries_ = Insert("folder", site, "GALLERIES", "htmgallery", "0001", 0);
+    summer_ = Insert("item", galleries_, "Summer", "htmgallery", "", 1);
+    grid_ = Insert("item", 0, "Grid", "tmplgallery", "", 0);
+    db_.Exec("INSERT INTO blb (label,id_fk_rtree,blb,queue) VALUES ('htmobjcss'," + std::to_string(plain_) +
+             ",'<css c0=\".big\" c1=\".a.b\" c2=\"h1\" count=\"3\" />',1)");
+    ini_ = std::make_unique<testing::LumdeskIni>(db_);
+    app_ = std::make_unique<TLumdesk>();
+    testing::StartAndLogIn(*app_, "webmaster");
+    view_testing::SetUpSheet(sheet_);
+    ed_ = std::make_unique<TXnVellumEdit>(&sheet_);
+    ed_->resize(480, 240);
+    TXNEditXNData& d = ed_->EditData();
+    sheet_.XnCanvas = d.GetCanvas();
+    AddText(d, "Page text", 0, 0);
+    ed_->Format();
+    ed_->show();
+    QApplication::processEvents();
+    d.SetCaretToItem(0, 10);
+    rich_ = std::make_unique<TXnRichEditor>(*ed_);
+    app_->DM().Dialogs.TopLevelEditor = [this] { return rich_.get(); };
+  }
+  void TearDown() override {
+    app_->DM().Dialogs.TopLevelEditor = nullptr;
+    rich_.reset();
+    ed_.reset();
+    app_.reset();
+    ini_.reset();
+  }
+
+  int Insert(const std::string& label, int parent, const std::string& name, const std::string& type,
+             const std::string& sst, int level) {
+    db_.Exec("INSERT INTO rtree (label,id_fk_rtree,name,type,sst,level,queue,vers) VALUES ('" + label + "'," +
+             std::to_string(parent) + ",'" + name + "','" + type + "','" + sst + "'," + std::to_string(level) +
+             ",1,1)");
+    return std::stoi(db_.Query("SELECT MAX(id) FROM rtree")[0][0]);
+  }
+  TFAddObjectsToRich& Dialog() { return *app_->AddObjectsToRich(); }
+  TXNEditXNData& Data() { return ed_->EditData(); }
+  std::string Xnf() {
+    std::string s;
+    Data().SaveXNFToStream(s, clWhite, nullptr, nullptr, false);
+    return s;
+  }
+  // Types `text` into the row `tag` of page `page` as a user does.
+  void Type(int page, const std::string& tag, const QString& text) {
+    TXnFieldControls& c = *Dialog().Controls(page);
+    auto* edit = dynamic_cast<QLineEdit*>(c.Control(c.RowOf(tag)));
+    ASSERT_NE(edit, nullptr) << tag;
+    edit->setText(text);
+    Q_EMIT edit->textEdited(text);
+  }
+  // Runs the insert command `command` and, in the dialog it opens, `with`.
+  bool RunInsert(const std::string& command, const std::function<void(TFAddObjectsToRich&)>& with) {
+    return WithModal<TFAddObjectsToRich>([&] { EXPECT_TRUE(app_->DM().AM.Execute(command)) << command; }, with);
+  }
+  static std::string Html(TCustomXNItemInfo& item) {
+    int css = 0;
+    std::string html;
+    item.SaveToHTMLString(css, html);
+    return html;
+  }
+  static QColor StatusColour(TFAddObjectsToRich& d) { return d.StatusPanel()->palette().color(QPalette::Window); }
+
+  testing::ScratchDatabase db_;
+  int plain_ = 0;
+  int galleries_ = 0, summer_ = 0, grid_ = 0;
+  std::unique_ptr<testing::LumdeskIni> ini_;
+  std::unique_ptr<TLumdesk> app_;
+  TXNRStyle sheet_;
+  std::unique_ptr<TXnVellumEdit> ed_;
+  std::unique_ptr<TXnRichEditor> rich_;
+};
+
+TEST_F(AddObjectsTest, CreatedOnceAtStartAndOnlyWorkingPagesAreOffered) {
+  TFAddObjectsToRich* dialog = app_->AddObjectsToRich();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(app_->DM().Dialogs.PropertyDialog, dialog);
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_TRUE(dialog->IsHidden);
+  // Every page of the contract exists, 5, 8 and 13 do not.
+  for (int index = 0; index < kXnPageObjectKindCount; ++index) {
+    const bool unused = index == 5 || index == 8 || index == 13;
+    EXPECT_EQ(dialog->PageWidget(index) == nullptr, unused) << index;
+  }
+  TXnActionList& am = app_->DM().AM;
+  for (const char* live : {"AAddAnchor", "AAddEditArea", "AAddFieldHidden", "AAddObjectSearchResult", "AAddContainer",
+                           "AAddFieldText", "AAddFieldCheckbox", "AAddFieldRadio", "AAddFieldFile",
+                           "AAddFieldButton", "AOpenForm"}) {
+    EXPECT_TRUE(am.Get(live).Usable()) << live;
+  }
+  for (const char* later : {"AAddFieldList", "AAddVotes", "AAddHtmlLink"}) {
+    EXPECT_FALSE(am.Get(later).Usable()) << later;
+    EXPECT_FALSE(am.Get(later).Execute()) << later;
+  }
+}
+
+struct InsertCase {
+  const char* name;
+  const char* command;
+  int page;
+  std::vector<std::pair<std::string, QString>> typed;
+  int style_no;
+  const char* html;
+};
+
+TEST_F(AddObjectsTest, EachWorkingPageInsertsThroughItsCommand) {
+  const InsertCase cases[] = {
+      {"anchor", "AAddAnchor", xnpoAnchor, {{"anchor", "top"}}, kXnStyleAnchor, "<a name=\"top\"></a>"},
+      {"edit area", "AAddEditArea", xnpoEditArea, {{"areaname", "main2"}}, kXnStyleEditArea, "<#areaname=main2>"},
+      {"hidden field",
+       "AAddFieldHidden",
+       xnpoFieldHidden,
+       {{"name", "who"}, {"value", "a<b"}, {"anchor", "h1"}},
+       kXnStyleFieldHidden,
+       "<input type=\"hidden\" name=\"who\" value=\"a&lt;b\" />"},
+      {"text field with a width that is no number",
+       "AAddFieldText",
+       xnpoFieldText,
+       {{"name", "q"}, {"size", "abc"}, {"maxsize", "40"}},
+       kXnStyleFieldText,
+       "<input type=\"text\" name=\"q\" maxlength=\"40\" onBlur=\"\" />"},
+      {"check box", "AAddFieldCheckbox", xnpoFieldCheckbox, {{"name", "agree"}, {"value", "yes"}}, kXnStyleFieldCheckBox,
+       "<input type=\"checkbox\" name=\"agree\" value=\"yes\" onBlur=\"\" />"},
+      {"radio button", "AAddFieldRadio", xnpoFieldRadio, {{"name", "pick"}, {"value", "1"}}, kXnStyleFieldRadio, "<input type=\"radio\" name=\"pick\" value=\"1\" onBlur=\"\" />"},
+      {"file field", "AAddFieldFile", xnpoFieldFile, {{"name", "upload"}}, kXnStyleFieldFile, "<input type=\"file\" name=\"upload\" size=\"24\" onBlur=\"\" />"},
+      {"button left as it starts", "AAddFieldButton", xnpoFieldButton, {{"name", "go"}, {"value", "Send"}},
+       kXnStyleFieldButton, "<input type=\"submit\" name=\"go\" value=\"Send\" onBlur=\"\" />"},
+      {"search result", "AAddObjectSearchResult", xnpoObjectSearchResult, {}, kXnStyleSearchResult, nullptr},
+      {"container", "AAddContainer", xnpoContainer, {}, kXnStyleContainer, nullptr},
+  };
+  for (const InsertCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int before = Data().GetItemCount();
+    app_->DM().XnFieldStyle.FTitle = "left over";
+    bool was_complete_before_typing = false;
+    ASSERT_TRUE(RunInsert(c.command, [&](TFAddObjectsToRich& d) {
+      EXPECT_EQ(d.PageIndex, c.page);
+      EXPECT_TRUE(d.bIns);
+      was_complete_before_typing = d.OkButton()->isEnabled();
+      for (const auto& [tag, text] : c.typed) Type(c.page, tag, text);
+      EXPECT_TRUE(d.OkButton()->isEnabled());
+      EXPECT_TRUE(d.StatusComplete()) << d.StatusPanel()->text().toStdString();
+      EXPECT_EQ(StatusColour(d), QColor(0, 0, 0x80));
+      testing::Screenshot(d, QString("add_objects_page_%1.png").arg(c.page));
+      d.OkButton()->click();
+    }));
+    EXPECT_EQ(was_complete_before_typing, c.typed.empty());
+    bool ok = false;
+    Dialog().GetPressed(ok);
+    EXPECT_TRUE(ok);
+    ASSERT_EQ(Data().GetItemCount(), before + 1);
+    TCustomXNItemInfo* item = ed_->GetCurrentItem();
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->FStyleNo, c.style_no);
+    if (c.html != nullptr) {
+      EXPECT_EQ(Html(*item), c.html);
+    }
+    if (Dialog().Sections(c.page) != nullptr) {
+      // No handler was typed: the event opened first still goes with the
+      // item, empty (hence onBlur="" above).
+      ASSERT_EQ(item->FFieldEvents.FEventCollection.Count(), 1);
+      EXPECT_TRUE(item->FFieldEvents.FEventCollection.GetItem(0).FEventStrings.empty());
+    }
+    // The shared components were cleared after the commit; the dialog is
+    // hidden with the edit-area page selected and OK disabled.
+    EXPECT_EQ(app_->DM().XnFieldStyle.FTitle, "");
+    EXPECT_FALSE(Dialog().isVisible());
+    EXPECT_EQ(Dialog().PageIndex, xnpoEditArea);
+    EXPECT_FALSE(Dialog().OkButton()->isEnabled());
+  }
+  // The stored line of each inserted kind reads back.
+  const std::string xnf = Xnf();
+  for (const char* stored : {"top", "main2", "who", "agree", "upload"}) EXPECT_NE(xnf.find(stored), std::string::npos) << stored;
+}
+
+TEST_F(AddObjectsTest, EditAreaNamesAndTheStatusPanel) {
+  struct Case {
+    const char* name;
+    QString typed;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"latin letters and digits", "Main2", true},
+      {"a space", "two words", false},
+      {"a comma", "a,b", false},
+      {"a dot", "a.b", false},
+      {"a colon", "a:b", false},
+      {"a semicolon", "a;b", false},
+      {"a Cyrillic letter", QString::fromUtf8("main\xD0\xB4"), false},
+      {"empty", "", false},
+  };
+  ASSERT_TRUE(RunInsert("AAddEditArea", [&](TFAddObjectsToRich& d) {
+    EXPECT_FALSE(d.OkButton()->isEnabled());
+    EXPECT_EQ(d.StatusPanel()->text(), "Enter the Edit Area Name.");
+    EXPECT_EQ(StatusColour(d), QColor(0xC0, 0, 0));
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      Type(xnpoEditArea, "areaname", c.typed);
+      EXPECT_EQ(d.OkButton()->isEnabled(), c.ok);
+      EXPECT_EQ(d.StatusComplete(), c.ok) << d.StatusPanel()->text().toStdString();
+      EXPECT_EQ(StatusColour(d), c.ok ? QColor(0, 0, 0x80) : QColor(0xC0, 0, 0));
+    }
+    testing::Screenshot(d, "add_objects_edit_area_refused.png");
+    d.CancelButton()->click();
+  }));
+}
+
+TEST_F(AddObjectsTest, EditModeShowsStoredValuesAndCancelChangesNothing) {
+  ASSERT_TRUE(RunInsert("AAddAnchor", [&](TFAddObjectsToRich& d) {
+    Type(xnpoAnchor, "anchor", "top");
+    d.OkButton()->click();
+  }));
+  TCustomXNItemInfo* anchor = ed_->GetCurrentItem();
+  ASSERT_NE(anchor, nullptr);
+  const std::string stored = Xnf();
+
+  // Cancel after an edit entry: the document stays, GetPressed is false.
+  ASSERT_TRUE(Dialog().SetItem(ed_.get(), anchor));
+  EXPECT_FALSE(Dialog().bIns);
+  EXPECT_EQ(Dialog().FStyle, nullptr);  // an anchor has no style to load
+  ASSERT_TRUE(WithModal<TFAddObjectsToRich>([&] { Dialog().ShowModal(); }, [&](TFAddObjectsToRich& d) {
+    TXnFieldControls& c = *d.Controls(xnpoAnchor);
+    EXPECT_EQ(c.Text(0), "top");
+    EXPECT_EQ(d.windowTitle(), "Anchor Properties");
+    EXPECT_EQ(d.HeaderLabel()->text(), "Anchor");
+    EXPECT_EQ(d.FStyle, &app_->DM().XnFieldStyle);  // showing binds again
+    Type(xnpoAnchor, "anchor", "elsewhere");
+    d.CancelButton()->click();
+  }));
+  bool ok = true;
+  Dialog().GetPressed(ok);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(Xnf(), stored);
+
+  // OK replaces the item's anchor.
+  ASSERT_TRUE(Dialog().SetItem(ed_.get(), ed_->GetCurrentItem()));
+  ASSERT_TRUE(WithModal<TFAddObjectsToRich>([&] { Dialog().ShowModal(); }, [&](TFAddObjectsToRich& d) {
+    Type(xnpoAnchor, "anchor", "bottom");
+    d.OkButton()->click();
+  }));
+  EXPECT_EQ(ed_->GetCurrentItem()->FAnchor, "bottom");
+  EXPECT_EQ(Html(*ed_->GetCurrentItem()), "<a name=\"bottom\"></a>");
+}
+
+TEST_F(AddObjectsTest, AnExistingEditAreaKeepsItsName) {
+  ASSERT_TRUE(RunInsert("AAddEditArea", [&](TFAddObjectsToRich& d) {
+    Type(xnpoEditArea, "areaname", "body");
+    d.OkButton()->click();
+  }));
+  auto* area = dynamic_cast<TXnEditAreaInfo*>(ed_->GetCurrentItem());
+  ASSERT_NE(area, nullptr);
+  ASSERT_TRUE(Dialog().SetItem(ed_.get(), area));
+  ASSERT_TRUE(WithModal<TFAddObjectsToRich>([&] { Dialog().ShowModal(); }, [&](TFAddObjectsToRich& d) {
+    TXnFieldControls& c = *d.Controls(xnpoEditArea);
+    EXPECT_EQ(c.Text(0), "body");
+    EXPECT_FALSE(c.Control(0)->isEnabled());
+    EXPECT_FALSE(d.OkButton()->isEnabled());
+    EXPECT_FALSE(d.StatusComplete());
+    testing::Screenshot(d, "add_objects_edit_area_existing.png");
+    d.CancelButton()->click();
+  }));
+  // The next insert offers an empty, editable name again.
+  ASSERT_TRUE(RunInsert("AAddEditArea", [&](TFAddObjectsToRich& d) {
+    TXnFieldControls& c = *d.Controls(xnpoEditArea);
+    EXPECT_EQ(c.Text(0), "");
+    EXPECT_TRUE(c.Control(0)->isEnabled());
+    d.CancelButton()->click();
+  }));
+}
+
+TEST_F(AddObjectsTest, TheCommonSectionsReachTheInsertedField) {
+  Dialog().StyleId = plain_;  // as the text frame sets it
+  ASSERT_TRUE(RunInsert("AAddFieldText", [&](TFAddObjectsToRich& d) {
+    TXnItemSections& sec = *d.Sections(xnpoFieldText);
+    // The style set's class selectors, dot included; "h1" is no class.
+    ASSERT_EQ(sec.ClassBox->count(), 2);
+    EXPECT_EQ(sec.ClassBox->itemText(0), ".big");
+    EXPECT_EQ(sec.ClassBox->itemText(1), ".a.b");
+    EXPECT_EQ(sec.StyleName->text(), "Plain");
+    EXPECT_EQ(sec.ClassBox->currentIndex(), -1);
+    sec.ClassBox->setCurrentIndex(1);
+    sec.Title->setText("Your name");
+    sec.Id->setText("nm");
+    sec.LangBox->setCurrentIndex(xnflRussian);
+    EXPECT_EQ(sec.LangBox->currentText().toStdString(), XnFieldLanguageToLongString(xnflRussian));
+    sec.DirectionBox->setCurrentIndex(xnldRightToLeft);
+    // A handler typed for onClick stays with it when the chooser moves on.
+    sec.EventBox->setCurrentText("onClick");
+    sec.EventChange();
+    sec.Memo->setText("check();\r\nreturn false;");
+    sec.EventBox->setCurrentText("onKeyUp");
+    sec.EventChange();
+    EXPECT_EQ(sec.Memo->text(), "");
+    sec.RestrAccept->setCurrentIndex(xnrtNumberFrom);
+    EXPECT_TRUE(sec.RestrFrom->isEnabled());
+    sec.RestrFrom->setText("5");
+    sec.RestrTo->setText("2");
+    sec.QueryType->setCurrentIndex(xnfqDATE);
+    EXPECT_FALSE(sec.QueryValue->isEnabled());
+    Type(xnpoFieldText, "name", "who");
+    for (int tab = 0; tab < 6; ++tab) {
+      auto* tabs = qobject_cast<QTabWidget*>(d.PageWidget(xnpoFieldText));
+      ASSERT_NE(tabs, nullptr);
+      tabs->setCurrentIndex(tab);
+      testing::Screenshot(d, QString("add_objects_page_0_tab%1.png").arg(tab));
+    }
+    d.OkButton()->click();
+  }));
+  auto* field = dynamic_cast<TXNDBFieldText*>(ed_->GetCurrentItem());
+  ASSERT_NE(field, nullptr);
+  const TXnFieldStyle& st = field->FFieldStyle;
+  EXPECT_EQ(st.FStyleClassName, "a.b");  // only the first dot goes
+  EXPECT_EQ(st.FTitle, "Your name");
+  EXPECT_EQ(st.FId, "nm");
+  EXPECT_EQ(st.FRestrictType, xnrtNumberFrom);
+  EXPECT_EQ(st.FRestrictNumFrom, 5);
+  EXPECT_EQ(st.FRestrictNumTo, 5);  // never below the lower bound
+  EXPECT_EQ(st.FFieldQueryType, xnfqDATE);
+  EXPECT_EQ(field->FFieldLang.Language(), xnflRussian);
+  EXPECT_EQ(field->FFieldLang.LangDirect(), xnldRightToLeft);
+  const TXnFieldHtmlEventCollection& ev = field->FFieldEvents.FEventCollection;
+  ASSERT_EQ(ev.Count(), 3);  // the first event, opened empty, and the two chosen
+  EXPECT_EQ(ev.GetItem(0).FEventType, xnfetBlur);
+  EXPECT_TRUE(ev.GetItem(0).FEventStrings.empty());
+  EXPECT_EQ(ev.GetItem(1).FEventType, xnfetClick);
+  EXPECT_EQ(ev.GetItem(1).FEventStrings, (std::vector<std::string>{"check();", "return false;"}));
+  EXPECT_EQ(ev.GetItem(2).FEventType, xnfetKeyUp);
+  // The shared components were cleared after the commit.
+  EXPECT_EQ(app_->DM().XnFieldHtmlEvents.FEventCollection.Count(), 0);
+  EXPECT_EQ(app_->DM().XnFieldLang.Language(), xnflDefault);
+  EXPECT_EQ(app_->DM().XnFieldStyle.FStyleClassName, "");
+
+  // Edit mode shows what was stored.
+  ASSERT_TRUE(Dialog().SetItem(ed_.get(), field));
+  ASSERT_TRUE(WithModal<TFAddObjectsToRich>([&] { Dialog().ShowModal(); }, [&](TFAddObjectsToRich& d) {
+    TXnItemSections& sec = *d.Sections(xnpoFieldText);
+    TXnFieldControls& c = *d.Controls(xnpoFieldText);
+    EXPECT_EQ(c.Text(c.RowOf("name")), "who");
+    EXPECT_EQ(c.Text(c.RowOf("size")), "24");  // the item's own default for "no width"
+    EXPECT_EQ(sec.ClassBox->currentText(), "a.b");  // an edit round trip keeps the inner dot
+    EXPECT_EQ(sec.Title->text(), "Your name");
+    EXPECT_EQ(sec.LangBox->currentIndex(), xnflRussian);
+    EXPECT_EQ(sec.RestrFrom->text(), "5");
+    EXPECT_EQ(sec.EventBox->currentText(), "onBlur");
+    sec.EventBox->setCurrentText("onClick");
+    sec.EventChange();
+    EXPECT_EQ(sec.Memo->text(), "check();\r\nreturn false;");
+    // Clearing the name disables OK; typing a value enables it again.
+    Type(xnpoFieldText, "name", "");
+    EXPECT_FALSE(d.OkButton()->isEnabled());
+    EXPECT_EQ(StatusColour(d), QColor(0xC0, 0, 0));
+    Type(xnpoFieldText, "value", "x");
+    EXPECT_TRUE(d.OkButton()->isEnabled());
+    d.CancelButton()->click();
+  }));
+}
+
+TEST_F(AddObjectsTest, AGalleryNeedsAGalleryAndATemplate) {
+  const QString none = "No Gallery, No Template";
+  const QString both = "Gallery: \"Summer\", Template: \"Grid\"";
+  ASSERT_TRUE(RunInsert("AAddGallery", [&](TFAddObjectsToRich& d) {
+    QTreeWidget& tree = *d.GalleryTree();
+    QListWidget& list = *d.GalleryTemplates();
+    EXPECT_EQ(d.StatusPanel()->text(), none);
+    EXPECT_FALSE(d.OkButton()->isEnabled());
+    ASSERT_EQ(tree.topLevelItemCount(), 1);
+    ASSERT_EQ(list.count(), 1);
+    QTreeWidgetItem* folder = tree.topLevelItem(0);
+    folder->setExpanded(true);
+    QTreeWidgetItem* summer = testing::FindItem(tree, "Summer");
+    ASSERT_NE(summer, nullptr);
+    struct Step {
+      const char* name;
+      std::function<void()> click;
+      QString status;
+      bool ok;
+    };
+    auto click_list = [&list] {
+      list.setCurrentRow(0);
+      Q_EMIT list.itemClicked(list.item(0));
+    };
+    const Step steps[] = {
+        {"a folder is no gallery", [&] { testing::ClickItem(tree, folder); }, none, false},
+        {"a template alone", click_list, "No Gallery, Template: \"Grid\"", false},
+        {"and a gallery", [&] { testing::ClickItem(tree, summer); }, both, true},
+    };
+    for (const Step& st : steps) {
+      SCOPED_TRACE(st.name);
+      st.click();
+      EXPECT_EQ(d.StatusPanel()->text(), st.status);
+      EXPECT_EQ(d.OkButton()->isEnabled(), st.ok);
+      EXPECT_EQ(StatusColour(d), st.ok ? QColor(0, 0, 0x80) : QColor(0xC0, 0, 0));
+    }
+    EXPECT_EQ(d.currentId, summer_);
+    EXPECT_EQ(d.currentTmpl, grid_);
+    testing::Screenshot(d, "add_objects_page_25.png");
+    d.OkButton()->click();
+  }));
+  auto* gallery = dynamic_cast<TXnGalleryInfo*>(ed_->GetCurrentItem());
+  ASSERT_NE(gallery, nullptr);
+  EXPECT_EQ(Html(*gallery), "<#gallery=" + std::to_string(summer_) + ";" + std::to_string(grid_) + ";>");
+  EXPECT_EQ(Dialog().StatusPanel()->text(), none);
+
+  // Edit mode shows the stored choice as complete.
+  ASSERT_TRUE(Dialog().SetItem(ed_.get(), gallery));
+  ASSERT_TRUE(WithModal<TFAddObjectsToRich>([&] { Dialog().ShowModal(); }, [&](TFAddObjectsToRich& d) {
+    EXPECT_EQ(d.StatusPanel()->text(), both);
+    EXPECT_TRUE(d.OkButton()->isEnabled());
+    d.CancelButton()->click();
+  }));
+}
+
+TEST_F(AddObjectsTest, AKindWithoutAWorkingPageIsNotEdited) {
+  AddText(Data(), "more", 0, 0);
+  Data().AddItem("", TXnVotesInfo::CreateEx(&Data(), 7, 8));
+  ed_->Format();
+  TCustomXNItemInfo* poll = Data().GetItem(Data().GetItemCount() - 1);
+  EXPECT_FALSE(Dialog().SetItem(ed_.get(), poll));
+  EXPECT_TRUE(Dialog().bIns);
+}
+
+}  // namespace
+}  // namespace lumen

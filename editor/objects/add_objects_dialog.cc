@@ -1,0 +1,598 @@
+#include "editor/objects/add_objects_dialog.h"
+
+#include <QCloseEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTreeWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "editor/core/module/data_module.h"
+#include "editor/objects/add_objects_sections.h"
+#include "editor/objects/frame_builder.h"
+#include "foundation/text_helpers.h"
+#include "editor/core/base/run_rows.h"
+#include "editor/ui/qt_text.h"
+#include "editor/ui/tree_node_icons.h"
+#include "editor/ui/tree_widget_adapter.h"
+#include "editor/ui/qt_window_geometry.h"
+#include "editor/ui/rich_editor.h"
+#include "richtext/edit/vellum_edit.h"
+#include "richtext/model/edit_area_item.h"
+#include "richtext/model/web_objects.h"
+
+namespace lumen {
+namespace {
+
+const QColor kComplete(0x00, 0x00, 0x80);  // navy
+const QColor kIncomplete(0xC0, 0x00, 0x00);
+
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// The item value a row edits, by the row's tag, as the row's control
+// shows it.
+std::string ItemValue(const TCustomXNItemInfo& item, const std::string& tag) {
+  auto flag = [](bool b) { return std::string(b ? "true" : "false"); };
+  if (tag == "name") return item.FFieldName;
+  if (tag == "value") return item.FFieldValue;
+  if (tag == "anchor") return item.FAnchor;
+  if (const auto* area = dynamic_cast<const TXnEditAreaInfo*>(&item)) {
+    if (tag == "areaname") return area->FAreaName;
+  }
+  if (const auto* text = dynamic_cast<const TXNDBFieldText*>(&item)) {
+    if (tag == "size") return std::to_string(text->FFieldSize);
+    if (tag == "maxsize") return std::to_string(text->FFieldMaxSize);
+    if (tag == "readonly") return flag(text->FFieldReadOnly);
+    if (tag == "disabled") return flag(text->FFieldDisable);
+    if (tag == "password") return text->FFieldPassword ? "1" : "0";
+  }
+  if (const auto* check = dynamic_cast<const TXnDBFieldCheck*>(&item)) {
+    if (tag == "checked") return flag(check->FFieldChecked);
+    if (tag == "disabled") return flag(check->FFieldDisable);
+  }
+  if (const auto* file = dynamic_cast<const TXNDBFieldFile*>(&item)) {
+    if (tag == "size") return std::to_string(file->FFieldSize);
+    if (tag == "maxsize") return std::to_string(file->FFieldMaxSize);
+    if (tag == "disabled") return flag(file->FFieldDisable);
+  }
+  if (const auto* button = dynamic_cast<const TXNDBFieldButton*>(&item)) {
+    if (tag == "disabled") return flag(button->FFieldDisable);
+    if (tag == "purpose") return std::to_string(button->FPurposeButton);
+  }
+  return std::string();
+}
+
+}  // namespace
+
+TFAddObjectsToRich::TFAddObjectsToRich(TDM& dm, TCheckIniFile* ini, QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), dm_(dm) {
+  setObjectName("FAddObjectsToRich");
+  setModal(true);
+  auto* layout = new QVBoxLayout(this);
+  header_ = new QLabel(this);
+  header_->setObjectName("LabHeader");
+  QFont big = header_->font();
+  big.setBold(true);
+  big.setPointSize(big.pointSize() + 3);
+  header_->setFont(big);
+  layout->addWidget(header_);
+  pages_ = new QStackedWidget(this);
+  pages_->setObjectName("PageControl");
+  layout->addWidget(pages_, 1);
+  status_ = new QLabel(this);
+  status_->setObjectName("PanelStatus");
+  status_->setAutoFillBackground(true);
+  status_->setMargin(4);
+  status_->setWordWrap(true);
+  layout->addWidget(status_);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  ok_ = new QPushButton("OK", this);
+  ok_->setObjectName("BOk");
+  ok_->setDefault(true);
+  cancel_ = new QPushButton("Cancel", this);
+  cancel_->setObjectName("BCancel");
+  buttons->addWidget(ok_);
+  buttons->addWidget(cancel_);
+  layout->addLayout(buttons);
+  connect(ok_, &QPushButton::clicked, this, [this] {
+    try {
+      AOk();
+    } catch (const std::exception&) {
+      // The editor refuses by its own beep; the dialog stays as it was.
+    }
+  });
+  connect(cancel_, &QPushButton::clicked, this, [this] { ACancel(); });
+
+  BuildPages();
+  BindWorking();
+  resize(560, 380);
+  position_ = std::make_unique<TXnDialogPosition>(*this, "addobj", ini);
+  position_->Restore();
+  ok_->setEnabled(false);
+}
+
+TFAddObjectsToRich::~TFAddObjectsToRich() = default;
+
+void TFAddObjectsToRich::BuildPages() {
+  for (const TXnObjectPage& def : XnObjectPages()) {
+    auto sheet = std::make_unique<Sheet>();
+    sheet->Def = &def;
+    QWidget* common = nullptr;
+    if (def.Sections != 0) {
+      auto* tabs = new QTabWidget(pages_);
+      common = new QWidget(tabs);
+      tabs->addTab(common, "Common");
+      sheet->Sections = std::make_unique<TXnItemSections>(dm_, def.Sections, def.Index, *tabs);
+      sheet->Widget = tabs;
+    } else {
+      common = new QWidget(pages_);
+      sheet->Widget = common;
+    }
+    sheet->Widget->setObjectName(Q(def.Sheet));
+    auto* form = new QFormLayout(common);
+    sheet->Controls = std::make_unique<TXnFieldControls>(def.Fields);
+    sheet->Controls->Build(*form, [this](int row) {
+      last_changed_row_ = row;
+      CheckOk();
+    });
+    if (def.Index == xnpoGallery) BuildGallery(*common, *form);
+    if (!def.Live) {
+      auto* later = new QLabel("This page is not available yet.", common);
+      later->setObjectName("LabNotYet");
+      form->addRow(later);
+    }
+    pages_->addWidget(sheet->Widget);
+    sheets_.push_back(std::move(sheet));
+  }
+}
+
+void TFAddObjectsToRich::BuildGallery(QWidget& page, QFormLayout& form) {
+  gallery_tree_ = new QTreeWidget(&page);
+  gallery_tree_->setObjectName("TVGallery25");
+  gallery_tree_->setHeaderHidden(true);
+  gallery_tree_adapter_ = std::make_unique<TXnTreeWidgetAdapter>(*gallery_tree_, &ToQString, &FromQString);
+  gallery_tree_adapter_->SetImages(XnTreeNodeIcons());
+  gallery_tmpl_ = new QListWidget(&page);
+  gallery_tmpl_->setObjectName("LBGalleryTmpl25");
+  gallery_tmpl_adapter_ = std::make_unique<TXnListWidgetAdapter>(*gallery_tmpl_);
+  form.addRow("Gallery", gallery_tree_);
+  form.addRow("Gallery Template", gallery_tmpl_);
+  connect(gallery_tree_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
+    try {
+      dm_.Trees.ExpandTreeView(*gallery_tree_adapter_, reinterpret_cast<TXnTreeNode*>(item), true, "", "",
+                               "htmgallery");
+    } catch (const std::exception&) {
+      // A failed read leaves the folder unopened.
+    }
+  });
+  connect(gallery_tree_, &QTreeWidget::itemClicked, this, [this] { GalleryClicked(); });
+  connect(gallery_tmpl_, &QListWidget::itemClicked, this, [this] { GalleryClicked(); });
+}
+
+void TFAddObjectsToRich::FillGallery() {
+  try {
+    dm_.Trees.FillTreeView(*gallery_tree_adapter_, xnsiTVGalleryChoice25, "", "", "htmgallery");
+    dm_.Trees.FillListBox(*gallery_tmpl_adapter_, "tmplgallery");
+  } catch (const std::exception&) {
+    // Without the database the choosers stay empty and OK disabled.
+  }
+}
+
+void TFAddObjectsToRich::GalleryClicked() {
+  TXnTreeNode* node = gallery_tree_adapter_->Selected();
+  currentId = node == nullptr ? 0 : gallery_tree_adapter_->Data(node);
+  const int row = gallery_tmpl_adapter_->ItemIndex();
+  currentTmpl = row < 0 ? 0 : gallery_tmpl_adapter_->Object(row);
+  CheckOk();
+}
+
+bool TFAddObjectsToRich::ObjectTemplateStatus(std::string& text) {
+  std::string object, tmpl;
+  try {
+    // Both ids are integers by type: nothing typed reaches the statement.
+    if (currentId > 0) {
+      const TXnRows rows = SelectRows(dm_.XnRun, "select name, label from rtree where id = " + std::to_string(currentId));
+      if (rows.size() == 1 && rows[0].size() > 1 && rows[0][1] == "item") object = rows[0][0];
+    }
+    if (currentTmpl > 0) {
+      const TXnRows rows = SelectRows(dm_.XnRun, "select name from rtree where id = " + std::to_string(currentTmpl));
+      if (rows.size() == 1 && !rows[0].empty()) tmpl = rows[0][0];
+    }
+  } catch (const std::exception&) {
+    object.clear();
+    tmpl.clear();
+  }
+  const std::string q = "\"";
+  const std::string left = object.empty() ? "No Gallery" : "Gallery: " + q + object + q;
+  const std::string right = tmpl.empty() ? ", No Template" : ", Template: " + q + tmpl + q;
+  text = left + right;
+  return !object.empty() && !tmpl.empty();
+}
+
+void TFAddObjectsToRich::BindWorking() {
+  Events = &dm_.XnFieldHtmlEvents;
+  FLang = &dm_.XnFieldLang;
+  FStyle = &dm_.XnFieldStyle;
+  FHtmlLink = &dm_.XnHtmlLinkComponent;
+  FList = &dm_.XnFieldList;
+}
+
+TFAddObjectsToRich::Sheet* TFAddObjectsToRich::Find(int index) const {
+  for (const auto& s : sheets_) {
+    if (s->Def->Index == index) return s.get();
+  }
+  return nullptr;
+}
+
+QWidget* TFAddObjectsToRich::PageWidget(int index) const {
+  Sheet* s = Find(index);
+  return s == nullptr ? nullptr : s->Widget;
+}
+
+TXnFieldControls* TFAddObjectsToRich::Controls(int index) const {
+  Sheet* s = Find(index);
+  return s == nullptr ? nullptr : s->Controls.get();
+}
+
+TXnItemSections* TFAddObjectsToRich::Sections(int index) const {
+  Sheet* s = Find(index);
+  return s == nullptr ? nullptr : s->Sections.get();
+}
+
+void TFAddObjectsToRich::SetVellumEdit(TXnRichEditor* editor) { crve = editor == nullptr ? nullptr : &editor->Vellum(); }
+
+void TFAddObjectsToRich::SetHtmlLink(TXnRichEditor* editor) {
+  SetVellumEdit(editor);
+  PageIndex = xnpoHyperlink;
+  bIns = true;
+}
+
+std::string TFAddObjectsToRich::PageMissing(int kind) const {
+  const TXnObjectPage* page = FindObjectPage(kind);
+  if (page == nullptr) return "The property dialog has no page for this kind.";
+  if (!page->Live) return "The \"" + std::string(page->Caption) + "\" page of the property dialog is not built yet.";
+  return "";
+}
+
+bool TFAddObjectsToRich::SetItem(TCustomXnVellumEdit* editor, TCustomXNItemInfo* item) {
+  if (editor == nullptr || item == nullptr) return false;
+  const TXnObjectPage* def = FindObjectPageByStyle(item->FStyleNo);
+  if (def == nullptr || !def->Live) return false;
+  PageIndex = def->Index;
+  bIns = false;
+  crve = editor;
+  currentItem = item;
+  LoadPage(*Find(def->Index), *item);
+  return true;
+}
+
+void TFAddObjectsToRich::LoadPage(Sheet& sheet, const TCustomXNItemInfo& item) {
+  TXnFieldControls& c = *sheet.Controls;
+  for (int row = 0; row < c.Count(); ++row) c.SetText(row, ItemValue(item, c.Field(row).Tag));
+  if (sheet.Sections == nullptr) {
+    // These kinds keep no style, language or events: the common sections
+    // are left alone until the next showing binds them again.
+    FStyle = nullptr;
+    Events = nullptr;
+    FLang = nullptr;
+    FList = nullptr;
+    FHtmlLink = nullptr;
+  } else {
+    BindWorking();
+    FStyle->AssignFromSource(&item.FFieldStyle);
+    Events->AssignFromSource(&item.FFieldEvents);
+    FLang->AssignFromSource(&item.FFieldLang);
+    sheet.Sections->Clear();
+    sheet.Sections->Load(FStyle, FLang, Events, StyleId);
+  }
+  if (const auto* gallery = dynamic_cast<const TXnGalleryInfo*>(&item)) {
+    currentId = gallery->FGalleryId;
+    currentTmpl = gallery->FGalleryTmpl;
+  }
+  editing_fixed_name_ = sheet.Def->OkRule == TXnPageOkRule::kAreaName;
+  if (editing_fixed_name_ && c.Count() > 0) c.Control(0)->setEnabled(false);
+}
+
+void TFAddObjectsToRich::ShowModal() {
+  const TXnObjectPage* page = FindObjectPage(PageIndex);
+  if (page == nullptr || !page->Live) return;
+  exec();
+}
+
+void TFAddObjectsToRich::showEvent(QShowEvent* event) {
+  // An edit entry's unbinding only kept its load off those sections.
+  BindWorking();
+  ShowPage();
+  QDialog::showEvent(event);
+}
+
+void TFAddObjectsToRich::ShowPage() {
+  Sheet* sheet = Find(PageIndex);
+  if (sheet == nullptr) return;
+  pages_->setCurrentWidget(sheet->Widget);
+  header_->setText(Q(sheet->Def->Caption));
+  setWindowTitle(Q(sheet->Def->WindowCaption));
+  last_changed_row_ = 0;
+  if (bIns) {
+    currentItem = nullptr;
+    editing_fixed_name_ = false;
+    ResetPage(*sheet);
+    if (sheet->Sections) sheet->Sections->FillCss(StyleId, "");
+    currentId = 0;
+    currentTmpl = 0;
+  }
+  if (PageIndex == xnpoGallery) FillGallery();
+  CheckOk();
+}
+
+void TFAddObjectsToRich::SetStatus(bool complete, const std::string& text) {
+  status_complete_ = complete;
+  QPalette p = status_->palette();
+  p.setColor(QPalette::Window, complete ? kComplete : kIncomplete);
+  p.setColor(QPalette::WindowText, Qt::white);
+  status_->setPalette(p);
+  status_->setText(Q(text));
+}
+
+void TFAddObjectsToRich::CheckOk() {
+  Sheet* sheet = Find(PageIndex);
+  if (sheet == nullptr) return;
+  const TXnObjectPage& def = *sheet->Def;
+  TXnFieldControls& c = *sheet->Controls;
+  bool complete = true;
+  std::string text;
+  switch (def.OkRule) {
+    case TXnPageOkRule::kAlways:
+      text = bIns ? "Press OK to insert the " + std::string(def.Caption) + "." : "Nothing to change.";
+      break;
+    case TXnPageOkRule::kFirstNotEmpty: {
+      // On the text field a typed value decides as a typed name does.
+      const int value_row = c.RowOf("value");
+      const int row = def.Index == xnpoFieldText && last_changed_row_ == value_row ? value_row : 0;
+      const std::string value = c.Text(row);
+      complete = !value.empty();
+      text = complete ? c.Field(row).Caption + ": \"" + value + "\"" : "Enter the " + c.Field(row).Caption + ".";
+      break;
+    }
+    case TXnPageOkRule::kObjectAndTemplate:
+      complete = ObjectTemplateStatus(text);
+      break;
+    case TXnPageOkRule::kAreaName: {
+      const std::string value = c.Text(0);
+      // A letter beyond Latin-1 comes back from the control as "?": judge
+      // the typed characters, where it is still a national letter.
+      std::string typed;
+      if (auto* edit = qobject_cast<QLineEdit*>(c.Control(0))) {
+        for (QChar ch : edit->text()) typed += static_cast<char>(ch.unicode() > 0xFF ? 0xFF : ch.unicode());
+      }
+      if (editing_fixed_name_) {
+        complete = false;
+        text = "The name of an existing edit area cannot be changed.";
+      } else if (value.empty()) {
+        complete = false;
+        text = "Enter the Edit Area Name.";
+      } else {
+        complete = XnValidEditAreaName(typed);
+        text = complete ? "Edit Area Name: \"" + value + "\""
+                        : "The Edit Area Name may hold no blank, \",\", \".\", \":\", \";\" or national letter.";
+      }
+      break;
+    }
+  }
+  SetStatus(complete, text);
+  ok_->setEnabled(complete && def.Live);
+}
+
+void TFAddObjectsToRich::CommitSections(Sheet& sheet) {
+  const unsigned flags = sheet.Def->Sections;
+  EventsTemp = nullptr;
+  FLangTemp = nullptr;
+  FStyleTemp = nullptr;
+  if (sheet.Sections == nullptr) return;
+  if ((flags & xnpsEvents) && Events != nullptr) {
+    sheet.Sections->CommitEvents(*Events);
+    EventsTemp = Events->FEventCollection.Count() > 0 ? Events : nullptr;
+  }
+  if ((flags & xnpsLang) && FLang != nullptr) {
+    sheet.Sections->CommitLang(*FLang);
+    FLangTemp = FLang;
+  }
+  if ((flags & xnpsStyle) && FStyle != nullptr) {
+    sheet.Sections->CommitStyle(*FStyle, StyleId);
+    FStyleTemp = FStyle;
+  }
+}
+
+void TFAddObjectsToRich::CommitPage(Sheet& sheet) {
+  if (crve == nullptr) return;
+  TCustomXnVellumEdit& ed = *crve;
+  TXnFieldControls& c = *sheet.Controls;
+  auto text = [&c](const char* tag) {
+    const int row = c.RowOf(tag);
+    return row < 0 ? std::string() : c.Text(row);
+  };
+  // Numbers typed into edits count 0 when they are none.
+  auto number = [&text](const char* tag) { return StringToInt(text(tag), 0); };
+  auto flag = [&text](const char* tag) { return text(tag) == "true"; };
+  auto index = [&c](const char* tag) {
+    auto* box = qobject_cast<QComboBox*>(c.Control(c.RowOf(tag)));
+    return box == nullptr ? -1 : box->currentIndex();
+  };
+  const std::string anchor = text("anchor");
+  switch (sheet.Def->Index) {
+    case xnpoFieldText:
+      if (FStyle != nullptr) {
+        sheet.Sections->CommitRestrict(*FStyle);
+        sheet.Sections->CommitQuery(*FStyle);
+      }
+      if (bIns) {
+        ed.InsertDBFieldText("", anchor, text("name"), text("value"), FStyleTemp, FLangTemp, EventsTemp,
+                             number("size"), number("maxsize"), flag("readonly"), flag("disabled"),
+                             index("password") == 1);
+      } else {
+        ed.SetCurrentDBFieldText("", anchor, text("name"), text("value"), FStyleTemp, FLangTemp, EventsTemp,
+                                 number("size"), number("maxsize"), flag("readonly"), flag("disabled"),
+                                 index("password") == 1);
+      }
+      break;
+    case xnpoFieldHidden:
+      if (bIns) {
+        ed.InsertDBFieldHidden("", anchor, text("name"), text("value"));
+      } else {
+        ed.SetCurrentDBFieldHidden("", anchor, text("name"), text("value"));
+      }
+      break;
+    case xnpoFieldCheckbox:
+      if (bIns) {
+        ed.InsertDBFieldCheckBox("", anchor, text("name"), text("value"), FStyleTemp, FLangTemp, EventsTemp,
+                                 flag("disabled"), flag("checked"));
+      } else {
+        ed.SetCurrentDBFieldCheckBox("", anchor, text("name"), text("value"), FStyleTemp, FLangTemp, EventsTemp,
+                                     flag("disabled"), flag("checked"));
+      }
+      break;
+    case xnpoFieldRadio:
+      if (bIns) {
+        ed.InsertDBFieldRadio("", anchor, text("name"), text("value"), FStyleTemp, FLangTemp, EventsTemp,
+                              flag("disabled"), flag("checked"));
+      } else {
+        ed.SetCurrentDBFieldRadio("", anchor, text("name"), text("value"), FStyleTemp, FLangTemp, EventsTemp,
+                                  flag("disabled"), flag("checked"));
+      }
+      break;
+    case xnpoFieldFile:
+      if (bIns) {
+        ed.InsertDBFieldFile("", anchor, text("name"), text("value"), FStyleTemp, FLangTemp, EventsTemp,
+                             flag("disabled"), number("size"), number("maxsize"));
+      } else {
+        ed.SetCurrentDBFieldFile("", anchor, text("name"), text("value"), FStyleTemp, FLangTemp, EventsTemp,
+                                 flag("disabled"), number("size"), number("maxsize"));
+      }
+      break;
+    case xnpoFieldButton: {
+      const int purpose = index("purpose");
+      const auto p = static_cast<TXNFieldButtonPurpose>(purpose < 0 ? xnfbpSubmit : purpose);
+      if (bIns) {
+        ed.InsertDBFieldButton("", anchor, text("name"), text("value"), FStyleTemp, FLangTemp, EventsTemp,
+                               flag("disabled"), p);
+      } else {
+        ed.SetCurrentDBFieldButton("", anchor, text("name"), text("value"), FStyleTemp, FLangTemp, EventsTemp,
+                                   flag("disabled"), p);
+      }
+      break;
+    }
+    case xnpoEditArea:
+      if (bIns) ed.InsertEditAreaInfo("", text("areaname"));
+      break;
+    case xnpoObjectSearchResult:
+      if (bIns) ed.InsertDBObjectSearchResultInfo("");
+      break;
+    case xnpoAnchor:
+      if (bIns) {
+        ed.InsertDBAnchorInfo("", anchor);
+      } else {
+        ed.SetCurrentDBAnchorInfo("", anchor);
+      }
+      break;
+    case xnpoContainer:
+      if (bIns) ed.InsertContainerInfo("");
+      break;
+    case xnpoGallery:
+      if (bIns) {
+        ed.InsertGalleryInfo("", anchor, currentId, currentTmpl);
+      } else {
+        ed.SetCurrentGalleryInfo("", anchor, currentId, currentTmpl);
+      }
+      currentId = 0;
+      currentTmpl = 0;
+      break;
+    default:
+      break;
+  }
+}
+
+void TFAddObjectsToRich::ResetPage(Sheet& sheet) {
+  sheet.Controls->ShowDefaults();
+  if (sheet.Controls->Count() > 0) sheet.Controls->Control(0)->setEnabled(true);
+  if (sheet.Sections) sheet.Sections->Clear();
+}
+
+void TFAddObjectsToRich::AOk() {
+  Sheet* sheet = Find(PageIndex);
+  if (sheet == nullptr || !ok_->isEnabled()) return;
+  position_->Store();
+  OkPressed = true;
+  // The commit may be refused by the editor (a beep); the dialog still
+  // closes, as after any OK.
+  CommitSections(*sheet);
+  CommitPage(*sheet);
+  EventsTemp = nullptr;
+  FLangTemp = nullptr;
+  FStyleTemp = nullptr;
+  // What this item carried must not leak into the next one.
+  dm_.XnFieldStyle.Clear();
+  dm_.XnFieldLang.Clear();
+  dm_.XnFieldHtmlEvents.Clear();
+  dm_.XnFieldList.Clear();
+  dm_.XnHtmlLinkComponent.Clear();
+  ClearBeforeHide();
+  HideDialog();
+}
+
+void TFAddObjectsToRich::ACancel() {
+  OkPressed = false;
+  ClearBeforeHide();
+  HideDialog();
+}
+
+void TFAddObjectsToRich::reject() { ACancel(); }
+
+void TFAddObjectsToRich::ClearBeforeHide() {
+  if (Sheet* sheet = Find(PageIndex)) ResetPage(*sheet);
+  if (PageIndex == xnpoGallery) {
+    // The next showing reads the galleries afresh.
+    dm_.ClearStatusControl(xnsiTVGalleryChoice25);
+    SetStatus(false, "No Gallery, No Template");
+  }
+  editing_fixed_name_ = false;
+  currentItem = nullptr;
+}
+
+void TFAddObjectsToRich::HideDialog() {
+  PageIndex = xnpoEditArea;
+  ok_->setEnabled(false);
+  bIns = true;
+  if (isVisible()) {
+    if (OkPressed) {
+      QDialog::accept();
+    } else {
+      QDialog::reject();
+    }
+  }
+}
+
+void TFAddObjectsToRich::closeEvent(QCloseEvent* event) {
+  if (!IsHidden) {
+    // The program is quitting: nothing may reach the data module's
+    // components any more.
+    Events = nullptr;
+    FLang = nullptr;
+    FStyle = nullptr;
+    FHtmlLink = nullptr;
+    FList = nullptr;
+    crve = nullptr;
+    currentItem = nullptr;
+  }
+  QDialog::closeEvent(event);
+}
+
+}  // namespace lumen
