@@ -3,6 +3,7 @@
 // profile, offscreen.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -17,11 +18,11 @@
 #include "editor/app/admin_windows.h"
 #include "editor/app/lumdesk_app.h"
 #include "editor/app/main_window.h"
-#include "editor/app/pending_frame.h"
 #include "editor/app/testing/lumdesk_fixture.h"
 #include "editor/app/testing/screenshot.h"
 #include "editor/core/admin/site_preferences.h"
 #include "editor/core/module/data_module.h"
+#include "editor/objects/html_page_frame.h"
 #include "foundation/check_ini_file.h"
 #include "testing/mariadb_fixture.h"
 #include "testing/offscreen_app.h"
@@ -53,11 +54,8 @@ class DemoNewcomerTest : public ::testing::Test {
     return labels;
   }
 
-  // The caption of the frame open in the editing pane, empty when none.
-  static std::string OpenFrame(TFMain& w) {
-    auto* frame = w.EditingPane()->findChild<TFrPending*>();
-    return frame == nullptr ? "" : frame->Text().toStdString();
-  }
+  // The page open in the editing pane's page frame, null when none.
+  static TFrHtmlPage* OpenFrame(TFMain& w) { return w.EditingPane()->findChild<TFrHtmlPage*>(); }
 
   testing::ScratchDatabase db_;
   testing::ScratchDir dir_;
@@ -80,8 +78,11 @@ TEST_F(DemoNewcomerTest, OpensADemoPageWithoutALanguageQuestionAndApplyKeepsTheL
   testing::OpenPage(w, {"HTMLPAGES"}, "About");
   EXPECT_TRUE(w.TreeWidget("TVPages")->isVisible());
   EXPECT_EQ(asked, std::vector<std::string>{});
-  // The page's editor comes later: its stand-in names the page opened.
-  EXPECT_TRUE(OpenFrame(w).starts_with("HTML page {2}")) << OpenFrame(w);
+  // The page frame shows the demo page's stored choices.
+  ASSERT_NE(OpenFrame(w), nullptr);
+  EXPECT_EQ(OpenFrame(w)->PageId(), 2);
+  EXPECT_GT(OpenFrame(w)->TextId(), 0);
+  EXPECT_TRUE(OpenFrame(w)->findChild<QLabel*>("Panmetter")->text().startsWith("Page used JavaScript menu \""));
   testing::Screenshot(w, "newcomer_demo_page_opened.png");
 
   // Edit > Preferences, Apply, Done: the demo's site record comes back as
@@ -109,7 +110,8 @@ TEST_F(DemoNewcomerTest, OpensADemoPageWithoutALanguageQuestionAndApplyKeepsTheL
   // Another page opens without a question too.
   testing::OpenPage(w, {}, "News");
   EXPECT_EQ(asked, std::vector<std::string>{});
-  EXPECT_TRUE(OpenFrame(w).starts_with("HTML page {3}")) << OpenFrame(w);
+  ASSERT_NE(OpenFrame(w), nullptr);
+  EXPECT_EQ(OpenFrame(w)->PageId(), 3);
   w.close();
 }
 

@@ -138,6 +138,22 @@ std::string FontRefusal(const std::string& name) {
 
 }  // namespace
 
+bool XnEditFontList(std::vector<std::string>& fonts, TXnPromptService& prompt, TCheckIniFile* ini, QWidget* parent) {
+  TFEditList dialog("Fonts List", "fontlistform", FontRefusal, prompt, ini, parent);
+  dialog.setObjectName("TFFontList");
+  QStringList choices = QFontDatabase::families();
+  choices << "cursive" << "fantasy" << "monospace" << "sans-serif" << "serif";
+  dialog.SetChoices(choices);
+  dialog.SetList(fonts);
+  dialog.exec();
+  fonts = dialog.GetList();
+  return true;
+}
+
+namespace {
+
+}  // namespace
+
 TFCssStyles::TFCssStyles(TXnRun& run, TXnBlobDataExchange& blob, const TXnAdml* adml, TXnPromptService& prompt,
                          TCheckIniFile* ini, QWidget* parent)
     : QDialog(parent),
@@ -201,17 +217,7 @@ TFCssStyles::TFCssStyles(TXnRun& run, TXnBlobDataExchange& blob, const TXnAdml* 
   p0->addWidget(tree_);
   stack_->addWidget(page0);
   pages_ = new TXnCssPages(*stack_);
-  pages_->EditFonts = [this](std::vector<std::string>& fonts) {
-    TFEditList dialog("Fonts List", "fontlistform", FontRefusal, prompt_, ini_, this);
-    dialog.setObjectName("TFFontList");
-    QStringList choices = QFontDatabase::families();
-    choices << "cursive" << "fantasy" << "monospace" << "sans-serif" << "serif";
-    dialog.SetChoices(choices);
-    dialog.SetList(fonts);
-    dialog.exec();
-    fonts = dialog.GetList();
-    return true;
-  };
+  pages_->EditFonts = [this](std::vector<std::string>& fonts) { return XnEditFontList(fonts, prompt_, ini_, this); };
   right->addWidget(stack_);
   body->addLayout(right, 1);
   top->addLayout(body, 1);

@@ -31,6 +31,10 @@ class TXnDialogPosition;
 class TXnPromptService;
 class TXnRun;
 
+// The font families edited in the "Fonts List" dialog (a pick list of the
+// installed families and the generic ones); true when `fonts` was replaced.
+bool XnEditFontList(std::vector<std::string>& fonts, TXnPromptService& prompt, TCheckIniFile* ini, QWidget* parent);
+
 // A list of names edited in a small dialog: the box "Name", the list
 // "List" and Add, Edit, Delete, up, down and Done. `refusal` says why a
 // name cannot be taken ("" when it can). Used as "Fonts List" and "List of

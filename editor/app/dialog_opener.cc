@@ -6,6 +6,7 @@
 #include "editor/app/admin_windows.h"
 #include "editor/app/connection_window.h"
 #include "editor/app/css_choice_dialog.h"
+#include "editor/app/web_talking_window.h"
 #include "editor/core/admin/named_lists.h"
 #include "editor/core/module/data_module.h"
 
@@ -16,7 +17,6 @@ namespace {
 // each one is.
 const std::map<std::string, std::string, std::less<>>& NotBuilt() {
   static const std::map<std::string, std::string, std::less<>> kNotBuilt = {
-      {"TFWebTalking", "the synchronizing window"},
       {"TFSpecialCharacter", "the special-character dialog"},
       {"TFLoadTextTemplate", "the text-template picker"},
       {"TFLoadBackground", "the background picker"},
@@ -27,6 +27,7 @@ const std::map<std::string, std::string, std::less<>>& NotBuilt() {
 bool Built(const std::string& name) {
   static const char* const kBuilt[] = {"TFSetConnection", "TFUsers",           "TFNewPsw",
                                        "TFSiteRegisteredUsers", "TFSQLTableCreator", "TFPreference", "TFCSSChoice",
+                                       "TFWebTalking",
                                        // opened by the frames that refer to pictures
                                        "TFLoadTriPict"};
   for (const char* b : kBuilt) {
@@ -85,6 +86,9 @@ void TXnDialogOpener::Open(const std::string& name) {
   } else if (name == "TFCSSChoice") {
     TFCSSChoice dialog(dm_, prompt_, ini, parent_);
     Exec(dialog);
+  } else if (name == "TFWebTalking") {
+    TFWebTalking window(dm_, prompt_, parent_);
+    Exec(window);
   } else if (name == "TFPreference") {
     TXnDataFrameManager manager;
     WirePreferenceManager(manager, dm_.XnRun, dm_.XnTagUtils, dm_.XnBlobDataExchange, dm_.PartitionString,

@@ -5,14 +5,18 @@
 #include <QFileInfo>
 
 #include "editor/app/admin_dialogs.h"
+#include "editor/app/css_styles_dialog.h"
 #include "editor/app/dialog_opener.h"
 #include "editor/app/login_dialog.h"
 #include "editor/app/main_window.h"
 #include "editor/app/pending_frame.h"
 #include "editor/app/start_window.h"
+#include "editor/app/stat_frames.h"
 #include "editor/core/admin/connection_profiles.h"
 #include "editor/core/module/data_module.h"
+#include "editor/objects/add_objects_dialog.h"
 #include "editor/objects/content_frames.h"
+#include "editor/objects/js_menu_template_frame.h"
 #include "editor/ui/edit_commands.h"
 #include "editor/ui/action_binding.h"
 #include "editor/ui/qt_text.h"
@@ -50,10 +54,21 @@ TLumdesk::TLumdesk() {
   // An object whose editing frame is not built yet says what it is and that
   // its editor comes later.
   dm_->Frames.Factory = [this](TXnLUMGATEFrame kind) -> std::unique_ptr<TXnEditFrame> {
-    if (auto frame = MakeObjectFrame(*dm_, main_->EditingPane(), kind)) return frame;
+    if (auto frame = MakeObjectFrame(*dm_, main_->EditingPane(), kind)) {
+      if (auto* menu_template = dynamic_cast<TFrMenuTemplate*>(frame.get())) {
+        menu_template->EditFonts = [this, menu_template](std::vector<std::string>& fonts) {
+          return XnEditFontList(fonts, prompt_, &dm_->CheckIniFile, menu_template);
+        };
+      }
+      return frame;
+    }
+    if (auto frame = MakeStatFrame(*dm_, main_->EditingPane(), kind)) return frame;
     return std::make_unique<TFrPending>(kind, main_->EditingPane());
   };
   dm_->Dialogs.CloseMainWindow = [this] { main_->CloseAfterQuit(); };
+  dm_->Dialogs.ReleasePropertyDialog = [this] {
+    if (add_objects_) add_objects_->ReleaseBindings();
+  };
   edit_ = std::make_unique<TXnEditCommands>(dm_->AM);
   main_->OnFocusOrEditMenu = [this] { edit_->Update(); };
   dm_->AM.SetHandler("AHelp", [this] { AHelp(); });
@@ -75,6 +90,8 @@ TLumdesk::~TLumdesk() {
   main_->OnFocusOrEditMenu = nullptr;
   main_->DetachDataModule();
   idle_.stop();
+  dm_->Dialogs.SetPropertyDialog(nullptr);
+  add_objects_.reset();
   editor_popup_.reset();
   editor_qactions_.reset();
   editor_actions_.reset();
@@ -101,8 +118,19 @@ void TLumdesk::AHelp() {
   }
 }
 
+void TLumdesk::CreateAddObjectsToRich() {
+  if (add_objects_) return;
+  add_objects_ = std::make_unique<TFAddObjectsToRich>(*dm_, &ini_, main_.get());
+  dm_->Dialogs.SetPropertyDialog(add_objects_.get());
+}
+
 void TLumdesk::RunStart(const std::function<void(TFStart&)>& configure) {
   TFStart start(main_.get());
+  // The dialog's creation is what lets the start window close.
+  start.CreatePropertyDialog = [this](TFStart& s) {
+    CreateAddObjectsToRich();
+    s.CanStartprog = true;
+  };
   if (configure) configure(start);
   start.exec();
   main_->LoadGeometry();

@@ -13,6 +13,7 @@
 namespace lumen {
 
 class TDM;
+class TFAddObjectsToRich;
 class TFAuthorization;
 class TFMain;
 class TFStart;
@@ -45,6 +46,9 @@ class TLumdesk {
   TXnEditorActions& EditorActions() { return *editor_actions_; }
   TXnQActionBinding& EditorQActions() { return *editor_qactions_; }
   TXnAPopupMenu& EditorPopup() { return *editor_popup_; }
+  // The page-object property dialog: null until the start window's timer
+  // has created it, then the one instance for the program's life.
+  TFAddObjectsToRich* AddObjectsToRich() { return add_objects_.get(); }
 
   // Shows the start window modally; returns once it has closed and the main
   // window is visible. `configure` (tests) may adjust the start window first.
@@ -60,6 +64,8 @@ class TLumdesk {
 
  private:
   void AHelp();
+  // Creates the property dialog once and hands it to the data module.
+  void CreateAddObjectsToRich();
 
   TCheckIniFile ini_;
   TXnSCoder scoder_;
@@ -72,6 +78,7 @@ class TLumdesk {
   std::unique_ptr<TXnEditorActions> editor_actions_;
   std::unique_ptr<TXnQActionBinding> editor_qactions_;
   std::unique_ptr<TXnAPopupMenu> editor_popup_;
+  std::unique_ptr<TFAddObjectsToRich> add_objects_;
   QTimer idle_;  // the editor commands' update between events
 };
 

@@ -381,6 +381,13 @@ void TFMain::AttachDataModule(TDM& dm) {
 }
 
 void TFMain::WireMenuTrees(TDM& dm) {
+  // Many desktops take Alt-drag for moving windows: the keys that move a
+  // menu entry by dragging are a setting ("Alt", "Ctrl+Shift", "none").
+  unsigned drag_keys = xnssdroAlt;
+  try {
+    drag_keys = XnDragModifiers(ini_.Open().Load().ReadString("MenuTrees", "DragModifiers", "Alt"));
+  } catch (const std::exception&) {
+  }
   for (const MenuTreeDef& def : kMenuTrees) {
     MenuTreeSlot& slot = menu_trees_.at(def.tree);
     if (def.hierarchy == TXnHierarchy::kJSMenu) {
@@ -391,6 +398,7 @@ void TFMain::WireMenuTrees(TDM& dm) {
     }
     slot.tree = std::make_unique<TXnMenuTreeWidget>(*slot.widget, *slot.items, dm.XnDragObject, def.new_item,
                                                     XnTreeNodeIcons());
+    slot.tree->View().ShiftButtons = drag_keys;
     const TXnHierarchy h = def.hierarchy;
     slot.tree->OnEdited = [this, h] { dm_->Menus.MarkEdited(h); };
     switch (h) {

@@ -53,11 +53,7 @@ void TFStart::TimerTimer() {
   }
   if (!created_) {
     created_ = true;
-    if (CreatePropertyDialog) {
-      CreatePropertyDialog(*this);
-    } else {
-      CanStartprog = true;
-    }
+    if (CreatePropertyDialog) CreatePropertyDialog(*this);
   }
 }
 

@@ -16,8 +16,8 @@ class TFStart : public QDialog {
 
   bool CanStartprog = false;
   QTimer Timer;
-  // Creates the property dialog; its creation sets CanStartprog. Until the
-  // rich-text tools provide that dialog, the stand-in only sets the flag.
+  // Creates the property dialog; its creation sets CanStartprog. Without
+  // it the window stays until it is closed.
   std::function<void(TFStart& start)> CreatePropertyDialog;
 
   void TimerTimer();

@@ -15,13 +15,23 @@
 #include "editor/objects/favicon_frame.h"
 #include "editor/objects/file_frame.h"
 #include "editor/objects/folder_frame.h"
+#include "editor/objects/form_action_frame.h"
+#include "editor/objects/gallery_frame.h"
+#include "editor/objects/gallery_tmpl_frame.h"
 #include "editor/objects/html_menu_item_frame.h"
+#include "editor/objects/html_page_frame.h"
+#include "editor/objects/js_menu_item_frame.h"
+#include "editor/objects/js_menu_template_frame.h"
 #include "editor/objects/keywords_frame.h"
 #include "editor/objects/menu_frames.h"
 #include "editor/objects/picture_frame.h"
 #include "editor/objects/refresh_frame.h"
+#include "editor/objects/register_user_frame.h"
 #include "editor/objects/search_form_frame.h"
+#include "editor/objects/search_template_frame.h"
 #include "editor/objects/virt_path_frame.h"
+#include "editor/objects/votes_frame.h"
+#include "editor/objects/votes_tmpl_frame.h"
 #include "editor/objects/site_struc_item_frame.h"
 #include "editor/ui/qt_text.h"
 #include "foundation/text_helpers.h"
@@ -386,6 +396,8 @@ void TFrBackground::AMeasureEnable(int margin_row) {
 
 std::unique_ptr<TXnEditFrame> MakeObjectFrame(TDM& dm, QWidget* pane, TXnLUMGATEFrame kind) {
   switch (kind) {
+    case xnlumgateHTMLPAGE:
+      return std::make_unique<TFrHtmlPage>(dm, pane);
     case xnlumgateMETAREFRESH:
       return std::make_unique<TFrMetaRefresh>(dm, pane);
     case xnlumgateFAVICON:
@@ -402,14 +414,32 @@ std::unique_ptr<TXnEditFrame> MakeObjectFrame(TDM& dm, QWidget* pane, TXnLUMGATE
       return std::make_unique<TFrHtmlLink>(dm, pane);
     case xnlumgateSEARCHFORM:
       return std::make_unique<TFrSearchForm>(dm, pane);
+    case xnlumgateSEARCHMACHINETMPL:
+      return std::make_unique<TFrSearchMachineTemplate>(dm, pane);
+    case xnlumgateGALLERY:
+      return std::make_unique<TFrGallery>(dm, pane);
+    case xnlumgateGALLERYTMPL:
+      return std::make_unique<TFrGalleryTmpl>(dm, pane);
     case xnlumgateVIRTUALPATHTMPL:
       return std::make_unique<TFrVirtPathTmpl>(dm, pane);
     case xnlumgateOBJECTFOLDER:
       return std::make_unique<TFrObjectFolder>(dm, pane);
+    case xnlumgateHTMLFORMACTION:
+      return std::make_unique<TFrHtmlFormAction>(dm, pane);
+    case xnlumgateREGISTERUSER:
+      return std::make_unique<TFrRegisterUser>(dm, pane);
+    case xnlumgateVOTESTMPL:
+      return std::make_unique<TFrVotesTmpl>(dm, pane);
+    case xnlumgateVOTES:
+      return std::make_unique<TFrVotes>(dm, pane);
     case xnlumgateSITESTRUCITEM:
       return std::make_unique<TFrSiteStrucItem>(dm, pane);
     case xnlumgateHTMLMENUITEM:
       return std::make_unique<TFrHtmlMenuItem>(dm, pane);
+    case xnlumgateMENUITEM:
+      return std::make_unique<TFrMenuItem>(dm, pane);
+    case xnlumgateMENUTMPL:
+      return std::make_unique<TFrMenuTemplate>(dm, pane);
     case xnlumgateHTMLMENUITEMTMPL:
       return std::make_unique<TFrHtmlMenuItemTmpl>(dm, pane);
     case xnlumgateMETADESCRIPTION:

@@ -4,6 +4,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -21,12 +22,7 @@ namespace lumen {
 TXnDataFrame::TXnDataFrame(TDM& dm, QWidget* pane, TXnFrameSpec spec)
     : QWidget(pane), dm_(dm), spec_(std::move(spec)), fields_(spec_.Fields) {
   setObjectName(QString::fromStdString(spec_.Name));
-  manager_.XnRun = &dm_.XnRun;
-  manager_.TagUtils = &dm_.XnTagUtils;
-  manager_.XnBlob = &dm_.XnBlobDataExchange;
-  manager_.PartitionString = &dm_.PartitionString;
-  manager_.ModifWarn = &dm_.XnModifWarn;
-  manager_.ModifWarnIndex = spec_.ModifIndex;
+  WireFrameManager(manager_, dm_, spec_.ModifIndex);
   manager_.SaveWhenNew = true;
   for (const TXnFrameField& f : spec_.Fields) manager_.DataFrame().Add(f.Tag, f.Type);
   manager_.OnToForm = [this](int index, const TXnDFMValue& value, TXnDMFType, TXnDataFrameManager&) {
@@ -40,11 +36,7 @@ TXnDataFrame::TXnDataFrame(TDM& dm, QWidget* pane, TXnFrameSpec spec)
   manager_.OnSetDataToBase = [this](TXnDataFrameManager&, std::string& stored, std::string& status) { status = Status(stored); };
 
   auto* outer = new QVBoxLayout(this);
-  auto* bar = new QToolBar;
-  save_ = AddSaveAction(*this, "Save to Database");
-  connect(save_, &QAction::triggered, this, [this] { ASaveToBase(); });
-  bar->addAction(save_);
-  outer->addWidget(bar);
+  save_ = AddSaveBar(*this, *outer, "Save to Database", [this] { ASaveToBase(); });
 
   body_ = new QVBoxLayout;
   outer->addLayout(body_);
@@ -56,14 +48,31 @@ TXnDataFrame::TXnDataFrame(TDM& dm, QWidget* pane, TXnFrameSpec spec)
   form_->addRow(new QLabel(ToQString(spec_.HeaderCaption)), header_);
   fields_.PickPicture = [this](int current) { return TFLoadTriPict::Pick(dm_, current, this); };
   fields_.LoadPicture = [this](int id, TXnPictureView& view) { dm_.Pictures.LoadPictFromBase(id, &view); };
-  fields_.Build(*form_, [this](int row) { Record(row); });
+  fields_.Build([this](int row) -> QFormLayout& { return PageForm(spec_.Fields[static_cast<size_t>(row)].Page); },
+                [this](int row) { Record(row); });
   for (const TXnFrameField& f : spec_.Fields) loaded_.push_back(f.Default);
   body_->addLayout(form_);
+  if (tabs_ != nullptr) body_->addWidget(tabs_, 1);
   outer->addStretch(1);
   PlaceInEditingPane(*this, pane);
 }
 
 TXnDataFrame::~TXnDataFrame() = default;
+
+QFormLayout& TXnDataFrame::PageForm(const std::string& page) {
+  if (page.empty()) return *form_;
+  for (auto& [name, form] : pages_)
+    if (name == page) return *form;
+  if (tabs_ == nullptr) {
+    tabs_ = new QTabWidget;
+    tabs_->setObjectName("PageControl");
+  }
+  auto* sheet = new QWidget;
+  auto* form = new QFormLayout(sheet);
+  tabs_->addTab(sheet, ToQString(page));
+  pages_.emplace_back(page, form);
+  return *form;
+}
 
 void TXnDataFrame::ShowDefaults() {
   loaded_.clear();
@@ -91,20 +100,17 @@ void TXnDataFrame::AGetDataFromBase() {
   dm_.XnBlobDataExchange.SetParamsFromIndex(2);
   dm_.XnRun.ClearLastError();
   manager_.GetDataFromBase(id_);
-  // A read that failed looks like an empty object; saving it would replace
-  // what is stored with defaults, so the frame stays read-only.
-  load_failed_ = !dm_.XnRun.LastError().empty();
-  save_->setEnabled(!load_failed_);
   header_->setText(ToQString(manager_.ObjectName()));
   manager_.ToForm();
   AfterShow();
+  // A read that failed looks like an empty object (or, in a frame's own
+  // reads, like targets that are gone); saving it would replace what is
+  // stored, so the frame stays read-only.
+  load_failed_ = !dm_.XnRun.LastError().empty();
+  save_->setEnabled(!load_failed_);
   filling_ = false;
   dm_.XnModifWarn.SetModif(spec_.ModifIndex, false);
-  if (load_failed_ && dm_.Context.Prompt != nullptr) {
-    dm_.Context.Prompt->MessageBox("The object could not be read from the database:\n" + dm_.XnRun.LastError() +
-                                       "\nIt can not be saved until it is opened again.",
-                                   "Error", kMbOk | kMbIconStop);
-  }
+  if (load_failed_) TellLoadFailed(dm_);
 }
 
 void TXnDataFrame::Record(int row) {
@@ -133,16 +139,21 @@ void TXnDataFrame::HeaderEdited() {
 }
 
 bool TXnDataFrame::Validate() {
-  // The data string has no escape: a text holding its own element's tags
-  // would load as something else, so it is refused rather than stored.
+  // The data string has no escape: a text holding the tags of any element
+  // of the string (its own or another's) would load as something else, so
+  // it is refused rather than stored.
   for (int row = 0; row < fields_.Count(); ++row) {
     const TXnFrameField& f = fields_.Field(row);
     if (f.Hex || f.Type != xndmfString) continue;
     const std::string text = fields_.Text(row);
-    for (const std::string& tag : {"<" + f.Tag + ">", "</" + f.Tag + ">", "<" + f.Tag + " "}) {
-      if (text.find(tag) != std::string::npos) {
-        Warn("The text can not hold \"" + tag + "\".", row);
-        return false;
+    if (text.find('<') == std::string::npos) continue;
+    for (int other = 0; other < fields_.Count(); ++other) {
+      const std::string& name = fields_.Field(other).Tag;
+      for (const std::string& tag : {"<" + name + ">", "</" + name + ">", "<" + name + " "}) {
+        if (text.find(tag) != std::string::npos) {
+          Warn("The text can not hold \"" + tag + "\".", row);
+          return false;
+        }
       }
     }
   }

@@ -11,6 +11,7 @@
 class QAction;
 class QFormLayout;
 class QLineEdit;
+class QTabWidget;
 class QVBoxLayout;
 
 namespace lumen {
@@ -53,6 +54,9 @@ class TXnDataFrame : public QWidget, public TXnEditFrame {
   int ObjectId() const { return id_; }
   // The last load met a database failure: saving is off until a load works.
   bool LoadFailed() const { return load_failed_; }
+  // The tabs of rows that name a page (in the order the table first names
+  // them), below the form; null when no row does.
+  QTabWidget* Tabs() const { return tabs_; }
 
  protected:
   // False refuses the save; the frame has told the user why.
@@ -68,6 +72,7 @@ class TXnDataFrame : public QWidget, public TXnEditFrame {
   // Where a subclass adds controls of its own, below the table's.
   QVBoxLayout& Body() { return *body_; }
   QFormLayout& Form() { return *form_; }
+  QFormLayout& PageForm(const std::string& page);
   TDM& DM() { return dm_; }
   // True while values are put into the controls by the program.
   bool Filling() const { return filling_; }
@@ -92,6 +97,8 @@ class TXnDataFrame : public QWidget, public TXnEditFrame {
   QAction* save_;
   QVBoxLayout* body_;
   QFormLayout* form_;
+  QTabWidget* tabs_ = nullptr;
+  std::vector<std::pair<std::string, QFormLayout*>> pages_;
   int id_ = 0;
   bool filling_ = false;
   bool load_failed_ = false;

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -24,11 +23,7 @@ namespace lumen {
 TFrObjectFolder::TFrObjectFolder(TDM& dm, QWidget* pane) : QWidget(pane), dm_(dm) {
   setObjectName("FrObjectFolder");
   auto* outer = new QVBoxLayout(this);
-  auto* bar = new QToolBar;
-  save_ = AddSaveAction(*this, "Save to Database");
-  connect(save_, &QAction::triggered, this, [this] { ASaveToBase(); });
-  bar->addAction(save_);
-  outer->addWidget(bar);
+  save_ = AddSaveBar(*this, *outer, "Save to Database", [this] { ASaveToBase(); });
 
   form_ = new QFormLayout;
   QFormLayout* form = form_;

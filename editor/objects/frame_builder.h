@@ -6,8 +6,13 @@
 #include <vector>
 
 #include "editor/core/binding/data_frame_manager.h"
+#include "editor/core/controls/list_helpers.h"
 
+class QButtonGroup;
+class QHBoxLayout;
 class QFormLayout;
+class QPushButton;
+class QsciScintilla;
 class QWidget;
 
 namespace lumen {
@@ -24,6 +29,13 @@ enum class TXnFieldControl {
   kCode,      // a code editor; lines as for kMemo
   kColor,     // a colour button and its web-colour text; the colour value
   kPicture,   // a picture object chosen with the picker; its id
+  kDate,      // a date picker; the date
+  kTime,      // a time picker; the time of day
+  kRadio,     // a radio button; "true"/"false". Rows of one named Group
+              // exclude each other; neighbouring rows without a Group are
+              // one group, where choosing one clears (and reports) the others
+  kIdList,    // a list of objects by name; their ids, one a line
+  kValues,    // a read-only summary of a list of values; the values as lines
 };
 
 // What a loaded value outside Min..Max does to an index or a number.
@@ -46,6 +58,12 @@ struct TXnFrameField {
   bool Hex = false;               // stored as upper-case hexadecimal text
   bool EmptyShowsDefault = false; // a stored empty text shows Default
   bool ZeroShowsDefault = false;  // a stored 0 shows Default
+  std::string Group;              // kRadio: the buttons of one group exclude each other
+  std::string ButtonName;         // a push button beside the control (the frame handles it)
+  std::string ButtonCaption;
+  std::string Beside;             // tag of an earlier row whose line this control joins
+  bool NoStyleEmpty = false;      // a class list's "--NoStyle--" is stored as ""
+  std::string Page;               // the tab the control is on; empty: the form
 
   // Modifiers for the tables' one-line rows.
   TXnFrameField AsHex() const { auto f = *this; f.Hex = true; return f; }
@@ -54,6 +72,15 @@ struct TXnFrameField {
   TXnFrameField Leave(TXnOutOfRange rule) const { auto f = *this; f.OutOfRange = rule; return f; }
   TXnFrameField WithType(TXnDMFType type) const { auto f = *this; f.Type = type; return f; }
   TXnFrameField WithItems(std::vector<std::string> items) const { auto f = *this; f.Items = std::move(items); return f; }
+  TXnFrameField NextTo(std::string tag) const { auto f = *this; f.Beside = std::move(tag); return f; }
+  TXnFrameField WithButton(std::string name, std::string caption) const {
+    auto f = *this;
+    f.ButtonName = std::move(name);
+    f.ButtonCaption = std::move(caption);
+    return f;
+  }
+  TXnFrameField NoStyleAsEmpty() const { auto f = *this; f.NoStyleEmpty = true; return f; }
+  TXnFrameField OnPage(std::string page) const { auto f = *this; f.Page = std::move(page); return f; }
 };
 
 // Rows by kind: a text (kEdit, kPassword, kMemo, kTextList, kCode), a list
@@ -63,7 +90,16 @@ TXnFrameField TextRow(std::string tag, TXnFieldControl control, std::string name
 TXnFrameField ListRow(std::string tag, std::string name, std::string caption, std::vector<std::string> items,
                       int def);
 TXnFrameField CheckRow(std::string tag, std::string name, std::string caption, bool def);
+TXnFrameField RadioRow(std::string tag, std::string name, std::string caption, bool def);
 TXnFrameField SpinRow(std::string tag, std::string name, std::string caption, int min, int max, int def);
+// A radio button of `group`, stored as a boolean.
+TXnFrameField RadioRow(std::string tag, std::string name, std::string caption, std::string group, bool def);
+// A date ("YYYY-MM-DD") or time ("h:mm:ss:ms") picker.
+TXnFrameField DateRow(std::string tag, std::string name, std::string caption, std::string def);
+TXnFrameField TimeRow(std::string tag, std::string name, std::string caption, std::string def);
+// Lines: object ids shown by name (kIdList) or values shown summarised
+// (kValues).
+TXnFrameField LinesRow(std::string tag, TXnFieldControl control, std::string name, std::string caption);
 
 // Makes the controls of a table and moves values between them and their
 // stored form. It knows nothing about frames or databases, so any table of
@@ -81,16 +117,33 @@ class TXnFieldControls {
   // showing a picture object. Set before Build.
   std::function<int(int current)> PickPicture;
   std::function<void(int id, class TXnPictureView& view)> LoadPicture;
+  // Id list rows: the name of each id that still names an object, in the
+  // order given; ids of vanished objects are left out.
+  std::function<TXnNamedEntries(const std::vector<int>& ids)> NamesOf;
 
   // Adds one labelled control per row to `form`; `changed` gets the row's
   // index whenever the user changes that control.
   void Build(QFormLayout& form, std::function<void(int row)> changed);
+  // The same with each row's control put into the form `form_of` gives.
+  void Build(const std::function<QFormLayout&(int row)>& form_of, std::function<void(int row)> changed);
 
   int Count() const { return static_cast<int>(fields_.size()); }
   const TXnFrameField& Field(int row) const { return fields_[static_cast<size_t>(row)]; }
   QWidget* Control(int row) const { return controls_[static_cast<size_t>(row)]; }
   QWidget* Label(int row) const { return labels_[static_cast<size_t>(row)]; }
   int RowOf(const std::string& tag) const;
+  // The row's push button (WithButton), else null.
+  QPushButton* Button(int row) const { return buttons_[static_cast<size_t>(row)]; }
+  // The exclusive group of kRadio rows named `group`, else null; a frame
+  // may add a button of its own to it.
+  QButtonGroup* Group(const std::string& group) const;
+
+  // Id list rows: the entries shown (name, id) and their replacement.
+  TXnNamedEntries Entries(int row) const;
+  void SetEntries(int row, const TXnNamedEntries& entries);
+  // Values rows: the values held; their replacement (the summary follows).
+  std::vector<std::string> Values(int row) const;
+  void SetValues(int row, const std::vector<std::string>& values);
 
   // Shows a stored value in the row's control (hex decoded, range rule
   // applied) without reporting a change.
@@ -108,6 +161,9 @@ class TXnFieldControls {
   std::vector<TXnFrameField> fields_;
   std::vector<QWidget*> controls_;
   std::vector<QWidget*> labels_;
+  std::vector<QPushButton*> buttons_;
+  std::vector<QHBoxLayout*> lines_;  // rows that hold more than their control
+  std::vector<std::pair<std::string, QButtonGroup*>> groups_;
   bool showing_ = false;  // controls are being set by the program
 };
 
@@ -115,6 +171,12 @@ class TXnFieldControls {
 // empty text stays empty. And back: CR LF or LF separated lines, the last
 // break dropped.
 std::string LinesToStored(const QString& text);
+// A code editor with JavaScript highlighting in the editor's mono face and
+// line numbers, as the code rows and the event handlers use it.
+QsciScintilla* XnMakeCodeEditor();
 QString StoredToLines(const std::string& stored);
+// What a values row shows: the value when there is one, "" for none,
+// "[" + count + "]" for more.
+std::string ValuesSummary(const std::vector<std::string>& values);
 
 }  // namespace lumen

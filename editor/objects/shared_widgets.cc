@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -149,6 +150,31 @@ QAction* AddSaveAction(QWidget& frame, const QString& text) {
   save->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   frame.addAction(save);
   return save;
+}
+
+QAction* AddSaveBar(QWidget& frame, QBoxLayout& outer, const QString& text, std::function<void()> save) {
+  auto* bar = new QToolBar;
+  QAction* action = AddSaveAction(frame, text);
+  QObject::connect(action, &QAction::triggered, &frame, std::move(save));
+  bar->addAction(action);
+  outer.addWidget(bar);
+  return action;
+}
+
+void WireFrameManager(TXnDataFrameManager& manager, TDM& dm, int modif_index) {
+  manager.XnRun = &dm.XnRun;
+  manager.TagUtils = &dm.XnTagUtils;
+  manager.XnBlob = &dm.XnBlobDataExchange;
+  manager.PartitionString = &dm.PartitionString;
+  manager.ModifWarn = &dm.XnModifWarn;
+  manager.ModifWarnIndex = modif_index;
+}
+
+void TellLoadFailed(TDM& dm) {
+  if (dm.Context.Prompt == nullptr) return;
+  dm.Context.Prompt->MessageBox("The object could not be read from the database:\n" + dm.XnRun.LastError() +
+                                    "\nIt can not be saved until it is opened again.",
+                                "Error", kMbOk | kMbIconStop);
 }
 
 bool XnEntryTextStorable(const std::string& text) { return text.find_first_of(";\r\n") == std::string::npos; }

@@ -5,9 +5,11 @@
 #include <memory>
 #include <string>
 
+#include "editor/core/binding/data_frame_manager.h"
 #include "editor/core/controls/color_table.h"
 
 class QAction;
+class QBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -78,6 +80,15 @@ class TXnPictureSlot final : public QWidget {
 // The frame's "Save to Database" command (Ctrl+S while the focus is in the
 // frame), named "ASaveToBase"; the caller connects it.
 QAction* AddSaveAction(QWidget& frame, const QString& text);
+// A tool bar holding that command, added to `outer`; the command runs `save`.
+QAction* AddSaveBar(QWidget& frame, QBoxLayout& outer, const QString& text, std::function<void()> save);
+
+// A frame's data-binding manager over the data module's runner, tags, parts,
+// splitter and unsaved-change register item `modif_index`.
+void WireFrameManager(TXnDataFrameManager& manager, TDM& dm, int modif_index);
+// The error a frame shows after a load met a database failure; it stays
+// unable to save until a load works.
+void TellLoadFailed(TDM& dm);
 
 // Whether a caption or link of a menu or structure entry can be stored: the
 // stored lines split fields at ";" and entries at line breaks.

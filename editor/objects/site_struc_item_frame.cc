@@ -4,7 +4,6 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <cstdlib>
@@ -28,11 +27,7 @@ constexpr const char* kTreeName = "TVPageLink";
 TFrSiteStrucItem::TFrSiteStrucItem(TDM& dm, QWidget* pane) : QWidget(pane), dm_(dm) {
   setObjectName("FrSiteStrucItem");
   auto* outer = new QVBoxLayout(this);
-  auto* bar = new QToolBar;
-  save_ = AddSaveAction(*this, "Save To Database");
-  connect(save_, &QAction::triggered, this, [this] { ASaveToBase(); });
-  bar->addAction(save_);
-  outer->addWidget(bar);
+  save_ = AddSaveBar(*this, *outer, "Save To Database", [this] { ASaveToBase(); });
 
   auto* form = new QFormLayout;
   name_ = new QLineEdit;

@@ -7,7 +7,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -168,6 +170,29 @@ inline void ClickItem(QTreeWidget& tree, QTreeWidgetItem* item) {
   QMouseEvent release(QEvent::MouseButtonRelease, at, tree.viewport()->mapToGlobal(at), Qt::LeftButton,
                       Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(tree.viewport(), &release);
+  QApplication::processEvents();
+}
+
+// Every message box `app` shows is recorded in `boxes` as "title: text" and
+// answered OK, or No where it has no OK.
+inline void RecordBoxesAnsweringOkOrNo(TLumdesk& app, std::vector<std::string>& boxes) {
+  app.Prompt().OnShow = [&boxes](QMessageBox& box) {
+    boxes.push_back(box.windowTitle().toStdString() + ": " + box.text().toStdString());
+    box.button(QMessageBox::Ok) != nullptr ? box.button(QMessageBox::Ok)->click()
+                                           : box.button(QMessageBox::No)->click();
+  };
+}
+
+// A click of the left button on `item` of a list, through its viewport.
+inline void ClickListItem(QListWidget& list, QListWidgetItem* item) {
+  list.scrollToItem(item);
+  const QPoint at = list.visualItemRect(item).center();
+  QMouseEvent press(QEvent::MouseButtonPress, at, list.viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(list.viewport(), &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, list.viewport()->mapToGlobal(at), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(list.viewport(), &release);
   QApplication::processEvents();
 }
 

@@ -492,7 +492,7 @@ const Effects& Expected() {
       {"ASiteRegisteredUsers", "opens TFSiteRegisteredUsers"},
       {"ASiteStructCollaps", "collapses XnSiteStrucTreeView"},
       {"ASiteStructExpand", "expands XnSiteStrucTreeView"},
-      {"ASynchronizing", "disabled: The synchronizing window is not built yet."},
+      {"ASynchronizing", "opens TFWebTalking"},
       {"AToggleDesignObject", "shows band Design Objects"},
       {"AToggleGallery", "shows band Galleries"},
       {"AToggleHtmlLinks", "shows band Html Links"},

@@ -106,9 +106,13 @@ TEST_F(LumdeskTest, StartsLogsInAsAdministratorShowsTheBandsAndQuits) {
     start.Timer.setInterval(20);
     main_visible_during_start = w.isVisible();
     QTimer::singleShot(0, &start, [&start] { testing::Screenshot(start, "lumdesk_start_window.png"); });
-    start.CreatePropertyDialog = [&](TFStart& s) {
+    auto create = start.CreatePropertyDialog;
+    start.CreatePropertyDialog = [&, create](TFStart& s) {
       ticks_after_created = 0;
-      s.CanStartprog = true;
+      EXPECT_EQ(app.AddObjectsToRich(), nullptr);
+      create(s);
+      EXPECT_NE(app.AddObjectsToRich(), nullptr);
+      EXPECT_TRUE(s.CanStartprog);
       EXPECT_TRUE(s.isVisible());
     };
   });

@@ -29,13 +29,13 @@
 #include "editor/app/connection_window.h"
 #include "editor/app/lumdesk_app.h"
 #include "editor/app/main_window.h"
-#include "editor/app/pending_frame.h"
 #include "editor/app/start_window.h"
 #include "editor/app/testing/lumdesk_fixture.h"
 #include "editor/app/testing/screenshot.h"
 #include "editor/core/admin/site_preferences.h"
 #include "editor/core/base/editor_numbering.h"
 #include "editor/core/module/data_module.h"
+#include "editor/objects/html_page_frame.h"
 #include "editor/testing/dm_fixture.h"
 #include "editor/ui/action_binding.h"
 #include "testing/offscreen_app.h"
@@ -94,10 +94,9 @@ TEST_F(NewcomerTest, OpensAPageWithoutALanguageQuestionAndApplyKeepsTheLanguages
   EXPECT_EQ(app.DM().Languages.Count(), 2);  // read at login
   OpenHome(w);
   EXPECT_EQ(asked_, std::vector<std::string>{});
-  auto* frame = w.EditingPane()->findChild<TFrPending*>();
+  auto* frame = w.EditingPane()->findChild<TFrHtmlPage*>();
   ASSERT_NE(frame, nullptr);
-  // The page's editor comes later: its stand-in names the page opened.
-  EXPECT_TRUE(frame->Text().startsWith("HTML page {" + QString::number(home_) + "}")) << frame->Text().toStdString();
+  EXPECT_EQ(frame->PageId(), home_);
   testing::Screenshot(w, "newcomer_page_opened.png");
 
   // Edit > Preferences, Apply, Done: the languages stay, nothing is left
@@ -139,7 +138,7 @@ TEST_F(NewcomerTest, WithoutALanguageYesToTheQuestionOpensThePreferences) {
   });
   EXPECT_EQ(asked_, std::vector<std::string>{"Necessary to Define the language of the site first!\nOpen Preferences?"});
   EXPECT_EQ(opened, "TFPreference");
-  EXPECT_EQ(w.EditingPane()->findChild<TFrPending*>(), nullptr);  // the page stays closed
+  EXPECT_EQ(w.EditingPane()->findChild<TFrHtmlPage*>(), nullptr);  // the page stays closed
   w.close();
 }
 
@@ -360,11 +359,11 @@ TEST_F(NewcomerTest, TheKeyboardReachesTheMenuBarAndOpensANode) {
   for (const char* folder : {"HTMLPAGES", "Sub"}) testing::FindItem(*pages, folder)->setExpanded(true);
   pages->setFocus();
   pages->setCurrentItem(testing::FindItem(*pages, "Home"));
-  EXPECT_EQ(w.EditingPane()->findChild<TFrPending*>(), nullptr);
+  EXPECT_EQ(w.EditingPane()->findChild<TFrHtmlPage*>(), nullptr);
   QTest::keyClick(pages, Qt::Key_Return);
-  auto* frame = w.EditingPane()->findChild<TFrPending*>();
+  auto* frame = w.EditingPane()->findChild<TFrHtmlPage*>();
   ASSERT_NE(frame, nullptr);
-  EXPECT_TRUE(frame->Text().startsWith("HTML page {" + QString::number(home_) + "}"));
+  EXPECT_EQ(frame->PageId(), home_);
   EXPECT_EQ(asked_, std::vector<std::string>{});
   w.close();
 }

@@ -102,6 +102,8 @@ int TDmCssCommands::ResolveTextStyle(int text_id, std::string& name) {
 }
 
 std::string TDmCssCommands::SelectCssClassList(int id) {
+  // The lists are the chosen set's only: one without parts has no classes.
+  current_css_class_.clear();
   TXnRun& run = *ctx_.XnRun;
   TXnRows row = SelectRows(run, "select name from rtree where id = " + std::to_string(id));
   if (row.empty()) return std::string();
@@ -113,7 +115,6 @@ std::string TDmCssCommands::SelectCssClassList(int id) {
   if (ctx_.XnTagUtils != nullptr) {
     const std::string css = ctx_.XnTagUtils->GetTagData(data, "css", 1, false);
     if (!css.empty()) {
-      current_css_class_.clear();
       const int count = StringToInt(ctx_.XnTagUtils->GetTagAttr(css, "css", 1, "count"));
       for (int i = 0; i < count; ++i) {
         current_css_class_.push_back(ctx_.XnTagUtils->GetTagAttr(css, "css", 1, "c" + std::to_string(i)));

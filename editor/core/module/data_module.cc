@@ -63,9 +63,7 @@ void TDM::SetDialogs(std::function<void(const std::string& dialog)> open,
   for (const TXnDialogCommand& c : XnDialogCommands()) {
     AM.Get(c.Command).SetMissing(missing ? missing(std::string(c.Dialog)) : std::string());
   }
-  const std::string no_property_dialog =
-      Dialogs.PropertyDialog == nullptr ? "The page-object property dialog is not built yet." : "";
-  for (std::string_view command : XnPropertyDialogCommands()) AM.Get(command).SetMissing(no_property_dialog);
+  Dialogs.SetPropertyDialog(Dialogs.PropertyDialog);
 }
 
 TDM::~TDM() { Frames.rve = nullptr; }

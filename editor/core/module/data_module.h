@@ -35,7 +35,11 @@
 #include "foundation/run.h"
 #include "foundation/tag_utils.h"
 #include "foundation/used_links.h"
+#include "richtext/model/field_events.h"
 #include "richtext/model/field_list.h"
+#include "richtext/model/field_style.h"
+#include "richtext/model/html_link.h"
+#include "foundation/field_language.h"
 
 namespace lumen {
 
@@ -81,6 +85,15 @@ class TDM {
   TXnStatVisitData XnStatVisitData;
   // The site's languages (loaded at login) and the rich-text style sheet.
   TXnFieldList XnFieldListLang;
+  // What the page-object property dialog edits for one item: its field
+  // style, language, events, option list, hyperlink and pop-up window.
+  // The dialog binds them at every showing and clears them after a commit.
+  TXnFieldStyle XnFieldStyle;
+  TXnFieldLang XnFieldLang;
+  TXnFieldHtmlEvents XnFieldHtmlEvents;
+  TXnFieldList XnFieldList;
+  TXnHtmlLink XnHtmlLinkComponent;
+  TXnPageOutParams XnPageOutParams;
   TDmStyleSheet XNRStyle;
   TXnActionList AM;
   TXnActionEnableManage XnAEM;

@@ -105,6 +105,17 @@ void TDmDialogs::BindActions() {
   am.SetHandler("ACssStyleChoice", [this] { ACssStyleChoice(); });
 }
 
+void TDmDialogs::SetPropertyDialog(TXnPropertyDialog* dialog) {
+  PropertyDialog = dialog;
+  const std::string none = "The page-object property dialog is not built yet.";
+  TXnActionList& am = *ctx_.AM;
+  am.Get("AOpenForm").SetMissing(dialog == nullptr ? none : "");
+  am.Get("AAddHtmlLink").SetMissing(dialog == nullptr ? none : dialog->PageMissing(xnpoHyperlink));
+  for (const InsertCommand& c : kInsertCommands) {
+    am.Get(c.action).SetMissing(dialog == nullptr ? none : dialog->PageMissing(c.kind));
+  }
+}
+
 void TDmDialogs::AOpenForm() {
   if (PropertyDialog == nullptr) return;
   PropertyDialog->SetKind(IndexObject);

@@ -23,6 +23,8 @@ class TXnPropertyDialog {
   virtual void SetHtmlLink(TXnRichEditor* editor) = 0;
   virtual void SetLinkClass(const std::string& css_class) = 0;
   virtual void ShowModal() = 0;
+  // "" when the dialog has a working page for `kind`, else why not.
+  virtual std::string PageMissing(int kind) const = 0;
 };
 
 // A command that needs a dialog of the editor, by the dialog's class name:
@@ -48,8 +50,11 @@ class TDmDialogs {
   std::function<void(const std::string& dialog)> OpenDialog;
   // The number of site languages.
   std::function<int()> LanguageCount;
-  // The property dialog (null until the rich-text tools provide one).
+  // The property dialog (null until it is created at start-up).
   TXnPropertyDialog* PropertyDialog = nullptr;
+  // Sets the property dialog (not owned; it must outlive this or be reset
+  // to null) and enables each of its commands whose page works.
+  void SetPropertyDialog(TXnPropertyDialog* dialog);
   // The text frame's editor and style class for links while a text frame is
   // shown (null / "" otherwise).
   std::function<TXnRichEditor*()> TopLevelEditor;

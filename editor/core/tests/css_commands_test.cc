@@ -68,6 +68,25 @@ TEST_F(CssCommandsTest, ClassListsKeepOnlyClassSelectors) {
   EXPECT_EQ(css_.SelectCssClassList(9999), "");
 }
 
+TEST_F(CssCommandsTest, ASetWithoutClassesLeavesNoneOfThePreviousSet) {
+  const int style = d_.AddRow("item", 1, "Main", "htmobjcss", 1, 1);
+  d_.AddPart(style, "htmobjcss", "<css count=\\\"1\\\" c0=\\\".head\\\"></css>");
+  const int empty = d_.AddRow("item", 1, "Empty", "htmobjcss", 1, 2);
+  const int bare = d_.AddRow("item", 1, "Bare", "htmobjcss", 1, 3);
+  d_.AddPart(bare, "htmobjcss", "<head><fontstyle /></head>");
+  // A set with no parts, one with parts but no class list, one that is gone.
+  for (const int next : {empty, bare, 9999}) {
+    SCOPED_TRACE(next);
+    ASSERT_EQ(css_.SelectCssClassList(style), "Main");
+    ASSERT_EQ(css_.CurrentCssClass().size(), 1u);
+    css_.SelectCssClassList(next);
+    EXPECT_TRUE(css_.CurrentCssClass().empty());
+    TXnFakeListControl combo;
+    css_.SetClassListComboBox(combo, true);
+    EXPECT_EQ(combo.Count(), 1);
+  }
+}
+
 TEST_F(CssCommandsTest, EditOpensStylesAndSavesRenamedFolders) {
   const int root = d_.AddRow("folder", 1, "CSS STYLES", "htmobjcss", 0, 1, "0001");
   const int folder = d_.AddRow("folder", root, "Folder 1", "htmobjcss", 1, 1);

@@ -1,3 +1,4 @@
+#include "editor/core/base/editor_numbering.h"
 #include "editor/core/module/data_module.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +123,7 @@ class RecordingPropertyDialog : public TXnPropertyDialog {
   void SetHtmlLink(TXnRichEditor*) override { calls.push_back("link"); }
   void SetLinkClass(const std::string& c) override { calls.push_back("class " + c); }
   void ShowModal() override { calls.push_back("show"); }
+  std::string PageMissing(int kind) const override { return kind == xnpoVotes ? "not yet" : ""; }
   std::vector<std::string> calls;
 };
 
@@ -149,10 +151,20 @@ TEST_F(DataModuleTest, DialogCommandsRespectTheirState) {
   EXPECT_EQ(prompt_.Asked().back().caption, "No Site Language!");
 
   RecordingPropertyDialog dialog;
-  dm_.Dialogs.PropertyDialog = &dialog;
+  dm_.Dialogs.SetPropertyDialog(&dialog);
   dm_.Dialogs.ExcludeObjectId = 42;
   EXPECT_TRUE(dm_.AM.Execute("AAddVotesResult"));
   EXPECT_EQ(dialog.calls, (std::vector<std::string>{"kind 31", "exclude 42", "insert", "show"}));
+  // A kind whose page the dialog lacks stays disabled, with its reason.
+  dialog.calls.clear();
+  EXPECT_FALSE(dm_.AM.Execute("AAddVotes"));
+  EXPECT_EQ(dm_.AM.Get("AAddVotes").Missing(), "not yet");
+  EXPECT_TRUE(dialog.calls.empty());
+  // Without a dialog every one of its commands is disabled.
+  dm_.Dialogs.SetPropertyDialog(nullptr);
+  EXPECT_FALSE(dm_.AM.Execute("AAddVotesResult"));
+  EXPECT_FALSE(dm_.AM.Execute("AOpenForm"));
+  EXPECT_TRUE(dialog.calls.empty());
 }
 
 }  // namespace
