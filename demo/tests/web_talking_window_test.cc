@@ -4,6 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QTreeWidget>
 #include <QCheckBox>
 #include <QLabel>
 #include <QElapsedTimer>
@@ -31,6 +39,7 @@
 #include "editor/app/main_window.h"
 #include "editor/app/testing/lumdesk_fixture.h"
 #include "editor/app/testing/screenshot.h"
+#include "editor/app/delete_visit_dialog.h"
 #include "editor/app/sync_report.h"
 #include "editor/app/web_talking_window.h"
 #include "editor/core/base/prompt_service.h"
@@ -546,6 +555,339 @@ TEST_F(WebTalkingWindowTest, TheReportListsWhatTheComparisonFoundAndIsSaved) {
   bytes << saved.rdbuf();
   EXPECT_TRUE(bytes.str().starts_with("Insertion HTML pages - (operations: 1)\r\n\r\nSearch [4]\r\n")) << bytes.str();
   EXPECT_TRUE(bytes.str().ends_with("About [2]\r\n===========================\r\n")) << bytes.str();
+}
+
+
+// --- Statistics, visitors and traffic -------------------------------------------
+
+using K = TFWebTalking::TStatKind;
+
+Lines MemoLines(const QPlainTextEdit& memo) {
+  Lines out;
+  for (const QString& line : memo.toPlainText().split('\n')) out.push_back(line.toStdString());
+  return out;
+}
+
+// `count` rows of ids `first`.. for one insert: `row(id)` gives the values.
+std::string Values(int first, int count, const std::function<std::string(int)>& row) {
+  std::string out;
+  for (int id = first; id < first + count; ++id) out += (out.empty() ? "(" : ",(") + row(id) + ")";
+  return out;
+}
+
+TEST_F(WebTalkingWindowTest, StatisticsArriveInPackagesAndOnlyNewRecordsAreStored) {
+  server_db_.Exec("insert into stat (id,idpage,datef,timef,fromf,refererf,useragentf,remotehostf,remoteaddressf,"
+                  "derivedfromf,lang) values " +
+                  Values(1, 250, [](int id) {
+                    return std::to_string(id) + "," + std::to_string(id % 4 + 1) + ",'2008-03-05','10:11:" +
+                           std::to_string(10 + id % 50) + "','from " + std::to_string(id) +
+                           "','http://ref.example/?q=''" + std::to_string(id) +
+                           "','agent','host','10.0.0.1','','en'";
+                  }));
+  server_db_.Exec("insert into savedforms (id,idf,dat,time,forms) values " + Values(1, 25, [](int id) {
+                    return std::to_string(id) + ",7,'2008-03-06','09:00:00','name=" + std::to_string(id) + "'";
+                  }));
+  server_db_.Exec("insert into searchrequest (id,dt,tm,req,fcount,stm) values (1,'2008-03-07','08:00:00','lumen',3,"
+                  "12),(2,'2008-03-07','08:00:01','forge',0,4)");
+  extra_ = [](const testing::ScratchDatabase& db) {
+    db.Exec("insert into savedforms (id,idf,dat,time,forms) values " + Values(1, 5, [](int id) {
+              return std::to_string(id) + ",7,'2008-03-01','09:00:00','local " + std::to_string(id) + "'";
+            }));
+  };
+  WithWindow(host_, [&](TFWebTalking& w) {
+    Connect(w, kSitePassword);
+    ShowTab(w, {"Statistics"});
+    TFWebTalking::StatGroup& visits = w.Stat(K::kVisits);
+    EXPECT_FALSE(visits.clear->isEnabled());
+    visits.get->click();
+    EXPECT_EQ(visits.count->text(), "250");
+    EXPECT_EQ(visits.last_date->text(), "2008-03-05 10:11:10");
+    EXPECT_EQ(LogFrom(w, "Scan Visits Counter..."), (Lines{"Scan Visits Counter...", "Visits Counter Scaned!"}));
+    // Packages start at 0, 100 and 200 and share their border ids.
+    EXPECT_EQ(MemoLines(*w.StatLog()),
+              (Lines{"Find Statistical Packages: 3", "Request - 1", "Find records in Package: 100",
+                     "Load Statistics in Database...", "OK", "Request - 2", "Find records in Package: 101",
+                     "Load Statistics in Database...", "OK", "Request - 3", "Find records in Package: 51",
+                     "Load Statistics in Database...", "OK"}));
+    EXPECT_TRUE(visits.clear->isEnabled());
+    EXPECT_EQ(editor_db_.Scalar("select count(*) from stat"), "250");
+    EXPECT_EQ(editor_db_.Query("select idpage, datef, timef, fromf, refererf from stat where id = 137"),
+              (Rows{{"2", "2008-03-05", "10:11:47", "from 137", "http://ref.example/?q='137"}}));
+
+    // Nothing new: the none line, and "Clear" stays usable.
+    w.StatLog()->clear();
+    visits.get->click();
+    EXPECT_EQ(MemoLines(*w.StatLog()), Lines{"No Statistical Packages!"});
+    EXPECT_TRUE(visits.clear->isEnabled());
+
+    // Forms: 25 on the server over 5 here, packages of ten from 5.
+    w.StatLog()->clear();
+    w.Stat(K::kForms).get->click();
+    EXPECT_EQ(MemoLines(*w.StatLog()),
+              (Lines{"Available Form Data Pack: 3", "Request - 1", "Find records in Package: 11",
+                     "Load Form Data in Database...", "OK", "Request - 2", "Find records in Package: 11",
+                     "Load Form Data in Database...", "OK", "Request - 3", "Find records in Package: 1",
+                     "Load Form Data in Database...", "OK"}));
+    EXPECT_EQ(editor_db_.Scalar("select count(*) from savedforms"), "25");
+    EXPECT_EQ(editor_db_.Scalar("select forms from savedforms where id = 5"), "local 5");  // kept
+    EXPECT_EQ(editor_db_.Scalar("select forms from savedforms where id = 6"), "name=6");
+
+    w.Stat(K::kRequests).get->click();
+    EXPECT_EQ(editor_db_.Query("select id, req, fcount, stm from searchrequest order by id"),
+              (Rows{{"1", "lumen", "3", "12"}, {"2", "forge", "0", "4"}}));
+    EXPECT_EQ(w.Stat(K::kRequests).count->text(), "2");
+    testing::Screenshot(w, "web_talking_statistics.png");
+  });
+}
+
+TEST_F(WebTalkingWindowTest, AFailedCounterIsLoggedAndShown) {
+  WithWindow("127.0.0.1:1", [&](TFWebTalking& w) {
+    ShowTab(w, {"Statistics"});
+    w.Stat(K::kVisits).get->click();
+    ASSERT_EQ(asked_.size(), 1u);
+    EXPECT_EQ(asked_[0].caption, "Error!");
+    const Lines log = LogFrom(w, "Scan Visits Counter...");
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[1], asked_[0].text);
+    EXPECT_EQ(w.StatLog()->toPlainText(), "");  // no package was asked for
+    EXPECT_FALSE(w.Stat(K::kVisits).clear->isEnabled());
+    EXPECT_TRUE(w.isVisible());
+  });
+}
+
+TEST_F(WebTalkingWindowTest, StatisticsDeletesAskFirst) {
+  server_db_.Exec("insert into stat (id,datef,timef) values (1,'2008-01-01','10:00:00'),(2,'2008-01-02','10:00:00'),"
+                  "(3,'2008-01-03','10:00:00')");
+  server_db_.Exec("insert into searchrequest (id,dt,tm,req,fcount,stm) values (1,'2008-03-07','08:00:00','a',1,1),"
+                  "(2,'2008-03-07','08:00:01','b',1,1)");
+  WithWindow(host_, [&](TFWebTalking& w) {
+    Connect(w, kSitePassword);
+    ShowTab(w, {"Statistics"});
+    TFWebTalking::StatGroup& requests = w.Stat(K::kRequests);
+    requests.get->click();
+    ASSERT_TRUE(requests.clear->isEnabled());
+    answer_yes_ = false;
+    requests.clear->click();
+    ASSERT_EQ(asked_.size(), 1u);
+    EXPECT_EQ(asked_[0].caption, "Warning!");
+    EXPECT_EQ(asked_[0].text, "You really want to delete the Search Request Statistics with server?");
+    EXPECT_EQ(ServerCount("searchrequest"), 2);
+    EXPECT_TRUE(requests.clear->isEnabled());
+    answer_yes_ = true;
+    requests.clear->click();
+    EXPECT_EQ(asked_.size(), 2u);  // no error box after it
+    EXPECT_EQ(server_db_.Scalar("select group_concat(id) from searchrequest"), "2");  // the newest stays
+    EXPECT_FALSE(requests.clear->isEnabled());
+
+    // Visits: the dialog names the choices; Cancel sends nothing.
+    TFWebTalking::StatGroup& visits = w.Stat(K::kVisits);
+    visits.get->click();
+    ASSERT_TRUE(visits.clear->isEnabled());
+    auto choose = [&](bool delete_it) {
+      return testing::WithModal<TFDeleteVisitStatistic>([&] { visits.clear->click(); },
+                                                          [&](TFDeleteVisitStatistic& d) {
+        EXPECT_EQ(d.windowTitle(), "Delete Visit Statistic From WebServer");
+        EXPECT_FALSE(d.DeleteButton()->isEnabled());
+        const QList<QRadioButton*> radios = d.Choices()->findChildren<QRadioButton*>();
+        ASSERT_EQ(radios.size(), 4);
+        const QDate today = QDate::currentDate();
+        const std::vector<std::string> texts =
+            DeleteVisitChoices(d.Format()->currentIndex(), today.year(), today.month(), today.day());
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(radios[i]->text().toStdString(), texts[static_cast<size_t>(i)]);
+        radios[0]->click();
+        EXPECT_EQ(d.GetResult(), 0);
+        EXPECT_TRUE(d.DeleteButton()->isEnabled());
+        if (delete_it) {
+          testing::Screenshot(d, "web_talking_delete_visits.png");
+          d.DeleteButton()->click();
+        } else {
+          d.CancelButton()->click();
+        }
+      });
+    };
+    EXPECT_TRUE(choose(false));
+    EXPECT_EQ(ServerCount("stat"), 3);
+    EXPECT_FALSE(visits.clear->isEnabled());
+    visits.get->click();
+    EXPECT_TRUE(choose(true));
+    EXPECT_EQ(server_db_.Scalar("select group_concat(id) from stat"), "3");
+    EXPECT_FALSE(visits.clear->isEnabled());
+    EXPECT_EQ(asked_.size(), 2u);
+  });
+}
+
+TEST(DeleteVisitChoicesTest, BothDateFormats) {
+  EXPECT_EQ(DeleteVisitChoices(1, 2008, 3, 5),
+            (Lines{"Delete All Visit Statistics", "3/5/2008", "3/1/2008", "1/1/2008"}));
+  EXPECT_EQ(DeleteVisitChoices(0, 2008, 3, 5),
+            (Lines{"Delete All Visit Statistics", "05.03.2008", "01.03.2008", "01.01.2008"}));
+  EXPECT_EQ(DeleteVisitChoices(0, 2008, 11, 25)[1], "25.11.2008");
+}
+
+TEST_F(WebTalkingWindowTest, NewVisitorsReachTheHighestIdAcrossGapsAndGroupsAreUploaded) {
+  auto user = [](int id, const std::string& login) {
+    return "(" + std::to_string(id) + ",'usr','" + login + "','First','','Last " + std::to_string(id) +
+           "','u" + std::to_string(id) + "@example.org','data',3)";
+  };
+  server_db_.Exec("insert into users (id,status,login,firstname,middlename,lastname,email,data,v) values " +
+                  user(1, "server one") + "," + user(2, "two") + "," + user(3, "three") + "," + user(150, "mid") +
+                  "," + user(260, "last"));
+  server_db_.Exec("insert into usergroups (idf,groupid) values (9,9)");
+  extra_ = [&](const testing::ScratchDatabase& db) {
+    db.Exec("insert into users (id,status,login,firstname,middlename,lastname,email,data,v) values " +
+            user(1, "local one"));
+    db.Exec("insert into usergroups (idf,groupid) values (3,1),(3,2),(150,4)");
+  };
+  WithWindow(host_, [&](TFWebTalking& w) {
+    Connect(w, kSitePassword);
+    ShowTab(w, {"Users", "New Registered Users"});
+    w.UsersGetButton()->click();
+    EXPECT_EQ(w.UsersCount()->text(), "5");
+    // Five visitors, the newest 260: packages from 1, 101 and 201.
+    EXPECT_EQ(MemoLines(*w.UsersLog()),
+              (Lines{"Find Users Packages: 3", "Request - 1", "Find records in Package: 3",
+                     "Save Users Data in Database...", "OK", "Request - 2", "Find records in Package: 1",
+                     "Save Users Data in Database...", "OK", "Request - 3", "Find records in Package: 1",
+                     "Save Users Data in Database...", "OK"}));
+    EXPECT_EQ(editor_db_.Query("select id, login, lastname, email, v from users order by id"),
+              (Rows{{"1", "local one", "Last 1", "u1@example.org", "3"},
+                    {"2", "two", "Last 2", "u2@example.org", "3"},
+                    {"3", "three", "Last 3", "u3@example.org", "3"},
+                    {"150", "mid", "Last 150", "u150@example.org", "3"},
+                    {"260", "last", "Last 260", "u260@example.org", "3"}}));
+    w.UsersLog()->clear();
+    w.UsersGetButton()->click();
+    EXPECT_EQ(MemoLines(*w.UsersLog()), Lines{"No Users Packages!"});
+    testing::Screenshot(w, "web_talking_new_users.png");
+
+    ShowTab(w, {"Users", "Users - Groups Sync"});
+    w.UsersGroupsButton()->click();
+    EXPECT_TRUE(asked_.empty());
+    EXPECT_EQ(server_db_.Query("select idf, groupid from usergroups order by idf, groupid"),
+              (Rows{{"3", "1"}, {"3", "2"}, {"150", "4"}}));
+    EXPECT_FALSE(w.UsersGroupsButton()->isEnabled());
+  });
+}
+
+struct TrafficRow {
+  std::string caption, in, out, total;
+};
+std::vector<TrafficRow> TrafficRows(const TFWebTalking& w) {
+  std::vector<TrafficRow> rows;
+  QTreeWidget* list = w.TrafficList();
+  for (int i = 0; i < list->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* item = list->topLevelItem(i);
+    rows.push_back({item->text(0).toStdString(), item->text(1).toStdString(), item->text(2).toStdString(),
+                    item->text(3).toStdString()});
+  }
+  return rows;
+}
+// The values of the chart's bar set `name`.
+std::vector<double> Bars(const TFWebTalking& w, const QString& name) {
+  std::vector<double> out;
+  for (QBarSet* set : w.TrafficBars()->barSets()) {
+    if (set->label() != name) continue;
+    for (int i = 0; i < set->count(); ++i) out.push_back(set->at(i));
+  }
+  return out;
+}
+// The list and the chart share a tab widget on the traffic tab.
+void ShowTrafficView(const TFWebTalking& w, const QString& caption) {
+  QTabWidget* views = nullptr;
+  for (QWidget* at = w.TrafficList(); at != nullptr && views == nullptr; at = at->parentWidget()) {
+    views = qobject_cast<QTabWidget*>(at);
+  }
+  ASSERT_NE(views, nullptr);
+  for (int i = 0; i < views->count(); ++i) {
+    if (views->tabText(i) == caption) views->setCurrentIndex(i);
+  }
+  ASSERT_EQ(views->tabText(views->currentIndex()), caption);
+  QApplication::processEvents();
+}
+QStringList BarNames(const TFWebTalking& w) {
+  QStringList out;
+  for (QBarSet* set : w.TrafficBars()->barSets()) out << set->label();
+  return out;
+}
+
+TEST_F(WebTalkingWindowTest, TrafficOfAYearALeapFebruaryAndADay) {
+  server_db_.Exec("insert into trafficin (date,time,traffic) values ('2008-01-31',23,7),('2008-02-01',0,10),"
+                  "('2008-02-29',12,500),('2008-05-05',3,100),('2008-05-05',4,50),('2009-01-01',0,999)");
+  server_db_.Exec("insert into trafficout (date,time,traffic) values ('2008-02-29',12,700),('2008-05-05',3,200)");
+  WithWindow(host_, [&](TFWebTalking& w) {
+    Connect(w, kSitePassword);
+    ShowTab(w, {"Traffic"});
+    const QLocale locale;
+    EXPECT_EQ(w.TrafficDate()->date(), QDate::currentDate());
+
+    // A year: twelve months, moved to the first of January.
+    w.TrafficPeriod()->setCurrentIndex(0);
+    w.TrafficDate()->setDate(QDate(2008, 5, 17));
+    EXPECT_EQ(w.TrafficDate()->date(), QDate(2008, 1, 1));
+    w.GetTrafficButton()->click();
+    EXPECT_EQ(w.TrafficChart()->title(), "Traffic - 2008");
+    std::vector<TrafficRow> rows = TrafficRows(w);
+    ASSERT_EQ(rows.size(), 12u);
+    EXPECT_EQ(rows[0].caption, locale.toString(QDate(2008, 1, 1), "MMMM, yyyy").toStdString());
+    EXPECT_EQ(rows[0].in, "7");
+    EXPECT_EQ(rows[1].caption, locale.toString(QDate(2008, 2, 1), "MMMM, yyyy").toStdString());
+    EXPECT_EQ((std::vector<std::string>{rows[1].in, rows[1].out, rows[1].total}),
+              (std::vector<std::string>{"510", "700", "1210"}));
+    EXPECT_EQ((std::vector<std::string>{rows[4].in, rows[4].out, rows[4].total}),
+              (std::vector<std::string>{"150", "200", "350"}));
+    EXPECT_EQ(rows[11].total, "0");
+    EXPECT_EQ(BarNames(w), (QStringList{"Incoming", "Outgoing", "Total"}));
+    EXPECT_EQ(Bars(w, "Total"), (std::vector<double>{7, 1210, 0, 0, 350, 0, 0, 0, 0, 0, 0, 0}));
+
+    // A leap-year February: 29 days, moved to the first.
+    w.TrafficPeriod()->setCurrentIndex(1);
+    w.TrafficDate()->setDate(QDate(2008, 2, 17));
+    EXPECT_EQ(w.TrafficDate()->date(), QDate(2008, 2, 1));
+    w.GetTrafficButton()->click();
+    EXPECT_EQ(w.TrafficChart()->title().toStdString(),
+              "Traffic - " + locale.toString(QDate(2008, 2, 1), "MMMM, yyyy").toStdString());
+    rows = TrafficRows(w);
+    ASSERT_EQ(rows.size(), 29u);
+    EXPECT_EQ(rows[0].caption, locale.toString(QDate(2008, 2, 1), QLocale::ShortFormat).toStdString());
+    EXPECT_EQ(rows[0].in, "10");
+    EXPECT_EQ(rows[28].caption, locale.toString(QDate(2008, 2, 29), QLocale::ShortFormat).toStdString());
+    EXPECT_EQ((std::vector<std::string>{rows[28].in, rows[28].out, rows[28].total}),
+              (std::vector<std::string>{"500", "700", "1200"}));
+    EXPECT_EQ(Bars(w, "Incoming").size(), 29u);
+    EXPECT_EQ(Bars(w, "Outgoing")[28], 700);
+    ShowTrafficView(w, "Histogram");
+    testing::Screenshot(w, "web_talking_traffic.png");
+
+    // A day: 24 hours.
+    w.TrafficPeriod()->setCurrentIndex(2);
+    w.TrafficDate()->setDate(QDate(2008, 5, 5));
+    w.GetTrafficButton()->click();
+    EXPECT_EQ(w.TrafficChart()->title().toStdString(),
+              "Traffic - " + locale.toString(QDate(2008, 5, 5), QLocale::ShortFormat).toStdString());
+    rows = TrafficRows(w);
+    ASSERT_EQ(rows.size(), 24u);
+    const std::string day = locale.toString(QDate(2008, 5, 5), QLocale::ShortFormat).toStdString();
+    EXPECT_EQ(rows[3].caption, day + " between: 3 - 4 hours");
+    EXPECT_EQ(rows[3].total, "300");
+    EXPECT_EQ(rows[4].caption, day + " between: 4 - 5 hours");
+    EXPECT_EQ(rows[4].total, "50");
+    EXPECT_EQ(Bars(w, "Incoming")[3], 100);
+    EXPECT_EQ(Bars(w, "Outgoing")[3], 200);
+    EXPECT_EQ(Bars(w, "Total")[4], 50);
+
+    // The view chooses the bars.
+    w.TrafficView()->setCurrentText("Outgoint/Total");
+    EXPECT_EQ(BarNames(w), (QStringList{"Outgoing", "Total"}));
+    w.TrafficView()->setCurrentText("Incoming");
+    EXPECT_EQ(BarNames(w), QStringList{"Incoming"});
+    ShowTrafficView(w, "Traffic List");
+    testing::Screenshot(w, "web_talking_traffic_list.png");
+
+    // Disconnecting empties list and chart.
+    w.ConnectButton()->click();
+    EXPECT_EQ(w.TrafficList()->topLevelItemCount(), 0);
+    EXPECT_TRUE(Bars(w, "Incoming").empty());
+  });
 }
 
 }  // namespace

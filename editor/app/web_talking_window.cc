@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDateTime>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -311,6 +312,7 @@ TFWebTalking::TFWebTalking(TDM& dm, TXnPromptService& prompt, QWidget* parent)
   QObject::connect(connect_, &QPushButton::clicked, [this] { AConnection(); });
   QObject::connect(done_, &QPushButton::clicked, [this] { ADone(); });
 
+  xn_user_list_.XnRun = &dm_.XnRun;
   BuildConnectionTab();
   BuildFamilyTabs();
   resize(706, 496);
@@ -379,6 +381,15 @@ void TFWebTalking::BuildConnectionTab() {
 void TFWebTalking::BuildFamilyTabs() {
   for (F f : kTabOrder) {
     const FamilyUi& ui = UiOf(f);
+    if (f == F::kUsers) {
+      // The statistics come before the visitors; their downloads open the
+      // visitors' tab.
+      BuildStatisticsTab();
+      auto* users = new QTabWidget;
+      users->addTab(BuildNewUsersPage(), "New Registered Users");
+      pages_->addTab(users, "Users");
+      QObject::connect(users, &QTabWidget::currentChanged, [this] { OnTabShown(); });
+    }
     // Find or make the tab widgets along the path.
     QTabWidget* at = pages_;
     QStringList path = QString(ui.tab).split('/');
@@ -437,6 +448,10 @@ void TFWebTalking::BuildFamilyTabs() {
     at->addTab(p->page, leaf);
     BindFamily(*p);
     families_[f] = std::move(p);
+    if (f == F::kUsers) {
+      at->addTab(BuildGroupsPage(), "Users - Groups Sync");
+      BuildTrafficTab();
+    }
   }
   QObject::connect(pages_, &QTabWidget::currentChanged, [this] { OnTabShown(); });
 }
@@ -561,6 +576,11 @@ void TFWebTalking::showEvent(QShowEvent* event) {
 
 void TFWebTalking::AFormShow() {
   position_->Restore();
+  {
+    // Today as it is, not yet moved to the start of a period.
+    QSignalBlocker block(traffic_date_);
+    traffic_date_->setDate(QDate::currentDate());
+  }
   SetButDone(bdmClose);
   languages_.clear();
   const auto& items = dm_.XnFieldListLang.FFieldListItems;
@@ -709,6 +729,7 @@ void TFWebTalking::CloseConnection() {
     p->component.XnVersionList().Clear(false, true, true);
     p->web_list->Clear();
   }
+  ClearTraffic();
   AActivateVersionLists();
   AEnableConnectionBut();
   sync_all_->setEnabled(false);

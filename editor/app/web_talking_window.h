@@ -1,21 +1,30 @@
 #pragma once
 
+#include <QDate>
 #include <QDialog>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "editor/core/admin/editor_users.h"
 #include "editor/publishing/object_converters.h"
 #include "editor/publishing/publishing_families.h"
+#include "editor/publishing/traffic.h"
 #include "editor/publishing/web_controls.h"
 #include "editor/publishing/web_talking.h"
 #include "foundation/scrambler.h"
 #include "platform/http/http_client.h"
 
 class QAction;
+class QBarSeries;
+class QChart;
 class QCheckBox;
 class QComboBox;
+class QDateEdit;
+class QLabel;
+class QTreeWidget;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
@@ -66,6 +75,17 @@ class TFWebTalking : public QDialog {
     TXnWebTalking component;
   };
 
+  // The three statistics of the server: visits, site-search requests and
+  // submitted forms.
+  enum class TStatKind { kVisits, kRequests, kForms };
+  struct StatGroup {
+    QLabel* count = nullptr;
+    QLabel* last_date = nullptr;
+    QPushButton* refresh = nullptr;
+    QPushButton* get = nullptr;
+    QPushButton* clear = nullptr;
+  };
+
   TFWebTalking(TDM& dm, TXnPromptService& prompt, QWidget* parent = nullptr);
   ~TFWebTalking() override;
 
@@ -78,6 +98,27 @@ class TFWebTalking : public QDialog {
   // Reads family `f` on both sides while connected (the tab's showing does).
   void FillFamily(TXnWebFamily f);
   void AddLog(const std::string& text);
+
+  // --- Statistics and visitors ---------------------------------------------------
+  // The counters answer whether their request went through.
+  bool ARefreshStatCounter() { return RefreshCounter(TStatKind::kVisits); }
+  bool ARefreshRequestCounter() { return RefreshCounter(TStatKind::kRequests); }
+  bool ARefreshFormDataCounter() { return RefreshCounter(TStatKind::kForms); }
+  void AGetVisitStatistic() { DownloadPackages(TStatKind::kVisits); }
+  void AGetRequestStatistic() { DownloadPackages(TStatKind::kRequests); }
+  void AGetFormData() { DownloadPackages(TStatKind::kForms); }
+  void AClearVisitStat();
+  void AClearRequestStat();
+  void AClearFormData();
+  bool AGetUsersCount();
+  void AGetUsersFromWeb();
+  void ASetUsersGroupsToWeb();
+
+  // --- Traffic -------------------------------------------------------------------
+  void AChangeTraficPeriod();
+  void AGetTraffic();
+  void ASetTrafficView();
+  static QDate SetTrafDate(int year, int month, int day);
 
   bool Connected() const { return connected_; }
   TConnectionMode ConnectionMode() const { return connection_mode_; }
@@ -106,6 +147,22 @@ class TFWebTalking : public QDialog {
   std::vector<std::string> LogTexts() const;
   HttpClient& Client() { return client_; }
 
+  StatGroup& Stat(TStatKind kind) { return stat_groups_[static_cast<int>(kind)]; }
+  QPlainTextEdit* StatLog() const { return stat_log_; }
+  QLabel* UsersCount() const { return users_count_; }
+  QPushButton* UsersCountButton() const { return users_total_; }
+  QPushButton* UsersGetButton() const { return users_get_; }
+  QPlainTextEdit* UsersLog() const { return users_log_; }
+  QPushButton* UsersGroupsButton() const { return users_groups_; }
+  QDateEdit* TrafficDate() const { return traffic_date_; }
+  QComboBox* TrafficPeriod() const { return traffic_period_; }
+  QPushButton* GetTrafficButton() const { return get_traffic_; }
+  QComboBox* TrafficView() const { return traffic_view_; }
+  QTreeWidget* TrafficList() const { return traffic_list_; }
+  QChart* TrafficChart() const { return traffic_chart_; }
+  QBarSeries* TrafficBars() const { return traffic_bars_; }
+  TXnTraffic& XnTraffic() { return xn_traffic_; }
+
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -115,6 +172,22 @@ class TFWebTalking : public QDialog {
   void BuildConnectionTab();
   void BuildFamilyTabs();
   void BindFamily(FamilyPage& p);
+  void BuildStatisticsTab();
+  QWidget* BuildNewUsersPage();
+  QWidget* BuildGroupsPage();
+  void BuildTrafficTab();
+  bool RefreshCounter(TStatKind kind);
+  void DownloadPackages(TStatKind kind);
+  // Posts one statistics or visitor request with the window's proxy; raises
+  // HttpError as the client does.
+  std::string PostStat(const PublishingRequest& request);
+  // The newest id of the server's visitor listing; nullopt when it failed.
+  std::optional<int> NewestServerVisitor();
+  void AskDeleteStat(TStatKind kind);
+  void StatDeleteReply(TStatKind kind, const std::optional<std::string>& reply);
+  void ReportRequestFailure(const HttpError& error);
+  void ClearTraffic();
+  QDate TrafficPeriodStart(const QDate& date) const;
   void AFormShow();
   void AHttpProxyGet();
   void ReadAddress();
@@ -176,6 +249,25 @@ class TFWebTalking : public QDialog {
   TDoneMode done_mode_ = bdmClose;
   std::unique_ptr<TXnDialogPosition> position_;
   std::string delete_words_;  // the downloadable files' delete-all question
+
+  StatGroup stat_groups_[3];
+  QPlainTextEdit* stat_log_ = nullptr;
+  QLabel* users_count_ = nullptr;
+  QPushButton* users_total_ = nullptr;
+  QPushButton* users_get_ = nullptr;
+  QPlainTextEdit* users_log_ = nullptr;
+  QPushButton* users_groups_ = nullptr;
+  TXnUserList xn_user_list_;
+
+  TXnTraffic xn_traffic_;
+  QDateEdit* traffic_date_ = nullptr;
+  QComboBox* traffic_period_ = nullptr;
+  QPushButton* get_traffic_ = nullptr;
+  QComboBox* traffic_view_ = nullptr;
+  QTreeWidget* traffic_list_ = nullptr;
+  QChart* traffic_chart_ = nullptr;
+  QBarSeries* traffic_bars_ = nullptr;
+  std::vector<double> traffic_in_, traffic_out_;
 };
 
 }  // namespace lumen
