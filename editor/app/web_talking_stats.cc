@@ -93,7 +93,7 @@ QPushButton* Button(const char* caption) {
   return b;
 }
 
-QPlainTextEdit* LogMemo() {
+QPlainTextEdit* NewLogMemo() {
   auto* memo = new QPlainTextEdit;
   memo->setReadOnly(true);
   return memo;
@@ -232,7 +232,7 @@ void TFWebTalking::BuildStatisticsTab() {
   QObject::connect(stat_groups_[2].clear, &QPushButton::clicked, [this] { AClearFormData(); });
   auto* log_box = new QGroupBox("LOG");
   auto* log_layout = new QVBoxLayout(log_box);
-  stat_log_ = LogMemo();
+  stat_log_ = NewLogMemo();
   stat_log_->setObjectName("MemoLogStat");
   log_layout->addWidget(stat_log_);
   column->addWidget(log_box, 1);
@@ -253,7 +253,7 @@ QWidget* TFWebTalking::BuildNewUsersPage() {
   column->addWidget(box);
   auto* log_box = new QGroupBox("LOG");
   auto* log_layout = new QVBoxLayout(log_box);
-  users_log_ = LogMemo();
+  users_log_ = NewLogMemo();
   users_log_->setObjectName("MemoLogUsers");
   log_layout->addWidget(users_log_);
   column->addWidget(log_box, 1);

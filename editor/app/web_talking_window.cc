@@ -796,6 +796,11 @@ void TFWebTalking::ADone() {
     converters_.StopRequest = true;
     return;
   }
+  if (client_.Busy()) {
+    // A download is waiting for its reply: close once it has ended.
+    reject();
+    return;
+  }
   for (int item : kTreeStatusItems) dm_.ClearStatusControl(item);
   position_->Store();
   closing_ = true;
