@@ -41,6 +41,11 @@ TFDeleteVisitStatistic::TFDeleteVisitStatistic(TCheckIniFile* ini, QWidget* pare
   choices_box_ = new QGroupBox(" Delete all visit statistics before: ");
   choices_layout_ = new QVBoxLayout(choices_box_);
   choices_ = new QButtonGroup(this);
+  for (int i = 0; i < 4; ++i) {
+    auto* radio = new QRadioButton;
+    choices_layout_->addWidget(radio);
+    choices_->addButton(radio, i);
+  }
   layout->addWidget(choices_box_);
   format_ = new QComboBox;
   format_->addItems({"31.01.2007", "1/31/2007"});
@@ -81,20 +86,12 @@ void TFDeleteVisitStatistic::showEvent(QShowEvent* event) {
 }
 
 void TFDeleteVisitStatistic::BuildChoices() {
-  const int checked = GetResult();
-  for (QAbstractButton* b : choices_->buttons()) {
-    choices_->removeButton(b);
-    delete b;
-  }
   const QDate today = QDate::currentDate();
   const std::vector<std::string> texts =
       DeleteVisitChoices(format_->currentIndex(), today.year(), today.month(), today.day());
   for (size_t i = 0; i < texts.size(); ++i) {
-    auto* radio = new QRadioButton(ToQString(texts[i]));
-    choices_layout_->addWidget(radio);
-    choices_->addButton(radio, static_cast<int>(i));
+    if (QAbstractButton* radio = choices_->button(static_cast<int>(i))) radio->setText(ToQString(texts[i]));
   }
-  if (QAbstractButton* keep = choices_->button(checked)) keep->setChecked(true);
   delete_->setEnabled(GetResult() >= 0);
 }
 
