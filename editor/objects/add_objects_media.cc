@@ -704,7 +704,10 @@ void TXnMediaPages::Reset(int page) {
   if (p->Front != nullptr) ShowPicture(*p->Front, 0);
   if (p->Swap != nullptr) ShowPicture(*p->Swap, 0);
   p->MapId = 0;
-  if (page == xnpoObjImage) link_.Clear();
+  if (page == xnpoObjImage) {
+    link_.Clear();
+    dm_.XnPageOutParams.Clear();
+  }
   if (page == xnpoShockwaveFlash) {
     flash_id_ = 0;
     ShowFlashName("");

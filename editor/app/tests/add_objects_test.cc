@@ -590,6 +590,8 @@ struct MediaCase {
   std::function<std::string()> html;
   // Edit mode: what the page shows of the stored item.
   std::function<void(TFAddObjectsToRich&)> shows;
+  // What the item holds, after the insert and again after an edit.
+  std::function<void(TCustomXNItemInfo&)> stored;
 };
 
 TEST_F(AddMediaObjectsTest, EachPageInsertsThroughItsCommandAndEditsBack) {
@@ -608,6 +610,12 @@ TEST_F(AddMediaObjectsTest, EachPageInsertsThroughItsCommandAndEditsBack) {
          EXPECT_EQ(Row(xnpoFieldTextarea, "value"), "Hello\r\nworld\r\n");
          EXPECT_EQ(Row(xnpoFieldTextarea, "cols"), "30");
          EXPECT_EQ(Row(xnpoFieldTextarea, "wrap"), "Virtual");
+       },
+       [](TCustomXNItemInfo& item) {
+         auto& area = dynamic_cast<TXNDBFieldTextarea&>(item);
+         EXPECT_EQ(area.FFieldValue, "Hello\r\nworld");
+         EXPECT_EQ(area.FFieldColumn, 30);
+         EXPECT_EQ(area.FFieldWrap, xntawVirtual);
        }},
       {"list of several choices", "AAddFieldList", xnpoFieldList,
        [&](TFAddObjectsToRich& d) {
@@ -627,6 +635,13 @@ TEST_F(AddMediaObjectsTest, EachPageInsertsThroughItsCommandAndEditsBack) {
          EXPECT_EQ(rows.topLevelItem(1)->checkState(0), Qt::Checked);
          EXPECT_EQ(Row(xnpoFieldList, "multiple"), "true");
          EXPECT_EQ(Row(xnpoFieldList, "linecount"), "3");
+       },
+       [](TCustomXNItemInfo& item) {
+         auto& list = dynamic_cast<TXNDBFieldList&>(item);
+         ASSERT_EQ(list.FFieldList.FFieldListItems.Count(), 2);
+         EXPECT_EQ(list.FFieldList.FFieldListItems.GetItem(1).ItemValue, "g");
+         EXPECT_TRUE(list.FAllowMultiple);
+         EXPECT_EQ(list.FLineCount, 3);
        }},
       {"menu with one choice ticked", "AAddFieldMenu", xnpoFieldMenu,
        [&](TFAddObjectsToRich& d) {
@@ -641,6 +656,12 @@ TEST_F(AddMediaObjectsTest, EachPageInsertsThroughItsCommandAndEditsBack) {
          ASSERT_EQ(rows.topLevelItemCount(), 2);
          EXPECT_EQ(rows.topLevelItem(0)->checkState(0), Qt::Unchecked);
          EXPECT_EQ(rows.topLevelItem(1)->checkState(0), Qt::Checked);
+       },
+       [](TCustomXNItemInfo& item) {
+         auto& menu = dynamic_cast<TXNDBFieldMenu&>(item);
+         ASSERT_EQ(menu.FFieldList.FFieldListItems.Count(), 2);
+         EXPECT_FALSE(menu.FFieldList.FFieldListItems.GetItem(0).IsSelection);
+         EXPECT_TRUE(menu.FFieldList.FFieldListItems.GetItem(1).IsSelection);
        }},
       {"image input", "AAddFieldImage", xnpoFieldImage,
        [&](TFAddObjectsToRich& d) {
@@ -649,11 +670,21 @@ TEST_F(AddMediaObjectsTest, EachPageInsertsThroughItsCommandAndEditsBack) {
          PickPicture(d.Media().Front(xnpoFieldImage)->SelectButton(), "Red");
          EXPECT_EQ(Row(xnpoFieldImage, "width"), "16");  // the picture's own size
          EXPECT_EQ(Row(xnpoFieldImage, "height"), "12");
+         TXnFieldControls& c = *d.Controls(xnpoFieldImage);
+         qobject_cast<QPlainTextEdit*>(c.Control(c.RowOf("alt")))->setPlainText("Send");
+         PickMap(d, xnpoFieldImage, "Map1");
        },
        kXnStyleFieldImage, [] { return std::string("?"); },
        [&](TFAddObjectsToRich& d) {
          EXPECT_EQ(d.Media().Front(xnpoFieldImage)->Value(), picture_);
          EXPECT_TRUE(d.Media().Front(xnpoFieldImage)->View()->HasPicture());
+         EXPECT_EQ(d.Media().ImageMapId(xnpoFieldImage), map_);
+       },
+       [&](TCustomXNItemInfo& item) {
+         auto& field = dynamic_cast<TXNDBFieldImage&>(item);
+         EXPECT_EQ(field.FFieldImageId, picture_);
+         EXPECT_EQ(field.FFieldMapId, map_);  // kept through an edit that does not touch it
+         EXPECT_EQ(field.FFieldAlt, "Send");
        }},
       {"picture with a swap picture and an image map", "AAddObjImage", xnpoObjImage,
        [&](TFAddObjectsToRich& d) {
@@ -674,6 +705,14 @@ TEST_F(AddMediaObjectsTest, EachPageInsertsThroughItsCommandAndEditsBack) {
          EXPECT_EQ(Row(xnpoObjImage, "map"), "Map1");
          EXPECT_EQ(Row(xnpoObjImage, "alt"), "Red box\r\n");
          EXPECT_EQ(Row(xnpoObjImage, "valign"), "Middle");
+       },
+       [&](TCustomXNItemInfo& item) {
+         auto& image = dynamic_cast<TXnDBImageInfo&>(item);
+         EXPECT_EQ(image.FDBid, picture_);
+         EXPECT_EQ(image.FSwapImageId, picture_);
+         EXPECT_EQ(image.FMapId, map_);
+         EXPECT_EQ(image.FFieldWidth, 16);
+         EXPECT_EQ(image.FAlt, "Red box");
        }},
       {"Flash movie with the site's version", "AAddShockwaveFlash", xnpoShockwaveFlash,
        [&](TFAddObjectsToRich& d) {
@@ -694,6 +733,15 @@ TEST_F(AddMediaObjectsTest, EachPageInsertsThroughItsCommandAndEditsBack) {
          EXPECT_EQ(Row(xnpoShockwaveFlash, "loop"), "false");
          EXPECT_EQ(Row(xnpoShockwaveFlash, "version"), "9,0,0,0");
          EXPECT_EQ(d.Sections(xnpoShockwaveFlash)->ValueList->ListView->topLevelItemCount(), 1);
+       },
+       [&](TCustomXNItemInfo& item) {
+         auto& flash = dynamic_cast<TXNShockwaveFlashInfo&>(item);
+         EXPECT_EQ(flash.FObjectId, movie_);
+         EXPECT_FALSE(flash.FLoop);
+         EXPECT_TRUE(flash.FAutoPlay);
+         EXPECT_EQ(flash.FQuality, xnflqAutoHight);
+         EXPECT_EQ(flash.FVersion, "9,0,0,0");
+         EXPECT_EQ(flash.FWidth, 200);
        }},
       {"current visitor with profile and register pages", "AAddCurrentVisitor", xnpoCurrentVisitor,
        [&](TFAddObjectsToRich& d) {
@@ -712,10 +760,22 @@ TEST_F(AddMediaObjectsTest, EachPageInsertsThroughItsCommandAndEditsBack) {
          EXPECT_EQ(d.Media().ProfilePageName()->text(), "Profile");
          EXPECT_EQ(d.Media().RegisterPageId(), register_);
          EXPECT_EQ(Row(xnpoCurrentVisitor, "nametype"), "Firstname");
+       },
+       [&](TCustomXNItemInfo& item) {
+         auto& visitor = dynamic_cast<TXnCurrentUser&>(item);
+         EXPECT_EQ(visitor.FLinkToUserProfilePage, profile_);
+         EXPECT_EQ(visitor.FLinkToRegisterPage, register_);
+         EXPECT_EQ(visitor.FGuestName, "Guest");
+         EXPECT_EQ(visitor.FNameType, xncufFirst);
        }},
       {"logout as text only", "AAddLogout", xnpoLogout, [&](TFAddObjectsToRich&) {}, kXnStyleLogOut,
        [] { return std::string("?"); },
-       [&](TFAddObjectsToRich&) { EXPECT_EQ(Row(xnpoLogout, "logouttext"), "Logout"); }},
+       [&](TFAddObjectsToRich&) { EXPECT_EQ(Row(xnpoLogout, "logouttext"), "Logout"); },
+       [](TCustomXNItemInfo& item) {
+         auto& logout = dynamic_cast<TXnLogOut&>(item);
+         EXPECT_EQ(logout.FLogoutText, "Logout");
+         EXPECT_EQ(logout.FLogoutImg, 0);
+       }},
   };
   for (const MediaCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -734,6 +794,7 @@ TEST_F(AddMediaObjectsTest, EachPageInsertsThroughItsCommandAndEditsBack) {
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->FStyleNo, c.style_no);
     EXPECT_EQ(Html(*item), c.html());
+    c.stored(*item);
     const std::string xnf = Xnf();
     // Edit mode shows what was stored; Cancel after a change leaves the
     // document as it was.
@@ -757,6 +818,7 @@ TEST_F(AddMediaObjectsTest, EachPageInsertsThroughItsCommandAndEditsBack) {
     EXPECT_EQ(Data().GetItemCount(), before + 1);
     EXPECT_EQ(ed_->GetCurrentItem()->FAnchor, "again");
     EXPECT_EQ(ed_->GetCurrentItem()->FStyleNo, c.style_no);
+    c.stored(*ed_->GetCurrentItem());
   }
 }
 
