@@ -605,7 +605,11 @@ TEST_F(AddMediaObjectsTest, EachPageInsertsThroughItsCommandAndEditsBack) {
          Type(xnpoFieldTextarea, "rows", "4");
          SetIndex(xnpoFieldTextarea, "wrap", xntawVirtual);
        },
-       kXnStyleFieldTextarea, [] { return std::string("?"); },
+       kXnStyleFieldTextarea,
+       [] {
+         return std::string("<textarea name=\"note\" cols=\"30\" rows=\"4\" wrap=\"virtual\" onBlur=\"\">Hello\r\n"
+                            "world</textarea>");
+       },
        [&](TFAddObjectsToRich&) {
          EXPECT_EQ(Row(xnpoFieldTextarea, "value"), "Hello\r\nworld\r\n");
          EXPECT_EQ(Row(xnpoFieldTextarea, "cols"), "30");
@@ -627,7 +631,12 @@ TEST_F(AddMediaObjectsTest, EachPageInsertsThroughItsCommandAndEditsBack) {
          AddOption(list, "Red", "r", true);
          AddOption(list, "Green", "g", true);
        },
-       kXnStyleFieldList, [] { return std::string("?"); },
+       kXnStyleFieldList,
+       [] {
+         return std::string("<select name=\"colour\" size=\"3\" multiple=\"multiple\" onBlur=\"\">"
+                            "<option value=\"r\" selected>Red</option>\r\n"
+                            "<option value=\"g\" selected>Green</option>\r\n</select>");
+       },
        [&](TFAddObjectsToRich& d) {
          QTreeWidget& rows = *d.Sections(xnpoFieldList)->ValueList->ListView;
          ASSERT_EQ(rows.topLevelItemCount(), 2);
@@ -650,7 +659,11 @@ TEST_F(AddMediaObjectsTest, EachPageInsertsThroughItsCommandAndEditsBack) {
          AddOption(list, "S", "s", true);
          AddOption(list, "M", "m", true);  // a menu keeps one tick
        },
-       kXnStyleFieldMenu, [] { return std::string("?"); },
+       kXnStyleFieldMenu,
+       [] {
+         return std::string("<select name=\"size\" onBlur=\"\"><option value=\"s\">S</option>\r\n"
+                            "<option value=\"m\" selected>M</option>\r\n</select>");
+       },
        [&](TFAddObjectsToRich& d) {
          QTreeWidget& rows = *d.Sections(xnpoFieldMenu)->ValueList->ListView;
          ASSERT_EQ(rows.topLevelItemCount(), 2);
@@ -674,7 +687,12 @@ TEST_F(AddMediaObjectsTest, EachPageInsertsThroughItsCommandAndEditsBack) {
          qobject_cast<QPlainTextEdit*>(c.Control(c.RowOf("alt")))->setPlainText("Send");
          PickMap(d, xnpoFieldImage, "Map1");
        },
-       kXnStyleFieldImage, [] { return std::string("?"); },
+       kXnStyleFieldImage,
+       [&] {
+         return "<input type=\"image\" name=\"go\" alt=\"Send\" border=\"0\" height=\"12\" src=\"img?n=" +
+                std::to_string(picture_) + "\" usemap=\"#map" + std::to_string(map_) +
+                "\" width=\"16\" onBlur=\"\" />";
+       },
        [&](TFAddObjectsToRich& d) {
          EXPECT_EQ(d.Media().Front(xnpoFieldImage)->Value(), picture_);
          EXPECT_TRUE(d.Media().Front(xnpoFieldImage)->View()->HasPicture());
@@ -697,7 +715,12 @@ TEST_F(AddMediaObjectsTest, EachPageInsertsThroughItsCommandAndEditsBack) {
          qobject_cast<QPlainTextEdit*>(c.Control(c.RowOf("alt")))->setPlainText("Red box");
          SetIndex(xnpoObjImage, "valign", xnvaMiddle);
        },
-       kXnStyleImage, [] { return std::string("?"); },
+       kXnStyleImage,
+       [&] {
+         const std::string pic = std::to_string(picture_);
+         return "<img src=\"img?n=" + pic + "\" border=\"0\" width=\"16\" height=\"12\" alt=\"Red box\" "
+                "align=\"middle\" usemap=#map" + std::to_string(map_) + " <#swap=" + pic + "> onBlur=\"\" />";
+       },
        [&](TFAddObjectsToRich& d) {
          EXPECT_EQ(d.Media().Front(xnpoObjImage)->Value(), picture_);
          EXPECT_EQ(d.Media().Swap(xnpoObjImage)->Value(), picture_);
@@ -725,7 +748,15 @@ TEST_F(AddMediaObjectsTest, EachPageInsertsThroughItsCommandAndEditsBack) {
          TXnValueListSection& list = *d.Sections(xnpoShockwaveFlash)->ValueList;
          AddOption(list, "wmode", "transparent", false);
        },
-       kXnStyleFlash, [] { return std::string("?"); },
+       kXnStyleFlash,
+       [&] {
+         const std::string movie = "wobj?id=" + std::to_string(movie_);
+         return "<object classid=\"clsid:D27CDB6E-AE6D-11cf-96B8-444553540000\" width=\"200\" height=\"200\" "
+                "onBlur=\"\"><param name=\"movie\" value=\"" + movie + "\" />\r\n"
+                "<param name=\"wmode\" value=\"transparent\" />\r\n<param name=\"loop\" value=\"false\" />\r\n"
+                "<embed src=\"" + movie + "\" width=\"200\" height=\"200\" type=\"application/x-shockwave-flash\" "
+                "loop=\"false\"></embed>\r\n</object>";
+       },
        [&](TFAddObjectsToRich& d) {
          EXPECT_EQ(d.Media().FlashPanel()->text(), "Name: \"Intro\"");
          EXPECT_EQ(d.Media().FlashId(), movie_);
@@ -755,7 +786,15 @@ TEST_F(AddMediaObjectsTest, EachPageInsertsThroughItsCommandAndEditsBack) {
          testing::ClickItem(*d.Media().RegisterPages(), testing::FindItem(*d.Media().RegisterPages(), "Register"));
          EXPECT_EQ(d.Media().RegisterPageName()->text(), "Register");
        },
-       kXnStyleCurrentUser, [] { return std::string("?"); },
+       kXnStyleCurrentUser,
+       [&] {
+         // The visitor's block goes to the page server as hex: the link, the
+         // guest name, both pages and the name format.
+         return "<#curuser=" +
+                TXnHexRuntime::StringToHex("<a onBlur=\"\" href=\"<#serverpath>/page?id=<#culinkid>\"><#culink></a>;"
+                                           "Guest;" + std::to_string(profile_) + ";" + std::to_string(register_) +
+                                           ";2;") + ">";
+       },
        [&](TFAddObjectsToRich& d) {
          EXPECT_EQ(d.Media().ProfilePageName()->text(), "Profile");
          EXPECT_EQ(d.Media().RegisterPageId(), register_);
@@ -769,7 +808,7 @@ TEST_F(AddMediaObjectsTest, EachPageInsertsThroughItsCommandAndEditsBack) {
          EXPECT_EQ(visitor.FNameType, xncufFirst);
        }},
       {"logout as text only", "AAddLogout", xnpoLogout, [&](TFAddObjectsToRich&) {}, kXnStyleLogOut,
-       [] { return std::string("?"); },
+       [] { return std::string("<a onBlur=\"\" href=\"<#serverpath>/logout?uid=<#uid>\">Logout</a>"); },
        [&](TFAddObjectsToRich&) { EXPECT_EQ(Row(xnpoLogout, "logouttext"), "Logout"); },
        [](TCustomXNItemInfo& item) {
          auto& logout = dynamic_cast<TXnLogOut&>(item);
@@ -936,6 +975,8 @@ TEST_F(AddMediaObjectsTest, OkRulesAndStatusTexts) {
        {
            {"no name", [](TFAddObjectsToRich&) {}, false, "Enter the Name."},
            {"a name", [&](TFAddObjectsToRich&) { Type(xnpoFieldTextarea, "name", "t"); }, true, "Name: \"t\""},
+           {"the name cleared again", [&](TFAddObjectsToRich&) { Type(xnpoFieldTextarea, "name", ""); }, false,
+            "Enter the Name."},
        }},
   };
   for (const PageSteps& p : pages) {
