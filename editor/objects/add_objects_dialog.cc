@@ -16,6 +16,7 @@
 #include <exception>
 
 #include "editor/core/module/data_module.h"
+#include "editor/objects/add_objects_media.h"
 #include "editor/objects/add_objects_sections.h"
 #include "editor/objects/frame_builder.h"
 #include "foundation/text_helpers.h"
@@ -112,6 +113,7 @@ TFAddObjectsToRich::TFAddObjectsToRich(TDM& dm, TCheckIniFile* ini, QWidget* par
   });
   connect(cancel_, &QPushButton::clicked, this, [this] { ACancel(); });
 
+  media_ = std::make_unique<TXnMediaPages>(dm, *this);
   BuildPages();
   BindWorking();
   resize(560, 380);
@@ -127,8 +129,9 @@ void TFAddObjectsToRich::BuildPages() {
     auto sheet = std::make_unique<Sheet>();
     sheet->Def = &def;
     QWidget* common = nullptr;
+    QTabWidget* tabs = nullptr;
     if (def.Sections != 0) {
-      auto* tabs = new QTabWidget(pages_);
+      tabs = new QTabWidget(pages_);
       common = new QWidget(tabs);
       tabs->addTab(common, "Common");
       sheet->Sections = std::make_unique<TXnItemSections>(dm_, def.Sections, def.Index, *tabs);
@@ -140,10 +143,14 @@ void TFAddObjectsToRich::BuildPages() {
     sheet->Widget->setObjectName(Q(def.Sheet));
     auto* form = new QFormLayout(common);
     sheet->Controls = std::make_unique<TXnFieldControls>(def.Fields);
-    sheet->Controls->Build(*form, [this](int row) {
+    sheet->Controls->Build(*form, [this, index = def.Index](int row) {
       last_changed_row_ = row;
+      media_->RowChanged(index, row);
       CheckOk();
     });
+    if (TXnMediaPages::Handles(def.Index)) {
+      media_->Build(def.Index, *form, tabs, *sheet->Controls, sheet->Sections.get(), [this] { CheckOk(); });
+    }
     if (def.Index == xnpoGallery) BuildGallery(*common, *form);
     if (!def.Live) {
       auto* later = new QLabel("This page is not available yet.", common);
@@ -300,6 +307,7 @@ void TFAddObjectsToRich::LoadPage(Sheet& sheet, const TCustomXNItemInfo& item) {
   }
   editing_fixed_name_ = sheet.Def->OkRule == TXnPageOkRule::kAreaName;
   if (editing_fixed_name_ && c.Count() > 0) c.Control(0)->setEnabled(false);
+  media_->Load(sheet.Def->Index, item);
 }
 
 void TFAddObjectsToRich::ShowModal() {
@@ -331,6 +339,7 @@ void TFAddObjectsToRich::ShowPage() {
     currentTmpl = 0;
   }
   if (PageIndex == xnpoGallery) FillGallery();
+  media_->Shown(PageIndex, bIns);
   CheckOk();
 }
 
@@ -366,6 +375,13 @@ void TFAddObjectsToRich::CheckOk() {
     case TXnPageOkRule::kObjectAndTemplate:
       complete = ObjectTemplateStatus(text);
       break;
+    case TXnPageOkRule::kNameAndPicture:
+    case TXnPageOkRule::kFrontPicture:
+    case TXnPageOkRule::kFlashObject:
+    case TXnPageOkRule::kLogout:
+    case TXnPageOkRule::kGuestName:
+      complete = media_->Status(def.Index, text);
+      break;
     case TXnPageOkRule::kAreaName: {
       const std::string value = c.Text(0);
       // A letter beyond Latin-1 comes back from the control as "?": judge
@@ -397,6 +413,7 @@ void TFAddObjectsToRich::CommitSections(Sheet& sheet) {
   EventsTemp = nullptr;
   FLangTemp = nullptr;
   FStyleTemp = nullptr;
+  FListTemp = nullptr;
   if (sheet.Sections == nullptr) return;
   if ((flags & xnpsEvents) && Events != nullptr) {
     sheet.Sections->CommitEvents(*Events);
@@ -409,6 +426,10 @@ void TFAddObjectsToRich::CommitSections(Sheet& sheet) {
   if ((flags & xnpsStyle) && FStyle != nullptr) {
     sheet.Sections->CommitStyle(*FStyle, StyleId);
     FStyleTemp = FStyle;
+  }
+  if ((flags & xnpsList) && FList != nullptr && sheet.Sections->ValueList != nullptr) {
+    sheet.Sections->ValueList->Commit(*FList);
+    FListTemp = FList;
   }
 }
 
@@ -428,6 +449,10 @@ void TFAddObjectsToRich::CommitPage(Sheet& sheet) {
     return box == nullptr ? -1 : box->currentIndex();
   };
   const std::string anchor = text("anchor");
+  if (TXnMediaPages::Handles(sheet.Def->Index)) {
+    media_->Commit(sheet.Def->Index, ed, bIns, {FStyleTemp, FLangTemp, EventsTemp, FListTemp}, FStyle);
+    return;
+  }
   switch (sheet.Def->Index) {
     case xnpoFieldText:
       if (FStyle != nullptr) {
@@ -538,6 +563,7 @@ void TFAddObjectsToRich::AOk() {
   EventsTemp = nullptr;
   FLangTemp = nullptr;
   FStyleTemp = nullptr;
+  FListTemp = nullptr;
   // What this item carried must not leak into the next one.
   dm_.XnFieldStyle.Clear();
   dm_.XnFieldLang.Clear();
@@ -558,6 +584,7 @@ void TFAddObjectsToRich::reject() { ACancel(); }
 
 void TFAddObjectsToRich::ClearBeforeHide() {
   if (Sheet* sheet = Find(PageIndex)) ResetPage(*sheet);
+  media_->Reset(PageIndex);
   if (PageIndex == xnpoGallery) {
     // The next showing reads the galleries afresh.
     dm_.ClearStatusControl(xnsiTVGalleryChoice25);

@@ -30,6 +30,7 @@ class TXnFieldStyle;
 class TXnHtmlLink;
 class TXnItemSections;
 class TXnListWidgetAdapter;
+class TXnMediaPages;
 class TXnTreeWidgetAdapter;
 
 // The page-object property dialog: one page per kind of special item of a
@@ -111,6 +112,10 @@ class TFAddObjectsToRich : public QDialog, public TXnPropertyDialog {
   const TXnFieldHtmlEvents* EventsTemp = nullptr;
   const TXnFieldLang* FLangTemp = nullptr;
   const TXnFieldStyle* FStyleTemp = nullptr;
+  const TXnFieldList* FListTemp = nullptr;
+  // The pages of text areas, lists, pictures, Flash and visitors: their
+  // pictures, movie and page choices.
+  TXnMediaPages& Media() const { return *media_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -150,6 +155,7 @@ class TFAddObjectsToRich : public QDialog, public TXnPropertyDialog {
   QPushButton* cancel_ = nullptr;
   std::vector<std::unique_ptr<Sheet>> sheets_;
   std::unique_ptr<TXnDialogPosition> position_;
+  std::unique_ptr<TXnMediaPages> media_;
   QTreeWidget* gallery_tree_ = nullptr;
   QListWidget* gallery_tmpl_ = nullptr;
   std::unique_ptr<TXnTreeWidgetAdapter> gallery_tree_adapter_;

@@ -24,6 +24,11 @@ enum class TXnPageOkRule {
   kFirstNotEmpty, // the page's first row holds text
   kAreaName,      // an edit-area name: no blank, ",", ".", ":", ";" or national letter
   kObjectAndTemplate,  // an object chosen in the tree and a template in the list
+  kNameAndPicture,     // the first row holds text and a picture is chosen
+  kFrontPicture,       // a front picture is chosen
+  kFlashObject,        // a Flash object is chosen
+  kLogout,             // a logout text or a front picture
+  kGuestName,          // a guest name and a name format
 };
 
 // One page of the page-object property dialog. The index is the contract

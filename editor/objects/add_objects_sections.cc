@@ -70,6 +70,7 @@ TXnItemSections::TXnItemSections(TDM& dm, unsigned sections, int page, QTabWidge
   if (sections & xnpsEvents) BuildEvents(tabs, page);
   if (sections & xnpsRestrict) BuildRestrict(tabs, page);
   if (sections & xnpsQuery) BuildQuery(tabs, page);
+  if (sections & xnpsList) ValueList = std::make_unique<TXnValueListSection>(tabs, page);
 }
 
 void TXnItemSections::BuildCss(QTabWidget& tabs, int page) {
@@ -227,6 +228,7 @@ void TXnItemSections::Clear() {
     QueryValue->clear();
     QueryType->setCurrentIndex(xnfqNONE);
   }
+  if (ValueList != nullptr) ValueList->Clear();
   scratch_.Clear();
   if (EventBox != nullptr) {
     EventBox->setCurrentIndex(0);

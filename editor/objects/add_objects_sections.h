@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "editor/objects/add_objects_value_list.h"
 #include "richtext/model/field_events.h"
 
 class QCheckBox;
@@ -63,6 +65,8 @@ class TXnItemSections {
   QLineEdit* RestrTo = nullptr;
   QComboBox* QueryType = nullptr;
   QLineEdit* QueryValue = nullptr;
+  // The "Values List" sheet (null: the page has none).
+  std::unique_ptr<TXnValueListSection> ValueList;
 
   // The handlers being edited (the page's scratch item's events).
   const TXnFieldHtmlEvents& Scratch() const { return scratch_; }

@@ -3,6 +3,9 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QPlainTextEdit>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QTabWidget>
@@ -22,11 +25,18 @@
 #include "editor/app/testing/screenshot.h"
 #include "editor/core/module/data_module.h"
 #include "editor/objects/add_objects_dialog.h"
+#include "editor/objects/add_objects_media.h"
+#include "editor/objects/add_objects_pickers.h"
+#include "editor/objects/add_objects_value_list.h"
+#include "editor/objects/object_picker.h"
+#include "editor/objects/picture_picker.h"
+#include "editor/objects/picture_view.h"
 #include "editor/objects/add_objects_sections.h"
 #include "editor/objects/frame_builder.h"
 #include "editor/ui/rich_editor.h"
 #include "richtext/edit/vellum_edit.h"
 #include "foundation/field_language.h"
+#include "foundation/hex_runtime.h"
 #include "richtext/model/edit_area_item.h"
 #include "richtext/model/field_style.h"
 #include "richtext/model/style_sheet.h"
@@ -141,10 +151,12 @@ TEST_F(AddObjectsTest, CreatedOnceAtStartAndOnlyWorkingPagesAreOffered) {
   TXnActionList& am = app_->DM().AM;
   for (const char* live : {"AAddAnchor", "AAddEditArea", "AAddFieldHidden", "AAddObjectSearchResult", "AAddContainer",
                            "AAddFieldText", "AAddFieldCheckbox", "AAddFieldRadio", "AAddFieldFile",
-                           "AAddFieldButton", "AOpenForm"}) {
+                           "AAddFieldButton", "AOpenForm", "AAddFieldTextarea", "AAddFieldList", "AAddFieldMenu",
+                           "AAddFieldImage", "AAddObjImage", "AAddShockwaveFlash", "AAddCurrentVisitor",
+                           "AAddLogout"}) {
     EXPECT_TRUE(am.Get(live).Usable()) << live;
   }
-  for (const char* later : {"AAddFieldList", "AAddVotes", "AAddHtmlLink"}) {
+  for (const char* later : {"AAddVotes", "AAddHtmlLink"}) {
     EXPECT_FALSE(am.Get(later).Usable()) << later;
     EXPECT_FALSE(am.Get(later).Execute()) << later;
   }
@@ -462,6 +474,619 @@ TEST_F(AddObjectsTest, AGalleryNeedsAGalleryAndATemplate) {
   ASSERT_TRUE(WithModal<TFAddObjectsToRich>([&] { Dialog().ShowModal(); }, [&](TFAddObjectsToRich& d) {
     EXPECT_EQ(d.StatusPanel()->text(), both);
     EXPECT_TRUE(d.OkButton()->isEnabled());
+    d.CancelButton()->click();
+  }));
+}
+
+
+// The pages that carry pictures, a movie, an option list or page choices,
+// on a site that has a picture, an image map, Flash movies (and a folder of
+// them), two pages and a default Flash version.
+class AddMediaObjectsTest : public AddObjectsTest {
+ protected:
+  void SetUp() override {
+    AddObjectsTest::SetUp();
+    site_ = std::stoi(db_.Scalar("SELECT id FROM rtree WHERE type='site'"));
+    db_.Exec("INSERT INTO blb (label,id_fk_rtree,blb,queue) VALUES ('site'," + std::to_string(site_) +
+             ",'<flashvers>9,0,0,0</flashvers>',1)");
+    const int images = Insert("folder", site_, "IMAGES", "htmobjimg", "0001", 0);
+    picture_ = Insert("item", images, "Red", "htmobjimg", "0002", 1);
+    QImage image(16, 12, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    db_.Exec("INSERT INTO blb (label,id_fk_rtree,blb,queue) VALUES ('htmobjimg'," + std::to_string(picture_) + ",'" +
+             bytes.toHex().toUpper().toStdString() + "',1)");
+    const int maps = Insert("folder", site_, "MAPS", "htmmiscmap", "0001", 0);
+    map_ = Insert("item", maps, "Map1", "htmmiscmap", "", 1);
+    const int movies = Insert("folder", site_, "FLASH", "webobjflash", "0001", 0);
+    Insert("folder", movies, "Old", "webobjflash", "0001", 1);
+    movie_ = Insert("item", movies, "Intro", "webobjflash", "", 1);
+    const int pages = Insert("folder", site_, "PAGES", "htmlpage", "0001", 0);
+    profile_ = Insert("item", pages, "Profile", "htmlpage", "", 1);
+    register_ = Insert("item", pages, "Register", "htmlpage", "", 1);
+  }
+
+  // Chooses `name` in the picture picker that `select` opens.
+  void PickPicture(QPushButton* select, const QString& name) {
+    ASSERT_NE(select, nullptr);
+    ASSERT_TRUE(WithModal<TFLoadTriPict>([&] { select->click(); }, [&](TFLoadTriPict& picker) {
+      picker.Tree()->expandAll();
+      QTreeWidgetItem* item = testing::FindItem(*picker.Tree(), name);
+      ASSERT_NE(item, nullptr);
+      testing::ClickItem(*picker.Tree(), item);
+      picker.DoneButton()->click();
+    }));
+  }
+  // Clicks `name` in the Flash picker and leaves it by OK when it may.
+  void PickMovie(TFAddObjectsToRich& d, const QString& name, bool expect_ok = true) {
+    ASSERT_TRUE(WithModal<TFShockwaveFlash>([&] { d.Media().SelectFlashButton()->click(); },
+                                            [&](TFShockwaveFlash& picker) {
+      EXPECT_EQ(picker.windowTitle(), "Shockwave Flash");
+      EXPECT_FALSE(picker.OkButton()->isEnabled());
+      picker.Tree()->expandAll();
+      QTreeWidgetItem* item = testing::FindItem(*picker.Tree(), name);
+      ASSERT_NE(item, nullptr);
+      testing::ClickItem(*picker.Tree(), item);
+      EXPECT_EQ(picker.OkButton()->isEnabled(), expect_ok);
+      (expect_ok ? picker.OkButton() : picker.CancelButton())->click();
+    }));
+  }
+  // Clicks `name` in the image map picker of page `page` and closes it.
+  void PickMap(TFAddObjectsToRich& d, int page, const QString& name, const std::function<void()>& before_done = {}) {
+    TXnFieldControls& c = *d.Controls(page);
+    ASSERT_TRUE(WithModal<TFImageMapChoice>([&] { c.Button(c.RowOf("map"))->click(); },
+                                            [&](TFImageMapChoice& picker) {
+      EXPECT_EQ(picker.windowTitle(), "Image Maps Choice");
+      EXPECT_EQ(picker.SelectedPanel()->text(), "_");
+      picker.Tree()->expandAll();
+      QTreeWidgetItem* item = testing::FindItem(*picker.Tree(), name);
+      ASSERT_NE(item, nullptr);
+      testing::ClickItem(*picker.Tree(), item);
+      EXPECT_EQ(picker.SelectedPanel()->text(), name);
+      if (before_done) before_done();
+      picker.DoneButton()->click();
+    }));
+  }
+  void SetIndex(int page, const std::string& tag, int index) {
+    TXnFieldControls& c = *Dialog().Controls(page);
+    auto* box = qobject_cast<QComboBox*>(c.Control(c.RowOf(tag)));
+    ASSERT_NE(box, nullptr) << tag;
+    box->setCurrentIndex(index);
+    Q_EMIT box->activated(index);
+  }
+  std::string Row(int page, const std::string& tag) {
+    TXnFieldControls& c = *Dialog().Controls(page);
+    return c.Text(c.RowOf(tag));
+  }
+  void AddOption(TXnValueListSection& list, const QString& label, const QString& value, bool ticked) {
+    list.LELabList->setText(label);
+    list.LEValList->setText(value);
+    list.Add->click();
+    QTreeWidgetItem* row = list.ListView->topLevelItem(list.ListView->topLevelItemCount() - 1);
+    row->setCheckState(0, ticked ? Qt::Checked : Qt::Unchecked);
+  }
+  // The page's sheet captioned `caption` brought to the front.
+  static void ShowSheet(TFAddObjectsToRich& d, int page, const QString& caption) {
+    auto* tabs = qobject_cast<QTabWidget*>(d.PageWidget(page));
+    ASSERT_NE(tabs, nullptr);
+    for (int i = 0; i < tabs->count(); ++i)
+      if (tabs->tabText(i) == caption) tabs->setCurrentIndex(i);
+    ASSERT_EQ(tabs->tabText(tabs->currentIndex()), caption);
+  }
+  static std::string Q(const std::string& s) { return "\"" + s + "\""; }
+
+  int site_ = 0, picture_ = 0, map_ = 0, movie_ = 0, profile_ = 0, register_ = 0;
+};
+
+struct MediaCase {
+  const char* name;
+  const char* command;
+  int page;
+  std::function<void(TFAddObjectsToRich&)> fill;
+  int style_no;
+  std::function<std::string()> html;
+  // Edit mode: what the page shows of the stored item.
+  std::function<void(TFAddObjectsToRich&)> shows;
+  // What the item holds, after the insert and again after an edit.
+  std::function<void(TCustomXNItemInfo&)> stored;
+};
+
+TEST_F(AddMediaObjectsTest, EachPageInsertsThroughItsCommandAndEditsBack) {
+  const MediaCase cases[] = {
+      {"text area with a default text of two lines", "AAddFieldTextarea", xnpoFieldTextarea,
+       [&](TFAddObjectsToRich& d) {
+         Type(xnpoFieldTextarea, "name", "note");
+         TXnFieldControls& c = *d.Controls(xnpoFieldTextarea);
+         qobject_cast<QPlainTextEdit*>(c.Control(c.RowOf("value")))->setPlainText("Hello\nworld");
+         Type(xnpoFieldTextarea, "cols", "30");
+         Type(xnpoFieldTextarea, "rows", "4");
+         SetIndex(xnpoFieldTextarea, "wrap", xntawVirtual);
+       },
+       kXnStyleFieldTextarea,
+       [] {
+         return std::string("<textarea name=\"note\" cols=\"30\" rows=\"4\" wrap=\"virtual\" onBlur=\"\">Hello\r\n"
+                            "world</textarea>");
+       },
+       [&](TFAddObjectsToRich&) {
+         EXPECT_EQ(Row(xnpoFieldTextarea, "value"), "Hello\r\nworld\r\n");
+         EXPECT_EQ(Row(xnpoFieldTextarea, "cols"), "30");
+         EXPECT_EQ(Row(xnpoFieldTextarea, "wrap"), "Virtual");
+       },
+       [](TCustomXNItemInfo& item) {
+         auto& area = dynamic_cast<TXNDBFieldTextarea&>(item);
+         EXPECT_EQ(area.FFieldValue, "Hello\r\nworld");
+         EXPECT_EQ(area.FFieldColumn, 30);
+         EXPECT_EQ(area.FFieldWrap, xntawVirtual);
+       }},
+      {"list of several choices", "AAddFieldList", xnpoFieldList,
+       [&](TFAddObjectsToRich& d) {
+         Type(xnpoFieldList, "name", "colour");
+         Type(xnpoFieldList, "linecount", "3");
+         TXnFieldControls& c = *d.Controls(xnpoFieldList);
+         qobject_cast<QCheckBox*>(c.Control(c.RowOf("multiple")))->click();
+         TXnValueListSection& list = *d.Sections(xnpoFieldList)->ValueList;
+         AddOption(list, "Red", "r", true);
+         AddOption(list, "Green", "g", true);
+       },
+       kXnStyleFieldList,
+       [] {
+         return std::string("<select name=\"colour\" size=\"3\" multiple=\"multiple\" onBlur=\"\">"
+                            "<option value=\"r\" selected>Red</option>\r\n"
+                            "<option value=\"g\" selected>Green</option>\r\n</select>");
+       },
+       [&](TFAddObjectsToRich& d) {
+         QTreeWidget& rows = *d.Sections(xnpoFieldList)->ValueList->ListView;
+         ASSERT_EQ(rows.topLevelItemCount(), 2);
+         EXPECT_EQ(rows.topLevelItem(1)->text(0), "Green");
+         EXPECT_EQ(rows.topLevelItem(1)->checkState(0), Qt::Checked);
+         EXPECT_EQ(Row(xnpoFieldList, "multiple"), "true");
+         EXPECT_EQ(Row(xnpoFieldList, "linecount"), "3");
+       },
+       [](TCustomXNItemInfo& item) {
+         auto& list = dynamic_cast<TXNDBFieldList&>(item);
+         ASSERT_EQ(list.FFieldList.FFieldListItems.Count(), 2);
+         EXPECT_EQ(list.FFieldList.FFieldListItems.GetItem(1).ItemValue, "g");
+         EXPECT_TRUE(list.FAllowMultiple);
+         EXPECT_EQ(list.FLineCount, 3);
+       }},
+      {"menu with one choice ticked", "AAddFieldMenu", xnpoFieldMenu,
+       [&](TFAddObjectsToRich& d) {
+         Type(xnpoFieldMenu, "name", "size");
+         TXnValueListSection& list = *d.Sections(xnpoFieldMenu)->ValueList;
+         AddOption(list, "S", "s", true);
+         AddOption(list, "M", "m", true);  // a menu keeps one tick
+       },
+       kXnStyleFieldMenu,
+       [] {
+         return std::string("<select name=\"size\" onBlur=\"\"><option value=\"s\">S</option>\r\n"
+                            "<option value=\"m\" selected>M</option>\r\n</select>");
+       },
+       [&](TFAddObjectsToRich& d) {
+         QTreeWidget& rows = *d.Sections(xnpoFieldMenu)->ValueList->ListView;
+         ASSERT_EQ(rows.topLevelItemCount(), 2);
+         EXPECT_EQ(rows.topLevelItem(0)->checkState(0), Qt::Unchecked);
+         EXPECT_EQ(rows.topLevelItem(1)->checkState(0), Qt::Checked);
+       },
+       [](TCustomXNItemInfo& item) {
+         auto& menu = dynamic_cast<TXNDBFieldMenu&>(item);
+         ASSERT_EQ(menu.FFieldList.FFieldListItems.Count(), 2);
+         EXPECT_FALSE(menu.FFieldList.FFieldListItems.GetItem(0).IsSelection);
+         EXPECT_TRUE(menu.FFieldList.FFieldListItems.GetItem(1).IsSelection);
+       }},
+      {"image input", "AAddFieldImage", xnpoFieldImage,
+       [&](TFAddObjectsToRich& d) {
+         Type(xnpoFieldImage, "name", "go");
+         EXPECT_FALSE(d.OkButton()->isEnabled());  // a name alone is not enough
+         PickPicture(d.Media().Front(xnpoFieldImage)->SelectButton(), "Red");
+         EXPECT_EQ(Row(xnpoFieldImage, "width"), "16");  // the picture's own size
+         EXPECT_EQ(Row(xnpoFieldImage, "height"), "12");
+         TXnFieldControls& c = *d.Controls(xnpoFieldImage);
+         qobject_cast<QPlainTextEdit*>(c.Control(c.RowOf("alt")))->setPlainText("Send");
+         PickMap(d, xnpoFieldImage, "Map1");
+       },
+       kXnStyleFieldImage,
+       [&] {
+         return "<input type=\"image\" name=\"go\" alt=\"Send\" border=\"0\" height=\"12\" src=\"img?n=" +
+                std::to_string(picture_) + "\" usemap=\"#map" + std::to_string(map_) +
+                "\" width=\"16\" onBlur=\"\" />";
+       },
+       [&](TFAddObjectsToRich& d) {
+         EXPECT_EQ(d.Media().Front(xnpoFieldImage)->Value(), picture_);
+         EXPECT_TRUE(d.Media().Front(xnpoFieldImage)->View()->HasPicture());
+         EXPECT_EQ(d.Media().ImageMapId(xnpoFieldImage), map_);
+       },
+       [&](TCustomXNItemInfo& item) {
+         auto& field = dynamic_cast<TXNDBFieldImage&>(item);
+         EXPECT_EQ(field.FFieldImageId, picture_);
+         EXPECT_EQ(field.FFieldMapId, map_);  // kept through an edit that does not touch it
+         EXPECT_EQ(field.FFieldAlt, "Send");
+       }},
+      {"picture with a swap picture and an image map", "AAddObjImage", xnpoObjImage,
+       [&](TFAddObjectsToRich& d) {
+         PickPicture(d.Media().Front(xnpoObjImage)->SelectButton(), "Red");
+         d.Media().PictureSheets(xnpoObjImage)->setCurrentIndex(1);
+         PickPicture(d.Media().Swap(xnpoObjImage)->SelectButton(), "Red");
+         PickMap(d, xnpoObjImage, "Map1");
+         EXPECT_EQ(Row(xnpoObjImage, "map"), "Map1");
+         TXnFieldControls& c = *d.Controls(xnpoObjImage);
+         qobject_cast<QPlainTextEdit*>(c.Control(c.RowOf("alt")))->setPlainText("Red box");
+         SetIndex(xnpoObjImage, "valign", xnvaMiddle);
+       },
+       kXnStyleImage,
+       [&] {
+         const std::string pic = std::to_string(picture_);
+         return "<img src=\"img?n=" + pic + "\" border=\"0\" width=\"16\" height=\"12\" alt=\"Red box\" "
+                "align=\"middle\" usemap=#map" + std::to_string(map_) + " <#swap=" + pic + "> onBlur=\"\" />";
+       },
+       [&](TFAddObjectsToRich& d) {
+         EXPECT_EQ(d.Media().Front(xnpoObjImage)->Value(), picture_);
+         EXPECT_EQ(d.Media().Swap(xnpoObjImage)->Value(), picture_);
+         EXPECT_EQ(d.Media().ImageMapId(xnpoObjImage), map_);
+         EXPECT_EQ(Row(xnpoObjImage, "map"), "Map1");
+         EXPECT_EQ(Row(xnpoObjImage, "alt"), "Red box\r\n");
+         EXPECT_EQ(Row(xnpoObjImage, "valign"), "Middle");
+       },
+       [&](TCustomXNItemInfo& item) {
+         auto& image = dynamic_cast<TXnDBImageInfo&>(item);
+         EXPECT_EQ(image.FDBid, picture_);
+         EXPECT_EQ(image.FSwapImageId, picture_);
+         EXPECT_EQ(image.FMapId, map_);
+         EXPECT_EQ(image.FFieldWidth, 16);
+         EXPECT_EQ(image.FAlt, "Red box");
+       }},
+      {"Flash movie with the site's version", "AAddShockwaveFlash", xnpoShockwaveFlash,
+       [&](TFAddObjectsToRich& d) {
+         PickMovie(d, "Intro");
+         EXPECT_EQ(d.Media().FlashPanel()->text(), "Name: \"Intro\"");
+         TXnFieldControls& c = *d.Controls(xnpoShockwaveFlash);
+         c.Button(c.RowOf("version"))->click();
+         EXPECT_EQ(Row(xnpoShockwaveFlash, "version"), "9,0,0,0");
+         qobject_cast<QCheckBox*>(c.Control(c.RowOf("loop")))->click();
+         TXnValueListSection& list = *d.Sections(xnpoShockwaveFlash)->ValueList;
+         AddOption(list, "wmode", "transparent", false);
+       },
+       kXnStyleFlash,
+       [&] {
+         const std::string movie = "wobj?id=" + std::to_string(movie_);
+         return "<object classid=\"clsid:D27CDB6E-AE6D-11cf-96B8-444553540000\" width=\"200\" height=\"200\" "
+                "onBlur=\"\"><param name=\"movie\" value=\"" + movie + "\" />\r\n"
+                "<param name=\"wmode\" value=\"transparent\" />\r\n<param name=\"loop\" value=\"false\" />\r\n"
+                "<embed src=\"" + movie + "\" width=\"200\" height=\"200\" type=\"application/x-shockwave-flash\" "
+                "loop=\"false\"></embed>\r\n</object>";
+       },
+       [&](TFAddObjectsToRich& d) {
+         EXPECT_EQ(d.Media().FlashPanel()->text(), "Name: \"Intro\"");
+         EXPECT_EQ(d.Media().FlashId(), movie_);
+         EXPECT_EQ(Row(xnpoShockwaveFlash, "width"), "200");
+         EXPECT_EQ(Row(xnpoShockwaveFlash, "loop"), "false");
+         EXPECT_EQ(Row(xnpoShockwaveFlash, "version"), "9,0,0,0");
+         EXPECT_EQ(d.Sections(xnpoShockwaveFlash)->ValueList->ListView->topLevelItemCount(), 1);
+       },
+       [&](TCustomXNItemInfo& item) {
+         auto& flash = dynamic_cast<TXNShockwaveFlashInfo&>(item);
+         EXPECT_EQ(flash.FObjectId, movie_);
+         EXPECT_FALSE(flash.FLoop);
+         EXPECT_TRUE(flash.FAutoPlay);
+         EXPECT_EQ(flash.FQuality, xnflqAutoHight);
+         EXPECT_EQ(flash.FVersion, "9,0,0,0");
+         EXPECT_EQ(flash.FWidth, 200);
+       }},
+      {"current visitor with profile and register pages", "AAddCurrentVisitor", xnpoCurrentVisitor,
+       [&](TFAddObjectsToRich& d) {
+         EXPECT_EQ(Row(xnpoCurrentVisitor, "guestname"), "Guest");
+         SetIndex(xnpoCurrentVisitor, "nametype", xncufFirst);
+         ShowSheet(d, xnpoCurrentVisitor, "Site Visitor Profile Page");
+         d.Media().ProfilePages()->expandAll();
+         testing::ClickItem(*d.Media().ProfilePages(), testing::FindItem(*d.Media().ProfilePages(), "Profile"));
+         ShowSheet(d, xnpoCurrentVisitor, "Site Visitor Register Page");
+         d.Media().RegisterPages()->expandAll();
+         testing::ClickItem(*d.Media().RegisterPages(), testing::FindItem(*d.Media().RegisterPages(), "Register"));
+         EXPECT_EQ(d.Media().RegisterPageName()->text(), "Register");
+       },
+       kXnStyleCurrentUser,
+       [&] {
+         // The visitor's block goes to the page server as hex: the link, the
+         // guest name, both pages and the name format.
+         return "<#curuser=" +
+                TXnHexRuntime::StringToHex("<a onBlur=\"\" href=\"<#serverpath>/page?id=<#culinkid>\"><#culink></a>;"
+                                           "Guest;" + std::to_string(profile_) + ";" + std::to_string(register_) +
+                                           ";2;") + ">";
+       },
+       [&](TFAddObjectsToRich& d) {
+         EXPECT_EQ(d.Media().ProfilePageName()->text(), "Profile");
+         EXPECT_EQ(d.Media().RegisterPageId(), register_);
+         EXPECT_EQ(Row(xnpoCurrentVisitor, "nametype"), "Firstname");
+       },
+       [&](TCustomXNItemInfo& item) {
+         auto& visitor = dynamic_cast<TXnCurrentUser&>(item);
+         EXPECT_EQ(visitor.FLinkToUserProfilePage, profile_);
+         EXPECT_EQ(visitor.FLinkToRegisterPage, register_);
+         EXPECT_EQ(visitor.FGuestName, "Guest");
+         EXPECT_EQ(visitor.FNameType, xncufFirst);
+       }},
+      {"logout as text only", "AAddLogout", xnpoLogout, [&](TFAddObjectsToRich&) {}, kXnStyleLogOut,
+       [] { return std::string("<a onBlur=\"\" href=\"<#serverpath>/logout?uid=<#uid>\">Logout</a>"); },
+       [&](TFAddObjectsToRich&) { EXPECT_EQ(Row(xnpoLogout, "logouttext"), "Logout"); },
+       [](TCustomXNItemInfo& item) {
+         auto& logout = dynamic_cast<TXnLogOut&>(item);
+         EXPECT_EQ(logout.FLogoutText, "Logout");
+         EXPECT_EQ(logout.FLogoutImg, 0);
+       }},
+  };
+  for (const MediaCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int before = Data().GetItemCount();
+    ASSERT_TRUE(RunInsert(c.command, [&](TFAddObjectsToRich& d) {
+      EXPECT_EQ(d.PageIndex, c.page);
+      c.fill(d);
+      EXPECT_TRUE(d.OkButton()->isEnabled());
+      EXPECT_TRUE(d.StatusComplete()) << d.StatusPanel()->text().toStdString();
+      EXPECT_EQ(StatusColour(d), QColor(0, 0, 0x80));
+      testing::Screenshot(d, QString("add_objects_page_%1.png").arg(c.page));
+      d.OkButton()->click();
+    }));
+    ASSERT_EQ(Data().GetItemCount(), before + 1);
+    TCustomXNItemInfo* item = ed_->GetCurrentItem();
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->FStyleNo, c.style_no);
+    EXPECT_EQ(Html(*item), c.html());
+    c.stored(*item);
+    const std::string xnf = Xnf();
+    // Edit mode shows what was stored; Cancel after a change leaves the
+    // document as it was.
+    ASSERT_TRUE(Dialog().SetItem(ed_.get(), item));
+    ASSERT_TRUE(WithModal<TFAddObjectsToRich>([&] { Dialog().ShowModal(); }, [&](TFAddObjectsToRich& d) {
+      EXPECT_FALSE(d.bIns);
+      c.shows(d);
+      TXnFieldControls& rows = *d.Controls(c.page);
+      Type(c.page, "anchor", "changed");
+      EXPECT_EQ(rows.Text(rows.RowOf("anchor")), "changed");
+      d.CancelButton()->click();
+    }));
+    EXPECT_EQ(Xnf(), xnf);
+    // OK in edit mode replaces the item by what the page shows.
+    ASSERT_TRUE(Dialog().SetItem(ed_.get(), ed_->GetCurrentItem()));
+    ASSERT_TRUE(WithModal<TFAddObjectsToRich>([&] { Dialog().ShowModal(); }, [&](TFAddObjectsToRich& d) {
+      Type(c.page, "anchor", "again");
+      EXPECT_TRUE(d.OkButton()->isEnabled()) << d.StatusPanel()->text().toStdString();
+      d.OkButton()->click();
+    }));
+    EXPECT_EQ(Data().GetItemCount(), before + 1);
+    EXPECT_EQ(ed_->GetCurrentItem()->FAnchor, "again");
+    EXPECT_EQ(ed_->GetCurrentItem()->FStyleNo, c.style_no);
+    c.stored(*ed_->GetCurrentItem());
+  }
+}
+
+// One page's OK rule as the user goes: each step, then whether OK may go
+// and what the status panel says.
+struct OkStep {
+  const char* name;
+  std::function<void(TFAddObjectsToRich&)> act;
+  bool ok;
+  QString status;
+};
+
+TEST_F(AddMediaObjectsTest, OkRulesAndStatusTexts) {
+  const QString red = "\"Red\"";
+  struct PageSteps {
+    const char* command;
+    int page;
+    std::vector<OkStep> steps;
+  };
+  const PageSteps pages[] = {
+      {"AAddObjImage",
+       xnpoObjImage,
+       {
+           {"nothing chosen", [](TFAddObjectsToRich&) {}, false, "Select the Image."},
+           {"a swap picture alone",
+            [&](TFAddObjectsToRich& d) {
+              d.Media().PictureSheets(xnpoObjImage)->setCurrentIndex(1);
+              PickPicture(d.Media().Swap(xnpoObjImage)->SelectButton(), "Red");
+            },
+            false, "A Swap Image needs an Image: select the Image."},
+           {"and a front picture", [&](TFAddObjectsToRich& d) {
+              PickPicture(d.Media().Front(xnpoObjImage)->SelectButton(), "Red");
+            }, true, "Image: " + red},
+           {"the front picture cleared",
+            [&](TFAddObjectsToRich& d) {
+              EXPECT_EQ(Row(xnpoObjImage, "width"), "16");
+              d.Media().Front(xnpoObjImage)->ClearButton()->click();
+              EXPECT_EQ(Row(xnpoObjImage, "width"), "0");
+              EXPECT_FALSE(d.Media().Front(xnpoObjImage)->View()->HasPicture());
+              EXPECT_EQ(d.Media().Swap(xnpoObjImage)->Value(), picture_);  // the swap one stays
+            },
+            false, "A Swap Image needs an Image: select the Image."},
+           {"the picker left with its no-picture choice",
+            [&](TFAddObjectsToRich& d) {
+              ASSERT_TRUE(WithModal<TFLoadTriPict>([&] { d.Media().Front(xnpoObjImage)->SelectButton()->click(); },
+                                                   [](TFLoadTriPict& picker) {
+                                                     picker.NotUseButton()->click();
+                                                     picker.DoneButton()->click();
+                                                   }));
+              EXPECT_EQ(d.Media().Front(xnpoObjImage)->Value(), -1);
+              EXPECT_FALSE(d.Media().Front(xnpoObjImage)->View()->HasPicture());
+            },
+            false, "A Swap Image needs an Image: select the Image."},
+       }},
+      {"AAddLogout",
+       xnpoLogout,
+       {
+           {"the text it starts with", [](TFAddObjectsToRich&) {}, true, "Logout Text: \"Logout\""},
+           {"no text and no picture", [&](TFAddObjectsToRich&) { Type(xnpoLogout, "logouttext", ""); }, false,
+            "Enter the Logout Text or select a Logout Image."},
+           {"a picture without text", [&](TFAddObjectsToRich& d) {
+              PickPicture(d.Media().Front(xnpoLogout)->SelectButton(), "Red");
+            }, true, "Logout Image: " + red},
+           {"the picture cleared again",
+            [&](TFAddObjectsToRich& d) { d.Media().Front(xnpoLogout)->ClearButton()->click(); }, false,
+            "Enter the Logout Text or select a Logout Image."},
+       }},
+      {"AAddShockwaveFlash",
+       xnpoShockwaveFlash,
+       {
+           {"a new movie: 200 x 200, loop and auto play, quality Auto Hight",
+            [&](TFAddObjectsToRich& d) {
+              EXPECT_EQ(Row(xnpoShockwaveFlash, "width"), "200");
+              EXPECT_EQ(Row(xnpoShockwaveFlash, "height"), "200");
+              EXPECT_EQ(Row(xnpoShockwaveFlash, "loop"), "true");
+              EXPECT_EQ(Row(xnpoShockwaveFlash, "autoplay"), "true");
+              EXPECT_EQ(Row(xnpoShockwaveFlash, "quality"), "Auto Hight");
+              EXPECT_EQ(Row(xnpoShockwaveFlash, "version"), "");
+              EXPECT_EQ(d.Media().FlashPanel()->text(), "Right-Click to Operations");
+            },
+            false, "Select the Flash movie."},
+           {"a folder is no movie", [&](TFAddObjectsToRich& d) { PickMovie(d, "Old", false); }, false,
+            "Select the Flash movie."},
+           {"a movie", [&](TFAddObjectsToRich& d) { PickMovie(d, "Intro"); }, true, "Flash: \"Intro\""},
+           {"cleared",
+            [&](TFAddObjectsToRich& d) {
+              d.Media().ClearFlashButton()->click();
+              EXPECT_EQ(Row(xnpoShockwaveFlash, "width"), "0");
+              EXPECT_EQ(d.Media().FlashPanel()->text(), "Right-Click to Operations");
+            },
+            false, "Select the Flash movie."},
+       }},
+      {"AAddCurrentVisitor",
+       xnpoCurrentVisitor,
+       {
+           {"the guest name it starts with", [](TFAddObjectsToRich&) {}, true, "Guest Name: \"Guest\""},
+           {"no guest name", [&](TFAddObjectsToRich&) { Type(xnpoCurrentVisitor, "guestname", ""); }, false,
+            "Enter the Guest Name."},
+       }},
+      {"AAddFieldImage",
+       xnpoFieldImage,
+       {
+           {"nothing", [](TFAddObjectsToRich&) {}, false, "Enter the Name."},
+           {"a name", [&](TFAddObjectsToRich&) { Type(xnpoFieldImage, "name", "go"); }, false,
+            "Select the Image of the field."},
+           {"and a picture", [&](TFAddObjectsToRich& d) {
+              PickPicture(d.Media().Front(xnpoFieldImage)->SelectButton(), "Red");
+            }, true, "Name: \"go\", Image: " + red},
+           {"the picture cleared", [&](TFAddObjectsToRich& d) {
+              d.Media().Front(xnpoFieldImage)->ClearButton()->click();
+            }, false, "Select the Image of the field."},
+       }},
+      {"AAddFieldTextarea",
+       xnpoFieldTextarea,
+       {
+           {"no name", [](TFAddObjectsToRich&) {}, false, "Enter the Name."},
+           {"a name", [&](TFAddObjectsToRich&) { Type(xnpoFieldTextarea, "name", "t"); }, true, "Name: \"t\""},
+           {"the name cleared again", [&](TFAddObjectsToRich&) { Type(xnpoFieldTextarea, "name", ""); }, false,
+            "Enter the Name."},
+       }},
+  };
+  for (const PageSteps& p : pages) {
+    SCOPED_TRACE(p.command);
+    const std::string xnf = Xnf();
+    ASSERT_TRUE(RunInsert(p.command, [&](TFAddObjectsToRich& d) {
+      for (const OkStep& st : p.steps) {
+        SCOPED_TRACE(st.name);
+        st.act(d);
+        EXPECT_EQ(d.OkButton()->isEnabled(), st.ok);
+        EXPECT_EQ(d.StatusComplete(), st.ok);
+        EXPECT_EQ(d.StatusPanel()->text(), st.status);
+        EXPECT_EQ(StatusColour(d), st.ok ? QColor(0, 0, 0x80) : QColor(0xC0, 0, 0));
+      }
+      testing::Screenshot(d, QString("add_objects_page_%1_refused.png").arg(p.page));
+      // An OK forced through an incomplete page inserts nothing.
+      d.AOk();
+      EXPECT_TRUE(d.isVisible());
+      d.CancelButton()->click();
+    }));
+    EXPECT_EQ(Xnf(), xnf);
+    bool ok = true;
+    Dialog().GetPressed(ok);
+    EXPECT_FALSE(ok);
+  }
+}
+
+TEST_F(AddMediaObjectsTest, TheValueListKeepsOneTickUnlessSeveralAreAllowed) {
+  ASSERT_TRUE(RunInsert("AAddFieldList", [&](TFAddObjectsToRich& d) {
+    TXnValueListSection& list = *d.Sections(xnpoFieldList)->ValueList;
+    QTreeWidget& rows = *list.ListView;
+    TXnFieldControls& c = *d.Controls(xnpoFieldList);
+    auto* multiple = qobject_cast<QCheckBox*>(c.Control(c.RowOf("multiple")));
+    ShowSheet(d, xnpoFieldList, "Values List");
+    // One row: deleting it leaves no selection, and up and down stay off.
+    AddOption(list, "Only", "1", true);
+    rows.setCurrentItem(rows.topLevelItem(0));
+    Q_EMIT rows.itemClicked(rows.topLevelItem(0), 0);
+    EXPECT_EQ(list.LELabList->text(), "Only");
+    EXPECT_FALSE(list.Up->isEnabled());
+    EXPECT_FALSE(list.Down->isEnabled());
+    list.Del->click();
+    EXPECT_EQ(rows.topLevelItemCount(), 0);
+    EXPECT_EQ(rows.currentItem(), nullptr);
+    EXPECT_FALSE(list.Del->isEnabled());
+    // Several ticks while allowed; turning it off keeps the first.
+    multiple->click();
+    for (const char* label : {"a", "b", "c"}) AddOption(list, label, label, true);
+    auto ticks = [&rows] {
+      std::string t;
+      for (int i = 0; i < rows.topLevelItemCount(); ++i) t += rows.topLevelItem(i)->checkState(0) == Qt::Checked ? "x" : "-";
+      return t;
+    };
+    EXPECT_EQ(ticks(), "xxx");
+    multiple->click();
+    EXPECT_EQ(ticks(), "x--");
+    rows.topLevelItem(2)->setCheckState(0, Qt::Checked);
+    EXPECT_EQ(ticks(), "--x");
+    // Down moves the row with its tick; up brings it back.
+    rows.setCurrentItem(rows.topLevelItem(1));
+    Q_EMIT rows.itemClicked(rows.topLevelItem(1), 0);
+    EXPECT_TRUE(list.Up->isEnabled());
+    EXPECT_TRUE(list.Down->isEnabled());
+    list.Down->click();
+    EXPECT_EQ(rows.topLevelItem(1)->text(0), "c");
+    EXPECT_EQ(ticks(), "-x-");
+    EXPECT_EQ(rows.currentItem(), rows.topLevelItem(2));
+    list.LELabList->setText("B");
+    list.EditButton->click();
+    EXPECT_EQ(rows.topLevelItem(2)->text(0), "B");
+    testing::Screenshot(d, "add_objects_page_6_values.png");
+    Type(xnpoFieldList, "name", "pick");
+    d.OkButton()->click();
+  }));
+  auto* field = dynamic_cast<TXNDBFieldList*>(ed_->GetCurrentItem());
+  ASSERT_NE(field, nullptr);
+  const auto& options = field->FFieldList.FFieldListItems.Items();
+  ASSERT_EQ(options.size(), 3u);
+  EXPECT_EQ(options[1].ItemLabel, "c");
+  EXPECT_TRUE(options[1].IsSelection);
+  EXPECT_EQ(options[2].ItemLabel, "B");
+  EXPECT_FALSE(field->FAllowMultiple);
+  // The shared option list was cleared after the commit.
+  EXPECT_EQ(app_->DM().XnFieldList.FFieldListItems.Count(), 0);
+}
+
+TEST_F(AddMediaObjectsTest, AMapDeletedMeanwhileIsNoMapAndThePickersKeepTheirPlace) {
+  ASSERT_TRUE(RunInsert("AAddFieldImage", [&](TFAddObjectsToRich& d) {
+    PickMap(d, xnpoFieldImage, "Map1");
+    EXPECT_EQ(d.Media().ImageMapId(xnpoFieldImage), map_);
+    EXPECT_EQ(Row(xnpoFieldImage, "map"), "Map1");
+    // Closing the picker without a click leaves the map as it was.
+    TXnFieldControls& c = *d.Controls(xnpoFieldImage);
+    QPoint placed;
+    ASSERT_TRUE(WithModal<TFImageMapChoice>([&] { c.Button(c.RowOf("map"))->click(); },
+                                            [&](TFImageMapChoice& picker) {
+                                              picker.move(picker.pos() + QPoint(37, 23));
+                                              placed = picker.pos();
+                                              picker.DoneButton()->click();
+                                            }));
+    EXPECT_EQ(d.Media().ImageMapId(xnpoFieldImage), map_);
+    // Reopened, it stands where it was left.
+    ASSERT_TRUE(WithModal<TFImageMapChoice>([&] { c.Button(c.RowOf("map"))->click(); },
+                                            [&](TFImageMapChoice& picker) {
+                                              EXPECT_EQ(picker.pos(), placed);
+                                              picker.DoneButton()->click();
+                                            }));
+    PickMap(d, xnpoFieldImage, "Map1", [&] { db_.Exec("DELETE FROM rtree WHERE id=" + std::to_string(map_)); });
+    EXPECT_EQ(d.Media().ImageMapId(xnpoFieldImage), -1);
+    EXPECT_EQ(Row(xnpoFieldImage, "map"), "");
     d.CancelButton()->click();
   }));
 }
