@@ -26,7 +26,10 @@ QGroupBox* Boxed(const char* caption, QWidget* inside) {
 
 // The picker's window: the tree and the preview side by side, the two
 // buttons below.
-void LayOut(QDialog& dialog, QGroupBox* tree, QGroupBox* preview, QPushButton* clear, QPushButton* done) {
+void LayOut(QDialog& dialog, TXnObjectPicker* picker, QGroupBox* tree, QGroupBox* preview, QPushButton* clear,
+            QPushButton* done) {
+  // Wide enough for the usual folder and object names.
+  picker->setMinimumWidth(220);
   auto* panes = new QHBoxLayout;
   panes->addWidget(tree, 2);
   panes->addWidget(preview, 3);
@@ -65,7 +68,7 @@ TFBackground::TFBackground(TDM& dm, QWidget* parent)
   clear_->setAutoDefault(false);
   done_ = new QPushButton("Done");
   done_->setObjectName("ADone");
-  LayOut(*this, Boxed("Backgrounds List", tree_), Boxed("Background Example", preview_), clear_, done_);
+  LayOut(*this, tree_, Boxed("Backgrounds List", tree_), Boxed("Background Example", preview_), clear_, done_);
   connect(clear_, &QPushButton::clicked, this, [this] { AClearBackground(); });
   connect(done_, &QPushButton::clicked, this, [this] { ADone(); });
   RegisterTree(dm_, *tree_);
@@ -134,7 +137,7 @@ TFTextTemplate::TFTextTemplate(TDM& dm, QWidget* parent)
   clear_->setAutoDefault(false);
   done_ = new QPushButton("Done");
   done_->setObjectName("ADone");
-  LayOut(*this, Boxed("Templates List", tree_), Boxed("Template Example", preview_), clear_, done_);
+  LayOut(*this, tree_, Boxed("Templates List", tree_), Boxed("Template Example", preview_), clear_, done_);
   connect(clear_, &QPushButton::clicked, this, [this] { AClearTemlate(); });
   connect(done_, &QPushButton::clicked, this, [this] { ADone(); });
   RegisterTree(dm_, *tree_);

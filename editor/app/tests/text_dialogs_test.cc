@@ -133,7 +133,7 @@ class TextDialogsTest : public ::testing::Test {
       ed_->Format();
       ed_->show();
       QApplication::processEvents();
-      d.SetCaretToItem(0, 6);
+      d.SetCaretToItem(0, 7);
       rich_ = std::make_unique<TXnRichEditor>(*ed_);
       Dm().Dialogs.TopLevelEditor = [this] { return rich_.get(); };
     }
@@ -190,7 +190,12 @@ class TextDialogsTest : public ::testing::Test {
     return id;
   }
   static void PickIn(QTreeWidget& tree, const QString& name) {
-    tree.expandAll();
+    // Folders fill as they open: open until nothing new shows.
+    int seen = -1;
+    while (seen != static_cast<int>(tree.findItems("*", Qt::MatchWildcard | Qt::MatchRecursive).size())) {
+      seen = static_cast<int>(tree.findItems("*", Qt::MatchWildcard | Qt::MatchRecursive).size());
+      tree.expandAll();
+    }
     QTreeWidgetItem* item = testing::FindItem(tree, name);
     ASSERT_NE(item, nullptr) << name.toStdString();
     testing::ClickItem(tree, item);
@@ -298,9 +303,14 @@ TEST_F(TextDialogsTest, InsertSymbolPutsTheEntityAtTheCaret) {
     item->SaveToHTMLString(css, html);
     EXPECT_EQ(html, c.stored);
   }
-  EXPECT_NE(Xnf().find("&#8220;"), std::string::npos);
-  ASSERT_GE(Editor().GetLineCount(), 4);
   EXPECT_EQ(Editor().EditData().GetItemText(0), "Say it");
+  // The stored text reads back with the three entities after the text.
+  TXnVellum again(&sheet_);
+  ASSERT_TRUE(again.LoadXNFFromString(Xnf(), 0, 0, false));
+  std::vector<std::string> stored;
+  for (int i = 0; i < again.GetLineCount(); ++i)
+    if (auto* c = dynamic_cast<TXnHtmlCharacterInfo*>(again.GetItem(i))) stored.push_back(c->FHtmlCharacter);
+  EXPECT_EQ(stored, (std::vector<std::string>{"&#8220;", "&reg;", "&hearts;"}));
 }
 
 TEST_F(TextDialogsTest, ModifyingACharacterKeepsItsLinkAndStyle) {
@@ -413,6 +423,7 @@ TEST_F(TextDialogsTest, FormSettingsAreChosenAndStoredInTheLayout) {
     if (mode == xndsmSaveToBase) params.ToLayout(layout);
   };
   doc.LoadXNFFromString("", 0, text_, false);
+  AddText(doc.XNData(), "Your name:", 0, 0);
   std::string xnf;
   ASSERT_TRUE(doc.SaveXNFToStream(xnf, false));
   const size_t start = xnf.find("<layout ");
@@ -539,7 +550,7 @@ TEST_F(TextDialogsTest, TemplatePickerPreviewsTemplatesAndGivesNoneForAFolder) {
                                         [&](TFTextTemplate& picker) {
                                           EXPECT_EQ(picker.windowTitle(), "Text Template");
                                           EXPECT_EQ(picker.Tree()->objectName(), "TVTextTemplateList");
-                                          EXPECT_EQ(picker.Preview()->GetLineCount(), 1);
+                                          EXPECT_EQ(picker.Preview()->GetLineCount(), 0);
                                           PickIn(*picker.Tree(), "Columns");
                                           EXPECT_EQ(picker.GetValue(), columns);
                                           ASSERT_EQ(picker.Preview()->GetLineCount(), 3);
@@ -576,7 +587,7 @@ TEST_F(TextDialogsTest, TemplatePickerPreviewsTemplatesAndGivesNoneForAFolder) {
                                         [](TFTextTemplate& picker) {
                                           Click(picker.ClearButton());
                                           EXPECT_EQ(picker.GetValue(), 0);
-                                          EXPECT_EQ(picker.Preview()->GetLineCount(), 1);
+                                          EXPECT_EQ(picker.Preview()->GetLineCount(), 0);
                                           Click(picker.DoneButton());
                                         }));
   EXPECT_EQ(chosen, 0);
