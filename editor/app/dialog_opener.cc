@@ -1,35 +1,27 @@
 #include "editor/app/dialog_opener.h"
 
-#include <cctype>
-#include <map>
-
 #include "editor/app/admin_windows.h"
 #include "editor/app/connection_window.h"
 #include "editor/app/css_choice_dialog.h"
 #include "editor/app/web_talking_window.h"
 #include "editor/core/admin/named_lists.h"
 #include "editor/core/module/data_module.h"
+#include "editor/objects/special_character_dialog.h"
+#include "editor/ui/rich_editor.h"
+#include "richtext/edit/vellum_edit.h"
 
 namespace lumen {
 namespace {
-
-// Dialogs of other parts of the editor that are not built yet, and what
-// each one is.
-const std::map<std::string, std::string, std::less<>>& NotBuilt() {
-  static const std::map<std::string, std::string, std::less<>> kNotBuilt = {
-      {"TFSpecialCharacter", "the special-character dialog"},
-      {"TFLoadTextTemplate", "the text-template picker"},
-      {"TFLoadBackground", "the background picker"},
-  };
-  return kNotBuilt;
-}
 
 bool Built(const std::string& name) {
   static const char* const kBuilt[] = {"TFSetConnection", "TFUsers",           "TFNewPsw",
                                        "TFSiteRegisteredUsers", "TFSQLTableCreator", "TFPreference", "TFCSSChoice",
                                        "TFWebTalking",
+                                       "TFSpecialCharacter",
                                        // opened by the frames that refer to pictures
-                                       "TFLoadTriPict"};
+                                       "TFLoadTriPict",
+                                       // opened by the text frames
+                                       "TFLoadTextTemplate", "TFLoadBackground"};
   for (const char* b : kBuilt) {
     if (name == b) return true;
   }
@@ -44,11 +36,7 @@ TXnDialogOpener::TXnDialogOpener(TDM& dm, TXnPromptService& prompt, TCheckIniFil
 
 std::string TXnDialogOpener::Missing(const std::string& name) const {
   if (Built(name)) return std::string();
-  auto it = NotBuilt().find(name);
-  const std::string what = it != NotBuilt().end() ? it->second : "the dialog " + name;
-  std::string text = what + " is not built yet.";
-  text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-  return text;
+  return "The dialog " + name + " is not built yet.";
 }
 
 void TXnDialogOpener::Exec(QDialog& dialog) { dialog.exec(); }
@@ -85,6 +73,14 @@ void TXnDialogOpener::Open(const std::string& name) {
     Exec(dialog);
   } else if (name == "TFCSSChoice") {
     TFCSSChoice dialog(dm_, prompt_, ini, parent_);
+    Exec(dialog);
+  } else if (name == "TFSpecialCharacter") {
+    // Inserts into the innermost editor of the text frame shown (a table
+    // cell being edited, else the text itself); nothing without one.
+    TXnRichEditor* rich = dm_.Dialogs.TopLevelEditor ? dm_.Dialogs.TopLevelEditor() : dm_.Frames.rve;
+    if (rich == nullptr) return;
+    TFSpecialCharacter dialog(dm_, parent_);
+    dialog.SetVellumEdit(rich->Vellum().GetTopLevelEditor());
     Exec(dialog);
   } else if (name == "TFWebTalking") {
     TFWebTalking window(dm_, prompt_, parent_);

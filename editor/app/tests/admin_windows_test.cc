@@ -224,7 +224,7 @@ TEST_F(AdminWindowsTest, TheOpenerOpensTheDialogsByClassName) {
   EXPECT_EQ(name, "TFListContexts");
   EXPECT_EQ(rows, 1);
   EXPECT_EQ(opener.Missing("TFWebTalking"), "");
-  EXPECT_EQ(opener.Missing("TFSpecialCharacter"), "The special-character dialog is not built yet.");
+  EXPECT_EQ(opener.Missing("TFSpecialCharacter"), "");
   EXPECT_EQ(opener.Missing("TFNoSuchDialog"), "The dialog TFNoSuchDialog is not built yet.");
 }
 
