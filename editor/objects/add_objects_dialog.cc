@@ -16,7 +16,9 @@
 #include <exception>
 
 #include "editor/core/module/data_module.h"
+#include "editor/objects/add_objects_refs.h"
 #include "editor/objects/add_objects_sections.h"
+#include "editor/objects/css_table_choice.h"
 #include "editor/objects/frame_builder.h"
 #include "foundation/text_helpers.h"
 #include "editor/core/base/run_rows.h"
@@ -112,6 +114,7 @@ TFAddObjectsToRich::TFAddObjectsToRich(TDM& dm, TCheckIniFile* ini, QWidget* par
   });
   connect(cancel_, &QPushButton::clicked, this, [this] { ACancel(); });
 
+  refs_ = std::make_unique<TXnReferencePages>(dm_, *this, ini);
   BuildPages();
   BindWorking();
   resize(560, 380);
@@ -132,6 +135,13 @@ void TFAddObjectsToRich::BuildPages() {
       common = new QWidget(tabs);
       tabs->addTab(common, "Common");
       sheet->Sections = std::make_unique<TXnItemSections>(dm_, def.Sections, def.Index, *tabs);
+      sheet->Sections->OnGetTabCss = [this, sec = sheet->Sections.get()] {
+        try {
+          XnGetTabCss(dm_, this, StyleId, *sec, EditCssStyle);
+        } catch (const std::exception&) {
+          // An unreadable style set leaves the sheet as it was.
+        }
+      };
       sheet->Widget = tabs;
     } else {
       common = new QWidget(pages_);
@@ -145,6 +155,9 @@ void TFAddObjectsToRich::BuildPages() {
       CheckOk();
     });
     if (def.Index == xnpoGallery) BuildGallery(*common, *form);
+    if (TXnReferencePages::Handles(def.Index)) {
+      refs_->Build(def.Index, *common, *form, *sheet->Controls, [this] { CheckOk(); });
+    }
     if (!def.Live) {
       auto* later = new QLabel("This page is not available yet.", common);
       later->setObjectName("LabNotYet");
@@ -298,6 +311,7 @@ void TFAddObjectsToRich::LoadPage(Sheet& sheet, const TCustomXNItemInfo& item) {
     currentId = gallery->FGalleryId;
     currentTmpl = gallery->FGalleryTmpl;
   }
+  if (TXnReferencePages::Handles(sheet.Def->Index)) refs_->Load(sheet.Def->Index, item);
   editing_fixed_name_ = sheet.Def->OkRule == TXnPageOkRule::kAreaName;
   if (editing_fixed_name_ && c.Count() > 0) c.Control(0)->setEnabled(false);
 }
@@ -331,6 +345,7 @@ void TFAddObjectsToRich::ShowPage() {
     currentTmpl = 0;
   }
   if (PageIndex == xnpoGallery) FillGallery();
+  refs_->Show(PageIndex, bIns);
   CheckOk();
 }
 
@@ -350,6 +365,12 @@ void TFAddObjectsToRich::CheckOk() {
   TXnFieldControls& c = *sheet->Controls;
   bool complete = true;
   std::string text;
+  if (TXnReferencePages::Handles(def.Index)) {
+    complete = refs_->Check(def.Index, text);
+    SetStatus(complete, text);
+    ok_->setEnabled(complete && def.Live);
+    return;
+  }
   switch (def.OkRule) {
     case TXnPageOkRule::kAlways:
       text = bIns ? "Press OK to insert the " + std::string(def.Caption) + "." : "Nothing to change.";
@@ -415,6 +436,10 @@ void TFAddObjectsToRich::CommitSections(Sheet& sheet) {
 void TFAddObjectsToRich::CommitPage(Sheet& sheet) {
   if (crve == nullptr) return;
   TCustomXnVellumEdit& ed = *crve;
+  if (TXnReferencePages::Handles(sheet.Def->Index)) {
+    refs_->Commit(sheet.Def->Index, ed, bIns);
+    return;
+  }
   TXnFieldControls& c = *sheet.Controls;
   auto text = [&c](const char* tag) {
     const int row = c.RowOf(tag);
@@ -558,6 +583,7 @@ void TFAddObjectsToRich::reject() { ACancel(); }
 
 void TFAddObjectsToRich::ClearBeforeHide() {
   if (Sheet* sheet = Find(PageIndex)) ResetPage(*sheet);
+  refs_->Clear(PageIndex);
   if (PageIndex == xnpoGallery) {
     // The next showing reads the galleries afresh.
     dm_.ClearStatusControl(xnsiTVGalleryChoice25);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@ class TXnFieldStyle;
 class TXnHtmlLink;
 class TXnItemSections;
 class TXnListWidgetAdapter;
+class TXnReferencePages;
 class TXnTreeWidgetAdapter;
 
 // The page-object property dialog: one page per kind of special item of a
@@ -85,6 +87,11 @@ class TFAddObjectsToRich : public QDialog, public TXnPropertyDialog {
 
   // The gallery page's choosers: galleries by folder, and the templates.
   QTreeWidget* GalleryTree() const { return gallery_tree_; }
+  // Opens the CSS style editor on a style set (id, name); set by the
+  // program, which owns that editor.
+  std::function<void(int, const std::string&)> EditCssStyle;
+  // The choosers of the other pages whose items name site objects.
+  TXnReferencePages& References() const { return *refs_; }
   QListWidget* GalleryTemplates() const { return gallery_tmpl_; }
 
   // The working objects: the data module's shared components, bound at
@@ -154,6 +161,7 @@ class TFAddObjectsToRich : public QDialog, public TXnPropertyDialog {
   QListWidget* gallery_tmpl_ = nullptr;
   std::unique_ptr<TXnTreeWidgetAdapter> gallery_tree_adapter_;
   std::unique_ptr<TXnListWidgetAdapter> gallery_tmpl_adapter_;
+  std::unique_ptr<TXnReferencePages> refs_;
   std::string link_class_;
   bool status_complete_ = false;
   bool editing_fixed_name_ = false;  // an edit area's name cannot change
