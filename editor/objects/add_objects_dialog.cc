@@ -154,7 +154,6 @@ void TFAddObjectsToRich::BuildPages() {
       last_changed_row_ = row;
       CheckOk();
     });
-    if (def.Index == xnpoGallery) BuildGallery(*common, *form);
     if (TXnReferencePages::Handles(def.Index)) {
       refs_->Build(def.Index, *common, *form, *sheet->Controls, [this] { CheckOk(); });
     }
@@ -168,68 +167,9 @@ void TFAddObjectsToRich::BuildPages() {
   }
 }
 
-void TFAddObjectsToRich::BuildGallery(QWidget& page, QFormLayout& form) {
-  gallery_tree_ = new QTreeWidget(&page);
-  gallery_tree_->setObjectName("TVGallery25");
-  gallery_tree_->setHeaderHidden(true);
-  gallery_tree_adapter_ = std::make_unique<TXnTreeWidgetAdapter>(*gallery_tree_, &ToQString, &FromQString);
-  gallery_tree_adapter_->SetImages(XnTreeNodeIcons());
-  gallery_tmpl_ = new QListWidget(&page);
-  gallery_tmpl_->setObjectName("LBGalleryTmpl25");
-  gallery_tmpl_adapter_ = std::make_unique<TXnListWidgetAdapter>(*gallery_tmpl_);
-  form.addRow("Gallery", gallery_tree_);
-  form.addRow("Gallery Template", gallery_tmpl_);
-  connect(gallery_tree_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
-    try {
-      dm_.Trees.ExpandTreeView(*gallery_tree_adapter_, reinterpret_cast<TXnTreeNode*>(item), true, "", "",
-                               "htmgallery");
-    } catch (const std::exception&) {
-      // A failed read leaves the folder unopened.
-    }
-  });
-  connect(gallery_tree_, &QTreeWidget::itemClicked, this, [this] { GalleryClicked(); });
-  connect(gallery_tmpl_, &QListWidget::itemClicked, this, [this] { GalleryClicked(); });
-}
+QTreeWidget* TFAddObjectsToRich::GalleryTree() const { return refs_->Tree(xnpoGallery); }
 
-void TFAddObjectsToRich::FillGallery() {
-  try {
-    dm_.Trees.FillTreeView(*gallery_tree_adapter_, xnsiTVGalleryChoice25, "", "", "htmgallery");
-    dm_.Trees.FillListBox(*gallery_tmpl_adapter_, "tmplgallery");
-  } catch (const std::exception&) {
-    // Without the database the choosers stay empty and OK disabled.
-  }
-}
-
-void TFAddObjectsToRich::GalleryClicked() {
-  TXnTreeNode* node = gallery_tree_adapter_->Selected();
-  currentId = node == nullptr ? 0 : gallery_tree_adapter_->Data(node);
-  const int row = gallery_tmpl_adapter_->ItemIndex();
-  currentTmpl = row < 0 ? 0 : gallery_tmpl_adapter_->Object(row);
-  CheckOk();
-}
-
-bool TFAddObjectsToRich::ObjectTemplateStatus(std::string& text) {
-  std::string object, tmpl;
-  try {
-    // Both ids are integers by type: nothing typed reaches the statement.
-    if (currentId > 0) {
-      const TXnRows rows = SelectRows(dm_.XnRun, "select name, label from rtree where id = " + std::to_string(currentId));
-      if (rows.size() == 1 && rows[0].size() > 1 && rows[0][1] == "item") object = rows[0][0];
-    }
-    if (currentTmpl > 0) {
-      const TXnRows rows = SelectRows(dm_.XnRun, "select name from rtree where id = " + std::to_string(currentTmpl));
-      if (rows.size() == 1 && !rows[0].empty()) tmpl = rows[0][0];
-    }
-  } catch (const std::exception&) {
-    object.clear();
-    tmpl.clear();
-  }
-  const std::string q = "\"";
-  const std::string left = object.empty() ? "No Gallery" : "Gallery: " + q + object + q;
-  const std::string right = tmpl.empty() ? ", No Template" : ", Template: " + q + tmpl + q;
-  text = left + right;
-  return !object.empty() && !tmpl.empty();
-}
+QListWidget* TFAddObjectsToRich::GalleryTemplates() const { return refs_->Templates(xnpoGallery); }
 
 void TFAddObjectsToRich::BindWorking() {
   Events = &dm_.XnFieldHtmlEvents;
@@ -307,10 +247,6 @@ void TFAddObjectsToRich::LoadPage(Sheet& sheet, const TCustomXNItemInfo& item) {
     sheet.Sections->Clear();
     sheet.Sections->Load(FStyle, FLang, Events, StyleId);
   }
-  if (const auto* gallery = dynamic_cast<const TXnGalleryInfo*>(&item)) {
-    currentId = gallery->FGalleryId;
-    currentTmpl = gallery->FGalleryTmpl;
-  }
   if (TXnReferencePages::Handles(sheet.Def->Index)) refs_->Load(sheet.Def->Index, item);
   editing_fixed_name_ = sheet.Def->OkRule == TXnPageOkRule::kAreaName;
   if (editing_fixed_name_ && c.Count() > 0) c.Control(0)->setEnabled(false);
@@ -344,7 +280,6 @@ void TFAddObjectsToRich::ShowPage() {
     currentId = 0;
     currentTmpl = 0;
   }
-  if (PageIndex == xnpoGallery) FillGallery();
   refs_->Show(PageIndex, bIns);
   CheckOk();
 }
@@ -385,7 +320,8 @@ void TFAddObjectsToRich::CheckOk() {
       break;
     }
     case TXnPageOkRule::kObjectAndTemplate:
-      complete = ObjectTemplateStatus(text);
+      // Judged by the reference pages above.
+      complete = false;
       break;
     case TXnPageOkRule::kAreaName: {
       const std::string value = c.Text(0);
@@ -531,15 +467,6 @@ void TFAddObjectsToRich::CommitPage(Sheet& sheet) {
     case xnpoContainer:
       if (bIns) ed.InsertContainerInfo("");
       break;
-    case xnpoGallery:
-      if (bIns) {
-        ed.InsertGalleryInfo("", anchor, currentId, currentTmpl);
-      } else {
-        ed.SetCurrentGalleryInfo("", anchor, currentId, currentTmpl);
-      }
-      currentId = 0;
-      currentTmpl = 0;
-      break;
     default:
       break;
   }
@@ -583,12 +510,8 @@ void TFAddObjectsToRich::reject() { ACancel(); }
 
 void TFAddObjectsToRich::ClearBeforeHide() {
   if (Sheet* sheet = Find(PageIndex)) ResetPage(*sheet);
-  refs_->Clear(PageIndex);
-  if (PageIndex == xnpoGallery) {
-    // The next showing reads the galleries afresh.
-    dm_.ClearStatusControl(xnsiTVGalleryChoice25);
-    SetStatus(false, "No Gallery, No Template");
-  }
+  std::string nothing_chosen;
+  if (refs_->Clear(PageIndex, nothing_chosen)) SetStatus(false, nothing_chosen);
   editing_fixed_name_ = false;
   currentItem = nullptr;
 }

@@ -85,14 +85,14 @@ class TFAddObjectsToRich : public QDialog, public TXnPropertyDialog {
   int currentId = 0;    // the object chosen on an object-reference page
   int currentTmpl = 0;  // the template chosen there
 
-  // The gallery page's choosers: galleries by folder, and the templates.
-  QTreeWidget* GalleryTree() const { return gallery_tree_; }
   // Opens the CSS style editor on a style set (id, name); set by the
   // program, which owns that editor.
   std::function<void(int, const std::string&)> EditCssStyle;
-  // The choosers of the other pages whose items name site objects.
+  // The choosers of the pages whose items name site objects.
   TXnReferencePages& References() const { return *refs_; }
-  QListWidget* GalleryTemplates() const { return gallery_tmpl_; }
+  // The gallery page's choosers: galleries by folder, and the templates.
+  QTreeWidget* GalleryTree() const;
+  QListWidget* GalleryTemplates() const;
 
   // The working objects: the data module's shared components, bound at
   // creation and at every showing. A page whose item has none of a
@@ -132,11 +132,6 @@ class TFAddObjectsToRich : public QDialog, public TXnPropertyDialog {
     std::unique_ptr<TXnItemSections> Sections;
   };
   void BuildPages();
-  void BuildGallery(QWidget& page, class QFormLayout& form);
-  void FillGallery();
-  void GalleryClicked();
-  // The object-and-template status: complete when both are found.
-  bool ObjectTemplateStatus(std::string& text);
   void BindWorking();
   Sheet* Find(int index) const;
   void ShowPage();
@@ -157,10 +152,6 @@ class TFAddObjectsToRich : public QDialog, public TXnPropertyDialog {
   QPushButton* cancel_ = nullptr;
   std::vector<std::unique_ptr<Sheet>> sheets_;
   std::unique_ptr<TXnDialogPosition> position_;
-  QTreeWidget* gallery_tree_ = nullptr;
-  QListWidget* gallery_tmpl_ = nullptr;
-  std::unique_ptr<TXnTreeWidgetAdapter> gallery_tree_adapter_;
-  std::unique_ptr<TXnListWidgetAdapter> gallery_tmpl_adapter_;
   std::unique_ptr<TXnReferencePages> refs_;
   std::string link_class_;
   bool status_complete_ = false;

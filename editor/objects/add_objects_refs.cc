@@ -50,6 +50,7 @@ const RefDef kDefs[] = {
     {xnpoObjText, "htmobjtext", xnsiTVText17, nullptr, "Snipped Name", "text object", nullptr, nullptr, true, PreviewKind::kText},
     {xnpoHtmlCode, "htmmisccode", xnsiTVHtmlCode12, nullptr, "Html Code Name", "HTML code object", nullptr, nullptr, false, PreviewKind::kCode},
     {xnpoAnnonce, "htmobjtext", xnsiTVText27, nullptr, "Annonce Name", "text object", nullptr, nullptr, true, PreviewKind::kText},
+    {xnpoGallery, "htmgallery", xnsiTVGalleryChoice25, "tmplgallery", nullptr, nullptr, "Gallery: ", "No Gallery", false, PreviewKind::kNone},
     {xnpoVirtualPath, "sitestruc", -1, "sitestructmpl", nullptr, nullptr, "Virtual Path: ", "No Virtual Path", false, PreviewKind::kNone},
     {xnpoVotes, "htmvotes", xnsiTVVotesChoice30, "tmplvotes", nullptr, nullptr, "Vote: ", "No Vote", false, PreviewKind::kNone},
     {xnpoVotesResult, "htmvotes", xnsiTVVotesChoice31, "tmplvotes", nullptr, nullptr, "Vote: ", "No Vote", false, PreviewKind::kNone},
@@ -312,6 +313,10 @@ void TXnReferencePages::Load(int index, const TCustomXNItemInfo& item) {
     const int row = p->Rows->RowOf("showintext");
     if (row >= 0) p->Rows->SetText(row, o->FShowInText ? "true" : "false");
   }
+  if (const auto* o = dynamic_cast<const TXnGalleryInfo*>(&item)) {
+    id = o->FGalleryId;
+    tmpl = o->FGalleryTmpl;
+  }
   if (const auto* o = dynamic_cast<const TXnVirtualPathInfo*>(&item)) {
     id = o->FVirtualPath;
     tmpl = o->FVirtualPathTempl;
@@ -443,6 +448,13 @@ void TXnReferencePages::Commit(int index, TCustomXnVellumEdit& ed, bool insert) 
       }
       break;
     }
+    case xnpoGallery:
+      if (insert) {
+        ed.InsertGalleryInfo("", anchor, id, tmpl);
+      } else {
+        ed.SetCurrentGalleryInfo("", anchor, id, tmpl);
+      }
+      break;
     case xnpoVirtualPath:
       if (insert) {
         ed.InsertVirtualPathInfo("", anchor, id, tmpl);
@@ -497,9 +509,9 @@ void TXnReferencePages::Commit(int index, TCustomXnVellumEdit& ed, bool insert) 
   }
 }
 
-void TXnReferencePages::Clear(int index) {
+bool TXnReferencePages::Clear(int index, std::string& status) {
   Page* p = Find(index);
-  if (p == nullptr) return;
+  if (p == nullptr) return false;
   // The next showing reads the objects afresh.
   if (p->Def->Status >= 0) dm_.ClearStatusControl(p->Def->Status);
   dialog_.currentId = 0;
@@ -512,6 +524,9 @@ void TXnReferencePages::Clear(int index) {
     for (int r = 0; r < groups_->count(); ++r) groups_->item(r)->setCheckState(Qt::Unchecked);
   }
   if (index == xnpoNavigation) search_nav_->setChecked(false);
+  if (p->Def->TmplType == nullptr) return false;
+  status = std::string(p->Def->NoPrefix) + ", No Template";
+  return true;
 }
 
 void TXnReferencePages::OpenPreview(Page& p) {

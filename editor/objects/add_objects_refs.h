@@ -28,8 +28,8 @@ class TXnListWidgetAdapter;
 class TXnTreeWidgetAdapter;
 
 // The pages of the property dialog whose items name other site objects: a
-// search box, a text snippet, an HTML code, an announcement, a virtual
-// path, a poll and its result, an HTML menu, a visitor profile form and a
+// search box, a text snippet, an HTML code, an announcement, a gallery, a
+// virtual path, a poll and its result, an HTML menu, a visitor profile form and a
 // navigation. Each page picks its objects from a tree or a list of the
 // site's objects; the chosen ids live in the dialog's currentId and
 // currentTmpl and always reach SQL as integers.
@@ -53,8 +53,9 @@ class TXnReferencePages {
   // Hands the choices to the editor's insert (or replace) operation.
   void Commit(int index, TCustomXnVellumEdit& ed, bool insert);
   // After OK or Cancel: the choices forgotten, the trees read afresh next
-  // time.
-  void Clear(int index);
+  // time. True, with the status of nothing chosen, for a page that needs
+  // an object and a template.
+  bool Clear(int index, std::string& status);
 
   // The page's controls (null when it has none of that kind).
   QTreeWidget* Tree(int index) const;

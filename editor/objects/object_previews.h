@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QLabel;

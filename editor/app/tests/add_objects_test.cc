@@ -711,7 +711,7 @@ TEST_F(ObjectPagesTest, FoldersAndTheTextBeingEditedAreRefused) {
     int page;
     std::vector<Step> steps;
   };
-  Dialog().SetExcludeObject(self_);
+  app_->DM().Dialogs.ExcludeObjectId = self_;  // as the text frame of "Self" sets it
   const std::string red_circular = "Circular: the text being edited cannot be placed in itself.";
   const std::vector<PageCase> pages = {
       {"AAddObjText", xnpoObjText,
