@@ -18,13 +18,13 @@
 #include "editor/ui/qt_window_geometry.h"
 #include "foundation/hex_runtime.h"
 #include "foundation/text_helpers.h"
+#include "richtext/model/item_registry.h"
+#include "richtext/model/web_objects.h"
 #include "richtext/model/xnf_format.h"
 #include "richtext/view/vellum_view.h"
 
 namespace lumen {
 namespace {
-
-constexpr int kTextObjectKind = -1000;
 
 // Reads object `id`'s name and the values of `tags` through a binding
 // manager, its data string read as text. False when the object has no row.
@@ -86,8 +86,9 @@ std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 }  // namespace
 
 void XnCollectAnchors(std::string_view document, std::vector<std::string>& anchors, std::vector<int>& texts) {
-  // Items are "h" elements at any depth (a table's cells hold their own);
-  // a table's attribute "1" is its row count, not an anchor.
+  // Items are "h" elements at any depth (a table's cells hold their own).
+  // Where a kind keeps its anchor differs ("1" is a table's row count, an
+  // edit area's name, a gallery's id): each line is read by its own kind.
   size_t pos = 0;
   while ((pos = document.find("<h", pos)) != std::string_view::npos) {
     const size_t next = pos + 2;
@@ -97,20 +98,22 @@ void XnCollectAnchors(std::string_view document, std::vector<std::string>& ancho
     }
     const size_t end = document.find('>', pos);
     if (end == std::string_view::npos) break;
-    XnfElement item(document.substr(pos, end + 1 - pos));
-    const int kind = item.Integer("0", 0);
-    if (kind == kTextObjectKind) {
-      // Only a decimal id counts: it goes into a statement.
-      const int id = item.Integer("4", 0);
+    const XnfElement line(document.substr(pos, end + 1 - pos));
+    pos = end + 1;
+    const int kind = line.Integer("0", 0);
+    if (kind == kXnStyleTable || kind == kXnStyleEditArea) continue;
+    std::unique_ptr<TCustomXNItemInfo> item = CreateVellumItem(kind, nullptr);
+    std::string text;
+    if (!item || !item->ReadXNF(line, nullptr, text)) continue;
+    if (const auto* snippet = dynamic_cast<const TXNDBObjectVellumInfo*>(item.get())) {
+      // Read as a number: the id goes into a statement.
+      const int id = snippet->FObjectId;
       if (id > 0 && std::find(texts.begin(), texts.end(), id) == texts.end()) texts.push_back(id);
     }
-    if (kind != -60) {
-      const std::string anchor = item.String("1");
-      if (!anchor.empty() && std::find(anchors.begin(), anchors.end(), anchor) == anchors.end()) {
-        anchors.push_back(anchor);
-      }
+    const std::string& anchor = item->FAnchor;
+    if (!anchor.empty() && std::find(anchors.begin(), anchors.end(), anchor) == anchors.end()) {
+      anchors.push_back(anchor);
     }
-    pos = end + 1;
   }
 }
 

@@ -781,7 +781,7 @@ TEST_F(ObjectPagesTest, FoldersAndTheTextBeingEditedAreRefused) {
 }
 
 // Texts of a page: the page's own text holds an anchor, a table with an
-// anchor in a cell and a snippet of a second text; that one holds anchors
+// anchor in a cell, a gallery with an anchor and a snippet of a second text; that one holds anchors
 // (one repeated) and snippets of a third text and of the first.
 TEST_F(ObjectPagesTest, TheAnchorChooserListsEachAnchorOfThePageAndItsSnippetsOnce) {
   RegisterXNTableItem();
@@ -802,6 +802,10 @@ TEST_F(ObjectPagesTest, TheAnchorChooserListsEachAnchorOfThePageAndItsSnippetsOn
     TXNTableCellData* cell = table->GetCells(0, 0);
     cell->AddItem("", TXNDBAnchorInfo::CreateEx(cell, "incell"));
     d.AddItem("", std::move(table));
+    // A gallery keeps its id where an anchor line keeps its name.
+    auto gallery = TXnGalleryInfo::CreateEx(&d, summer_, grid_);
+    gallery->FAnchor = "gal";
+    d.AddItem("", std::move(gallery));
     d.AddItem("", TXNDBObjectVellumInfo::CreateEx(&d, intro_, {}));
   });
   // The table's row count is its attribute "1": no anchor.
@@ -828,7 +832,7 @@ TEST_F(ObjectPagesTest, TheAnchorChooserListsEachAnchorOfThePageAndItsSnippetsOn
     ASSERT_TRUE(WithModal<TFChoiceAnchor>([&] { chooser.exec(); }, [&](TFChoiceAnchor& c) {
       QStringList shown;
       for (int i = 0; i < c.List()->count(); ++i) shown << c.List()->item(i)->text();
-      EXPECT_EQ(shown, QStringList({"top", "incell", "nested", "deep"}));
+      EXPECT_EQ(shown, QStringList({"top", "incell", "gal", "nested", "deep"}));
       EXPECT_EQ(c.GetResult(), "");
       c.List()->setCurrentRow(2);
       c.move(c.pos() + QPoint(37, 23));
