@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -648,6 +649,21 @@ TEST_F(ObjectPagesTest, EachObjectPageInsertsThroughItsCommandAndEditsBack) {
          EXPECT_FALSE(Refs().SearchNavigation()->isChecked());
        }},
   };
+  // The item lines as the document stores them (the group list of the
+  // snippet packed as hex: <groups c0="0" c1="3" c2="7">2</groups>).
+  const std::map<int, std::string> stored_lines = {
+      {xnpoObjectSearch, "<h 52=\"0\" 0=\"-1108\" 4=\"" + N(search_) + "\" s=\"1\"></h>"},
+      {xnpoObjText, "<h 52=\"0\" 0=\"-1000\" 4=\"" + N(intro_) +
+                        "\" s=\"1\" p=\"3C67726F7570732063303D2230222063313D2233222063323D2237223E323C2F67726F7570733E\"></h>"},
+      {xnpoHtmlCode, "<h 0=\"-1107\" 1=\"" + N(code_) + "\" s=\"1\"></h>"},
+      {xnpoAnnonce, "<h 52=\"0\" 0=\"-1116\" 4=\"" + N(intro_) + "\" s=\"1\"></h>"},
+      {xnpoVirtualPath, "<h 52=\"0\" 0=\"-1118\" 1=\"" + N(structure_) + "\" 2=\"" + N(path_tmpl_) + "\" 3=\"vp\" s=\"1\"></h>"},
+      {xnpoVotes, "<h 52=\"0\" 0=\"-1119\" 1=\"" + N(poll_) + "\" 2=\"" + N(poll_tmpl_) + "\" s=\"1\"></h>"},
+      {xnpoVotesResult, "<h 52=\"0\" 0=\"-1120\" 1=\"" + N(poll_) + "\" 2=\"" + N(poll_tmpl_) + "\" s=\"1\"></h>"},
+      {xnpoHtmlMenu, "<h 0=\"-1121\" 1=\"" + N(menu_) + "\" 2=\"" + N(menu_tmpl_) + "\" s=\"1\"></h>"},
+      {xnpoUserProfile, "<h 0=\"-1124\" 1=\"" + N(profile_) + "\" s=\"1\"></h>"},
+      {xnpoNavigation, "<h 0=\"-1125\" 1=\"" + N(summer_) + "\" 2=\"2\" s=\"1\"></h>"},
+  };
   for (const ObjectCase& c : cases) {
     SCOPED_TRACE(c.name);
     const int before = Data().GetItemCount();
@@ -668,6 +684,9 @@ TEST_F(ObjectPagesTest, EachObjectPageInsertsThroughItsCommandAndEditsBack) {
     EXPECT_EQ(item->FStyleNo, c.style_no);
     EXPECT_EQ(Html(*item), c.html);
     EXPECT_EQ(Dialog().currentId, 0);
+    std::string line;
+    item->SaveXNF(line, &Data(), "");
+    EXPECT_EQ(line, stored_lines.at(c.page) + "\r\n");
 
     // Edit mode shows the stored choice; Cancel leaves the document alone.
     const std::string stored = Xnf();
@@ -834,9 +853,10 @@ TEST_F(ObjectPagesTest, TheAnchorChooserListsEachAnchorOfThePageAndItsSnippetsOn
       for (int i = 0; i < c.List()->count(); ++i) shown << c.List()->item(i)->text();
       EXPECT_EQ(shown, QStringList({"top", "incell", "gal", "nested", "deep"}));
       EXPECT_EQ(c.GetResult(), "");
-      c.List()->setCurrentRow(2);
-      c.move(c.pos() + QPoint(37, 23));
-      placed = c.pos();
+      c.List()->setCurrentRow(3);
+      // Kept as the client area's place, as every window keeps it.
+      c.setGeometry(c.geometry().translated(37, 23));
+      placed = c.geometry().topLeft();
       testing::Screenshot(c, "anchor_choice.png");
       c.accept();
     }));
@@ -844,7 +864,7 @@ TEST_F(ObjectPagesTest, TheAnchorChooserListsEachAnchorOfThePageAndItsSnippetsOn
   }
   // The position is kept for the next chooser.
   TFChoiceAnchor again(app_->DM(), &ini);
-  EXPECT_EQ(again.pos(), placed);
+  EXPECT_EQ(again.geometry().topLeft(), placed);
 }
 
 TEST_F(ObjectPagesTest, ThePreviewsShowTheChosenObjectAndKeepTheirPlace) {
@@ -893,7 +913,7 @@ TEST_F(ObjectPagesTest, ThePreviewsShowTheChosenObjectAndKeepTheirPlace) {
   }
   TFHtmlCodePreview again(app_->DM(), &ini);
   EXPECT_EQ(again.size(), kept.size());
-  EXPECT_EQ(again.pos(), kept.topLeft());
+  EXPECT_EQ(again.geometry().topLeft(), kept.topLeft());
   {
     TFTextSnippedPreview p(app_->DM(), &ini);
     p.SetSnippedParams(intro_, plain_);
