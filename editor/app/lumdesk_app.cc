@@ -16,6 +16,7 @@
 #include "editor/core/module/data_module.h"
 #include "editor/objects/add_objects_dialog.h"
 #include "editor/objects/content_frames.h"
+#include "editor/objects/picture_picker.h"
 #include "editor/objects/js_menu_template_frame.h"
 #include "editor/ui/edit_commands.h"
 #include "editor/ui/action_binding.h"
@@ -121,6 +122,13 @@ void TLumdesk::AHelp() {
 void TLumdesk::CreateAddObjectsToRich() {
   if (add_objects_) return;
   add_objects_ = std::make_unique<TFAddObjectsToRich>(*dm_, &ini_, main_.get());
+  add_objects_->EditCssStyle = [this](int id, const std::string& name) {
+    TFCssStyles editor(dm_->XnRun, dm_->XnBlobDataExchange, &dm_->XnAdml, prompt_, &ini_, add_objects_.get());
+    editor.SetStyle(id, name);
+    editor.PickPicture() = [this](int current) { return TFLoadTriPict::Pick(*dm_, current, add_objects_.get()); };
+    editor.AInitialize();
+    editor.exec();
+  };
   dm_->Dialogs.SetPropertyDialog(add_objects_.get());
 }
 

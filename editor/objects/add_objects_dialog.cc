@@ -17,7 +17,9 @@
 
 #include "editor/core/module/data_module.h"
 #include "editor/objects/add_objects_media.h"
+#include "editor/objects/add_objects_refs.h"
 #include "editor/objects/add_objects_sections.h"
+#include "editor/objects/css_table_choice.h"
 #include "editor/objects/frame_builder.h"
 #include "foundation/text_helpers.h"
 #include "editor/core/base/run_rows.h"
@@ -114,6 +116,7 @@ TFAddObjectsToRich::TFAddObjectsToRich(TDM& dm, TCheckIniFile* ini, QWidget* par
   connect(cancel_, &QPushButton::clicked, this, [this] { ACancel(); });
 
   media_ = std::make_unique<TXnMediaPages>(dm, *this);
+  refs_ = std::make_unique<TXnReferencePages>(dm_, *this, ini);
   BuildPages();
   BindWorking();
   resize(560, 380);
@@ -135,6 +138,13 @@ void TFAddObjectsToRich::BuildPages() {
       common = new QWidget(tabs);
       tabs->addTab(common, "Common");
       sheet->Sections = std::make_unique<TXnItemSections>(dm_, def.Sections, def.Index, *tabs);
+      sheet->Sections->OnGetTabCss = [this, sec = sheet->Sections.get()] {
+        try {
+          XnGetTabCss(dm_, this, StyleId, *sec, EditCssStyle);
+        } catch (const std::exception&) {
+          // An unreadable style set leaves the sheet as it was.
+        }
+      };
       sheet->Widget = tabs;
     } else {
       common = new QWidget(pages_);
@@ -151,7 +161,9 @@ void TFAddObjectsToRich::BuildPages() {
     if (TXnMediaPages::Handles(def.Index)) {
       media_->Build(def.Index, *form, tabs, *sheet->Controls, sheet->Sections.get(), [this] { CheckOk(); });
     }
-    if (def.Index == xnpoGallery) BuildGallery(*common, *form);
+    if (TXnReferencePages::Handles(def.Index)) {
+      refs_->Build(def.Index, *common, *form, *sheet->Controls, [this] { CheckOk(); });
+    }
     if (!def.Live) {
       auto* later = new QLabel("This page is not available yet.", common);
       later->setObjectName("LabNotYet");
@@ -162,68 +174,9 @@ void TFAddObjectsToRich::BuildPages() {
   }
 }
 
-void TFAddObjectsToRich::BuildGallery(QWidget& page, QFormLayout& form) {
-  gallery_tree_ = new QTreeWidget(&page);
-  gallery_tree_->setObjectName("TVGallery25");
-  gallery_tree_->setHeaderHidden(true);
-  gallery_tree_adapter_ = std::make_unique<TXnTreeWidgetAdapter>(*gallery_tree_, &ToQString, &FromQString);
-  gallery_tree_adapter_->SetImages(XnTreeNodeIcons());
-  gallery_tmpl_ = new QListWidget(&page);
-  gallery_tmpl_->setObjectName("LBGalleryTmpl25");
-  gallery_tmpl_adapter_ = std::make_unique<TXnListWidgetAdapter>(*gallery_tmpl_);
-  form.addRow("Gallery", gallery_tree_);
-  form.addRow("Gallery Template", gallery_tmpl_);
-  connect(gallery_tree_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
-    try {
-      dm_.Trees.ExpandTreeView(*gallery_tree_adapter_, reinterpret_cast<TXnTreeNode*>(item), true, "", "",
-                               "htmgallery");
-    } catch (const std::exception&) {
-      // A failed read leaves the folder unopened.
-    }
-  });
-  connect(gallery_tree_, &QTreeWidget::itemClicked, this, [this] { GalleryClicked(); });
-  connect(gallery_tmpl_, &QListWidget::itemClicked, this, [this] { GalleryClicked(); });
-}
+QTreeWidget* TFAddObjectsToRich::GalleryTree() const { return refs_->Tree(xnpoGallery); }
 
-void TFAddObjectsToRich::FillGallery() {
-  try {
-    dm_.Trees.FillTreeView(*gallery_tree_adapter_, xnsiTVGalleryChoice25, "", "", "htmgallery");
-    dm_.Trees.FillListBox(*gallery_tmpl_adapter_, "tmplgallery");
-  } catch (const std::exception&) {
-    // Without the database the choosers stay empty and OK disabled.
-  }
-}
-
-void TFAddObjectsToRich::GalleryClicked() {
-  TXnTreeNode* node = gallery_tree_adapter_->Selected();
-  currentId = node == nullptr ? 0 : gallery_tree_adapter_->Data(node);
-  const int row = gallery_tmpl_adapter_->ItemIndex();
-  currentTmpl = row < 0 ? 0 : gallery_tmpl_adapter_->Object(row);
-  CheckOk();
-}
-
-bool TFAddObjectsToRich::ObjectTemplateStatus(std::string& text) {
-  std::string object, tmpl;
-  try {
-    // Both ids are integers by type: nothing typed reaches the statement.
-    if (currentId > 0) {
-      const TXnRows rows = SelectRows(dm_.XnRun, "select name, label from rtree where id = " + std::to_string(currentId));
-      if (rows.size() == 1 && rows[0].size() > 1 && rows[0][1] == "item") object = rows[0][0];
-    }
-    if (currentTmpl > 0) {
-      const TXnRows rows = SelectRows(dm_.XnRun, "select name from rtree where id = " + std::to_string(currentTmpl));
-      if (rows.size() == 1 && !rows[0].empty()) tmpl = rows[0][0];
-    }
-  } catch (const std::exception&) {
-    object.clear();
-    tmpl.clear();
-  }
-  const std::string q = "\"";
-  const std::string left = object.empty() ? "No Gallery" : "Gallery: " + q + object + q;
-  const std::string right = tmpl.empty() ? ", No Template" : ", Template: " + q + tmpl + q;
-  text = left + right;
-  return !object.empty() && !tmpl.empty();
-}
+QListWidget* TFAddObjectsToRich::GalleryTemplates() const { return refs_->Templates(xnpoGallery); }
 
 void TFAddObjectsToRich::BindWorking() {
   Events = &dm_.XnFieldHtmlEvents;
@@ -301,10 +254,7 @@ void TFAddObjectsToRich::LoadPage(Sheet& sheet, const TCustomXNItemInfo& item) {
     sheet.Sections->Clear();
     sheet.Sections->Load(FStyle, FLang, Events, StyleId);
   }
-  if (const auto* gallery = dynamic_cast<const TXnGalleryInfo*>(&item)) {
-    currentId = gallery->FGalleryId;
-    currentTmpl = gallery->FGalleryTmpl;
-  }
+  if (TXnReferencePages::Handles(sheet.Def->Index)) refs_->Load(sheet.Def->Index, item);
   editing_fixed_name_ = sheet.Def->OkRule == TXnPageOkRule::kAreaName;
   if (editing_fixed_name_ && c.Count() > 0) c.Control(0)->setEnabled(false);
   media_->Load(sheet.Def->Index, item);
@@ -338,8 +288,8 @@ void TFAddObjectsToRich::ShowPage() {
     currentId = 0;
     currentTmpl = 0;
   }
-  if (PageIndex == xnpoGallery) FillGallery();
   media_->Shown(PageIndex, bIns);
+  refs_->Show(PageIndex, bIns);
   CheckOk();
 }
 
@@ -359,6 +309,12 @@ void TFAddObjectsToRich::CheckOk() {
   TXnFieldControls& c = *sheet->Controls;
   bool complete = true;
   std::string text;
+  if (TXnReferencePages::Handles(def.Index)) {
+    complete = refs_->Check(def.Index, text);
+    SetStatus(complete, text);
+    ok_->setEnabled(complete && def.Live);
+    return;
+  }
   switch (def.OkRule) {
     case TXnPageOkRule::kAlways:
       text = bIns ? "Press OK to insert the " + std::string(def.Caption) + "." : "Nothing to change.";
@@ -373,7 +329,8 @@ void TFAddObjectsToRich::CheckOk() {
       break;
     }
     case TXnPageOkRule::kObjectAndTemplate:
-      complete = ObjectTemplateStatus(text);
+      // Judged by the reference pages above.
+      complete = false;
       break;
     case TXnPageOkRule::kNameAndPicture:
     case TXnPageOkRule::kFrontPicture:
@@ -436,6 +393,10 @@ void TFAddObjectsToRich::CommitSections(Sheet& sheet) {
 void TFAddObjectsToRich::CommitPage(Sheet& sheet) {
   if (crve == nullptr) return;
   TCustomXnVellumEdit& ed = *crve;
+  if (TXnReferencePages::Handles(sheet.Def->Index)) {
+    refs_->Commit(sheet.Def->Index, ed, bIns);
+    return;
+  }
   TXnFieldControls& c = *sheet.Controls;
   auto text = [&c](const char* tag) {
     const int row = c.RowOf(tag);
@@ -531,15 +492,6 @@ void TFAddObjectsToRich::CommitPage(Sheet& sheet) {
     case xnpoContainer:
       if (bIns) ed.InsertContainerInfo("");
       break;
-    case xnpoGallery:
-      if (bIns) {
-        ed.InsertGalleryInfo("", anchor, currentId, currentTmpl);
-      } else {
-        ed.SetCurrentGalleryInfo("", anchor, currentId, currentTmpl);
-      }
-      currentId = 0;
-      currentTmpl = 0;
-      break;
     default:
       break;
   }
@@ -585,11 +537,8 @@ void TFAddObjectsToRich::reject() { ACancel(); }
 void TFAddObjectsToRich::ClearBeforeHide() {
   if (Sheet* sheet = Find(PageIndex)) ResetPage(*sheet);
   media_->Reset(PageIndex);
-  if (PageIndex == xnpoGallery) {
-    // The next showing reads the galleries afresh.
-    dm_.ClearStatusControl(xnsiTVGalleryChoice25);
-    SetStatus(false, "No Gallery, No Template");
-  }
+  std::string nothing_chosen;
+  if (refs_->Clear(PageIndex, nothing_chosen)) SetStatus(false, nothing_chosen);
   editing_fixed_name_ = false;
   currentItem = nullptr;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@ class TXnHtmlLink;
 class TXnItemSections;
 class TXnListWidgetAdapter;
 class TXnMediaPages;
+class TXnReferencePages;
 class TXnTreeWidgetAdapter;
 
 // The page-object property dialog: one page per kind of special item of a
@@ -84,9 +86,14 @@ class TFAddObjectsToRich : public QDialog, public TXnPropertyDialog {
   int currentId = 0;    // the object chosen on an object-reference page
   int currentTmpl = 0;  // the template chosen there
 
+  // Opens the CSS style editor on a style set (id, name); set by the
+  // program, which owns that editor.
+  std::function<void(int, const std::string&)> EditCssStyle;
+  // The choosers of the pages whose items name site objects.
+  TXnReferencePages& References() const { return *refs_; }
   // The gallery page's choosers: galleries by folder, and the templates.
-  QTreeWidget* GalleryTree() const { return gallery_tree_; }
-  QListWidget* GalleryTemplates() const { return gallery_tmpl_; }
+  QTreeWidget* GalleryTree() const;
+  QListWidget* GalleryTemplates() const;
 
   // The working objects: the data module's shared components, bound at
   // creation and at every showing. A page whose item has none of a
@@ -130,11 +137,6 @@ class TFAddObjectsToRich : public QDialog, public TXnPropertyDialog {
     std::unique_ptr<TXnItemSections> Sections;
   };
   void BuildPages();
-  void BuildGallery(QWidget& page, class QFormLayout& form);
-  void FillGallery();
-  void GalleryClicked();
-  // The object-and-template status: complete when both are found.
-  bool ObjectTemplateStatus(std::string& text);
   void BindWorking();
   Sheet* Find(int index) const;
   void ShowPage();
@@ -156,10 +158,7 @@ class TFAddObjectsToRich : public QDialog, public TXnPropertyDialog {
   std::vector<std::unique_ptr<Sheet>> sheets_;
   std::unique_ptr<TXnDialogPosition> position_;
   std::unique_ptr<TXnMediaPages> media_;
-  QTreeWidget* gallery_tree_ = nullptr;
-  QListWidget* gallery_tmpl_ = nullptr;
-  std::unique_ptr<TXnTreeWidgetAdapter> gallery_tree_adapter_;
-  std::unique_ptr<TXnListWidgetAdapter> gallery_tmpl_adapter_;
+  std::unique_ptr<TXnReferencePages> refs_;
   std::string link_class_;
   bool status_complete_ = false;
   bool editing_fixed_name_ = false;  // an edit area's name cannot change

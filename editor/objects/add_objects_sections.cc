@@ -5,7 +5,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -82,7 +84,25 @@ void TXnItemSections::BuildCss(QTabWidget& tabs, int page) {
   ClassBox->setEditable(true);
   Title = Edit(sheet, Named("LETitle", page));
   Id = Edit(sheet, Named("LEid", page));
-  form->addRow("CSS Style Table", StyleName);
+  GetTabCss = new QPushButton("...", sheet);
+  GetTabCss->setObjectName(Named("SBGetTabCss", page));
+  GetTabCss->setToolTip("CSS Style Table ");
+  ClearTabCss = new QPushButton("X", sheet);
+  ClearTabCss->setObjectName(Named("SBClearTabCss", page));
+  ClearTabCss->setToolTip("Clear CSS Style Table");
+  auto* line = new QHBoxLayout;
+  line->addWidget(StyleName, 1);
+  line->addWidget(GetTabCss);
+  line->addWidget(ClearTabCss);
+  QObject::connect(GetTabCss, &QPushButton::clicked, [this] {
+    if (OnGetTabCss) OnGetTabCss();
+  });
+  QObject::connect(ClearTabCss, &QPushButton::clicked, [this] {
+    StyleName->clear();
+    ClassBox->clear();
+    ClassBox->setEditText("");
+  });
+  form->addRow("CSS Style Table", line);
   form->addRow("Class", ClassBox);
   form->addRow("Title", Title);
   form->addRow("Id", Id);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QPushButton;
 class QTabWidget;
 class QsciScintilla;
 
@@ -52,6 +54,11 @@ class TXnItemSections {
 
   QComboBox* ClassBox = nullptr;
   QLineEdit* StyleName = nullptr;
+  // "CSS Style Table ": runs OnGetTabCss (apply or edit the style set).
+  QPushButton* GetTabCss = nullptr;
+  std::function<void()> OnGetTabCss;
+  // "Clear CSS Style Table": no style set, no classes.
+  QPushButton* ClearTabCss = nullptr;
   QLineEdit* Title = nullptr;
   QLineEdit* Id = nullptr;
   QComboBox* LangBox = nullptr;

@@ -13,8 +13,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTreeWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +33,9 @@
 #include "editor/objects/object_picker.h"
 #include "editor/objects/picture_picker.h"
 #include "editor/objects/picture_view.h"
+#include "editor/objects/add_objects_refs.h"
+#include "editor/objects/css_table_choice.h"
+#include "editor/objects/object_previews.h"
 #include "editor/objects/add_objects_sections.h"
 #include "editor/objects/frame_builder.h"
 #include "editor/ui/rich_editor.h"
@@ -41,6 +46,8 @@
 #include "richtext/model/field_style.h"
 #include "richtext/model/style_sheet.h"
 #include "richtext/model/web_objects.h"
+#include "richtext/tools/table_item.h"
+#include "foundation/check_ini_file.h"
 #include "richtext/view/testing/view_page.h"
 #include "testing/offscreen_app.h"
 #include "testing/schema_fixture.h"
@@ -151,12 +158,14 @@ TEST_F(AddObjectsTest, CreatedOnceAtStartAndOnlyWorkingPagesAreOffered) {
   TXnActionList& am = app_->DM().AM;
   for (const char* live : {"AAddAnchor", "AAddEditArea", "AAddFieldHidden", "AAddObjectSearchResult", "AAddContainer",
                            "AAddFieldText", "AAddFieldCheckbox", "AAddFieldRadio", "AAddFieldFile",
-                           "AAddFieldButton", "AOpenForm", "AAddFieldTextarea", "AAddFieldList", "AAddFieldMenu",
-                           "AAddFieldImage", "AAddObjImage", "AAddShockwaveFlash", "AAddCurrentVisitor",
-                           "AAddLogout"}) {
+                           "AAddFieldButton", "AOpenForm", "AAddObjectSearch", "AAddObjText", "AAddHtmlCode",
+                           "AAddAnnonce", "AAddVirtualPath", "AAddVotes", "AAddVotesResult", "AAddHtmlMenu",
+                           "AAddUserProfile", "AAddNavigation", "AAddFieldTextarea", "AAddFieldList",
+                           "AAddFieldMenu", "AAddFieldImage", "AAddObjImage", "AAddShockwaveFlash",
+                           "AAddCurrentVisitor", "AAddLogout"}) {
     EXPECT_TRUE(am.Get(live).Usable()) << live;
   }
-  for (const char* later : {"AAddVotes", "AAddHtmlLink"}) {
+  for (const char* later : {"AAddHtmlLink"}) {
     EXPECT_FALSE(am.Get(later).Usable()) << later;
     EXPECT_FALSE(am.Get(later).Execute()) << later;
   }
@@ -1093,11 +1102,488 @@ TEST_F(AddMediaObjectsTest, AMapDeletedMeanwhileIsNoMapAndThePickersKeepTheirPla
 
 TEST_F(AddObjectsTest, AKindWithoutAWorkingPageIsNotEdited) {
   AddText(Data(), "more", 0, 0);
-  Data().AddItem("", TXnVotesInfo::CreateEx(&Data(), 7, 8));
+  // A special character is edited by its own dialog.
+  Data().AddItem("", TXnHtmlCharacterInfo::CreateEx(&Data(), nullptr, nullptr, nullptr, nullptr, "&copy;"));
   ed_->Format();
-  TCustomXNItemInfo* poll = Data().GetItem(Data().GetItemCount() - 1);
-  EXPECT_FALSE(Dialog().SetItem(ed_.get(), poll));
+  TCustomXNItemInfo* character = Data().GetItem(Data().GetItemCount() - 1);
+  EXPECT_FALSE(Dialog().SetItem(ed_.get(), character));
   EXPECT_TRUE(Dialog().bIns);
+}
+
+
+// The pages whose items name other site objects, on a site that holds one
+// object of each kind, a folder beside it and a template.
+class ObjectPagesTest : public AddObjectsTest {
+ protected:
+  void SetUp() override {
+    AddObjectsTest::SetUp();
+    site_ = std::stoi(db_.Query("SELECT id FROM rtree WHERE type='site'")[0][0]);
+    const int searches = Insert("folder", site_, "SEARCHES", "search", "0001", 0);
+    search_ = Insert("item", searches, "Main search", "search", "", 1);
+    texts_ = Insert("folder", site_, "TEXTS", "htmobjtext", "0001", 0);
+    intro_ = Insert("item", texts_, "Intro", "htmobjtext", "", 1);
+    self_ = Insert("item", texts_, "Self", "htmobjtext", "", 1);
+    const int codes = Insert("folder", site_, "CODES", "htmmisccode", "0001", 0);
+    code_ = Insert("item", codes, "Counter code", "htmmisccode", "", 1);
+    // "<b>Hi</b>" as the code frame stores it, in JavaScript (1).
+    Part(code_, "htmmisccode", "<htmlcode>3C623E48693C2F623E</htmlcode><pl>1</pl>");
+    Insert("folder", 0, "Structures", "sitestruc", "", 0);
+    structure_ = Insert("item", 0, "Main structure", "sitestruc", "", 0);
+    path_tmpl_ = Insert("item", 0, "Path template", "sitestructmpl", "", 0);
+    const int polls = Insert("folder", site_, "POLLS", "htmvotes", "0001", 0);
+    poll_ = Insert("item", polls, "Colour poll", "htmvotes", "", 1);
+    poll_tmpl_ = Insert("item", 0, "Poll look", "tmplvotes", "", 0);
+    menu_ = Insert("item", 0, "Top menu", "htmlmenu", "", 0);
+    menu_tmpl_ = Insert("item", 0, "Menu look", "htmlmenutmpl", "", 0);
+    Insert("folder", 0, "Forms", "reguserform", "", 0);
+    profile_ = Insert("item", 0, "Profile form", "reguserform", "", 0);
+    db_.Exec("INSERT INTO `groups` (id,name) VALUES (3,'Editors'),(5,'Authors'),(7,'Members')");
+  }
+  void Part(int id, const std::string& label, const std::string& data) {
+    db_.Exec("INSERT INTO blb (label,id_fk_rtree,blb,queue) VALUES ('" + label + "'," + std::to_string(id) + ",'" +
+             data + "',1)");
+  }
+  TXnReferencePages& Refs() { return Dialog().References(); }
+  // A click on the node `name` of the page's tree, its folders opened.
+  void ClickNode(int page, const QString& name) {
+    QTreeWidget* tree = Refs().Tree(page);
+    ASSERT_NE(tree, nullptr) << page;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) tree->topLevelItem(i)->setExpanded(true);
+    QTreeWidgetItem* item = testing::FindItem(*tree, name);
+    ASSERT_NE(item, nullptr) << name.toStdString();
+    testing::ClickItem(*tree, item);
+  }
+  // A click on the entry `name` of a chooser list.
+  static void ClickEntry(QListWidget* list, const QString& name) {
+    ASSERT_NE(list, nullptr);
+    const auto found = list->findItems(name, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << name.toStdString();
+    list->setCurrentItem(found[0]);
+    Q_EMIT list->itemClicked(found[0]);
+  }
+  static std::string N(int id) { return std::to_string(id); }
+
+  int site_ = 0, search_ = 0, texts_ = 0, intro_ = 0, self_ = 0, code_ = 0, structure_ = 0, path_tmpl_ = 0;
+  int poll_ = 0, poll_tmpl_ = 0, menu_ = 0, menu_tmpl_ = 0, profile_ = 0;
+};
+
+struct ObjectCase {
+  const char* name;
+  const char* command;
+  int page;
+  std::function<void(TFAddObjectsToRich&)> choose;
+  int style_no;
+  std::string html;
+  std::string status;
+  // What edit mode shows besides the status.
+  std::function<void(TFAddObjectsToRich&)> loaded;
+};
+
+TEST_F(ObjectPagesTest, EachObjectPageInsertsThroughItsCommandAndEditsBack) {
+  auto rows = [this](int page) -> TXnFieldControls& { return *Dialog().Controls(page); };
+  auto name_shown = [this](int page, const char* name) {
+    return [this, page, name](TFAddObjectsToRich&) { EXPECT_EQ(Refs().NameEdit(page)->text(), name); };
+  };
+  const std::vector<ObjectCase> cases = {
+      {"search box", "AAddObjectSearch", xnpoObjectSearch, [&](TFAddObjectsToRich&) { ClickNode(xnpoObjectSearch, "Main search"); },
+       kXnStyleSearch, "<#searchfield=" + N(search_) + ">", "Search: \"Main search\"",
+       name_shown(xnpoObjectSearch, "Main search")},
+      {"text snippet for guests and groups 3 and 7", "AAddObjText", xnpoObjText,
+       [&](TFAddObjectsToRich&) {
+         ClickNode(xnpoObjText, "Intro");
+         Refs().ShowToGuests()->setChecked(true);
+         QListWidget& groups = *Refs().Groups();
+         ASSERT_EQ(groups.count(), 3);
+         groups.item(0)->setCheckState(Qt::Checked);  // 3
+         groups.item(2)->setCheckState(Qt::Checked);  // 7
+       },
+       kXnStyleObjectVellum, "<#pgeg=" + N(intro_) + ";300D0A330D0A370D0A;>", "Snipped Name: \"Intro\"",
+       [&](TFAddObjectsToRich&) {
+         EXPECT_EQ(Refs().NameEdit(xnpoObjText)->text(), "Intro");
+         EXPECT_TRUE(Refs().ShowToGuests()->isChecked());
+         QListWidget& groups = *Refs().Groups();
+         ASSERT_EQ(groups.count(), 3);
+         EXPECT_EQ(groups.item(0)->checkState(), Qt::Checked);
+         EXPECT_EQ(groups.item(1)->checkState(), Qt::Unchecked);
+         EXPECT_EQ(groups.item(2)->checkState(), Qt::Checked);
+       }},
+      {"HTML code", "AAddHtmlCode", xnpoHtmlCode, [&](TFAddObjectsToRich&) { ClickNode(xnpoHtmlCode, "Counter code"); },
+       kXnStyleHtmlCode, "<#misc=" + N(code_) + ">", "Html Code Name: \"Counter code\"",
+       name_shown(xnpoHtmlCode, "Counter code")},
+      {"announcement kept out of the main text", "AAddAnnonce", xnpoAnnonce,
+       [&](TFAddObjectsToRich&) {
+         TXnFieldControls& c = rows(xnpoAnnonce);
+         EXPECT_EQ(c.Text(c.RowOf("showintext")), "true");
+         ClickNode(xnpoAnnonce, "Intro");
+         c.SetText(c.RowOf("showintext"), "false");
+       },
+       kXnStyleAnnonce, "<#annonce=" + N(intro_) + ";0;>", "Annonce Name: \"Intro\"",
+       [&](TFAddObjectsToRich&) {
+         TXnFieldControls& c = rows(xnpoAnnonce);
+         EXPECT_EQ(c.Text(c.RowOf("showintext")), "false");
+         EXPECT_EQ(Refs().NameEdit(xnpoAnnonce)->text(), "Intro");
+       }},
+      {"virtual path", "AAddVirtualPath", xnpoVirtualPath,
+       [&](TFAddObjectsToRich&) {
+         ClickEntry(Refs().Objects(xnpoVirtualPath), "Main structure");
+         ClickEntry(Refs().Templates(xnpoVirtualPath), "Path template");
+         Type(xnpoVirtualPath, "anchor", "vp");
+       },
+       kXnStyleVirtualPath, "<#virt=" + N(structure_) + ";" + N(path_tmpl_) + ";>",
+       "Virtual Path: \"Main structure\", Template: \"Path template\"",
+       [&](TFAddObjectsToRich&) {
+         EXPECT_EQ(rows(xnpoVirtualPath).Text(0), "vp");
+         EXPECT_EQ(Refs().Objects(xnpoVirtualPath)->currentItem()->text(), "Main structure");
+       }},
+      {"poll", "AAddVotes", xnpoVotes,
+       [&](TFAddObjectsToRich&) {
+         ClickNode(xnpoVotes, "Colour poll");
+         ClickEntry(Refs().Templates(xnpoVotes), "Poll look");
+       },
+       kXnStyleVotes, "<#votes=" + N(poll_) + ";" + N(poll_tmpl_) + ";>",
+       "Vote: \"Colour poll\", Template: \"Poll look\"", nullptr},
+      {"poll result", "AAddVotesResult", xnpoVotesResult,
+       [&](TFAddObjectsToRich&) {
+         ClickNode(xnpoVotesResult, "Colour poll");
+         ClickEntry(Refs().Templates(xnpoVotesResult), "Poll look");
+       },
+       kXnStyleVotesResult, "<#votesresult=" + N(poll_) + ";" + N(poll_tmpl_) + ";>",
+       "Vote: \"Colour poll\", Template: \"Poll look\"", nullptr},
+      {"HTML menu", "AAddHtmlMenu", xnpoHtmlMenu,
+       [&](TFAddObjectsToRich&) {
+         ClickEntry(Refs().Objects(xnpoHtmlMenu), "Top menu");
+         ClickEntry(Refs().Templates(xnpoHtmlMenu), "Menu look");
+       },
+       kXnStyleHtmlMenu, "<#htmlmenu=" + N(menu_) + ";" + N(menu_tmpl_) + ";>",
+       "Html Menu Structure: \"Top menu\", Template: \"Menu look\"", nullptr},
+      {"visitor profile form", "AAddUserProfile", xnpoUserProfile,
+       [&](TFAddObjectsToRich&) { ClickEntry(Refs().Objects(xnpoUserProfile), "Profile form"); }, kXnStyleUserProfile,
+       "<#uprofile=" + N(profile_) + ">", "User Profile Template Name: \"Profile form\"",
+       name_shown(xnpoUserProfile, "Profile form")},
+      {"navigation to the next picture", "AAddNavigation", xnpoNavigation,
+       [&](TFAddObjectsToRich&) {
+         ClickNode(xnpoNavigation, "Summer");
+         TXnFieldControls& c = rows(xnpoNavigation);
+         EXPECT_EQ(c.Text(c.RowOf("navposition")), "Previous");
+         c.SetText(c.RowOf("navposition"), "2");
+       },
+       kXnStyleNavigation, "<#navnext=" + N(summer_) + ">", "Gallery Name Navigation: \"Summer\"",
+       [&](TFAddObjectsToRich&) {
+         TXnFieldControls& c = rows(xnpoNavigation);
+         EXPECT_EQ(c.Text(c.RowOf("navposition")), "Next");
+         EXPECT_FALSE(Refs().SearchNavigation()->isChecked());
+       }},
+  };
+  // The item lines as the document stores them (the group list of the
+  // snippet packed as hex: <groups c0="0" c1="3" c2="7">2</groups>).
+  const std::map<int, std::string> stored_lines = {
+      {xnpoObjectSearch, "<h 52=\"0\" 0=\"-1108\" 4=\"" + N(search_) + "\" s=\"1\"></h>"},
+      {xnpoObjText, "<h 52=\"0\" 0=\"-1000\" 4=\"" + N(intro_) +
+                        "\" s=\"1\" p=\"3C67726F7570732063303D2230222063313D2233222063323D2237223E323C2F67726F7570733E\"></h>"},
+      {xnpoHtmlCode, "<h 0=\"-1107\" 1=\"" + N(code_) + "\" s=\"1\"></h>"},
+      {xnpoAnnonce, "<h 52=\"0\" 0=\"-1116\" 4=\"" + N(intro_) + "\" s=\"1\"></h>"},
+      {xnpoVirtualPath, "<h 52=\"0\" 0=\"-1118\" 1=\"" + N(structure_) + "\" 2=\"" + N(path_tmpl_) + "\" 3=\"vp\" s=\"1\"></h>"},
+      {xnpoVotes, "<h 52=\"0\" 0=\"-1119\" 1=\"" + N(poll_) + "\" 2=\"" + N(poll_tmpl_) + "\" s=\"1\"></h>"},
+      {xnpoVotesResult, "<h 52=\"0\" 0=\"-1120\" 1=\"" + N(poll_) + "\" 2=\"" + N(poll_tmpl_) + "\" s=\"1\"></h>"},
+      {xnpoHtmlMenu, "<h 0=\"-1121\" 1=\"" + N(menu_) + "\" 2=\"" + N(menu_tmpl_) + "\" s=\"1\"></h>"},
+      {xnpoUserProfile, "<h 0=\"-1124\" 1=\"" + N(profile_) + "\" s=\"1\"></h>"},
+      {xnpoNavigation, "<h 0=\"-1125\" 1=\"" + N(summer_) + "\" 2=\"2\" s=\"1\"></h>"},
+  };
+  for (const ObjectCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int before = Data().GetItemCount();
+    ASSERT_TRUE(RunInsert(c.command, [&](TFAddObjectsToRich& d) {
+      EXPECT_EQ(d.PageIndex, c.page);
+      EXPECT_FALSE(d.OkButton()->isEnabled());
+      EXPECT_EQ(StatusColour(d), QColor(0xC0, 0, 0));
+      c.choose(d);
+      EXPECT_EQ(d.StatusPanel()->text().toStdString(), c.status);
+      EXPECT_TRUE(d.OkButton()->isEnabled());
+      EXPECT_EQ(StatusColour(d), QColor(0, 0, 0x80));
+      testing::Screenshot(d, QString("add_objects_page_%1.png").arg(c.page));
+      d.OkButton()->click();
+    }));
+    ASSERT_EQ(Data().GetItemCount(), before + 1);
+    TCustomXNItemInfo* item = ed_->GetCurrentItem();
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->FStyleNo, c.style_no);
+    EXPECT_EQ(Html(*item), c.html);
+    EXPECT_EQ(Dialog().currentId, 0);
+    std::string line;
+    item->SaveXNF(line, &Data(), "");
+    EXPECT_EQ(line, stored_lines.at(c.page) + "\r\n");
+
+    // Edit mode shows the stored choice; Cancel leaves the document alone.
+    const std::string stored = Xnf();
+    ASSERT_TRUE(Dialog().SetItem(ed_.get(), item));
+    ASSERT_TRUE(WithModal<TFAddObjectsToRich>([&] { Dialog().ShowModal(); }, [&](TFAddObjectsToRich& d) {
+      EXPECT_EQ(d.StatusPanel()->text().toStdString(), c.status);
+      EXPECT_TRUE(d.OkButton()->isEnabled());
+      if (c.loaded) c.loaded(d);
+      d.CancelButton()->click();
+    }));
+    EXPECT_EQ(Xnf(), stored);
+    // OK in edit mode writes the same item back.
+    ASSERT_TRUE(Dialog().SetItem(ed_.get(), ed_->GetCurrentItem()));
+    ASSERT_TRUE(WithModal<TFAddObjectsToRich>([&] { Dialog().ShowModal(); },
+                                              [&](TFAddObjectsToRich& d) { d.OkButton()->click(); }));
+    EXPECT_EQ(Data().GetItemCount(), before + 1);
+    EXPECT_EQ(Html(*ed_->GetCurrentItem()), c.html);
+  }
+  // The stored lines read back as the same items.
+  const std::string xnf = Xnf();
+  TXnVellumEdit copy(&sheet_);
+  copy.EditData().LoadXNFFromStream(xnf);
+  int found = 0;
+  for (int i = 0; i < copy.EditData().GetItemCount(); ++i) {
+    for (const ObjectCase& c : cases) {
+      if (copy.EditData().GetItem(i)->FStyleNo == c.style_no && Html(*copy.EditData().GetItem(i)) == c.html) ++found;
+    }
+  }
+  EXPECT_EQ(found, static_cast<int>(cases.size()));
+}
+
+TEST_F(ObjectPagesTest, FoldersAndTheTextBeingEditedAreRefused) {
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    std::string status;
+    bool ok;
+  };
+  struct PageCase {
+    const char* command;
+    int page;
+    std::vector<Step> steps;
+  };
+  app_->DM().Dialogs.ExcludeObjectId = self_;  // as the text frame of "Self" sets it
+  const std::string red_circular = "Circular: the text being edited cannot be placed in itself.";
+  const std::vector<PageCase> pages = {
+      {"AAddObjText", xnpoObjText,
+       {{"the text itself", [&] { ClickNode(xnpoObjText, "Self"); }, red_circular, false},
+        {"another text", [&] { ClickNode(xnpoObjText, "Intro"); }, "Snipped Name: \"Intro\"", true},
+        {"a folder", [&] { ClickNode(xnpoObjText, "TEXTS"); }, "Choose the text object.", false}}},
+      {"AAddAnnonce", xnpoAnnonce,
+       {{"the text itself", [&] { ClickNode(xnpoAnnonce, "Self"); }, red_circular, false}}},
+      {"AAddObjectSearch", xnpoObjectSearch,
+       {{"a folder", [&] { ClickNode(xnpoObjectSearch, "SEARCHES"); }, "Choose the search object.", false}}},
+      {"AAddVirtualPath", xnpoVirtualPath,
+       {{"a folder and a template",
+         [&] {
+           ClickEntry(Refs().Objects(xnpoVirtualPath), "Structures");
+           ClickEntry(Refs().Templates(xnpoVirtualPath), "Path template");
+         },
+         "No Virtual Path, Template: \"Path template\"", false},
+        {"an object without a template", [&] {
+           Refs().Templates(xnpoVirtualPath)->clearSelection();
+           Refs().Templates(xnpoVirtualPath)->setCurrentRow(-1);
+           ClickEntry(Refs().Objects(xnpoVirtualPath), "Main structure");
+         },
+         "Virtual Path: \"Main structure\", No Template", false}}},
+      {"AAddVotes", xnpoVotes,
+       {{"a folder", [&] { ClickNode(xnpoVotes, "POLLS"); }, "No Vote, No Template", false}}},
+      {"AAddHtmlMenu", xnpoHtmlMenu,
+       {{"a template alone", [&] { ClickEntry(Refs().Templates(xnpoHtmlMenu), "Menu look"); },
+         "Html Menu Structure, Template: \"Menu look\"", false}}},
+      {"AAddUserProfile", xnpoUserProfile,
+       {{"a folder", [&] { ClickEntry(Refs().Objects(xnpoUserProfile), "Forms"); }, "Choose the profile form template.",
+         false}}},
+      {"AAddNavigation", xnpoNavigation,
+       {{"a folder", [&] { ClickNode(xnpoNavigation, "GALLERIES"); }, "Choose the gallery.", false},
+        {"search navigation", [&] { Refs().SearchNavigation()->setChecked(true); }, "Search Navigation", true}}},
+  };
+  for (const PageCase& p : pages) {
+    SCOPED_TRACE(p.command);
+    ASSERT_TRUE(RunInsert(p.command, [&](TFAddObjectsToRich& d) {
+      for (const Step& st : p.steps) {
+        SCOPED_TRACE(st.name);
+        st.act();
+        EXPECT_EQ(d.StatusPanel()->text().toStdString(), st.status);
+        EXPECT_EQ(d.OkButton()->isEnabled(), st.ok);
+        EXPECT_EQ(StatusColour(d), st.ok ? QColor(0, 0, 0x80) : QColor(0xC0, 0, 0));
+      }
+      if (QLabel* circular = Refs().CircularLabel(p.page)) {
+        testing::Screenshot(d, QString("add_objects_page_%1_refused.png").arg(p.page));
+        if (p.page == xnpoAnnonce) {
+          EXPECT_EQ(circular->text(), "Circular");
+        }
+      }
+      if (p.page == xnpoNavigation) {
+        EXPECT_FALSE(Refs().Tree(xnpoNavigation)->isEnabled());
+        EXPECT_EQ(Refs().NameEdit(xnpoNavigation)->text(), "Search Navigation");
+        testing::Screenshot(d, "add_objects_page_36_search.png");
+        d.OkButton()->click();
+      } else {
+        d.CancelButton()->click();
+      }
+    }));
+  }
+  // A search navigation names no gallery.
+  auto* nav = dynamic_cast<TXnNavigation*>(ed_->GetCurrentItem());
+  ASSERT_NE(nav, nullptr);
+  EXPECT_EQ(nav->FNavObjectId, 0);
+  EXPECT_EQ(Html(*nav), "<#navprev=0>");
+}
+
+// Texts of a page: the page's own text holds an anchor, a table with an
+// anchor in a cell, a gallery with an anchor and a snippet of a second text; that one holds anchors
+// (one repeated) and snippets of a third text and of the first.
+TEST_F(ObjectPagesTest, TheAnchorChooserListsEachAnchorOfThePageAndItsSnippetsOnce) {
+  RegisterXNTableItem();
+  const int pages = Insert("folder", site_, "PAGES", "htmlpage", "0001", 0);
+  const int page = Insert("item", pages, "Home", "htmlpage", "", 1);
+  const int third = Insert("item", texts_, "Third", "htmobjtext", "", 1);
+  auto stored = [this](const std::function<void(TXNEditXNData&)>& build) {
+    TXnVellumEdit doc(&sheet_);
+    build(doc.EditData());
+    std::string xnf;
+    doc.EditData().SaveXNFToStream(xnf, clWhite, nullptr, nullptr, false);
+    return xnf;
+  };
+  const std::string first = stored([&](TXNEditXNData& d) {
+    AddText(d, "Home text", 0, 0);
+    d.AddItem("", TXNDBAnchorInfo::CreateEx(&d, "top"));
+    auto table = TXNTableItemInfo::CreateEx(2, 2, &d);
+    TXNTableCellData* cell = table->GetCells(0, 0);
+    cell->AddItem("", TXNDBAnchorInfo::CreateEx(cell, "incell"));
+    d.AddItem("", std::move(table));
+    // A gallery keeps its id where an anchor line keeps its name.
+    auto gallery = TXnGalleryInfo::CreateEx(&d, summer_, grid_);
+    gallery->FAnchor = "gal";
+    d.AddItem("", std::move(gallery));
+    d.AddItem("", TXNDBObjectVellumInfo::CreateEx(&d, intro_, {}));
+  });
+  // The table's row count is its attribute "1": no anchor.
+  ASSERT_NE(first.find("0=\"-60\" 1=\"2\""), std::string::npos) << first;
+  Part(self_, "htmobjtext", "<data>" + first + "</data>");
+  Part(intro_, "htmobjtext", "<data>" + stored([&](TXNEditXNData& d) {
+         d.AddItem("", TXNDBAnchorInfo::CreateEx(&d, "nested"));
+         d.AddItem("", TXNDBAnchorInfo::CreateEx(&d, "top"));
+         d.AddItem("", TXNDBObjectVellumInfo::CreateEx(&d, third, {}));
+         d.AddItem("", TXNDBObjectVellumInfo::CreateEx(&d, self_, {}));
+       }) + "</data>");
+  Part(third, "htmobjtext", "<data>" + stored([&](TXNEditXNData& d) {
+         d.AddItem("", TXNDBAnchorInfo::CreateEx(&d, "deep"));
+       }) + "</data>");
+  // The page's settings are no text: what they hold is never listed.
+  Part(page, "htmlpage", "<h 0=\"-1110\" 1=\"settings\"></h>");
+  db_.Exec("INSERT INTO used (id,label,uid,did,lang) VALUES (901,'textpage'," + N(self_) + "," + N(page) + ",'en')");
+
+  TCheckIniFile& ini = app_->DM().CheckIniFile;
+  QPoint placed;
+  {
+    TFChoiceAnchor chooser(app_->DM(), &ini);
+    chooser.PageId = page;
+    ASSERT_TRUE(WithModal<TFChoiceAnchor>([&] { chooser.exec(); }, [&](TFChoiceAnchor& c) {
+      QStringList shown;
+      for (int i = 0; i < c.List()->count(); ++i) shown << c.List()->item(i)->text();
+      EXPECT_EQ(shown, QStringList({"top", "incell", "gal", "nested", "deep"}));
+      EXPECT_EQ(c.GetResult(), "");
+      c.List()->setCurrentRow(3);
+      // Kept as the client area's place, as every window keeps it.
+      c.setGeometry(c.geometry().translated(37, 23));
+      placed = c.geometry().topLeft();
+      testing::Screenshot(c, "anchor_choice.png");
+      c.accept();
+    }));
+    EXPECT_EQ(chooser.GetResult(), "nested");
+  }
+  // The position is kept for the next chooser.
+  TFChoiceAnchor again(app_->DM(), &ini);
+  EXPECT_EQ(again.geometry().topLeft(), placed);
+}
+
+TEST_F(ObjectPagesTest, ThePreviewsShowTheChosenObjectAndKeepTheirPlace) {
+  Part(intro_, "htmobjtext", "<data>" + Xnf() + "</data>");
+  ASSERT_TRUE(RunInsert("AAddHtmlCode", [&](TFAddObjectsToRich& d) {
+    QPushButton* preview = Refs().Preview(xnpoHtmlCode);
+    EXPECT_FALSE(preview->isEnabled());
+    ClickNode(xnpoHtmlCode, "Counter code");
+    ASSERT_TRUE(preview->isEnabled());
+    EXPECT_TRUE(WithModal<TFHtmlCodePreview>([&] { preview->click(); }, [&](TFHtmlCodePreview& p) {
+      EXPECT_EQ(p.windowTitle(), "Html Code Preview");
+      // Stored as hex, shown as the text it spells.
+      EXPECT_EQ(p.Memo()->toPlainText(), "<b>Hi</b>");
+      EXPECT_TRUE(p.Memo()->isReadOnly());
+      EXPECT_EQ(p.NameLabel()->text(), "Name: \"Counter code\"");
+      EXPECT_EQ(p.LanguageLabel()->text(), "Programm Language: \"JavaScript\"");
+      testing::Screenshot(p, "html_code_preview.png");
+      p.accept();
+    }));
+    d.CancelButton()->click();
+  }));
+  ASSERT_TRUE(RunInsert("AAddObjText", [&](TFAddObjectsToRich& d) {
+    ClickNode(xnpoObjText, "Intro");
+    EXPECT_TRUE(WithModal<TFTextSnippedPreview>([&] { Refs().Preview(xnpoObjText)->click(); },
+                                                [&](TFTextSnippedPreview& p) {
+                                                  EXPECT_EQ(p.windowTitle(), "Text Snipped Preview");
+                                                  EXPECT_EQ(p.NameLabel()->text(), "Name: \"Intro\"");
+                                                  EXPECT_GT(p.View()->XNData().GetItemCount(), 0);
+                                                  testing::Screenshot(p, "text_snipped_preview.png");
+                                                  p.accept();
+                                                }));
+    d.CancelButton()->click();
+  }));
+
+  // Size and place survive reopening.
+  TCheckIniFile& ini = app_->DM().CheckIniFile;
+  QRect kept;
+  {
+    TFHtmlCodePreview p(app_->DM(), &ini);
+    p.SetHtmlCodeParams(code_);
+    ASSERT_TRUE(WithModal<TFHtmlCodePreview>([&] { p.exec(); }, [&](TFHtmlCodePreview& shown) {
+      shown.setGeometry(shown.geometry().translated(41, 17).adjusted(0, 0, 60, 30));
+      kept = shown.geometry();
+      shown.accept();
+    }));
+  }
+  TFHtmlCodePreview again(app_->DM(), &ini);
+  EXPECT_EQ(again.size(), kept.size());
+  EXPECT_EQ(again.geometry().topLeft(), kept.topLeft());
+  {
+    TFTextSnippedPreview p(app_->DM(), &ini);
+    p.SetSnippedParams(intro_, plain_);
+    ASSERT_TRUE(WithModal<TFTextSnippedPreview>([&] { p.exec(); }, [&](TFTextSnippedPreview& shown) {
+      shown.resize(600, 450);
+      shown.accept();
+    }));
+  }
+  TFTextSnippedPreview snip(app_->DM(), &ini);
+  EXPECT_EQ(snip.size(), QSize(600, 450));
+}
+
+TEST_F(ObjectPagesTest, OnlyAUserWithTheRightsMayEditTheStyleSet) {
+  Dialog().StyleId = plain_;
+  int opened = 0;
+  Dialog().EditCssStyle = [&](int id, const std::string& name) {
+    ++opened;
+    EXPECT_EQ(id, plain_);
+    EXPECT_EQ(name, "Plain");
+  };
+  struct Case {
+    const char* name;
+    bool rights;
+  };
+  for (const Case& c : {Case{"administrator", true}, Case{"no rights", false}}) {
+    SCOPED_TRACE(c.name);
+    if (!c.rights) app_->DM().XnAdml.Clear();
+    ASSERT_TRUE(RunInsert("AAddFieldText", [&](TFAddObjectsToRich& d) {
+      TXnItemSections& sec = *d.Sections(xnpoFieldText);
+      sec.ClearTabCss->click();
+      EXPECT_EQ(sec.StyleName->text(), "");
+      EXPECT_EQ(sec.ClassBox->count(), 0);
+      ASSERT_TRUE(WithModal<TFApplyEditStyles>([&] { sec.GetTabCss->click(); }, [&](TFApplyEditStyles& ask) {
+        EXPECT_EQ(ask.windowTitle(), "Apply or Edit CSS Styles");
+        EXPECT_EQ(ask.EditButton()->isEnabled(), c.rights);
+        testing::Screenshot(ask, QString("apply_edit_styles_%1.png").arg(c.rights ? "adm" : "none"));
+        (c.rights ? ask.EditButton() : ask.ApplyButton())->click();
+      }));
+      // Either way the style set's classes are offered again.
+      EXPECT_EQ(sec.StyleName->text(), "Plain");
+      EXPECT_EQ(sec.ClassBox->count(), 2);
+      d.CancelButton()->click();
+    }));
+  }
+  EXPECT_EQ(opened, 1);
 }
 
 }  // namespace
