@@ -242,6 +242,7 @@ void TCustomXNFormattedData::Format_(bool OnlyResized, bool ForceFormat, bool No
     }
     if (OnlyTail) ScrollTo(GetOptions().Contains(xnoScrollToEnd) ? DocumentHeight : FV, false);
     RestoreSelection(kept);
+    AdjustChildrenCoords();
   }
 }
 
@@ -623,7 +624,11 @@ void TCustomXNFormattedData::FormatNonText(int ItemNo, LayoutState& st, Canvas& 
       d->SetData(posx + shift + hshift, st.baseline + st.prevdesc, ItemNo, true);
     }
     const int h = d->Height;
+    const int left = d->Left, top = d->Top;
     insert(std::move(d));
+    // A table numbers the links of its cells after the ones before it.
+    if (st.flags.Contains(xnflUseJumps))
+      if (auto* holder = dynamic_cast<TXNMouseItem*>(li)) holder->BuildJumps(left, top, nJmps, Jumps);
     if (rule) {
       st.baseline += st.prevdesc + y5 + 1;
       st.prevdesc = y5;
@@ -894,6 +899,7 @@ void TCustomXNFormattedData::FormatParasExact(int StartDrawItemNo, int EndDrawIt
       if (oldV != GetVOffs()) repaint = Rect{0, 0, GetWidth(), GetHeight()};
     }
   }
+  AdjustChildrenCoords();
   LastItemFormatted = GetItemCount() - 1;
   InvalidateRect(repaint);
   State.Exclude(xnstFormatParas);
@@ -1173,7 +1179,23 @@ void TCustomXNFormattedData::BuildJumpsCoords(int& StartJumpNo, std::vector<TXNJ
   for (int i = 0; i < DrawItems.Count(); ++i) {
     const TXNDrawLineInfo& d = DrawItems[i];
     const int s = GetItemStyle(d.ItemNo);
-    if (s < 0 || s >= sheet.TextStyles.Count() || !sheet.TextStyles[s].Jump) continue;
+    TCustomXNItemInfo* li = GetItem(d.ItemNo);
+    int cursor = 0;
+    if (s >= 0) {
+      if (s >= sheet.TextStyles.Count() || !sheet.TextStyles[s].Jump) continue;
+      cursor = sheet.TextStyles[s].JumpCursor;
+    } else if (li->GetBoolValueEx(xnbpJump, &sheet)) {
+      cursor = li->GetHypertextCursor(&sheet);
+    } else {
+      // The links inside the item (a table's cells) take the next numbers.
+      if (auto* holder = dynamic_cast<TXNMouseItem*>(li)) {
+        int next = StartJumpNo + nJmps;
+        holder->BuildJumps(d.Left, d.Top, next, js);
+        nJmps = next - StartJumpNo;
+        prevItem = -1;
+      }
+      continue;
+    }
     if (d.ItemNo != prevItem) ++nJmps;
     TXNJumpInfo j;
     j.XNData = this;
@@ -1183,12 +1205,22 @@ void TCustomXNFormattedData::BuildJumpsCoords(int& StartJumpNo, std::vector<TXNJ
     j.h = d.Height;
     j.id = StartJumpNo + nJmps - 1;
     j.DrawItemNo = i;
-    j.Cursor = sheet.TextStyles[s].JumpCursor;
-    GetItem(d.ItemNo)->FJumpID = j.id;
+    j.Cursor = cursor;
+    li->FJumpID = j.id;
     js.push_back(j);
     prevItem = d.ItemNo;
   }
   StartJumpNo += nJmps;
+}
+
+void TCustomXNFormattedData::AdjustChildrenCoords() {
+  if (!HasChildControls()) return;
+  for (int i = 0; i < DrawItems.Count(); ++i) {
+    const TXNDrawLineInfo& d = DrawItems[i];
+    if (GetItemStyle(d.ItemNo) >= 0) continue;
+    if (auto* item = dynamic_cast<TXNMouseItem*>(GetItem(d.ItemNo)))
+      item->AdjustInserted(d.Left - GetHOffs(), d.Top - GetVOffs(), true);
+  }
 }
 
 void TCustomXNFormattedData::AdjustJumpsCoords() {
