@@ -1178,6 +1178,9 @@ void TCustomXNFormattedData::BuildJumpsCoords(int& StartJumpNo, std::vector<TXNJ
   int prevItem = -1;
   for (int i = 0; i < DrawItems.Count(); ++i) {
     const TXNDrawLineInfo& d = DrawItems[i];
+    // A table cell asked between a change of its items and its layout
+    // may hold lines of items it no longer has.
+    if (d.ItemNo < 0 || d.ItemNo >= GetItemCount()) continue;
     const int s = GetItemStyle(d.ItemNo);
     TCustomXNItemInfo* li = GetItem(d.ItemNo);
     int cursor = 0;
@@ -1226,6 +1229,9 @@ void TCustomXNFormattedData::AdjustChildrenCoords() {
 void TCustomXNFormattedData::AdjustJumpsCoords() {
   for (TXNJumpInfo& j : Jumps) {
     int ox = 0, oy = 0;
+    // A cell laid out again since has other lines: its links are rebuilt
+    // with the next change.
+    if (j.DrawItemNo < 0 || j.DrawItemNo >= j.XNData->DrawItems.Count()) continue;
     j.XNData->GetOriginEx(ox, oy);
     const TXNDrawLineInfo& d = j.XNData->DrawItems[j.DrawItemNo];
     j.l = d.Left + ox;
