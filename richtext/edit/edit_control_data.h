@@ -22,6 +22,9 @@ class TXNEditControlData : public TXNEditXNData, public TXNTableEditorHost {
   void ChangeEx(bool ClearRedo) override;
   std::unique_ptr<TXNTableInplaceEditor> CreateTableInplace(TXNTableItemInfo& Table, int Row, int Col) override;
   bool TableBeforeChange() override;
+  bool TableReadOnly() override;
+  // An open cell editor stands over the document.
+  bool HasChildControls() override;
   // The control is going away: nothing more is reported to it.
   void Detach() { control_ = nullptr; }
   TCustomXnVellumEdit* Control() const { return control_; }

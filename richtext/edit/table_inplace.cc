@@ -18,6 +18,9 @@ namespace {
 const QEvent::Type kMoveEditor = static_cast<QEvent::Type>(QEvent::registerEventType());
 const QEvent::Type kInplaceUndo = static_cast<QEvent::Type>(QEvent::registerEventType());
 const QEvent::Type kInplaceRedo = static_cast<QEvent::Type>(QEvent::registerEventType());
+// A cell selection dragged from the cell covers it: the editor closes after
+// the release that ended the drag.
+const QEvent::Type kRelease = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 class MoveEvent : public QEvent {
  public:
@@ -46,6 +49,14 @@ class InplaceHandle : public TXNTableInplaceEditor {
   void SetClearingState() override {
     if (editor_) editor_->SetClearingState();
   }
+  void AdjustPosition(int Left, int Top) override {
+    if (editor_) editor_->PlaceAt(Left, Top);
+  }
+  int BuildJumps(int FirstJumpNo) override { return editor_ ? editor_->BuildCellJumps(FirstJumpNo) : 0; }
+  void SelectCompletely(bool Select) override {
+    if (editor_) editor_->SelectCompletely(Select);
+  }
+  bool Busy() const override { return editor_ && editor_->Busy(); }
 
  private:
   QPointer<TXNTableInplaceEdit> editor_;
@@ -241,6 +252,11 @@ void TXNTableInplaceEdit::Place() {
   int l = 0, t = 0;
   const int no = table_.GetMyItemNo();
   if (no >= 0) main_.EditData().GetItemClientCoords(no, l, t);
+  PlaceAt(l, t);
+}
+
+void TXNTableInplaceEdit::PlaceAt(int l, int t) {
+  if (closed_) return;
   // The cell's vertical alignment moves a short text down.
   const int P = table_.FCellPadding;
   const int dh = cell_.FHeight - 2 * P - last_height_;
@@ -257,6 +273,34 @@ void TXNTableInplaceEdit::SetInplaceBounds(int Left, int Top, int Width, int Hei
     d.Format_(true, true, true, 0, d.GetCanvas(), false, false);
   }
   table_.FState.Exclude(xntsFormatInplace);
+}
+
+int TXNTableInplaceEdit::BuildCellJumps(int FirstJumpNo) {
+  TXNTableInplaceXNData& d = Data();
+  d.ClearJumps();
+  d.FFirstJumpNo = FirstJumpNo;
+  int count = 0;
+  d.BuildJumpsCoords(count, nullptr);
+  return count;
+}
+
+void TXNTableInplaceEdit::SelectCompletely(bool Select) {
+  TXNTableInplaceXNData& d = Data();
+  if (d.State.Contains(xnstCompletelySelected) == Select) return;
+  if (Select) {
+    d.State.Include(xnstCompletelySelected);
+    own_color_ = d.Color;
+    d.Color = d.GetXNStyle() ? d.GetXNStyle()->SelColor : clHighlight;
+  } else {
+    d.State.Exclude(xnstCompletelySelected);
+    d.Color = own_color_;
+  }
+  d.ChangeCaret(true, false, true, true);
+  viewport()->update();
+}
+
+void TXNTableInplaceEdit::PressTaken() {
+  if (!closed_ && table_.StartSelecting(row_, col_)) busy_ = true;
 }
 
 void TXNTableInplaceEdit::SetMargins(int Value) {
@@ -279,6 +323,10 @@ bool TXNTableInplaceEdit::event(QEvent* e) {
   if (e->type() == kMoveEditor) {
     const int direction = static_cast<MoveEvent*>(e)->direction;
     if (!closed_) Guard([&] { Move(direction); });
+    return true;
+  }
+  if (e->type() == kRelease) {
+    if (!closed_ && main_.GetInplaceEditor() == this) Guard([&] { main_.DestroyInplace(); });
     return true;
   }
   if (e->type() == kInplaceUndo || e->type() == kInplaceRedo) {
@@ -378,6 +426,41 @@ void TXNTableInplaceEdit::mousePressEvent(QMouseEvent* e) {
     }
   }
   TCustomXnVellumEdit::mousePressEvent(e);
+  if (e->button() == Qt::LeftButton) PressTaken();
+}
+
+void TXNTableInplaceEdit::mouseMoveEvent(QMouseEvent* e) {
+  // While the cell's text is being selected the pointer may leave the
+  // cell: the table then selects cells, from this one to the one under it.
+  if (busy_ && (e->buttons() & Qt::LeftButton) && EditData().State.Contains(xnstMakingSelection) &&
+      table_.FMakingSelection) {
+    const QPoint p = e->position().toPoint() + pos();
+    TXNShiftState shift{ssLeft};
+    if (e->modifiers() & Qt::ShiftModifier) shift.Include(ssShift);
+    if (e->modifiers() & Qt::ControlModifier) shift.Include(ssCtrl);
+    Guard([&] { main_.EditData().MouseMove(shift, p.x(), p.y()); });
+    if (closed_) return;
+  }
+  TCustomXnVellumEdit::mouseMoveEvent(e);
+}
+
+void TXNTableInplaceEdit::mouseReleaseEvent(QMouseEvent* e) {
+  TCustomXnVellumEdit::mouseReleaseEvent(e);
+  if (e->button() != Qt::LeftButton || !busy_) return;
+  busy_ = false;
+  if (closed_) return;
+  if (table_.FMakingSelection) {
+    const QPoint p = e->position().toPoint() + pos();
+    Guard([&] { main_.EditData().MouseUp(mbLeft, TXNShiftState{}, p.x(), p.y()); });
+    table_.FMakingSelection = false;
+  }
+  if (closed_) return;
+  // The selection covers this cell: the editor goes once the release is
+  // handled, leaving the cells selected.
+  if (Data().State.Contains(xnstCompletelySelected))
+    QCoreApplication::postEvent(this, new QEvent(kRelease));
+  else
+    SelectCompletely(false);
 }
 
 void TXNTableInplaceEdit::mouseDoubleClickEvent(QMouseEvent* e) {
@@ -400,6 +483,7 @@ void TCustomXnVellumEdit::mousePressEvent(QMouseEvent* e) {
   QMouseEvent press(QEvent::MouseButtonPress, p, e->globalPosition(), e->button(), e->buttons(), e->modifiers());
   press.setTimestamp(e->timestamp());
   opened->TXnVellum::mousePressEvent(&press);
+  if (e->button() == Qt::LeftButton) opened->PressTaken();
 }
 
 void TCustomXnVellumEdit::mouseMoveEvent(QMouseEvent* e) {

@@ -65,6 +65,17 @@ class TXNTableInplaceEdit : public TCustomXnVellumEdit {
   // Places the editor in the main editor's client coordinates, at most
   // kMaxHeight high.
   void SetInplaceBounds(int Left, int Top, int Width, int Height);
+  // The table's top-left corner stands at (Left, Top) in the main editor's
+  // client coordinates: the editor goes over its cell there.
+  void PlaceAt(int Left, int Top);
+  // The document numbers its links from FirstJumpNo on; answers how many.
+  int BuildCellJumps(int FirstJumpNo);
+  // Shows the cell as part of a cell selection (its colour the selection's,
+  // the caret hidden), or as it was.
+  void SelectCompletely(bool Select);
+  // A left press in the cell: a cell selection may be dragged from here.
+  void PressTaken();
+  bool Busy() const { return busy_; }
   void SetMargins(int Value);
   void SetCellColor(TColor Value);
   // Undo (Redo: redo) the cell's last group after the current event.
@@ -88,6 +99,8 @@ class TXNTableInplaceEdit : public TCustomXnVellumEdit {
   void keyPressEvent(QKeyEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
 
  private:
   TXNTableInplaceXNData& Data() { return static_cast<TXNTableInplaceXNData&>(EditData()); }
@@ -105,6 +118,8 @@ class TXNTableInplaceEdit : public TCustomXnVellumEdit {
   int last_height_ = -1;
   bool clearing_ = false;
   bool closed_ = false;
+  bool busy_ = false;  // a cell selection is being dragged from this cell
+  TColor own_color_ = clNone;  // the colour while the cell shows selected
   qint64 dbl_click_time_ = -1;  // a press made a double click at this time
 };
 

@@ -328,7 +328,9 @@ void TCustomXnVellumEdit::UpdateCaretBlink() {
 void TCustomXnVellumEdit::paintEvent(QPaintEvent* e) {
   TXnVellum::paintEvent(e);
   TXNEditXNData& d = EditData();
-  const bool hidden = read_only_ && EditorOptions.Contains(xnoHideReadOnlyCaret);
+  // A cell shown as part of a cell selection has no caret.
+  const bool hidden = (read_only_ && EditorOptions.Contains(xnoHideReadOnlyCaret)) ||
+                      d.State.Contains(xnstCompletelySelected);
   if (!hasFocus() || hidden || d.CaretHeight <= 0 || !d.GetXNStyle()) return;
   QPainter p(viewport());
   int x = d.CaretX - d.GetHOffs();
@@ -398,5 +400,7 @@ std::unique_ptr<TXNTableInplaceEditor> TXNEditControlData::CreateTableInplace(TX
 }
 
 bool TXNEditControlData::TableBeforeChange() { return !control_ || control_->BeforeChange(true); }
+bool TXNEditControlData::TableReadOnly() { return control_ && control_->GetReadOnly(); }
+bool TXNEditControlData::HasChildControls() { return control_ && control_->GetInplaceEditor(); }
 
 }  // namespace lumen

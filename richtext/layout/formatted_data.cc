@@ -242,6 +242,7 @@ void TCustomXNFormattedData::Format_(bool OnlyResized, bool ForceFormat, bool No
     }
     if (OnlyTail) ScrollTo(GetOptions().Contains(xnoScrollToEnd) ? DocumentHeight : FV, false);
     RestoreSelection(kept);
+    AdjustChildrenCoords();
   }
 }
 
@@ -623,7 +624,11 @@ void TCustomXNFormattedData::FormatNonText(int ItemNo, LayoutState& st, Canvas& 
       d->SetData(posx + shift + hshift, st.baseline + st.prevdesc, ItemNo, true);
     }
     const int h = d->Height;
+    const int left = d->Left, top = d->Top;
     insert(std::move(d));
+    // A table numbers the links of its cells after the ones before it.
+    if (st.flags.Contains(xnflUseJumps))
+      if (auto* holder = dynamic_cast<TXNMouseItem*>(li)) holder->BuildJumps(left, top, nJmps, Jumps);
     if (rule) {
       st.baseline += st.prevdesc + y5 + 1;
       st.prevdesc = y5;
@@ -894,6 +899,7 @@ void TCustomXNFormattedData::FormatParasExact(int StartDrawItemNo, int EndDrawIt
       if (oldV != GetVOffs()) repaint = Rect{0, 0, GetWidth(), GetHeight()};
     }
   }
+  AdjustChildrenCoords();
   LastItemFormatted = GetItemCount() - 1;
   InvalidateRect(repaint);
   State.Exclude(xnstFormatParas);
@@ -1172,8 +1178,27 @@ void TCustomXNFormattedData::BuildJumpsCoords(int& StartJumpNo, std::vector<TXNJ
   int prevItem = -1;
   for (int i = 0; i < DrawItems.Count(); ++i) {
     const TXNDrawLineInfo& d = DrawItems[i];
+    // A table cell asked between a change of its items and its layout
+    // may hold lines of items it no longer has.
+    if (d.ItemNo < 0 || d.ItemNo >= GetItemCount()) continue;
     const int s = GetItemStyle(d.ItemNo);
-    if (s < 0 || s >= sheet.TextStyles.Count() || !sheet.TextStyles[s].Jump) continue;
+    TCustomXNItemInfo* li = GetItem(d.ItemNo);
+    int cursor = 0;
+    if (s >= 0) {
+      if (s >= sheet.TextStyles.Count() || !sheet.TextStyles[s].Jump) continue;
+      cursor = sheet.TextStyles[s].JumpCursor;
+    } else if (li->GetBoolValueEx(xnbpJump, &sheet)) {
+      cursor = li->GetHypertextCursor(&sheet);
+    } else {
+      // The links inside the item (a table's cells) take the next numbers.
+      if (auto* holder = dynamic_cast<TXNMouseItem*>(li)) {
+        int next = StartJumpNo + nJmps;
+        holder->BuildJumps(d.Left, d.Top, next, js);
+        nJmps = next - StartJumpNo;
+        prevItem = -1;
+      }
+      continue;
+    }
     if (d.ItemNo != prevItem) ++nJmps;
     TXNJumpInfo j;
     j.XNData = this;
@@ -1183,17 +1208,30 @@ void TCustomXNFormattedData::BuildJumpsCoords(int& StartJumpNo, std::vector<TXNJ
     j.h = d.Height;
     j.id = StartJumpNo + nJmps - 1;
     j.DrawItemNo = i;
-    j.Cursor = sheet.TextStyles[s].JumpCursor;
-    GetItem(d.ItemNo)->FJumpID = j.id;
+    j.Cursor = cursor;
+    li->FJumpID = j.id;
     js.push_back(j);
     prevItem = d.ItemNo;
   }
   StartJumpNo += nJmps;
 }
 
+void TCustomXNFormattedData::AdjustChildrenCoords() {
+  if (!HasChildControls()) return;
+  for (int i = 0; i < DrawItems.Count(); ++i) {
+    const TXNDrawLineInfo& d = DrawItems[i];
+    if (GetItemStyle(d.ItemNo) >= 0) continue;
+    if (auto* item = dynamic_cast<TXNMouseItem*>(GetItem(d.ItemNo)))
+      item->AdjustInserted(d.Left - GetHOffs(), d.Top - GetVOffs(), true);
+  }
+}
+
 void TCustomXNFormattedData::AdjustJumpsCoords() {
   for (TXNJumpInfo& j : Jumps) {
     int ox = 0, oy = 0;
+    // A cell laid out again since has other lines: its links are rebuilt
+    // with the next change.
+    if (j.DrawItemNo < 0 || j.DrawItemNo >= j.XNData->DrawItems.Count()) continue;
     j.XNData->GetOriginEx(ox, oy);
     const TXNDrawLineInfo& d = j.XNData->DrawItems[j.DrawItemNo];
     j.l = d.Left + ox;

@@ -98,6 +98,15 @@ class TXNMouseItem {
     (void)Vertical, (void)Pos;
     return false;
   }
+  // Appends the links of the documents the item holds (a table's cells)
+  // to Jumps, numbered on from StartJumpNo, which moves past them; (Left,
+  // Top) is the item's place in its document.
+  virtual void BuildJumps(int Left, int Top, int& StartJumpNo, std::vector<TXNJumpInfo>& Jumps) {
+    (void)Left, (void)Top, (void)StartJumpNo, (void)Jumps;
+  }
+  // The document placed the item at (Left, Top) in its client coordinates
+  // (after a layout or a scroll): controls shown over it follow.
+  virtual void AdjustInserted(int Left, int Top, bool AdjustY) { (void)Left, (void)Top, (void)AdjustY; }
 };
 
 // Resolutions of the surface and of the screen, from the surface.
@@ -196,6 +205,10 @@ class TCustomXNFormattedData : public TCustomXNData {
   // --- Links and scrolling ---
   void BuildJumpsCoords(int& StartJumpNo, std::vector<TXNJumpInfo>* AJumps);
   void AdjustJumpsCoords();
+  // Tells the items with controls over them (an open cell editor) where
+  // they now stand in client coordinates; nothing while no control is shown.
+  void AdjustChildrenCoords();
+  virtual bool HasChildControls() { return false; }
   virtual void ShowRectangle(int Left, int Top, int Width, int Height);
 
   // --- View options and events (the view overrides; a sub-document asks its
@@ -280,6 +293,11 @@ class TCustomXNFormattedData : public TCustomXNData {
   void DblClick(int X, int Y);
 
   // --- Links ---
+  // The first link whose rectangle holds the client point; null for none.
+  const TXNJumpInfo* JumpAt(int X, int Y);
+  // The left button went up at the client point: the pressed link jumps
+  // when the point still lies on it.
+  void ReleaseJump(int X, int Y);
   void InvalidateJumpRect(int id);
   void ClearLastJump();
   void ClearJumps();

@@ -177,7 +177,10 @@ bool TCustomXNFormattedData::FindWordAt(std::string& Word, int X, int Y, int& St
   StyleNo = GetItemStyle(ItemNo);
   const std::string& text = GetItemText(ItemNo);
   Word = text;
-  if (StyleNo < 0) return true;
+  if (StyleNo < 0) {
+    GetItem(ItemNo)->ResetSubCoords();
+    return true;
+  }
   TXNRStyle* sheet = GetXNStyle();
   Canvas* c = GetCanvas();
   const bool unicode = UnicodeItem(*this, ItemNo);
@@ -358,13 +361,9 @@ void TCustomXNFormattedData::MouseDown(TXNMouseButton Button, TXNShiftState Shif
   LastDIMovedAbove = FindDrawItemAtPos(X + GetHOffs(), Y + GetVOffs());
   if (IsAssignedXNMouseDown())
     DoXNMouseDown(Button, Shift, LastDIMovedAbove < 0 ? -1 : DrawItems[LastDIMovedAbove].ItemNo, X, Y);
-  int ItemNo = -1, IX = 0, IY = 0;
-  if (TXNMouseItem* item = MouseItemAt(LastDIMovedAbove, X, Y, ItemNo, IX, IY)) {
-    // The item handles presses over itself; the document's selection stays.
-    if (item->ItemMouseDown(Button, Shift, IX, IY, ItemNo, *this)) FMouseCaptureItemNo = ItemNo;
-    return;
-  }
-  if (Button == mbLeft) {
+  // A link pressed here (one inside a table's cell too) jumps when the
+  // button is released over it.
+  auto pressLink = [&] {
     LastJumpDowned = -1;
     for (const TXNJumpInfo& j : Jumps) {
       const int l = j.l - GetHOffs(), t = j.t - GetVOffs();
@@ -373,7 +372,19 @@ void TCustomXNFormattedData::MouseDown(TXNMouseButton Button, TXNShiftState Shif
         break;
       }
     }
+  };
+  int ItemNo = -1, IX = 0, IY = 0;
+  if (TXNMouseItem* item = MouseItemAt(LastDIMovedAbove, X, Y, ItemNo, IX, IY)) {
+    // The item handles presses over itself; the document's selection stays.
+    if (item->ItemMouseDown(Button, Shift, IX, IY, ItemNo, *this)) FMouseCaptureItemNo = ItemNo;
+    // A cell editor that opened took the press, and the link with it.
+    if (Button == mbLeft) {
+      pressLink();
+      if (HasChildControls()) LastJumpDowned = -1;
+    }
+    return;
   }
+  if (Button == mbLeft) pressLink();
   if (Button != mbLeft || State.Contains(xnstIgnoreNextMouseDown)) return;
   const TXNOptions opts = GetOptions();
   if (opts.Contains(xnoSingleClick) && IsAssignedXNDblClick()) {
@@ -398,11 +409,13 @@ void TCustomXNFormattedData::MouseDown(TXNMouseButton Button, TXNShiftState Shif
 }
 
 void TCustomXNFormattedData::MouseMove(TXNShiftState Shift, int X, int Y) {
-  {
+  const bool captured = FMouseCaptureItemNo >= 0 && FMouseCaptureItemNo < GetItemCount();
+  // A link under the pointer (inside a table's cell too) comes before the
+  // item that holds it.
+  if (captured || !GetFlags().Contains(xnflUseJumps) || !JumpAt(X, Y)) {
     // The captured item, else the item under the pointer unless the
     // document is selecting text across it.
     int ItemNo = -1, IX = 0, IY = 0;
-    const bool captured = FMouseCaptureItemNo >= 0 && FMouseCaptureItemNo < GetItemCount();
     const int dno = captured ? FindDrawItemByItem(FMouseCaptureItemNo)
                     : State.Contains(xnstMakingSelection) ? -1
                                                           : FindDrawItemAtPos(X + GetHOffs(), Y + GetVOffs());
@@ -426,14 +439,7 @@ void TCustomXNFormattedData::MouseMove(TXNShiftState Shift, int X, int Y) {
     }
   }
   if (!GetFlags().Contains(xnflUseJumps)) return;
-  const TXNJumpInfo* hit = nullptr;
-  for (const TXNJumpInfo& j : Jumps) {
-    const Rect r = Rect::FromSize(j.l - GetHOffs(), j.t - GetVOffs(), j.w, j.h);
-    if (r.Contains({X, Y})) {
-      hit = &j;
-      break;
-    }
-  }
+  const TXNJumpInfo* hit = JumpAt(X, Y);
   if (!hit) {
     if (LastJumpMovedAbove != -1 || State.Contains(xnstDrawHover)) {
       const int old = LastJumpMovedAbove;
@@ -470,6 +476,9 @@ void TCustomXNFormattedData::MouseUp(TXNMouseButton Button, TXNShiftState Shift,
     if (TXNMouseItem* item = MouseItemAt(dno, X, Y, ItemNo, IX, IY)) {
       State.Exclude(xnstIgnoreNextMouseDown);
       item->ItemMouseUp(Button, Shift, IX, IY, ItemNo, *this);
+      // The item has let the mouse go: a link pressed inside it jumps.
+      if (Button == mbLeft && LastJumpDowned != -1 && !SelectionExists(false) && !FPartialSelectedItem)
+        ReleaseJump(X, Y);
       return;
     }
   }
@@ -522,18 +531,30 @@ void TCustomXNFormattedData::MouseUp(TXNMouseButton Button, TXNShiftState Shift,
       DoXNRightClick(word, style, sx, sy);
     }
   }
-  if (Button == mbLeft && LastJumpDowned != -1 && IsAssignedJump() && !DoNotJump) {
-    const int id = LastJumpDowned;
+  if (Button == mbLeft && LastJumpDowned != -1 && !DoNotJump)
+    ReleaseJump(X, Y);
+  else if (Button == mbLeft)
     LastJumpDowned = -1;
-    for (const TXNJumpInfo& j : Jumps) {
-      const int l = j.l - GetHOffs(), t = j.t - GetVOffs();
-      if (j.id == id && l <= X && X <= l + j.w && t <= Y && Y <= t + j.h) {
-        DoJump(id + FFirstJumpNo);
-        break;
-      }
+}
+
+const TXNJumpInfo* TCustomXNFormattedData::JumpAt(int X, int Y) {
+  for (const TXNJumpInfo& j : Jumps) {
+    const Rect r = Rect::FromSize(j.l - GetHOffs(), j.t - GetVOffs(), j.w, j.h);
+    if (r.Contains({X, Y})) return &j;
+  }
+  return nullptr;
+}
+
+void TCustomXNFormattedData::ReleaseJump(int X, int Y) {
+  const int id = LastJumpDowned;
+  LastJumpDowned = -1;
+  if (!IsAssignedJump()) return;
+  for (const TXNJumpInfo& j : Jumps) {
+    const int l = j.l - GetHOffs(), t = j.t - GetVOffs();
+    if (j.id == id && l <= X && X <= l + j.w && t <= Y && Y <= t + j.h) {
+      DoJump(id + FFirstJumpNo);
+      break;
     }
-  } else if (Button == mbLeft) {
-    LastJumpDowned = -1;
   }
 }
 

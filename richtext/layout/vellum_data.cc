@@ -184,6 +184,7 @@ void TVellumXNData::SetVPos(int Units, bool Redraw) {
   const int p = std::clamp(Units, 0, std::max(0, YSize - FVScrollPage));
   if (p == VPos) return;
   VPos = p;
+  AdjustChildrenCoords();
   if (window_) {
     window_->ScrollBarsChanged();
     if (Redraw) window_->Invalidate();
@@ -195,6 +196,7 @@ void TVellumXNData::SetHPos(int Pixels) {
   const int p = std::clamp(Pixels, 0, std::max(0, XSize - GetWidth()));
   if (p == HPos) return;
   HPos = p;
+  AdjustChildrenCoords();
   if (window_) {
     window_->ScrollBarsChanged();
     window_->Invalidate();

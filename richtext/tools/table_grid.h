@@ -124,6 +124,11 @@ class TXNTableCellData : public TXNItemFormattedData, public TXNIntPropertyObjec
   // The cell background is painted by the table.
   TColor GetColor() override { return clNone; }
   int GetAreaWidth() override { return GetWidth(); }
+  // The content's top-left corner in the coordinates of the root document:
+  // the table document's origin, the table's place in it, the cell's box
+  // and padding (Ex: and the vertical alignment's shift).
+  void GetOrigin(int& ALeft, int& ATop) override;
+  void GetOriginEx(int& ALeft, int& ATop) override;
   // The content's minimum width at scale Sad (null: the screen), kept
   // until the content is said to have changed (MinWidthStale).
   int GetMinWidth(const TXNScreenAndDevice* Sad, Canvas* Canvas);

@@ -628,7 +628,12 @@ void TXNTableItemInfo::EditCell_(int Row, int Col, bool Unquestioning) {
   if (!FRows->GetMainCell(Row, Col, mrow, mcol)) return;
   if (!Unquestioning && !DoOnCellEditing(mrow, mcol, false)) return;
   DestroyInplace(true);
-  if (TXNTableEditorHost* host = Host()) FInplaceEditor = host->CreateTableInplace(*this, mrow, mcol);
+  TXNTableEditorHost* host = Host();
+  if (!host) return;
+  FInplaceEditor = host->CreateTableInplace(*this, mrow, mcol);
+  // In a read-only control links work without Ctrl, the cell's in its
+  // editor too.
+  if (FInplaceEditor && host->TableReadOnly()) RebuildDocumentJumps();
 }
 
 void TXNTableItemInfo::DestroyInplace(bool ReformatCell) {
@@ -640,6 +645,7 @@ void TXNTableItemInfo::DestroyInplace(bool ReformatCell) {
 
 void TXNTableItemInfo::SaveInplace() {
   if (!FInplaceEditor) return;
+  if (FInplaceEditor->Busy()) throw EXNTableInplaceError("Cannot destroy cell inplace editor at this time");
   FStoredInplace.Row = FInplaceEditor->Row();
   FStoredInplace.Col = FInplaceEditor->Col();
   FInplaceEditor->EditData().GetSelectionBoundsEx(FStoredInplace.StartNo, FStoredInplace.StartOffs,

@@ -73,6 +73,21 @@ class TXNTableInplaceEditor {
   // The table or its document is going away: close without laying out
   // the cell again or moving the focus.
   virtual void SetClearingState() {}
+  // The table's top-left corner now stands at (Left, Top) in the client
+  // coordinates of the control showing it: the editor follows its cell.
+  virtual void AdjustPosition(int Left, int Top) { (void)Left, (void)Top; }
+  // The editor's document numbers its links from FirstJumpNo on, as part
+  // of the whole document's; answers how many it has.
+  virtual int BuildJumps(int FirstJumpNo) {
+    (void)FirstJumpNo;
+    return 0;
+  }
+  // A cell selection dragged from inside the editor covers its cell: the
+  // editor shows the cell selected (false: as it was).
+  virtual void SelectCompletely(bool Select) { (void)Select; }
+  // A cell selection started in the editor is being dragged; the editor
+  // must not be closed meanwhile.
+  virtual bool Busy() const { return false; }
 };
 
 // What an editor's document offers its tables; the table finds it on its
@@ -85,6 +100,15 @@ class TXNTableEditorHost {
   virtual std::unique_ptr<TXNTableInplaceEditor> CreateTableInplace(TXNTableItemInfo& Table, int Row, int Col) = 0;
   // Whether the document may change now.
   virtual bool TableBeforeChange() { return true; }
+  // The control showing the document is read-only: links work without Ctrl.
+  virtual bool TableReadOnly() { return false; }
+};
+
+// The cell editor cannot be closed now (a cell selection is being dragged
+// from inside it).
+class EXNTableInplaceError : public EXnVellumError {
+ public:
+  using EXnVellumError::EXnVellumError;
 };
 
 // Asked before a cell is edited or cleared; AllowEdit starts true.
@@ -382,6 +406,17 @@ class TXNTableItemInfo : public TXNFullLineItemInfo, public TXNIntPropertyObject
   int GetHorizontalRuleNo(int Y, int& MinY, int& ZeroChangeY) const;
   // The document of the cell at the point.
   TCustomXNData* GetSubXNDataAt(int X, int Y) override;
+  // How far the cell's vertical alignment moves its content down.
+  int GetExtraVOffs(const TXNTableCellData& Cell) const;
+
+  // --- Links and the controls over the table ---
+  // The cells' links in reading order; the edited cell's are numbered by
+  // its editor, which keeps them itself.
+  void BuildJumps(int Left, int Top, int& StartJumpNo, std::vector<TXNJumpInfo>& Jumps) override;
+  // The table stands at (Left, Top) in client coordinates: an open cell
+  // editor moves with its cell.
+  void AdjustInserted(int Left, int Top, bool AdjustY) override;
+  void ResetSubCoords() override;
 
   // --- Mouse (table coordinates) ---
   // A press over a cell opens its editor when the document has one to
@@ -396,7 +431,7 @@ class TXNTableItemInfo : public TXNFullLineItemInfo, public TXNIntPropertyObject
   void ItemMouseUp(TXNMouseButton Button, TXNShiftState Shift, int X, int Y, int ItemNo,
                    TCustomXNFormattedData& XNData) override;
   // Starts a cell selection anchored at the cell; false when the document
-  // allows no selection.
+  // allows no selection. From the cell's editor the editor stays open.
   bool StartSelecting(int Row, int Col);
   // A rule being dragged: its number (0: none), the start of the column
   // (row) before it, and the rule's position less the pointer's at the press.
@@ -478,6 +513,8 @@ class TXNTableItemInfo : public TXNFullLineItemInfo, public TXNIntPropertyObject
   void CheckColIndex(int Index, int CopyIndex) const;
   void ReopenAfterDelete(int Row, int Col, bool ColsDeleted);
   bool ReadGrid(const XnfElement& Source, int nRows, int nCols, TCustomXNData* XNData);
+  // The document numbers its links again, the open cell editor's among them.
+  void RebuildDocumentJumps();
   void RegisterCellMarkers();
 
   // Best sizes written by a dropped rule: Value to the column's own cells,

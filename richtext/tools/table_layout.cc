@@ -696,4 +696,76 @@ TCustomXNData* TXNTableItemInfo::GetSubXNDataAt(int X, int Y) {
   return GetCellAt(X, Y, r, c) ? FRows->Cell(r, c)->GetXNData() : nullptr;
 }
 
+int TXNTableItemInfo::GetExtraVOffs(const TXNTableCellData& Cell) const {
+  const int dh = Cell.FHeight - 2 * FCellPadding - Cell.GetCellHeight();
+  const int v = Cell.FVAlign == xncMiddle ? dh / 2 : Cell.FVAlign == xncBottom ? dh : 0;
+  return std::max(v, 0);
+}
+
+// --- Links and the controls over the table -------------------------------------------
+
+void TXNTableItemInfo::BuildJumps(int Left, int Top, int& StartJumpNo, std::vector<TXNJumpInfo>& Jumps) {
+  auto* doc = dynamic_cast<TCustomXNFormattedData*>(GetDocument());
+  const int first = doc ? doc->FFirstJumpNo : 0;
+  int er = -1, ec = -1;
+  TXNTableInplaceEditor* editor = GetEditedCell(er, ec);
+  const TXNTableCellData* edited = editor ? GetCells(er, ec) : nullptr;
+  const int P = FCellPadding;
+  for (TXNTableCellData* cell : FRows->ReadingOrder()) {
+    cell->FFirstJumpNo = first;
+    if (cell == edited) {
+      // The editor holds the cell's items and hit-tests its own links.
+      StartJumpNo += editor->BuildJumps(StartJumpNo + first);
+      continue;
+    }
+    const size_t k = Jumps.size();
+    cell->BuildJumpsCoords(StartJumpNo, &Jumps);
+    const int dx = Left + cell->FLeft + P, dy = Top + cell->FTop + P + GetExtraVOffs(*cell);
+    for (size_t i = k; i < Jumps.size(); ++i) {
+      Jumps[i].l += dx;
+      Jumps[i].t += dy;
+    }
+  }
+}
+
+void TXNTableItemInfo::AdjustInserted(int Left, int Top, bool AdjustY) {
+  (void)AdjustY;
+  if (FInplaceEditor) FInplaceEditor->AdjustPosition(Left, Top);
+  MyClientLeft = Left;
+  MyClientTop = Top;
+}
+
+void TXNTableItemInfo::ResetSubCoords() {
+  auto* doc = dynamic_cast<TCustomXNFormattedData*>(GetDocument());
+  const int no = GetMyItemNo();
+  int l = 0, t = 0;
+  if (doc && no >= 0 && doc->GetItemClientCoords(no, l, t)) MyClientLeft = l, MyClientTop = t;
+}
+
+void TXNTableCellData::GetOrigin(int& ALeft, int& ATop) {
+  ALeft = ATop = 0;
+  TXNTableItemInfo* table = GetTable();
+  auto* doc = table ? dynamic_cast<TCustomXNFormattedData*>(table->GetDocument()) : nullptr;
+  if (!doc) return;
+  doc->GetOrigin(ALeft, ATop);
+  int l = 0, t = 0;
+  const int no = table->GetMyItemNo();
+  if (no >= 0 && doc->GetItemCoords(no, l, t)) ALeft += l, ATop += t;
+  ALeft += FLeft + table->FCellPadding;
+  ATop += FTop + table->FCellPadding;
+}
+
+void TXNTableCellData::GetOriginEx(int& ALeft, int& ATop) {
+  ALeft = ATop = 0;
+  TXNTableItemInfo* table = GetTable();
+  auto* doc = table ? dynamic_cast<TCustomXNFormattedData*>(table->GetDocument()) : nullptr;
+  if (!doc) return;
+  doc->GetOriginEx(ALeft, ATop);
+  int l = 0, t = 0;
+  const int no = table->GetMyItemNo();
+  if (no >= 0 && doc->GetItemCoords(no, l, t)) ALeft += l, ATop += t;
+  ALeft += FLeft + table->FCellPadding;
+  ATop += FTop + table->FCellPadding + table->GetExtraVOffs(*this);
+}
+
 }  // namespace lumen

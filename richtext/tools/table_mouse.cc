@@ -55,11 +55,26 @@ bool TXNTableItemInfo::EnterItem(TXNEnterDirection From, int Coord) {
 bool TXNTableItemInfo::StartSelecting(int Row, int Col) {
   auto* doc = dynamic_cast<TCustomXNFormattedData*>(GetDocument());
   if (!doc || !doc->GetOptions().Contains(xnoAllowSelection)) return false;
-  Deselect();
+  // The cell's own editor may have started it: it stays open.
+  FState.Exclude(xntsSelExists);
   FSelStartRow = Row, FSelStartCol = Col;
   FSelRowOffs = FSelColOffs = 0;
+  UpdateCellSel();
+  ClearPartialSelection();
+  doc->Invalidate();
+  // The pointer's moves over the document come to the table until the
+  // button goes up.
+  doc->FMouseCaptureItemNo = GetMyItemNo();
   FMakingSelection = true;
   return true;
+}
+
+void TXNTableItemInfo::RebuildDocumentJumps() {
+  auto* doc = dynamic_cast<TCustomXNFormattedData*>(GetDocument());
+  if (!doc) return;
+  doc->ClearJumps();
+  int first = 0;
+  doc->BuildJumpsCoords(first, nullptr);
 }
 
 bool TXNTableItemInfo::ItemMouseDown(TXNMouseButton Button, TXNShiftState Shift, int X, int Y, int ItemNo,
@@ -73,8 +88,12 @@ bool TXNTableItemInfo::ItemMouseDown(TXNMouseButton Button, TXNShiftState Shift,
     if (Button != mbMiddle && CanChange() && FOptions.Contains(xntoEditing)) {
       EditCell_(Row, Col, false);
       int er, ec;
-      // An editor took the cell: the press is its own.
-      if (GetEditedCell(er, ec) && er == Row && ec == Col) return false;
+      // An editor took the cell: the press is its own. With Ctrl held its
+      // links react to the press.
+      if (GetEditedCell(er, ec) && er == Row && ec == Col) {
+        if (Shift.Contains(ssCtrl)) RebuildDocumentJumps();
+        return false;
+      }
     }
     DestroyInplace(true);
     if (Button == mbLeft) XNData.SetSelectionBounds(ItemNo, 1, ItemNo, 1);
@@ -140,16 +159,20 @@ void TXNTableItemInfo::ItemMouseMove(TXNShiftState Shift, int X, int Y, int, TCu
   if (GetCellAt(X, Y, Row, Col)) {
     if (FMakingSelection && Shift.Contains(ssLeft)) {
       const int ro = Row - FSelStartRow, co = Col - FSelStartCol;
-      if (ro != FSelRowOffs || co != FSelColOffs || !FState.Contains(xntsSelExists)) {
-        if (ro != 0 || co != 0) {
-          const int sr = FSelStartRow, sc = FSelStartCol;
-          Select(sr, sc, ro, co);
-        } else if (FState.Contains(xntsSelExists)) {
-          FState.Exclude(xntsSelExists);
-          FSelRowOffs = FSelColOffs = 0;
-          UpdateCellSel();
-          XNData.Invalidate();
+      if (ro != FSelRowOffs || co != FSelColOffs) {
+        FSelRowOffs = ro, FSelColOffs = co;
+        const bool exists = ro != 0 || co != 0;
+        FState.Set(xntsSelExists, exists);
+        if (exists) {
+          if (XNData.FPartialSelectedItem && XNData.FPartialSelectedItem != this)
+            XNData.FPartialSelectedItem->DeselectPartial();
+          XNData.FPartialSelectedItem = this;
         }
+        UpdateCellSel();
+        XNData.Invalidate();
+        // A selection dragged from the edited cell shows that cell selected
+        // in its editor.
+        if (FInplaceEditor) FInplaceEditor->SelectCompletely(exists);
       }
       return;
     }

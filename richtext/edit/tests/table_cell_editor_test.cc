@@ -3,7 +3,10 @@
 // between cells and out of the table after the key; a second click soon
 // after the opening one is a double click; undo reaches the main editor
 // and reopens the editor after it closed; the main editor answers for
-// read-only state; a cell taller than the editor scrolls inside it.
+// read-only state; a cell taller than the editor scrolls inside it; a drag
+// leaving the edited cell selects cells; the editor follows its cell when
+// the main editor scrolls; links inside cells are numbered with the
+// document's and jump.
 
 #include <QImage>
 #include <QMouseEvent>
@@ -43,6 +46,13 @@ struct CellEditorFixture : ::testing::Test {
   void Press(QWidget* w, QPoint p, ulong time, QEvent::Type type = QEvent::MouseButtonPress) {
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
     QMouseEvent e(type, QPointF(p), QPointF(w->mapToGlobal(p)), Qt::LeftButton, held, Qt::NoModifier);
+    e.setTimestamp(time);
+    QApplication::sendEvent(w, &e);
+  }
+  // A move with the left button held.
+  void Drag(QWidget* w, QPoint p, ulong time) {
+    QMouseEvent e(QEvent::MouseMove, QPointF(p), QPointF(w->mapToGlobal(p)), Qt::NoButton, Qt::LeftButton,
+                  Qt::NoModifier);
     e.setTimestamp(time);
     QApplication::sendEvent(w, &e);
   }
@@ -357,6 +367,15 @@ TEST_F(CellEditorFixture, ACellTallerThanTheEditorScrollsInsideIt) {
   EXPECT_GT(e->EditData().GetVOffs(), 0) << "the editor scrolled its own document";
   EXPECT_EQ(ed.EditData().GetVOffs(), mainOffs);
   EXPECT_EQ(e->EditData().GetCurItemNo(), e->EditData().GetItemCount() - 1);
+  // Typing at the end lands there; the editor keeps its limit and the main
+  // editor stays where it was.
+  QTest::keyClicks(e, " typed");
+  const int last = e->EditData().GetItemCount() - 1;
+  EXPECT_EQ(e->EditData().GetItemText(last), "line 1099 typed");
+  EXPECT_EQ(e->height(), TXNTableInplaceEdit::kMaxHeight);
+  EXPECT_EQ(ed.EditData().GetVOffs(), mainOffs);
+  ed.DestroyInplace();
+  EXPECT_EQ(cell->GetItemText(cell->GetItemCount() - 1), "line 1099 typed") << "the text went back to the cell";
 }
 
 TEST_F(CellEditorFixture, ANestedTableIsEditedInsideTheEditorOfItsCell) {
@@ -441,6 +460,191 @@ TEST_F(CellEditorFixture, DraggingAHorizontalRuleShowsALineAndSetsTheRowsHeight)
   QTest::keyClick(&ed, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(t->Fmt.RowHeights[0], oldRow0);
   EXPECT_EQ(t->GetCells(0, 0)->FBestHeight, 0);
+}
+
+struct Bounds {
+  int top = -1, left = -1, cols = 0, rows = 0;
+  bool operator==(const Bounds&) const = default;
+};
+Bounds SelectionOf(TXNTableItemInfo& t, bool IncludeEditedCell) {
+  Bounds b;
+  if (!t.GetNormalizedSelectionBounds(IncludeEditedCell, b.top, b.left, b.cols, b.rows)) return {};
+  return b;
+}
+
+TEST_F(CellEditorFixture, ADragLeavingTheEditedCellSelectsCellsAndTheReleaseClosesTheEditor) {
+  struct Case {
+    const char* name;
+    bool openBefore;  // the press lands in an editor already open
+  } cases[] = {{"the press opens the editor", false}, {"the press lands in the open editor", true}};
+  ulong time = 500000;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    ed.DestroyInplace();
+    t->Deselect();
+    QWidget* target = ed.viewport();
+    if (k.openBefore) {
+      ASSERT_NE(Open(0, 0, false), nullptr);
+      target = Editor()->viewport();
+    }
+    auto at = [&](QPoint p) { return target == ed.viewport() ? p : target->mapFrom(ed.viewport(), p); };
+    Press(target, at(CellPoint(0, 0)), time += 10000);
+    QPointer<TXNTableInplaceEdit> e = Editor();
+    ASSERT_FALSE(e.isNull());
+    ASSERT_EQ(e->Row(), 0);
+    const TColor cellColor = e->EditData().Color;
+
+    // Inside the cell the drag selects text only.
+    Drag(target, at(CellPoint(0, 0, 12)), time + 10);
+    EXPECT_EQ(SelectionOf(*t, false), Bounds{}) << "no cells yet";
+    EXPECT_TRUE(e->Busy());
+    EXPECT_FALSE(e->EditData().GetSelText(false).empty()) << "the cell's text is being selected";
+
+    // Out of the cell: the table selects cells from the edited one on, and
+    // the editor stays open showing its cell selected.
+    Drag(target, at(CellPoint(1, 1)), time + 20);
+    EXPECT_EQ(SelectionOf(*t, false), (Bounds{0, 0, 2, 2}));
+    EXPECT_EQ(Editor(), e.data()) << "the editor stays while the drag goes on";
+    EXPECT_TRUE(e->EditData().State.Contains(xnstCompletelySelected));
+    EXPECT_EQ(e->EditData().Color, sheet.SelColor);
+    EXPECT_THROW(t->SaveInplace(), EXNTableInplaceError) << "the editor cannot be closed under the drag";
+    EXPECT_EQ(Editor(), e.data());
+    if (!k.openBefore) {
+      QApplication::processEvents();
+      ed.grab().toImage().save(QString::fromStdString(TestOutputDir() + "/table_cell_selection_drag.png"));
+    }
+
+    // Back into the edited cell the cell selection goes, the colour too.
+    Drag(target, at(CellPoint(0, 0, 6)), time + 30);
+    EXPECT_EQ(SelectionOf(*t, false), Bounds{});
+    EXPECT_EQ(SelectionOf(*t, true), (Bounds{0, 0, 1, 1})) << "the edited cell";
+    EXPECT_EQ(e->EditData().Color, cellColor);
+
+    // Out again and released: the editor closes after the release and the
+    // cells stay selected, the edited cell's items back in it.
+    Drag(target, at(CellPoint(1, 2)), time + 40);
+    Press(target, at(CellPoint(1, 2)), time + 50, QEvent::MouseButtonRelease);
+    EXPECT_FALSE(e->Busy());
+    QApplication::processEvents();
+    EXPECT_EQ(Editor(), nullptr) << "the release closed the editor";
+    EXPECT_EQ(SelectionOf(*t, false), (Bounds{0, 0, 3, 2}));
+    EXPECT_TRUE(t->IsCellSelected(1, 2));
+    EXPECT_FALSE(t->IsCellSelected(2, 0));
+    EXPECT_EQ(CellText(*t->GetCells(0, 0)), "cell 0,0");
+    EXPECT_EQ(table_testing::Violations(*t), "");
+  }
+  // A drag that never leaves the cell keeps the editor open.
+  ed.DestroyInplace();
+  t->Deselect();
+  Press(ed.viewport(), CellPoint(2, 1), time += 10000);
+  Drag(ed.viewport(), CellPoint(2, 1, 15), time + 10);
+  Press(ed.viewport(), CellPoint(2, 1, 15), time + 20, QEvent::MouseButtonRelease);
+  QApplication::processEvents();
+  ASSERT_NE(Editor(), nullptr);
+  EXPECT_EQ(Editor()->Row(), 2);
+  EXPECT_FALSE(Editor()->Busy());
+  EXPECT_EQ(SelectionOf(*t, false), Bounds{});
+}
+
+TEST_F(CellEditorFixture, TheEditorFollowsItsCellWhenTheMainEditorScrolls) {
+  TXNEditXNData& d = ed.EditData();
+  for (int i = 0; i < 30; ++i) AddText(d, "line below " + std::to_string(i), 0, 0);
+  ed.Format();
+  TXNTableInplaceEdit* e = Open(1, 1, false);
+  ASSERT_NE(e, nullptr);
+  const QPoint before = e->pos();
+  const int v = d.GetVOffs();
+  d.ScrollTo(v + 37, true);
+  const int moved = d.GetVOffs() - v;
+  ASSERT_GT(moved, 0) << "the document scrolled";
+  EXPECT_EQ(e->pos(), before - QPoint(0, moved)) << "the editor stays over its cell";
+  int l = 0, top = 0;
+  d.GetItemClientCoords(tableNo, l, top);
+  EXPECT_EQ(e->y(), top + t->GetCells(1, 1)->FTop);
+  d.ScrollTo(0, true);
+  EXPECT_EQ(e->pos(), before);
+}
+
+TEST_F(CellEditorFixture, ALinkInACellIsNumberedWithTheDocumentsAndJumpsFromTheEditor) {
+  TXNEditXNData& d = ed.EditData();
+  d.GetItem(0)->FStyleNo = 2;  // "A table:" is link 0
+  TXNTableCellData* cell = t->GetCells(1, 1);
+  cell->Clear();
+  AddText(*cell, "go there", 2, 0);
+  ASSERT_TRUE(t->CellChanged(1, 1, *d.GetCanvas()));
+  ed.Format();
+  std::vector<int> jumped;
+  d.OnJump = [&](int id) { jumped.push_back(id); };
+
+  // Read-only: the document's links are numbered, the cell's after link 0,
+  // at the cell's text.
+  ed.SetReadOnly(true);
+  ASSERT_EQ(d.Jumps.size(), 2u);
+  const TXNJumpInfo& j = d.Jumps[1];
+  EXPECT_EQ(j.id, 1);
+  EXPECT_EQ(j.XNData, cell);
+  int l = 0, top = 0;
+  d.GetItemCoords(tableNo, l, top);
+  EXPECT_EQ(j.l, l + cell->FLeft + t->FCellPadding + cell->DrawItems[0].Left);
+  EXPECT_EQ(j.t, top + cell->FTop + t->FCellPadding + cell->DrawItems[0].Top);
+  EXPECT_EQ(j.w, cell->DrawItems[0].Width);
+
+  // A click on it opens the cell's editor, which numbers the cell's link
+  // the same way and jumps.
+  QTest::mouseClick(ed.viewport(), Qt::LeftButton, Qt::NoModifier, CellPoint(1, 1));
+  ASSERT_NE(Editor(), nullptr);
+  EXPECT_EQ(jumped, std::vector<int>{1});
+  EXPECT_EQ(d.Jumps.size(), 1u) << "the open editor keeps the cell's link";
+  ASSERT_EQ(Editor()->EditData().Jumps.size(), 1u);
+  EXPECT_EQ(Editor()->EditData().Jumps[0].id + Editor()->EditData().FFirstJumpNo, 1);
+  ed.SetReadOnly(false);
+}
+
+TEST(TableLinks, LinksInCellsOfAViewerJumpWithTheNumbersAfterTheLinksBeforeThem) {
+  TXNRStyle sheet;
+  TXnVellum view((lumen::testing::OffscreenApp(), SetUpSheet(sheet), &sheet));
+  view.resize(420, 260);
+  TVellumXNData& d = view.XNData();
+  sheet.XnCanvas = d.GetCanvas();
+  RegisterXNTableItem();
+  AddText(d, "top link", 2, 0);
+  auto made = TXNTableItemInfo::CreateEx(2, 2, &d);
+  TXNTableItemInfo* t = made.get();
+  made->FItemParaState = xnipsStart;
+  d.AddItem("", std::move(made));
+  TXNTableCellData* cell = t->GetCells(1, 0);
+  cell->Clear();
+  AddText(*cell, "plain ", 0, 0);
+  AddText(*cell, "go", 2, 0, true);
+  AddText(d, "last link", 2, 0);
+  view.SetFirstJumpNo(100);
+  view.Format();
+  view.show();
+  QApplication::processEvents();
+  std::vector<int> jumped;
+  d.OnJump = [&](int id) { jumped.push_back(id); };
+
+  ASSERT_EQ(d.Jumps.size(), 3u);
+  EXPECT_EQ(d.Jumps[1].XNData, cell);
+  EXPECT_EQ(d.Jumps[1].id, 1);
+  EXPECT_EQ(d.Jumps[2].id, 2) << "the link after the table follows the cell's";
+  int l = 0, top = 0;
+  d.GetItemClientCoords(1, l, top);
+  const TXNDrawLineInfo& go = cell->DrawItems[1];
+  const int P = t->FCellPadding;
+  EXPECT_EQ(d.Jumps[1].l, l + cell->FLeft + P + go.Left);
+  EXPECT_EQ(d.Jumps[1].t, top + cell->FTop + P + go.Top);
+  const QPoint onGo(l + cell->FLeft + P + go.Left + go.Width / 2, top + cell->FTop + P + go.Top + go.Height / 2);
+  const QPoint onPlain(l + cell->FLeft + P + 2, onGo.y());
+
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, onPlain);
+  EXPECT_TRUE(jumped.empty()) << "the cell's plain text is no link";
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, onGo);
+  EXPECT_EQ(jumped, std::vector<int>{101});
+  const TXNDrawLineInfo& last = d.DrawItems[d.GetItem(2)->FDrawItemNo];
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier,
+                    QPoint(last.Left + 3, last.Top - d.GetVOffs() + last.Height / 2));
+  EXPECT_EQ(jumped, (std::vector<int>{101, 102}));
 }
 
 TEST(CellEditorLifetime, DestroyingTheMainEditorClosesTheCellEditorFirst) {
