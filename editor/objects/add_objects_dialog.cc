@@ -17,6 +17,8 @@
 
 #include "editor/core/module/data_module.h"
 #include "editor/objects/add_objects_sections.h"
+#include "editor/objects/add_objects_link.h"
+#include "editor/objects/add_objects_tables.h"
 #include "editor/objects/frame_builder.h"
 #include "foundation/text_helpers.h"
 #include "editor/core/base/run_rows.h"
@@ -67,13 +69,13 @@ std::string ItemValue(const TCustomXNItemInfo& item, const std::string& tag) {
     if (tag == "disabled") return flag(button->FFieldDisable);
     if (tag == "purpose") return std::to_string(button->FPurposeButton);
   }
-  return std::string();
+  return XnRuleCounterValue(item, tag);
 }
 
 }  // namespace
 
 TFAddObjectsToRich::TFAddObjectsToRich(TDM& dm, TCheckIniFile* ini, QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), dm_(dm) {
+    : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), dm_(dm), ini_(ini) {
   setObjectName("FAddObjectsToRich");
   setModal(true);
   auto* layout = new QVBoxLayout(this);
@@ -112,6 +114,7 @@ TFAddObjectsToRich::TFAddObjectsToRich(TDM& dm, TCheckIniFile* ini, QWidget* par
   });
   connect(cancel_, &QPushButton::clicked, this, [this] { ACancel(); });
 
+  cells_ = std::make_unique<TXnCellChoice>();
   BuildPages();
   BindWorking();
   resize(560, 380);
@@ -140,11 +143,14 @@ void TFAddObjectsToRich::BuildPages() {
     sheet->Widget->setObjectName(Q(def.Sheet));
     auto* form = new QFormLayout(common);
     sheet->Controls = std::make_unique<TXnFieldControls>(def.Fields);
-    sheet->Controls->Build(*form, [this](int row) {
+    TXnFieldControls* controls = sheet->Controls.get();
+    sheet->Controls->Build(*form, [this, controls](int row) {
+      XnSizeCleared(*controls, row);
       last_changed_row_ = row;
       CheckOk();
     });
     if (def.Index == xnpoGallery) BuildGallery(*common, *form);
+    if (def.Index == xnpoHyperlink || def.Index == xnpoQueryField) BuildLink(*sheet, *common, *form);
     if (!def.Live) {
       auto* later = new QLabel("This page is not available yet.", common);
       later->setObjectName("LabNotYet");
@@ -252,8 +258,9 @@ void TFAddObjectsToRich::SetVellumEdit(TXnRichEditor* editor) { crve = editor ==
 
 void TFAddObjectsToRich::SetHtmlLink(TXnRichEditor* editor) {
   SetVellumEdit(editor);
-  PageIndex = xnpoHyperlink;
-  bIns = true;
+  TCustomXNItemInfo* item = crve == nullptr ? nullptr : crve->GetCurrentItem();
+  const TXnHtmlLink* link = item == nullptr ? nullptr : item->GetHtmlLink();
+  SetHtmlLink(crve, link != nullptr && link->IsLinked() ? link : nullptr);
 }
 
 std::string TFAddObjectsToRich::PageMissing(int kind) const {
@@ -266,7 +273,8 @@ std::string TFAddObjectsToRich::PageMissing(int kind) const {
 bool TFAddObjectsToRich::SetItem(TCustomXnVellumEdit* editor, TCustomXNItemInfo* item) {
   if (editor == nullptr || item == nullptr) return false;
   const TXnObjectPage* def = FindObjectPageByStyle(item->FStyleNo);
-  if (def == nullptr || !def->Live) return false;
+  // Tables open through SetTable, which knows their item number.
+  if (def == nullptr || !def->Live || def->Index == xnpoTable) return false;
   PageIndex = def->Index;
   bIns = false;
   crve = editor;
@@ -298,6 +306,7 @@ void TFAddObjectsToRich::LoadPage(Sheet& sheet, const TCustomXNItemInfo& item) {
     currentId = gallery->FGalleryId;
     currentTmpl = gallery->FGalleryTmpl;
   }
+  if (sheet.Def->Index == xnpoQueryField) LoadQueryLink(&item);
   editing_fixed_name_ = sheet.Def->OkRule == TXnPageOkRule::kAreaName;
   if (editing_fixed_name_ && c.Count() > 0) c.Control(0)->setEnabled(false);
 }
@@ -327,6 +336,7 @@ void TFAddObjectsToRich::ShowPage() {
     editing_fixed_name_ = false;
     ResetPage(*sheet);
     if (sheet->Sections) sheet->Sections->FillCss(StyleId, "");
+    if (PageIndex == xnpoQueryField) LoadQueryLink(nullptr);
     currentId = 0;
     currentTmpl = 0;
   }
@@ -350,9 +360,15 @@ void TFAddObjectsToRich::CheckOk() {
   TXnFieldControls& c = *sheet->Controls;
   bool complete = true;
   std::string text;
+  if (LinkStatus(*sheet, complete, text)) {
+    SetStatus(complete, text);
+    ok_->setEnabled(complete && def.Live);
+    return;
+  }
   switch (def.OkRule) {
     case TXnPageOkRule::kAlways:
-      text = bIns ? "Press OK to insert the " + std::string(def.Caption) + "." : "Nothing to change.";
+      text = bIns ? "Press OK to insert the " + std::string(def.Caption) + "."
+                  : "Press OK to apply the " + std::string(def.Caption) + " properties.";
       break;
     case TXnPageOkRule::kFirstNotEmpty: {
       // On the text field a typed value decides as a typed name does.
@@ -360,7 +376,10 @@ void TFAddObjectsToRich::CheckOk() {
       const int row = def.Index == xnpoFieldText && last_changed_row_ == value_row ? value_row : 0;
       const std::string value = c.Text(row);
       complete = !value.empty();
-      text = complete ? c.Field(row).Caption + ": \"" + value + "\"" : "Enter the " + c.Field(row).Caption + ".";
+      std::string caption = c.Field(row).Caption;
+      if (!caption.empty() && caption.back() == ':') caption.pop_back();
+      const bool chooser = c.Field(row).Control == TXnFieldControl::kList;
+      text = complete ? caption + ": \"" + value + "\"" : (chooser ? "Choose the " : "Enter the ") + caption + ".";
       break;
     }
     case TXnPageOkRule::kObjectAndTemplate:
@@ -506,6 +525,24 @@ void TFAddObjectsToRich::CommitPage(Sheet& sheet) {
     case xnpoContainer:
       if (bIns) ed.InsertContainerInfo("");
       break;
+    case xnpoHyperlink:
+      CommitHyperlink();
+      break;
+    case xnpoQueryField:
+      CommitQueryField(sheet, anchor);
+      break;
+    case xnpoHorizontalRule:
+      XnCommitRule(c, ed, bIns, FStyleTemp);
+      break;
+    case xnpoCounter:
+      XnCommitCounter(c, ed, bIns, FStyleTemp, FLangTemp, EventsTemp);
+      break;
+    case xnpoTable:
+      if (TableProp != nullptr) XnCommitTable(c, *TableProp, ed, FStyleTemp, FLangTemp, EventsTemp);
+      break;
+    case xnpoTableCell:
+      if (TableProp != nullptr) cells_->Commit(c, *TableProp, ed, FStyleTemp);
+      break;
     case xnpoGallery:
       if (bIns) {
         ed.InsertGalleryInfo("", anchor, currentId, currentTmpl);
@@ -565,6 +602,12 @@ void TFAddObjectsToRich::ClearBeforeHide() {
   }
   editing_fixed_name_ = false;
   currentItem = nullptr;
+  TableProp = nullptr;
+  TableItemNo = -1;
+  cells_->Clear();
+  if (TXnLinkSection* link = LinkSection(PageIndex)) link->Clear();
+  HtmlLinkSelText.clear();
+  NonTextLinkObject = false;
 }
 
 void TFAddObjectsToRich::HideDialog() {
