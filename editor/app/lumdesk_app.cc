@@ -23,6 +23,7 @@
 #include "editor/ui/qt_text.h"
 #include "editor/ui/xn_popup_menu.h"
 #include "editor/ui/xn_re_actions.h"
+#include "richtext/edit/vellum_edit.h"
 
 namespace lumen {
 
@@ -75,6 +76,22 @@ TLumdesk::TLumdesk() {
   dm_->AM.SetHandler("AHelp", [this] { AHelp(); });
 
   editor_actions_ = std::make_unique<TXnEditorActions>(prompt_, main_.get());
+  // Table and cell properties go to the property dialog once it exists.
+  auto properties = [this](bool cell, TCustomXnVellumEdit* ed, int item_no, TXNTableItemInfo* table) {
+    if (!add_objects_ || ed == nullptr) return;
+    const bool ready = cell ? add_objects_->SetCell(ed, table, item_no) : add_objects_->SetTable(ed, table, item_no);
+    if (!ready) return;
+    add_objects_->ShowModal();
+    bool ok = false;
+    add_objects_->GetPressed(ok);
+    if (ok) ed->Change();
+  };
+  editor_actions_->OnTableProperties = [properties](TCustomXnVellumEdit* ed, int item_no, TXNTableItemInfo* table) {
+    properties(false, ed, item_no, table);
+  };
+  editor_actions_->OnCellProperties = [properties](TCustomXnVellumEdit* ed, int item_no, TXNTableItemInfo* table) {
+    properties(true, ed, item_no, table);
+  };
   editor_qactions_ = std::make_unique<TXnQActionBinding>(
       editor_actions_->AM(), main_.get(),
       [this](const std::string& what) { prompt_.MessageBox(what, "Error", kMbOk | kMbIconStop); });

@@ -20,6 +20,8 @@
 #include "editor/objects/add_objects_refs.h"
 #include "editor/objects/add_objects_sections.h"
 #include "editor/objects/css_table_choice.h"
+#include "editor/objects/add_objects_link.h"
+#include "editor/objects/add_objects_tables.h"
 #include "editor/objects/frame_builder.h"
 #include "foundation/text_helpers.h"
 #include "editor/core/base/run_rows.h"
@@ -70,13 +72,13 @@ std::string ItemValue(const TCustomXNItemInfo& item, const std::string& tag) {
     if (tag == "disabled") return flag(button->FFieldDisable);
     if (tag == "purpose") return std::to_string(button->FPurposeButton);
   }
-  return std::string();
+  return XnRuleCounterValue(item, tag);
 }
 
 }  // namespace
 
 TFAddObjectsToRich::TFAddObjectsToRich(TDM& dm, TCheckIniFile* ini, QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), dm_(dm) {
+    : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), dm_(dm), ini_(ini) {
   setObjectName("FAddObjectsToRich");
   setModal(true);
   auto* layout = new QVBoxLayout(this);
@@ -117,6 +119,7 @@ TFAddObjectsToRich::TFAddObjectsToRich(TDM& dm, TCheckIniFile* ini, QWidget* par
 
   media_ = std::make_unique<TXnMediaPages>(dm, *this);
   refs_ = std::make_unique<TXnReferencePages>(dm_, *this, ini);
+  cells_ = std::make_unique<TXnCellChoice>();
   BuildPages();
   BindWorking();
   resize(560, 380);
@@ -153,7 +156,9 @@ void TFAddObjectsToRich::BuildPages() {
     sheet->Widget->setObjectName(Q(def.Sheet));
     auto* form = new QFormLayout(common);
     sheet->Controls = std::make_unique<TXnFieldControls>(def.Fields);
-    sheet->Controls->Build(*form, [this, index = def.Index](int row) {
+    TXnFieldControls* controls = sheet->Controls.get();
+    sheet->Controls->Build(*form, [this, index = def.Index, controls](int row) {
+      XnSizeCleared(*controls, row);
       last_changed_row_ = row;
       media_->RowChanged(index, row);
       CheckOk();
@@ -164,6 +169,7 @@ void TFAddObjectsToRich::BuildPages() {
     if (TXnReferencePages::Handles(def.Index)) {
       refs_->Build(def.Index, *common, *form, *sheet->Controls, [this] { CheckOk(); });
     }
+    if (def.Index == xnpoHyperlink || def.Index == xnpoQueryField) BuildLink(*sheet, *common, *form);
     if (!def.Live) {
       auto* later = new QLabel("This page is not available yet.", common);
       later->setObjectName("LabNotYet");
@@ -212,8 +218,9 @@ void TFAddObjectsToRich::SetVellumEdit(TXnRichEditor* editor) { crve = editor ==
 
 void TFAddObjectsToRich::SetHtmlLink(TXnRichEditor* editor) {
   SetVellumEdit(editor);
-  PageIndex = xnpoHyperlink;
-  bIns = true;
+  TCustomXNItemInfo* item = crve == nullptr ? nullptr : crve->GetCurrentItem();
+  const TXnHtmlLink* link = item == nullptr ? nullptr : item->GetHtmlLink();
+  SetHtmlLink(crve, link != nullptr && link->IsLinked() ? link : nullptr);
 }
 
 std::string TFAddObjectsToRich::PageMissing(int kind) const {
@@ -226,7 +233,8 @@ std::string TFAddObjectsToRich::PageMissing(int kind) const {
 bool TFAddObjectsToRich::SetItem(TCustomXnVellumEdit* editor, TCustomXNItemInfo* item) {
   if (editor == nullptr || item == nullptr) return false;
   const TXnObjectPage* def = FindObjectPageByStyle(item->FStyleNo);
-  if (def == nullptr || !def->Live) return false;
+  // Tables open through SetTable, which knows their item number.
+  if (def == nullptr || !def->Live || def->Index == xnpoTable) return false;
   PageIndex = def->Index;
   bIns = false;
   crve = editor;
@@ -255,6 +263,7 @@ void TFAddObjectsToRich::LoadPage(Sheet& sheet, const TCustomXNItemInfo& item) {
     sheet.Sections->Load(FStyle, FLang, Events, StyleId);
   }
   if (TXnReferencePages::Handles(sheet.Def->Index)) refs_->Load(sheet.Def->Index, item);
+  if (sheet.Def->Index == xnpoQueryField) LoadQueryLink(&item);
   editing_fixed_name_ = sheet.Def->OkRule == TXnPageOkRule::kAreaName;
   if (editing_fixed_name_ && c.Count() > 0) c.Control(0)->setEnabled(false);
   media_->Load(sheet.Def->Index, item);
@@ -285,6 +294,7 @@ void TFAddObjectsToRich::ShowPage() {
     editing_fixed_name_ = false;
     ResetPage(*sheet);
     if (sheet->Sections) sheet->Sections->FillCss(StyleId, "");
+    if (PageIndex == xnpoQueryField) LoadQueryLink(nullptr);
     currentId = 0;
     currentTmpl = 0;
   }
@@ -309,15 +319,18 @@ void TFAddObjectsToRich::CheckOk() {
   TXnFieldControls& c = *sheet->Controls;
   bool complete = true;
   std::string text;
-  if (TXnReferencePages::Handles(def.Index)) {
-    complete = refs_->Check(def.Index, text);
+  const bool own_status = TXnReferencePages::Handles(def.Index)
+                              ? (complete = refs_->Check(def.Index, text), true)
+                              : LinkStatus(*sheet, complete, text);
+  if (own_status) {
     SetStatus(complete, text);
     ok_->setEnabled(complete && def.Live);
     return;
   }
   switch (def.OkRule) {
     case TXnPageOkRule::kAlways:
-      text = bIns ? "Press OK to insert the " + std::string(def.Caption) + "." : "Nothing to change.";
+      text = bIns ? "Press OK to insert the " + std::string(def.Caption) + "."
+                  : "Press OK to apply the " + std::string(def.Caption) + " properties.";
       break;
     case TXnPageOkRule::kFirstNotEmpty: {
       // On the text field a typed value decides as a typed name does.
@@ -325,7 +338,10 @@ void TFAddObjectsToRich::CheckOk() {
       const int row = def.Index == xnpoFieldText && last_changed_row_ == value_row ? value_row : 0;
       const std::string value = c.Text(row);
       complete = !value.empty();
-      text = complete ? c.Field(row).Caption + ": \"" + value + "\"" : "Enter the " + c.Field(row).Caption + ".";
+      std::string caption = c.Field(row).Caption;
+      if (!caption.empty() && caption.back() == ':') caption.pop_back();
+      const bool chooser = c.Field(row).Control == TXnFieldControl::kList;
+      text = complete ? caption + ": \"" + value + "\"" : (chooser ? "Choose the " : "Enter the ") + caption + ".";
       break;
     }
     case TXnPageOkRule::kObjectAndTemplate:
@@ -492,6 +508,24 @@ void TFAddObjectsToRich::CommitPage(Sheet& sheet) {
     case xnpoContainer:
       if (bIns) ed.InsertContainerInfo("");
       break;
+    case xnpoHyperlink:
+      CommitHyperlink();
+      break;
+    case xnpoQueryField:
+      CommitQueryField(sheet, anchor);
+      break;
+    case xnpoHorizontalRule:
+      XnCommitRule(c, ed, bIns, FStyleTemp);
+      break;
+    case xnpoCounter:
+      XnCommitCounter(c, ed, bIns, FStyleTemp, FLangTemp, EventsTemp);
+      break;
+    case xnpoTable:
+      if (TableProp != nullptr) XnCommitTable(c, *TableProp, ed, FStyleTemp, FLangTemp, EventsTemp);
+      break;
+    case xnpoTableCell:
+      if (TableProp != nullptr) cells_->Commit(c, *TableProp, ed, FStyleTemp);
+      break;
     default:
       break;
   }
@@ -541,6 +575,12 @@ void TFAddObjectsToRich::ClearBeforeHide() {
   if (refs_->Clear(PageIndex, nothing_chosen)) SetStatus(false, nothing_chosen);
   editing_fixed_name_ = false;
   currentItem = nullptr;
+  TableProp = nullptr;
+  TableItemNo = -1;
+  cells_->Clear();
+  if (TXnLinkSection* link = LinkSection(PageIndex)) link->Clear();
+  HtmlLinkSelText.clear();
+  NonTextLinkObject = false;
 }
 
 void TFAddObjectsToRich::HideDialog() {

@@ -34,6 +34,9 @@ class TXnListWidgetAdapter;
 class TXnMediaPages;
 class TXnReferencePages;
 class TXnTreeWidgetAdapter;
+class TXNTableItemInfo;
+class TXnCellChoice;
+class TXnLinkSection;
 
 // The page-object property dialog: one page per kind of special item of a
 // page document, through which the editor control inserts (insert mode) or
@@ -67,6 +70,19 @@ class TFAddObjectsToRich : public QDialog, public TXnPropertyDialog {
   // of its kind; false (and nothing prepared) for a kind without a working
   // page.
   bool SetItem(TCustomXnVellumEdit* editor, TCustomXNItemInfo* item);
+  // Prepares the table page for `table` (item `item_no` of `editor`), or
+  // the cell page for its selected cells (and the cell being edited); OK
+  // writes through the table's setters as one undo group. SetCell is false
+  // when no cell is selected.
+  bool SetTable(TCustomXnVellumEdit* editor, TXNTableItemInfo* table, int item_no);
+  bool SetCell(TCustomXnVellumEdit* editor, TXNTableItemInfo* table, int item_no);
+  // Prepares the hyperlink page for the editor's selection (none: a new
+  // linked text is inserted) and the link given (null: none yet).
+  bool SetHtmlLink(TCustomXnVellumEdit* editor, const TXnHtmlLink* link);
+  // The link section of the hyperlink (21) or query field (37) page.
+  TXnLinkSection* LinkSection(int page) const;
+  std::string HtmlLinkSelText;     // the selection's text the page opened on
+  bool NonTextLinkObject = false;  // the selection holds no text
   // Whether OK closed the last showing.
   void GetPressed(bool& ok) const { ok = OkPressed; }
   // The Quit command: closing the window now lets the bindings go.
@@ -85,6 +101,8 @@ class TFAddObjectsToRich : public QDialog, public TXnPropertyDialog {
   TCustomXNItemInfo* currentItem = nullptr;     // the item edited (null: inserting)
   int currentId = 0;    // the object chosen on an object-reference page
   int currentTmpl = 0;  // the template chosen there
+  TXNTableItemInfo* TableProp = nullptr;  // the table of the table and cell pages
+  int TableItemNo = -1;
 
   // Opens the CSS style editor on a style set (id, name); set by the
   // program, which owns that editor.
@@ -160,6 +178,15 @@ class TFAddObjectsToRich : public QDialog, public TXnPropertyDialog {
   std::unique_ptr<TXnMediaPages> media_;
   std::unique_ptr<TXnReferencePages> refs_;
   std::string link_class_;
+  std::unique_ptr<TXnCellChoice> cells_;  // the cells the cell page edits
+  std::unique_ptr<TXnLinkSection> link21_, link37_;
+  TCheckIniFile* ini_ = nullptr;
+  void BuildLink(Sheet& sheet, QWidget& common, class QFormLayout& form);
+  void LoadQueryLink(const TCustomXNItemInfo* item);  // null: inserting
+  void CommitHyperlink();
+  void CommitQueryField(Sheet& sheet, const std::string& anchor);
+  // The status of the link and query pages; false for other pages.
+  bool LinkStatus(const Sheet& sheet, bool& complete, std::string& text);
   bool status_complete_ = false;
   bool editing_fixed_name_ = false;  // an edit area's name cannot change
   int last_changed_row_ = 0;         // the row the user changed last

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editor/objects/add_objects_tables.h"
 #include "richtext/model/edit_area_item.h"
 #include "richtext/model/web_objects.h"
 
@@ -78,14 +79,14 @@ std::vector<TXnObjectPage> MakePages() {
       Page(18, "TabShSearch", "Html Code", kXnStyleHtmlCode, "Html Code Properties", "XNHTMLCODE", 0, {}, TXnPageOkRule::kAlways, true),
       Page(19, "TabShShockwaveFlash", "Shockwave Flash", kXnStyleFlash, "Shockwave Flash Properties", "XNPINSFLASH", xnpsEvents | xnpsLang | xnpsStyle | xnpsList, JoinedRows({{Edit("anchor", "LEAnchor19", "Anchor"), CheckRow("loop", "ChBoxLoop19", "Loop", true), CheckRow("autoplay", "ChBoxAutoPlay19", "Auto Play", true), ListRow("quality", "CBoxQuality19", "Quality", {"Low", "Auto Low", "Auto Hight", "Hight"}, 2), ListRow("scale", "CBoxScale19", "Scale", {"Default", "No Border", "Exact Fit"}, 0), AlignRow(19), TextRow("bgcolor", TXnFieldControl::kColor, "CBBgColor19", "Background Color", "536870911").WithType(xndmfInteger)}, PictureSizes(19, "200"), {Edit("version", "LEFlashVersion19", "Flash Version").WithButton("AGetDefaultFlashVersion", "Site Default")}}), TXnPageOkRule::kFlashObject, true),
       Page(20, "TabShAnchor", "Anchor", kXnStyleAnchor, "Anchor Properties", "XNANCHOR", 0, {Edit("anchor", "LEAnchor20", "Anchor")}, TXnPageOkRule::kFirstNotEmpty, true),
-      Page(21, "TabShHtmlLink", "Html Link", 0, "Link Properties", "XNLINK", xnpsEvents | xnpsLang | xnpsStyle, {}, TXnPageOkRule::kAlways, false),
-      Page(22, "TabShTable", "Table", -60, "Table Properties", "XNTABLE", xnpsEvents | xnpsLang | xnpsStyle, {}, TXnPageOkRule::kAlways, false),
-      Page(23, "Line", "Horizontal Rule", -1, "Horizontal Rule Properties", "XNHORIZONTALLINE", xnpsStyle, {}, TXnPageOkRule::kAlways, false),
-      Page(24, "TabShTableCell", "Cell / Cells", 0, "Table / Cells Properties", "XNTABLECELL", xnpsEvents | xnpsLang | xnpsStyle, {}, TXnPageOkRule::kAlways, false),
+      Page(21, "TabShHtmlLink", "Html Link", 0, "Link Properties", "XNLINK", xnpsEvents | xnpsLang | xnpsStyle, {}, TXnPageOkRule::kAlways, true),
+      Page(22, "TabShTable", "Table", -60, "Table Properties", "XNTABLE", xnpsEvents | xnpsLang | xnpsStyle, TableFields(), TXnPageOkRule::kAlways, true),
+      Page(23, "Line", "Horizontal Rule", -1, "Horizontal Rule Properties", "XNHORIZONTALLINE", xnpsStyle, RuleFields(), TXnPageOkRule::kAlways, true),
+      Page(24, "TabShTableCell", "Cell / Cells", 0, "Table / Cells Properties", "XNTABLECELL", xnpsEvents | xnpsLang | xnpsStyle, CellFields(), TXnPageOkRule::kAlways, true),
       Page(25, "TabShGallery", "Gallery", kXnStyleGallery, "Gallery Properties", "XNGALLERY", 0, {Edit("anchor", "LEAnchor25", "Anchor")}, TXnPageOkRule::kObjectAndTemplate, true),
       Page(26, "TabShContainer", "Container", kXnStyleContainer, "Container Properties", "XNCONTAINER", 0, {}, TXnPageOkRule::kAlways, true),
       Page(27, "TabShAnnonce", "Annonce", kXnStyleAnnonce, "Annonce Properties", "XNANNONCE", 0, {CheckRow("showintext", "ChBoxShowInText27", "Show in Main Text", true)}, TXnPageOkRule::kAlways, true),
-      Page(28, "TabShCounterField", "Counter Field", kXnStyleCounter, "Counter Field Properties", "XNCOUNTER", xnpsEvents | xnpsLang | xnpsStyle, {}, TXnPageOkRule::kAlways, false),
+      Page(28, "TabShCounterField", "Counter Field", kXnStyleCounter, "Counter Field Properties", "XNCOUNTER", xnpsEvents | xnpsLang | xnpsStyle, CounterFields(), TXnPageOkRule::kFirstNotEmpty, true),
       Page(29, "TabShVirtualPath", "Virtual Path", kXnStyleVirtualPath, "Virtual Path Properties", "XNVIRTUALPATH", 0, {Edit("anchor", "LEAnchor29", "Anchor")}, TXnPageOkRule::kObjectAndTemplate, true),
       Page(30, "TabShVotes", "Votes", kXnStyleVotes, "Votes Properties", "XNVOTES", 0, {Edit("anchor", "LEAnchor30", "Anchor")}, TXnPageOkRule::kObjectAndTemplate, true),
       Page(31, "TabShVotesResult", "Votes Result", kXnStyleVotesResult, "Votes Result Properties", "XNVOTESRESULT", 0, {Edit("anchor", "LEAnchor31", "Anchor")}, TXnPageOkRule::kObjectAndTemplate, true),
@@ -94,7 +95,7 @@ std::vector<TXnObjectPage> MakePages() {
       Page(34, "TabShLogout", "Site Visitor Logout", kXnStyleLogOut, "Site Visitor Logout Properties", "XNLOGOUT", xnpsEvents | xnpsLang | xnpsStyle, JoinedRows({{Edit("logouttext", "LELogoutText34", "Logout Text", "Logout"), Edit("anchor", "LEAnchor34", "Anchor")}, PictureSizes(34, "0"), {AlignRow(34)}}), TXnPageOkRule::kLogout, true),
       Page(35, "TabShSiteVisitorProfileForm", "Site Visitor Profile Form", kXnStyleUserProfile, "Site Visitor Profile Properties", "XNUSERPROFILE", 0, {Edit("anchor", "LEAnchor35", "Anchor")}, TXnPageOkRule::kAlways, true),
       Page(36, "TabShNavigation36", "Navigation", kXnStyleNavigation, "Navigation Properties", "XNNAVIGATION", 0, {Edit("anchor", "LEAnchor36", "Anchor"), ListRow("navposition", "CBNavType36", "Navigation Item Type", {"Previous", "Middle", "Next"}, 0)}, TXnPageOkRule::kAlways, true),
-      Page(37, "TabShQueryField", "Query Field", kXnStyleQueryField, "Query Field Properties", "XNQUERY", xnpsEvents | xnpsLang | xnpsStyle | xnpsQuery, {}, TXnPageOkRule::kAlways, false),
+      Page(37, "TabShQueryField", "Query Field", kXnStyleQueryField, "Query Field Properties", "XNQUERY", xnpsEvents | xnpsLang | xnpsStyle | xnpsQuery, {Edit("anchor", "LEAnchor37", "Anchor")}, TXnPageOkRule::kAlways, true),
   };
 }
 // clang-format on

@@ -106,7 +106,7 @@ TColor EditedCellColor(const T& t) {
   return cell && cell->FColor != clNone ? cell->FColor : t.FColor;
 }
 
-constexpr std::array<TableProperty, 23> kTableProperties{{
+constexpr std::array<TableProperty, 26> kTableProperties{{
     {"BorderColor", false, false, [](const T& t) { return static_cast<int>(t.FBorderColor); },
      [](T& t, int v) { t.FBorderColor = t.FCellBorderColor = v; }},
     {"BorderHSpacing", true, true, [](const T& t) { return t.FBorderHSpacing; },
@@ -163,6 +163,11 @@ constexpr std::array<TableProperty, 23> kTableProperties{{
     {"VRuleWidth", false, false, [](const T& t) { return t.FVRuleWidth; }, [](T& t, int v) { t.FVRuleWidth = v; }},
     {"CellBorderStyle", false, false, [](const T& t) { return static_cast<int>(t.FCellBorderStyle); },
      [](T& t, int v) { t.FCellBorderStyle = static_cast<TXNTableBorderStyle>(v); }},
+    // Set through SetProperty only by callers that want the change undone
+    // with the others (the property dialog); the plain setters store.
+    {"BestWidth", true, true, [](const T& t) { return t.FBestWidth; }, [](T& t, int v) { t.FBestWidth = v; }},
+    {"BestHeight", true, false, [](const T& t) { return t.FBestHeight; }, [](T& t, int v) { t.FBestHeight = v; }},
+    {"BgImageId", false, false, [](const T& t) { return t.FBgImageId; }, [](T& t, int v) { t.FBgImageId = v; }},
 }};
 
 const TableProperty& FindTableProperty(std::string_view Name) {
