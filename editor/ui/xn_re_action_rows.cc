@@ -85,7 +85,7 @@ std::vector<Row> MakeRows() {
             &A::ExecInsertTable),
       Plain({"XNActionFillColor1", "Table", "Fill Color", "", true}, &A::UpdateCaretNotProtected,
             &A::ExecFillColor),
-      Plain({"XNActionTableGrid1", "Table", "Grid", "", true}, &A::UpdateGrid, &A::ExecNothing),
+      Plain({"XNActionTableGrid1", "Table", "Grid", "", true}, &A::UpdateGrid, &A::ExecGrid),
   };
   rows.back().AnyTarget = true;  // the grid switch handles every target
   return rows;

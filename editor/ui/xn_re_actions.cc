@@ -9,6 +9,7 @@
 #include "editor/ui/xn_find_dialogs.h"
 #include "editor/ui/xn_re_action_rows.h"
 #include "editor/ui/xn_small_dialogs.h"
+#include "richtext/edit/table_inplace.h"
 #include "richtext/model/edit_area_item.h"
 #include "richtext/model/item_info.h"
 #include "richtext/model/style_sheet.h"
@@ -93,17 +94,9 @@ TCustomXnVellumEdit* TXnEditorActions::GetControl() const {
 }
 
 TCustomXnVellumEdit* XnHoldingEditor(TCustomXnVellumEdit* ed) {
-  for (bool walked = true; ed && walked;) {
-    walked = false;
-    for (QWidget* w = ed->parentWidget(); w; w = w->parentWidget()) {
-      auto* holder = dynamic_cast<TCustomXnVellumEdit*>(w);
-      if (holder && holder->GetInplaceEditor() == ed) {
-        ed = holder;
-        walked = true;
-        break;
-      }
-    }
-  }
+  // Also a cell editor already closed (it is freed after the event that
+  // closed it) stands for its main editor, never for itself.
+  while (auto* cell = dynamic_cast<TXNTableInplaceEdit*>(ed)) ed = &cell->MainEditor();
   return ed;
 }
 
@@ -394,9 +387,25 @@ void TXnEditorActions::UpdateInsertTable(TXnAction& a) {
   a.SetEnabled(ed->IsCurrentEditArea() && !HasPartialSelection(ed));
 }
 
+void TXNAControlPanel::SetTableGridStyle(PenStyle Value) {
+  table_grid_style_ = Value;
+  if (VellumTableGridStyle != PenStyle::kClear) VellumTableGridStyle = Value;
+}
+
+void XnRepaintAllVellums() {
+  for (QWidget* w : QApplication::allWidgets())
+    if (auto* view = dynamic_cast<TXnVellum*>(w)) view->viewport()->update();
+}
+
 void TXnEditorActions::UpdateGrid(TXnAction& a) {
-  a.SetMissing(kGridWaits);
-  a.SetEnabled(false);
+  a.SetEnabled(true);
+  a.SetChecked(VellumTableGridStyle != PenStyle::kClear);
+}
+
+void TXnEditorActions::ExecGrid() {
+  VellumTableGridStyle = VellumTableGridStyle == PenStyle::kClear ? XNA.TableGridStyle() : PenStyle::kClear;
+  list_.Get(current_->Def.Name).SetChecked(VellumTableGridStyle != PenStyle::kClear);
+  XnRepaintAllVellums();
 }
 
 }  // namespace lumen

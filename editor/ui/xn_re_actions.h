@@ -32,11 +32,23 @@ enum TXNInsertSymbolType : uint8_t { xnisBoth = 0, xnisUnicode, xnisSingleByte }
 // default control clears itself when its editor is destroyed.
 struct TXNAControlPanel {
   QPointer<TCustomXnVellumEdit> DefaultControl;
-  int TableGridStyle = 0;  // pen style of the grid lines when shown (solid)
   int DefaultMargin = 0;
   TColor DefaultColor = 0;
   bool ShowSoftPageBreaks = false;
+
+  // The pen the tables' grid lines take when the Grid command shows them.
+  PenStyle TableGridStyle() const { return table_grid_style_; }
+  // A shown grid takes the new pen at once (its views are not repainted);
+  // a hidden one stays hidden.
+  void SetTableGridStyle(PenStyle Value);
+
+ private:
+  PenStyle table_grid_style_ = PenStyle::kSolid;
 };
+
+// Asks every rich-text view and editor of the program, cell editors
+// included, to paint itself again.
+void XnRepaintAllVellums();
 
 // The nine default levels of the bullet and the numbered list.
 TXNListLevelCollection XnDefaultBulletLevels();
@@ -106,9 +118,6 @@ class TXnEditorActions {
   void ReplaceDialogReplace();
   void ReplaceDialogReplaceAll();
 
-  // Whether the grid lines of tables are shown; waits for table painting.
-  static constexpr const char* kGridWaits = "the table grid lines come with table painting";
-
   // One row of the command table.
   struct Row;
 
@@ -170,6 +179,7 @@ class TXnEditorActions {
   void ExecReplace();
   void ExecInsertTable();
   void ExecFillColor();
+  void ExecGrid();
   void UpdateTableRow(TXnAction& a);
   void ExecTableRow();
   // The table family: finds the table at the caret and runs the command's

@@ -56,6 +56,15 @@ class CellGroup {
   TCustomXnVellumEdit* ed_;
 };
 
+// An edited cell becomes a one-cell selection: its editor closes and hands
+// its typing to the editor's history before a command opens its own group,
+// so that one Undo takes back the command and only it.
+void SelectEditedCell(TXNTableItemInfo& t) {
+  int er = -1, ec = -1;
+  int top = 0, left = 0, cols = 0, rows = 0;
+  if (t.GetEditedCell(er, ec) && !t.GetNormalizedSelectionBounds(false, top, left, cols, rows)) t.Select(er, ec, 0, 0);
+}
+
 // Border sides of the border switches (Param).
 enum Side { kLeft = 0, kRight, kTop, kBottom, kAll };
 
@@ -81,7 +90,13 @@ bool TXnEditorActions::FindTable(TableCtx& c) const {
 
 void TXnEditorActions::UpdateTable(TXnAction& a, bool (TXnEditorActions::*applicable)(TableCtx&, TXnAction&)) {
   TableCtx c;
-  a.SetEnabled(FindTable(c) && (this->*applicable)(c, a));
+  if (!FindTable(c)) {
+    // Away from a table no alignment or border shows as set.
+    a.SetChecked(false);
+    a.SetEnabled(false);
+    return;
+  }
+  a.SetEnabled((this->*applicable)(c, a));
 }
 
 void TXnEditorActions::ExecTable(bool (TXnEditorActions::*command)(TableCtx&)) {
@@ -209,6 +224,7 @@ bool TXnEditorActions::DeleteRows(TableCtx& c) {
     RemoveTable(c.Holder, *c.Table, c.ItemNo);
     return false;
   }
+  SelectEditedCell(*c.Table);
   CellGroup group(c.Holder);
   rows ? c.Table->DeleteSelectedRows() : c.Table->DeleteSelectedCols();
   c.Table->DeleteEmptyRows();
@@ -225,6 +241,7 @@ bool TXnEditorActions::DeleteTable(TableCtx& c) {
 }
 
 bool TXnEditorActions::MergeCells(TableCtx& c) {
+  SelectEditedCell(*c.Table);
   CellGroup group(c.Holder);
   const Bounds b = SelBounds(*c.Table);
   c.Table->MergeSelectedCells(true);
@@ -251,6 +268,7 @@ bool TXnEditorActions::SplitCells(TableCtx& c) {
     t.UnmergeSelectedCells(form.UnmergeRows(), form.UnmergeCols());
     return true;
   }
+  SelectEditedCell(t);
   CellGroup group(c.Holder);
   if (form.MergeFirst()) {
     t.MergeSelectedCells(true);

@@ -54,6 +54,11 @@ enum TXNCellDirection : uint8_t {
 inline constexpr int64_t kXnTableMaxSlots = int64_t{1} << 20;
 inline constexpr int kXnTableMaxDepth = 32;
 
+// The pen of the grid an editor draws where cells show no border, for every
+// table of the program; PenStyle::kClear hides it. Starts dotted. Views
+// that show it repaint themselves after a change.
+extern PenStyle VellumTableGridStyle;
+
 // The cell editor as the table drives it. The control itself comes with the
 // table's mouse and cell editing; while it is open the edited cell's items
 // live in its document. Destroying it moves them back into the cell.

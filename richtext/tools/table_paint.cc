@@ -9,10 +9,9 @@
 
 namespace lumen {
 
-namespace {
+PenStyle VellumTableGridStyle = PenStyle::kDot;
 
-// The pen of the dotted grid an editor shows where no border is drawn.
-constexpr PenStyle kVellumTableGridStyle = PenStyle::kDot;
+namespace {
 
 void Line(Canvas& c, int x1, int y1, int x2, int y2) {
   c.MoveTo(x1, y1);
@@ -184,9 +183,9 @@ void TXNTableItemInfo::DrawBorder(Canvas& c, int Left, int Top, int Right, int B
                                   bool DrawEvenEmptyBorder, TXNTableBorderStyle Style, TColor BackgroundColor,
                                   TColor Color, TColor LightColor, int Width) const {
   if (!Intersects(Rect{Left, Top, Right + 1, Bottom + 1}, ClipRect)) return;
-  const bool DrawGridLines = DrawEvenEmptyBorder && !Printing && kVellumTableGridStyle != PenStyle::kClear;
+  const bool DrawGridLines = DrawEvenEmptyBorder && !Printing && VellumTableGridStyle != PenStyle::kClear;
   auto gridPen = [&] {
-    c.SetPen(Pen{clBtnFace, 1, kVellumTableGridStyle});
+    c.SetPen(Pen{clBtnFace, 1, VellumTableGridStyle});
     c.SetBrush(Brush{c.GetBrush().color, BrushStyle::kClear});
   };
   if (Width == 0) {

@@ -59,17 +59,9 @@ struct EditorActions : ::testing::Test {
     ed = std::make_unique<TXnVellumEdit>(&sheet);
     ed->resize(520, 360);
     ed->BeepSound = [this] { ++beeps; };
-    TXNEditXNData& d = ed->EditData();
-    sheet.XnCanvas = d.GetCanvas();
+    sheet.XnCanvas = ed->EditData().GetCanvas();
     RegisterXNTableItem();
-    AddText(d, "Alpha beta alpha gamma", 0, 0);
-    AddText(d, "Protected words", 0, 0)->FItemProtected = true;
-    auto picture = std::make_unique<TXnDBImageInfo>(&d);
-    picture->FItemParaState = xnipsStart;
-    d.AddItem("", std::move(picture));
-    d.AddItem("", TXNTableItemInfo::CreateEx(2, 2, &d));
-    AddText(d, "After the table", 0, 0);
-    ed->Format();
+    FillPage();
     ed->show();
     QApplication::processEvents();
     A().XNA.DefaultControl = ed.get();
@@ -84,6 +76,20 @@ struct EditorActions : ::testing::Test {
     app.reset();
   }
 
+  // The page every test starts from, anew.
+  void FillPage() {
+    ed->Clear();
+    TXNEditXNData& d = ed->EditData();
+    AddText(d, "Alpha beta alpha gamma", 0, 0);
+    AddText(d, "Protected words", 0, 0)->FItemProtected = true;
+    auto picture = std::make_unique<TXnDBImageInfo>(&d);
+    picture->FItemParaState = xnipsStart;
+    d.AddItem("", std::move(picture));
+    d.AddItem("", TXNTableItemInfo::CreateEx(2, 2, &d));
+    AddText(d, "After the table", 0, 0);
+    ed->Format();
+  }
+
   TXnEditorActions& A() { return app->EditorActions(); }
   TXNEditXNData& Data() { return ed->EditData(); }
   TXNTableItemInfo* Table(int item = kTable) { return dynamic_cast<TXNTableItemInfo*>(Data().GetItem(item)); }
@@ -96,6 +102,23 @@ struct EditorActions : ::testing::Test {
   void SelectCells(int row, int col, int row2, int col2) {
     CaretTo(kTable, 0);
     Table()->Select(row, col, row2 - row, col2 - col);
+  }
+  // Opens the cell editor over (row, col) of the table, the caret in it.
+  TCustomXnVellumEdit* EditCell(int row, int col) {
+    CaretTo(kTable, 0);
+    Table()->EditCell(row, col);
+    QApplication::processEvents();
+    return ed->GetInplaceEditor();
+  }
+  // The text of cell (row, col) wherever it lives now (its editor's
+  // document while it is edited).
+  std::string CellText(int row, int col) {
+    TXNTableCellData* cell = Table()->GetCells(row, col);
+    return cell ? cell->GetXNData()->GetItemText(0) : "(covered)";
+  }
+  std::string Shape() {
+    TXNTableItemInfo* t = Table();
+    return t ? std::to_string(t->Rows().Count()) + "x" + std::to_string(t->Rows().GetColCount()) : "no table";
   }
   bool Enabled(std::string_view name) {
     A().UpdateAll();
@@ -146,6 +169,9 @@ TEST_F(EditorActions, EachCommandIsEnabledWhereItCanActAndNowhereElse) {
       {"protected", [this] { CaretTo(kProtected, 3); }, "?----------+"},
       {"picture", [this] { CaretTo(kPicture, 0); }, "--+++++++--+"},
       {"table cells", [this] { SelectCells(0, 0, 0, 1); }, "??+-+---++++"},
+      // The text of a cell: text commands act inside it, the table commands
+      // on its table.
+      {"cell editor", [this] { ASSERT_NE(EditCell(0, 1), nullptr); }, "--+++-++++-+"},
       {"read-only", [this] {
          ed->SetReadOnly(true);
          CaretTo(kPlain, 3);
@@ -207,7 +233,8 @@ TEST_F(EditorActions, WithoutAnEditorEveryEditorCommandIsDisabled) {
   A().UpdateAll();
   for (int i = 0; i < A().AM().Count(); ++i) {
     TXnAction& a = A().AM()[i];
-    if (a.Name() == "XNActionFindNext1") continue;  // always on: it opens Find
+    // Always on: Find Next opens Find, the grid belongs to every editor.
+    if (a.Name() == "XNActionFindNext1" || a.Name() == "XNActionTableGrid1") continue;
     EXPECT_FALSE(a.Usable()) << a.Name();
   }
   // Destroying the default editor forgets it.
@@ -360,6 +387,273 @@ TEST_F(EditorActions, HyperlinkAndPropertiesRaiseTheFramesHooks) {
 }
 
 // --- Table commands -------------------------------------------------------------------------
+
+TEST_F(EditorActions, TableCommandsShowWhatTheCaretContextAllows) {
+  A().OnTableProperties = [](TCustomXnVellumEdit*, int, TXNTableItemInfo*) {};
+  A().OnCellProperties = [](TCustomXnVellumEdit*, int, TXNTableItemInfo*) {};
+  // Every command of the table menus, in menu order.
+  const std::vector<std::string_view> names = {
+      "XNActionTableInsertRowsAbove1", "XNActionTableInsertRowsBelow1", "XNActionTableInsertColLeft1",
+      "XNActionTableInsertColRight1",  "XNActionTableDeleteRows1",      "XNActionTableDeleteCols1",
+      "XNActionTableDeleteTable1",     "XNActionTableMergeCells1",      "XNActionTableSplitCells1",
+      "XNActionTableSelectTable1",     "XNActionTableSelectRows1",      "XNActionTableSelectCols1",
+      "XNActionTableSelectCell1",      "XNActionTableCellVAlignTop1",   "XNActionTableCellVAlignMiddle1",
+      "XNActionTableCellVAlignBottom1", "XNActionTableCellVAlignDefault1", "XNActionTableCellLeftBorder1",
+      "XNActionTableCellRightBorder1", "XNActionTableCellTopBorder1",   "XNActionTableCellBottomBorder1",
+      "XNActionTableCellAllBorders1",  "XNActionTableCellNoBorders1",   "XNActionTableProperties1",
+      "XnActionCellProperties1",       "XnActionInsertTable1",          "XNActionFillColor1",
+      "XNActionTableGrid1"};
+  // Groups: insert and delete rows and columns; delete table, merge,
+  // split; select; vertical alignment; borders and no borders; table and
+  // cell properties; insert table, fill colour, grid. "?" takes either.
+  struct Case {
+    const char* context;
+    std::function<void()> place;
+    const char* enabled;
+    const char* checked;
+  } cases[] = {
+      {"plain text", [this] { CaretTo(kPlain, 3); }, "------ --- ---- ---- ------ -- +++",
+       "------ --- ---- ---- ------ -- --+"},
+      {"caret on the table", [this] { CaretTo(kTable, 0); }, "------ +-- +--- ---- ------ ++ +++",
+       "------ --- ---- ---- ------ -- --+"},
+      {"two cells selected", [this] { SelectCells(0, 0, 0, 1); }, "++++++ +++ +++- ++++ ++++++ ++ -++",
+       "------ --- ---- ---+ +++++- -- --+"},
+      // One edited cell: nothing to merge, a cell to split and to select.
+      {"cell editor", [this] { ASSERT_NE(EditCell(1, 0), nullptr); }, "++++++ +-+ ++++ ++++ ++++++ ++ +++",
+       "------ --- ---- ---+ +++++- -- --+"},
+      {"cell editor, middle and no left border",
+       [this] {
+         Table()->GetCells(1, 1)->FVAlign = xncMiddle;
+         Table()->GetCells(1, 1)->FVisibleBorders.Left = false;
+         ASSERT_NE(EditCell(1, 1), nullptr);
+       },
+       "++++++ +-+ ++++ ++++ ++++++ ++ +++", "------ --- ---- -+-- -+++-- -- --+"},
+      // Alignment and borders ask nothing of protection.
+      {"cell editor in a protected table",
+       [this] {
+         Table()->FItemProtected = true;
+         ASSERT_NE(EditCell(0, 0), nullptr);
+       },
+       "------ --- +--+ ++++ ++++++ -- ?++", "------ --- ---- ---+ +++++- -- --+"},
+      {"plain text again: nothing stays checked", [this] { CaretTo(kAfter, 3); }, "------ --- ---- ---- ------ -- +++",
+       "------ --- ---- ---- ------ -- --+"},
+  };
+  auto squeeze = [](std::string s) {
+    std::erase(s, ' ');
+    return s;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.context);
+    FillPage();
+    c.place();
+    std::string enabled, checked;
+    for (std::string_view n : names) {
+      enabled += Enabled(n) ? '+' : '-';
+      checked += Checked(n) ? '+' : '-';
+    }
+    EXPECT_TRUE(Matches(enabled, squeeze(c.enabled))) << enabled << " against " << c.enabled;
+    EXPECT_EQ(checked, squeeze(c.checked));
+  }
+}
+
+TEST_F(EditorActions, ACellEditorResolvesToTheEditorHoldingItsTable) {
+  TCustomXnVellumEdit* cell = EditCell(0, 0);
+  ASSERT_NE(cell, nullptr);
+  ASSERT_NE(cell, ed.get());
+  EXPECT_EQ(A().GetControl(), ed.get());
+  // Named as the default control.
+  A().XNA.DefaultControl = cell;
+  EXPECT_EQ(A().GetControl(), ed.get());
+  // Or holding the focus.
+  A().XNA.DefaultControl = nullptr;
+  QApplication::setActiveWindow(ed.get());
+  cell->setFocus();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), cell);
+  EXPECT_EQ(A().GetControl(), ed.get());
+  // The editor's operations go on inside the cell.
+  QApplication::clipboard()->setText("pasted");
+  ASSERT_TRUE(A().Execute("XnActionPaste1"));
+  EXPECT_EQ(CellText(0, 0), "pasted");
+  EXPECT_EQ(Text(kPlain), "Alpha beta alpha gamma");
+  EXPECT_FALSE(Enabled("XnActionCopy1"));
+  cell->SelectAll();
+  EXPECT_TRUE(Enabled("XnActionCopy1")) << "the cell's selection counts";
+  // A command that closes the cell editor leaves it standing for its
+  // table's editor until it is freed.
+  A().XNA.DefaultControl = cell;
+  QPointer<TCustomXnVellumEdit> closed(cell);
+  ASSERT_TRUE(A().Execute("XNActionTableSelectTable1"));
+  EXPECT_EQ(ed->GetInplaceEditor(), nullptr);
+  ASSERT_FALSE(closed.isNull());
+  EXPECT_EQ(A().GetControl(), ed.get());
+  EXPECT_TRUE(Table()->IsCellSelected(1, 1));
+  EXPECT_EQ(CellText(0, 0), "pasted") << "the text went back into its cell";
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(closed.isNull());
+  EXPECT_EQ(A().GetControl(), ed.get()) << "no default, and the focus went back to the editor";
+}
+
+TEST_F(EditorActions, TableCommandsActFromAnOpenCellEditor) {
+  std::vector<std::string> raised;
+  A().OnTableProperties = [&](TCustomXnVellumEdit* e, int item, TXNTableItemInfo* t) {
+    raised.push_back("table " + std::to_string(item) + (e == ed.get() && t == Table() ? " here" : " elsewhere"));
+  };
+  A().OnCellProperties = [&](TCustomXnVellumEdit* e, int item, TXNTableItemInfo* t) {
+    raised.push_back("cell " + std::to_string(item) + (e == ed.get() && t == Table() ? " here" : " elsewhere"));
+  };
+  // Each case edits cell (row, col) of a fresh 2x2 table, types "typed"
+  // there and runs the command (or `run`).
+  struct Case {
+    const char* command;
+    int row, col;
+    std::function<void()> run;  // null: just execute the command
+    const char* shape;          // rows x columns after
+    std::function<void()> check;
+    bool undoable;  // one Undo gives the 2x2 table back
+  } cases[] = {
+      {"XNActionTableInsertRowsAbove1", 0, 0, nullptr, "3x2", [this] { EXPECT_EQ(CellText(1, 0), "typed"); }, true},
+      {"XNActionTableInsertRowsBelow1", 0, 1, nullptr, "3x2", [this] { EXPECT_EQ(CellText(0, 1), "typed"); }, true},
+      {"XNActionTableInsertRowsBelow1", 1, 1,
+       [this] {
+         EXPECT_TRUE(WithModal<TFIntegerForm>([this] { A().Execute("XNActionTableInsertRowsBelow1"); },
+                                              [](TFIntegerForm& f) {
+                                                f.SetValue(2);
+                                                f.accept();
+                                              }));
+       },
+       "4x2", [this] { EXPECT_EQ(CellText(1, 1), "typed"); }, true},
+      {"XNActionTableInsertColLeft1", 0, 1, nullptr, "2x3", [this] { EXPECT_EQ(CellText(0, 2), "typed"); }, true},
+      {"XNActionTableInsertColRight1", 0, 0, nullptr, "2x3", [this] { EXPECT_EQ(CellText(0, 0), "typed"); }, true},
+      {"XNActionTableDeleteRows1", 0, 0, nullptr, "1x2", [this] { EXPECT_EQ(CellText(0, 0), ""); }, false},
+      {"XNActionTableDeleteCols1", 1, 1, nullptr, "2x1", [this] { EXPECT_EQ(CellText(1, 0), ""); }, false},
+      {"XNActionTableDeleteTable1", 0, 0, nullptr, "no table", [this] { EXPECT_EQ(Text(kTable), ""); }, true},
+      {"XNActionTableSplitCells1", 0, 0,
+       [this] {
+         EXPECT_TRUE(WithModal<TFSplitForm>([this] { A().Execute("XNActionTableSplitCells1"); },
+                                            [](TFSplitForm& f) {
+                                              EXPECT_FALSE(f.RBUnmerge()->isEnabled()) << "nothing merged";
+                                              f.UpDownColumns()->setValue(3);
+                                              f.accept();
+                                            }));
+       },
+       "2x4",
+       [this] {
+         int kept = 0;
+         for (int c = 0; c < 3; ++c) kept += CellText(0, c) == "typed";
+         EXPECT_EQ(kept, 1) << "the text stays in one of the three parts";
+       },
+       true},
+      {"XNActionTableSelectTable1", 0, 0, nullptr, "2x2",
+       [this] {
+         for (int r = 0; r < 2; ++r)
+           for (int c = 0; c < 2; ++c) EXPECT_TRUE(Table()->IsCellSelected(r, c)) << r << c;
+       },
+       false},
+      {"XNActionTableSelectRows1", 1, 0, nullptr, "2x2",
+       [this] {
+         EXPECT_TRUE(Table()->IsCellSelected(1, 1));
+         EXPECT_FALSE(Table()->IsCellSelected(0, 0));
+       },
+       false},
+      {"XNActionTableSelectCols1", 0, 1, nullptr, "2x2",
+       [this] {
+         EXPECT_TRUE(Table()->IsCellSelected(1, 1));
+         EXPECT_FALSE(Table()->IsCellSelected(1, 0));
+       },
+       false},
+      {"XNActionTableSelectCell1", 1, 1, nullptr, "2x2",
+       [this] {
+         EXPECT_TRUE(Table()->IsCellSelected(1, 1));
+         EXPECT_FALSE(Table()->IsCellSelected(0, 1));
+       },
+       false},
+      {"XNActionTableCellVAlignMiddle1", 1, 0, nullptr, "2x2",
+       [this] {
+         EXPECT_EQ(Table()->GetCells(1, 0)->FVAlign, xncMiddle);
+         EXPECT_EQ(Table()->GetCells(0, 0)->FVAlign, xncVDefault);
+         EXPECT_TRUE(Checked("XNActionTableCellVAlignMiddle1"));
+         EXPECT_FALSE(Checked("XNActionTableCellVAlignDefault1"));
+       },
+       false},
+      {"XNActionTableCellLeftBorder1", 0, 0, nullptr, "2x2",
+       [this] {
+         EXPECT_FALSE(Table()->GetCells(0, 0)->FVisibleBorders.Left);
+         EXPECT_TRUE(Table()->GetCells(0, 0)->FVisibleBorders.Top);
+         EXPECT_TRUE(Table()->GetCells(0, 1)->FVisibleBorders.Left);
+         EXPECT_FALSE(Checked("XNActionTableCellLeftBorder1"));
+       },
+       false},
+      {"XNActionTableCellNoBorders1", 0, 1, nullptr, "2x2",
+       [this] {
+         EXPECT_FALSE(Table()->GetCells(0, 1)->FVisibleBorders.Bottom);
+         EXPECT_TRUE(Table()->GetCells(1, 1)->FVisibleBorders.Top);
+         EXPECT_FALSE(Checked("XNActionTableCellAllBorders1"));
+       },
+       false},
+      {"XNActionTableProperties1", 0, 0, nullptr, "2x2",
+       [&raised] { EXPECT_EQ(raised, std::vector<std::string>{"table 3 here"}); }, false},
+      {"XnActionCellProperties1", 0, 0, nullptr, "2x2",
+       [&raised] { EXPECT_EQ(raised, std::vector<std::string>{"cell 3 here"}); }, false},
+      {"XNActionFillColor1", 1, 1,
+       [this] {
+         EXPECT_TRUE(WithModal<TFFillColorForm>([this] { A().Execute("XNActionFillColor1"); },
+                                                [](TFFillColorForm& f) {
+                                                  EXPECT_EQ(f.ApplyToCount(), 2);
+                                                  EXPECT_EQ(f.ApplyToCode(), 1) << "no selection: the table";
+                                                  f.ChooseApplyTo(2);
+                                                  f.SetChosenColor(clRed);
+                                                  f.accept();
+                                                }));
+       },
+       "2x2",
+       [this] {
+         EXPECT_EQ(Table()->GetCells(1, 1)->FColor, clRed);
+         EXPECT_EQ(Table()->GetCells(0, 1)->FColor, clNone);
+       },
+       false},
+  };
+  answer = QMessageBox::Yes;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " from cell " + std::to_string(c.row) + "," + std::to_string(c.col));
+    FillPage();
+    raised.clear();
+    TCustomXnVellumEdit* cell = EditCell(c.row, c.col);
+    ASSERT_NE(cell, nullptr);
+    cell->InsertText("typed", false);
+    ASSERT_EQ(CellText(c.row, c.col), "typed");
+    ASSERT_TRUE(Enabled(c.command));
+    if (c.run) {
+      c.run();
+    } else {
+      ASSERT_TRUE(A().Execute(c.command));
+    }
+    EXPECT_EQ(Shape(), c.shape);
+    c.check();
+    if (TXNTableItemInfo* t = Table()) {
+      // The table was laid out again for what changed.
+      EXPECT_EQ(static_cast<int>(t->Fmt.RowStarts.size()), t->Rows().Count());
+      EXPECT_EQ(static_cast<int>(t->Fmt.ColStarts.size()), t->Rows().GetColCount());
+    }
+    if (c.undoable) {
+      ed->Undo();
+      ASSERT_EQ(Shape(), "2x2") << "one undo";
+      EXPECT_EQ(CellText(c.row, c.col), "typed") << "the typing is a step of its own";
+    }
+  }
+  // A single edited cell has nothing to merge.
+  FillPage();
+  ASSERT_NE(EditCell(0, 0), nullptr);
+  EXPECT_FALSE(A().Execute("XNActionTableMergeCells1"));
+  // Deleting the last row from its cell removes the table.
+  FillPage();
+  EditCell(0, 0);
+  ASSERT_TRUE(A().Execute("XNActionTableDeleteRows1"));
+  ASSERT_NE(EditCell(0, 0), nullptr);
+  ASSERT_TRUE(A().Execute("XNActionTableDeleteRows1"));
+  EXPECT_EQ(Shape(), "no table");
+  EXPECT_EQ(ed->GetInplaceEditor(), nullptr);
+}
 
 TEST_F(EditorActions, DeletingEveryRowOrEveryColumnRemovesTheTable) {
   for (const char* command : {"XNActionTableDeleteRows1", "XNActionTableDeleteCols1"}) {
@@ -698,6 +992,8 @@ TEST_F(EditorActions, TheContextMenuOffersWhatFitsTheCaret) {
     const char* entries;
     // The properties entry: "+" usable, "-" shown but disabled, "" absent.
     const char* properties;
+    // Opened on the cell editor rather than on the editor.
+    bool on_cell = false;
   } cases[] = {
       {"plain text", [this] { CaretTo(kPlain, 2); },
        "Cut|Copy|Paste|-|Bullets|Numbering|-|Insert/Edit HyperLink", ""},
@@ -724,13 +1020,35 @@ TEST_F(EditorActions, TheContextMenuOffersWhatFitsTheCaret) {
        "Cut|Copy|Paste|-|Bullets|Numbering|-|Below|Right|Columns|Rows|-|Fill Color|Merge Cells|Cell Properties|"
        "Table Properties|-|Delete Table",
        ""},
+      // The caret in a cell's text: the table block for that cell, then
+      // what fits the text.
+      {"cell editor", [this] { EditCell(0, 1); },
+       "Cut|Copy|Paste|-|Bullets|Numbering|-|Below|Right|-|Fill Color|Split Cells|Cell Properties|"
+       "Table Properties|-|Delete Table|-|Insert/Edit HyperLink",
+       "", true},
+      {"editor holding an open cell editor", [this] { EditCell(1, 0); },
+       "Cut|Copy|Paste|-|Bullets|Numbering|-|Below|Right|-|Fill Color|Split Cells|Cell Properties|"
+       "Table Properties|-|Delete Table|-|Insert/Edit HyperLink",
+       ""},
+      {"picture in a cell",
+       [this] {
+         EditCell(1, 1);
+         auto picture = std::make_unique<TXnDBImageInfo>(&ed->GetInplaceEditor()->EditData());
+         ed->InsertItem("", std::move(picture));
+         ed->GetInplaceEditor()->EditData().SetCaretToItem(ed->GetInplaceEditor()->GetCurItemNo(), 0);
+       },
+       "Cut|Copy|Paste|-|Bullets|Numbering|-|Image Properties|-|Below|Right|-|Fill Color|Split Cells|"
+       "Cell Properties|Table Properties|-|Delete Table",
+       "", true},
   };
   TXnAPopupMenu& menu = app->EditorPopup();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Data().Deselect(true);
     c.place();
-    menu.Rebuild(ed.get());
+    TCustomXnVellumEdit* on = c.on_cell ? ed->GetInplaceEditor() : ed.get();
+    ASSERT_NE(on, nullptr);
+    menu.Rebuild(on);
     EXPECT_EQ(Entries(menu), c.entries);
     const std::string entries = c.entries;
     const std::string props = entries.substr(entries.rfind('|') + 1);
@@ -770,11 +1088,86 @@ TEST(EditorContextMenu, PropertiesCaptionsFollowTheItemKind) {
   for (int none : {0, 5, -60, -11, -1108, -1109}) EXPECT_EQ(XnItemPropertiesCaption(none), "") << none;
 }
 
-TEST_F(EditorActions, TheGridSwitchWaitsForTablePaintingAndSaysSo) {
-  EXPECT_FALSE(Enabled("XNActionTableGrid1"));
-  EXPECT_EQ(A().AM().Get("XNActionTableGrid1").Missing(), TXnEditorActions::kGridWaits);
-  // The QAction shows why.
-  EXPECT_FALSE(app->EditorQActions().Action("XNActionTableGrid1")->isEnabled());
+// Counts the paint events a widget receives.
+struct PaintCounter : QObject {
+  explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* e) override {
+    paints += e->type() == QEvent::Paint;
+    return false;
+  }
+  int paints = 0;
+};
+
+QRgb Rgb(TColor c) {
+  const TColor rgb = ColorToRgb(c);
+  return qRgb(ColorRed(rgb), ColorGreen(rgb), ColorBlue(rgb));
+}
+
+// Pixels of the grid's colour that the editor's page shows.
+int GridInk(TCustomXnVellumEdit& view) {
+  const QImage img = view.viewport()->grab().toImage();
+  int n = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) == Rgb(clBtnFace);
+  return n;
+}
+
+TEST_F(EditorActions, TheGridSwitchHidesAndShowsTheGridInEveryOpenEditor) {
+  struct Restore {
+    ~Restore() { VellumTableGridStyle = PenStyle::kDot; }
+  } restore;
+  // A second editor with a borderless table of its own.
+  TXnVellumEdit other(&sheet);
+  other.resize(300, 200);
+  TXNEditXNData& d = other.EditData();
+  AddText(d, "Another page", 0, 0);
+  auto table = TXNTableItemInfo::CreateEx(3, 3, &d);
+  table->FBestWidth = -100;  // the page's width
+  d.AddItem("", std::move(table));
+  other.Format();
+  other.show();
+  QApplication::processEvents();
+  const int dotted_here = GridInk(*ed), dotted_there = GridInk(other);
+  QAction* grid = app->EditorQActions().Action("XNActionTableGrid1");
+  EXPECT_TRUE(Enabled("XNActionTableGrid1"));
+  EXPECT_TRUE(Checked("XNActionTableGrid1"));
+  EXPECT_TRUE(grid->isChecked());
+
+  PaintCounter here(ed->viewport()), there(other.viewport());
+  grid->trigger();  // as the menu runs it
+  QApplication::processEvents();
+  EXPECT_GT(here.paints, 0);
+  EXPECT_GT(there.paints, 0);
+  EXPECT_FALSE(Checked("XNActionTableGrid1"));
+  EXPECT_FALSE(grid->isChecked());
+  // What stays of the colour is not the grid's.
+  const int rest_here = GridInk(*ed), rest_there = GridInk(other);
+  EXPECT_GT(dotted_here - rest_here, 20) << "dotted frames round the cells";
+  EXPECT_GT(dotted_there - rest_there, 2 * 280) << "across the page";
+
+  // Shown again in the panel's pen: solid lines.
+  here.paints = there.paints = 0;
+  ASSERT_TRUE(A().Execute("XNActionTableGrid1"));
+  QApplication::processEvents();
+  EXPECT_GT(here.paints, 0);
+  EXPECT_GT(there.paints, 0);
+  EXPECT_TRUE(grid->isChecked());
+  EXPECT_GT(GridInk(*ed) - rest_here, (dotted_here - rest_here) * 3 / 2);
+  EXPECT_GT(GridInk(other) - rest_there, (dotted_there - rest_there) * 3 / 2);
+  testing::Screenshot(other, "editor_table_grid_solid.png");
+
+  // The panel's pen restyles a shown grid and never shows a hidden one.
+  A().XNA.SetTableGridStyle(PenStyle::kDot);
+  EXPECT_EQ(VellumTableGridStyle, PenStyle::kDot);
+  ASSERT_TRUE(A().Execute("XNActionTableGrid1"));
+  A().XNA.SetTableGridStyle(PenStyle::kDash);
+  EXPECT_EQ(VellumTableGridStyle, PenStyle::kClear);
+  // The switch works with no editor at all.
+  A().XNA.DefaultControl = nullptr;
+  EXPECT_TRUE(Enabled("XNActionTableGrid1"));
+  ASSERT_TRUE(A().Execute("XNActionTableGrid1"));
+  EXPECT_EQ(VellumTableGridStyle, PenStyle::kDash);
+  A().XNA.SetTableGridStyle(PenStyle::kSolid);
 }
 
 }  // namespace
