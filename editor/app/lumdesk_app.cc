@@ -17,6 +17,7 @@
 #include "editor/objects/add_objects_dialog.h"
 #include "editor/objects/content_frames.h"
 #include "editor/objects/js_menu_template_frame.h"
+#include "editor/objects/text_frame.h"
 #include "editor/ui/edit_commands.h"
 #include "editor/ui/action_binding.h"
 #include "editor/ui/qt_text.h"
@@ -59,6 +60,15 @@ TLumdesk::TLumdesk() {
         menu_template->EditFonts = [this, menu_template](std::vector<std::string>& fonts) {
           return XnEditFontList(fonts, prompt_, &dm_->CheckIniFile, menu_template);
         };
+      }
+      if (auto* text = dynamic_cast<TFrObjectText*>(frame.get())) {
+        TXnTextFrameTools tools;
+        tools.Actions = editor_actions_.get();
+        tools.EditorQActions = editor_qactions_.get();
+        tools.ModuleQActions = main_->Actions();
+        tools.Popup = editor_popup_.get();
+        tools.PropertyDialog = [this] { return add_objects_.get(); };
+        text->Bind(tools);
       }
       return frame;
     }
