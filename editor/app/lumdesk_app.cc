@@ -95,6 +95,9 @@ TLumdesk::TLumdesk() {
 }
 
 TLumdesk::~TLumdesk() {
+  // The frame shown is bound to the editor commands, the property dialog
+  // and the module: it goes before any of them.
+  dm_->Frames.ReleaseFrame();
   // The window's controls and QActions are bound to the data module: they
   // are let go first, then the module, then the window.
   main_->OnFocusOrEditMenu = nullptr;
