@@ -18,6 +18,7 @@
 #include "editor/objects/content_frames.h"
 #include "editor/objects/picture_picker.h"
 #include "editor/objects/js_menu_template_frame.h"
+#include "editor/objects/text_frame.h"
 #include "editor/ui/edit_commands.h"
 #include "editor/ui/action_binding.h"
 #include "editor/ui/qt_text.h"
@@ -62,6 +63,15 @@ TLumdesk::TLumdesk() {
           return XnEditFontList(fonts, prompt_, &dm_->CheckIniFile, menu_template);
         };
       }
+      if (auto* text = dynamic_cast<TFrObjectText*>(frame.get())) {
+        TXnTextFrameTools tools;
+        tools.Actions = editor_actions_.get();
+        tools.EditorQActions = editor_qactions_.get();
+        tools.ModuleQActions = main_->Actions();
+        tools.Popup = editor_popup_.get();
+        tools.PropertyDialog = [this] { return add_objects_.get(); };
+        text->Bind(tools);
+      }
       return frame;
     }
     if (auto frame = MakeStatFrame(*dm_, main_->EditingPane(), kind)) return frame;
@@ -103,6 +113,9 @@ TLumdesk::TLumdesk() {
 }
 
 TLumdesk::~TLumdesk() {
+  // The frame shown is bound to the editor commands, the property dialog
+  // and the module: it goes before any of them.
+  dm_->Frames.ReleaseFrame();
   // The window's controls and QActions are bound to the data module: they
   // are let go first, then the module, then the window.
   main_->OnFocusOrEditMenu = nullptr;

@@ -29,6 +29,7 @@
 #include "editor/objects/register_user_frame.h"
 #include "editor/objects/search_form_frame.h"
 #include "editor/objects/search_template_frame.h"
+#include "editor/objects/text_frame.h"
 #include "editor/objects/virt_path_frame.h"
 #include "editor/objects/votes_frame.h"
 #include "editor/objects/votes_tmpl_frame.h"
@@ -398,6 +399,10 @@ std::unique_ptr<TXnEditFrame> MakeObjectFrame(TDM& dm, QWidget* pane, TXnLUMGATE
   switch (kind) {
     case xnlumgateHTMLPAGE:
       return std::make_unique<TFrHtmlPage>(dm, pane);
+    case xnlumgateOBJECTTEXT:
+      return std::make_unique<TFrObjectText>(dm, pane);
+    case xnlumgateOBJECTTEXTTMPL:
+      return std::make_unique<TFrObjectTextTmpl>(dm, pane);
     case xnlumgateMETAREFRESH:
       return std::make_unique<TFrMetaRefresh>(dm, pane);
     case xnlumgateFAVICON:

@@ -163,6 +163,12 @@ void TDmFrames::DeleteCurrentFrame() {
   frame_.reset();
 }
 
+void TDmFrames::ReleaseFrame() {
+  rve = nullptr;
+  current_kind_ = xnlumgateNONE;
+  frame_.reset();
+}
+
 bool TDmFrames::FrameDragOver(const std::string& tree, int id) {
   return frame_ != nullptr && frame_->AcceptsDrop(tree, id);
 }

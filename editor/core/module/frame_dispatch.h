@@ -49,6 +49,9 @@ class TDmFrames {
   void SelectByRow(int id, const std::string& label, const std::string& type, const std::string& name, int level);
   // Asks about unsaved changes, then frees the frame shown.
   void DeleteCurrentFrame();
+  // Frees the frame shown without a question: the program is going, and
+  // the frame's collaborators with it.
+  void ReleaseFrame();
   // Makes the frame of `kind` current (reusing it when already shown).
   TXnEditFrame* ShowFrame(TXnLUMGATEFrame kind);
   // A tree node dragged into the editing pane, handed to the frame shown:

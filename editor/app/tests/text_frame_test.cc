@@ -1,0 +1,577 @@
+// The text object and text template frames as lumdesk opens them from its
+// trees: typing, styles, lists, tables and form fields through the program's
+// commands and the property dialog, what a save stores, and what a load
+// makes of it.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/app/lumdesk_app.h"
+#include "editor/app/main_window.h"
+#include "editor/app/testing/lumdesk_fixture.h"
+#include "editor/app/testing/screenshot.h"
+#include "editor/core/module/data_module.h"
+#include "editor/objects/add_objects_dialog.h"
+#include "editor/objects/frame_builder.h"
+#include "editor/objects/text_frame.h"
+#include "editor/testing/dm_fixture.h"
+#include "editor/ui/action_binding.h"
+#include "editor/ui/xn_re_actions.h"
+#include "editor/ui/xn_small_dialogs.h"
+#include "richtext/edit/vellum_edit.h"
+#include "richtext/model/edit_area_item.h"
+#include "richtext/model/web_objects.h"
+#include "richtext/tools/table_item.h"
+#include "testing/offscreen_app.h"
+
+#ifdef LUMEN_HAVE_QTEST
+#include <QTest>
+#endif
+
+namespace lumen {
+namespace {
+
+using testing::WithModal;
+
+class TextFrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::OffscreenApp();
+    app_ = std::make_unique<TLumdesk>();
+    site_ = d_.AddSite("Demo");
+    const int styles = d_.AddRoot(site_, "CSS STYLES", "htmobjcss");
+    css_ = d_.AddRow("item", styles, "Plain", "htmobjcss", 1, 1, "0002");
+    d_.AddPart(css_, "htmobjcss", "<css c0=\".big\" c1=\".note\" c2=\"h1\" count=\"3\" />");
+    texts_ = d_.AddRoot(site_, "TEXTS", "htmobjtext");
+    tmpls_ = d_.AddRoot(site_, "TEMPLATES", "tmplobjtext");
+    testing::RecordBoxesAnsweringOkOrNo(*app_, boxes_);
+    testing::StartAndLogIn(*app_, "webmaster");
+  }
+  void TearDown() override { app_.reset(); }
+
+  TFMain& W() { return app_->FMain(); }
+  TDM& Dm() { return app_->DM(); }
+  TXnEditorActions& A() { return app_->EditorActions(); }
+  TFrObjectText* Frame() { return dynamic_cast<TFrObjectText*>(Dm().Frames.CurrentFrame()); }
+  TXnVellumEdit& Ed() { return *Frame()->Vellum(); }
+  TXNEditXNData& Data() { return Ed().EditData(); }
+
+  // Opens object `id` from its tree as a user does.
+  void Open(int id, const char* tree_name = "TVTextObjects") {
+    QTreeWidget* tree = W().TreeWidget(tree_name);
+    ASSERT_NE(tree, nullptr);
+    testing::ShowControl(W(), tree);
+    // The tree is filled afresh, so rows added since show.
+    const bool texts = tree_name == std::string("TVTextObjects");
+    Dm().Trees.ClearStatusControl(texts ? xnsiTVTextObject : xnsiTTTextObjectTmpl);
+    Dm().AM.Execute(texts ? "AFillTVTextObject" : "AFillTVTextTmplObject");
+    for (int pass = 0; pass < 2; ++pass)
+      for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it) (*it)->setExpanded(true);
+    const QString name = QString::fromStdString(d_.db.Scalar("SELECT name FROM rtree WHERE id=" + std::to_string(id)));
+    QTreeWidgetItem* item = testing::FindItem(*tree, name);
+    ASSERT_NE(item, nullptr) << name.toStdString();
+    testing::ClickItem(*tree, item);
+    ASSERT_NE(Frame(), nullptr);
+  }
+  // Leaves the object shown for the site's root and comes back, so the
+  // frame loads it afresh.
+  void Reopen(int id, const char* tree_name = "TVTextObjects") {
+    Dm().Frames.DeleteCurrentFrame();
+    Open(id, tree_name);
+  }
+
+  std::string Data(int id, const char* type = "htmobjtext") {
+    return d_.db.Scalar(std::string("SELECT COALESCE(GROUP_CONCAT(blb ORDER BY queue SEPARATOR ''),'') FROM blb "
+                                    "WHERE label='") + type + "' AND id_fk_rtree=" + std::to_string(id));
+  }
+  std::string Sst(int id) { return d_.db.Scalar("SELECT sst FROM rtree WHERE id=" + std::to_string(id)); }
+  int Vers(int id) { return std::stoi(d_.db.Scalar("SELECT vers FROM rtree WHERE id=" + std::to_string(id))); }
+  std::string Link(const char* label, int did) {
+    return d_.db.Scalar(std::string("SELECT COALESCE(MAX(uid),'none') FROM used WHERE label='") + label +
+                        "' AND did=" + std::to_string(did));
+  }
+  // The document's items as stored, without layout: what two loads of one
+  // text must agree on.
+  std::string Items() {
+    std::string s;
+    Data().SaveXNFToStream(s, clWhite, nullptr, nullptr, false);
+    return s;
+  }
+  void Type(const QString& text) {
+    Ed().setFocus();
+#ifdef LUMEN_HAVE_QTEST
+    QTest::keyClicks(&Ed(), text);
+#else
+    Ed().InsertTextW_(text.toStdU16String());
+#endif
+  }
+  void Enter() {
+#ifdef LUMEN_HAVE_QTEST
+    QTest::keyClick(&Ed(), Qt::Key_Return);
+#else
+    Ed().OnEnterPress(false);
+#endif
+  }
+  void Choose(QComboBox* combo, const QString& text) {
+    const int index = combo->findText(text);
+    ASSERT_GE(index, 0) << text.toStdString();
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+  }
+  void Save() {
+    QAction* save = Frame()->findChild<QAction*>("ASaveToBase");
+    ASSERT_NE(save, nullptr);
+    save->trigger();
+  }
+  // The QAction of a program command in one of the frame's menus.
+  static QAction* InMenu(QMenu& menu, const std::string& name) {
+    for (QAction* a : menu.actions()) {
+      if (a->objectName().toStdString() == name) return a;
+      if (a->menu() != nullptr)
+        if (QAction* inner = InMenu(*a->menu(), name)) return inner;
+    }
+    return nullptr;
+  }
+  // Questions take the next of `answers` (1: Yes, else No; none left: No);
+  // messages are confirmed. Every box is noted in boxes_.
+  void AnswerInTurn(std::vector<int>& answers) {
+    app_->Prompt().OnShow = [this, &answers](QMessageBox& box) {
+      boxes_.push_back(box.windowTitle().toStdString() + ": " + box.text().toStdString());
+      if (box.button(QMessageBox::Ok) != nullptr) {
+        box.button(QMessageBox::Ok)->click();
+        return;
+      }
+      const bool yes = !answers.empty() && answers.front() == 1;
+      if (!answers.empty()) answers.erase(answers.begin());
+      box.button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+    };
+  }
+  // Runs the property dialog `command` of the frame's item drop-down opens
+  // and types `text` into its row `tag`, then OK.
+  void InsertThroughDialog(const char* command, int page, const char* tag, const QString& text) {
+    QAction* action = InMenu(*Frame()->ItemMenu(), command);
+    ASSERT_NE(action, nullptr) << command;
+    ASSERT_TRUE(WithModal<TFAddObjectsToRich>([&] { action->trigger(); },
+                                              [&](TFAddObjectsToRich& d) {
+                                                TXnFieldControls& c = *d.Controls(page);
+                                                auto* edit = dynamic_cast<QLineEdit*>(c.Control(c.RowOf(tag)));
+                                                ASSERT_NE(edit, nullptr);
+                                                edit->setText(text);
+                                                emit edit->textEdited(text);
+                                                d.AOk();
+                                              }));
+  }
+  // A text template made in its frame: "Header", area "top", "Middle",
+  // area "main"; its id.
+  int MakeTemplate() {
+    const int tmpl = d_.AddRow("item", tmpls_, "Frame", "tmplobjtext", 1, 1);
+    Open(tmpl, "TVTextTmplObjects");
+    EXPECT_TRUE(Frame()->IsTemplateFrame());
+    Type("Header");
+    Enter();
+    InsertThroughDialog("AAddEditArea", xnpoEditArea, "areaname", "top");
+    Enter();
+    Type("Middle");
+    Enter();
+    InsertThroughDialog("AAddEditArea", xnpoEditArea, "areaname", "main");
+    Save();
+    return tmpl;
+  }
+  int ItemWithText(const std::string& text) {
+    for (int i = 0; i < Data().GetItemCount(); ++i)
+      if (Data().GetItemText(i) == text) return i;
+    return -1;
+  }
+  static std::string Hex(const std::string& s) {
+    static const char* digits = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : s) {
+      out += digits[c >> 4];
+      out += digits[c & 15];
+    }
+    return out;
+  }
+
+  testing::DmDatabase d_;
+  testing::LumdeskIni ini_{d_.db};
+  std::unique_ptr<TLumdesk> app_;
+  std::vector<std::string> boxes_;
+  int site_ = 0, css_ = 0, texts_ = 0, tmpls_ = 0;
+};
+
+TEST_F(TextFrameTest, TypedTextWithStylesListTableAndFieldIsStoredAndReloadsTheSame) {
+  const int text = d_.AddRow("item", texts_, "Welcome", "htmobjtext", 1, 1);
+  Open(text);
+  TFrObjectText& f = *Frame();
+  EXPECT_EQ(f.Header()->text(), "Welcome");
+  // The style set the data module linked shows with its classes.
+  EXPECT_EQ(Link("csstext", text), std::to_string(css_));
+  EXPECT_EQ(f.CssName()->text(), "Plain");
+  ASSERT_EQ(f.CssStyle()->count(), 3);
+  EXPECT_EQ(f.CssStyle()->itemText(1), "big");
+  EXPECT_EQ(f.ParaStyle()->itemText(2), "note");
+  EXPECT_EQ(Dm().Frames.rve, f.Editor());
+
+  Type("Hello world");
+  Enter();
+  Type("Second line");
+  EXPECT_TRUE(Dm().XnModifWarn.ModifItems().GetItem(xnmiObjectText).Modif);
+
+  // "Hello" takes the class "big"; the second paragraph <H2> with "note".
+  Data().SetSelectionBounds(0, 0, 0, 5);
+  Choose(f.CssStyle(), "big");
+  Data().Deselect(true);
+  const int second = Data().GetItemCount() - 1;
+  Data().SetCaretToItem(second, 1);
+  Choose(f.Format(), "<H2>");
+  Choose(f.ParaStyle(), "note");
+  EXPECT_EQ(Data().GetItem(second)->FFieldStyle.FStyleParaFormat, xnprfH2);
+  EXPECT_EQ(Data().GetItem(second)->FFieldStyle.FStyleParaClass, "note");
+
+  // A bulleted list from the frame's tool bar.
+  QAction* bullets = app_->EditorQActions().Action("XNActionParaBullets1");
+  ASSERT_NE(bullets, nullptr);
+  A().UpdateAll();
+  ASSERT_TRUE(bullets->isEnabled());
+  bullets->trigger();
+  bool marker = false;
+  for (int i = 0; i < Data().GetItemCount(); ++i) marker |= Data().GetItemStyle(i) == kXnStyleMarker;
+  EXPECT_TRUE(marker);
+
+  // A text field from the item drop-down, a table from the table one.
+  Data().SetCaretToItem(Data().GetItemCount() - 1, Data().GetOffsAfterItem(Data().GetItemCount() - 1));
+  Enter();
+  emit f.ItemMenu()->aboutToShow();
+  ASSERT_TRUE(InMenu(*f.ItemMenu(), "AAddFieldText")->isEnabled());
+  InsertThroughDialog("AAddFieldText", xnpoFieldText, "name", "email");
+  int input = -1;
+  for (int i = 0; i < Data().GetItemCount(); ++i)
+    if (Data().GetItemStyle(i) == kXnStyleFieldText) input = i;
+  ASSERT_GE(input, 0);
+
+  // The field's properties open from the text through the editor command.
+  Data().SetCaretToItem(input, 0);
+  QAction* props = app_->EditorQActions().Action("XnActionItemProperties1");
+  A().UpdateAll();
+  ASSERT_TRUE(props->isEnabled());
+  ASSERT_TRUE(WithModal<TFAddObjectsToRich>([&] { props->trigger(); },
+                                            [](TFAddObjectsToRich& d) {
+                                              EXPECT_FALSE(d.bIns);
+                                              TXnFieldControls& c = *d.Controls(xnpoFieldText);
+                                              auto* name = dynamic_cast<QLineEdit*>(c.Control(c.RowOf("name")));
+                                              EXPECT_EQ(name->text(), "email");
+                                              name->setText("mail");
+                                              emit name->textEdited("mail");
+                                              d.AOk();
+                                            }));
+  Data().SetCaretToItem(Data().GetItemCount() - 1, Data().GetOffsAfterItem(Data().GetItemCount() - 1));
+  Enter();
+  QAction* insert_table = InMenu(*f.TableMenu(), "XnActionInsertTable1");
+  ASSERT_NE(insert_table, nullptr);
+  A().UpdateAll();
+  ASSERT_TRUE(WithModal<TFInsertTable>([&] { insert_table->trigger(); },
+                                       [](TFInsertTable& d) {
+                                         d.SetRows(2);
+                                         d.SetColumns(3);
+                                         d.accept();
+                                       }));
+  int table = -1;
+  for (int i = 0; i < Data().GetItemCount(); ++i)
+    if (Data().GetItemStyle(i) == kXnStyleTable) table = i;
+  ASSERT_GE(table, 0);
+  // The link page is not there yet: its commands stay off.
+  EXPECT_FALSE(A().AM().Get("XnActionInsertHyperLink1").Usable());
+  EXPECT_FALSE(Dm().AM.Get("AAddHtmlLink").Usable());
+
+  const std::string shown = Items();
+  EXPECT_NE(shown.find("2=\"mail\""), std::string::npos);
+  const int vers = Vers(text);
+  Save();
+  const std::string stored = Data(text);
+  ASSERT_EQ(stored.rfind("<data>", 0), 0u) << stored;
+  EXPECT_NE(stored.find("<layout"), std::string::npos);
+  EXPECT_EQ(Sst(text), "0002");
+  EXPECT_EQ(Vers(text), vers + 1);
+  EXPECT_FALSE(Dm().XnModifWarn.ModifItems().GetItem(xnmiObjectText).Modif);
+  testing::Screenshot(W(), "text_frame_typed.png");
+
+  // Reloaded, the text, the styled paragraph, the list, the renamed field
+  // and the table are back. (The reader still drops the field's two unset
+  // bytes and adds an empty line before a table, so the two stored forms
+  // are compared in the tests of documents without fields.)
+  Reopen(text);
+  const std::string reloaded = Items();
+  for (const std::string& part : {Hex("Hello world"), std::string("51=\"note\""), Hex("Second line"),
+                                  std::string("0=\"-11\""), std::string("2=\"mail\""), std::string("0=\"-60\"")}) {
+    EXPECT_NE(reloaded.find(part), std::string::npos) << part;
+  }
+  // Saved again untouched: nothing is written.
+  Save();
+  EXPECT_EQ(Vers(text), vers + 1);
+  EXPECT_EQ(Data(text), stored);
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
+TEST_F(TextFrameTest, StatusOfWhatATextHolds) {
+  struct Case {
+    const char* name;
+    std::string stored;
+    const char* sst;
+  };
+  const Case cases[] = {
+      {"nothing", "", ""},
+      {"a layout only", "<data><back 1=\"0\"></back><layout 1=\"5\"></layout></data>", ""},
+      {"one empty text item", "<data><layout 1=\"5\"></layout><h 0=\"0\" 2=\"1\"></h></data>", ""},
+      {"one empty item without a style", "<data><h 2=\"1\"></h></data>", ""},
+      // Text of the default style is written without attributes.
+      {"plain text only", "<data><h>41</h></data>", ""},
+      {"a lone picture", "<data><h 0=\"-1103\" 1=\"4\"></h></data>", "0002"},
+      {"one item with text", "<data><h 0=\"0\">48656C6C6F</h></data>", "0002"},
+      {"two empty text items", "<data><h 0=\"0\"></h><h 0=\"0\"></h></data>", "0002"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(XnTextStatus(c.stored), c.sst) << c.name;
+
+  // Through the frame: a new text saved untouched is written, with "".
+  const int text = d_.AddRow("item", texts_, "Empty", "htmobjtext", 1, 2);
+  Open(text);
+  Save();
+  EXPECT_FALSE(Data(text).empty());
+  EXPECT_EQ(Sst(text), "");
+  // A picture alone counts.
+  Ed().InsertItem("", std::make_unique<TXnDBImageInfo>(&Data()));
+  Save();
+  EXPECT_EQ(Sst(text), "0002");
+}
+
+TEST_F(TextFrameTest, NoFormatInALaterParagraphIsAParagraph) {
+  const int text = d_.AddRow("item", texts_, "Formats", "htmobjtext", 1, 3);
+  Open(text);
+  TFrObjectText& f = *Frame();
+  Type("One");
+  Enter();
+  Type("Two");
+  const int last = Data().GetItemCount() - 1;
+  Data().SetCaretToItem(last, 1);
+  Choose(f.Format(), "<H1>");
+  EXPECT_EQ(Data().GetItem(last)->FFieldStyle.FStyleParaFormat, xnprfH1);
+  Choose(f.Format(), "<none>");
+  EXPECT_EQ(f.Format()->currentText(), "<P>");
+  EXPECT_EQ(Data().GetItem(last)->FFieldStyle.FStyleParaFormat, xnprfP);
+  // The first paragraph keeps no format.
+  Data().SetCaretToItem(0, 1);
+  Choose(f.Format(), "<none>");
+  EXPECT_EQ(f.Format()->currentText(), "<none>");
+  EXPECT_EQ(Data().GetItem(0)->FFieldStyle.FStyleParaFormat, xnprfNone);
+}
+
+TEST_F(TextFrameTest, ATextOnATemplateStoresItsAreasOnlyAndTheLinksFollowTheStoredText) {
+  // The template: words of its own and two edit areas, made in its frame.
+  const int tmpl = MakeTemplate();
+  const std::string tmpl_stored = Data(tmpl, "tmplobjtext");
+  ASSERT_NE(tmpl_stored.find(Hex("Header")), std::string::npos) << tmpl_stored;
+  EXPECT_EQ(Sst(tmpl), "0002");
+
+  // A text on it, with a form action, as stored by an earlier save.
+  const int text = d_.AddRow("item", texts_, "Framed", "htmobjtext", 1, 4);
+  d_.AddPart(text, "htmobjtext",
+             "<data><back 1=\"0\" 2=\"0\" 3=\"16777215\"></back>\r\n<layout 1=\"5\" 2=\"5\" 3=\"5\" 4=\"5\" 5=\"0\" "
+             "6=\"0\" 7=\"0\" 8=\"" + std::to_string(tmpl) + "\" 9=\"77\"></layout>\r\n</data>");
+  Open(text);
+  // Loading writes the links the stored text names.
+  EXPECT_EQ(Link("tmpltext", text), std::to_string(tmpl));
+  EXPECT_EQ(Link("actiontext", text), "77");
+  EXPECT_EQ(Frame()->CurrTemplateId, tmpl);
+  EXPECT_EQ(Frame()->HtmlAction, 77);
+  // The template's own words show, protected.
+  int left = -1, right = -1, header = -1;
+  for (int i = 0; i < Data().GetItemCount(); ++i) {
+    if (Data().GetItemText(i) == "Header") header = i;
+    auto* a = dynamic_cast<TXnEditAreaInfo*>(Data().GetItem(i));
+    if (a == nullptr || a->FAreaName != "main") continue;
+    if (a->FEditAreaMode == xneamLeftBord) left = i;
+    if (a->FEditAreaMode == xneamRightBord) right = i;
+  }
+  ASSERT_GE(header, 0);
+  ASSERT_GE(left, 0);
+  ASSERT_GT(right, left);
+  EXPECT_TRUE(Data().GetItem(header)->FItemProtected);
+  // Outside the areas the insert drop-down is off, the cell view stays.
+  Data().SetCaretToItem(header, 1);
+  Ed().AfterCaretMove();
+  Frame()->ABreakManage();
+  EXPECT_TRUE(Frame()->NotEditArea);
+  emit Frame()->ItemMenu()->aboutToShow();
+  for (QAction* a : Frame()->ItemMenu()->actions()) {
+    if (!a->isSeparator()) {
+      EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+    }
+  }
+  emit Frame()->TableMenu()->aboutToShow();
+  QAction* cell_view = InMenu(*Frame()->TableMenu(), "ATableCellView");
+  ASSERT_NE(cell_view, nullptr);
+  EXPECT_TRUE(cell_view->isEnabled());
+
+  // Typed into "main", saved: back, layout and the two areas only.
+  Data().SetCaretToItem(left, 1);
+  Frame()->ABreakManage();
+  EXPECT_FALSE(Frame()->NotEditArea);
+  Ed().InsertText("Area words", false);
+  Save();
+  const std::string stored = Data(text);
+  EXPECT_NE(stored.find(Hex("Area words")), std::string::npos) << stored;
+  EXPECT_EQ(stored.find(Hex("Header")), std::string::npos) << stored;
+  EXPECT_EQ(stored.find(Hex("Middle")), std::string::npos) << stored;
+  EXPECT_NE(stored.find("<editareatop>"), std::string::npos);
+  EXPECT_NE(stored.find("<editareamain>"), std::string::npos);
+  EXPECT_EQ(stored.find("<ed "), std::string::npos);
+  EXPECT_NE(stored.find("2=\"1\""), std::string::npos);
+  EXPECT_EQ(Sst(text), "0002");
+  EXPECT_EQ(Link("actiontext", text), "77");
+
+  // Loaded again it is the same document.
+  const std::string shown = Items();
+  Reopen(text);
+  EXPECT_EQ(Items(), shown);
+  const int vers = Vers(text);
+  Save();
+  EXPECT_EQ(Vers(text), vers);
+  testing::Screenshot(W(), "text_frame_on_template.png");
+}
+
+TEST_F(TextFrameTest, AFrameHoldingATableAListAndAPicture) {
+  const int text = d_.AddRow("item", texts_, "Showcase", "htmobjtext", 1, 5);
+  Open(text);
+  Type("Products");
+  Enter();
+  Type("Lamps");
+  Enter();
+  Type("Chairs");
+  Data().SetSelectionBounds(1, 0, Data().GetItemCount() - 1, 3);
+  A().UpdateAll();
+  app_->EditorQActions().Action("XNActionParaNumbering1")->trigger();
+  Data().Deselect(true);
+  Data().SetCaretToItem(Data().GetItemCount() - 1, Data().GetOffsAfterItem(Data().GetItemCount() - 1));
+  Enter();
+  app_->EditorQActions().Action("XNActionParaNumbering1")->trigger();
+  A().UpdateAll();
+  ASSERT_TRUE(WithModal<TFInsertTable>([&] { app_->EditorQActions().Action("XnActionInsertTable1")->trigger(); },
+                                       [](TFInsertTable& d) {
+                                         d.SetRows(3);
+                                         d.SetColumns(3);
+                                         d.accept();
+                                       }));
+  Enter();
+  auto picture = std::make_unique<TXnDBImageInfo>(&Data());
+  Ed().InsertItem("", std::move(picture));
+  W().resize(1100, 800);
+  QApplication::processEvents();
+  testing::Screenshot(W(), "text_frame_table_list_picture.png");
+  Save();
+  EXPECT_EQ(Sst(text), "0002");
+  const std::string shown = Items();
+  Reopen(text);
+  EXPECT_EQ(Items(), shown);
+}
+
+TEST_F(TextFrameTest, TheThreeTemplateQuestionsAndWhatDiscardingLeaves) {
+  const int tmpl = MakeTemplate();
+  const int text = d_.AddRow("item", texts_, "Letter", "htmobjtext", 1, 6);
+  d_.AddPart(text, "htmobjtext",
+             "<data><back 1=\"0\" 2=\"0\" 3=\"16777215\"></back>\r\n<layout 1=\"5\" 2=\"5\" 3=\"5\" 4=\"5\" 5=\"0\" "
+             "6=\"0\" 7=\"0\" 8=\"0\" 9=\"77\" 12=\"post\" 13=\"1\"></layout>\r\n<h 0=\"0\">" + Hex("Dear reader") +
+             "</h>\r\n</data>");
+  Open(text);
+  TFrObjectText* f = Frame();
+  EXPECT_EQ(f->HtmlAction, 77);
+  EXPECT_TRUE(f->IsHtmlForm);
+  EXPECT_EQ(Link("actiontext", text), "77");
+  QAction* choose = f->findChild<QAction*>("ASetTemplate");
+  ASSERT_NE(choose, nullptr);
+  EXPECT_FALSE(choose->isEnabled()) << "no picker yet";
+  int pick = tmpl;
+  f->SetTemplatePicker([&pick](int, int) { return pick; });
+  ASSERT_TRUE(choose->isEnabled());
+  const std::string use = "Warning!: You really want to use the Template?\nAll current given in this object will are "
+                          "lost! CONTINUE?";
+  std::vector<int> answers = {0};
+  AnswerInTurn(answers);
+
+  // No: nothing changes.
+  choose->trigger();
+  ASSERT_EQ(boxes_, std::vector<std::string>{use});
+  EXPECT_EQ(f->CurrTemplateId, 0);
+  EXPECT_GE(ItemWithText("Dear reader"), 0);
+
+  // Yes: the stored text takes the template; its form settings go.
+  answers = {1};
+  choose->trigger();
+  EXPECT_EQ(f->CurrTemplateId, tmpl);
+  EXPECT_EQ(f->HtmlAction, 0);
+  EXPECT_FALSE(f->IsHtmlForm);
+  EXPECT_GE(ItemWithText("Header"), 0);
+  EXPECT_TRUE(Dm().XnModifWarn.ModifItems().GetItem(xnmiObjectText).Modif);
+  // Not saved: the links still say what is stored.
+  EXPECT_EQ(Link("tmpltext", text), "none");
+  EXPECT_EQ(Link("actiontext", text), "77");
+
+  // Leaving without saving keeps the stored text and its links.
+  const std::string stored = Data(text);
+  answers = {0};
+  Reopen(text);
+  EXPECT_EQ(Data(text), stored);
+  EXPECT_EQ(Link("tmpltext", text), "none");
+  EXPECT_EQ(Link("actiontext", text), "77");
+
+  // Yes and saved: the links follow.
+  f = Frame();
+  f->SetTemplatePicker([&pick](int, int) { return pick; });
+  answers = {1};
+  f->findChild<QAction*>("ASetTemplate")->trigger();
+  Save();
+  EXPECT_EQ(Link("tmpltext", text), std::to_string(tmpl));
+  EXPECT_EQ(Link("actiontext", text), "none");
+  EXPECT_NE(Data(text).find("<editareamain>"), std::string::npos);
+
+  // Another template: only a question; No keeps the first.
+  const int other = d_.AddRow("item", tmpls_, "Other", "tmplobjtext", 1, 2);
+  pick = other;
+  answers = {0};
+  const size_t asked = boxes_.size();
+  f->findChild<QAction*>("ASetTemplate")->trigger();
+  ASSERT_EQ(boxes_.size(), asked + 1);
+  EXPECT_NE(boxes_.back().find("change the current template on another?"), std::string::npos);
+  EXPECT_EQ(f->CurrTemplateId, tmpl);
+
+  // The template removed: what showed stays, as a plain text stored whole.
+  pick = 0;
+  answers = {1};
+  f->findChild<QAction*>("ASetTemplate")->trigger();
+  EXPECT_NE(boxes_.back().find("You really want to delete the Template?"), std::string::npos);
+  EXPECT_EQ(f->CurrTemplateId, 0);
+  const int header = ItemWithText("Header");
+  ASSERT_GE(header, 0);
+  EXPECT_FALSE(Data().GetItem(header)->FItemProtected);
+  Save();
+  const std::string whole = Data(text);
+  EXPECT_NE(whole.find(Hex("Header")), std::string::npos);
+  EXPECT_EQ(whole.find("<ed "), std::string::npos);
+  EXPECT_EQ(Link("tmpltext", text), "none");
+  const std::string shown = Items();
+  Reopen(text);
+  EXPECT_EQ(Items(), shown);
+  EXPECT_EQ(Frame()->CurrTemplateId, 0);
+}
+
+}  // namespace
+}  // namespace lumen
