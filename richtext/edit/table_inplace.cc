@@ -214,14 +214,14 @@ void TXNTableInplaceEdit::Undo() {
   if (EditData().UndoList.CurrentUndoType() != xnutNone)
     TCustomXnVellumEdit::Undo();
   else
-    main_.Undo();
+    main_.UndoFromCell(false);
 }
 
 void TXNTableInplaceEdit::Redo() {
   if (EditData().RedoList.CurrentUndoType() != xnutNone)
     TCustomXnVellumEdit::Redo();
   else
-    main_.Redo();
+    main_.UndoFromCell(true);
 }
 
 void TXNTableInplaceEdit::DoChange(bool ClearRedo) {

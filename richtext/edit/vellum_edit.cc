@@ -260,11 +260,14 @@ void TCustomXnVellumEdit::UndoOrRedo(bool Redo) {
   TXNEditXNData& d = EditData();
   TXNUndoList& list = Redo ? d.RedoList : d.UndoList;
   if (inplace_) {
-    if ((Redo ? inplace_->RedoAction() : inplace_->UndoAction()) != xnutNone)
+    if ((Redo ? inplace_->RedoAction() : inplace_->UndoAction()) != xnutNone) {
       Redo ? inplace_->Redo() : inplace_->Undo();
-    else if (list.CurrentUndoType() != xnutNone)
-      QCoreApplication::postEvent(this, new QEvent(Redo ? kRedoFromInplace : kUndoFromInplace));
-    return;
+      return;
+    }
+    // Our step (a grid operation, say) takes the cell editor away first;
+    // the caller sees the step done when this returns.
+    if (list.CurrentUndoType() == xnutNone) return;
+    DestroyInplace();
   }
   if (list.CurrentUndoType() != xnutNone) {
     Redo ? list.Redo(d) : list.Undo(d);
@@ -273,6 +276,13 @@ void TCustomXnVellumEdit::UndoOrRedo(bool Redo) {
     d.Beep();
   }
   if (isVisible() && focusPolicy() != Qt::NoFocus) setFocus(Qt::OtherFocusReason);
+}
+
+void TCustomXnVellumEdit::UndoFromCell(bool Redo) {
+  if (read_only_) return SystemBeep();
+  TXNUndoList& list = Redo ? EditData().RedoList : EditData().UndoList;
+  if (list.CurrentUndoType() != xnutNone)
+    QCoreApplication::postEvent(this, new QEvent(Redo ? kRedoFromInplace : kUndoFromInplace));
 }
 
 void TCustomXnVellumEdit::Undo() { UndoOrRedo(false); }

@@ -1589,6 +1589,8 @@ TEST_F(ObjectPagesTest, OnlyAUserWithTheRightsMayEditTheStyleSet) {
     }));
   }
   EXPECT_EQ(opened, 1);
+}
+
 // --- Rule and counter ------------------------------------------------------------------------
 
 TEST_F(AddObjectsTest, ARuleKeepsItsWidthAndClassThroughAnEdit) {
