@@ -214,14 +214,14 @@ void TXNTableInplaceEdit::Undo() {
   if (EditData().UndoList.CurrentUndoType() != xnutNone)
     TCustomXnVellumEdit::Undo();
   else
-    main_.UndoFromCell(false);
+    main_.Undo();
 }
 
 void TXNTableInplaceEdit::Redo() {
   if (EditData().RedoList.CurrentUndoType() != xnutNone)
     TCustomXnVellumEdit::Redo();
   else
-    main_.UndoFromCell(true);
+    main_.Redo();
 }
 
 void TXNTableInplaceEdit::DoChange(bool ClearRedo) {

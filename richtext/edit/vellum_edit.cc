@@ -260,14 +260,11 @@ void TCustomXnVellumEdit::UndoOrRedo(bool Redo) {
   TXNEditXNData& d = EditData();
   TXNUndoList& list = Redo ? d.RedoList : d.UndoList;
   if (inplace_) {
-    if ((Redo ? inplace_->RedoAction() : inplace_->UndoAction()) != xnutNone) {
+    if ((Redo ? inplace_->RedoAction() : inplace_->UndoAction()) != xnutNone)
       Redo ? inplace_->Redo() : inplace_->Undo();
-      return;
-    }
-    // Our step (a grid operation, say) takes the cell editor away first;
-    // the caller sees the step done when this returns.
-    if (list.CurrentUndoType() == xnutNone) return;
-    DestroyInplace();
+    else if (list.CurrentUndoType() != xnutNone)
+      QCoreApplication::postEvent(this, new QEvent(Redo ? kRedoFromInplace : kUndoFromInplace));
+    return;
   }
   if (list.CurrentUndoType() != xnutNone) {
     Redo ? list.Redo(d) : list.Undo(d);
@@ -276,13 +273,6 @@ void TCustomXnVellumEdit::UndoOrRedo(bool Redo) {
     d.Beep();
   }
   if (isVisible() && focusPolicy() != Qt::NoFocus) setFocus(Qt::OtherFocusReason);
-}
-
-void TCustomXnVellumEdit::UndoFromCell(bool Redo) {
-  if (read_only_) return SystemBeep();
-  TXNUndoList& list = Redo ? EditData().RedoList : EditData().UndoList;
-  if (list.CurrentUndoType() != xnutNone)
-    QCoreApplication::postEvent(this, new QEvent(Redo ? kRedoFromInplace : kUndoFromInplace));
 }
 
 void TCustomXnVellumEdit::Undo() { UndoOrRedo(false); }

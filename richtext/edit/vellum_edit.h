@@ -153,9 +153,6 @@ class TCustomXnVellumEdit : public TXnVellum {
   TXNUndoType RedoAction();
   virtual void Undo();
   virtual void Redo();
-  // A cell editor without a step of its own hands Ctrl+Z to us: the step
-  // runs once the cell editor's handler has returned, since it closes it.
-  void UndoFromCell(bool Redo);
   void BeginUndoGroup(TXNUndoType UndoType) { EditData().BeginUndoSequence(UndoType, true); }
   void SetUndoGroupMode(bool GroupUndo) { EditData().SetUndoGroupMode(GroupUndo); }
   void BeginItemModify(int ItemNo, int& ModifyData) { EditData().BeginItemModify(ItemNo, ModifyData); }

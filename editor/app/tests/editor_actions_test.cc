@@ -636,9 +636,10 @@ TEST_F(EditorActions, TableCommandsActFromAnOpenCellEditor) {
       EXPECT_EQ(static_cast<int>(t->Fmt.ColStarts.size()), t->Rows().GetColCount());
     }
     if (c.undoable) {
-      // A deletion opens a cell editor again; undo closes it and takes the
-      // step back at once.
+      // A deletion opens a cell editor again: the document's undo runs once
+      // that editor has closed, after the current handler.
       ed->Undo();
+      QApplication::processEvents();
       ASSERT_EQ(Shape(), "2x2") << "one undo";
       EXPECT_EQ(CellText(c.row, c.col), "typed") << "the typing is a step of its own";
     }
@@ -679,6 +680,7 @@ TEST_F(EditorActions, DeletingEveryRowOrEveryColumnRemovesTheTable) {
     EXPECT_EQ(Table()->Rows().Count() * Table()->Rows().GetColCount(), 2);
     A().UpdateAll();
     ASSERT_TRUE(A().Execute("XnActionUndo1"));
+    QApplication::processEvents();
     ASSERT_NE(Table(), nullptr);
     EXPECT_EQ(Table()->Rows().Count(), 2);
     EXPECT_EQ(Table()->Rows().GetColCount(), 2);
