@@ -19,6 +19,9 @@ E EnumOr(int value, int last, E fallback) {
   return value >= 0 && value <= last ? static_cast<E>(value) : fallback;
 }
 
+// A stored byte: anything outside 0..255 reads as the default.
+uint8_t ByteOr(int value, uint8_t fallback) { return value >= 0 && value <= 255 ? static_cast<uint8_t>(value) : fallback; }
+
 // A decimal attribute that is always written, with the coding switched off.
 void PrepAlways(TXnTagUtils& tu, int value, std::string_view name) {
   tu.PrepInteger(value, name, value == 0 ? 1 : 0);
@@ -83,8 +86,10 @@ void TCustomXNItemInfo::UnPackCommon(const XnfElement& s, TXnTagUtils&, bool Wit
   f.FTitle = s.String("56");
   const std::string key = s.String("57");
   f.FAccessKey = key.empty() ? 0 : key[0];
-  FFieldLang.SetLangDirect(EnumOr<TXnLangDirect>(s.Integer("58", 0), xnldRightToLeft, xnldDefault));
-  FFieldLang.SetLanguage(EnumOr<TXnFieldLanguage>(s.Integer("59", 0), kXnFieldLanguageLast, xnflDefault));
+  // Language and direction are the chooser's byte: 255 (nothing chosen)
+  // is kept, so it comes back as it was written.
+  FFieldLang.SetLangDirect(static_cast<TXnLangDirect>(ByteOr(s.Integer("58", 0), 0)));
+  FFieldLang.SetLanguage(static_cast<TXnFieldLanguage>(ByteOr(s.Integer("59", 0), 0)));
   if (WithRestrictions) {
     f.FRestrictType = EnumOr<TXnRestrictType>(s.Integer("60", 0), xnrtNumberFrom, xnrtAnything);
     f.FRequired = s.Boolean("61");

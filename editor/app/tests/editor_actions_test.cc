@@ -525,8 +525,8 @@ TEST_F(EditorActions, TableCommandsActFromAnOpenCellEditor) {
        "4x2", [this] { EXPECT_EQ(CellText(1, 1), "typed"); }, true},
       {"XNActionTableInsertColLeft1", 0, 1, nullptr, "2x3", [this] { EXPECT_EQ(CellText(0, 2), "typed"); }, true},
       {"XNActionTableInsertColRight1", 0, 0, nullptr, "2x3", [this] { EXPECT_EQ(CellText(0, 0), "typed"); }, true},
-      {"XNActionTableDeleteRows1", 0, 0, nullptr, "1x2", [this] { EXPECT_EQ(CellText(0, 0), ""); }, false},
-      {"XNActionTableDeleteCols1", 1, 1, nullptr, "2x1", [this] { EXPECT_EQ(CellText(1, 0), ""); }, false},
+      {"XNActionTableDeleteRows1", 0, 0, nullptr, "1x2", [this] { EXPECT_EQ(CellText(0, 0), ""); }, true},
+      {"XNActionTableDeleteCols1", 1, 1, nullptr, "2x1", [this] { EXPECT_EQ(CellText(1, 0), ""); }, true},
       {"XNActionTableDeleteTable1", 0, 0, nullptr, "no table", [this] { EXPECT_EQ(Text(kTable), ""); }, true},
       {"XNActionTableSplitCells1", 0, 0,
        [this] {
@@ -636,7 +636,10 @@ TEST_F(EditorActions, TableCommandsActFromAnOpenCellEditor) {
       EXPECT_EQ(static_cast<int>(t->Fmt.ColStarts.size()), t->Rows().GetColCount());
     }
     if (c.undoable) {
+      // A deletion opens a cell editor again: the document's undo runs once
+      // that editor has closed, after the current handler.
       ed->Undo();
+      QApplication::processEvents();
       ASSERT_EQ(Shape(), "2x2") << "one undo";
       EXPECT_EQ(CellText(c.row, c.col), "typed") << "the typing is a step of its own";
     }
@@ -666,11 +669,22 @@ TEST_F(EditorActions, DeletingEveryRowOrEveryColumnRemovesTheTable) {
     ed->Undo();
     ASSERT_NE(Table(), nullptr) << "undo brings the table back";
   }
-  // One row of two: the other stays.
-  SelectCells(0, 0, 0, 1);
-  ASSERT_TRUE(A().Execute("XNActionTableDeleteRows1"));
-  ASSERT_NE(Table(), nullptr);
-  EXPECT_EQ(Table()->Rows().Count(), 1);
+  // One row or column of two: the other stays, and the Undo command brings
+  // the deleted one back.
+  for (const char* command : {"XNActionTableDeleteRows1", "XNActionTableDeleteCols1"}) {
+    SCOPED_TRACE(command);
+    FillPage();
+    SelectCells(0, 0, 0, 0);
+    ASSERT_TRUE(A().Execute(command));
+    ASSERT_NE(Table(), nullptr);
+    EXPECT_EQ(Table()->Rows().Count() * Table()->Rows().GetColCount(), 2);
+    A().UpdateAll();
+    ASSERT_TRUE(A().Execute("XnActionUndo1"));
+    QApplication::processEvents();
+    ASSERT_NE(Table(), nullptr);
+    EXPECT_EQ(Table()->Rows().Count(), 2);
+    EXPECT_EQ(Table()->Rows().GetColCount(), 2);
+  }
 }
 
 TEST_F(EditorActions, InsertBelowTheLastRowAsksHowManyAndCancelInsertsNothing) {

@@ -290,9 +290,9 @@ TEST_F(TextFrameTest, TypedTextWithStylesListTableAndFieldIsStoredAndReloadsTheS
   for (int i = 0; i < Data().GetItemCount(); ++i)
     if (Data().GetItemStyle(i) == kXnStyleTable) table = i;
   ASSERT_GE(table, 0);
-  // The link page is not there yet: its commands stay off.
-  EXPECT_FALSE(A().AM().Get("XnActionInsertHyperLink1").Usable());
-  EXPECT_FALSE(Dm().AM.Get("AAddHtmlLink").Usable());
+  // The hyperlink page is there: its commands are on.
+  EXPECT_TRUE(A().AM().Get("XnActionInsertHyperLink1").Usable());
+  EXPECT_TRUE(Dm().AM.Get("AAddHtmlLink").Usable());
 
   const std::string shown = Items();
   EXPECT_NE(shown.find("2=\"mail\""), std::string::npos);
@@ -307,15 +307,22 @@ TEST_F(TextFrameTest, TypedTextWithStylesListTableAndFieldIsStoredAndReloadsTheS
   testing::Screenshot(W(), "text_frame_typed.png");
 
   // Reloaded, the text, the styled paragraph, the list, the renamed field
-  // and the table are back. (The reader still drops the field's two unset
-  // bytes and adds an empty line before a table, so the two stored forms
-  // are compared in the tests of documents without fields.)
+  // (with its unchosen language and direction) and the table are back, item
+  // for item. The table went in on the empty line of the last list marker,
+  // so that marker stood alone; a marker read back always gets an empty
+  // text item on its line, which is the one item more.
   Reopen(text);
   const std::string reloaded = Items();
   for (const std::string& part : {Hex("Hello world"), std::string("51=\"note\""), Hex("Second line"),
                                   std::string("0=\"-11\""), std::string("2=\"mail\""), std::string("0=\"-60\"")}) {
     EXPECT_NE(reloaded.find(part), std::string::npos) << part;
   }
+  std::string expected = shown;
+  const size_t table_line = expected.find("<h 0=\"-60\"");
+  ASSERT_NE(table_line, std::string::npos);
+  ASSERT_NE(expected.rfind("0=\"-11\"", table_line), std::string::npos);
+  expected.insert(table_line, "<h 52=\"0\" s=\"1\"></h>\r\n");
+  EXPECT_EQ(reloaded, expected);
   // Saved again untouched: nothing is written.
   Save();
   EXPECT_EQ(Vers(text), vers + 1);

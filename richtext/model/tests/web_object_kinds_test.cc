@@ -59,6 +59,11 @@ std::vector<KindCase> Cases() {
   lang.SetLanguage(xnflEnglish);
   lang.SetLangDirect(xnldRightToLeft);
   static const TXnFieldLang kEnglish = lang;
+  // The property dialog's choosers with nothing chosen give 255.
+  TXnFieldLang unchosen;
+  unchosen.SetLanguage(static_cast<TXnFieldLanguage>(255));
+  unchosen.SetLangDirect(static_cast<TXnLangDirect>(255));
+  static const TXnFieldLang kUnchosen = unchosen;
   TXnHtmlLink link;
   link.SetLinkId(12);
   link.SetLinkType(xnhltInternalPage);
@@ -72,6 +77,11 @@ std::vector<KindCase> Cases() {
        },
        "<h 52=\"0\" 61=\"1\" 62=\"mail\" 0=\"-1002\" 2=\"mail\" 3=\"me\" 5=\"40\" 8=\"24\"></h>",
        "<input type=\"text\" name=\"mail\" value=\"me\" maxlength=\"40\" id=\"mail\" /><#restrmail=R>"},
+      {"text, language and direction not chosen", [](TCustomXNData* d) {
+         return TXNDBFieldText::CreateEx(d, "n", "", nullptr, &kUnchosen, nullptr, 30, 0, false, false, false);
+       },
+       "<h 52=\"0\" 58=\"255\" 59=\"255\" 0=\"-1002\" 2=\"n\" 8=\"30\"></h>",
+       "<input type=\"text\" name=\"n\" size=\"30\" />"},
       {"password", [](TCustomXNData* d) {
          return TXNDBFieldText::CreateEx(d, "pw", "", nullptr, nullptr, nullptr, 30, 0, true, true, true);
        },
