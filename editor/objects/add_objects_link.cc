@@ -14,6 +14,7 @@
 #include "editor/core/base/run_rows.h"
 #include "editor/core/binding/data_frame_manager.h"
 #include "editor/core/module/data_module.h"
+#include "editor/objects/object_previews.h"
 #include "editor/objects/shared_widgets.h"
 #include "editor/objects/win_out_dialog.h"
 #include "editor/ui/qt_text.h"
@@ -101,7 +102,14 @@ TXnLinkSection::TXnLinkSection(TDM& dm, TCheckIniFile* ini, bool text_link, QWid
   form->addRow("Link Text", LinkText);
   AnchorLink = new QLineEdit(&sheet);
   AnchorLink->setObjectName("LEAnchorLink");
-  form->addRow("Link Anchor", AnchorLink);
+  AnchorList = new QPushButton("...", &sheet);
+  AnchorList->setObjectName("SBAnchorList");
+  AnchorList->setToolTip("Anchors List");
+  AnchorList->setAccessibleName("Anchors List");
+  auto* anchor = new QHBoxLayout;
+  anchor->addWidget(AnchorLink, 1);
+  anchor->addWidget(AnchorList);
+  form->addRow("Link Anchor", anchor);
   Target = new QComboBox(&sheet);
   Target->setObjectName("CBTarget");
   Target->addItems({"Default", "_blank", "_parent", "_self", "_top"});
@@ -145,6 +153,7 @@ TXnLinkSection::TXnLinkSection(TDM& dm, TCheckIniFile* ini, bool text_link, QWid
   QObject::connect(LinkText, &QLineEdit::textChanged, &sheet, [this] { Check(); });
   QObject::connect(WinOut, &QCheckBox::toggled, &sheet, [this] { SetWinOutControl(); });
   QObject::connect(WinOutParams, &QPushButton::clicked, &sheet, [this] { OpenWinOut(); });
+  QObject::connect(AnchorList, &QPushButton::clicked, &sheet, [this] { OpenAnchorList(); });
   QObject::connect(RestoreLink, &QPushButton::clicked, &sheet, [this] { Restore(); });
   QObject::connect(ClearLink, &QPushButton::clicked, &sheet, [this] {
     WinOut->setChecked(false);
@@ -273,6 +282,8 @@ void TXnLinkSection::ReadWebLink(int id, std::string& text, std::string& address
     (index == 0 ? text : address) = ValueToText(value, kind);
   };
   try {
+    // The preset of the objects' data strings.
+    dm_.XnBlobDataExchange.SetParamsFromIndex(2);
     m.GetDataFromBase(id);
     m.ToForm();
   } catch (const std::exception&) {
@@ -345,6 +356,7 @@ void TXnLinkSection::EnableLinkControls(bool text, bool params) {
   TargetLabel->setEnabled(params);
   Target->setEnabled(params);
   AnchorLink->setEnabled(params);
+  AnchorList->setEnabled(params);
   WinOut->setEnabled(params);
   WinOutParams->setEnabled(params && WinOut->isChecked());
   if (!text && !HasSelectedText && !text_link_) LinkText->clear();
@@ -372,6 +384,16 @@ void TXnLinkSection::OpenWinOut() {
   if (dialog.exec() == QDialog::Accepted) dialog.GetResult(dm_.XnPageOutParams);
 }
 
+void TXnLinkSection::OpenAnchorList() {
+  TFChoiceAnchor dialog(dm_, ini_, LinkText->window());
+  dialog.PageId = currentLinkId;
+  if (dialog.exec() == QDialog::Accepted) {
+    AnchorLink->setText(Q(dialog.GetResult()));
+  } else {
+    AnchorLink->clear();
+  }
+}
+
 void TXnLinkSection::ShowLink(const TXnHtmlLink& link) {
   Stored = link;
   HasStored = true;
@@ -392,7 +414,7 @@ void TXnLinkSection::Restore() {
   LType = Stored.FLinkType;
   AnchorLink->setText(Q(Stored.FLinkAnchor));
   Target->setCurrentIndex(Stored.FLinkTarget);
-  for (QWidget* w : std::initializer_list<QWidget*>{TargetLabel, Target, AnchorLink, WinOut, WinOutParams})
+  for (QWidget* w : std::initializer_list<QWidget*>{TargetLabel, Target, AnchorLink, AnchorList, WinOut, WinOutParams})
     w->setEnabled(false);
   if (IsLanguage(currentLinkId)) {
     Info->setText(Q(LanguageInfo(currentLinkId)));

@@ -81,6 +81,7 @@ class TXnLinkSection {
   QTreeWidget* Links = nullptr;
   QLineEdit* LinkText = nullptr;
   QLineEdit* AnchorLink = nullptr;
+  QPushButton* AnchorList = nullptr;  // "Anchors List" of the linked page
   QComboBox* Target = nullptr;
   QLabel* TargetLabel = nullptr;
   QCheckBox* WinOut = nullptr;
@@ -100,6 +101,9 @@ class TXnLinkSection {
   void ReadWebLink(int id, std::string& text, std::string& address);
   void SetWinOutControl();
   void OpenWinOut();
+  // The anchor chooser on the linked page: its choice goes into the anchor
+  // field, which it empties when left without one.
+  void OpenAnchorList();
   void Restore();
 
   TDM& dm_;

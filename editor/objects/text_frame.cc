@@ -15,7 +15,10 @@
 #include "editor/core/base/prompt_service.h"
 #include "editor/core/module/data_module.h"
 #include "editor/objects/add_objects_dialog.h"
+#include "editor/objects/html_form_param_dialog.h"
 #include "editor/objects/shared_widgets.h"
+#include "editor/objects/special_character_dialog.h"
+#include "editor/objects/text_pickers.h"
 #include "editor/ui/action_binding.h"
 #include "editor/ui/editing_pane.h"
 #include "editor/ui/qt_text.h"
@@ -290,21 +293,14 @@ void TFrObjectText::BuildBars() {
   css_choice_ = make("ACssChoice", "Choose or Edit CSS Style Table", [this] { ACssChoice(); });
   css_choice_->setEnabled(dm_.AM.Get("ACssStyleChoice").Usable());
   upper_->addAction(css_choice_);
-  // The background picker comes as its own dialog; until then a document
-  // shows the background it was stored with.
-  set_background_ = make("ASetBackground", "Set Background Preview", [] {});
-  set_background_->setEnabled(false);
+  set_background_ = make("ASetBackground", "Set Background Preview", [this] { ASetBackground(); });
   upper_->addAction(set_background_);
   if (!tmpl_) {
-    // The template picker is its own dialog, handed in by the program.
     set_template_ = make("ASetTemplate", "Choose Template", [this] { ASetTemplate(); });
-    set_template_->setEnabled(false);
     upper_->addAction(set_template_);
+    SetTemplatePicker([this](int current, int css_id) { return TFTextTemplate::Pick(dm_, current, css_id, this); });
   }
-  // The form-parameter dialog is built apart; the stored form settings are
-  // kept as they are until it can be plugged in here.
-  html_form_ = make("AGetHtmlForm", "Snipped As Form", [] {});
-  html_form_->setEnabled(false);
+  html_form_ = make("AGetHtmlForm", "Snipped As Form", [this] { AGetHtmlForm(); });
   upper_->addAction(html_form_);
   refresh_ = make("ARefreshFromCache", "Refresh", [this] { ARefreshFromCache(); });
   upper_->addAction(refresh_);
@@ -470,10 +466,18 @@ void TFrObjectText::SetHooks(bool on) {
     if (!hooks_set_) return;
     a.OnItemPropertyForm = nullptr;
     a.OnHyperlinkForm = nullptr;
-    a.OnTableProperties = nullptr;
-    a.OnCellProperties = nullptr;
+    a.OnTableProperties = std::move(program_table_);
+    a.OnCellProperties = std::move(program_cell_);
+    program_table_ = nullptr;
+    program_cell_ = nullptr;
     hooks_set_ = false;
     return;
+  }
+  if (!hooks_set_) {
+    // The program's table commands stay what they are; this frame only
+    // hands them its style set.
+    program_table_ = a.OnTableProperties;
+    program_cell_ = a.OnCellProperties;
   }
   hooks_set_ = true;
   a.XNA.DefaultControl = edit_;
@@ -487,13 +491,17 @@ void TFrObjectText::SetHooks(bool on) {
   a.OnTableProperties = nullptr;
   a.OnCellProperties = nullptr;
   if (live(xnpoHyperlink)) {
-    a.OnHyperlinkForm = [this](const TXnHtmlLink*, TCustomXnVellumEdit* editor) { DoHtmlLinkForm(editor); };
+    a.OnHyperlinkForm = [this](const TXnHtmlLink* link, TCustomXnVellumEdit* editor) { DoHtmlLinkForm(link, editor); };
   }
-  if (live(xnpoTable)) {
-    a.OnTableProperties = [this](TCustomXnVellumEdit* editor, int, TXNTableItemInfo*) { DoTablePropertyForm(editor); };
+  if (live(xnpoTable) && program_table_) {
+    a.OnTableProperties = [this](TCustomXnVellumEdit* editor, int item_no, TXNTableItemInfo* table) {
+      DoTablePropertyForm(editor, item_no, table);
+    };
   }
-  if (live(xnpoTableCell)) {
-    a.OnCellProperties = [this](TCustomXnVellumEdit* editor, int, TXNTableItemInfo*) { DoCellPropertyForm(editor); };
+  if (live(xnpoTableCell) && program_cell_) {
+    a.OnCellProperties = [this](TCustomXnVellumEdit* editor, int item_no, TXNTableItemInfo* table) {
+      DoCellPropertyForm(editor, item_no, table);
+    };
   }
 }
 
@@ -842,13 +850,43 @@ void TFrObjectText::ASetTemplate() {
   }
 }
 
+// --- Background and form settings --------------------------------------------------------
+
+void TFrObjectText::ASetBackground() {
+  const int chosen = TFBackground::Pick(dm_, currBackgroundId > 0 ? currBackgroundId : -1, this);
+  // "None" for a text that had none leaves it as it was.
+  if (chosen > 0 || currBackgroundId > 0) {
+    currBackgroundId = chosen;
+    VellumBackground view(*edit_, dm_);
+    dm_.Pictures.SetBackgroundToVellum(currBackgroundId > 0 ? currBackgroundId : -1, view);
+    edit_->Invalidate();
+  }
+  IsModified();
+}
+
+void TFrObjectText::AGetHtmlForm() {
+  TXnHtmlFormParams params{HtmlAction, HtmlTarget, HtmlEncoder, HtmlMethod, IsHtmlForm};
+  if (TFHtmlFormParam::Edit(dm_, params, this)) {
+    HtmlAction = params.HtmlAction;
+    HtmlTarget = params.HtmlTarget;
+    HtmlEncoder = params.HtmlEncoder;
+    HtmlMethod = params.HtmlMethod;
+    IsHtmlForm = params.IsHtmlForm;
+  }
+  IsModified();
+}
+
 // --- Property dialog -------------------------------------------------------------------------
 
 void TFrObjectText::DoItemPropertyForm(TCustomXNItemInfo* item, TCustomXnVellumEdit* editor) {
+  if (item == nullptr || editor == nullptr) return;
+  if (item->FStyleNo == kXnStyleCharacter) {
+    const auto* character = dynamic_cast<const TXnHtmlCharacterInfo*>(item);
+    if (character != nullptr && TFSpecialCharacter::Modify(dm_, *editor, *character, this)) edit_->Change();
+    return;
+  }
   TFAddObjectsToRich* d = tools_.PropertyDialog ? tools_.PropertyDialog() : nullptr;
-  if (d == nullptr || item == nullptr || editor == nullptr) return;
-  // The special-character picker is a dialog of its own, plugged in apart.
-  if (item->FStyleNo == kXnStyleCharacter) return;
+  if (d == nullptr) return;
   d->StyleId = CssTab();
   d->SetExcludeObject(currObjText);
   if (!d->SetItem(editor, item)) {
@@ -861,42 +899,32 @@ void TFrObjectText::DoItemPropertyForm(TCustomXNItemInfo* item, TCustomXnVellumE
   if (ok) edit_->Change();
 }
 
-void TFrObjectText::DoHtmlLinkForm(TCustomXnVellumEdit*) {
+void TFrObjectText::DoHtmlLinkForm(const TXnHtmlLink* link, TCustomXnVellumEdit* editor) {
   TFAddObjectsToRich* d = tools_.PropertyDialog ? tools_.PropertyDialog() : nullptr;
   if (d == nullptr) return;
+  // The link goes where the caret is: in a table cell, the cell's editor.
+  TCustomXnVellumEdit* ed = (editor != nullptr ? editor : edit_)->GetTopLevelEditor();
+  if (ed != editor) {
+    const TCustomXNItemInfo* item = ed->GetCurrentItem();
+    link = item == nullptr ? nullptr : item->GetHtmlLink();
+  }
   d->StyleId = CssTab();
   d->SetLinkClass(ChosenClass(*css_style_));
-  d->SetHtmlLink(&rich_);
+  if (!d->SetHtmlLink(ed, link != nullptr && link->IsLinked() ? link : nullptr)) return;
   d->ShowModal();
   bool ok = false;
   d->GetPressed(ok);
   if (ok) edit_->Change();
 }
 
-void TFrObjectText::DoTablePropertyForm(TCustomXnVellumEdit* editor) {
-  TFAddObjectsToRich* d = tools_.PropertyDialog ? tools_.PropertyDialog() : nullptr;
-  if (d == nullptr) return;
-  d->StyleId = CssTab();
-  d->SetKind(xnpoTable);
-  d->SetInsert(false);
-  d->SetVellumEdit(editor);
-  d->ShowModal();
-  bool ok = false;
-  d->GetPressed(ok);
-  if (ok) edit_->Change();
+void TFrObjectText::DoTablePropertyForm(TCustomXnVellumEdit* editor, int item_no, TXNTableItemInfo* table) {
+  if (TFAddObjectsToRich* d = tools_.PropertyDialog ? tools_.PropertyDialog() : nullptr) d->StyleId = CssTab();
+  if (program_table_) program_table_(editor, item_no, table);
 }
 
-void TFrObjectText::DoCellPropertyForm(TCustomXnVellumEdit* editor) {
-  TFAddObjectsToRich* d = tools_.PropertyDialog ? tools_.PropertyDialog() : nullptr;
-  if (d == nullptr) return;
-  d->StyleId = CssTab();
-  d->SetKind(xnpoTableCell);
-  d->SetInsert(false);
-  d->SetVellumEdit(editor);
-  d->ShowModal();
-  bool ok = false;
-  d->GetPressed(ok);
-  if (ok) edit_->Change();
+void TFrObjectText::DoCellPropertyForm(TCustomXnVellumEdit* editor, int item_no, TXNTableItemInfo* table) {
+  if (TFAddObjectsToRich* d = tools_.PropertyDialog ? tools_.PropertyDialog() : nullptr) d->StyleId = CssTab();
+  if (program_cell_) program_cell_(editor, item_no, table);
 }
 
 }  // namespace lumen

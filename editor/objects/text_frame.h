@@ -25,6 +25,8 @@ class TFAddObjectsToRich;
 class TXnAPopupMenu;
 class TXnEditorActions;
 class TXnQActionBinding;
+class TXnHtmlLink;
+class TXNTableItemInfo;
 class TXnVellumEdit;
 
 // What a text frame binds its tool bars, menus and property hooks to: the
@@ -90,15 +92,22 @@ class TFrObjectText : public QWidget, public TXnEditFrame {
   void ATableTech();
   void ARefreshFromCache();
   void ASetTemplate();
-  // The property dialog for the caret's item, link, table or cells.
+  // "Set Background Preview": the background picker on the current one.
+  void ASetBackground();
+  // "Snipped As Form": the form settings in their dialog. They are stored
+  // with the text, and its "actiontext" link with them, by the next save.
+  void AGetHtmlForm();
+  // The property dialog for the caret's item (a special character: its own
+  // dialog), link, table or cells. Tables and cells go through the
+  // program's own table commands, given the text's style set.
   void DoItemPropertyForm(TCustomXNItemInfo* item, TCustomXnVellumEdit* editor);
-  void DoHtmlLinkForm(TCustomXnVellumEdit* editor);
-  void DoTablePropertyForm(TCustomXnVellumEdit* editor);
-  void DoCellPropertyForm(TCustomXnVellumEdit* editor);
+  void DoHtmlLinkForm(const TXnHtmlLink* link, TCustomXnVellumEdit* editor);
+  void DoTablePropertyForm(TCustomXnVellumEdit* editor, int item_no, TXNTableItemInfo* table);
+  void DoCellPropertyForm(TCustomXnVellumEdit* editor, int item_no, TXNTableItemInfo* table);
 
   // The text template picker: the chosen id (0 none) for the current one
-  // and the text's style set. Until the program supplies one, "Choose
-  // Template" stays disabled.
+  // and the text's style set. The frame starts with the program's picker
+  // dialog; without one, "Choose Template" is disabled.
   using TemplatePicker = std::function<int(int current, int css_id)>;
   void SetTemplatePicker(TemplatePicker pick);
 
@@ -175,6 +184,10 @@ class TFrObjectText : public QWidget, public TXnEditFrame {
   bool filling_ = false;
   bool load_failed_ = false;
   bool hooks_set_ = false;
+  // The program's table and cell property commands, run by this frame's
+  // hooks and put back when the frame lets the editor commands go.
+  using TableHook = std::function<void(TCustomXnVellumEdit*, int, TXNTableItemInfo*)>;
+  TableHook program_table_, program_cell_;
   TemplatePicker pick_template_;
 };
 

@@ -173,6 +173,20 @@ inline void ClickItem(QTreeWidget& tree, QTreeWidgetItem* item) {
   QApplication::processEvents();
 }
 
+// Opens the folders of `tree` until nothing new shows (they fill as they
+// open) and clicks the first item captioned `text`; false when none is.
+inline bool OpenAndClick(QTreeWidget& tree, const QString& text) {
+  int seen = -1;
+  while (seen != static_cast<int>(tree.findItems("*", Qt::MatchWildcard | Qt::MatchRecursive).size())) {
+    seen = static_cast<int>(tree.findItems("*", Qt::MatchWildcard | Qt::MatchRecursive).size());
+    tree.expandAll();
+  }
+  QTreeWidgetItem* item = FindItem(tree, text);
+  if (item == nullptr) return false;
+  ClickItem(tree, item);
+  return true;
+}
+
 // Every message box `app` shows is recorded in `boxes` as "title: text" and
 // answered OK, or No where it has no OK.
 inline void RecordBoxesAnsweringOkOrNo(TLumdesk& app, std::vector<std::string>& boxes) {

@@ -2040,6 +2040,66 @@ TEST_F(LinkPagesTest, WebObjectsAndMailLinks) {
   }));
 }
 
+TEST_F(LinkPagesTest, TheAnchorsListFillsTheAnchorOfTheChosenPage) {
+  // The page shows a text holding two anchors.
+  const int texts = Insert("folder", 0, "TEXTS", "htmobjtext", "0001", 0);
+  const int text = Insert("item", texts, "Home text", "htmobjtext", "0002", 1);
+  TXnVellumEdit doc(&sheet_);
+  AddText(doc.EditData(), "Welcome", 0, 0);
+  doc.EditData().AddItem("", TXNDBAnchorInfo::CreateEx(&doc.EditData(), "top"));
+  doc.EditData().AddItem("", TXNDBAnchorInfo::CreateEx(&doc.EditData(), "prices"));
+  std::string xnf;
+  doc.EditData().SaveXNFToStream(xnf, clWhite, nullptr, nullptr, false);
+  db_.Exec("INSERT INTO blb (label,id_fk_rtree,blb,queue) VALUES ('htmobjtext'," + std::to_string(text) +
+           ",'<data>" + xnf + "</data>',1)");
+  db_.Exec("INSERT INTO used (id,label,uid,did,lang) VALUES (902,'textpage'," + std::to_string(text) + "," +
+           std::to_string(home_) + ",'en')");
+
+  // Picks `row` in the chooser the button opens (-1: none), then OK or Cancel.
+  auto choose = [](TXnLinkSection& sec, int row, bool ok) {
+    return WithModal<TFChoiceAnchor>([&] { sec.AnchorList->click(); }, [&](TFChoiceAnchor& c) {
+      EXPECT_EQ(c.PageId, sec.currentLinkId);
+      ASSERT_EQ(c.List()->count(), 2);
+      EXPECT_EQ(c.List()->item(0)->text(), "top");
+      EXPECT_EQ(c.List()->item(1)->text(), "prices");
+      if (row >= 0) c.List()->setCurrentRow(row);
+      if (ok) {
+        c.accept();
+      } else {
+        c.reject();
+      }
+    });
+  };
+  ASSERT_TRUE(RunLink([&](TFAddObjectsToRich& d, TXnLinkSection& sec) {
+    EXPECT_EQ(sec.AnchorList->toolTip(), "Anchors List");
+    // Nothing linked yet, or a mail link: there is no page to look in.
+    EXPECT_FALSE(sec.AnchorList->isEnabled());
+    Pick(sec, "MAIL", "Write us");
+    EXPECT_FALSE(sec.AnchorList->isEnabled());
+    Pick(sec, "PAGES", "Home");
+    ASSERT_TRUE(sec.AnchorList->isEnabled());
+    ASSERT_TRUE(choose(sec, 1, true));
+    EXPECT_EQ(sec.AnchorLink->text(), "prices");
+    // Left without OK, the field is emptied.
+    ASSERT_TRUE(choose(sec, 0, false));
+    EXPECT_EQ(sec.AnchorLink->text(), "");
+    // OK with nothing chosen gives no anchor.
+    sec.AnchorLink->setText("typed");
+    ASSERT_TRUE(choose(sec, -1, true));
+    EXPECT_EQ(sec.AnchorLink->text(), "");
+    ASSERT_TRUE(choose(sec, 0, true));
+    EXPECT_EQ(sec.AnchorLink->text(), "top");
+    sec.LinkText->setText("Start");
+    testing::Screenshot(d, "add_objects_page_21_anchor.png");
+    ASSERT_TRUE(d.OkButton()->isEnabled());
+    d.OkButton()->click();
+  }));
+  const TXnHtmlLink* link = ed_->GetCurrentItem()->GetHtmlLink();
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(link->FLinkId, home_);
+  EXPECT_EQ(link->FLinkAnchor, "top");
+}
+
 TEST_F(LinkPagesTest, AQueryFieldNeedsATypeAndKeepsItsLink) {
   ASSERT_TRUE(RunInsert("AAddQueryField", [&](TFAddObjectsToRich& d) {
     TXnItemSections& sec = *d.Sections(xnpoQueryField);

@@ -190,15 +190,7 @@ class TextDialogsTest : public ::testing::Test {
     return id;
   }
   static void PickIn(QTreeWidget& tree, const QString& name) {
-    // Folders fill as they open: open until nothing new shows.
-    int seen = -1;
-    while (seen != static_cast<int>(tree.findItems("*", Qt::MatchWildcard | Qt::MatchRecursive).size())) {
-      seen = static_cast<int>(tree.findItems("*", Qt::MatchWildcard | Qt::MatchRecursive).size());
-      tree.expandAll();
-    }
-    QTreeWidgetItem* item = testing::FindItem(tree, name);
-    ASSERT_NE(item, nullptr) << name.toStdString();
-    testing::ClickItem(tree, item);
+    ASSERT_TRUE(testing::OpenAndClick(tree, name)) << name.toStdString();
   }
   TXnItemStatus Status(int item) { return Dm().XnStatusControl.StatusCollection().GetItem(item).Status(); }
 

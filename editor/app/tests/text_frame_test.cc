@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -23,6 +24,11 @@
 #include "editor/app/testing/screenshot.h"
 #include "editor/core/module/data_module.h"
 #include "editor/objects/add_objects_dialog.h"
+#include "editor/objects/add_objects_link.h"
+#include "editor/objects/html_form_param_dialog.h"
+#include "editor/objects/object_picker.h"
+#include "editor/objects/special_character_dialog.h"
+#include "editor/objects/text_pickers.h"
 #include "editor/objects/frame_builder.h"
 #include "editor/objects/text_frame.h"
 #include "editor/testing/dm_fixture.h"
@@ -290,7 +296,7 @@ TEST_F(TextFrameTest, TypedTextWithStylesListTableAndFieldIsStoredAndReloadsTheS
   for (int i = 0; i < Data().GetItemCount(); ++i)
     if (Data().GetItemStyle(i) == kXnStyleTable) table = i;
   ASSERT_GE(table, 0);
-  // The hyperlink page is there: its commands are on.
+  // The link commands reach the property dialog's link page.
   EXPECT_TRUE(A().AM().Get("XnActionInsertHyperLink1").Usable());
   EXPECT_TRUE(Dm().AM.Get("AAddHtmlLink").Usable());
 
@@ -505,7 +511,8 @@ TEST_F(TextFrameTest, TheThreeTemplateQuestionsAndWhatDiscardingLeaves) {
   EXPECT_EQ(Link("actiontext", text), "77");
   QAction* choose = f->findChild<QAction*>("ASetTemplate");
   ASSERT_NE(choose, nullptr);
-  EXPECT_FALSE(choose->isEnabled()) << "no picker yet";
+  // The frame comes with the picker dialog; here it answers in its place.
+  EXPECT_TRUE(choose->isEnabled());
   int pick = tmpl;
   f->SetTemplatePicker([&pick](int, int) { return pick; });
   ASSERT_TRUE(choose->isEnabled());
@@ -578,6 +585,239 @@ TEST_F(TextFrameTest, TheThreeTemplateQuestionsAndWhatDiscardingLeaves) {
   Reopen(text);
   EXPECT_EQ(Items(), shown);
   EXPECT_EQ(Frame()->CurrTemplateId, 0);
+}
+
+TEST_F(TextFrameTest, TheFrameChoosesItsBackgroundFormSettingsAndTemplateInTheirDialogs) {
+  const int backs = d_.AddRoot(site_, "BACKGROUNDS", "htmlback");
+  const int sky = d_.AddRow("item", backs, "Sky", "htmlback", 1, 1, "0002");
+  d_.AddPart(sky, "htmlback", "<color>15778944</color><repeat></repeat><img>0</img>");
+  const int order = d_.AddRow("item", 0, "Order", "formaction", 0, 1);
+  const int text = d_.AddRow("item", texts_, "Form", "htmobjtext", 1, 7);
+  Open(text);
+  TFrObjectText* f = Frame();
+  Type("Your name:");
+  Save();
+  ASSERT_FALSE(Dm().XnModifWarn.ModifItems().GetItem(xnmiObjectText).Modif);
+  auto modified = [this] { return Dm().XnModifWarn.ModifItems().GetItem(xnmiObjectText).Modif; };
+
+  // The background: chosen in its picker, shown behind the text at once.
+  QAction* background = f->Action("ASetBackground");
+  ASSERT_NE(background, nullptr);
+  ASSERT_TRUE(background->isEnabled());
+  ASSERT_TRUE(WithModal<TFBackground>([&] { background->trigger(); },
+                                      [](TFBackground& picker) {
+                                        ASSERT_TRUE(testing::OpenAndClick(*picker.Tree(), "Sky"));
+                                        picker.DoneButton()->click();
+                                      }));
+  EXPECT_EQ(f->currBackgroundId, sky);
+  EXPECT_EQ(Ed().XNData().Color, 15778944);
+  EXPECT_TRUE(modified());
+
+  // The form settings: Cancel keeps them, OK takes them; the link to the
+  // form action follows the save, not the dialog.
+  QAction* form = f->Action("AGetHtmlForm");
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(form->isEnabled());
+  ASSERT_TRUE(WithModal<TFHtmlFormParam>([&] { form->trigger(); },
+                                         [](TFHtmlFormParam& d) {
+                                           d.Action()->setCurrentIndex(1);
+                                           d.CancelButton()->click();
+                                         }));
+  EXPECT_EQ(f->HtmlAction, 0);
+  ASSERT_TRUE(WithModal<TFHtmlFormParam>([&] { form->trigger(); },
+                                         [](TFHtmlFormParam& d) {
+                                           EXPECT_EQ(d.Action()->currentText(), "--No Action--");
+                                           d.Action()->setCurrentIndex(d.Action()->findText("Order"));
+                                           d.Method()->setCurrentIndex(d.Method()->findText("POST"));
+                                           d.IsForm()->setChecked(true);
+                                           d.OkButton()->click();
+                                         }));
+  EXPECT_EQ(f->HtmlAction, order);
+  EXPECT_EQ(f->HtmlMethod, "POST");
+  EXPECT_TRUE(f->IsHtmlForm);
+  EXPECT_EQ(Link("actiontext", text), "none");
+  testing::Screenshot(W(), "text_frame_background.png");
+  Save();
+  EXPECT_FALSE(modified());
+  EXPECT_EQ(Link("actiontext", text), std::to_string(order));
+  const std::string stored = Data(text);
+  for (const std::string& part : {"9=\"" + std::to_string(order) + "\"", std::string("12=\"POST\""),
+                                  std::string("13=\"1\"")}) {
+    EXPECT_NE(stored.find(part), std::string::npos) << part << " in " << stored;
+  }
+
+  // Loaded again: the background and the settings are the text's, and the
+  // dialog shows them.
+  Reopen(text);
+  f = Frame();
+  EXPECT_EQ(f->currBackgroundId, sky);
+  EXPECT_EQ(Ed().XNData().Color, 15778944);
+  EXPECT_EQ(f->HtmlAction, order);
+  ASSERT_TRUE(WithModal<TFHtmlFormParam>([&] { f->Action("AGetHtmlForm")->trigger(); },
+                                         [](TFHtmlFormParam& d) {
+                                           EXPECT_EQ(d.Action()->currentText(), "Order");
+                                           EXPECT_EQ(d.Method()->currentText(), "POST");
+                                           EXPECT_TRUE(d.IsForm()->isChecked());
+                                           d.Action()->setCurrentIndex(0);
+                                           d.OkButton()->click();
+                                         }));
+  // "Not Use Background" takes the picture and colour away.
+  ASSERT_TRUE(WithModal<TFBackground>([&] { f->Action("ASetBackground")->trigger(); },
+                                      [](TFBackground& picker) {
+                                        picker.ClearButton()->click();
+                                        picker.DoneButton()->click();
+                                      }));
+  EXPECT_EQ(f->currBackgroundId, -1);
+  EXPECT_EQ(Ed().XNData().Color, clNone);
+  Save();
+  EXPECT_EQ(Link("actiontext", text), "none");
+  Reopen(text);
+  EXPECT_LE(Frame()->currBackgroundId, 0);
+  EXPECT_EQ(Frame()->HtmlAction, 0);
+
+  // The template: chosen in the template picker, then the question.
+  const int tmpl = d_.AddRow("item", tmpls_, "Plain frame", "tmplobjtext", 1, 2, "0002");
+  d_.AddPart(tmpl, "tmplobjtext", "<data><layout 1=\"0\" 2=\"0\" 3=\"0\" 4=\"0\" 5=\"0\" 6=\"0\" 7=\"0\" 8=\"0\">"
+                                  "</layout>\r\n<h 0=\"0\">" + Hex("Framed words") + "</h>\r\n</data>");
+  std::vector<int> answers = {1};
+  AnswerInTurn(answers);
+  ASSERT_TRUE(WithModal<TFTextTemplate>([&] { Frame()->Action("ASetTemplate")->trigger(); },
+                                        [](TFTextTemplate& picker) {
+                                          ASSERT_TRUE(testing::OpenAndClick(*picker.Tree(), "Plain frame"));
+                                          EXPECT_EQ(picker.Preview()->XNData().GetItemText(0), "Framed words");
+                                          picker.DoneButton()->click();
+                                        }));
+  EXPECT_EQ(Frame()->CurrTemplateId, tmpl);
+  ASSERT_FALSE(boxes_.empty());
+  EXPECT_NE(boxes_.back().find("You really want to use the Template?"), std::string::npos);
+  EXPECT_GE(ItemWithText("Framed words"), 0);
+}
+
+TEST_F(TextFrameTest, ACharactersPropertiesOpenTheCharacterDialog) {
+  const int text = d_.AddRow("item", texts_, "Quote", "htmobjtext", 1, 8);
+  Open(text);
+  Type("Said ");
+  // Inserted through the frame's drop-down.
+  emit Frame()->ItemMenu()->aboutToShow();
+  QAction* symbol = InMenu(*Frame()->ItemMenu(), "AInsertSymbol");
+  ASSERT_NE(symbol, nullptr);
+  ASSERT_TRUE(symbol->isEnabled());
+  ASSERT_TRUE(WithModal<TFSpecialCharacter>([&] { symbol->trigger(); },
+                                            [](TFSpecialCharacter& d) {
+                                              d.InsertEdit()->setText("&laquo;");
+                                              d.OkButton()->click();
+                                            }));
+  auto* item = dynamic_cast<TXnHtmlCharacterInfo*>(Ed().GetCurrentItem());
+  ASSERT_NE(item, nullptr);
+  const int at = Ed().GetItemNo(item);
+  Save();
+  ASSERT_FALSE(Dm().XnModifWarn.ModifItems().GetItem(xnmiObjectText).Modif);
+
+  // Its properties: the character dialog on the item, which it replaces.
+  A().UpdateAll();
+  QAction* props = app_->EditorQActions().Action("XnActionItemProperties1");
+  ASSERT_NE(props, nullptr);
+  ASSERT_TRUE(props->isEnabled());
+  ASSERT_TRUE(WithModal<TFSpecialCharacter>([&] { props->trigger(); },
+                                            [](TFSpecialCharacter& d) {
+                                              EXPECT_EQ(d.InsertEdit()->text(), "&laquo;");
+                                              d.InsertEdit()->setText("&raquo;");
+                                              d.OkButton()->click();
+                                            }));
+  auto* changed = dynamic_cast<TXnHtmlCharacterInfo*>(Data().GetItem(at));
+  ASSERT_NE(changed, nullptr);
+  EXPECT_EQ(changed->FHtmlCharacter, "&raquo;");
+  EXPECT_TRUE(Dm().XnModifWarn.ModifItems().GetItem(xnmiObjectText).Modif);
+  Save();
+  EXPECT_NE(Data(text).find("1=\"%26raquo%3B\""), std::string::npos) << Data(text);
+  // Cancel leaves it.
+  ASSERT_TRUE(WithModal<TFSpecialCharacter>([&] { props->trigger(); },
+                                            [](TFSpecialCharacter& d) { d.CancelButton()->click(); }));
+  EXPECT_FALSE(Dm().XnModifWarn.ModifItems().GetItem(xnmiObjectText).Modif);
+}
+
+TEST_F(TextFrameTest, LinksTablesAndCellsGoToThePropertyDialogWithTheTextsStyleSet) {
+  const int pages = d_.AddRoot(site_, "PAGES", "htmlpage");
+  const int home = d_.AddRow("item", pages, "Home", "htmlpage", 1, 1);
+  const int text = d_.AddRow("item", texts_, "Menu", "htmobjtext", 1, 9);
+  d_.AddLink("csstext", css_, text);
+  Open(text);
+  TFrObjectText* f = Frame();
+  ASSERT_EQ(f->IndexStyle, css_);
+  Type("Go ");
+
+  // A link inserted at the caret by the editor's link command.
+  A().UpdateAll();
+  QAction* link = app_->EditorQActions().Action("XnActionInsertHyperLink1");
+  ASSERT_NE(link, nullptr);
+  ASSERT_TRUE(link->isEnabled());
+  ASSERT_TRUE(WithModal<TFAddObjectsToRich>([&] { link->trigger(); },
+                                            [&](TFAddObjectsToRich& d) {
+                                              EXPECT_EQ(d.PageIndex, xnpoHyperlink);
+                                              EXPECT_EQ(d.StyleId, css_);
+                                              EXPECT_TRUE(d.bIns);
+                                              TXnLinkSection& sec = *d.LinkSection(xnpoHyperlink);
+                                              const int at = sec.LinkControl->findText("PAGES");
+                                              ASSERT_GE(at, 0);
+                                              sec.LinkControl->setCurrentIndex(at);
+                                              emit sec.LinkControl->activated(at);
+                                              ASSERT_TRUE(testing::OpenAndClick(*sec.Links, "Home"));
+                                              sec.LinkText->setText("Home page");
+                                              ASSERT_TRUE(d.OkButton()->isEnabled());
+                                              d.OkButton()->click();
+                                            }));
+  const int linked = ItemWithText("Home page");
+  ASSERT_GE(linked, 0);
+  const TXnHtmlLink* made = Data().GetItem(linked)->GetHtmlLink();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->FLinkId, home);
+  EXPECT_EQ(made->FLinkType, xnhltInternalPage);
+  EXPECT_TRUE(Dm().XnModifWarn.ModifItems().GetItem(xnmiObjectText).Modif);
+
+  // The table and cell commands of the frame's drop-down: the program's
+  // own, with the text's style set.
+  Enter();
+  A().UpdateAll();
+  ASSERT_TRUE(WithModal<TFInsertTable>([&] { app_->EditorQActions().Action("XnActionInsertTable1")->trigger(); },
+                                       [](TFInsertTable& d) {
+                                         d.SetRows(2);
+                                         d.SetColumns(2);
+                                         d.accept();
+                                       }));
+  int table_no = -1;
+  for (int i = 0; i < Data().GetItemCount(); ++i)
+    if (Data().GetItemStyle(i) == kXnStyleTable) table_no = i;
+  ASSERT_GE(table_no, 0);
+  auto* table = dynamic_cast<TXNTableItemInfo*>(Data().GetItem(table_no));
+  ASSERT_NE(table, nullptr);
+  Data().SetCaretToItem(table_no, 0);
+  Ed().AfterCaretMove();
+  Save();
+  emit f->TableMenu()->aboutToShow();
+  A().UpdateAll();
+  QAction* table_props = InMenu(*f->TableMenu(), "XNActionTableProperties1");
+  ASSERT_NE(table_props, nullptr);
+  ASSERT_TRUE(table_props->isEnabled());
+  ASSERT_TRUE(WithModal<TFAddObjectsToRich>([&] { table_props->trigger(); },
+                                            [&](TFAddObjectsToRich& d) {
+                                              EXPECT_EQ(d.PageIndex, xnpoTable);
+                                              EXPECT_EQ(d.StyleId, css_);
+                                              EXPECT_EQ(d.TableProp, table);
+                                              TXnFieldControls& c = *d.Controls(xnpoTable);
+                                              auto* border = c.Control(c.RowOf("border"));
+                                              ASSERT_NE(border, nullptr);
+                                              c.SetText(c.RowOf("border"), "4");
+                                              d.OkButton()->click();
+                                            }));
+  EXPECT_EQ(table->FBorderWidth, 4);
+  EXPECT_TRUE(Dm().XnModifWarn.ModifItems().GetItem(xnmiObjectText).Modif);
+
+  // Leaving the text gives the program its table commands back.
+  Dm().Frames.DeleteCurrentFrame();
+  EXPECT_TRUE(static_cast<bool>(A().OnTableProperties));
+  EXPECT_TRUE(static_cast<bool>(A().OnCellProperties));
+  EXPECT_FALSE(static_cast<bool>(A().OnHyperlinkForm));
+  EXPECT_FALSE(static_cast<bool>(A().OnItemPropertyForm));
 }
 
 }  // namespace
