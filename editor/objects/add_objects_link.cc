@@ -81,7 +81,7 @@ TXNHyperLinkTarget TXnLinkSection::IntToHyperLinkTarget(int index) {
   return index >= 1 && index <= 4 ? static_cast<TXNHyperLinkTarget>(index) : xnhltrNone;
 }
 
-TXnLinkSection::TXnLinkSection(TDM& dm, TCheckIniFile* ini, bool text_link, QWidget& sheet)
+TXnLinkSection::TXnLinkSection(TDM& dm, TCheckIniFile* ini, bool text_link, int page, QWidget& sheet)
     : dm_(dm), ini_(ini), text_link_(text_link) {
   auto* outer = new QVBoxLayout(&sheet);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -91,7 +91,7 @@ TXnLinkSection::TXnLinkSection(TDM& dm, TCheckIniFile* ini, bool text_link, QWid
   LinkControl->setObjectName("CBLinkControl");
   form->addRow("Available sections", LinkControl);
   Links = new QTreeWidget(&sheet);
-  Links->setObjectName("TVLinks");
+  Links->setObjectName(QStringLiteral("TVLinks%1").arg(page));
   Links->setHeaderHidden(true);
   Links->setMinimumHeight(110);
   adapter_ = std::make_unique<TXnTreeWidgetAdapter>(*Links, &ToQString, &FromQString);

@@ -46,7 +46,9 @@ class TXnLinkSection {
   // Target by chooser index: 1 to 4 are themselves, anything else none.
   static TXNHyperLinkTarget IntToHyperLinkTarget(int index);
 
-  TXnLinkSection(TDM& dm, TCheckIniFile* ini, bool text_link, QWidget& sheet);
+  // `page` suffixes the section's tree name: the property dialog lives in
+  // the main window, whose own link tree is the data module's "TVLinks".
+  TXnLinkSection(TDM& dm, TCheckIniFile* ini, bool text_link, int page, QWidget& sheet);
   ~TXnLinkSection();
 
   // Fills the section chooser and shows the first section (or, with a link

@@ -29,7 +29,7 @@ void TFAddObjectsToRich::BuildLink(Sheet& sheet, QWidget& common, QFormLayout& f
   if (sheet.Def->Index == xnpoHyperlink) {
     auto* box = new QWidget(&common);
     form.addRow(box);
-    link21_ = std::make_unique<TXnLinkSection>(dm_, ini_, true, *box);
+    link21_ = std::make_unique<TXnLinkSection>(dm_, ini_, true, sheet.Def->Index, *box);
     link21_->OnCheck = [this] { CheckOk(); };
     return;
   }
@@ -37,7 +37,7 @@ void TFAddObjectsToRich::BuildLink(Sheet& sheet, QWidget& common, QFormLayout& f
   if (tabs == nullptr) return;
   auto* box = new QWidget(tabs);
   tabs->addTab(box, "Link");
-  link37_ = std::make_unique<TXnLinkSection>(dm_, ini_, false, *box);
+  link37_ = std::make_unique<TXnLinkSection>(dm_, ini_, false, sheet.Def->Index, *box);
   link37_->OnCheck = [this] { CheckOk(); };
   if (sheet.Sections && sheet.Sections->QueryType) {
     connect(sheet.Sections->QueryType, &QComboBox::currentIndexChanged, this, [this] { CheckOk(); });

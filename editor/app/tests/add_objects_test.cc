@@ -174,6 +174,12 @@ TEST_F(AddObjectsTest, CreatedOnceAtStartAndOnlyWorkingPagesAreOffered) {
                            "AAddQueryField"}) {
     EXPECT_TRUE(am.Get(live).Usable()) << live;
   }
+  // The dialog lives in the main window from the start: its link trees must
+  // not share the name of the window's link tree, which the popups, the
+  // tree commands and the drag checks find by name.
+  TFMain& w = app_->FMain();
+  EXPECT_EQ(w.findChildren<QTreeWidget*>("TVLinks").size(), 1);
+  EXPECT_EQ(w.findChild<QTreeWidget*>("TVLinks"), w.TreeWidget("TVLinks"));
 }
 
 struct InsertCase {
