@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/millis.h"
 #include "layout_corpus.h"
 #include "platform/canvas_qt/qt_canvas.h"
 #include "richtext/edit/vellum_edit.h"
@@ -33,13 +34,6 @@ constexpr const char* kFace = "Liberation Sans";
 constexpr int kPoints = 10;
 constexpr int kBase = 150;  // paragraphs at 1x
 constexpr int kRuns = 5;
-
-template <class F>
-double Millis(F&& f) {
-  const auto a = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count();
-}
 
 void StyleSheet(TXNRStyle& sheet) {
   layout_testing::SetUpSheet(sheet);

@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/millis.h"
 #include "bench/ratio_reporter.h"
 #include "richtext/edit/table_inplace.h"
 #include "richtext/edit/vellum_edit.h"
@@ -97,13 +98,6 @@ struct Figures {
 Figures Percentiles(std::vector<double> t, bool typed) {
   std::sort(t.begin(), t.end());
   return {t[t.size() / 2], t[std::min(t.size() - 1, t.size() * 99 / 100)], typed};
-}
-
-template <class F>
-double Millis(F&& f) {
-  const auto a = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count();
 }
 
 char KeyAt(int k) { return "typing speed test "[k % 18]; }

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/millis.h"
 #include "layout_corpus.h"
 #include "layout_corpus_qt.h"
 #include "platform/canvas_qt/qt_canvas.h"
@@ -94,13 +95,6 @@ Figures Percentiles(std::vector<double> t) {
   f.p50 = t[t.size() / 2];
   f.p99 = t[std::min(t.size() - 1, t.size() * 99 / 100)];
   return f;
-}
-
-template <class F>
-double Millis(F&& f) {
-  const auto a = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count();
 }
 
 char KeyAt(int k) { return "typing speed test "[k % 18]; }
