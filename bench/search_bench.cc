@@ -3,8 +3,10 @@
 // sites of 1,000, 10,000 and 100,000 published texts. Reports time,
 // statements and connections per request, and the ratio to a "/page" request
 // of the same site measured in the same run. Each search runs through the
-// word index and, as "_Scan", with the index not trusted: the search that
-// reads every text.
+// word index with the totals kept between searches of an unchanged site, as
+// "_Cold" as the first search after the site changed (the total counted),
+// and as "_Scan" with neither index nor kept totals: the search that reads
+// every text.
 //
 // The sites are inserted row by row the way the publishing endpoints leave
 // them (search rows with lower-cased and shown text, "textpage" links, page
@@ -159,23 +161,49 @@ size_t Request(const std::string& host, const std::string& path_and_query) {
   return out.str().size();
 }
 
-// `scan`: with the index's list of rows off by one (a row that search does
-// not hold), so that the search reads every text as it did before the index.
-void Run(benchmark::State& state, const std::string& path, bool scan = false) {
+enum class Mode {
+  kKept,  // as a site serves it: the index, and totals kept between searches
+  kCold,  // the first search after the site changed: the total is counted
+  kScan,  // neither index nor kept totals: every text is read, as before both
+};
+
+void Run(benchmark::State& state, const std::string& path, Mode mode = Mode::kKept) {
   const int texts = static_cast<int>(state.range(0));
   const std::string host = HostOf(texts);
   BenchSite& site = Site();
-  const std::string listed = "searchindexed" + SuffixOf(texts);
-  if (scan) site.db.Exec("insert ignore into " + listed + " (id,queue) values (0,0)");
+  const std::string listed = "searchindexed" + SuffixOf(texts), generation = "searchgen" + SuffixOf(texts);
+  if (mode == Mode::kScan) {
+    // The index's list of rows off by one (a row that search does not
+    // hold), and no number of the site to keep totals by.
+    site.db.Exec("insert ignore into " + listed + " (id,queue) values (0,0)");
+    site.db.Exec("update " + generation + " set id = 2 where id = 1");
+  }
+  // A search that follows one that stored its total.
+  if (mode == Mode::kKept) Request(host, path);
+  uint64_t own_statements = 0, own_connections = 0;  // the bench's own, between requests
   const DbCounters before = ReadDbCounters();
   size_t bytes = 0;
-  for (auto _ : state) bytes = Request(host, path);
+  for (auto _ : state) {
+    if (mode == Mode::kCold) {
+      state.PauseTiming();
+      const DbCounters at = ReadDbCounters();
+      site.db.Exec("update " + generation + " set n = n + 1 where id = 1");
+      const DbCounters bump = ReadDbCounters() - at;
+      own_statements += bump.statements;
+      own_connections += bump.connections;
+      state.ResumeTiming();
+    }
+    bytes = Request(host, path);
+  }
   const DbCounters d = ReadDbCounters() - before;
   const double n = static_cast<double>(state.iterations());
-  state.counters["statements"] = static_cast<double>(d.statements) / n;
-  state.counters["connections"] = static_cast<double>(d.connections) / n;
+  state.counters["statements"] = static_cast<double>(d.statements - own_statements) / n;
+  state.counters["connections"] = static_cast<double>(d.connections - own_connections) / n;
   state.counters["reply_bytes"] = static_cast<double>(bytes);
-  if (scan) site.db.Exec("delete from " + listed + " where id = 0 and queue = 0");
+  if (mode == Mode::kScan) {
+    site.db.Exec("delete from " + listed + " where id = 0 and queue = 0");
+    site.db.Exec("update " + generation + " set id = 1, n = n + 1 where id = 2");
+  }
 }
 
 // "web site": word and phrase filters over title and text, plus meta.
@@ -184,19 +212,27 @@ void BM_Search_WebSite(benchmark::State& state) { Run(state, "/search?tml=9&lg=e
 void BM_Search_WebSite_Skip20(benchmark::State& state) {
   Run(state, "/search?tml=9&lg=en&search=web+site&skip=20");
 }
-void BM_Search_WebSite_Scan(benchmark::State& state) { Run(state, "/search?tml=9&lg=en&search=web+site", true); }
+void BM_Search_WebSite_Cold(benchmark::State& state) {
+  Run(state, "/search?tml=9&lg=en&search=web+site", Mode::kCold);
+}
+void BM_Search_WebSite_Scan(benchmark::State& state) {
+  Run(state, "/search?tml=9&lg=en&search=web+site", Mode::kScan);
+}
 // A word no text holds: the scans without any hit rows.
 void BM_Search_NoHit(benchmark::State& state) { Run(state, "/search?tml=9&lg=en&search=zzqqxx"); }
-void BM_Search_NoHit_Scan(benchmark::State& state) { Run(state, "/search?tml=9&lg=en&search=zzqqxx", true); }
+void BM_Search_NoHit_Scan(benchmark::State& state) {
+  Run(state, "/search?tml=9&lg=en&search=zzqqxx", Mode::kScan);
+}
 // A number few texts hold (those numbered 777, 1777, 7770...).
 void BM_Search_Few(benchmark::State& state) { Run(state, "/search?tml=9&lg=en&search=777"); }
-void BM_Search_Few_Scan(benchmark::State& state) { Run(state, "/search?tml=9&lg=en&search=777", true); }
+void BM_Search_Few_Scan(benchmark::State& state) { Run(state, "/search?tml=9&lg=en&search=777", Mode::kScan); }
 // Reference: one ordinary page of the same site.
 void BM_Page(benchmark::State& state) { Run(state, "/page?id=200007&lg=en"); }
 
 #define SEARCH_BENCH(fn) \
   BENCHMARK(fn)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime()
 SEARCH_BENCH(BM_Search_WebSite);
+SEARCH_BENCH(BM_Search_WebSite_Cold);
 SEARCH_BENCH(BM_Search_WebSite_Scan);
 SEARCH_BENCH(BM_Search_WebSite_Skip20);
 SEARCH_BENCH(BM_Search_NoHit);
@@ -218,14 +254,16 @@ int main(int argc, char** argv) {
     auto it = reporter.times.find(name + "/" + std::to_string(texts) + "/min_time:2.000/real_time");
     return it == reporter.times.end() ? 0.0 : it->second;
   };
-  for (const char* search : {"BM_Search_WebSite", "BM_Search_NoHit", "BM_Search_Few"}) {
+  for (const char* search : {"BM_Search_WebSite", "BM_Search_WebSite_Cold", "BM_Search_WebSite_Skip20",
+                             "BM_Search_NoHit", "BM_Search_Few"}) {
     for (int texts : lumen::kSizes) {
-      const double indexed = time(search, texts), scanned = time(std::string(search) + "_Scan", texts),
-                   page = time("BM_Page", texts), at_10k = time(search, 10000);
+      const double indexed = time(search, texts), page = time("BM_Page", texts), at_10k = time(search, 10000);
       if (indexed <= 0 || page <= 0) continue;
-      std::printf("%s %d texts: %.2f ms (reading every text %.2f ms), page %.2f ms, search/page %.2fx, "
-                  "search/search at 10,000 %.2fx\n",
-                  search, texts, indexed, scanned, page, indexed / page, at_10k > 0 ? indexed / at_10k : 0.0);
+      const double scanned = time(std::string(search) + "_Scan", texts);
+      std::printf("%s %d texts: %.2f ms, page %.2f ms, search/page %.2fx, search/search at 10,000 %.2fx", search,
+                  texts, indexed, page, indexed / page, at_10k > 0 ? indexed / at_10k : 0.0);
+      if (scanned > 0) std::printf(", reading every text %.2f ms (%.2fx a page)", scanned, scanned / page);
+      std::printf("\n");
     }
   }
   benchmark::Shutdown();

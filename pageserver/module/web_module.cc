@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "pageserver/pages/page_assembly.h"
+#include "pageserver/request/search_count_cache.h"
 #include "pageserver/request/search_index.h"
 #include "platform/web/cgi_application.h"
 
@@ -34,15 +35,23 @@ int TWebM::RebuildSearchIndex(const std::string& host, std::ostream& out, std::o
   context_.BeginRequest(request);
   const std::string& suffix = context_.Frame().suffix;
   const bool done = TSearchIndex(context_.XnRun(), suffix).Rebuild();
+  const bool counts_kept = TSearchCountCache(context_.XnRun(), suffix).Install();
   context_.SharedConnection().Close();
   context_.SetLog(std::cerr);
   if (!done) {
     log << "lumgate: the search index of the tables search" << suffix
         << " was not rebuilt (see the messages above); searches read every text until it is\n";
-    return 1;
+  } else {
+    out << "lumgate: search index of the tables search" << suffix << " rebuilt\n";
   }
-  out << "lumgate: search index of the tables search" << suffix << " rebuilt\n";
-  return 0;
+  if (!counts_kept) {
+    log << "lumgate: the triggers that keep search totals on the tables search" << suffix << ", meta" << suffix
+        << ", used" << suffix << " and gallerydetail" << suffix
+        << " were not created (see the messages above); every search counts its hits\n";
+  } else {
+    out << "lumgate: search totals are kept until the searched tables change\n";
+  }
+  return done && counts_kept ? 0 : 1;
 }
 
 void TWebM::WebMindexAction(const WebRequest& request, WebResponse& response, bool&) {

@@ -87,11 +87,38 @@ TWebSearchMachine::TWebSearchMachine(TWebContext& context) : gallery(context) {
   m.TableGalleryDetail = "gallerydetail" + suffix;
   m.TableGalleryName = "galleryname" + suffix;
   m.SetClock([&context] { return context.Now(); });
-  m.OnSearchTitle = [&context](TXnSearchMachine&, int64_t page, std::string& title, bool& exists) {
+  m.OnSearchTitles = [this, &context](TXnSearchMachine&, const std::vector<int64_t>& pages) {
+    XnSearchMachineSearchTitles(context, pages, titles);
+  };
+  m.OnSearchTitle = [this, &context](TXnSearchMachine&, int64_t page, std::string& title, bool& exists) {
+    if (const auto known = titles.find(page); known != titles.end()) {
+      exists = known->second.has_value();
+      title = known->second.value_or(std::string());
+      return;
+    }
     XnSearchMachineSearchTitle(context, page, title, exists);
   };
   m.OnSearchMnemo = [](TXnSearchMachine&, std::string& text) { XnSearchMachineSearchMnemo(text); };
 }
+
+namespace {
+
+// The name of the first row (in part order) in the request's language, else
+// of the first row; `rows` are (name, lang) in part order.
+std::string ChosenTitle(TWebContext& context, const std::vector<std::pair<std::string, std::string>>& rows) {
+  size_t chosen = 0;
+  for (size_t r = 0; r < rows.size(); ++r) {
+    if (rows[r].second == context.Frame().language) {
+      chosen = r;
+      break;
+    }
+  }
+  std::string title;
+  context.XnCharsetConvert().Convert(rows[chosen].first, title);
+  return title;
+}
+
+}  // namespace
 
 void XnSearchMachineSearchTitle(TWebContext& context, int64_t page, std::string& title, bool& exists) {
   title.clear();
@@ -100,14 +127,43 @@ void XnSearchMachineSearchTitle(TWebContext& context, int64_t page, std::string&
                                       " where id = " + std::to_string(page) + " order by queue");
   if (!rows || rows->RowCount() == 0) return;
   exists = true;
-  size_t chosen = 0;
+  std::vector<std::pair<std::string, std::string>> parts;
+  for (size_t r = 0; r < rows->RowCount(); ++r) parts.emplace_back(rows->Value(r, 0), rows->Value(r, 1));
+  title = ChosenTitle(context, parts);
+}
+
+void XnSearchMachineSearchTitles(TWebContext& context, const std::vector<int64_t>& pages,
+                                 std::map<int64_t, std::optional<std::string>>& titles) {
+  std::string ids;
+  for (int64_t page : pages) ids += (ids.empty() ? "" : ",") + std::to_string(page);
+  if (ids.empty()) return;
+  // In key order; parts of one page in the same queue place come in
+  // language order, as the read of a single page gives them.
+  auto rows = context.XnRun().ReadRows("select id,name,lang,queue from page" + context.Frame().suffix +
+                                      " where id in (" + ids + ") order by id, lang, queue");
+  if (!rows) return;  // each page is read on its own
+  struct Part {
+    int64_t queue;
+    std::string name, lang;
+  };
+  std::map<int64_t, std::vector<Part>> parts;
   for (size_t r = 0; r < rows->RowCount(); ++r) {
-    if (rows->Value(r, 1) == context.Frame().language) {
-      chosen = r;
-      break;
-    }
+    const std::optional<int64_t> id = ParseRequestId(rows->Value(r, 0));
+    if (!id) continue;
+    parts[*id].push_back({ParseRequestId(rows->Value(r, 3)).value_or(0), rows->Value(r, 1), rows->Value(r, 2)});
   }
-  context.XnCharsetConvert().Convert(rows->Value(chosen, 0), title);
+  for (int64_t page : pages) {
+    auto it = parts.find(page);
+    if (it == parts.end()) {
+      titles[page] = std::nullopt;
+      continue;
+    }
+    std::stable_sort(it->second.begin(), it->second.end(),
+                     [](const Part& a, const Part& b) { return a.queue < b.queue; });
+    std::vector<std::pair<std::string, std::string>> named;
+    for (const Part& p : it->second) named.emplace_back(p.name, p.lang);
+    titles[page] = ChosenTitle(context, named);
+  }
 }
 
 void XnSearchMachineSearchMnemo(std::string& text) { text = SearchMnemo(text); }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "pageserver/pages/site_widgets.h"
 #include "pageserver/search/search_machine.h"
@@ -27,6 +30,9 @@ struct TWebSearchMachine {
   TWebGallery gallery;
   TXnNavigation navigation;
   TXnSearchMachine machine;
+  // Titles read ahead for the pages of a result; none for a page without
+  // any row.
+  std::map<int64_t, std::optional<std::string>> titles;
 };
 
 // The context's title event of the search: the name of page `page` in the
@@ -34,6 +40,9 @@ struct TWebSearchMachine {
 // `exists` false when the page has no row at all. The name is converted
 // like the search texts.
 void XnSearchMachineSearchTitle(TWebContext& context, int64_t page, std::string& title, bool& exists);
+// The same titles of several pages in one read, into `titles`.
+void XnSearchMachineSearchTitles(TWebContext& context, const std::vector<int64_t>& pages,
+                                 std::map<int64_t, std::optional<std::string>>& titles);
 // The context's escaping event of the search: '"', '&', '<' and '>' as
 // entities.
 void XnSearchMachineSearchMnemo(std::string& text);

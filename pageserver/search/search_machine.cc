@@ -28,6 +28,11 @@ constexpr const char* kByKeyInTableOrder =
     "SET STATEMENT optimizer_switch = 'mrr=on,mrr_sort_keys=on,mrr_cost_based=off', "
     "mrr_buffer_size = 1048576, in_predicate_conversion_threshold = 0 FOR ";
 
+// Ahead of a read of one result page in table order: the shown test looks
+// up each row's links by key, so the read stops once the page is full. Left
+// to itself the server first reads every link of the site into a list.
+constexpr const char* kLinksByKey = "SET STATEMENT optimizer_switch = 'materialization=off' FOR ";
+
 // The lines of a multi-line template value, empty ones dropped.
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -227,7 +232,7 @@ std::string TXnSearchMachine::Converted(const std::string& text) const {
 void TXnSearchMachine::ReadSearchRows(const std::string& where, bool narrowed) {
   std::string columns;
   for (const std::string& c : search_columns_) columns += (columns.empty() ? "" : ",") + c;
-  auto rows = XnRun->ReadRows(std::string(narrowed ? kByKeyInTableOrder : "") + "SELECT" + (Distinct ? " DISTINCT " : " ") + columns + " FROM " +
+  auto rows = XnRun->ReadRows(std::string(narrowed ? kByKeyInTableOrder : kLinksByKey) + "SELECT" + (Distinct ? " DISTINCT " : " ") + columns + " FROM " +
                               TableSearch + where + " LIMIT " + Num(std::max<int64_t>(0, LimStart)) + ", " +
                               Num(std::max<int64_t>(1, Limit)));
   if (!rows) return;
@@ -248,7 +253,7 @@ void TXnSearchMachine::ReadSearchRows(const std::string& where, bool narrowed) {
 }
 
 void TXnSearchMachine::ReadMetaRows(const std::string& where, int64_t offset, int64_t count) {
-  auto rows = XnRun->ReadRows(std::string("SELECT") + (Distinct ? " DISTINCT " : " ") + "id,kind,meta FROM " +
+  auto rows = XnRun->ReadRows(std::string(kLinksByKey) + "SELECT" + (Distinct ? " DISTINCT " : " ") + "id,kind,meta FROM " +
                               TableMeta + where + " limit " + Num(offset) + ", " + Num(count));
   if (!rows) return;
   for (size_t r = 0; r < rows->RowCount() && static_cast<int64_t>(r) < count; ++r) {
@@ -290,45 +295,105 @@ int64_t TXnSearchMachine::Search() {
 
   const int64_t limit = std::max<int64_t>(1, Limit);
   const int64_t start = std::max<int64_t>(0, LimStart);
-  int64_t search_hits = 0;
-  std::string condition;
+  std::string condition, meta_condition;
   GetWhere(false, condition);
-  if (!condition.empty()) {
-    // A title row belongs to a page, a text row to the texts that pages and
-    // galleries show.
-    const std::string shown = " and ((mode = 'p' and id in (select did from " + TableUsed +
-                              " where label = 'textpage')) or (mode <> 'p' and (id in (select uid from " +
-                              TableUsed + " where label = 'textpage') or id in (select di from " +
-                              TableGalleryDetail + "))))";
-    const std::optional<std::vector<SearchRowKey>> candidates = IndexCandidates();
-    if (!candidates || !candidates->empty()) {
-      std::string where = " where (" + condition + ")" + shown;
-      if (candidates) {
-        std::string keys;
-        for (const SearchRowKey& k : *candidates) {
-          keys += (keys.empty() ? "(" : ",(") + Num(k.id) + "," + Num(k.queue) + ")";
+  GetWhere(true, meta_condition);
+  // A title row belongs to a page, a text row to the texts that pages and
+  // galleries show.
+  const std::string shown = " and ((mode = 'p' and id in (select did from " + TableUsed +
+                            " where label = 'textpage')) or (mode <> 'p' and (id in (select uid from " + TableUsed +
+                            " where label = 'textpage') or id in (select di from " + TableGalleryDetail + "))))";
+  const std::string where = condition.empty() ? std::string() : " where (" + condition + ")" + shown;
+  const std::string meta_where = meta_condition.empty() ? std::string()
+                                                        : " where (" + meta_condition + ") and (id in (select uid from " +
+                                                              TableUsed + " where label = 'metapage'))";
+  const std::string count_search = "select Count(id) from " + TableSearch + where;
+  const std::string count_meta = "select Count(id) from " + TableMeta + meta_where;
+
+  // The total of the same search counted before, while the site is unchanged.
+  std::optional<TSearchCountCache> cache = CountCache();
+  const std::string key = count_search + "\n" + count_meta;
+  TSearchCountCache::Lookup known;
+  if (cache && !(condition.empty() && meta_condition.empty())) known = cache->Find(key);
+  const bool cached = known.search_hits.has_value();
+  // The numbers of the site that the counts below were read at; a total is
+  // stored only when every count came with the same one.
+  std::vector<std::optional<int64_t>> counted_at;
+  auto count = [&](const std::string& prefix, const std::string& sql) {
+    if (!known.installed) return CountRows(prefix + sql);
+    // The site's number beside the count, read under the same table locks.
+    const std::string head = "select Count(id)";
+    auto rows = XnRun->ReadRows(prefix + head + "," + cache->GenerationColumn() + sql.substr(head.size()));
+    counted_at.push_back(std::nullopt);
+    if (!rows || rows->RowCount() == 0) return int64_t{0};
+    counted_at.back() = ParseRequestId(rows->Value(0, 1));
+    return ParseRequestId(rows->Value(0, 0)).value_or(0);
+  };
+
+  int64_t search_hits = 0;
+  if (!where.empty()) {
+    if (cached) {
+      search_hits = *known.search_hits;
+      if (search_hits > start) {
+        // Where hits lie close together in table order, the page fills
+        // after a few rows read in that order; sparse hits are read by key
+        // through the index.
+        const double rows_to_read =
+            static_cast<double>(start + limit) * static_cast<double>(known.rows) / static_cast<double>(search_hits);
+        const bool dense = search_hits > static_cast<int64_t>(kMaxIndexCandidates) ||
+                           rows_to_read <= static_cast<double>(kMaxIndexCandidates);
+        const std::optional<std::vector<SearchRowKey>> candidates = dense ? std::nullopt : IndexCandidates();
+        if (candidates) {
+          if (!candidates->empty()) ReadSearchRows(KeyedWhere(*candidates, condition, shown), true);
+        } else {
+          ReadSearchRows(where, false);
         }
-        where = " where (id,queue) in (" + keys + ") and (" + condition + ")" + shown;
       }
-      search_hits = CountRows(std::string(candidates ? kByKeyInTableOrder : "") + "select Count(id) from " +
-                              TableSearch + where);
-      if (search_hits > start) ReadSearchRows(where, candidates.has_value());
+    } else {
+      const std::optional<std::vector<SearchRowKey>> candidates = IndexCandidates();
+      if (!candidates || !candidates->empty()) {
+        const std::string read_where = candidates ? KeyedWhere(*candidates, condition, shown) : where;
+        search_hits = count(candidates ? kByKeyInTableOrder : "", "select Count(id) from " + TableSearch + read_where);
+        if (search_hits > start) ReadSearchRows(read_where, candidates.has_value());
+      } else {
+        // No statement counted it: the total is not kept.
+        counted_at.push_back(std::nullopt);
+      }
     }
   }
 
   int64_t meta_hits = 0;
-  GetWhere(true, condition);
-  if (!condition.empty()) {
-    const std::string where = " where (" + condition + ") and (id in (select uid from " + TableUsed +
-                              " where label = 'metapage'))";
-    meta_hits = CountRows("select Count(id) from " + TableMeta + where);
+  if (!meta_where.empty()) {
+    meta_hits = cached ? *known.meta_hits : count("", count_meta);
     // Meta hits follow the search hits in one list that the page cuts.
     const int64_t offset = std::max<int64_t>(0, start - search_hits);
-    const int64_t count = limit - static_cast<int64_t>(found_.size());
-    if (count > 0 && meta_hits > offset) ReadMetaRows(where, offset, count);
+    const int64_t rows = limit - static_cast<int64_t>(found_.size());
+    if (rows > 0 && meta_hits > offset) ReadMetaRows(meta_where, offset, rows);
   }
   total_ = search_hits + meta_hits;
+
+  if (known.installed && !cached && !counted_at.empty() && counted_at.front() &&
+      std::all_of(counted_at.begin(), counted_at.end(), [&](const std::optional<int64_t>& g) { return g == counted_at.front(); })) {
+    cache->Store(known, key, *counted_at.front(), search_hits, meta_hits);
+  }
   return total_;
+}
+
+std::optional<TSearchCountCache> TXnSearchMachine::CountCache() const {
+  // The counted tables must be the ones the site's triggers watch.
+  if (TableSearch.rfind("search", 0) != 0) return std::nullopt;
+  const std::string suffix = TableSearch.substr(6);
+  if (TableMeta != "meta" + suffix || TableUsed != "used" + suffix || TableGalleryDetail != "gallerydetail" + suffix) {
+    return std::nullopt;
+  }
+  return std::optional<TSearchCountCache>(std::in_place, *XnRun, suffix);
+}
+
+std::string TXnSearchMachine::KeyedWhere(const std::vector<SearchRowKey>& keys, const std::string& condition,
+                                         const std::string& shown) const {
+  std::string list;
+  for (const SearchRowKey& k : keys) list += (list.empty() ? "(" : ",(") + Num(k.id) + "," + Num(k.queue) + ")";
+  return " where (id,queue) in (" + list + ") and (" + condition + ")" + shown;
 }
 
 int64_t TXnSearchMachine::Execute(std::string& Html) {

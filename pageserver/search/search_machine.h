@@ -10,6 +10,7 @@
 
 #include "foundation/date_time_sql.h"
 #include "foundation/local_clock.h"
+#include "pageserver/request/search_count_cache.h"
 #include "pageserver/request/search_index.h"
 #include "pageserver/search/hor_rule.h"
 #include "pageserver/search/search_highlight.h"
@@ -57,6 +58,9 @@ struct TXnFoundDataItem {
 // such page.
 using TXnSearchTitleEvent =
     std::function<void(TXnSearchMachine& Sender, int64_t Addr, std::string& DoTitle, bool& DoExist)>;
+// The pages a result may list, each once, ahead of OnSearchTitle for them:
+// a handler may read their titles at once.
+using TXnSearchTitlesEvent = std::function<void(TXnSearchMachine& Sender, const std::vector<int64_t>& Addrs)>;
 // HTML-escapes `DoString` in place.
 using TXnSearchMnemoEvent = std::function<void(TXnSearchMachine& Sender, std::string& DoString)>;
 
@@ -152,6 +156,7 @@ class TXnSearchMachine {
   TXnCharsetConvert* XnCharsetConvsvert = nullptr;
 
   TXnSearchTitleEvent OnSearchTitle;
+  TXnSearchTitlesEvent OnSearchTitles;
   // Without a handler the built-in escaping of '"', '&', '<' and '>' is used.
   TXnSearchMnemoEvent OnSearchMnemo;
   // Date and time of the request log; local time unless set.
@@ -228,6 +233,11 @@ class TXnSearchMachine {
   // The rows of the search table that the word index says can match the
   // filters; nothing when the index cannot narrow the search.
   std::optional<std::vector<SearchRowKey>> IndexCandidates();
+  // The site's kept totals, when the tables searched are the site's own.
+  std::optional<TSearchCountCache> CountCache() const;
+  // The search condition limited to the rows `keys`.
+  std::string KeyedWhere(const std::vector<SearchRowKey>& keys, const std::string& condition,
+                         const std::string& shown) const;
   void ReadMetaRows(const std::string& where, int64_t offset, int64_t count);
   std::string Converted(const std::string& text) const;
   std::string Condition(const TXnSearchFilterItem& filter) const;

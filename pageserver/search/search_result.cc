@@ -167,6 +167,16 @@ void TXnSearchMachine::PrefetchHitPages() {
       }
     }
   }
+  if (OnSearchTitles && (OutPutResult & XnBit(xnoprTitle))) {
+    std::vector<int64_t> pages;
+    std::set<int64_t> seen;
+    for (const auto& [record, listed] : pages_of_) {
+      for (int64_t page : listed) {
+        if (seen.insert(page).second) pages.push_back(page);
+      }
+    }
+    if (!pages.empty()) OnSearchTitles(*this, pages);
+  }
 }
 
 std::vector<int64_t> TXnSearchMachine::PagesOf(int64_t id) const {

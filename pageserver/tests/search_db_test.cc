@@ -256,6 +256,37 @@ TEST_F(SearchDbTest, MetaHitsFollowTheTextHits) {
       << second;
 }
 
+// Titles of the listed pages, read for a whole result at once: the name in
+// the visitor's language, else the first part's, of the same-numbered
+// parts the one of the first language code; a page without any row is not
+// listed.
+TEST_F(SearchDbTest, ListedPagesAreTitledInTheVisitorsLanguage) {
+  Text(20, "<p>garden one</p>");
+  Text(21, "<p>garden two</p>");
+  Page(30, 20, "Garden");
+  Upload("t=page&lg=de&st=n&id=30&name=Garten", "<data 6=\"20\"></data>");
+  Upload("t=page&lg=fr&st=n&id=31&name=Jardin", "<data 6=\"21\"></data>");
+  Upload("t=page&lg=de&st=n&id=31&name=Zweiter", "<data 6=\"21\"></data>");
+  db_.Exec("insert into used_a (id,label,uid,did,lang) values (900,'textpage',21,32,'en')");  // no page 32
+  for (const char* lang : {"de", "fr"}) {
+    Upload(std::string("t=page&st=n&id=90&name=Results&lg=") + lang, "<data 6=\"91\"></data>");
+  }
+  struct Case {
+    const char* lang;
+    std::vector<const char*> titles;
+  } cases[] = {
+      {"en", {">1. Garden</a>", ">2. 1. Zweiter</a>"}},
+      {"de", {">1. Garten</a>", ">2. 1. Zweiter</a>"}},
+      {"fr", {">1. Garten</a>", ">2. 1. Jardin</a>"}},
+  };
+  for (const Case& c : cases) {
+    const std::string page = Request("GET", std::string("/search?tml=9&search=one+two&lg=") + c.lang, "");
+    for (const char* title : c.titles) EXPECT_NE(page.find(title), std::string::npos) << c.lang << " " << title;
+    EXPECT_EQ(page.find("id=32"), std::string::npos) << c.lang;
+  }
+  EXPECT_NE(Words("one two").find(">2. 1. Zweiter</a>"), std::string::npos) << "the index answers the same";
+}
+
 TEST_F(SearchDbTest, PluralFormsOfTheCount) {
   Template("12=\"1\" 14=\"&=pages\r\n&1=page\r\n&11=pages\"");
   Pages({"rose"});

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "pageserver/request/search_count_cache.h"
 #include "pageserver/request/search_index.h"
 #include "platform/db/db_counters.h"
 #include "publishing_fixture.h"
@@ -96,25 +98,34 @@ class SearchIndexDbTest : public PublishingDbTest {
     EXPECT_EQ(module.RebuildSearchIndex("a.example", out, log), 0) << log.str();
   }
 
-  // The whole reply of a search, and whether it read through the index.
+  // The whole reply of a search, whether it read through the index, and
+  // whether it counted its hits.
   struct Reply {
     std::string body;
     bool narrowed = false;
+    bool counted = false;
   };
   Reply SearchReply(const std::string& query) {
     Reply r;
     SetDbStatementObserver([&](std::string_view sql) {
       if (sql.find("(id,queue) in (") != std::string_view::npos) r.narrowed = true;
+      // A count statement, not the look-up of a kept total that names one.
+      if (sql.rfind("select Count(id)", 0) == 0 || sql.find("FOR select Count(id)") != std::string_view::npos) {
+        r.counted = true;
+      }
     });
     r.body = Request("GET", "/search?tml=9&lg=en&" + query, "");
     SetDbStatementObserver({});
     return r;
   }
-  // The reply with the index's list of rows off by one: every text read.
+  // The reply with the index's list of rows off by one and no number of the
+  // site to keep totals by: every text read, every hit counted.
   Reply ScannedReply(const std::string& query) {
     db_.Exec("insert ignore into searchindexed_a (id,queue) values (0,0)");
+    db_.Exec("update searchgen_a set id = 2 where id = 1");
     Reply r = SearchReply(query);
     db_.Exec("delete from searchindexed_a where id = 0 and queue = 0");
+    db_.Exec("update searchgen_a set id = 1, n = n + 1 where id = 2");
     EXPECT_FALSE(r.narrowed) << query;
     return r;
   }
@@ -199,6 +210,9 @@ TEST_F(SearchIndexDbTest, RandomSearchesAnswerAsReadingEveryText) {
       {"charsource=cp1251\r\nchardest=866\r\n", "5=\"1\" 1=\"0\""},
       {"", "6=\"1\" 4=\"0\""},
   };
+  // With kept totals: each search is made twice, the second answering from
+  // the total the first counted.
+  Rebuild();
   int narrowed = 0, searches = 0;
   for (const Setting& s : settings) {
     cwd_.WriteIni(GateIniParams(db_) + s.ini + "[segment]\r\na.example=_a\r\n[sitepass]\r\na.example=open sesame\r\n");
@@ -223,8 +237,10 @@ TEST_F(SearchIndexDbTest, RandomSearchesAnswerAsReadingEveryText) {
       std::string query = "search=" + Enc(words) + "&skip=" + std::to_string(skip);
       if (rng() % 4 == 0) query += "&pi=1&pskip=1";
       const Reply indexed = SearchReply(query);
+      const Reply kept = SearchReply(query);
       const Reply scanned = ScannedReply(query);
       EXPECT_EQ(indexed.body, scanned.body) << s.template_ << " " << query;
+      EXPECT_EQ(kept.body, scanned.body) << s.template_ << " " << query;
       ++searches;
       narrowed += indexed.narrowed;
     }
@@ -258,8 +274,93 @@ TEST_F(SearchIndexDbTest, ManyCandidatesComeInTheTableOrder) {
                             "search=note+garden&skip=3"}) {
     const Reply indexed = SearchReply(query);
     EXPECT_TRUE(indexed.narrowed) << query;
+    // With the kept total the page is read by key or in table order,
+    // whichever reads fewer rows.
+    const Reply kept = SearchReply(query);
+    EXPECT_FALSE(kept.counted) << query;
+    EXPECT_EQ(kept.body, indexed.body) << query;
     EXPECT_EQ(indexed.body, ScannedReply(query).body) << query;
   }
+}
+
+// Totals kept between searches: a search that follows the same one on an
+// unchanged site answers without counting, byte for byte as counting does,
+// and every kind of change to the counted tables (uploads, deletes, links,
+// galleries, meta rows, rows written behind the uploads) makes the next
+// search count again.
+TEST_F(SearchIndexDbTest, KeptTotalsAnswerAsCountingAndFollowEveryChange) {
+  Upload("t=searchtmpl&id=9&name=S", "<data 2=\"1\" 3=\"1\" 5=\"1\" " + std::string(kTemplate) + "></data>");
+  std::mt19937 rng(1215);
+  for (int id = 20; id < 32; ++id) {
+    Upload("t=text&name=T&tmpl=0&id=" + std::to_string(id), "<p>" + RandomWords(rng, 2 + rng() % 5) + "</p>");
+    if (id % 4) {
+      Upload("t=page&lg=en&st=n&id=" + std::to_string(id + 100) + "&name=" + Enc(RandomWords(rng, 2)),
+             "<data 6=\"" + std::to_string(id) + "\"" + (id == 21 ? " 2=\"64;\"" : "") + "></data>");
+    }
+  }
+  Upload("t=meta&id=64&m=keywords&at=name&name=K", "garden, roses, web site");
+  Rebuild();
+  ASSERT_EQ(Count("select count(*) from searchgen_a"), 1) << "the totals are kept";
+
+  const char* const queries[] = {"search=garden", "search=web+site", "search=rose&skip=3", "search=sit",
+                                 "search=o%27neil+sun"};
+  // Changes to every table a total is counted from.
+  const std::vector<std::function<void()>> changes = {
+      [&] { Upload("t=text&name=T&tmpl=0&id=" + std::to_string(20 + rng() % 14), "<p>" + RandomWords(rng, 3) + "</p>"); },
+      [&] {
+        const int id = 20 + static_cast<int>(rng() % 14);
+        Upload("t=page&lg=en&st=n&id=" + std::to_string(id + 100) + "&name=" + Enc(RandomWords(rng, 2)),
+               "<data 6=\"" + std::to_string(id) + "\"></data>");
+      },
+      [&] { Delete("page", "page", 120 + static_cast<int>(rng() % 14)); },
+      [&] { Delete("text", "text", 20 + static_cast<int>(rng() % 14)); },
+      [&] { Upload("t=gallerydetail&id=5&name=G", std::to_string(20 + rng() % 14) + ";"); },
+      [&] { Upload("t=meta&id=64&m=keywords&at=name&name=K", RandomWords(rng, 3)); },
+      [&] { db_.Exec("delete from used_a where label = 'metapage'"); },
+      [&] { db_.Exec("update used_a set label = 'elsewhere' where label = 'textpage' limit 1"); },
+  };
+  int kept = 0;
+  for (int round = 0; round < 24; ++round) {
+    changes[round % changes.size()]();
+    for (const char* query : queries) {
+      if (rng() % 2) continue;
+      const Reply first = SearchReply(query);
+      EXPECT_TRUE(first.counted) << "round " << round << " " << query << ": counted after a change";
+      const Reply again = SearchReply(query);
+      const Reply scanned = ScannedReply(query);
+      EXPECT_EQ(first.body, scanned.body) << "round " << round << " " << query;
+      EXPECT_EQ(again.body, scanned.body) << "round " << round << " " << query;
+      kept += !again.counted;
+    }
+  }
+  EXPECT_GT(kept, 20) << "searches that followed the same one answered from the kept total";
+}
+
+TEST_F(SearchIndexDbTest, KeptTotalsNeedTheInstallationAndStayBounded) {
+  Upload("t=text&name=T&tmpl=0&id=20", "<p>a garden</p>");
+  Upload("t=page&lg=en&st=n&id=30&name=Garden", "<data 6=\"20\"></data>");
+  // A site whose tables came from the schema script alone counts every time.
+  EXPECT_TRUE(SearchReply("search=garden").counted);
+  EXPECT_TRUE(SearchReply("search=garden").counted);
+  EXPECT_EQ(Count("select count(*) from searchcount_a"), 0);
+
+  Rebuild();
+  EXPECT_TRUE(SearchReply("search=garden").counted);
+  EXPECT_FALSE(SearchReply("search=garden").counted);
+  // Visitors' words cannot fill the table without end: past the bound the
+  // kept totals start again.
+  db_.Exec("insert into searchcount_a (khash,req,gen,hits,metahits) select seq, seq, 0, 0, 0 from seq_1_to_" +
+           std::to_string(TSearchCountCache::kMaxEntries));
+  const Reply other = SearchReply("search=gard");
+  EXPECT_TRUE(other.counted);
+  EXPECT_EQ(Count("select count(*) from searchcount_a"), 1);
+  EXPECT_FALSE(SearchReply("search=gard").counted);
+  EXPECT_EQ(SearchReply("search=gard").body, ScannedReply("search=gard").body);
+
+  // Installing again forgets every total.
+  Rebuild();
+  EXPECT_EQ(Count("select count(*) from searchcount_a"), 0);
+  EXPECT_TRUE(SearchReply("search=gard").counted);
 }
 
 // A word longer than the index keeps hides what it holds from the words:

@@ -175,6 +175,16 @@ CREATE TABLE IF NOT EXISTS `search_s1` (
   KEY `id_2` (`id`)
 ) ENGINE=MyISAM DEFAULT CHARSET=cp1251;
 
+/* SearchCount */
+CREATE TABLE IF NOT EXISTS `searchcount_s1` (
+  `khash` varbinary(32) NOT NULL,
+  `req` blob NOT NULL,
+  `gen` bigint(20) unsigned NOT NULL,
+  `hits` bigint(20) unsigned NOT NULL,
+  `metahits` bigint(20) unsigned NOT NULL,
+  PRIMARY KEY (`khash`)
+) ENGINE=MyISAM DEFAULT CHARSET=cp1251;
+
 /* SearchField */
 CREATE TABLE IF NOT EXISTS `searchfield_s1` (
   `id` int(10) unsigned NOT NULL default '0',
@@ -183,6 +193,13 @@ CREATE TABLE IF NOT EXISTS `searchfield_s1` (
   `queue` int(10) unsigned NOT NULL default '0',
   `v` int(10) unsigned default NULL,
   PRIMARY KEY (`id`,`queue`)
+) ENGINE=MyISAM DEFAULT CHARSET=cp1251;
+
+/* SearchGen */
+CREATE TABLE IF NOT EXISTS `searchgen_s1` (
+  `id` tinyint(3) unsigned NOT NULL,
+  `n` bigint(20) unsigned NOT NULL,
+  PRIMARY KEY (`id`)
 ) ENGINE=MyISAM DEFAULT CHARSET=cp1251;
 
 /* SearchGram */
