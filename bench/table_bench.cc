@@ -44,15 +44,19 @@ std::string ParagraphText(int rows) {
   return d.Xnf();
 }
 
-bool Load(TableDoc& d, const std::string& text) {
+bool Read(TableDoc& d, const std::string& text) {
   TColor color = clNone;
   return d.data().LoadXNFFromString(text, color, nullptr, nullptr, 0, 0, 0);
 }
 
+// Not inlined, so that an instruction count can be limited to the timed call
+// (bench/table_instructions.sh).
+[[gnu::noinline]] bool Load(TableDoc& d, const std::string& text) { return Read(d, text); }
+
 void CheckRoundTrip() {
   const std::string text = TableText(20);
   TableDoc d;
-  if (!Load(d, text) || d.Xnf() != text) {
+  if (!Read(d, text) || d.Xnf() != text) {
     std::fprintf(stderr, "table_bench: a saved table does not read back to the same text\n");
     std::exit(1);
   }
@@ -72,11 +76,13 @@ void LoadBench(benchmark::State& state, const std::string& text) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
+[[gnu::noinline]] std::string Save(TableDoc& d) { return d.Xnf(); }
+
 void SaveBench(benchmark::State& state, const std::string& text) {
   TableDoc d;
   Load(d, text);
   for (auto _ : state) {
-    std::string out = d.Xnf();
+    std::string out = Save(d);
     benchmark::DoNotOptimize(out.data());
   }
 }

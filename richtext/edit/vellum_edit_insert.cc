@@ -305,7 +305,7 @@ void TCustomXnVellumEdit::Paste() {
   // A format that cannot be read must not beep when the next one goes in:
   // beeps are held; those of the format that went in are given, and one
   // when nothing did.
-  std::function<void()> beep = std::move(d.OnBeep);
+  TXnCallback beep = std::move(d.OnBeep);
   bool beeped = false;  // by the format being tried
   d.OnBeep = [&beeped] { beeped = true; };
   bool inserted = false, failed = false;

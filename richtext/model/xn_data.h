@@ -69,6 +69,63 @@ struct TXnBackgroundValues {
   int ImageId = 0;  // picture object, 0 none
 };
 
+// An allocator whose first single-element block lies inside the container
+// that holds it: a list that mostly keeps one element (a table cell's
+// items) then costs no allocation of its own. Larger blocks come from the
+// heap as usual. The container holding it must never be moved or swapped;
+// copies of the allocator share no block.
+template <typename T>
+class TXnFirstInlineAllocator {
+ public:
+  using value_type = T;
+  template <typename U>
+  struct rebind {
+    using other = TXnFirstInlineAllocator<U>;
+  };
+  TXnFirstInlineAllocator() = default;
+  TXnFirstInlineAllocator(const TXnFirstInlineAllocator&) noexcept {}
+  template <typename U>
+  TXnFirstInlineAllocator(const TXnFirstInlineAllocator<U>&) noexcept {}
+  TXnFirstInlineAllocator& operator=(const TXnFirstInlineAllocator&) = delete;
+
+  T* allocate(size_t n) {
+    if (n == 1 && !used_) {
+      used_ = true;
+      return reinterpret_cast<T*>(inline_);
+    }
+    return std::allocator<T>().allocate(n);
+  }
+  void deallocate(T* p, size_t n) noexcept {
+    if (p == reinterpret_cast<T*>(inline_)) {
+      used_ = false;
+      return;
+    }
+    std::allocator<T>().deallocate(p, n);
+  }
+  // Blocks of another copy are never freed here.
+  friend bool operator==(const TXnFirstInlineAllocator& a, const TXnFirstInlineAllocator& b) { return &a == &b; }
+
+ private:
+  alignas(T) unsigned char inline_[sizeof(T)];
+  bool used_ = false;
+};
+
+// A callback kept on the heap only once one is set: documents are made by
+// the thousand (every table cell is one) and few of them ever get one.
+class TXnCallback {
+ public:
+  TXnCallback() = default;
+  TXnCallback& operator=(std::function<void()> Fn) {
+    fn_ = Fn ? std::make_unique<std::function<void()>>(std::move(Fn)) : nullptr;
+    return *this;
+  }
+  explicit operator bool() const { return fn_ != nullptr; }
+  void operator()() const { (*fn_)(); }
+
+ private:
+  std::unique_ptr<std::function<void()>> fn_;
+};
+
 // A rich-text document: an ordered list of items, each a text string and the
 // item object, with its line and paragraph structure carried by the items'
 // options, plus what loading and saving need (the object being edited, its
@@ -157,7 +214,7 @@ class TCustomXNData {
   // A system beep when the sheet's UseSound is on: the engine's refusal.
   void Beep() const;
   // Called by Beep; tests count the refusals.
-  std::function<void()> OnBeep;
+  TXnCallback OnBeep;
 
   // --- Paragraphs ---
   bool IsFromNewLine(int ItemNo) const { return !GetItem(ItemNo)->GetSameAsPrev(); }
@@ -234,7 +291,7 @@ class TCustomXNData {
                          TXNLayoutInfo* Layout, int CssTabId, int DbId, int TableTechBorder);
   // Why the last load could not read the text; empty after a load that
   // read it.
-  const std::string& LoadError() const { return load_error_; }
+  const std::string& LoadError() const;
   // The paste reader: inserts (Insert) or appends every item of Text.
   bool InsertFromString(std::string_view Text, bool Insert);
   // Inserts a pasted item at the insertion point; false when that failed.
@@ -288,7 +345,6 @@ class TCustomXNData {
   static void XN_ReplaceStr(std::string& Str, std::string_view OldStr, std::string_view NewStr);
 
   int FFirstJumpNo = 0;
-  TXnIntegerList FItemsIdList;  // ids kept for the web-object items
   int FCurrentDBId = 0;
   int FCurrentCssTabId = 0;
   bool FIsTextTemplate = false;
@@ -322,6 +378,7 @@ class TCustomXNData {
     std::string text;
     std::unique_ptr<TCustomXNItemInfo> item;
   };
+  using ItemList = std::vector<Entry, TXnFirstInlineAllocator<Entry>>;
 
   // The load itself; it may raise.
   bool LoadXNFText(std::string_view Source, TColor& Color, TXnBackgroundValues* Background,
@@ -347,12 +404,19 @@ class TCustomXNData {
   void SavePartial(std::string& Stream, int ItemNo, int From, int To);
   TXNMarkerItemInfo* FindPreviousMarkerIn(int ItemNo);
 
+  // What only some loads leave behind, made when one does: a cell document
+  // never needs it.
+  struct LoadNotes {
+    std::string page_text;  // the page's own text while a template page loads
+    std::string error;      // why the last load could not read its text
+  };
+  LoadNotes& Notes();
+
   TXNRStyle* style_;
-  std::vector<Entry> items_;
+  ItemList items_;
   std::unique_ptr<TXNMarkerList> markers_;
+  std::unique_ptr<LoadNotes> notes_;
   bool template_load_failed_ = false;
-  std::string page_text_;  // the page's own text while a template page loads
-  std::string load_error_;
 };
 
 // The blb parts of object ObjectId joined in queue order; false when it has

@@ -240,9 +240,19 @@ bool TCustomXNData::ReadTemplateText(int TemplateId, std::string& Text) {
   return XnReadObjectBlb(*sheet->XnRun, TemplateId, Text);
 }
 
+TCustomXNData::LoadNotes& TCustomXNData::Notes() {
+  if (!notes_) notes_ = std::make_unique<LoadNotes>();
+  return *notes_;
+}
+
+const std::string& TCustomXNData::LoadError() const {
+  static const std::string kNone;
+  return notes_ ? notes_->error : kNone;
+}
+
 bool TCustomXNData::LoadXNFFromString(std::string_view Source, TColor& Color, TXnBackgroundValues* Background,
                                       TXNLayoutInfo* Layout, int CssTabId, int DbId, int TableTechBorder) {
-  load_error_.clear();
+  if (notes_) notes_->error.clear();
   TXNRStyle* sheet = GetXNStyle();
   const size_t stack = sheet ? sheet->StyleStack.size() : 0;
   const TXNRStyle::ResolveScope resolving(sheet);
@@ -252,11 +262,11 @@ bool TCustomXNData::LoadXNFFromString(std::string_view Source, TColor& Color, TX
     // Half a document would save as a damaged text over the whole one:
     // what could not be read leaves nothing, and says why.
     if (sheet) sheet->StyleStack.resize(stack);
-    page_text_.clear();
+    if (notes_) notes_->page_text.clear();
     FFirstIteration = false;
     FbProtect = false;
     Clear();
-    load_error_ = std::string("The document text cannot be read: ") + e.what();
+    Notes().error = std::string("The document text cannot be read: ") + e.what();
     return false;
   }
 }
@@ -296,7 +306,7 @@ bool TCustomXNData::LoadXNFText(std::string_view Source, TColor& Color, TXnBackg
       FTemplateIndex = e.Integer("8", 0);
     }
     if (Layout) FIsTextTemplate = Layout->IsTextTemplate;
-    page_text_ = text;
+    Notes().page_text = text;
     if (sheet) sheet->TextSource = text;
     if (FTemplateIndex > 0) {
       std::string template_text;
@@ -318,8 +328,10 @@ bool TCustomXNData::LoadXNFText(std::string_view Source, TColor& Color, TXnBackg
     }
   }
   const ReadEnd end = ReadItems(copied ? std::string_view(text) : Source, false);
-  page_text_.clear();
-  page_text_.shrink_to_fit();
+  if (notes_) {
+    notes_->page_text.clear();
+    notes_->page_text.shrink_to_fit();
+  }
   return end == ReadEnd::kDone && !template_load_failed_;
 }
 
@@ -411,8 +423,8 @@ TCustomXNData::ReadEnd TCustomXNData::ReadEditArea(const XnfElement& Element) {
 }
 
 void TCustomXNData::LoadEditAreaFromString(std::string_view Name) {
-  if (page_text_.empty()) return;
-  const std::string_view content = XnfSectionData(page_text_, "editarea" + std::string(Name));
+  if (!notes_ || notes_->page_text.empty()) return;
+  const std::string_view content = XnfSectionData(notes_->page_text, "editarea" + std::string(Name));
   const bool was_protect = FbProtect;
   FbProtect = false;
   if (!content.empty()) {

@@ -18,7 +18,7 @@ namespace lumen {
 // --- Cell --------------------------------------------------------------------------
 
 TXNTableCellData::TXNTableCellData(TXNTableRow* Row, int CssTabId, bool WithEmptyItem) : TXNItemFormattedData(Row) {
-  FFieldStyle.Clear();
+  // A new field style is a cleared one.
   FFieldStyle.FStyleTabId = CssTabId;
   State = {};
   if (WithEmptyItem) AddNL("", FFieldStyle, xnipsStart);
@@ -205,7 +205,6 @@ TXNOptions TXNTableCellData::GetOptions() const {
 // --- Row ---------------------------------------------------------------------------
 
 TXNTableRow::TXNTableRow(TXNTableRows* Rows, int CssTabId) : TXNDataList(nullptr), FRows(Rows) {
-  FFieldStyle.Clear();
   FFieldStyle.FStyleTabId = CssTabId;
 }
 

@@ -104,7 +104,7 @@ class TXNTableCellData : public TXNItemFormattedData, public TXNIntPropertyObjec
   // One "td" line: the attributes, then the content document's text.
   void SaveXNF(std::string& Stream);
   // Reads the attributes of Element (a "td" element's text, or nothing)
-  // into the cell, its field style on the style sheet tab CssTabId; RowSpan
+  // into this new cell, its field style on the style sheet tab CssTabId; RowSpan
   // and ColSpan receive the spans it asks for. Answers the element's data,
   // the cell's document, which LoadContent reads afterwards.
   std::string_view ReadAttributes(std::string_view Element, int CssTabId, int& RowSpan, int& ColSpan);
@@ -188,7 +188,7 @@ class TXNTableRow : public TXNDataList {
   std::unique_ptr<TXNTableCellData> Extract(int Index);
 
   void SaveXNF(std::string& Stream);
-  // The row's attributes from Source ("tr" or an empty element).
+  // The attributes of this new row from Source ("tr" or an empty element).
   void ReadAttributes(const XnfElement& Source, TCustomXNData* XNData);
 
   TXNCellVAlign FVAlign = xncVDefault;

@@ -74,7 +74,12 @@ class NumberedAttrs {
     return std::string_view(slots_[slot].data, slots_[slot].size);
   }
   int Integer(int key, int Default) const {
-    return Has(key) ? XnfElement::IntegerValue(Raw(key), Default) : Default;
+    if (!Has(key)) return Default;
+    const std::optional<std::string_view> raw = Raw(key);
+    // The writer's own values are short decimals: read in place, the same
+    // value the general reader gives them.
+    if (const std::optional<int> plain = ShortDecimal(*raw)) return *plain;
+    return XnfElement::IntegerValue(raw, Default);
   }
   bool Boolean(int key) const {
     const std::optional<std::string_view> raw = Raw(key);
@@ -89,6 +94,19 @@ class NumberedAttrs {
   bool Empty() const { return present_ == 0; }
 
  private:
+  // Up to nine digits, with a minus sign or not; nothing for anything else.
+  static std::optional<int> ShortDecimal(std::string_view v) {
+    const bool minus = !v.empty() && v[0] == '-';
+    if (minus) v.remove_prefix(1);
+    if (v.empty() || v.size() > 9) return std::nullopt;
+    int n = 0;
+    for (char c : v) {
+      if (c < '0' || c > '9') return std::nullopt;
+      n = n * 10 + (c - '0');
+    }
+    return minus ? -n : n;
+  }
+
   void Add(std::string_view name, std::string_view value) {
     const int slot = Slot(name);
     if (slot < 0 || (present_ & (1u << slot)) != 0) return;
@@ -152,8 +170,8 @@ void FieldStyleAttrs(std::string& out, const TXnFieldStyle& f) {
   if (f.FAccessKey != 0) TextAttr(out, "57", std::string(1, f.FAccessKey));
 }
 
+// Into the cleared field style of a new row or cell.
 void ReadFieldStyle(const NumberedAttrs& a, TXnFieldStyle& f, int CssTabId) {
-  f.Clear();
   f.FStyleParaFormat = xnprfP;
   f.FStyleTabId = CssTabId;
   if (a.Empty()) return;
@@ -163,8 +181,10 @@ void ReadFieldStyle(const NumberedAttrs& a, TXnFieldStyle& f, int CssTabId) {
   a.ReadText(54, f.FId);
   if (a.Has(55)) f.FTabIndex = a.Integer(55, -1);
   a.ReadText(56, f.FTitle);
-  const std::string key = a.Text(57);
-  f.FAccessKey = key.empty() ? 0 : key[0];
+  if (a.Has(57)) {
+    const std::string key = a.Text(57);
+    f.FAccessKey = key.empty() ? 0 : key[0];
+  }
 }
 
 // An entry on the sheet's style stack for as long as the object lives.
