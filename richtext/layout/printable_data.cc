@@ -268,10 +268,10 @@ void TCustomMainPtblXNData::FormatPages() {
         if (pageHasLine) newPage(i, top);
         if (cut && cut->InitSplit() > 0)
           origin = SplitDrawItem(*cut, i, room, true);
-        else if (bottom - top > room)
+        else if (bottom - origin > room)
           // Taller than a page and not to be cut: it goes on over the
           // next pages, nothing of it left out.
-          origin = AddContinuationPages(i, 0, top, bottom - top);
+          origin = AddContinuationPages(*DrawItems.Get(i), i, 0, origin, top - origin, bottom - origin);
       }
     }
     pageHasLine = true;
@@ -294,7 +294,7 @@ int TCustomMainPtblXNData::SplitDrawItem(TXNMultiDrawItemInfo& Line, int DrawIte
     // The part before the new one is final; it opened its page when it
     // is not the first, or when the line opened the page.
     const int done = static_cast<int>(parts.size()) - 2;
-    if (done > 0 || OpensPage) AddContinuationPages(DrawItemNo, done + 1, 0, parts[done]->Height);
+    if (done > 0 || OpensPage) AddContinuationPages(Line, DrawItemNo, done + 1, 0, 0, parts[done]->Height);
     TXNPageInfo next;
     next.StartDrawItemNo = DrawItemNo;
     next.StartPart = static_cast<int>(parts.size());
@@ -303,7 +303,7 @@ int TCustomMainPtblXNData::SplitDrawItem(TXNMultiDrawItemInfo& Line, int DrawIte
   }
   const int lastPart = static_cast<int>(parts.size()) - 1;
   if (lastPart == 0 && !OpensPage) return Pages.back().StartY;  // not cut: the line stands whole on its page
-  const int below = AddContinuationPages(DrawItemNo, lastPart + 1, 0, parts[lastPart]->Height);
+  const int below = AddContinuationPages(Line, DrawItemNo, lastPart + 1, 0, 0, parts[lastPart]->Height);
   // The lines after the line follow its last part: its bottom stands at
   // the part's bottom on the page.
   const int partBottomOnPage = parts[lastPart]->Height - below;
@@ -311,10 +311,14 @@ int TCustomMainPtblXNData::SplitDrawItem(TXNMultiDrawItemInfo& Line, int DrawIte
   return Pages.back().StartY2;
 }
 
-int TCustomMainPtblXNData::AddContinuationPages(int DrawItemNo, int Part, int Origin, int Height) {
+int TCustomMainPtblXNData::AddContinuationPages(const TXNDrawLineInfo& Line, int DrawItemNo, int Part, int Origin,
+                                                int Shift, int Height) {
   const int room = Room();
   int offset = 0;
-  for (int at = room; at < Height; at += room) {
+  while (offset + room < Height) {
+    // The next page starts above a line of text the room's end would cut.
+    int at = Line.GetPageBreakBefore(Part - 1, offset + room - Shift) + Shift;
+    if (at <= offset || at > offset + room) at = offset + room;
     TXNPageInfo next;
     next.StartDrawItemNo = DrawItemNo;
     next.StartPart = Part;
@@ -324,9 +328,7 @@ int TCustomMainPtblXNData::AddContinuationPages(int DrawItemNo, int Part, int Or
     Pages.push_back(next);
     offset = at;
   }
-  // For a part: how far down the part the last page starts; for a whole
-  // line: the document y of that page's top.
-  return Part > 0 ? offset : Origin + offset;
+  return Origin + offset;
 }
 
 int TCustomMainPtblXNData::GetTopCoord(int PageNo) {
@@ -337,9 +339,16 @@ int TCustomMainPtblXNData::GetTopCoord2(int PageNo) {
   return Pages[static_cast<size_t>(PageNo - 1)].StartY2 - top_margin_dev_;
 }
 
-Rect TCustomMainPtblXNData::GetPageClip(int) {
-  // The room only: what runs on over the next page is not drawn twice.
-  return Rect{0, top_margin_dev_, page_width_, top_margin_dev_ + Room()};
+Rect TCustomMainPtblXNData::GetPageClip(int PageNo) {
+  // The room only: what runs on over the next page is not drawn twice,
+  // nor the part of a line the next page shows whole.
+  int height = Room();
+  if (PageNo < PageCount()) {
+    const TXNPageInfo& page = Pages[static_cast<size_t>(PageNo - 1)];
+    const TXNPageInfo& next = Pages[static_cast<size_t>(PageNo)];
+    if (next.Continues) height = std::min(height, next.StartY - page.StartY);
+  }
+  return Rect{0, top_margin_dev_, page_width_, top_margin_dev_ + height};
 }
 
 void TCustomMainPtblXNData::GetDrawItemsRange(int PageNo, int& StartNo, int& EndNo, int& Part) {

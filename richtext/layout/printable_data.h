@@ -128,10 +128,12 @@ class TCustomMainPtblXNData : public TCustomPrintableXNData {
   // on the current page, into parts over as many pages as it takes.
   // Answers the document y at the top of the page its last part ends on.
   int SplitDrawItem(TXNMultiDrawItemInfo& Line, int DrawItemNo, int Avail, bool OpensPage);
-  // Pages that go on with a draw line (Part: its StartPart) of Height
-  // whose top stands at document y Origin; answers the y at the top of
-  // the last page.
-  int AddContinuationPages(int DrawItemNo, int Part, int Origin, int Height);
+  // Pages that go on with a draw line (Part: its StartPart), the current
+  // page's top at Origin (a document y, 0 for a part) and the line's top
+  // Shift below it, until Height below Origin is shown; answers the
+  // Origin of the last page.
+  int AddContinuationPages(const TXNDrawLineInfo& Line, int DrawItemNo, int Part, int Origin, int Shift,
+                           int Height);
   int Room() const;
   int page_width_ = 0, page_height_ = 0;  // device pixels
   int top_margin_dev_ = 0, bottom_margin_dev_ = 0;

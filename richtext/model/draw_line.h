@@ -34,6 +34,13 @@ class TXNDrawLineInfo {
   virtual int InitSplit() { return 0; }
   virtual bool CanSplitFirst(int) { return false; }
   virtual bool SplitAt(int) { return false; }
+  // Where a page may end at or above Y (measured from the top of part
+  // Part, -1: the whole line) without cutting a line of text in two; Y
+  // when anywhere.
+  virtual int GetPageBreakBefore(int Part, int Y) const {
+    (void)Part;
+    return Y;
+  }
 
   int SpaceBefore = 0;  // extra width in front: justification, or a marker's shift
   int Left = 0, Top = 0, Width = 0, Height = 0;

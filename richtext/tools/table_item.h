@@ -172,6 +172,8 @@ class TXNTablePrintInfo : public TXNMultiDrawItemInfo {
   int InitSplit() override;
   bool CanSplitFirst(int Y) override;
   bool SplitAt(int Y) override;
+  // Above the first line of text in the cells that Y would cut.
+  int GetPageBreakBefore(int Part, int Y) const override;
   // The parts' rows: heading rows repeated on every part.
   int HeadingRows() const;
 

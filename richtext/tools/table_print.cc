@@ -79,6 +79,49 @@ bool TXNTablePrintInfo::SplitAt(int Y) {
   return true;
 }
 
+int TXNTablePrintInfo::GetPageBreakBefore(int Part, int Y) const {
+  const int m = static_cast<int>(Fmt.RowHeights.size());
+  const int n = m > 0 ? static_cast<int>(Fmt.Rows.size()) / m : 0;
+  if (m == 0 || n == 0 || static_cast<int>(Fmt.RowStarts.size()) != m) return Y;
+  // The rows the part shows, and how far its own rows move up.
+  int h = 0, from = 0, to = m - 1;
+  if (Part >= 0 && Part < static_cast<int>(PartsList.size())) {
+    const auto& part = static_cast<const TXNTablePrintPart&>(*PartsList[static_cast<size_t>(Part)]);
+    from = part.StartRow;
+    to = part.StartRow + part.RowCount - 1;
+    h = FUseHeadingRowCount ? std::min(FTable->FHeadingRowCount, from) : 0;
+  }
+  const int shift = Fmt.RowStarts[from] - Fmt.RowStarts[h];
+  int best = Y;
+  // Moving above one line may cut another in a neighbouring cell: again
+  // until no line is cut.
+  for (bool moved = true; moved;) {
+    moved = false;
+    for (int r = 0; r <= to; ++r) {
+      if (r >= h && r < from) continue;
+      const int up = r >= from ? shift : 0;
+      for (int c = 0; c < n; ++c) {
+        const TRectPtblXNData* copy = Fmt.Rows[static_cast<size_t>(r) * n + c].get();
+        if (!copy) continue;
+        const TXNTableCellData* cell = FTable->Rows().Cell(r, c);
+        const int dh = copy->Height - copy->DocumentHeight;
+        const int voffs = !cell ? 0 : cell->FVAlign == xncMiddle ? dh / 2 : cell->FVAlign == xncBottom ? dh : 0;
+        const int base = copy->DY + std::max(voffs, 0) - up;
+        if (base >= best || base + copy->DocumentHeight <= 0) continue;
+        for (int k = 0; k < copy->DrawItems.Count(); ++k) {
+          const TXNDrawLineInfo& line = copy->DrawItems[k];
+          const int top = base + line.Top, bottom = top + line.Height;
+          if (top < best && best < bottom && top > 0) {
+            best = top;
+            moved = true;
+          }
+        }
+      }
+    }
+  }
+  return best;
+}
+
 // --- The table's printing hooks ---------------------------------------------------------
 
 std::unique_ptr<TXNDrawLineInfo> TXNTableItemInfo::CreatePrintingDrawItem(TCustomXNData* XNData,
