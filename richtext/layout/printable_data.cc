@@ -102,6 +102,10 @@ void TCustomPrintableXNData::DrawPage(int PageNo, Canvas& c, bool Preview, bool 
       }
       DrawParaBackSaD(c, i, top, bottom, LeftOffs, sad);
     }
+    // Lines the page does not show are not drawn at all (a line that runs
+    // over several pages shows only a slice on each).
+    const Rect shown = c.ClipRect();
+    if (bottomOf(i) <= shown.top || topOf(i) >= shown.bottom) continue;
     if (style < 0)
       DrawNonText(c, i, d.Left, topOf(i), LeftOffs, Preview, Correction, sad, partOf(i));
     else

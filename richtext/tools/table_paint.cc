@@ -146,7 +146,6 @@ void TXNTableItemInfo::PaintTo(int Left, int, int Top, int FromRow, int RowCount
   // TableTop: where the table's top stands for this cell's row (the body
   // rows of a printed part are moved up).
   auto drawCell = [&](TXNTableCellData& cell, int r, int c, int t, int l, int TableTop) {
-    ++CellsPainted;
     TRectPtblXNData* copy = printing ? F.Rows[static_cast<size_t>(r) * n + c].get() : nullptr;
     int ch = cell.FHeight, cw = cell.FWidth;
     if (printing && copy) {
@@ -158,6 +157,9 @@ void TXNTableItemInfo::PaintTo(int Left, int, int Top, int FromRow, int RowCount
       cw = F.ColWidths[c] + GetDevX(2 * P);
       for (int i = c + 1; i < c + cell.FColSpan && i < n; ++i) cw += DH + F.ColWidths[i];
     }
+    // On paper the rows above the page's top are passed over.
+    if (printing && t + ch + CBOffs < ClipRect.top) return;
+    ++CellsPainted;
     // On paper a cell shows its own colour, never the selection's.
     TColor color = clNone;
     if (!printing && (State.Contains(xnidsSelected) || IsCellSelected(r, c))) color = SelColor;

@@ -167,7 +167,9 @@ void TXNTableItemInfo::Print(Canvas& Canvas, int X, int Y, int X2, bool Preview,
     ~Restore() { t->cursad = old; }
   } restore{this, old};
   cursad = &info->sad;
-  const Rect clip{X, Y, X + info->Fmt.FWidth, Y + info->Fmt.FHeight};
+  // Only what the page shows: a part running over several pages is
+  // drawn a slice at a time.
+  const Rect clip = Rect{X, Y, X + info->Fmt.FWidth, Y + info->Fmt.FHeight}.Intersect(Canvas.ClipRect());
   PaintTo(X, X2, Y, from, count, Canvas, State, Style, info->Fmt, heading, clip);
 }
 
