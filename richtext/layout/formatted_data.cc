@@ -600,7 +600,11 @@ void TCustomXNFormattedData::FormatNonText(int ItemNo, LayoutState& st, Canvas& 
     st.ExtraSpaceBelowLine = 0;
     st.IsParaStart = true;
     AddParaSpacing(ItemNo, st, true);
-    auto d = std::make_unique<TXNDrawLineInfo>();
+    // For the printer an item may give a draw line that it can cut across
+    // pages, sized by the item itself.
+    std::unique_ptr<TXNDrawLineInfo> d = printing ? li->CreatePrintingDrawItem(this, sad_) : nullptr;
+    const bool sizedByItem = d != nullptr;
+    if (!d) d = std::make_unique<TXNDrawLineInfo>();
     const bool rule = GetItemStyle(ItemNo) == kXnStyleBreak;
     int y5 = 0;
     if (rule) {
@@ -613,7 +617,8 @@ void TCustomXNFormattedData::FormatNonText(int ItemNo, LayoutState& st, Canvas& 
       const int posx = DevX(pi.LeftIndent) + sad_.LeftMargin;
       li->OnDocWidthChange(st.LineWidth, *d, printing, c, this, msad, hshift, NoCaching);
       if (li->GetBoolValue(xnbpDrawingChangesFont)) st.LastTextStyle = -1;
-      d->SetSize(DevX(nontext ? nontext->GetWidth() : 0), DevY(nontext ? nontext->GetHeight() : 0));
+      if (!sizedByItem)
+        d->SetSize(DevX(nontext ? nontext->GetWidth() : 0), DevY(nontext ? nontext->GetHeight() : 0));
       int shift = 0;
       if (pi.Alignment == xnaRight)
         shift = st.LineWidth - d->Width;

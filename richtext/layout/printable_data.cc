@@ -13,10 +13,20 @@ namespace lumen {
 
 // --- One page of draw lines ---------------------------------------------------------------
 
-void TCustomPrintableXNData::GetDrawItemsRange(int, int& StartNo, int& EndNo) {
+void TCustomPrintableXNData::GetDrawItemsRange(int, int& StartNo, int& EndNo, int& Part) {
   StartNo = 0;
   EndNo = DrawItems.Count() - 1;
+  Part = -1;
 }
+
+namespace {
+
+const TXNMultiDrawItemInfo* CutLine(const TXNDrawLineInfo& d) {
+  const auto* multi = dynamic_cast<const TXNMultiDrawItemInfo*>(&d);
+  return multi && !multi->PartsList.empty() ? multi : nullptr;
+}
+
+}  // namespace
 
 void TCustomPrintableXNData::DrawPage(int PageNo, Canvas& c, bool Preview, bool Correction) {
   TXNRStyle* sheet = GetXNStyle();
@@ -24,12 +34,15 @@ void TCustomPrintableXNData::DrawPage(int PageNo, Canvas& c, bool Preview, bool 
   CheckPageNo(PageNo);
   TXNScreenAndDevice sad;
   GetSADForFormatting(c, sad);
-  int first = 0, last = -1;
-  GetDrawItemsRange(PageNo, first, last);
+  int first = 0, last = -1, part = -1;
+  GetDrawItemsRange(PageNo, first, last, part);
+  last = std::min(last, DrawItems.Count() - 1);
   const int zerocoord = GetTopCoord(PageNo);
+  // After a part that opens the page the lines below follow that part.
+  const int zerocoord2 = part >= 0 ? GetTopCoord2(PageNo) : zerocoord;
   const int LeftOffs = GetPrintableAreaLeft(PageNo);
   c.Save();
-  c.IntersectClip(Rect{LeftOffs, GetPrintableAreaTop(), LeftOffs + GetWidth(), GetPrintableAreaTop() + GetHeight()});
+  c.IntersectClip(GetPageClip(PageNo));
   c.SetBrush(Brush{c.GetBrush().color, BrushStyle::kClear});
 
   // The background: a picture drawn at screen size and taken to the
@@ -52,27 +65,57 @@ void TCustomPrintableXNData::DrawPage(int PageNo, Canvas& c, bool Preview, bool 
   }
   DoPagePrepaint(c, PageNo, Preview, Correction);
 
-  for (int i = first; i <= last && i < DrawItems.Count(); ++i) {
+  // The part of a cut line drawn on this page (-1: the whole line) and
+  // where the line stands on the page.
+  auto partOf = [&](int k) {
+    if (k == first) return part;
+    if (k == last) {
+      if (const TXNMultiDrawItemInfo* cut = CutLine(DrawItems[k])) return cut->PartsList.size() > 1 ? 0 : -1;
+    }
+    return -1;
+  };
+  auto topOf = [&](int k) {
+    if (k == first && part >= 0) return -zerocoord;
+    return DrawItems[k].Top - (k > first ? zerocoord2 : zerocoord);
+  };
+  auto bottomOf = [&](int k) {
+    const TXNDrawLineInfo& d = DrawItems[k];
+    const int p = partOf(k);
+    if (p >= 0) {
+      const TXNMultiDrawItemInfo* cut = CutLine(d);
+      if (cut && p < static_cast<int>(cut->PartsList.size())) return topOf(k) + cut->PartsList[p]->Height;
+    }
+    return topOf(k) + d.Height + d.ExtraSpaceBelow;
+  };
+  auto startsBorder = [&](int k) {
+    return k == first || (DrawItems[k - 1].ItemNo != DrawItems[k].ItemNo && GetItem(DrawItems[k].ItemNo)->CanBeBorderStart());
+  };
+
+  for (int i = first; i <= last; ++i) {
     const TXNDrawLineInfo& d = DrawItems[i];
     const int style = GetItemStyle(d.ItemNo);
-    const bool paraStart = i == first || (DrawItems[i - 1].ItemNo != d.ItemNo && GetItem(d.ItemNo)->CanBeBorderStart());
-    if (paraStart && style != kXnStyleBreak) {
-      int end = i;
-      while (end + 1 <= last && !(DrawItems[end + 1].ItemNo != DrawItems[end].ItemNo &&
-                                  GetItem(DrawItems[end + 1].ItemNo)->CanBeBorderStart()))
-        ++end;
-      DrawParaBackSaD(c, i, end, zerocoord, LeftOffs, sad);
+    if (startsBorder(i) && style != kXnStyleBreak) {
+      int top = topOf(i), bottom = bottomOf(i);
+      for (int k = i + 1; k <= last && !startsBorder(k); ++k) {
+        top = std::min(top, topOf(k));
+        bottom = std::max(bottom, bottomOf(k));
+      }
+      DrawParaBackSaD(c, i, top, bottom, LeftOffs, sad);
     }
+    // Lines the page does not show are not drawn at all (a line that runs
+    // over several pages shows only a slice on each).
+    const Rect shown = c.ClipRect();
+    if (bottomOf(i) <= shown.top || topOf(i) >= shown.bottom) continue;
     if (style < 0)
-      DrawNonText(c, i, d.Left, d.Top - zerocoord, LeftOffs, Preview, Correction, sad);
+      DrawNonText(c, i, d.Left, topOf(i), LeftOffs, Preview, Correction, sad, partOf(i));
     else
-      DrawTextRun(c, i, d.Left + LeftOffs, d.Top - zerocoord);
+      DrawTextRun(c, i, d.Left + LeftOffs, topOf(i));
   }
   DoPagePostpaint(c, PageNo, Preview);
   c.Restore();
 }
 
-void TCustomPrintableXNData::DrawParaBackSaD(Canvas& c, int First, int Last, int ZeroCoord, int LeftOffs,
+void TCustomPrintableXNData::DrawParaBackSaD(Canvas& c, int First, int PageTop, int PageBottom, int LeftOffs,
                                              const TXNScreenAndDevice& Sad) {
   TXNRStyle& sheet = *GetXNStyle();
   const int para = GetItemPara(DrawItems[First].ItemNo);
@@ -82,14 +125,8 @@ void TCustomPrintableXNData::DrawParaBackSaD(Canvas& c, int First, int Last, int
   r.left = LeftOffs + DevX(GetLeftMargin() + pi.LeftIndent);
   if (pi.FirstIndent < 0) r.left += DevX(pi.FirstIndent);
   r.right = LeftOffs + GetWidth() - DevX(GetRightMargin() + pi.RightIndent);
-  r.top = INT_MAX;
-  r.bottom = INT_MIN;
-  for (int k = First; k <= Last; ++k) {
-    const TXNDrawLineInfo& d = DrawItems[k];
-    r.top = std::min(r.top, d.Top);
-    r.bottom = std::max(r.bottom, d.Top + d.Height + d.ExtraSpaceBelow);
-  }
-  r = r.Offset(0, -ZeroCoord);
+  r.top = PageTop;
+  r.bottom = PageBottom;
   Rect backRect = r;
   pi.Background.PrepareDrawSaD(backRect, Sad);
   sheet.DrawParaBack(c, para, backRect);
@@ -97,7 +134,7 @@ void TCustomPrintableXNData::DrawParaBackSaD(Canvas& c, int First, int Last, int
 }
 
 void TCustomPrintableXNData::DrawNonText(Canvas& c, int DrawItemNo, int X, int Top, int LeftOffs, bool Preview,
-                                         bool Correction, const TXNScreenAndDevice& Sad) {
+                                         bool Correction, const TXNScreenAndDevice& Sad, int Part) {
   TXNRStyle& sheet = *GetXNStyle();
   const TXNDrawLineInfo& d = DrawItems[DrawItemNo];
   const TCustomXNItemInfo* item = GetItem(d.ItemNo);
@@ -112,7 +149,7 @@ void TCustomPrintableXNData::DrawNonText(Canvas& c, int DrawItemNo, int X, int T
       if (under == clNone) under = GetColor();
       if (under == clNone) under = clWhite;
       CanvasImage bitmap(w, h, ColorToRgb(under));
-      if (item->PrintToBitmap(bitmap, c, Preview, sheet, &d, -1)) {
+      if (item->PrintToBitmap(bitmap, c, Preview, sheet, &d, Part)) {
         const int x = X + LeftOffs + DevX(item->GetBorderWidth());
         const int y = Top + DevY(item->GetBorderHeight());
         c.StretchDraw(Rect::FromSize(x, y, DevX(bitmap.Width()), DevY(bitmap.Height())), bitmap);
@@ -120,7 +157,7 @@ void TCustomPrintableXNData::DrawNonText(Canvas& c, int DrawItemNo, int X, int T
     }
   } else {
     const int right = fullWidth ? LeftOffs + GetWidth() - DevX(GetRightMargin()) : 0;
-    item->Print(c, X + LeftOffs, Top, right, Preview, Correction, Sad, sheet, &d, -1);
+    item->Print(c, X + LeftOffs, Top, right, Preview, Correction, Sad, sheet, &d, Part);
   }
   c.Restore();
 }
@@ -155,30 +192,7 @@ TCustomMainPtblXNData::TCustomMainPtblXNData(TXNRStyle* Style) : TCustomPrintabl
 
 void TCustomMainPtblXNData::AssignSource(const TVellumXNData& Source) {
   Clear();
-  for (int i = 0; i < Source.GetItemCount(); ++i) {
-    const TCustomXNItemInfo& from = *Source.GetItem(i);
-    std::unique_ptr<TCustomXNItemInfo> copy = XN_DuplicateItem(from, this);
-    copy->FItemProtected = from.FItemProtected;
-    copy->FTemplateIndex = from.FTemplateIndex;
-    if (const auto* marker = dynamic_cast<const TXNMarkerItemInfo*>(&from)) {
-      // The numbering as the document has it now; the list is rebuilt below.
-      auto& m = static_cast<TXNMarkerItemInfo&>(*copy);
-      m.FCounter = marker->FCounter;
-      m.FDisplayString = marker->FDisplayString;
-      m.FWidth = marker->FWidth;
-      m.FHeight = marker->FHeight;
-      m.FDescent = marker->FDescent;
-      m.FOverhang = marker->FOverhang;
-    }
-    InsertEntry(i, Source.GetItemText(i), std::move(copy));
-  }
-  TXNMarkerList* markers = nullptr;
-  for (int i = 0; i < GetItemCount(); ++i) {
-    if (GetItemStyle(i) != kXnStyleMarker) continue;
-    if (!markers) markers = GetMarkers(true);
-    markers->InsertAfter(static_cast<TXNMarkerItemInfo*>(GetItem(i)),
-                         markers->Count() ? markers->Get(markers->Count() - 1) : nullptr);
-  }
+  CopyItemsFrom(Source);
   FCurrentCssTabId = Source.FCurrentCssTabId;
   FHAlignment = Source.FHAlignment;
   LeftMargin = Source.LeftMargin;
@@ -207,17 +221,30 @@ void TCustomMainPtblXNData::Prepare(Canvas& PrinterCanvas, int PageWidth, int Pa
   bottom_margin_dev_ = MulDiv(FBottomMarginPix, PrnSad.ppiyDevice, PrnSad.ppiyScreen);
 }
 
+int TCustomMainPtblXNData::Room() const {
+  return std::max(page_height_ - top_margin_dev_ - bottom_margin_dev_, 1);
+}
+
 void TCustomMainPtblXNData::FormatPages() {
   Pages.clear();
   if (!GetCanvas()) throw EXnVellumError("No canvas to format on");
   XSize = page_width_;
   // The printed copy keeps no sizes in its items: they are the screen's.
   Format_(false, true, true, 0, GetCanvas(), false, true);
-  const int room = std::max(page_height_ - top_margin_dev_ - bottom_margin_dev_, 1);
+  const int room = Room();
   const int count = DrawItems.Count();
-  TXNPageInfo page;
-  Pages.push_back(page);
+  Pages.push_back(TXNPageInfo{});
+  // The document y standing at the top of the current page's room.
+  int origin = 0;
   bool pageHasLine = false;
+  auto newPage = [&](int DrawItemNo, int Top) {
+    TXNPageInfo next;
+    next.StartY = Top;
+    next.StartY2 = Top;
+    next.StartDrawItemNo = DrawItemNo;
+    Pages.push_back(next);
+    origin = Top;
+  };
   for (int i = 0; i < count;) {
     // One screen line: its draw lines, its top and bottom.
     int end = i + 1;
@@ -233,31 +260,137 @@ void TCustomMainPtblXNData::FormatPages() {
     // A list paragraph keeps its page break on its marker or its text.
     if (itemStarts && GetItemStyle(item) == kXnStyleMarker && item + 1 < GetItemCount())
       forced = forced || GetPageBreaksBeforeItems(item + 1) || GetItem(item + 1)->GetPageBreakBefore();
-    if (pageHasLine && (forced || bottom - Pages.back().StartY > room)) {
-      TXNPageInfo next;
-      next.StartY = top;
-      next.StartY2 = top;
-      next.StartDrawItemNo = i;
-      Pages.push_back(next);
+    if (pageHasLine && forced) newPage(i, top);
+    auto* cut = end == i + 1 ? dynamic_cast<TXNMultiDrawItemInfo*>(DrawItems.Get(i)) : nullptr;
+    if (bottom - origin > room) {
+      const int avail = room - (top - origin);
+      // A line that can be cut starts on this page when its first part
+      // fits here, else on the next one.
+      if (cut && cut->InitSplit() > 0 && (!pageHasLine || cut->CanSplitFirst(avail))) {
+        origin = SplitDrawItem(*cut, i, avail, !pageHasLine);
+      } else {
+        if (pageHasLine) newPage(i, top);
+        if (cut && cut->InitSplit() > 0)
+          origin = SplitDrawItem(*cut, i, room, true);
+        else if (bottom - origin > room)
+          // Taller than a page and not to be cut: it goes on over the
+          // next pages, nothing of it left out.
+          origin = AddContinuationPages(*DrawItems.Get(i), i, 0, origin, top - origin, bottom - origin);
+      }
     }
     pageHasLine = true;
     i = end;
   }
 }
 
+int TCustomMainPtblXNData::SplitDrawItem(TXNMultiDrawItemInfo& Line, int DrawItemNo, int Avail, bool OpensPage) {
+  const int room = Room();
+  auto& parts = Line.PartsList;
+  // A page opened by the line starts with its first part.
+  // Parts are placed from the page's top (StartY says how far down the
+  // part a page starts).
+  if (OpensPage) {
+    Pages.back().StartPart = 1;
+    Pages.back().StartY = Pages.back().StartY2 = 0;
+  }
+  int y = Avail;
+  while (Line.SplitAt(y)) {
+    // The part before the new one is final; it opened its page when it
+    // is not the first, or when the line opened the page.
+    const int done = static_cast<int>(parts.size()) - 2;
+    if (done > 0 || OpensPage) AddContinuationPages(Line, DrawItemNo, done + 1, 0, 0, parts[done]->Height);
+    TXNPageInfo next;
+    next.StartDrawItemNo = DrawItemNo;
+    next.StartPart = static_cast<int>(parts.size());
+    Pages.push_back(next);
+    y = room;
+  }
+  const int lastPart = static_cast<int>(parts.size()) - 1;
+  if (lastPart == 0 && !OpensPage) return Pages.back().StartY;  // not cut: the line stands whole on its page
+  const int below = AddContinuationPages(Line, DrawItemNo, lastPart + 1, 0, 0, parts[lastPart]->Height);
+  // The lines after the line follow its last part: its bottom stands at
+  // the part's bottom on the page.
+  const int partBottomOnPage = parts[lastPart]->Height - below;
+  Pages.back().StartY2 = Line.Top + Line.Height - partBottomOnPage;
+  return Pages.back().StartY2;
+}
+
+int TCustomMainPtblXNData::AddContinuationPages(const TXNDrawLineInfo& Line, int DrawItemNo, int Part, int Origin,
+                                                int Shift, int Height) {
+  const int room = Room();
+  int offset = 0;
+  while (offset + room < Height) {
+    // The next page starts above a line of text the room's end would cut.
+    int at = Line.GetPageBreakBefore(Part - 1, offset + room - Shift) + Shift;
+    if (at <= offset || at > offset + room) at = offset + room;
+    TXNPageInfo next;
+    next.StartDrawItemNo = DrawItemNo;
+    next.StartPart = Part;
+    next.StartY = Origin + at;
+    next.StartY2 = next.StartY;
+    next.Continues = true;
+    Pages.push_back(next);
+    offset = at;
+  }
+  return Origin + offset;
+}
+
 int TCustomMainPtblXNData::GetTopCoord(int PageNo) {
   return Pages[static_cast<size_t>(PageNo - 1)].StartY - top_margin_dev_;
 }
 
-void TCustomMainPtblXNData::GetDrawItemsRange(int PageNo, int& StartNo, int& EndNo) {
-  StartNo = Pages[static_cast<size_t>(PageNo - 1)].StartDrawItemNo;
-  EndNo = PageNo == PageCount() ? DrawItems.Count() - 1
-                                : Pages[static_cast<size_t>(PageNo)].StartDrawItemNo - 1;
+int TCustomMainPtblXNData::GetTopCoord2(int PageNo) {
+  return Pages[static_cast<size_t>(PageNo - 1)].StartY2 - top_margin_dev_;
+}
+
+Rect TCustomMainPtblXNData::GetPageClip(int PageNo) {
+  // The room only: what runs on over the next page is not drawn twice,
+  // nor the part of a line the next page shows whole.
+  int height = Room();
+  if (PageNo < PageCount()) {
+    const TXNPageInfo& page = Pages[static_cast<size_t>(PageNo - 1)];
+    const TXNPageInfo& next = Pages[static_cast<size_t>(PageNo)];
+    if (next.Continues) height = std::min(height, next.StartY - page.StartY);
+  }
+  return Rect{0, top_margin_dev_, page_width_, top_margin_dev_ + height};
+}
+
+void TCustomMainPtblXNData::GetDrawItemsRange(int PageNo, int& StartNo, int& EndNo, int& Part) {
+  const TXNPageInfo& page = Pages[static_cast<size_t>(PageNo - 1)];
+  StartNo = page.StartDrawItemNo;
+  Part = page.StartPart - 1;
+  if (PageNo == PageCount()) {
+    EndNo = DrawItems.Count() - 1;
+    return;
+  }
+  const TXNPageInfo& next = Pages[static_cast<size_t>(PageNo)];
+  EndNo = next.StartDrawItemNo - 1;
+  // The next page goes on inside the line this page ends with.
+  if (next.StartPart > 1 || next.Continues) ++EndNo;
 }
 
 void TCustomMainPtblXNData::CheckPageNo(int PageNo) {
   if (PageNo < 1 || PageNo > PageCount())
     throw EXnVellumError("Invalid page number is specified for printing");
+}
+
+// --- A sub-document inside a rectangle -----------------------------------------------------
+
+TRectPtblXNData::TRectPtblXNData(TXNRStyle* Style, const TCustomXNData& PrintingData)
+    : TCustomPrintableXNData(Style) {
+  Flags = TXNFlags{xnflTrim, xnflUseExternalLeading, xnflRoot, xnflPrinting};
+  LeftMargin = RightMargin = TopMargin = BottomMargin = 0;
+  FCurrentCssTabId = PrintingData.FCurrentCssTabId;
+  // The owner paints the rectangle's colour.
+  ParentDrawsBack = true;
+  CopyItemsFrom(PrintingData);
+}
+
+int TRectPtblXNData::FormatAt(Canvas& c, int AWidth) {
+  Width = std::max(AWidth, 0);
+  XSize = Width;
+  Format_(false, true, true, 0, &c, false, true);
+  return DocumentHeight;
 }
 
 }  // namespace lumen

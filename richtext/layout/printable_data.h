@@ -15,8 +15,11 @@ namespace lumen {
 struct TXNPageInfo {
   int StartY = 0;
   int StartDrawItemNo = 0;
-  int StartPart = 0;  // 0: the page starts with a whole draw line
-  int StartY2 = 0;
+  int StartPart = 0;  // 0: the page starts with a whole draw line; k: with part k of a cut one
+  int StartY2 = 0;     // after a part at the page's top: the document y of the page's top
+  // The page goes on with the draw line (or part) the page before ended
+  // with, which is taller than a page: StartY says how far down it.
+  bool Continues = false;
 };
 
 // A document that draws its draw lines one page at a time. What a page
@@ -45,7 +48,14 @@ class TCustomPrintableXNData : public TVellumXNData {
     (void)PageNo;
     return 0;
   }
+  // The same for the lines after a part that opens the page.
+  virtual int GetTopCoord2(int PageNo) { return GetTopCoord(PageNo); }
   virtual int GetPrintableAreaTop() { return 0; }
+  // What a page may paint on.
+  virtual Rect GetPageClip(int PageNo) {
+    const int left = GetPrintableAreaLeft(PageNo), top = GetPrintableAreaTop();
+    return Rect{left, top, left + GetWidth(), top + GetHeight()};
+  }
   virtual int GetPrintableAreaLeft(int PageNo) {
     (void)PageNo;
     return 0;
@@ -54,17 +64,19 @@ class TCustomPrintableXNData : public TVellumXNData {
     (void)Canvas, (void)PageNo, (void)Preview, (void)Correction;
   }
   virtual void DoPagePostpaint(Canvas& Canvas, int PageNo, bool Preview) { (void)Canvas, (void)PageNo, (void)Preview; }
-  // The draw lines of page PageNo; all of them here.
-  virtual void GetDrawItemsRange(int PageNo, int& StartNo, int& EndNo);
+  // The draw lines of page PageNo, and the part of the first one when the
+  // page starts inside a cut draw line (-1: whole); all of them here.
+  virtual void GetDrawItemsRange(int PageNo, int& StartNo, int& EndNo, int& Part);
   virtual void CheckPageNo(int PageNo) { (void)PageNo; }
 
  private:
   // The background and border of the paragraph that starts at draw line
   // First, over its lines up to Last.
-  void DrawParaBackSaD(Canvas& Canvas, int First, int Last, int ZeroCoord, int LeftOffs,
+  // PageTop, PageBottom: the paragraph's extent on the page.
+  void DrawParaBackSaD(Canvas& Canvas, int First, int PageTop, int PageBottom, int LeftOffs,
                        const TXNScreenAndDevice& Sad);
   void DrawNonText(Canvas& Canvas, int DrawItemNo, int X, int Top, int LeftOffs, bool Preview, bool Correction,
-                   const TXNScreenAndDevice& Sad);
+                   const TXNScreenAndDevice& Sad, int Part);
   void DrawTextRun(Canvas& Canvas, int DrawItemNo, int X, int Top);
 };
 
@@ -87,7 +99,8 @@ class TCustomMainPtblXNData : public TCustomPrintableXNData {
   // Lays the document out at the printer's resolution and fills the page
   // list. A page breaks before a line that would cross its bottom (never
   // before the page's first line) and before an item that asks for a page
-  // break.
+  // break. A draw line that can be cut (a table) is cut where the room
+  // ends; a line or part taller than a page goes on over the next pages.
   void FormatPages();
   int PageCount() const { return static_cast<int>(Pages.size()); }
 
@@ -104,13 +117,57 @@ class TCustomMainPtblXNData : public TCustomPrintableXNData {
  protected:
   const TXNBackground* GetBack() override { return &Background; }
   int GetTopCoord(int PageNo) override;
+  int GetTopCoord2(int PageNo) override;
   int GetPrintableAreaTop() override { return 0; }
-  void GetDrawItemsRange(int PageNo, int& StartNo, int& EndNo) override;
+  Rect GetPageClip(int PageNo) override;
+  void GetDrawItemsRange(int PageNo, int& StartNo, int& EndNo, int& Part) override;
   void CheckPageNo(int PageNo) override;
 
  private:
+  // Cuts the draw line DrawItemNo, which starts Avail above the room's end
+  // on the current page, into parts over as many pages as it takes.
+  // Answers the document y at the top of the page its last part ends on.
+  int SplitDrawItem(TXNMultiDrawItemInfo& Line, int DrawItemNo, int Avail, bool OpensPage);
+  // Pages that go on with a draw line (Part: its StartPart), the current
+  // page's top at Origin (a document y, 0 for a part) and the line's top
+  // Shift below it, until Height below Origin is shown; answers the
+  // Origin of the last page.
+  int AddContinuationPages(const TXNDrawLineInfo& Line, int DrawItemNo, int Part, int Origin, int Shift,
+                           int Height);
+  int Room() const;
   int page_width_ = 0, page_height_ = 0;  // device pixels
   int top_margin_dev_ = 0, bottom_margin_dev_ = 0;
+};
+
+// A sub-document (a table cell) printed inside a rectangle of a page: a
+// copy of its items laid out on the printer's surface at a width in device
+// pixels. The owner places it (Left, Top) and paints what lies under it.
+class TRectPtblXNData : public TCustomPrintableXNData {
+ public:
+  // A copy of PrintingData's items, printed with Style.
+  TRectPtblXNData(TXNRStyle* Style, const TCustomXNData& PrintingData);
+
+  int Left = 0, Top = 0;    // the owner's origin on the page
+  int DX = 0, DY = 0;       // the rectangle within the owner
+  int Width = 0, Height = 0;
+  TColor FColor = clNone;
+
+  // Lays the copy out at Width on Canvas; answers its document height.
+  int FormatAt(Canvas& Canvas, int Width);
+
+  int GetWidth() override { return Width; }
+  int GetHeight() override { return Height; }
+  int GetAreaWidth() override { return Width; }
+  TColor GetColor() override { return FColor; }
+  int GetLeftMargin() override { return 0; }
+  int GetRightMargin() override { return 0; }
+  int GetTopMargin() override { return 0; }
+  int GetBottomMargin() override { return 0; }
+
+ protected:
+  int GetPrintableAreaLeft(int) override { return Left + DX; }
+  int GetPrintableAreaTop() override { return Top + DY; }
+  int GetTopCoord(int) override { return -Top - DY; }
 };
 
 }  // namespace lumen

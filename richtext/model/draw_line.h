@@ -4,6 +4,9 @@
 // these; the items size and paint themselves through them, so the type sits
 // below the layout, beside the items.
 
+#include <memory>
+#include <vector>
+
 namespace lumen {
 
 class TXNDrawLineInfo {
@@ -24,10 +27,20 @@ class TXNDrawLineInfo {
     Width = AWidth;
     Height = AHeight;
   }
-  // Splitting across pages belongs to the printing draw line.
+  // Splitting across pages belongs to the printing draw line: InitSplit
+  // answers the number of parts the line starts with, 0 when it cannot be
+  // cut; CanSplitFirst whether a first part fits into Y; SplitAt cuts the
+  // last part so that it fits into Y and appends the rest as a new part.
   virtual int InitSplit() { return 0; }
   virtual bool CanSplitFirst(int) { return false; }
   virtual bool SplitAt(int) { return false; }
+  // Where a page may end at or above Y (measured from the top of part
+  // Part, -1: the whole line) without cutting a line of text in two; Y
+  // when anywhere.
+  virtual int GetPageBreakBefore(int Part, int Y) const {
+    (void)Part;
+    return Y;
+  }
 
   int SpaceBefore = 0;  // extra width in front: justification, or a marker's shift
   int Left = 0, Top = 0, Width = 0, Height = 0;
@@ -36,6 +49,21 @@ class TXNDrawLineInfo {
   int Length = 0;  // characters of the run
   int ExtraSpaceBelow = 0;
   bool FromNewLine = false;
+};
+
+// One piece of a draw line cut across pages; Height in device pixels.
+class TXNMultiDrawItemPart {
+ public:
+  virtual ~TXNMultiDrawItemPart() = default;
+  // Where within the item the page breaks before this part.
+  virtual int GetSoftPageBreakInfo() const { return 0; }
+  int Height = 0;
+};
+
+// A draw line that its item cuts into parts printed on successive pages.
+class TXNMultiDrawItemInfo : public TXNDrawLineInfo {
+ public:
+  std::vector<std::unique_ptr<TXNMultiDrawItemPart>> PartsList;
 };
 
 }  // namespace lumen

@@ -73,7 +73,9 @@ enum TXNVAlign : uint8_t {
 enum TXnHTMLMeasure : uint8_t { xnhtmlmDefault = 0, xnhtmlmAbsolute = 1, xnhtmlmPercent = 2 };
 
 // The item states a painter is given.
-enum TXNItemDrawStateBit : uint8_t { xnidsSelected, xnidsCurrent, xnidsHover, xnidsControlFocused };
+enum TXNItemDrawStateBit : uint8_t {
+  xnidsSelected, xnidsCurrent, xnidsHover, xnidsControlFocused, xnidsPrinting, xnidsPreview, xnidsPreviewCorrection,
+};
 using TXNItemDrawStates = TXnSmallSet<TXNItemDrawStateBit>;
 
 // Where GetSubXNData looks among the documents an item holds: the first or
@@ -197,6 +199,14 @@ class TCustomXNItemInfo {
   virtual void Print(Canvas& Canvas, int X, int Y, int X2, bool Preview, bool Correction,
                      const TXNScreenAndDevice& Sad, const TXNRStyle& Style, const TXNDrawLineInfo* DrawLine,
                      int Part) const;
+  // The draw line of the item in a document laid out for printing at the
+  // scale Sad; null (the base): a plain draw line. An item that can be cut
+  // across pages answers a draw line that knows how.
+  virtual std::unique_ptr<TXNDrawLineInfo> CreatePrintingDrawItem(TCustomXNData* XNData,
+                                                                  const TXNScreenAndDevice& Sad) {
+    (void)XNData, (void)Sad;
+    return nullptr;
+  }
   // The mouse cursor over the item's link: the sheet's jump cursor.
   virtual int GetHypertextCursor(const TXNRStyle* Style) const;
 

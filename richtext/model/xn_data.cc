@@ -479,4 +479,33 @@ int TCustomXNData::FindLastMarkerIndex(int StartAfterMeIndex, const std::vector<
   return -1;
 }
 
+void TCustomXNData::CopyItemsFrom(const TCustomXNData& Source) {
+  const int first = GetItemCount();
+  for (int i = 0; i < Source.GetItemCount(); ++i) {
+    const TCustomXNItemInfo& from = *Source.GetItem(i);
+    std::unique_ptr<TCustomXNItemInfo> copy = XN_DuplicateItem(from, this);
+    copy->FItemProtected = from.FItemProtected;
+    copy->FTemplateIndex = from.FTemplateIndex;
+    if (const auto* marker = dynamic_cast<const TXNMarkerItemInfo*>(&from)) {
+      // The numbering as the source has it now; the list follows below.
+      auto& m = static_cast<TXNMarkerItemInfo&>(*copy);
+      m.FCounter = marker->FCounter;
+      m.FDisplayString = marker->FDisplayString;
+      m.FWidth = marker->FWidth;
+      m.FHeight = marker->FHeight;
+      m.FDescent = marker->FDescent;
+      m.FOverhang = marker->FOverhang;
+    }
+    InsertEntry(GetItemCount(), Source.GetItemText(i), std::move(copy));
+  }
+  TXNMarkerList* markers = nullptr;
+  for (int i = first; i < GetItemCount(); ++i) {
+    if (GetItemStyle(i) != kXnStyleMarker) continue;
+    if (!markers) markers = GetMarkers(true);
+    if (!markers) break;
+    markers->InsertAfter(static_cast<TXNMarkerItemInfo*>(GetItem(i)),
+                         markers->Count() ? markers->Get(markers->Count() - 1) : nullptr);
+  }
+}
+
 }  // namespace lumen

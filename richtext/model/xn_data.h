@@ -169,6 +169,10 @@ class TCustomXNData {
 
   // --- Items ---
   int GetItemCount() const { return static_cast<int>(items_.size()); }
+  // Appends copies of Source's items with their texts, protection, list
+  // numbering as Source shows it now, and the list of markers (when this
+  // document keeps one). Source is left as it is.
+  void CopyItemsFrom(const TCustomXNData& Source);
   TCustomXNItemInfo* GetItem(int ItemNo) const { return items_[ItemNo].item.get(); }
   const std::string& GetItemText(int ItemNo) const { return items_[ItemNo].text; }
   void SetItemText(int ItemNo, std::string Text) { items_[ItemNo].text = std::move(Text); }

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "richtext/layout/printable_data.h"
 #include "richtext/model/item_info.h"
 #include "richtext/tools/table_grid.h"
 
@@ -144,6 +145,46 @@ class TXNTableItemFormattingInfo {
   int FWidth = 0;
   int FHeight = 0;
   int FTargetWidth = -1;  // the width the last pass aimed at
+  // Printing only: per slot, row by row, the printed copy of the cell's
+  // document placed at its content rectangle (null for a covered slot and
+  // for a plain empty cell). A layout holding these is a printed one.
+  std::vector<std::shared_ptr<TRectPtblXNData>> Rows;
+  bool Printing() const { return !Rows.empty(); }
+};
+
+// A part of a table printed on one page: rows StartRow.. (RowCount of
+// them), below the heading rows when the table repeats them.
+class TXNTablePrintPart : public TXNMultiDrawItemPart {
+ public:
+  int GetSoftPageBreakInfo() const override { return StartRow; }
+  int StartRow = 0;
+  int RowCount = 0;
+};
+
+// The draw line of a table in a document laid out for printing: the
+// table's layout at the printer's scale with printed copies of its cells,
+// cut into parts of whole row bands at page breaks.
+class TXNTablePrintInfo : public TXNMultiDrawItemInfo {
+ public:
+  TXNTablePrintInfo(TXNTableItemInfo& ATable, const TXNScreenAndDevice& ASad);
+  // One part of all rows below the heading rows; 0 when the table's print
+  // options do not let its rows be split.
+  int InitSplit() override;
+  bool CanSplitFirst(int Y) override;
+  bool SplitAt(int Y) override;
+  // Above the first line of text in the cells that Y would cut.
+  int GetPageBreakBefore(int Part, int Y) const override;
+  // The parts' rows: heading rows repeated on every part.
+  int HeadingRows() const;
+
+  TXNTableItemFormattingInfo Fmt;
+  TXNScreenAndDevice sad;
+  TXNTableItemInfo* FTable;
+  bool FUseHeadingRowCount = false;
+
+ private:
+  int RowBottom(int Row) const;
+  int Overhead() const;
 };
 
 class TXNTableItemInfo : public TXNFullLineItemInfo, public TXNIntPropertyObject, public TXNMouseItem {
@@ -351,6 +392,20 @@ class TXNTableItemInfo : public TXNFullLineItemInfo, public TXNIntPropertyObject
   void SetCellVAlign_(int ItemNo, TXNCellVAlign Value, int Row, int Col);
   void SetCellHAlign_(int ItemNo, TXNCellHAlign Value, int Row, int Col);
   void SetCellVisibleBorders_(int ItemNo, bool Left, bool Top, bool Right, bool Bottom, int Row, int Col);
+
+  // A copy of Source's table: its settings, rows and cells with copies of
+  // their documents (the layout, selection and editor are not copied).
+  void Assign(const TCustomXNItemInfo& Source) override;
+
+  // --- Printing ---
+  // The table's print draw line with a printed copy of every cell that
+  // has something to print.
+  std::unique_ptr<TXNDrawLineInfo> CreatePrintingDrawItem(TCustomXNData* XNData,
+                                                          const TXNScreenAndDevice& Sad) override;
+  // Prints the table (Part < 0) or one part of it with its top-left at
+  // (X, Y); DrawLine is the table's print draw line.
+  void Print(Canvas& Canvas, int X, int Y, int X2, bool Preview, bool Correction, const TXNScreenAndDevice& Sad,
+             const TXNRStyle& Style, const TXNDrawLineInfo* DrawLine, int Part) const override;
 
   // --- Layout (screen unless a scale record is given) ---
   int GetMinWidth(const TXNScreenAndDevice* Sad, Canvas* Canvas, TCustomXNData* XNData) const override;

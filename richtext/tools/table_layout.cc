@@ -190,12 +190,23 @@ void TXNTableItemInfo::OnDocWidthChange(int DocWidth, TXNDrawLineInfo& DrawLine,
     InternalOnDocWidthChange(DocWidth, Fmt, NoCaching, Canvas);
     return;
   }
-  // The document lays out for the printer: the same pass at its scale.
+  // The document lays out for the printer: the same pass at its scale,
+  // into the print draw line's layout with the cells' printed copies.
   const TXNScreenAndDevice* old = cursad;
+  struct Restore {
+    const TXNTableItemInfo* t;
+    const TXNScreenAndDevice* old;
+    ~Restore() { t->cursad = old; }
+  } restore{this, old};
+  if (auto* info = dynamic_cast<TXNTablePrintInfo*>(&DrawLine)) {
+    cursad = &info->sad;
+    InternalOnDocWidthChange(DocWidth, info->Fmt, false, Canvas);
+    DrawLine.SetSize(info->Fmt.FWidth, info->Fmt.FHeight);
+    return;
+  }
   cursad = Sad;
   TXNTableItemFormattingInfo printed;
   InternalOnDocWidthChange(DocWidth, printed, true, Canvas);
-  cursad = old;
   DrawLine.SetSize(printed.FWidth, printed.FHeight);
 }
 
@@ -371,13 +382,29 @@ void TXNTableItemInfo::UpdateRowHeights(TXNTableItemFormattingInfo& F) {
   // Heights: the rows, then the row spans stretching them.
   F.FHeight = GetDevY((B + P * m + FBorderVSpacing) * 2 + FCellVSpacing * (m - 1) + CB * m * 2);
   F.RowHeights.assign(static_cast<size_t>(m), 0);
+  const bool printing = F.Printing();
+  auto copyOf = [&](int r, int c) { return printing ? F.Rows[static_cast<size_t>(r) * n + c].get() : nullptr; };
   for (int r = 0; r < m; ++r) {
     int h = 0;
-    for (int c = 0; c < n; ++c) {
-      const TXNTableCellData* cell = FRows->Cell(r, c);
-      if (cell && cell->FRowSpan <= 1) h = std::max(h, cell->GetCellHeight());
+    if (printing) {
+      // The best height, raised to what the printed copies need.
+      for (int c = 0; c < n; ++c) {
+        const TXNTableCellData* cell = FRows->Cell(r, c);
+        if (cell && cell->FRowSpan <= 1) h = std::max(h, GetDevY(std::max(cell->FBestHeight, 0)));
+      }
+      for (int c = 0; c < n; ++c) {
+        const TXNTableCellData* cell = FRows->Cell(r, c);
+        if (const TRectPtblXNData* copy = copyOf(r, c); cell && copy && cell->FRowSpan == 1)
+          h = std::max(h, copy->DocumentHeight);
+      }
+      F.RowHeights[r] = std::max(h, GetDevY(10));
+    } else {
+      for (int c = 0; c < n; ++c) {
+        const TXNTableCellData* cell = FRows->Cell(r, c);
+        if (cell && cell->FRowSpan <= 1) h = std::max(h, cell->GetCellHeight());
+      }
+      F.RowHeights[r] = GetDevY(h == 0 ? 10 : h);
     }
-    F.RowHeights[r] = GetDevY(h == 0 ? 10 : h);
     F.FHeight += F.RowHeights[r];
   }
   const int a = GetDevY(2 * CB + FCellVSpacing + 2 * P);
@@ -386,7 +413,12 @@ void TXNTableItemInfo::UpdateRowHeights(TXNTableItemFormattingInfo& F) {
       const TXNTableCellData* cell = FRows->Cell(r, c);
       if (!cell || cell->FRowSpan <= 1) continue;
       const int last = r + cell->FRowSpan - 1;
-      const int need = GetDevY(cell->GetCellHeight() + 2 * P);
+      int need = GetDevY(cell->GetCellHeight() + 2 * P);
+      if (printing) {
+        need = GetDevY(std::max(cell->FBestHeight, 10));
+        if (const TRectPtblXNData* copy = copyOf(r, c)) need = std::max(need, copy->DocumentHeight);
+        need += GetDevY(2 * P);
+      }
       int have = GetDevY(-FCellVSpacing - 2 * CB);
       for (int i = r; i <= last; ++i) have += a + F.RowHeights[i];
       if (have >= need) continue;
@@ -431,6 +463,22 @@ void TXNTableItemInfo::UpdateCellXCoords(TXNTableItemFormattingInfo& F, bool NoC
     AllDH -= share;
     x += share + F.ColWidths[c];
   }
+  if (F.Printing()) {
+    // The printed copies get their content rectangles and are laid out
+    // on the printer's surface at their widths.
+    const int dp = GetDevX(P);
+    for (int r = 0; r < FRows->Count(); ++r)
+      for (int c = 0; c < n; ++c) {
+        TXNTableCellData* cell = FRows->Cell(r, c);
+        TRectPtblXNData* copy = F.Rows[static_cast<size_t>(r) * n + c].get();
+        if (!cell || !copy) continue;
+        int width = F.ColWidths[c] + GetDevX(2 * P) + MulDiv(AllDH0, cell->FColSpan - 1, n);
+        for (int i = c + 1; i < c + cell->FColSpan; ++i) width += F.ColWidths[i];
+        copy->DX = F.ColStarts[c] + dp;
+        copy->FormatAt(Canvas, width - 2 * dp);
+      }
+    return;
+  }
   if (cursad || &F != &Fmt) return;  // cell boxes belong to the screen layout
   for (int r = 0; r < FRows->Count(); ++r)
     for (int c = 0; c < n; ++c) {
@@ -454,9 +502,20 @@ void TXNTableItemInfo::UpdateCellYCoords(TXNTableItemFormattingInfo& F) {
   int AllDV = AllDV0;
   int y = GetDevY(B + FBorderVSpacing + CB);
   F.RowStarts.assign(static_cast<size_t>(m), 0);
-  const bool boxes = !cursad && &F == &Fmt;
+  const bool boxes = !cursad && &F == &Fmt && !F.Printing();
+  const int n = FRows->GetColCount();
   for (int r = 0; r < m; ++r) {
     F.RowStarts[r] = y;
+    if (F.Printing())
+      for (int c = 0; c < n; ++c) {
+        TXNTableCellData* cell = FRows->Cell(r, c);
+        TRectPtblXNData* copy = F.Rows[static_cast<size_t>(r) * n + c].get();
+        if (!cell || !copy) continue;
+        int height = F.RowHeights[r] + GetDevY(2 * P) + MulDiv(AllDV0, cell->FRowSpan - 1, m);
+        for (int i = r + 1; i < r + cell->FRowSpan; ++i) height += F.RowHeights[i];
+        copy->DY = y + GetDevY(P);
+        copy->Height = height - 2 * GetDevY(P);
+      }
     if (boxes)
       for (int c = 0; c < FRows->GetColCount(); ++c) {
         TXNTableCellData* cell = FRows->Cell(r, c);

@@ -46,36 +46,56 @@ void TXNTableItemInfo::PaintFullWidth(int Left, int Right, int Y, Canvas& Canvas
   PaintTo(Left, Right, Y, 0, FRows->Count(), Canvas, State, Style, Fmt, false, clip);
 }
 
-void TXNTableItemInfo::PaintTo(int Left, int, int Top, int, int, Canvas& Canvas, TXNItemDrawStates State,
-                               const TXNRStyle& Style, const TXNTableItemFormattingInfo& F, bool,
-                               const Rect& ClipRect) const {
+void TXNTableItemInfo::PaintTo(int Left, int, int Top, int FromRow, int RowCount, Canvas& Canvas,
+                               TXNItemDrawStates State, const TXNRStyle& Style, const TXNTableItemFormattingInfo& F,
+                               bool UseHeadingRowCount, const Rect& ClipRect) const {
   const int m = FRows->Count(), n = FRows->GetColCount();
+  const bool printing = F.Printing();
   const TColor SelColor = State.Contains(xnidsControlFocused) ? Style.SelColor : Style.InactiveSelColor;
   MyClientLeft = Left, MyClientTop = Top;
   const bool VRules = FVRuleWidth != 0 && FVRuleColor != clNone;
   const bool HRules = FHRuleWidth != 0 && FHRuleColor != clNone;
   const int B = GetBordWidth(), CB = GetCellBordWidth(), P = FCellPadding;
   const int CBOffs = GetDevY(CB);
-  const Rect BorderRect{Left, Top, Left + F.FWidth, Top + F.FHeight};
-  const bool laidOut = static_cast<int>(F.RowStarts.size()) == m && static_cast<int>(F.ColStarts.size()) == n;
+  const bool laidOut = static_cast<int>(F.RowStarts.size()) == m && static_cast<int>(F.ColStarts.size()) == n &&
+                       static_cast<int>(F.RowHeights.size()) == m;
   const bool editing = FState.Contains(xntsEditMode) && !FOptions.Contains(xntoHideGridLines);
+  const bool white = printing && FPrintOptions.Contains(xntoWhiteBackground);
   TColor docColor = clNone;
   if (auto* doc = dynamic_cast<TCustomXNFormattedData*>(GetDocument())) docColor = doc->GetColor();
 
+  // The rows to paint and the frame round them. A printed part shows its
+  // rows below the heading rows, between the table's top and bottom edges.
+  int hrc = 0, StartRow = 0, LastRow = m - 1;
+  Rect BorderRect{Left, Top, Left + F.FWidth, Top + F.FHeight};
+  if (printing && laidOut && m > 0) {
+    FromRow = std::clamp(FromRow, 0, m - 1);
+    RowCount = std::clamp(RowCount, 1, m - FromRow);
+    hrc = UseHeadingRowCount ? std::min(FHeadingRowCount, FromRow) : 0;
+    StartRow = FromRow;
+    LastRow = FromRow + RowCount - 1;
+    auto bottom = [&](int r) { return F.RowStarts[r] + F.RowHeights[r]; };
+    int height = F.RowStarts[0] + F.FHeight - bottom(m - 1);
+    height += bottom(LastRow) - F.RowStarts[StartRow];
+    if (hrc > 0) height += F.RowStarts[hrc] - F.RowStarts[0];
+    BorderRect.bottom = Top + height;
+  }
+
   if (!Intersects(BorderRect, ClipRect)) return;
   if (FColor != clNone) {
-    Canvas.SetBrush(Brush{FColor, BrushStyle::kSolid});
+    Canvas.SetBrush(Brush{white ? clWhite : FColor, BrushStyle::kSolid});
     const Rect r{std::max(BorderRect.left, ClipRect.left), std::max(BorderRect.top, ClipRect.top),
                  std::min(BorderRect.right, ClipRect.right), std::min(BorderRect.bottom, ClipRect.bottom)};
     Canvas.FillRect(r);
   }
   if (!laidOut || FRows->Empty()) {
     DrawBorder(Canvas, BorderRect.left, BorderRect.top, BorderRect.right, BorderRect.bottom, -1, -1, nullptr,
-               ClipRect, false, editing, FBorderStyle, docColor, FBorderColor, FBorderLightColor, B);
+               ClipRect, printing, editing, FBorderStyle, docColor, FBorderColor, FBorderLightColor, B);
     return;
   }
-  const int StartRow = GetCrossed(ClipRect.top - Top - GetDevY(B), F.RowStarts);
-  const int LastRow = m - 1;
+  if (!printing) StartRow = GetCrossed(ClipRect.top - Top - GetDevY(B), F.RowStarts);
+  // Body rows of a printed part move up to follow the heading rows.
+  const int BodyTop = printing ? Top + F.RowStarts[hrc] - F.RowStarts[StartRow] : Top;
 
   if (VRules) {
     const int RuleWidth = GetDevX(FVRuleWidth);
@@ -104,9 +124,14 @@ void TXNTableItemInfo::PaintTo(int Left, int, int Top, int, int, Canvas& Canvas,
       for (int i = 0; i < RuleWidth; ++i)
         Line(Canvas, Left + ROffs, y - RuleWidth / 2 + i, Left + F.FWidth - ROffs, y - RuleWidth / 2 + i);
     };
-    if (FHOutermostRule && StartRow < 2) rule(BorderRect.top + GetDevY(B + FBorderVSpacing / 2));
-    for (int r = std::max(StartRow - 1, 0) + 1; r <= LastRow; ++r) {
+    if (FHOutermostRule && (StartRow < 2 || printing)) rule(BorderRect.top + GetDevY(B + FBorderVSpacing / 2));
+    for (int r = 1; r < hrc; ++r) {
       const int y = Top + F.RowStarts[r] - (u + 1) / 2;
+      if (ClipRect.bottom < y - RuleWidth) break;
+      rule(y);
+    }
+    for (int r = std::max(StartRow - 1, 0) + 1; r <= LastRow; ++r) {
+      const int y = BodyTop + F.RowStarts[r] - (u + 1) / 2;
       if (ClipRect.bottom < y - RuleWidth) break;
       rule(y);
     }
@@ -115,66 +140,99 @@ void TXNTableItemInfo::PaintTo(int Left, int, int Top, int, int, Canvas& Canvas,
   }
 
   DrawBorder(Canvas, BorderRect.left, BorderRect.top, BorderRect.right, BorderRect.bottom, -1, -1, nullptr,
-             ClipRect, false, editing, FBorderStyle, docColor, FBorderColor, FBorderLightColor, B);
+             ClipRect, printing, editing, FBorderStyle, docColor, FBorderColor, FBorderLightColor, B);
 
-  auto drawCell = [&](TXNTableCellData& cell, int r, int c, int t, int l) {
+  const int DH = GetDevX(2 * CB + FCellHSpacing + 2 * P), DV = GetDevY(2 * CB + FCellVSpacing + 2 * P);
+  // TableTop: where the table's top stands for this cell's row (the body
+  // rows of a printed part are moved up).
+  auto drawCell = [&](TXNTableCellData& cell, int r, int c, int t, int l, int TableTop) {
+    TRectPtblXNData* copy = printing ? F.Rows[static_cast<size_t>(r) * n + c].get() : nullptr;
+    int ch = cell.FHeight, cw = cell.FWidth;
+    if (printing && copy) {
+      ch = copy->Height + GetDevY(2 * P);
+      cw = copy->Width + GetDevX(2 * P);
+    } else if (printing) {
+      ch = GetDevY(2 * P) + F.RowHeights[r];
+      for (int i = r + 1; i < r + cell.FRowSpan && i < m; ++i) ch += DV + F.RowHeights[i];
+      cw = F.ColWidths[c] + GetDevX(2 * P);
+      for (int i = c + 1; i < c + cell.FColSpan && i < n; ++i) cw += DH + F.ColWidths[i];
+    }
+    // On paper the rows above the page's top are passed over.
+    if (printing && t + ch + CBOffs < ClipRect.top) return;
     ++CellsPainted;
-    const int ch = cell.FHeight, cw = cell.FWidth;
+    // On paper a cell shows its own colour, never the selection's.
     TColor color = clNone;
-    if (State.Contains(xnidsSelected) || IsCellSelected(r, c)) color = SelColor;
+    if (!printing && (State.Contains(xnidsSelected) || IsCellSelected(r, c))) color = SelColor;
     if (color == clNone) color = cell.FColor;
     if (color != clNone) {
-      Canvas.SetBrush(Brush{color, BrushStyle::kSolid});
+      Canvas.SetBrush(Brush{white ? clWhite : color, BrushStyle::kSolid});
       Rect box{l, t, l + cw, t + ch};
       if (FOptions.Contains(xntoCellBelowBorders))
         box = Rect{box.left - GetDevX(CB), box.top - GetDevY(CB), box.right + GetDevX(CB), box.bottom + GetDevY(CB)};
       Canvas.FillRect(box);
     }
-    // The content, clipped to the cell, with its origin inside the padding
-    // and moved down by the vertical alignment.
-    const int dh = ch - 2 * P - cell.GetCellHeight();
-    const int voffs = cell.FVAlign == xncMiddle ? dh / 2 : cell.FVAlign == xncBottom ? dh : 0;
-    const int ox = l + P, oy = t + P + std::max(voffs, 0);
-    Canvas.Save();
-    Canvas.IntersectClip(Rect{l, t, l + cw, t + ch});
-    Rect docClip{ClipRect.left - ox, ClipRect.top - oy, ClipRect.right - ox, ClipRect.bottom - oy};
-    // The cell document paints with the surface origin at its clip's
-    // top-left: shift the surface so that the cell's (0, 0) lands at (ox, oy).
-    docClip = Rect{-ox, -oy, docClip.right, docClip.bottom};
-    cell.PaintTo(Canvas, docClip);
-    Canvas.Restore();
+    if (printing) {
+      if (copy) {
+        // The printed copy at its place in the table, moved down by the
+        // cell's vertical alignment.
+        const int dh = copy->Height - copy->DocumentHeight;
+        const int voffs = cell.FVAlign == xncMiddle ? dh / 2 : cell.FVAlign == xncBottom ? dh : 0;
+        copy->Left = Left;
+        copy->Top = TableTop + std::max(voffs, 0);
+        copy->DrawPage(1, Canvas, State.Contains(xnidsPreview), State.Contains(xnidsPreviewCorrection));
+      }
+    } else {
+      // The content, clipped to the cell, with its origin inside the
+      // padding and moved down by the vertical alignment.
+      const int dh = ch - 2 * P - cell.GetCellHeight();
+      const int voffs = cell.FVAlign == xncMiddle ? dh / 2 : cell.FVAlign == xncBottom ? dh : 0;
+      const int ox = l + P, oy = t + P + std::max(voffs, 0);
+      Canvas.Save();
+      Canvas.IntersectClip(Rect{l, t, l + cw, t + ch});
+      Rect docClip{ClipRect.left - ox, ClipRect.top - oy, ClipRect.right - ox, ClipRect.bottom - oy};
+      // The cell document paints with the surface origin at its clip's
+      // top-left: shift the surface so that the cell's (0, 0) lands at (ox, oy).
+      docClip = Rect{-ox, -oy, docClip.right, docClip.bottom};
+      cell.PaintTo(Canvas, docClip);
+      Canvas.Restore();
+    }
     const TColor bc = cell.FBorderColor != clNone ? cell.FBorderColor : FCellBorderColor;
     const TColor lc = cell.FBorderLightColor != clNone ? cell.FBorderLightColor : FCellBorderLightColor;
     DrawBorder(Canvas, l - CBOffs, t - CBOffs, l + cw + CBOffs, t + ch + CBOffs, c, r, &cell.FVisibleBorders,
-               ClipRect, false, editing, FCellBorderStyle, FColor, bc, lc, CB);
+               ClipRect, printing, editing, FCellBorderStyle, FColor, bc, lc, CB);
   };
 
   // Cells reaching into the first painted row from above.
-  if (StartRow > 0)
+  if (StartRow > 0 && !printing)
     for (int c = n - 1; c >= 0; --c) {
       int mr, mc;
       TXNTableCellData* main = FRows->GetMainCell(StartRow, c, mr, mc);
       if (!main) continue;
-      if (mr < StartRow) drawCell(*main, mr, mc, Top + main->FTop, Left + main->FLeft);
+      if (mr < StartRow) drawCell(*main, mr, mc, Top + main->FTop, Left + main->FLeft, Top);
       c = mc;
     }
-  for (int r = StartRow; r <= LastRow; ++r) {
-    const int t = Top + F.RowStarts[r];
-    if (ClipRect.bottom < t - CBOffs) break;
-    const int StartCol = GetCrossed(ClipRect.left - Left, F.ColStarts);
-    // A cell spanning into the first painted column from the left.
-    for (int c = StartCol; c < n; ++c) {
-      const int l = Left + F.ColStarts[c];
-      if (ClipRect.right < l - CBOffs) break;
-      if (TXNTableCellData* cell = FRows->Cell(r, c)) {
-        drawCell(*cell, r, c, t, l);
-      } else if (c == StartCol) {
-        int mr, mc;
-        TXNTableCellData* main = FRows->GetMainCell(r, c, mr, mc);
-        if (main && mr == r && mc < c) drawCell(*main, mr, mc, t, Left + F.ColStarts[mc]);
+  auto paintRows = [&](int From, int To, int TableTop) {
+    for (int r = From; r <= To; ++r) {
+      const int t = TableTop + F.RowStarts[r];
+      if (ClipRect.bottom < t - CBOffs) break;
+      const int StartCol = GetCrossed(ClipRect.left - Left, F.ColStarts);
+      // A cell spanning into the first painted column from the left.
+      for (int c = StartCol; c < n; ++c) {
+        const int l = Left + F.ColStarts[c];
+        if (ClipRect.right < l - CBOffs) break;
+        if (TXNTableCellData* cell = FRows->Cell(r, c)) {
+          drawCell(*cell, r, c, t, l, TableTop);
+        } else if (c == StartCol) {
+          int mr, mc;
+          TXNTableCellData* main = FRows->GetMainCell(r, c, mr, mc);
+          if (main && mr == r && mc < c) drawCell(*main, mr, mc, t, Left + F.ColStarts[mc], TableTop);
+        }
       }
     }
-  }
+  };
+  // The heading rows a printed part repeats, then its own rows.
+  if (hrc > 0) paintRows(0, hrc - 1, Top);
+  paintRows(StartRow, LastRow, BodyTop);
   Canvas.SetPen(Pen{Canvas.GetPen().color, 1, PenStyle::kSolid});
 }
 
