@@ -152,6 +152,7 @@ void TLumdesk::AHelp() {
 void TLumdesk::CreateAddObjectsToRich() {
   if (add_objects_) return;
   add_objects_ = std::make_unique<TFAddObjectsToRich>(*dm_, &ini_, main_.get());
+  add_objects_->TableCommands = editor_actions_.get();
   add_objects_->EditCssStyle = [this](int id, const std::string& name) {
     TFCssStyles editor(dm_->XnRun, dm_->XnBlobDataExchange, &dm_->XnAdml, prompt_, &ini_, add_objects_.get());
     editor.SetStyle(id, name);

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTreeWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -30,6 +31,7 @@
 #include "editor/ui/tree_widget_adapter.h"
 #include "editor/ui/qt_window_geometry.h"
 #include "editor/ui/rich_editor.h"
+#include "editor/ui/xn_re_actions.h"
 #include "richtext/edit/vellum_edit.h"
 #include "richtext/model/edit_area_item.h"
 #include "richtext/model/web_objects.h"
@@ -160,6 +162,9 @@ void TFAddObjectsToRich::BuildPages() {
     sheet->Controls->Build(*form, [this, index = def.Index, controls](int row) {
       XnSizeCleared(*controls, row);
       last_changed_row_ = row;
+      if (index == xnpoTableCell) XnCellVAlignChosen(*controls, row, [this](const char* name) {
+        RunTableCommand(name);
+      });
       media_->RowChanged(index, row);
       CheckOk();
     });
@@ -170,6 +175,8 @@ void TFAddObjectsToRich::BuildPages() {
       refs_->Build(def.Index, *common, *form, *sheet->Controls, [this] { CheckOk(); });
     }
     if (def.Index == xnpoHyperlink || def.Index == xnpoQueryField) BuildLink(*sheet, *common, *form);
+    if (def.Index == xnpoTableCell) BuildCellCommands(*form);
+    if (def.Index == xnpoTable) XnTableBorderDefault(*sheet->Controls);
     if (!def.Live) {
       auto* later = new QLabel("This page is not available yet.", common);
       later->setObjectName("LabNotYet");
@@ -178,6 +185,65 @@ void TFAddObjectsToRich::BuildPages() {
     pages_->addWidget(sheet->Widget);
     sheets_.push_back(std::move(sheet));
   }
+}
+
+void TFAddObjectsToRich::BuildCellCommands(QFormLayout& form) {
+  merge_ = new QPushButton("Merge Cells");
+  merge_->setObjectName("BMergeCells");
+  split_ = new QPushButton("Split Cells");
+  split_->setObjectName("BSplitCells");
+  auto* line = new QHBoxLayout;
+  line->addWidget(merge_);
+  line->addWidget(split_);
+  line->addStretch(1);
+  form.addRow("Merge  / Split", line);
+  const std::pair<QPushButton*, const char*> commands[] = {{merge_, "XNActionTableMergeCells1"},
+                                                           {split_, "XNActionTableSplitCells1"}};
+  for (const auto& command : commands) {
+    QPushButton* button = command.first;
+    const char* name = command.second;
+    button->setEnabled(false);
+    connect(button, &QPushButton::clicked, this, [this, name] {
+      // The cells change under the page: it shows them afresh.
+      if (RunTableCommand(name) && crve != nullptr && TableProp != nullptr) {
+        SetCell(crve, TableProp, TableItemNo);
+        CheckOk();
+      }
+    });
+  }
+}
+
+bool TFAddObjectsToRich::RunTableCommand(const char* name) {
+  if (TableCommands == nullptr || crve == nullptr) return false;
+  // The commands act on their default editor: the dialog has the focus.
+  TXNAControlPanel& panel = TableCommands->XNA;
+  const QPointer<TCustomXnVellumEdit> before = panel.DefaultControl;
+  panel.DefaultControl = crve;
+  bool ran = false;
+  try {
+    ran = TableCommands->Execute(name);
+  } catch (const std::exception&) {
+    // The table refused; it is left as it was.
+  }
+  panel.DefaultControl = before;
+  UpdateCellCommands();
+  return ran;
+}
+
+void TFAddObjectsToRich::UpdateCellCommands() {
+  if (merge_ == nullptr) return;
+  bool merge = false, split = false;
+  if (TableCommands != nullptr && crve != nullptr && TableProp != nullptr) {
+    TXNAControlPanel& panel = TableCommands->XNA;
+    const QPointer<TCustomXnVellumEdit> before = panel.DefaultControl;
+    panel.DefaultControl = crve;
+    TableCommands->UpdateAll();
+    merge = TableCommands->AM().Get("XNActionTableMergeCells1").Enabled();
+    split = TableCommands->AM().Get("XNActionTableSplitCells1").Enabled();
+    panel.DefaultControl = before;
+  }
+  merge_->setEnabled(merge);
+  split_->setEnabled(split);
 }
 
 QTreeWidget* TFAddObjectsToRich::GalleryTree() const { return refs_->Tree(xnpoGallery); }

@@ -23,6 +23,7 @@ class TCustomXNItemInfo;
 class TCustomXnVellumEdit;
 class TDM;
 class TXnDialogPosition;
+class TXnEditorActions;
 class TXnFieldControls;
 class TXnFieldHtmlEvents;
 class TXnFieldLang;
@@ -104,6 +105,13 @@ class TFAddObjectsToRich : public QDialog, public TXnPropertyDialog {
   TXNTableItemInfo* TableProp = nullptr;  // the table of the table and cell pages
   int TableItemNo = -1;
 
+  // The editor's table commands the cell page's buttons and its vertical
+  // alignment run at once (null: the buttons stay disabled); set by the
+  // program, which owns them.
+  TXnEditorActions* TableCommands = nullptr;
+  QPushButton* MergeButton() const { return merge_; }
+  QPushButton* SplitButton() const { return split_; }
+
   // Opens the CSS style editor on a style set (id, name); set by the
   // program, which owns that editor.
   std::function<void(int, const std::string&)> EditCssStyle;
@@ -182,6 +190,13 @@ class TFAddObjectsToRich : public QDialog, public TXnPropertyDialog {
   std::unique_ptr<TXnLinkSection> link21_, link37_;
   TCheckIniFile* ini_ = nullptr;
   void BuildLink(Sheet& sheet, QWidget& common, class QFormLayout& form);
+  void BuildCellCommands(class QFormLayout& form);
+  // Runs a table command on the table being edited, at once; false when it
+  // was not usable.
+  bool RunTableCommand(const char* name);
+  void UpdateCellCommands();
+  QPushButton* merge_ = nullptr;
+  QPushButton* split_ = nullptr;
   void LoadQueryLink(const TCustomXNItemInfo* item);  // null: inserting
   void CommitHyperlink();
   void CommitQueryField(Sheet& sheet, const std::string& anchor);

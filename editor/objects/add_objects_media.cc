@@ -389,8 +389,13 @@ void TXnMediaPages::AGetImageMap(int page) {
   if (p == nullptr) return;
   TFImageMapChoice choice(dm_, &dialog_);
   choice.exec();
-  // Whatever closed it, only a map picked counts.
-  if (choice.GetResult() > 0) SetMap(*p, choice.GetResult());
+  // Whatever closed it, only a map picked counts, or the map given up.
+  if (choice.GetResult() > 0) {
+    SetMap(*p, choice.GetResult());
+  } else if (choice.MapRemoved()) {
+    p->MapId = 0;
+    SetRow(*p, "map", "");
+  }
 }
 
 void TXnMediaPages::ShowFlashName(const std::string& name) {

@@ -24,16 +24,31 @@ TFImageMapChoice::TFImageMapChoice(TDM& dm, QWidget* parent)
   selected_->setFrameShadow(QFrame::Sunken);
   done_ = new QPushButton(QString::fromUtf8("Продолжить..."));
   done_->setObjectName("BDone");
+  no_map_ = new QPushButton("Not Use Image Map");
+  no_map_->setObjectName("BNotUseMap");
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(tree_, 1);
   auto* line = new QHBoxLayout;
   line->addWidget(new QLabel("Selected"));
   line->addWidget(selected_, 1);
-  line->addWidget(done_);
   layout->addLayout(line);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(no_map_);
+  buttons->addStretch(1);
+  buttons->addWidget(done_);
+  layout->addLayout(buttons);
   resize(320, 360);
-  tree_->OnPick = [this](int id, bool item) { Picked(id, item); };
+  tree_->OnPick = [this](int id, bool item) {
+    removed_ = false;
+    Picked(id, item);
+  };
   connect(done_, &QPushButton::clicked, this, [this] { accept(); });
+  connect(no_map_, &QPushButton::clicked, this, [this] {
+    MapId = 0;
+    removed_ = true;
+    selected_->setText("_");
+    accept();
+  });
 }
 
 TFImageMapChoice::~TFImageMapChoice() = default;

@@ -17,7 +17,9 @@ class TXnObjectPicker;
 // Picks an image map (an object of kind "htmmiscmap") for a picture of the
 // property dialog. GetResult: the map's id, -1 after a click on a folder, 0
 // while nothing was clicked; the caller uses it only when above 0, however
-// the window was closed. One window per use; `dm` must outlive it.
+// the window was closed. "Not Use Image Map" closes it with no map (0) and
+// MapRemoved true: the picture then loses its map. One window per use;
+// `dm` must outlive it.
 class TFImageMapChoice final : public QDialog {
  public:
   explicit TFImageMapChoice(TDM& dm, QWidget* parent = nullptr);
@@ -27,6 +29,8 @@ class TFImageMapChoice final : public QDialog {
   TXnObjectPicker* Tree() const { return tree_; }
   QLabel* SelectedPanel() const { return selected_; }
   QPushButton* DoneButton() const { return done_; }
+  QPushButton* NoMapButton() const { return no_map_; }
+  bool MapRemoved() const { return removed_; }
 
   int MapId = 0;
 
@@ -41,6 +45,8 @@ class TFImageMapChoice final : public QDialog {
   TXnObjectPicker* tree_;
   QLabel* selected_;
   QPushButton* done_;
+  QPushButton* no_map_;
+  bool removed_ = false;
   TXnDialogPosition position_;
 };
 

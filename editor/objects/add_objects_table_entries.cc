@@ -60,6 +60,7 @@ bool TFAddObjectsToRich::SetCell(TCustomXnVellumEdit* editor, TXNTableItemInfo* 
   }
   FList = nullptr;
   FHtmlLink = nullptr;
+  UpdateCellCommands();
   return true;
 }
 

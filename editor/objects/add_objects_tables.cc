@@ -3,10 +3,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <optional>
 
+#include "editor/objects/shared_widgets.h"
 #include "foundation/text_helpers.h"
 #include "richtext/edit/vellum_edit.h"
+#include "foundation/field_language.h"
 #include "richtext/model/field_events.h"
 #include "richtext/model/field_style.h"
 #include "richtext/model/item_info.h"
@@ -62,8 +66,14 @@ int Index(const TXnFieldControls& c, const char* tag) {
 std::optional<int> Number(const TXnFieldControls& c, const char* tag) {
   return ParseInteger(TrimBlanksAndControls(c.Text(c.RowOf(tag))));
 }
+// A colour row holds its colour unsigned: a system colour is above the
+// signed range and must come back as the same colour.
 TColor ColorOf(const TXnFieldControls& c, const char* tag) {
-  return static_cast<TColor>(ParseInteger(c.Text(c.RowOf(tag))).value_or(static_cast<int32_t>(clNone)));
+  const std::string text = c.Text(c.RowOf(tag));
+  int64_t n = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (error != std::errc() || end != text.data() + text.size() || n < INT32_MIN || n > UINT32_MAX) return clNone;
+  return static_cast<TColor>(static_cast<uint32_t>(n));
 }
 QCheckBox* Check(const TXnFieldControls& c, const char* tag) {
   return qobject_cast<QCheckBox*>(c.Control(c.RowOf(tag)));
@@ -253,11 +263,14 @@ void XnCommitTable(const TXnFieldControls& c, TXNTableItemInfo& t, TCustomXnVell
     const int border_width = Number(c, "border").value_or(0);
     if (t.FBorderWidth != border_width) t.SetBorderWidth(border_width);
 
-    t.FFieldStyle.Clear();
-    if (style != nullptr) t.FFieldStyle.AssignFromSource(style);
-    t.FFieldLang.Clear();
-    if (lang != nullptr) t.FFieldLang.AssignFromSource(lang);
-    t.FFieldEvents.AssignFromSource(events);
+    TXnFieldStyle new_style = t.FFieldStyle;
+    new_style.Clear();
+    if (style != nullptr) new_style.AssignFromSource(style);
+    TXnFieldLang new_lang;
+    if (lang != nullptr) new_lang.AssignFromSource(lang);
+    TXnFieldHtmlEvents new_events;
+    new_events.AssignFromSource(events);
+    t.SetFieldAttributes(new_style, new_lang, new_events);
 
     const int rows = std::max(1, Number(c, "rows").value_or(1));
     const int have_rows = t.Rows().Count();
@@ -283,6 +296,20 @@ void XnCommitTable(const TXnFieldControls& c, TXNTableItemInfo& t, TCustomXnVell
     SetTableProperty(t, "BgImageId", std::max(0, Number(c, "bgimage").value_or(0)));
   });
   t.Changed();
+}
+
+void XnCellVAlignChosen(const TXnFieldControls& c, int row, const std::function<void(const char*)>& run) {
+  if (row != c.RowOf("valign")) return;
+  static const char* const kCommands[] = {"XNActionTableCellVAlignDefault1", "XNActionTableCellVAlignTop1",
+                                          "XNActionTableCellVAlignMiddle1", "XNActionTableCellVAlignBottom1"};
+  const int index = Index(c, "valign");
+  if (index >= 4) return;  // "Baseline" is written on OK only
+  run(kCommands[index < 0 ? 0 : index]);
+}
+
+void XnTableBorderDefault(TXnFieldControls& c) {
+  if (auto* pair = dynamic_cast<TXnColorPair*>(c.Control(c.RowOf("bordercolor"))))
+    pair->SetDefault(static_cast<TXnColor>(clWindowText));
 }
 
 void XnSizeCleared(TXnFieldControls& c, int row) {
@@ -408,10 +435,14 @@ void TXnCellChoice::Commit(const TXnFieldControls& c, TXNTableItemInfo& t, TCust
         const auto h = static_cast<TXNCellHAlign>(XnCellHAlignOfIndex(halign_index));
         if (cell.FHAlign != h) t.SetCellHAlign(h, r, col);
       }
-      if (nowrap != "mixed") cell.FCellNoWrap = nowrap == "true";
-      if (header != "mixed") cell.FCellHeader = header == "true";
-      if (!keep_picture) cell.SetBgImageId(std::max(0, picture));
-      if (!keep_style) cell.FFieldStyle.AssignFromSource(style);
+      if (nowrap != "mixed" && cell.FCellNoWrap != (nowrap == "true")) t.SetCellNoWrap(nowrap == "true", r, col);
+      if (header != "mixed" && cell.FCellHeader != (header == "true")) t.SetCellHeader(header == "true", r, col);
+      if (!keep_picture && cell.FBgImageId != std::max(0, picture)) t.SetCellBgImageId(std::max(0, picture), r, col);
+      if (!keep_style) {
+        TXnFieldStyle new_style = cell.FFieldStyle;
+        new_style.AssignFromSource(style);
+        t.SetCellFieldStyle(new_style, r, col);
+      }
     }
   });
   t.Changed();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,13 @@ class TXnCellChoice {
   bool style_mixed_ = false;
   bool picture_mixed_ = false;
 };
+
+// The cell page's vertical alignment chosen in `row`: the table command
+// that sets it on the cells at once goes to `run` ("Baseline" has none).
+void XnCellVAlignChosen(const TXnFieldControls& c, int row, const std::function<void(const char*)>& run);
+// The table page's border colour: an empty web colour is the text colour,
+// and that colour shows as the default.
+void XnTableBorderDefault(TXnFieldControls& c);
 
 // A width or height edit of `row` emptied: its type chooser shows none.
 void XnSizeCleared(TXnFieldControls& c, int row);

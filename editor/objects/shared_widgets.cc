@@ -15,6 +15,7 @@
 #include "editor/ui/qt_text.h"
 #include "editor/ui/xn_color_controls.h"
 #include "foundation/web_color.h"
+#include "platform/canvas/canvas_types.h"
 
 namespace lumen {
 namespace {
@@ -56,24 +57,37 @@ TXnColorPair::~TXnColorPair() = default;
 
 void TXnColorPair::SetValue(TXnColor color) {
   color_ = color;
-  edit_->setText(ToQString(TXnWebColor().WinToWeb(static_cast<int32_t>(color))));
+  if (color == default_ && default_ != kXnColorNone) {
+    edit_->clear();
+  } else {
+    // The low bytes of a system colour are its index, not red, green and
+    // blue: it shows as the colour it stands for.
+    edit_->setText(ToQString(TXnWebColor().WinToWeb(ColorToRgb(static_cast<TColor>(color)))));
+  }
   ShowSwatch();
 }
 
+void TXnColorPair::SetDefault(TXnColor color) {
+  default_ = color;
+  edit_->setPlaceholderText(color == kXnColorNone ? QString() : QString("Default"));
+  SetValue(color_);
+}
+
 void TXnColorPair::ShowSwatch() {
-  if (color_ >= kXnColorNone) {
+  const TColor rgb = ColorToRgb(static_cast<TColor>(color_));
+  if (color_ >= kXnColorNone && !IsSystemColor(static_cast<TColor>(color_))) {
     button_->setStyleSheet("");
     button_->setText("-");
     return;
   }
-  const QColor c(color_ & 0xFF, (color_ >> 8) & 0xFF, (color_ >> 16) & 0xFF);
+  const QColor c(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
   button_->setText("");
   button_->setStyleSheet(QString("background-color: %1;").arg(c.name()));
 }
 
 void TXnColorPair::Typed() {
   const std::string text = FromQString(edit_->text());
-  color_ = text.empty() ? kXnColorNone : static_cast<TXnColor>(TXnWebColor::WebToWin(text));
+  color_ = text.empty() ? default_ : static_cast<TXnColor>(TXnWebColor::WebToWin(text));
   ShowSwatch();
   if (OnChange) OnChange();
 }

@@ -30,7 +30,13 @@ class TXnColorPair final : public QWidget {
   ~TXnColorPair() override;
 
   TXnColor Value() const { return color_; }
-  void SetValue(TXnColor color);  // no OnChange
+  // No OnChange. A system colour (negative as a signed value) is shown as
+  // the colour it stands for and kept as it is until the user changes it.
+  void SetValue(TXnColor color);
+  // The colour an empty edit stands for (none unless set); it is shown as
+  // an empty edit reading "Default".
+  void SetDefault(TXnColor color);
+  TXnColor Default() const { return default_; }
   QToolButton* Button() const { return button_; }
   QLineEdit* Edit() const { return edit_; }
   std::function<void()> OnChange;
@@ -41,6 +47,7 @@ class TXnColorPair final : public QWidget {
   void PopupPanel();
 
   TXnColor color_ = kXnColorNone;
+  TXnColor default_ = kXnColorNone;
   QToolButton* button_;
   QLineEdit* edit_;
   std::unique_ptr<TXnColorPanel> panel_;

@@ -115,7 +115,7 @@ struct CellProperty {
   void (*Set)(TXNTableCellData&, int);
 };
 
-constexpr std::array<CellProperty, 7> kCellProperties{{
+constexpr std::array<CellProperty, 10> kCellProperties{{
     {"BestWidth", true, true, [](const TXNTableCellData& c) { return c.FBestWidth; },
      [](TXNTableCellData& c, int v) { c.SetBestWidth(v); }},
     {"BestHeight", true, false, [](const TXNTableCellData& c) { return c.FBestHeight; },
@@ -131,6 +131,12 @@ constexpr std::array<CellProperty, 7> kCellProperties{{
      [](TXNTableCellData& c, int v) { c.FVAlign = static_cast<TXNCellVAlign>(v & 0x7F); }},
     {"HAlign", true, false, [](const TXNTableCellData& c) { return static_cast<int>(c.FHAlign); },
      [](TXNTableCellData& c, int v) { c.FHAlign = static_cast<TXNCellHAlign>(v & 0x7F); }},
+    {"NoWrap", true, true, [](const TXNTableCellData& c) { return static_cast<int>(c.FCellNoWrap); },
+     [](TXNTableCellData& c, int v) { c.FCellNoWrap = v != 0; }},
+    {"Header", true, true, [](const TXNTableCellData& c) { return static_cast<int>(c.FCellHeader); },
+     [](TXNTableCellData& c, int v) { c.FCellHeader = v != 0; }},
+    {"BgImageId", false, false, [](const TXNTableCellData& c) { return c.FBgImageId; },
+     [](TXNTableCellData& c, int v) { c.SetBgImageId(v); }},
 }};
 
 const CellProperty& FindCellProperty(std::string_view Name) {

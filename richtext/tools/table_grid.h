@@ -87,7 +87,8 @@ class TXNTableCellData : public TXNItemFormattedData, public TXNIntPropertyObjec
   void SetVisibleBorders(const TXNBooleanRect& Value) { FVisibleBorders = Value; }
 
   // "BestWidth", "BestHeight", "Color", "BorderColor", "BorderLightColor",
-  // "VAlign", "HAlign" (the alignments masked to 7 bits when set).
+  // "VAlign", "HAlign" (the alignments masked to 7 bits when set), "NoWrap",
+  // "Header" (0 or 1) and "BgImageId".
   int GetIntProperty(std::string_view Name) const override;
   void SetIntProperty(std::string_view Name, int Value) override;
   // Whether a change of property Name needs the table's size or width

@@ -392,6 +392,15 @@ class TXNTableItemInfo : public TXNFullLineItemInfo, public TXNIntPropertyObject
   void SetCellVAlign_(int ItemNo, TXNCellVAlign Value, int Row, int Col);
   void SetCellHAlign_(int ItemNo, TXNCellHAlign Value, int Row, int Col);
   void SetCellVisibleBorders_(int ItemNo, bool Left, bool Top, bool Right, bool Bottom, int Row, int Col);
+  void SetCellNoWrap(bool Value, int Row, int Col) { SetCellProperty(-1, "NoWrap", Value, Row, Col, true, true); }
+  void SetCellHeader(bool Value, int Row, int Col) { SetCellProperty(-1, "Header", Value, Row, Col, true, true); }
+  void SetCellBgImageId(int Value, int Row, int Col) {
+    SetCellProperty(-1, "BgImageId", Value, Row, Col, false, false);
+  }
+  // The cell's field style, or the table's field style, language and
+  // events, with undo; unchanged values record nothing.
+  void SetCellFieldStyle(const TXnFieldStyle& Value, int Row, int Col);
+  void SetFieldAttributes(const TXnFieldStyle& Style, const TXnFieldLang& Lang, const TXnFieldHtmlEvents& Events);
 
   // A copy of Source's table: its settings, rows and cells with copies of
   // their documents (the layout, selection and editor are not copied).

@@ -369,6 +369,71 @@ void TXNTableItemInfo::SetCellHAlign_(int ItemNo, TXNCellHAlign Value, int Row, 
   SetCellProperty(ItemNo, "HAlign", Value, Row, Col, true, false);
 }
 
+namespace {
+
+bool SameFieldStyle(const TXnFieldStyle& a, const TXnFieldStyle& b) {
+  return a.FStyleClassName == b.FStyleClassName && a.FStyleTabId == b.FStyleTabId &&
+         a.FStyleParaFormat == b.FStyleParaFormat && a.FStyleParaClass == b.FStyleParaClass && a.FId == b.FId &&
+         a.FAccessKey == b.FAccessKey && a.FTabIndex == b.FTabIndex && a.FTitle == b.FTitle &&
+         a.FCloneStyleMode == b.FCloneStyleMode && a.FCloneCssStyleMode == b.FCloneCssStyleMode &&
+         a.FRestrictType == b.FRestrictType && a.FRequired == b.FRequired &&
+         a.FRestrictFieldName == b.FRestrictFieldName && a.FRestrictNumFrom == b.FRestrictNumFrom &&
+         a.FRestrictNumTo == b.FRestrictNumTo && a.FFieldQueryType == b.FFieldQueryType &&
+         a.FFieldQuery == b.FFieldQuery;
+}
+
+bool SameEvents(const TXnFieldHtmlEvents& a, const TXnFieldHtmlEvents& b) {
+  const TXnFieldHtmlEventCollection& x = a.FEventCollection;
+  const TXnFieldHtmlEventCollection& y = b.FEventCollection;
+  if (x.Count() != y.Count()) return false;
+  for (int i = 0; i < x.Count(); ++i) {
+    if (x.GetItem(i).FEventType != y.GetItem(i).FEventType ||
+        x.GetItem(i).FEventStrings != y.GetItem(i).FEventStrings)
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void TXNTableItemInfo::SetCellFieldStyle(const TXnFieldStyle& Value, int Row, int Col) {
+  TXNTableCellData* cell = CellAt(*FRows, Row, Col);
+  if (!cell || SameFieldStyle(cell->FFieldStyle, Value)) return;
+  TXNEditXNData* ed = FState.Contains(xntsInserted) ? EditData() : nullptr;
+  if (ed) {
+    ed->BeginUndoSequence(xnutModifyItem, true);
+    if (auto* r = static_cast<TXNUndoModifyTableFieldAttributes*>(AddTableUndoInfo(
+            ed, &XNUndoClass<TXNUndoModifyTableFieldAttributes>, GetMyItemNo(), false, false))) {
+      r->Row = Row;
+      r->Col = Col;
+      r->Style = cell->FFieldStyle;
+    }
+  }
+  cell->FFieldStyle = Value;
+  Changed();
+}
+
+void TXNTableItemInfo::SetFieldAttributes(const TXnFieldStyle& Style, const TXnFieldLang& Lang,
+                                          const TXnFieldHtmlEvents& Events) {
+  if (SameFieldStyle(FFieldStyle, Style) && FFieldLang.Language() == Lang.Language() &&
+      FFieldLang.LangDirect() == Lang.LangDirect() && SameEvents(FFieldEvents, Events))
+    return;
+  TXNEditXNData* ed = FState.Contains(xntsInserted) ? EditData() : nullptr;
+  if (ed) {
+    ed->BeginUndoSequence(xnutModifyItem, true);
+    if (auto* r = static_cast<TXNUndoModifyTableFieldAttributes*>(AddTableUndoInfo(
+            ed, &XNUndoClass<TXNUndoModifyTableFieldAttributes>, GetMyItemNo(), false, false))) {
+      r->Style = FFieldStyle;
+      r->Lang.AssignFromSource(&FFieldLang);
+      r->Events.AssignFromSource(&FFieldEvents);
+    }
+  }
+  FFieldStyle = Style;
+  FFieldLang.AssignFromSource(&Lang);
+  FFieldEvents.AssignFromSource(&Events);
+  Changed();
+}
+
 void TXNTableItemInfo::SetCellVisibleBorders_(int ItemNo, bool Left, bool Top, bool Right, bool Bottom, int Row,
                                               int Col) {
   TXNTableCellData* cell = CellAt(*FRows, Row, Col);

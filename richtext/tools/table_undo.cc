@@ -103,6 +103,28 @@ void TXNUndoModifyCellVisibleBorders::Undo(TXNEditXNData& XNData) {
   table.Changed();
 }
 
+void TXNUndoModifyTableFieldAttributes::Undo(TXNEditXNData& XNData) {
+  TXNTableItemInfo& table = TableForUndo(XNData, ItemNo);
+  TXNTableCellData* cell = Row < 0 ? nullptr : &CellForUndo(table, Row, Col);
+  TXnFieldStyle& style = cell != nullptr ? cell->FFieldStyle : table.FFieldStyle;
+  if (auto* opposite = static_cast<TXNUndoModifyTableFieldAttributes*>(
+          AddTableUndoInfo(&XNData, GetOppositeClass(), ItemNo, AffectSize, AffectWidth))) {
+    opposite->Row = Row;
+    opposite->Col = Col;
+    opposite->Style = style;
+    if (cell == nullptr) {
+      opposite->Lang.AssignFromSource(&table.FFieldLang);
+      opposite->Events.AssignFromSource(&table.FFieldEvents);
+    }
+  }
+  style = Style;
+  if (cell == nullptr) {
+    table.FFieldLang.AssignFromSource(&Lang);
+    table.FFieldEvents.AssignFromSource(&Events);
+  }
+  table.Changed();
+}
+
 void TXNUndoCellModify::Undo(TXNEditXNData& XNData) {
   TXNTableItemInfo& table = TableForUndo(XNData, ItemNo);
   int row = -1, col = -1;

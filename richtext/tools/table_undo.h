@@ -12,6 +12,9 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/field_language.h"
+#include "richtext/model/field_events.h"
+#include "richtext/model/field_style.h"
 #include "richtext/tools/edit_data.h"
 #include "richtext/tools/table_grid.h"
 #include "richtext/tools/undo_list.h"
@@ -265,6 +268,21 @@ class TXNUndoModifyCellVisibleBorders : public TXNUndoModifyItemProps {
   int Row = 0;
   int Col = 0;
   bool Left = true, Right = true, Top = true, Bottom = true;
+};
+
+// The field style of the cell at (Row, Col), or with Row -1 the table's own
+// field style, language and events, as they were.
+class TXNUndoModifyTableFieldAttributes : public TXNUndoModifyItemProps {
+ public:
+  TXNUndoModifyItemPropsClass GetOppositeClass() const override {
+    return &XNUndoClass<TXNUndoModifyTableFieldAttributes>;
+  }
+  void Undo(TXNEditXNData& XNData) override;
+  int Row = -1;
+  int Col = -1;
+  TXnFieldStyle Style;
+  TXnFieldLang Lang;
+  TXnFieldHtmlEvents Events;
 };
 
 // The undo (or redo) list of a closed cell editor, folded into the

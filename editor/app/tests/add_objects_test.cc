@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <functional>
 #include <map>
 #include <memory>
@@ -50,6 +51,8 @@
 #include "foundation/check_ini_file.h"
 #include "richtext/tools/table_grid.h"
 #include "editor/ui/xn_re_actions.h"
+#include "editor/ui/xn_small_dialogs.h"
+#include "editor/objects/shared_widgets.h"
 #include "editor/ui/qt_text.h"
 #include "editor/objects/add_objects_tables.h"
 #include "editor/objects/add_objects_link.h"
@@ -1111,6 +1114,36 @@ TEST_F(AddMediaObjectsTest, AMapDeletedMeanwhileIsNoMapAndThePickersKeepTheirPla
   }));
 }
 
+TEST_F(AddMediaObjectsTest, APicturesMapIsGivenUpInTheMapPicker) {
+  ASSERT_TRUE(RunInsert("AAddObjImage", [&](TFAddObjectsToRich& d) {
+    PickPicture(d.Media().Front(xnpoObjImage)->SelectButton(), "Red");
+    PickMap(d, xnpoObjImage, "Map1");
+    d.OkButton()->click();
+  }));
+  auto* image = dynamic_cast<TXnDBImageInfo*>(ed_->GetCurrentItem());
+  ASSERT_NE(image, nullptr);
+  ASSERT_EQ(image->FMapId, map_);
+  ASSERT_TRUE(Dialog().SetItem(ed_.get(), image));
+  ASSERT_TRUE(WithModal<TFAddObjectsToRich>([&] { Dialog().ShowModal(); }, [&](TFAddObjectsToRich& d) {
+    EXPECT_EQ(Row(xnpoObjImage, "map"), "Map1");
+    TXnFieldControls& c = *d.Controls(xnpoObjImage);
+    ASSERT_TRUE(WithModal<TFImageMapChoice>([&] { c.Button(c.RowOf("map"))->click(); },
+                                            [&](TFImageMapChoice& picker) {
+                                              EXPECT_EQ(picker.NoMapButton()->text(), "Not Use Image Map");
+                                              testing::Screenshot(picker, "add_objects_image_map_choice.png");
+                                              picker.NoMapButton()->click();
+                                            }));
+    EXPECT_EQ(d.Media().ImageMapId(xnpoObjImage), 0);
+    EXPECT_EQ(Row(xnpoObjImage, "map"), "");
+    d.OkButton()->click();
+  }));
+  image = dynamic_cast<TXnDBImageInfo*>(ed_->GetCurrentItem());
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->FMapId, 0);
+  EXPECT_EQ(image->FDBid, picture_) << "only the map went";
+  EXPECT_EQ(Html(*image).find("usemap"), std::string::npos) << Html(*image);
+}
+
 TEST_F(AddObjectsTest, AKindWithoutAWorkingPageIsNotEdited) {
   AddText(Data(), "more", 0, 0);
   // A special character is edited by its own dialog.
@@ -1898,6 +1931,200 @@ TEST_F(TablePagesTest, CellAlignmentChoicesMapToTheStoredValues) {
       EXPECT_EQ(qobject_cast<QComboBox*>(c.Control(c.RowOf("halign")))->currentIndex(), k.index);
       d.CancelButton()->click();
     }));
+  }
+}
+
+TEST_F(TablePagesTest, MergeAndSplitActAtOnceAndThePageShowsTheCellsAfresh) {
+  AddTable(2, 2);
+  TXNTableItemInfo& t = Table();
+  t.GetCells(0, 0)->FBestWidth = 40;
+  t.GetCells(0, 1)->FBestWidth = 60;
+  const std::string xnf = Xnf();
+  t.Select(0, 0, 0, 1);
+  const int undo_groups = Data().UndoList.Count();
+  ASSERT_TRUE(Properties("XnActionCellProperties1", [&](TFAddObjectsToRich& d, TXnFieldControls& c) {
+    // The dialog has the focus: the commands find the table through the
+    // dialog, not through a default editor.
+    app_->EditorActions().XNA.DefaultControl = nullptr;
+    EXPECT_EQ(c.Text(c.RowOf("width")), "") << "two widths";
+    ASSERT_NE(d.MergeButton(), nullptr);
+    bool captioned = false;
+    for (QLabel* label : d.PageWidget(xnpoTableCell)->findChildren<QLabel*>())
+      captioned = captioned || label->text() == "Merge  / Split";
+    EXPECT_TRUE(captioned);
+    for (const char* caption : {"Horzontal", "Vertical", "No Wrap", "Header", "Bkg Image"}) {
+      bool found = false;
+      for (QLabel* label : d.PageWidget(xnpoTableCell)->findChildren<QLabel*>())
+        found = found || label->text() == caption;
+      for (QCheckBox* box : d.PageWidget(xnpoTableCell)->findChildren<QCheckBox*>())
+        found = found || box->text() == caption;
+      EXPECT_TRUE(found) << caption;
+    }
+    EXPECT_EQ(d.MergeButton()->text(), "Merge Cells");
+    EXPECT_EQ(d.SplitButton()->text(), "Split Cells");
+    EXPECT_TRUE(d.MergeButton()->isEnabled());
+    testing::Screenshot(d, "add_objects_cell_merge.png");
+    d.MergeButton()->click();
+    // Merged at once; the page now shows the one merged cell.
+    ASSERT_NE(t.GetCells(0, 0), nullptr);
+    EXPECT_EQ(t.GetCells(0, 0)->FColSpan, 2);
+    EXPECT_EQ(t.GetCells(0, 1), nullptr);
+    EXPECT_EQ(c.Text(c.RowOf("width")), std::to_string(t.GetCells(0, 0)->FBestWidth));
+    EXPECT_FALSE(d.MergeButton()->isEnabled()) << "one cell is left";
+    EXPECT_TRUE(d.SplitButton()->isEnabled());
+    // Split back into its original columns through the split dialog.
+    EXPECT_TRUE(WithModal<TFSplitForm>([&] { d.SplitButton()->click(); }, [](TFSplitForm& f) {
+      EXPECT_TRUE(f.CBUnmergeCols()->isChecked());
+      f.RBUnmerge()->setChecked(true);
+      f.accept();
+    }));
+    EXPECT_NE(t.GetCells(0, 1), nullptr);
+    EXPECT_EQ(t.GetCells(0, 0)->FColSpan, 1);
+    d.CancelButton()->click();
+  }));
+  app_->EditorActions().XNA.DefaultControl = ed_.get();
+  // Cancel does not take back what the buttons did; Undo does, one step
+  // each.
+  EXPECT_EQ(Data().UndoList.Count(), undo_groups + 2);
+  ed_->Undo();
+  EXPECT_EQ(t.GetCells(0, 1), nullptr);
+  ed_->Undo();
+  EXPECT_EQ(Xnf(), xnf);
+}
+
+TEST_F(TablePagesTest, VerticalAlignmentActsAtOnceExceptBaseline) {
+  AddTable(2, 2);
+  TXNTableItemInfo& t = Table();
+  const auto valigns = [&] {
+    std::string s;
+    for (int r = 0; r < 2; ++r)
+      for (int col = 0; col < 2; ++col) s += std::to_string(static_cast<int>(t.GetCells(r, col)->FVAlign));
+    return s;
+  };
+  struct Case {
+    int index;
+    const char* at_once;  // the cells right after the choice
+  };
+  // Rows 0 and 1 of column 0 take part.
+  const Case cases[] = {{1, "1010"}, {2, "2020"}, {3, "3030"}, {0, "0000"}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.index);
+    t.Select(0, 0, 1, 0);
+    ASSERT_TRUE(Properties("XnActionCellProperties1", [&](TFAddObjectsToRich& d, TXnFieldControls& c) {
+      app_->EditorActions().XNA.DefaultControl = nullptr;
+      Choose(c, "valign", k.index);
+      EXPECT_EQ(valigns(), k.at_once);
+      d.CancelButton()->click();
+    }));
+    app_->EditorActions().XNA.DefaultControl = ed_.get();
+    EXPECT_EQ(valigns(), k.at_once) << "acted at once: Cancel keeps it";
+  }
+  // "Baseline" waits for OK.
+  t.GetCells(0, 0)->FVAlign = xncMiddle;
+  t.GetCells(1, 0)->FVAlign = xncMiddle;
+  t.Select(0, 0, 1, 0);
+  ASSERT_TRUE(Properties("XnActionCellProperties1", [&](TFAddObjectsToRich& d, TXnFieldControls& c) {
+    Choose(c, "valign", 4);
+    EXPECT_EQ(valigns(), "2020");
+    d.OkButton()->click();
+  }));
+  EXPECT_EQ(valigns(), "4040");
+}
+
+TEST_F(TablePagesTest, OneUndoRevertsEveryCellAttributeTheCommitWrote) {
+  AddTable(2, 2);
+  TXNTableItemInfo& t = Table();
+  t.GetCells(0, 1)->FCellHeader = true;  // the header box starts grayed
+  const std::string xnf = Xnf();
+  t.Select(0, 0, 0, 1);
+  const int undo_groups = Data().UndoList.Count();
+  ASSERT_TRUE(Properties("XnActionCellProperties1", [&](TFAddObjectsToRich& d, TXnFieldControls& c) {
+    qobject_cast<QCheckBox*>(c.Control(c.RowOf("nowrap")))->setCheckState(Qt::Checked);
+    auto* header = qobject_cast<QCheckBox*>(c.Control(c.RowOf("header")));
+    EXPECT_EQ(header->checkState(), Qt::PartiallyChecked);
+    header->setCheckState(Qt::Checked);
+    c.SetText(c.RowOf("bgimage"), "7");
+    Set(c, "width", "55");
+    Choose(c, "widthtype", 0);
+    TXnItemSections* sec = d.Sections(xnpoTableCell);
+    ASSERT_NE(sec, nullptr);
+    sec->Id->setText("cellid");
+    sec->Title->setText("A cell");
+    d.OkButton()->click();
+  }));
+  for (int col = 0; col < 2; ++col) {
+    SCOPED_TRACE(col);
+    const TXNTableCellData& cell = *t.GetCells(0, col);
+    EXPECT_TRUE(cell.FCellNoWrap);
+    EXPECT_TRUE(cell.FCellHeader);
+    EXPECT_EQ(cell.FBgImageId, 7);
+    EXPECT_EQ(cell.FBestWidth, 55);
+    EXPECT_EQ(cell.FFieldStyle.FId, "cellid");
+    EXPECT_EQ(cell.FFieldStyle.FTitle, "A cell");
+  }
+  EXPECT_FALSE(t.GetCells(1, 0)->FCellNoWrap) << "not selected";
+  EXPECT_EQ(Data().UndoList.Count(), undo_groups + 1);
+  ed_->Undo();
+  EXPECT_EQ(Xnf(), xnf);
+  // And Redo brings the whole commit back.
+  ed_->Redo();
+  EXPECT_EQ(t.GetCells(0, 0)->FFieldStyle.FId, "cellid");
+  EXPECT_EQ(t.GetCells(0, 1)->FBgImageId, 7);
+  EXPECT_TRUE(t.GetCells(0, 0)->FCellHeader);
+}
+
+TEST_F(TablePagesTest, TheTablesStyleLanguageAndEventsUndoWithTheRest) {
+  AddTable(2, 2);
+  const std::string xnf = Xnf();
+  ASSERT_TRUE(Properties("XNActionTableProperties1", [&](TFAddObjectsToRich& d, TXnFieldControls& c) {
+    TXnItemSections* sec = d.Sections(xnpoTable);
+    ASSERT_NE(sec, nullptr);
+    sec->Id->setText("prices");
+    Set(c, "border", "3");
+    d.OkButton()->click();
+  }));
+  EXPECT_EQ(Table().FFieldStyle.FId, "prices");
+  EXPECT_EQ(Table().FBorderWidth, 3);
+  ed_->Undo();
+  EXPECT_EQ(Xnf(), xnf);
+}
+
+TEST_F(TablePagesTest, TheDefaultBorderColourShowsAsDefaultAndStaysUntouched) {
+  AddTable(2, 2);
+  ASSERT_EQ(Table().FBorderColor, clWindowText);
+  Table().FColor = clWindow;  // a system colour as background
+  const std::string xnf = Xnf();
+  const auto pair = [](TXnFieldControls& c, const char* tag) {
+    return dynamic_cast<TXnColorPair*>(c.Control(c.RowOf(tag)));
+  };
+  ASSERT_TRUE(Properties("XNActionTableProperties1", [&](TFAddObjectsToRich& d, TXnFieldControls& c) {
+    TXnColorPair* border = pair(c, "bordercolor");
+    ASSERT_NE(border, nullptr);
+    EXPECT_EQ(border->Edit()->text(), "");
+    EXPECT_EQ(border->Edit()->placeholderText(), "Default");
+    // The background shows the colour the system colour stands for.
+    EXPECT_EQ(pair(c, "color")->Edit()->text(), "#FFFFFF");
+    testing::Screenshot(d, "add_objects_table_colours.png");
+    d.OkButton()->click();
+  }));
+  EXPECT_EQ(Table().FBorderColor, clWindowText);
+  EXPECT_EQ(Table().FColor, clWindow);
+  EXPECT_EQ(Xnf(), xnf);
+  // A typed colour is taken; emptied, the border is the default again.
+  struct Case {
+    QString typed;
+    TColor border;
+  };
+  for (const Case& k : {Case{"#FF0000", clRed}, Case{"", clWindowText}}) {
+    SCOPED_TRACE(k.typed.toStdString());
+    ASSERT_TRUE(Properties("XNActionTableProperties1", [&](TFAddObjectsToRich& d, TXnFieldControls& c) {
+      QLineEdit* edit = pair(c, "bordercolor")->Edit();
+      edit->setText(k.typed);
+      Q_EMIT edit->textEdited(k.typed);
+      d.OkButton()->click();
+    }));
+    EXPECT_EQ(Table().FBorderColor, k.border);
+    EXPECT_EQ(Table().FColor, clWindow);
   }
 }
 
