@@ -78,10 +78,13 @@ std::string TXnBlobDataExchange::WrittenText(std::string_view bytes) const {
 
 void TXnBlobDataExchange::SetParts(std::string_view value) {
   blob_collection_.Clear();
-  std::string text(value);
-  if (convert_to_sql_) {
-    const std::string quoted = Escape(value);
-    text = quoted.substr(1, quoted.size() - 2);
+  std::string text;
+  if (!convert_to_sql_) {
+    text = value;
+  } else {
+    text = Escape(value);
+    text.pop_back();
+    text.erase(0, 1);
     // An insert replaces every new-id placeholder in its whole text, data
     // included; "\." reads back as "." and keeps such data intact.
     const std::string placeholder = "id." + Runner().StrNext();
@@ -101,8 +104,12 @@ void TXnBlobDataExchange::SetParts(std::string_view value) {
       while (at < end && at + TokenLength(text, at) <= end) at += TokenLength(text, at);
       end = at;
     }
-    std::string piece = text.substr(start, end - start);
-    blob_collection_.Add(convert_to_sql_ ? "'" + piece + "'" : std::move(piece));
+    std::string piece;
+    piece.reserve(end - start + 2);
+    if (convert_to_sql_) piece += '\'';
+    piece.append(text, start, end - start);
+    if (convert_to_sql_) piece += '\'';
+    blob_collection_.Add(std::move(piece));
     start = end;
   }
 }

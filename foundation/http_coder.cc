@@ -46,19 +46,24 @@ int EscapeDigitValue(unsigned char c) {
 
 std::string TXnHttpCoder::HttpEncoder(std::string_view str) const {
   std::string out;
-  out.reserve(str.size() * 3);
-  for (char ch : str) {
-    unsigned char c = static_cast<unsigned char>(ch);
+  // Stored texts are mostly letters and digits (hex text entirely): they
+  // go over in spans, and the room is grown only for what is encoded.
+  out.reserve(str.size());
+  size_t plain = 0;
+  for (size_t i = 0; i < str.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(str[i]);
+    if (!all_encode_ && IsAsciiAlnum(c)) continue;
+    out.append(str, plain, i - plain);
+    plain = i + 1;
     if (c == ' ') {
       out += '+';
-    } else if (!all_encode_ && IsAsciiAlnum(c)) {
-      out += ch;
     } else {
       out += '%';
       out += kHexDigits[c >> 4];
       out += kHexDigits[c & 15];
     }
   }
+  out.append(str, plain, str.size() - plain);
   return out;
 }
 

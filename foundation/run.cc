@@ -283,7 +283,10 @@ bool TXnRun::IsValidComponent() const { return connect_params_ != nullptr; }
 
 std::string TXnRun::GetEscapeString(std::string_view value) const {
   if (!IsValidComponent()) throw std::logic_error("GetEscapeString: the runner has no connection parameters");
-  return "'" + MysqlEscape(value) + "'";
+  std::string out = MysqlEscape(value);
+  out.insert(out.begin(), '\'');
+  out += '\'';
+  return out;
 }
 
 std::string TXnRun::GetEscapeString(std::string_view value, bool left_like, bool right_like) const {

@@ -3,45 +3,44 @@
 namespace lumen {
 namespace {
 
-// The byte written after the backslash, or 0 when `c` stays as it is.
-char EscapeOf(char c) {
-  switch (c) {
-    case '"':
-    case '\'':
-    case '\\':
-      return c;
-    case '\0':
-      return '0';
-    case '\t':
-      return 't';
-    case '\n':
-      return 'n';
-    case '\r':
-      return 'r';
-    default:
-      return 0;
+// The byte written after the backslash for each byte, 0 where the byte
+// stays as it is: one look-up per byte of a long text.
+struct EscapeTable {
+  char after[256] = {};
+  constexpr EscapeTable() {
+    for (char c : {'"', '\'', '\\'}) after[static_cast<unsigned char>(c)] = c;
+    after[0] = '0';
+    after[static_cast<unsigned char>('\t')] = 't';
+    after[static_cast<unsigned char>('\n')] = 'n';
+    after[static_cast<unsigned char>('\r')] = 'r';
   }
-}
+};
+constexpr EscapeTable kEscapes;
+
+char EscapeOf(char c) { return kEscapes.after[static_cast<unsigned char>(c)]; }
 
 std::string Escape(std::string_view value, bool like) {
   std::string out;
   out.reserve(value.size() + value.size() / 8 + 2);
-  for (char c : value) {
+  // Long texts are mostly bytes that stay: they go over in spans.
+  size_t plain = 0;
+  for (size_t i = 0; i < value.size(); ++i) {
+    const char c = value[i];
+    char e = EscapeOf(c);
+    if (e == 0 && like && (c == '%' || c == '_')) e = c;
+    if (e == 0) continue;
+    out.append(value, plain, i - plain);
+    plain = i + 1;
     if (like && c == '\\') {
       // The literal reads as "\\", which the pattern then reads as one
       // backslash; a single one would escape the byte after it.
       out += "\\\\\\\\";
       continue;
     }
-    char e = EscapeOf(c);
-    if (e == 0 && like && (c == '%' || c == '_')) e = c;
-    if (e != 0) {
-      out += '\\';
-      out += e;
-    } else {
-      out += c;
-    }
+    out += '\\';
+    out += e;
   }
+  out.append(value, plain, value.size() - plain);
   return out;
 }
 

@@ -25,6 +25,7 @@
 #include "editor/ui/xn_popup_menu.h"
 #include "editor/ui/xn_re_actions.h"
 #include "editor/core/base/run_rows.h"
+#include "foundation/run.h"
 #include "foundation/text_helpers.h"
 #include "richtext/edit/vellum_edit.h"
 #include "richtext/model/item_info.h"
@@ -506,6 +507,8 @@ void TFrObjectText::SetHooks(bool on) {
 }
 
 void TFrObjectText::AGetDataFromBase() {
+  // A long text is read in many parts: one connection serves them all.
+  TXnRunBurst burst(dm_.XnRun);
   filling_ = true;
   dm_.XnBlobDataExchange.SetParamsFromIndex(2);
   dm_.XnRun.ClearLastError();
@@ -638,6 +641,8 @@ void TFrObjectText::ASaveToBase() {
   manager_.FromForm();
   dm_.XnModifWarn.SetModif(modif_index_, false);
   if (!manager_.IsModif()) return;
+  // A long text is written in many parts: one connection serves them all.
+  TXnRunBurst burst(dm_.XnRun);
   dm_.XnBlobDataExchange.SetParamsFromIndex(2);
   if (!manager_.SetDataToBase()) return;
   // What is stored now names these: publishing reads the links.

@@ -58,6 +58,7 @@ TEST(HttpEncoderTest, Examples) {
       {"zero byte", false, std::string("a\0b", 3), "a%00b"},
       {"all encode", true, "aZ9 ", "%61%5A%39+"},
       {"empty", false, "", ""},
+      {"encoded at both ends around plain runs", false, "&ab cd&", "%26ab+cd%26"},
   };
   for (const Case& c : cases) {
     TXnHttpCoder coder;

@@ -30,6 +30,9 @@ TEST(RunEscape, EscapesExactlyTheRunnersSet) {
       {"percent and underscore stay", "%_", "%_"},
       {"high bytes stay", "\xCF\xFF\x80", "\xCF\xFF\x80"},
       {"empty", "", ""},
+      // Plain bytes go over in runs: runs cut at both ends and between.
+      {"escapes at both ends", "'ab\\cd'", "\\'ab\\\\cd\\'"},
+      {"long plain run then one escape", std::string(300, 'x') + "\n", std::string(300, 'x') + "\\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -49,6 +52,7 @@ TEST(RunEscape, LikeFormAlsoEscapesWildcards) {
   EXPECT_EQ(MysqlEscapeLike("50%_x'"), "50\\%\\_x\\'");
   EXPECT_EQ(MysqlEscapeLike("plain"), "plain");
   EXPECT_EQ(MysqlEscapeLike("a\\%"), "a\\\\\\\\\\%");
+  EXPECT_EQ(MysqlEscapeLike("\\ab_"), "\\\\\\\\ab\\_");
 }
 
 TEST(SqlConvert, EscapesItsOwnSet) {

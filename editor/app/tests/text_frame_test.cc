@@ -8,12 +8,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
+#include <QToolBar>
 #include <QTreeWidget>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +42,7 @@
 #include "richtext/edit/vellum_edit.h"
 #include "richtext/model/edit_area_item.h"
 #include "richtext/model/web_objects.h"
+#include "richtext/tools/testing/rtf_style_set.h"
 #include "richtext/tools/table_item.h"
 #include "testing/offscreen_app.h"
 
@@ -334,6 +339,87 @@ TEST_F(TextFrameTest, TypedTextWithStylesListTableAndFieldIsStoredAndReloadsTheS
   EXPECT_EQ(Vers(text), vers + 1);
   EXPECT_EQ(Data(text), stored);
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
+// A word processor's copy pasted through the frame's Paste button: the RTF
+// wins over the plain-text copy beside it, its look lands on the classes of
+// the text's style set, and the saved text reloads item for item.
+TEST_F(TextFrameTest, PastedRtfTakesTheStyleSetsClassesAndReloadsTheSame) {
+  const int look = d_.AddRow("item", d_.AddRoot(site_, "LOOKS", "htmobjcss"), "Pasted", "htmobjcss", 1, 1, "0002");
+  d_.AddPart(look, "htmobjcss", edit_testing::kStyleSet);
+  const int text = d_.AddRow("item", texts_, "Letter", "htmobjtext", 1, 10);
+  d_.AddLink("csstext", look, text);
+  Open(text);
+  TFrObjectText& f = *Frame();
+  ASSERT_EQ(f.IndexStyle, look);
+  Type("Dear reader, ");
+
+  const std::string rtf =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss Liberation Sans;}}"
+      "{\\colortbl;\\red255\\green0\\blue0;}"
+      "\\pard\\plain\\f0\\fs24 plain {\\b bold} and {\\cf1 red} words\\par"
+      "\\pard\\plain\\f1\\fs40 Big sans\\par"
+      "\\pard\\plain\\f0\\fs24\\qc Centred line}";
+  auto* mime = new QMimeData;
+  mime->setData(kXnRtfMime, QByteArray(rtf.data(), static_cast<qsizetype>(rtf.size())));
+  mime->setText("plain copy");
+  QApplication::clipboard()->setMimeData(mime);
+
+  // The program's Paste, as the frame's tool bar holds it.
+  QAction* paste = app_->EditorQActions().Action("XnActionPaste1");
+  ASSERT_NE(paste, nullptr);
+  bool on_bar = false;
+  for (QToolBar* bar : f.findChildren<QToolBar*>()) on_bar |= bar->actions().contains(paste);
+  EXPECT_TRUE(on_bar);
+  A().UpdateAll();
+  ASSERT_TRUE(paste->isEnabled());
+  paste->trigger();
+  EXPECT_TRUE(Dm().XnModifWarn.ModifItems().GetItem(xnmiObjectText).Modif);
+
+  // Runs take the class whose look is closest; paragraphs the paragraph
+  // class; the typed paragraph goes on with the first pasted one.
+  struct Run {
+    const char* text;
+    const char* text_class;
+    const char* para_class;
+    bool new_paragraph;
+  };
+  const Run runs[] = {
+      {"Dear reader, plain ", "", "", true}, {"bold", "strong", "", false}, {" and ", "", "", false},
+      {"red", "red", "", false},             {" words", "", "", false},     {"Big sans", "big", "", true},
+      {"Centred line", "", "center", true},
+  };
+  ASSERT_EQ(Data().GetItemCount(), static_cast<int>(std::size(runs)));
+  for (int i = 0; i < Data().GetItemCount(); ++i) {
+    const Run& r = runs[i];
+    SCOPED_TRACE(r.text);
+    const TXnFieldStyle& fs = Data().GetItem(i)->FFieldStyle;
+    EXPECT_EQ(Data().GetItemText(i), r.text);
+    EXPECT_EQ(fs.FStyleClassName, r.text_class);
+    EXPECT_EQ(fs.FStyleParaClass, r.para_class);
+    EXPECT_EQ(Data().IsFromNewLine(i), r.new_paragraph);
+  }
+
+  // Saved: the classes are what is stored, and what reloads.
+  const std::string shown = Items();
+  Save();
+  const std::string stored = Data(text);
+  for (const std::string& part : {std::string("50=\"strong\""), std::string("50=\"red\""), std::string("50=\"big\""),
+                                  std::string("51=\"center\""), Hex("Centred line")}) {
+    EXPECT_NE(stored.find(part), std::string::npos) << part << " in " << stored;
+  }
+  EXPECT_EQ(stored.find(Hex("plain copy")), std::string::npos);
+  EXPECT_EQ(Sst(text), "0002");
+  const int vers = Vers(text);
+  Reopen(text);
+  EXPECT_EQ(Items(), shown);
+  EXPECT_EQ(Frame()->IndexStyle, look);
+  // Nothing changed since the load: nothing is written.
+  Save();
+  EXPECT_EQ(Vers(text), vers);
+  EXPECT_EQ(Data(text), stored);
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+  testing::Screenshot(W(), "text_frame_rtf_paste.png");
 }
 
 TEST_F(TextFrameTest, StatusOfWhatATextHolds) {
