@@ -102,7 +102,9 @@ bool TXNEditXNData::InsReplacingEmpty(InsertPlace& p) {
   const int item = p.CaretItem;
   if (IsProtected(item, xnprModifyProtect) || IsSticking(item - 1) || IsSticking(item)) return false;
   TCustomXNItemInfo& info = *p.info;
-  if (info.FStyleNo == kXnStyleBreak && item > 0 && GetItemStyle(item - 1) == kXnStyleMarker) {
+  // A list marker always has a text item on its line (the stored form
+  // gives it one on reading): a rule or table goes after the empty item.
+  if (IsFullWidth(info) && item > 0 && GetItemStyle(item - 1) == kXnStyleMarker) {
     p.InsertPoint = item + 1;
     return true;
   }

@@ -7,6 +7,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -17,6 +19,7 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <algorithm>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -28,9 +31,11 @@
 #include "editor/app/testing/screenshot.h"
 #include "editor/core/module/data_module.h"
 #include "editor/objects/add_objects_dialog.h"
+#include "editor/objects/add_objects_media.h"
 #include "editor/objects/add_objects_link.h"
 #include "editor/objects/html_form_param_dialog.h"
 #include "editor/objects/object_picker.h"
+#include "editor/objects/picture_picker.h"
 #include "editor/objects/special_character_dialog.h"
 #include "editor/objects/text_pickers.h"
 #include "editor/objects/frame_builder.h"
@@ -63,7 +68,9 @@ class TextFrameTest : public ::testing::Test {
     site_ = d_.AddSite("Demo");
     const int styles = d_.AddRoot(site_, "CSS STYLES", "htmobjcss");
     css_ = d_.AddRow("item", styles, "Plain", "htmobjcss", 1, 1, "0002");
-    d_.AddPart(css_, "htmobjcss", "<css c0=\".big\" c1=\".note\" c2=\"h1\" count=\"3\" />");
+    d_.AddPart(css_, "htmobjcss",
+               "<css c0=\".big\" c1=\".note\" c2=\"h1\" count=\"3\" />"
+               "<big><fontstyle fontsize=\"24\" fontcolor=\"#0000FF\" /></big>");
     texts_ = d_.AddRoot(site_, "TEXTS", "htmobjtext");
     tmpls_ = d_.AddRoot(site_, "TEMPLATES", "tmplobjtext");
     testing::RecordBoxesAnsweringOkOrNo(*app_, boxes_);
@@ -204,6 +211,79 @@ class TextFrameTest : public ::testing::Test {
       if (Data().GetItemText(i) == text) return i;
     return -1;
   }
+  // A picture of one colour as the picture tree stores it: its file,
+  // hex-coded, in one part.
+  static std::string PictureParts(QRgb colour, int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes.toHex().toUpper().toStdString();
+  }
+  // The editor as drawn: the pixels of `colour` must make one solid
+  // rectangle of `width` x `height`.
+  void ExpectSolidRectangle(QRgb colour, int width, int height, const char* what) {
+    QApplication::processEvents();
+    const QImage shot = Ed().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int left = shot.width(), top = shot.height(), right = -1, bottom = -1, count = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+      for (int x = 0; x < shot.width(); ++x) {
+        if ((shot.pixel(x, y) & 0xFFFFFF) != (colour & 0xFFFFFF)) continue;
+        ++count;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+    ASSERT_GT(count, 0) << what << ": not drawn";
+    EXPECT_EQ(right - left + 1, width) << what;
+    EXPECT_EQ(bottom - top + 1, height) << what;
+    EXPECT_EQ(count, width * height) << what;
+  }
+  // The pixels of the editor drawn in the blue of the class "big", and
+  // their bounding box.
+  struct Pixels {
+    int count = 0;
+    int height = 0;
+  };
+  Pixels ClassPixels() {
+    QApplication::processEvents();
+    const QImage shot = Ed().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    Pixels p;
+    int top = shot.height(), bottom = -1;
+    for (int y = 0; y < shot.height(); ++y) {
+      for (int x = 0; x < shot.width(); ++x) {
+        const QRgb c = shot.pixel(x, y);
+        if (qBlue(c) < 200 || qRed(c) > 60 || qGreen(c) > 60) continue;
+        ++p.count;
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+    p.height = bottom < 0 ? 0 : bottom - top + 1;
+    return p;
+  }
+  // "Hello" shows in the class's colour and size: the text style its item
+  // maps to, and the pixels drawn.
+  void ExpectDrawnInClassBig(const char* what) {
+    const int hello = ItemWithText("Hello");
+    ASSERT_GE(hello, 0) << what;
+    const int style = Data().GetItemStyle(hello);
+    const TXNRStyle& sheet = Dm().XNRStyle.Sheet();
+    ASSERT_GE(style, 0) << what;
+    ASSERT_LT(style, sheet.TextStyles.Count()) << what;
+    EXPECT_EQ(sheet.TextStyles.GetItem(style).Color, RgbColor(0, 0, 255)) << what;
+    const Pixels p = ClassPixels();
+    EXPECT_GT(p.count, 40) << what;
+    // A capital of 24 pixels stands taller than any of the default size.
+    EXPECT_GE(p.height, 15) << what;
+  }
+  void ExpectPictureShown(const char* what) { ExpectSolidRectangle(kPictureColour, 24, 16, what); }
+  static constexpr QRgb kPictureColour = 0xFF21A05C;
+
   static std::string Hex(const std::string& s) {
     static const char* digits = "0123456789ABCDEF";
     std::string out;
@@ -239,10 +319,16 @@ TEST_F(TextFrameTest, TypedTextWithStylesListTableAndFieldIsStoredAndReloadsTheS
   Type("Second line");
   EXPECT_TRUE(Dm().XnModifWarn.ModifItems().GetItem(xnmiObjectText).Modif);
 
-  // "Hello" takes the class "big"; the second paragraph <H2> with "note".
-  Data().SetSelectionBounds(0, 0, 0, 5);
+  // "Hello" takes the class "big" (large and blue); the second paragraph
+  // <H2> with "note".
+  EXPECT_EQ(ClassPixels().count, 0);
+  Data().SetSelectionBounds(0, 1, 0, 6);
   Choose(f.CssStyle(), "big");
   Data().Deselect(true);
+  const int hello = ItemWithText("Hello");
+  ASSERT_GE(hello, 0) << Items();
+  EXPECT_EQ(Data().GetItem(hello)->FFieldStyle.FStyleClassName, "big");
+  ExpectDrawnInClassBig("applied");
   const int second = Data().GetItemCount() - 1;
   Data().SetCaretToItem(second, 1);
   Choose(f.Format(), "<H2>");
@@ -317,23 +403,18 @@ TEST_F(TextFrameTest, TypedTextWithStylesListTableAndFieldIsStoredAndReloadsTheS
   EXPECT_FALSE(Dm().XnModifWarn.ModifItems().GetItem(xnmiObjectText).Modif);
   testing::Screenshot(W(), "text_frame_typed.png");
 
-  // Reloaded, the text, the styled paragraph, the list, the renamed field
-  // (with its unchosen language and direction) and the table are back, item
-  // for item. The table went in on the empty line of the last list marker,
-  // so that marker stood alone; a marker read back always gets an empty
-  // text item on its line, which is the one item more.
+  // Reloaded, the text with its class, the styled paragraph, the list, the
+  // renamed field (with its unchosen language and direction) and the table
+  // are back, item for item.
   Reopen(text);
   const std::string reloaded = Items();
-  for (const std::string& part : {Hex("Hello world"), std::string("51=\"note\""), Hex("Second line"),
+  for (const std::string& part : {"50=\"big\" 52=\"0\">" + Hex("Hello") + "<", Hex(" world"), std::string("51=\"note\""), Hex("Second line"),
                                   std::string("0=\"-11\""), std::string("2=\"mail\""), std::string("0=\"-60\"")}) {
     EXPECT_NE(reloaded.find(part), std::string::npos) << part;
   }
-  std::string expected = shown;
-  const size_t table_line = expected.find("<h 0=\"-60\"");
-  ASSERT_NE(table_line, std::string::npos);
-  ASSERT_NE(expected.rfind("0=\"-11\"", table_line), std::string::npos);
-  expected.insert(table_line, "<h 52=\"0\" s=\"1\"></h>\r\n");
-  EXPECT_EQ(reloaded, expected);
+  EXPECT_EQ(reloaded, shown);
+  EXPECT_NE(stored.find("50=\"big\""), std::string::npos) << stored;
+  ExpectDrawnInClassBig("reloaded");
   // Saved again untouched: nothing is written.
   Save();
   EXPECT_EQ(Vers(text), vers + 1);
@@ -548,39 +629,89 @@ TEST_F(TextFrameTest, ATextOnATemplateStoresItsAreasOnlyAndTheLinksFollowTheStor
   testing::Screenshot(W(), "text_frame_on_template.png");
 }
 
-TEST_F(TextFrameTest, AFrameHoldingATableAListAndAPicture) {
+TEST_F(TextFrameTest, AFrameHoldingAPictureAFieldAListAndATable) {
+  const int pictures = d_.AddRoot(site_, "IMAGES", "htmobjimg");
+  const int picture = d_.AddRow("item", pictures, "Green", "htmobjimg", 1, 1, "0002");
+  d_.AddPart(picture, "htmobjimg", PictureParts(kPictureColour, 24, 16));
   const int text = d_.AddRow("item", texts_, "Showcase", "htmobjtext", 1, 5);
   Open(text);
-  Type("Products");
+  TFrObjectText& f = *Frame();
+  W().resize(1100, 800);
+
+  // The picture through the item drop-down and the picture picker.
+  Type("Products ");
+  emit f.ItemMenu()->aboutToShow();
+  QAction* image = InMenu(*f.ItemMenu(), "AAddObjImage");
+  ASSERT_NE(image, nullptr);
+  ASSERT_TRUE(image->isEnabled());
+  ASSERT_TRUE(WithModal<TFAddObjectsToRich>([&] { image->trigger(); },
+                                            [&](TFAddObjectsToRich& d) {
+                                              QPushButton* select = d.Media().Front(xnpoObjImage)->SelectButton();
+                                              ASSERT_NE(select, nullptr);
+                                              ASSERT_TRUE(WithModal<TFLoadTriPict>(
+                                                  [&] { select->click(); },
+                                                  [](TFLoadTriPict& picker) {
+                                                    ASSERT_TRUE(testing::OpenAndClick(*picker.Tree(), "Green"));
+                                                    picker.DoneButton()->click();
+                                                  }));
+                                              d.AOk();
+                                            }));
+  int pic = -1;
+  for (int i = 0; i < Data().GetItemCount(); ++i)
+    if (Data().GetItemStyle(i) == kXnStyleImage) pic = i;
+  ASSERT_GE(pic, 0);
+  EXPECT_EQ(dynamic_cast<TXnDBImageInfo&>(*Data().GetItem(pic)).FDBid, picture);
+  ExpectPictureShown("inserted");
+
+  // A form field on a line of its own.
+  Data().SetCaretToItem(Data().GetItemCount() - 1, Data().GetOffsAfterItem(Data().GetItemCount() - 1));
+  Enter();
+  Type("Name: ");
+  InsertThroughDialog("AAddFieldText", xnpoFieldText, "name", "who");
+
+  // A numbered list; on its empty last line, a table.
+  Data().SetCaretToItem(Data().GetItemCount() - 1, Data().GetOffsAfterItem(Data().GetItemCount() - 1));
   Enter();
   Type("Lamps");
   Enter();
   Type("Chairs");
-  Data().SetSelectionBounds(1, 0, Data().GetItemCount() - 1, 3);
+  const int lamps = ItemWithText("Lamps");
+  Data().SetSelectionBounds(lamps, 0, Data().GetItemCount() - 1, 3);
   A().UpdateAll();
   app_->EditorQActions().Action("XNActionParaNumbering1")->trigger();
   Data().Deselect(true);
   Data().SetCaretToItem(Data().GetItemCount() - 1, Data().GetOffsAfterItem(Data().GetItemCount() - 1));
   Enter();
-  app_->EditorQActions().Action("XNActionParaNumbering1")->trigger();
   A().UpdateAll();
-  ASSERT_TRUE(WithModal<TFInsertTable>([&] { app_->EditorQActions().Action("XnActionInsertTable1")->trigger(); },
+  ASSERT_TRUE(WithModal<TFInsertTable>([&] { InMenu(*f.TableMenu(), "XnActionInsertTable1")->trigger(); },
                                        [](TFInsertTable& d) {
                                          d.SetRows(3);
                                          d.SetColumns(3);
                                          d.accept();
                                        }));
-  Enter();
-  auto picture = std::make_unique<TXnDBImageInfo>(&Data());
-  Ed().InsertItem("", std::move(picture));
-  W().resize(1100, 800);
+  int table = -1;
+  for (int i = 0; i < Data().GetItemCount(); ++i)
+    if (Data().GetItemStyle(i) == kXnStyleTable) table = i;
+  ASSERT_GE(table, 2);
+  // The list's last marker keeps its (empty) text; the table follows it.
+  EXPECT_EQ(Data().GetItemStyle(table - 2), kXnStyleMarker);
+  EXPECT_GE(Data().GetItemStyle(table - 1), 0);
+  EXPECT_EQ(Data().GetItemText(table - 1), "");
+
   QApplication::processEvents();
   testing::Screenshot(W(), "text_frame_table_list_picture.png");
+  ExpectPictureShown("beside the list and the table");
+  const std::string shown = Items();
   Save();
   EXPECT_EQ(Sst(text), "0002");
-  const std::string shown = Items();
+
+  // Reloaded: the same document, its picture read from the database.
   Reopen(text);
   EXPECT_EQ(Items(), shown);
+  W().resize(1100, 800);
+  QApplication::processEvents();
+  ExpectPictureShown("reloaded");
+  testing::Screenshot(W(), "text_frame_table_list_picture_reloaded.png");
 }
 
 TEST_F(TextFrameTest, TheThreeTemplateQuestionsAndWhatDiscardingLeaves) {

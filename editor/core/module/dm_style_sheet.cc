@@ -5,6 +5,9 @@ namespace lumen {
 TDmStyleSheet::TDmStyleSheet(TXnRun& run, TXnTagUtils& tags, TXnUsed& used)
     : linked_({.Run = &run, .TagUtils = &tags, .Used = &used}) {
   TXNRStyle& sheet = linked_.Sheet();
+  pictures_.SetXnRun(&run);
+  pictures_.SetParamsCollection(StandardBlobPresets());
+  sheet.XnBlobDE = &pictures_;
   sheet.DefaultTextStyle.StyleName = "Font Style";
   sheet.DefaultParaStyle.StyleName = "Paragraph Style";
   sheet.OnTableViewChange = [this](TXNRStyle&, bool) {

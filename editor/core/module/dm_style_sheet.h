@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "editor/core/module/edit_frame.h"
+#include "foundation/blob_exchange.h"
 #include "richtext/model/linked_style_sheet.h"
 
 namespace lumen {
@@ -12,7 +13,10 @@ namespace lumen {
 // the database, driven through the style-sheet interface of the frames.
 //
 // The runner, tag utilities and link table are the data module's (not
-// owned; they must outlive this object). OnTableViewChange runs when the
+// owned; they must outlive this object). The pictures of the texts shown
+// (picture objects, image fields) are read through the module's runner by
+// an exchange of the sheet's own, so that reading one never changes the
+// preset the module's exchange was left at. OnTableViewChange runs when the
 // table-view mode flips (the module answers with ARefreshForTableView).
 class TDmStyleSheet final : public TXnStyleSheet {
  public:
@@ -36,6 +40,7 @@ class TDmStyleSheet final : public TXnStyleSheet {
 
  private:
   TXnLinkedStyleSheet linked_;
+  TXnBlobDataExchange pictures_;
 };
 
 }  // namespace lumen

@@ -110,7 +110,7 @@ class ScriptDoc {
   // One line per document: items in order, " | " before a paragraph, " / "
   // before a line-break line, "+" before an item that continues the line,
   // "^" for a page break; text in quotes with ".class", "*" a marker, "--"
-  // a rule, "[L]" "[R]" "[T]" edit areas, "!" protected.
+  // a rule, "[#]" a table, "[L]" "[R]" "[T]" edit areas, "!" protected.
   std::string Shape() const {
     std::string out;
     for (int i = 0; i < data.GetItemCount(); ++i) {
@@ -130,6 +130,8 @@ class ScriptDoc {
         out += "*";
       } else if (item->FStyleNo == kXnStyleBreak) {
         out += "--";
+      } else if (item->FStyleNo == kXnStyleTable) {
+        out += "[#]";
       } else if (const auto* area = dynamic_cast<const TXnEditAreaInfo*>(item)) {
         out += area->FEditAreaMode == xneamLeftBord ? "[L]" : area->FEditAreaMode == xneamRightBord ? "[R]" : "[T]";
       }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "richtext/tools/table_item.h"
 #include "richtext/tools/testing/edit_script.h"
 
 namespace lumen {
@@ -348,6 +349,13 @@ void InsertRule(TXNEditXNData& d) {
   d.InsertSomething(rule, none, false);
 }
 
+void InsertTable(TXNEditXNData& d) {
+  d.BeginUndoSequence(xnutInsert, true);
+  std::unique_ptr<TCustomXNItemInfo> table = TXNTableItemInfo::CreateEx(2, 2, &d);
+  std::string none;
+  d.InsertSomething(table, none, false);
+}
+
 TEST(EditScript, InsertingItems) {
   RunScriptRows({
       {"a rule into the middle of text", [](ScriptDoc& d) { d.P("abcd"); d.Ready(0, 3); }, InsertRule,
@@ -356,6 +364,12 @@ TEST(EditScript, InsertingItems) {
        "\"ab\" | -- | \"cd\"", "1:1", 0},
       {"a rule into an empty list item keeps the item", [](ScriptDoc& d) { d.Li(""); d.Ready(1, 1); }, InsertRule,
        "*+\"\" | --", "2:1", 0},
+      // A marker read back from the stored form always gets a text item on
+      // its line: the editor keeps the one it has.
+      {"a table into an empty list item keeps the item", [](ScriptDoc& d) { d.Li(""); d.Ready(1, 1); },
+       InsertTable, "*+\"\" | [#]", "2:1", 0},
+      {"a table at a list item's text end", [](ScriptDoc& d) { d.Li("ab"); d.Ready(1, 3); }, InsertTable,
+       "*+\"ab\" | [#]", "2:1", 0},
       {"between two protected items is refused",
        [](ScriptDoc& d) {
          d.P("ab")->FItemProtected = true;
