@@ -180,8 +180,29 @@ void BM_PlainCurlLoop(benchmark::State& state) {
   curl_easy_cleanup(h);
 }
 
+// The same requests through the window's shared client with the window's
+// wait hook, without the window's own work: what the client adds alone.
+void BM_SharedClientLoop(benchmark::State& state) {
+  HttpClient client;
+  client.SetOnWait([] { QApplication::processEvents(QEventLoop::AllEvents, 10); });
+  for (auto _ : state) {
+    g_bench->EmptyServer();
+    const auto start = std::chrono::steady_clock::now();
+    for (const auto& [url, body] : g_bench->recorded) {
+      try {
+        client.Post(url, body);
+      } catch (const HttpError& e) {
+        state.SkipWithError(e.what());
+      }
+    }
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    g_bench->CheckPublished();
+  }
+}
+
 BENCHMARK(BM_WindowSynchronizeAll)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainCurlLoop)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SharedClientLoop)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lumen
@@ -201,6 +222,10 @@ int main(int argc, char** argv) {
   if (window != nullptr && floor != nullptr && *floor > 0) {
     std::printf("window / plain libcurl loop: %.2f; the window's own work adds %.0f%% of the floor\n",
                 *window / *floor, 100.0 * (*window - *floor) / *floor);
+  }
+  const double* client = reporter.TimeOf("BM_SharedClientLoop");
+  if (client != nullptr && floor != nullptr && *floor > 0) {
+    std::printf("shared client alone / plain libcurl loop: %.2f\n", *client / *floor);
   }
   g_bench = nullptr;
   benchmark::Shutdown();

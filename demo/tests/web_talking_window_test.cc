@@ -9,6 +9,8 @@
 #include <QChart>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QTreeWidget>
@@ -588,7 +590,7 @@ TEST_F(WebTalkingWindowTest, StatisticsArriveInPackagesAndOnlyNewRecordsAreStore
                     return std::to_string(id) + ",7,'2008-03-06','09:00:00','name=" + std::to_string(id) + "'";
                   }));
   server_db_.Exec("insert into searchrequest (id,dt,tm,req,fcount,stm) values (1,'2008-03-07','08:00:00','lumen',3,"
-                  "12),(2,'2008-03-07','08:00:01','forge',0,4)");
+                  "12),(2,'2008-03-07','08:00:01','forge',0,3000000000)");
   extra_ = [](const testing::ScratchDatabase& db) {
     db.Exec("insert into savedforms (id,idf,dat,time,forms) values " + Values(1, 5, [](int id) {
               return std::to_string(id) + ",7,'2008-03-01','09:00:00','local " + std::to_string(id) + "'";
@@ -634,7 +636,7 @@ TEST_F(WebTalkingWindowTest, StatisticsArriveInPackagesAndOnlyNewRecordsAreStore
 
     w.Stat(K::kRequests).get->click();
     EXPECT_EQ(editor_db_.Query("select id, req, fcount, stm from searchrequest order by id"),
-              (Rows{{"1", "lumen", "3", "12"}, {"2", "forge", "0", "4"}}));
+              (Rows{{"1", "lumen", "3", "12"}, {"2", "forge", "0", "3000000000"}}));  // above 2^31
     EXPECT_EQ(w.Stat(K::kRequests).count->text(), "2");
     testing::Screenshot(w, "web_talking_statistics.png");
   });
@@ -804,6 +806,14 @@ void ShowTrafficView(const TFWebTalking& w, const QString& caption) {
   ASSERT_EQ(views->tabText(views->currentIndex()), caption);
   QApplication::processEvents();
 }
+// The texts the chart draws as its labels.
+QStringList ChartTexts(const TFWebTalking& w) {
+  QStringList texts;
+  for (QGraphicsItem* item : w.TrafficChart()->scene()->items()) {
+    if (auto* text = dynamic_cast<QGraphicsTextItem*>(item)) texts << text->toPlainText();
+  }
+  return texts;
+}
 QStringList BarNames(const TFWebTalking& w) {
   QStringList out;
   for (QBarSet* set : w.TrafficBars()->barSets()) out << set->label();
@@ -857,6 +867,10 @@ TEST_F(WebTalkingWindowTest, TrafficOfAYearALeapFebruaryAndADay) {
     EXPECT_EQ(Bars(w, "Outgoing")[28], 700);
     ShowTrafficView(w, "Histogram");
     testing::Screenshot(w, "web_talking_traffic.png");
+    // Every day of the month is labelled in full, none cut to "...".
+    const QStringList texts = ChartTexts(w);
+    for (int day = 1; day <= 29; ++day) EXPECT_TRUE(texts.contains(QString::number(day))) << day;
+    for (const QString& text : texts) EXPECT_FALSE(text.contains("...") || text.contains(QChar(0x2026))) << text.toStdString();
 
     // A day: 24 hours.
     w.TrafficPeriod()->setCurrentIndex(2);

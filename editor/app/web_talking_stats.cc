@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -26,6 +27,7 @@
 #include <QValueAxis>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <charconv>
 
 #include "editor/app/delete_visit_dialog.h"
 #include "editor/app/web_talking_window.h"
@@ -124,6 +126,14 @@ int Number(const ReplyRecords& r, size_t record, size_t field) {
   if (!n) throw BadNumber{};
   return *n;
 }
+// The search time is kept unsigned: times past 2^31 ms are real values.
+uint32_t UnsignedNumber(const ReplyRecords& r, size_t record, size_t field) {
+  const std::string_view text = r.Field(record, field);
+  uint32_t n = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) throw BadNumber{};
+  return n;
+}
 
 void AddRecord(TXnStatVisitData& store, K kind, const ReplyRecords& r, size_t i) {
   switch (kind) {
@@ -149,9 +159,7 @@ void AddRecord(TXnStatVisitData& store, K kind, const ReplyRecords& r, size_t i)
       item.Tm = r.HexField(i, 2);
       item.Req = r.HexField(i, 3);
       item.Cnt = Number(r, i, 4);
-      const int stm = Number(r, i, 5);
-      if (stm < 0) throw BadNumber{};
-      item.Stm = static_cast<uint32_t>(stm);
+      item.Stm = UnsignedNumber(r, i, 5);
       store.StatRequestData().Add(std::move(item));
       break;
     }
@@ -197,6 +205,22 @@ const TrafficViewUi kTrafficViews[] = {
     {"All", true, true, true},           {"Incoming", false, true, false},     {"Outgoing", false, false, true},
     {"Incoming/Outgoing", false, true, true}, {"Incoming/Total", true, true, false}, {"Outgoint/Total", true, false, true},
 };
+
+// Every day and hour label stays whole: when the widest one is broader than
+// its bar group, the labels stand upright instead of being cut short.
+void FitCategoryLabels(QChart* chart) {
+  for (QAbstractAxis* axis : chart->axes(Qt::Horizontal)) {
+    auto* x = qobject_cast<QBarCategoryAxis*>(axis);
+    if (x == nullptr || x->count() == 0) continue;
+    const QFontMetricsF metrics(x->labelsFont());
+    qreal widest = 0;
+    for (const QString& label : x->categories()) widest = std::max(widest, metrics.horizontalAdvance(label));
+    const qreal slot = chart->plotArea().width() / x->count();
+    constexpr qreal kSpacing = 6;  // room the axis keeps between labels
+    const int angle = widest + kSpacing <= slot ? 0 : -90;
+    if (x->labelsAngle() != angle) x->setLabelsAngle(angle);
+  }
+}
 
 }  // namespace
 
@@ -309,6 +333,7 @@ void TFWebTalking::BuildTrafficTab() {
   traffic_bars_->setLabelsPosition(QAbstractBarSeries::LabelsInsideEnd);
   traffic_chart_->addSeries(traffic_bars_);
   auto* x = new QBarCategoryAxis;
+  x->setTruncateLabels(false);  // the labels are turned upright instead
   auto* y = new QValueAxis;
   y->setLabelFormat("%.0f");
   traffic_chart_->addAxis(x, Qt::AlignBottom);
@@ -325,6 +350,10 @@ void TFWebTalking::BuildTrafficTab() {
   QObject::connect(traffic_period_, &QComboBox::currentIndexChanged, [this] { AChangeTraficPeriod(); });
   QObject::connect(get_traffic_, &QPushButton::clicked, [this] { AGetTraffic(); });
   QObject::connect(traffic_view_, &QComboBox::currentIndexChanged, [this] { ASetTrafficView(); });
+  // Queued: a new label angle takes effect in a layout of its own.
+  QObject::connect(
+      traffic_chart_, &QChart::plotAreaChanged, this, [this] { FitCategoryLabels(traffic_chart_); },
+      Qt::QueuedConnection);
 
   xn_traffic_.HttpCli = &client_;
   xn_traffic_.XnCoder = &coder_;
@@ -709,6 +738,7 @@ void TFWebTalking::ASetTrafficView() {
       x->append(labels);
     }
   }
+  FitCategoryLabels(traffic_chart_);
   for (QAbstractAxis* axis : traffic_chart_->axes(Qt::Vertical)) {
     if (auto* y = qobject_cast<QValueAxis*>(axis)) {
       y->setRange(0, top > 0 ? top * 1.1 : 1);

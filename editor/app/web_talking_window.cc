@@ -29,6 +29,7 @@
 #include "editor/publishing/publishing_requests.h"
 #include "editor/ui/qt_text.h"
 #include "foundation/ini_file.h"
+#include "foundation/run.h"
 #include "editor/ui/qt_window_geometry.h"
 #include "foundation/text_helpers.h"
 
@@ -842,6 +843,8 @@ void TFWebTalking::ASyncAll() {
   if (!connected_ || Running()) return;
   sync_all_running_ = true;
   sync_all_->setEnabled(false);
+  // One connection per runner for the whole pass, not one per statement.
+  const TXnRunBurst burst(dm_.XnRun), burst_alt(dm_.XnRunAlt);
   AddLog("Start All Synchronize....");
   bool broken = false;
   for (const FamilyUi& ui : kFamilies) {

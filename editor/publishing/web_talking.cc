@@ -6,6 +6,7 @@
 #include "editor/publishing/object_upload.h"
 #include "editor/publishing/reply_records.h"
 #include "foundation/hex_runtime.h"
+#include "foundation/run.h"
 #include "foundation/text_helpers.h"
 
 namespace lumen {
@@ -391,8 +392,13 @@ void TXnWebTalking::SetLangComboBoxIndex() {
   CharsetControl->Text = has_value ? (*LangList)[found].Value : std::string();
 }
 
+std::unique_ptr<TXnRunBurst> TXnWebTalking::KeepConnection() const {
+  return XnRun != nullptr ? std::make_unique<TXnRunBurst>(*XnRun) : nullptr;
+}
+
 void TXnWebTalking::ActivateVersionList() {
   if (!IsValid()) return;
+  const auto burst = KeepConnection();
   ButEnable(xnbeFalse, xnbeFalse, xnbeFalse, xnbeFalse);
   bool connect = false;
   if (OnCheckConnect) OnCheckConnect(*this, connect);
@@ -413,6 +419,7 @@ void TXnWebTalking::ActivateVersionList() {
 void TXnWebTalking::Sync(bool refresh) {
   SetWebListLoaded(false);
   if (!IsValid() || !IsConnected()) return;
+  const auto burst = KeepConnection();
   SetProxy();
   if (OnBeforeSync) OnBeforeSync(*this);
   ButEnable(xnbeFalse, xnbeFalse, xnbeFalse, xnbeFalse);
@@ -472,6 +479,7 @@ void TXnWebTalking::Sync(bool refresh) {
 void TXnWebTalking::UploadAll(bool refresh) {
   SetWebListLoaded(false);
   if (!IsValid() || !IsConnected()) return;
+  const auto burst = KeepConnection();
   if (OnBeforeUploadAll) OnBeforeUploadAll(*this);
   SetProxy();
   ButEnable(xnbeFalse, xnbeFalse, xnbeFalse, xnbeFalse);
@@ -507,6 +515,7 @@ void TXnWebTalking::UploadAll(bool refresh) {
 void TXnWebTalking::UploadItem(bool refresh) {
   SetWebListLoaded(false);
   if (!IsValid() || !IsConnected()) return;
+  const auto burst = KeepConnection();
   SetProxy();
   const int64_t id = SelectedRepId();
   if (id >= 0 && SourceData == xnsdSQL && XnRun != nullptr) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "editor/publishing/publishing_requests.h"
 #include "editor/publishing/site_password.h"
 #include "editor/publishing/upload_fields.h"
+#include "foundation/run.h"
 #include "editor/publishing/version_list.h"
 #include "editor/publishing/web_controls.h"
 #include "foundation/blob_exchange.h"
@@ -277,6 +279,9 @@ class TXnWebTalking {
   void SendUploadRequest(const PublishingRequest& request);
   void ReadObjectData(const std::string& key, const std::string& status, std::string& data);
   void SetProgress(int max, int position);
+  // One database connection for the statements of a whole run instead of
+  // one per statement (empty without a runner).
+  std::unique_ptr<TXnRunBurst> KeepConnection() const;
   TXnFieldLanguage LangOfEntry(size_t index) const;
   TXnStatusItem* StatusItem() const;
 

@@ -78,7 +78,21 @@ std::optional<std::string> Origin(const std::string& url) {
 
 }  // namespace
 
-HttpClient::HttpClient() { InitCurlOnce(); }
+// The handles live as long as the client: libcurl keeps its connections,
+// resolved names and TLS sessions with them, so the next request to the same
+// server skips what it can (a server that keeps the connection open is not
+// dialled again).
+struct HttpClient::Handles {
+  std::unique_ptr<CURL, EasyDeleter> easy{curl_easy_init()};
+  // Requests with a wait hook run through it.
+  std::unique_ptr<CURLM, MultiDeleter> multi{curl_multi_init()};
+  char error_text[CURL_ERROR_SIZE] = {0};
+};
+
+HttpClient::HttpClient() {
+  InitCurlOnce();
+  handles_ = std::make_unique<Handles>();
+}
 HttpClient::~HttpClient() = default;
 
 void HttpClient::SetProxy(const HttpProxy& proxy) {
@@ -167,10 +181,12 @@ std::string HttpClient::Perform(const std::string& url,
   current_ = Received{};
   body_.clear();
 
-  std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
-  if (!easy) throw HttpError("cannot start an HTTP request", 0);
-  CURL* h = easy.get();
-  char error_text[CURL_ERROR_SIZE] = {0};
+  CURL* h = handles_->easy.get();
+  if (h == nullptr) throw HttpError("cannot start an HTTP request", 0);
+  // Options of the last request go; its connections stay.
+  curl_easy_reset(h);
+  char* error_text = handles_->error_text;
+  error_text[0] = '\0';
 
   curl_slist* raw_headers = nullptr;
   raw_headers = Append(raw_headers, kAccept);
@@ -178,12 +194,21 @@ std::string HttpClient::Perform(const std::string& url,
   raw_headers = Append(raw_headers, "Cache-Control: no-cache");
   if (post_body != nullptr) {
     raw_headers = Append(raw_headers, "Content-Type: application/x-www-form-urlencoded");
+    // Large posts would otherwise wait for a "100 Continue" the server may
+    // never send.
+    raw_headers = Append(raw_headers, "Expect:");
   }
   std::unique_ptr<curl_slist, ListDeleter> headers(raw_headers);
+  // The handle must not keep pointers to this call's header list and body.
+  struct Forget {
+    CURL* h;
+    ~Forget() { curl_easy_reset(h); }
+  } forget{h};
 
   curl_easy_setopt(h, CURLOPT_URL, url.c_str());
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error_text);
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(h, CURLOPT_TCP_NODELAY, 1L);  // small posts leave at once
   curl_easy_setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
   curl_easy_setopt(h, CURLOPT_USERAGENT, kUserAgent);
   curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
@@ -269,25 +294,30 @@ int HttpClient::Transfer(void* handle) {
     wait = on_wait_;
   }
   if (!wait) return curl_easy_perform(h);
-  std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
-  if (!multi) throw HttpError("cannot start an HTTP request", 0);
-  curl_multi_add_handle(multi.get(), h);
-  CURLcode rc = CURLE_OK;
-  int running = 1;
-  while (running > 0) {
-    if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
-      rc = CURLE_FAILED_INIT;
-      break;
-    }
-    if (running == 0) break;
+  CURLM* multi = handles_->multi.get();
+  if (multi == nullptr || curl_multi_add_handle(multi, h) != CURLM_OK) {
+    throw HttpError("cannot start an HTTP request", 0);
+  }
+  struct Detach {
+    CURLM* multi;
+    CURL* h;
+    ~Detach() { curl_multi_remove_handle(multi, h); }
+  } detach{multi, h};
+  int running = 0;
+  CURLMcode mc = curl_multi_perform(multi, &running);
+  while (mc == CURLM_OK && running > 0) {
     wait();
-    curl_multi_poll(multi.get(), nullptr, 0, kWaitSliceMs, nullptr);
+    // Returns as soon as the connection is ready or curl's own timer is
+    // due; the slice only bounds how long the caller's events wait.
+    mc = curl_multi_poll(multi, nullptr, 0, kWaitSliceMs, nullptr);
+    if (mc == CURLM_OK) mc = curl_multi_perform(multi, &running);
   }
+  if (mc != CURLM_OK) return CURLE_FAILED_INIT;
+  CURLcode rc = CURLE_OK;
   int left = 0;
-  while (CURLMsg* msg = curl_multi_info_read(multi.get(), &left)) {
-    if (msg->msg == CURLMSG_DONE) rc = msg->data.result;
+  while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+    if (msg->msg == CURLMSG_DONE && msg->easy_handle == h) rc = msg->data.result;
   }
-  curl_multi_remove_handle(multi.get(), h);
   return rc;
 }
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -67,8 +68,10 @@ class HttpClient {
   void SetConnectTimeout(std::chrono::milliseconds timeout);
   void SetTimeout(std::chrono::milliseconds timeout);
   // Run repeatedly, on the calling thread, while a request waits for the
-  // network (about every 20 ms): a window processes its events there so
-  // that it answers during a request. Empty: the request just blocks.
+  // network (at least every 20 ms, and whenever the connection moves): a
+  // window processes its events there so that it answers during a request.
+  // The request goes on as soon as the network is ready, not at the end of
+  // a slice. Empty: the request just blocks.
   void SetOnWait(std::function<void()> wait);
   // A request is running.
   bool Busy() const;
@@ -98,6 +101,8 @@ class HttpClient {
   static size_t OnHeader(char* data, size_t size, size_t count, void* self);
   static size_t OnBody(char* data, size_t size, size_t count, void* self);
 
+  struct Handles;
+  std::unique_ptr<Handles> handles_;  // kept between requests
   std::atomic<bool> busy_{false};  // set for the whole of one request
   std::function<void()> on_wait_;
   mutable std::mutex state_mutex_;  // guards the settings and last_
@@ -106,8 +111,7 @@ class HttpClient {
   std::chrono::milliseconds timeout_{300000};
   Received last_;
 
-  // Filled while a request runs; only touched by the thread holding
-  // request_mutex_.
+  // Filled while a request runs; only touched by the thread that set busy_.
   Received current_;
   std::string body_;
 };

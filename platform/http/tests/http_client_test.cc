@@ -241,5 +241,50 @@ TEST(HttpClientTest, WaitHookRunsDuringARequestAndCannotStartAnother) {
   EXPECT_EQ(server.Requests().size(), 1u);
 }
 
+// The client keeps its curl handles between requests: nothing of one request
+// may leak into the next (body, form type, failure text), and a large post
+// goes out at once, without waiting for a "100 Continue".
+TEST(HttpClientTest, AKeptClientCarriesNothingOverBetweenRequests) {
+  RecordingHttpServer server([](const RecordedRequest& r) {
+    if (r.target == "/gone") return ScriptedReply{404, "Not Found", {}, ""};
+    return ScriptedReply{200, "OK", {}, std::to_string(r.body.size())};
+  });
+  for (const bool hook : {false, true}) {
+    SCOPED_TRACE(hook ? "with a wait hook" : "blocking");
+    server.ClearRequests();
+    HttpClient client;
+    if (hook) client.SetOnWait([] {});
+    const std::string big(2 * 1024 * 1024, 'x');
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(client.Post(server.BaseUrl() + "/big", big), std::to_string(big.size()));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 900ms);
+    EXPECT_THROW(client.Post(server.BaseUrl() + "/gone", "a=1"), HttpError);
+    EXPECT_EQ(client.StatusCode(), 404);
+    EXPECT_EQ(client.Get(server.BaseUrl() + "/after"), "0");
+    EXPECT_EQ(client.StatusCode(), 200);
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_FALSE(requests[0].HasHeader("Expect"));
+    EXPECT_EQ(requests[0].body.size(), big.size());
+    EXPECT_EQ(requests[2].method, "GET");
+    EXPECT_FALSE(requests[2].HasHeader("Content-Type"));
+    EXPECT_TRUE(requests[2].body.empty());
+  }
+}
+
+// With a wait hook a request ends when the reply is in, not at the end of a
+// waiting slice: a run of quick requests takes less than a slice each.
+TEST(HttpClientTest, WaitHookAddsNoFixedDelayPerRequest) {
+  RecordingHttpServer server([](const RecordedRequest&) { return ScriptedReply{200, "OK", {}, "OK"}; });
+  HttpClient client;
+  int waits = 0;
+  client.SetOnWait([&] { ++waits; });
+  constexpr int kRequests = 25;
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kRequests; ++i) ASSERT_EQ(client.Post(server.BaseUrl() + "/in", "n=" + std::to_string(i)), "OK");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, kRequests * 20ms);
+  EXPECT_GT(waits, 0);
+}
+
 }  // namespace
 }  // namespace lumen
