@@ -9,7 +9,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QBuffer>
 #include <QComboBox>
+#include <QImage>
+#include <QRandomGenerator>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -40,6 +43,8 @@
 #include "editor/core/module/data_module.h"
 #include "editor/objects/add_objects_dialog.h"
 #include "editor/objects/add_objects_link.h"
+#include "editor/objects/html_page_frame.h"
+#include "editor/objects/picture_frame.h"
 #include "editor/objects/text_frame.h"
 #include "editor/ui/action_binding.h"
 #include "editor/ui/xn_re_actions.h"
@@ -77,6 +82,19 @@ uint32_t Fnv(const std::string& bytes) {
     h *= 16777619u;
   }
   return h;
+}
+
+// A real JPEG of noise, large enough to travel in several parts.
+std::string NoiseJpeg(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  QRandomGenerator random(52);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) image.setPixel(x, y, random.generate() | 0xFF000000u);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "JPEG", 90);
+  return bytes.toStdString();
 }
 
 // The driver page: the site in a frame, and once it loaded, what a visitor
@@ -303,6 +321,18 @@ class EndToEndTest : public ::testing::Test {
     return out;
   }
 
+  // Selects `name` in the tree `tree` and runs the program's command
+  // `command` on it, as the tree's popup does.
+  static void RunOn(const char* tree, const QString& name, const char* command) {
+    Open(tree, name);
+    QAction* action = W().Actions()->Action(command);
+    ASSERT_NE(action, nullptr) << command;
+    action->trigger();
+  }
+  static int ServerParts(const std::string& table, int id) {
+    return std::stoi(s_->server_db.Scalar("select count(*) from " + table + " where id = " + std::to_string(id)));
+  }
+
   static testing::HttpReply Get(const std::string& path) { return s_->server->Get(path, {"Host: " + s_->host}); }
   // Checksums of the server's published tables: equal means nothing moved.
   static Rows ServerChecksums() {
@@ -454,6 +484,178 @@ TEST_F(EndToEndTest, ATypedTextIsPublishedAndSeenInTheBrowser) {
   EXPECT_EQ(r.at("linked"), "About this demo");
   EXPECT_TRUE(testing::ScreenshotUrl("http://" + s.host + "/", std::string(LUMEN_TEST_OUTPUT_DIR) + "/end_to_end_home.png",
                                      1024, 900));
+}
+
+// Step 2: everything is up to date, so a second run sends nothing.
+TEST_F(EndToEndTest, ASecondSynchronizeAllUploadsNothing) {
+  const Rows before = ServerChecksums();
+  const Lines log = SynchronizeAll();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), "End Synchronize");
+  EXPECT_EQ(ServerChecksums(), before);
+  EXPECT_TRUE(s_->asked.empty()) << s_->asked.front();
+}
+
+// Step 3: the home text cut down to one line travels as one part, and
+// the page shows only the new words.
+TEST_F(EndToEndTest, AShrunkTextKeepsOnePartOnTheServer) {
+  ASSERT_EQ(ServerParts("text", kHomeText), 3);
+  Open("TVTextObjects", "Home text");
+  TFrObjectText* f = TextFrame();
+  ASSERT_NE(f, nullptr);
+  TXnVellumEdit& ed = *f->Vellum();
+  App().EditorActions().UpdateAll();
+  QAction* all = App().EditorQActions().Action("XnActionSelectAll1");
+  ASSERT_NE(all, nullptr);
+  ASSERT_TRUE(all->isEnabled());
+  all->trigger();
+  Type(ed, "Short and new");
+  SaveFrame();
+  EXPECT_FALSE(Dm().XnModifWarn.ModifItems().GetItem(xnmiObjectText).Modif);
+  SynchronizeAll();
+  EXPECT_EQ(ServerParts("text", kHomeText), 1);
+  const testing::HttpReply home = Get("/");
+  ASSERT_EQ(home.status, 200) << home.error;
+  EXPECT_NE(home.body.find("Short and new"), std::string::npos) << home.body.substr(0, 3000);
+  for (const char* gone : {"Bulk line", "Hello", "Small print"})
+    EXPECT_EQ(home.body.find(gone), std::string::npos) << gone;
+  EXPECT_EQ(home.body.find("<#"), std::string::npos);
+}
+
+// Step 3b: a German text, written in a new text object and chosen for the
+// home page's second language in the page's frame.
+TEST_F(EndToEndTest, TheSecondLanguageShowsItsOwnText) {
+  Shared& s = *s_;
+  testing::ShowControl(W(), W().TreeWidget("TVTextObjects"));
+  W().Actions()->Action("ANewText")->trigger();
+  const int text = std::stoi(s.editor_db.Scalar("select max(id) from rtree where label = 'item' and type = 'htmobjtext'"));
+  const QString text_name =
+      QString::fromStdString(s.editor_db.Scalar("select name from rtree where id = " + std::to_string(text)));
+  Open("TVTextObjects", text_name);
+  TFrObjectText* f = TextFrame();
+  ASSERT_NE(f, nullptr);
+  Type(*f->Vellum(), "Hallo Welt, auf Deutsch");
+  SaveFrame();
+
+  testing::OpenPage(W(), {"HTMLPAGES"}, "Home");
+  auto* page = dynamic_cast<TFrHtmlPage*>(Dm().Frames.CurrentFrame());
+  ASSERT_NE(page, nullptr);
+  auto* lang = page->findChild<QComboBox*>("CBLang");
+  ASSERT_NE(lang, nullptr);
+  Choose(lang, "de German (Standard)");
+  page->Tabs()->setCurrentIndex(1);
+  QApplication::processEvents();
+  auto* texts = page->findChild<QTreeWidget*>("TVPageChoice");
+  ASSERT_NE(texts, nullptr);
+  ASSERT_TRUE(testing::OpenAndClick(*texts, text_name));
+  page->SaveAction()->trigger();
+  testing::Screenshot(W(), "end_to_end_german_page.png");
+
+  SynchronizeAll();
+  const testing::HttpReply de = Get("/page?id=1&lg=de");
+  ASSERT_EQ(de.status, 200) << de.error;
+  EXPECT_NE(de.body.find("Hallo Welt, auf Deutsch"), std::string::npos) << de.body.substr(0, 3000);
+  EXPECT_EQ(de.body.find("Short and new"), std::string::npos);
+  EXPECT_EQ(de.body.find("<#"), std::string::npos);
+  const testing::HttpReply en = Get("/page?id=1&lg=en");
+  EXPECT_NE(en.body.find("Short and new"), std::string::npos);
+  EXPECT_EQ(en.body.find("Hallo Welt"), std::string::npos);
+}
+
+// Step 4: a page and a large picture that nothing links to are published,
+// then deleted in the editor: their rows go, the rest stays as it was.
+TEST_F(EndToEndTest, ObjectsDeletedInTheEditorLeaveTheServer) {
+  Shared& s = *s_;
+  // A new page in the pages' tree.
+  testing::ShowControl(W(), W().TreeWidget("TVPages"));
+  W().Actions()->Action("ANewHtmlPage")->trigger();
+  const int page = std::stoi(s.editor_db.Scalar("select max(id) from rtree where label = 'item' and type = 'htmlpage'"));
+  const QString page_name = QString::fromStdString(s.editor_db.Scalar("select name from rtree where id = " +
+                                                                      std::to_string(page)));
+  // In its frame it shows the news text in English; no menu or link leads
+  // to it.
+  Open("TVPages", page_name);
+  auto* page_frame = dynamic_cast<TFrHtmlPage*>(Dm().Frames.CurrentFrame());
+  ASSERT_NE(page_frame, nullptr);
+  Choose(page_frame->findChild<QComboBox*>("CBLang"), "en English");
+  page_frame->Tabs()->setCurrentIndex(1);
+  QApplication::processEvents();
+  ASSERT_TRUE(testing::OpenAndClick(*page_frame->findChild<QTreeWidget*>("TVPageChoice"), "News text"));
+  page_frame->SaveAction()->trigger();
+  // A picture from a JPEG file, through its frame's Insert.
+  const std::string jpeg = NoiseJpeg(640, 420);
+  ASSERT_GT(jpeg.size(), 2 * 65534u);
+  const std::string file = s.dir.Write("noise.jpg", jpeg);
+  testing::ShowControl(W(), W().TreeWidget("TVImageObjects"));
+  W().Actions()->Action("ANewImage")->trigger();
+  const int picture =
+      std::stoi(s.editor_db.Scalar("select max(id) from rtree where label = 'item' and type = 'htmobjimg'"));
+  Open("TVImageObjects", QString::fromStdString(s.editor_db.Scalar("select name from rtree where id = " +
+                                                                   std::to_string(picture))));
+  auto* frame = dynamic_cast<TFrObjectImg*>(Dm().Frames.CurrentFrame());
+  ASSERT_NE(frame, nullptr);
+  App().Prompt().OnFileDialog = [file](TXnFileDialog& d) {
+    d.FileName = file;
+    return true;
+  };
+  frame->Action("AInsertPicture")->trigger();
+  App().Prompt().OnFileDialog = nullptr;
+  testing::Screenshot(W(), "end_to_end_picture.png");
+
+  SynchronizeAll();
+  EXPECT_GE(ServerParts("pict", picture), 3) << "the picture travels in several parts";
+  EXPECT_EQ(ServerParts("page", page), 2);  // a row per language
+  const testing::HttpReply served = Get("/img?n=" + std::to_string(picture));
+  EXPECT_EQ(served.status, 200);
+  EXPECT_TRUE(served.body == jpeg) << served.body.size() << " bytes served of " << jpeg.size();
+  const testing::HttpReply news = Get("/page?id=" + std::to_string(page) + "&lg=en");
+  EXPECT_EQ(news.status, 200);
+  EXPECT_NE(news.body.find("The demo is up"), std::string::npos);
+  const std::string home_before = Get("/").body;
+
+  // Both deleted from their trees, as the popups do.
+  const Rows before = ServerChecksums();
+  RunOn("TVPages", page_name, "ADeleteHtmlPage");
+  RunOn("TVImageObjects", "noise.jpg", "ADeleteObjImage");
+  EXPECT_EQ(s.editor_db.Scalar("select count(*) from rtree where id in (" + std::to_string(page) + "," +
+                               std::to_string(picture) + ")"),
+            "0");
+  SynchronizeAll();
+  EXPECT_EQ(ServerParts("pict", picture), 0);
+  EXPECT_EQ(ServerParts("page", page), 0);
+  EXPECT_EQ(Get("/page?id=" + std::to_string(page) + "&lg=en").status, 404);
+  const testing::HttpReply after = Get("/img?n=" + std::to_string(picture));
+  EXPECT_TRUE(after.status != 200 || after.body.empty()) << after.status << " " << after.body.size();
+  EXPECT_EQ(Get("/").body, home_before);
+  // Only the rows of the page (its links and search words) and of the
+  // picture changed.
+  const Rows now = ServerChecksums();
+  ASSERT_EQ(now.size(), before.size());
+  for (size_t i = 0; i < now.size(); ++i) {
+    const std::string& table = now[i][0];
+    if (table.ends_with(".page") || table.ends_with(".pict") || table.ends_with(".used") ||
+        table.find(".search") != std::string::npos) {
+      continue;
+    }
+    EXPECT_EQ(now[i], before[i]) << table;
+  }
+}
+
+// Step 5: a wrong site password stores nothing; a request without a Host
+// is refused.
+TEST_F(EndToEndTest, AWrongPasswordChangesNothingAndAnEmptyHostIsRefused) {
+  const Rows before = ServerChecksums();
+  Synchronizing("not the site password", [](TFWebTalking& w) {
+    EXPECT_FALSE(w.Connected());
+    EXPECT_FALSE(w.SyncAllButton()->isEnabled());
+  });
+  EXPECT_EQ(s_->asked, std::vector<std::string>{"Authentification Error!: Wrong Password!"});
+  EXPECT_EQ(ServerChecksums(), before);
+
+  testing::HttpRequest empty;
+  empty.headers = {"Host:"};
+  const testing::HttpReply refused = s_->server->Send(empty);
+  EXPECT_EQ(refused.status, 400) << refused.body.substr(0, 300);
 }
 
 }  // namespace
