@@ -7,6 +7,9 @@
 #       virtual time passed (timers run, the clock is not waited for)
 #   browser.sh screenshot URL FILE [WIDTHxHEIGHT] [BUDGET_MS]
 #       writes a PNG of the page (default 1024x768) to FILE
+#   browser.sh drive URL [BUDGET_MS]
+#       as dump, with the same-origin rules lifted, so that a driver page on
+#       one loopback port can read a page of another in a frame
 #   browser.sh check
 #       exits 0 when a browser is installed (prints its path), 1 otherwise
 # The browser is $LUMEN_CHROMIUM, else chromium or chromium-browser on PATH.
@@ -22,7 +25,7 @@ find_browser() {
   return 1
 }
 
-cmd=${1:?dump|screenshot|check}
+cmd=${1:?dump|drive|screenshot|check}
 if [ "$cmd" = check ]; then
   find_browser || { echo "browser.sh: chromium not found" >&2; exit 1; }
   exit 0
@@ -74,6 +77,13 @@ screenshot)
     --screenshot="$file" "$url" >"$profile/stdout.log" 2>"$profile/stderr.log" \
     || { cat "$profile/stderr.log" >&2; exit 1; }
   [ -s "$file" ] || { echo "browser.sh: no screenshot written" >&2; cat "$profile/stderr.log" >&2; exit 1; }
+  ;;
+drive)
+  url=${2:?url}
+  budget=${3:-5000}
+  "$browser" "${flags[@]}" --disable-web-security --disable-site-isolation-trials \
+    --disable-features=IsolateOrigins,site-per-process --virtual-time-budget="$budget" --dump-dom "$url" \
+    2>"$profile/stderr.log" || { cat "$profile/stderr.log" >&2; exit 1; }
   ;;
 *)
   echo "browser.sh: unknown command $cmd" >&2

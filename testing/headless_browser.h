@@ -60,6 +60,27 @@ inline std::string DumpDom(const std::string& file, int budget_ms = 3000) {
   return dom;
 }
 
+// The DOM of the driver page at `url` (http) after load and `budget_ms` of
+// virtual time, with the same-origin rules lifted so that it can read a page
+// of another loopback port in a frame. Throws when the browser fails.
+inline std::string DriveDom(const std::string& url, int budget_ms = 5000) {
+  int status = -1;
+  std::string dom = RunCommand("'" + BrowserScript() + "' drive '" + url + "' " + std::to_string(budget_ms), &status);
+  if (status != 0) throw std::runtime_error("browser.sh drive failed for " + url);
+  return dom;
+}
+
+// Writes a PNG of the page at `url` (any scheme) to `png`; false when the
+// browser failed.
+inline bool ScreenshotUrl(const std::string& url, const std::string& png, int width, int height,
+                          int budget_ms = 3000) {
+  int status = -1;
+  RunCommand("'" + BrowserScript() + "' screenshot '" + url + "' '" + png + "' " + std::to_string(width) + "x" +
+                 std::to_string(height) + " " + std::to_string(budget_ms) + " >/dev/null",
+             &status);
+  return status == 0;
+}
+
 // Writes a PNG of the page at `file` to `png`; false when the browser failed.
 inline bool Screenshot(const std::string& file, const std::string& png, int width, int height,
                        int budget_ms = 3000) {

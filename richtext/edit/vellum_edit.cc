@@ -108,6 +108,17 @@ void TCustomXnVellumEdit::SetTabNavigation(TXNTabNavigationType Value) {
 
 // --- Current styles ---
 
+void TCustomXnVellumEdit::Restyle(int CssTabId, bool PostFormat) {
+  TXNEditXNData& d = EditData();
+  const int caret = d.GetCurItemNo(), offs = d.GetOffsetInCurItem();
+  int sn = -1, so = 0, en = -1, eo = 0;
+  if (d.SelectionExists(false)) d.GetSelectionBounds(sn, so, en, eo, false);
+  TXnVellum::Restyle(CssTabId, PostFormat);
+  if (!PostFormat || caret < 0) return;
+  d.SetCaretToItem(caret, offs);
+  if (sn >= 0) d.SetSelectionBounds(sn, so, en, eo);
+}
+
 int TCustomXnVellumEdit::GetCurTextStyleNo() { return GetTopLevelEditor()->EditData().FCurTextStyleNo; }
 int TCustomXnVellumEdit::GetCurParaStyleNo() { return GetTopLevelEditor()->EditData().FCurParaStyleNo; }
 const TXnFieldStyle& TCustomXnVellumEdit::GetCurHtmlStyle() {

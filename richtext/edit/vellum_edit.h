@@ -97,6 +97,9 @@ class TCustomXnVellumEdit : public TXnVellum {
   void SetTabNavigation(TXNTabNavigationType Value);
   int GetUndoLimit() { return EditData().UndoList.Limit; }
   void SetUndoLimit(int Value) { EditData().UndoList.Limit = Value; }
+  // The view's restyle, the caret and the selection kept where they were:
+  // the items stay the same, only their looks change.
+  void Restyle(int CssTabId, bool PostFormat);
   TXNEditorOptions EditorOptions{xnoClearTagOnStyleApp};
 
   // --- Current styles (those typed text gets) ---

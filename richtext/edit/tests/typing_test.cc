@@ -42,6 +42,22 @@ TEST_F(Typing, TypedCharactersGoInAtTheCaretAndUndoTakesThemBack) {
   EXPECT_NE(Plain(), "A plain paragraph of text.");
 }
 
+// A restyle (after a link went in through the property dialog, or a style
+// set was chosen) leaves the caret and the selection where they were.
+TEST_F(Typing, RestylingKeepsTheCaretAndTheSelection) {
+  CaretTo(kPlain, 4);
+  ed.Restyle(0, true);
+  EXPECT_EQ(ed.GetCurItemNo(), kPlain);
+  EXPECT_EQ(Data().GetOffsetInCurItem(), 4);
+  QTest::keyClicks(&ed, "x");
+  EXPECT_EQ(Plain(), "A pxlain paragraph of text.");
+
+  Data().SetSelectionBounds(kPlain, 3, kPlain, 8);
+  ed.Restyle(0, true);
+  EXPECT_EQ(Data().GetSelText(false), "pxlai");
+  EXPECT_EQ(ed.GetCurItemNo(), kPlain);
+}
+
 // A stored text can hold a Unicode item in a single-byte style: what is
 // typed into it goes in as UTF-16, in order, and undo takes it out again.
 TEST_F(Typing, TypingIntoAUnicodeItemOfASingleByteStyleInsertsUtf16) {

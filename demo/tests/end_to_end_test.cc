@@ -1,0 +1,662 @@
+// A site owner's whole road: the demo site edited in lumdesk as shipped
+// (offscreen, through its windows and frames), published with the
+// synchronizing window to the built lumgate behind lighttpd on its own
+// database, and looked at in headless Chromium. One program, one server and
+// one browser driver serve every step; the steps run in order and each
+// builds on what the one before left.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QBuffer>
+#include <QComboBox>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#ifdef LUMEN_HAVE_QTEST
+#include <QTest>
+#endif
+
+#include "demo/demo_site.h"
+#include "demo/tests/demo_editor_db.h"
+#include "editor/app/admin_windows.h"
+#include "editor/app/lumdesk_app.h"
+#include "editor/app/main_window.h"
+#include "editor/app/testing/lumdesk_fixture.h"
+#include "editor/app/testing/screenshot.h"
+#include "editor/app/web_talking_window.h"
+#include "editor/core/module/data_module.h"
+#include "editor/objects/add_objects_dialog.h"
+#include "editor/objects/add_objects_link.h"
+#include "editor/objects/html_page_frame.h"
+#include "editor/objects/picture_frame.h"
+#include "editor/objects/text_frame.h"
+#include "editor/ui/action_binding.h"
+#include "editor/ui/xn_re_actions.h"
+#include "foundation/check_ini_file.h"
+#include "platform/http/testing/recording_http_server.h"
+#include "richtext/edit/vellum_edit.h"
+#include "testing/gate_db.h"
+#include "testing/headless_browser.h"
+#include "testing/offscreen_app.h"
+#include "testing/repo_root.h"
+#include "testing/schema_fixture.h"
+#include "testing/scratch_dir.h"
+#include "testing/web_fixture.h"
+
+namespace lumen {
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+using Lines = std::vector<std::string>;
+
+constexpr const char* kPassword = "e2e editor pass";
+constexpr const char* kSitePassword = "e2e site pass";
+constexpr int kHomeText = 11;  // the demo's home page text
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// FNV-1a over bytes; the driver page computes the same over what it fetched.
+uint32_t Fnv(const std::string& bytes) {
+  uint32_t h = 2166136261u;
+  for (unsigned char c : bytes) {
+    h ^= c;
+    h *= 16777619u;
+  }
+  return h;
+}
+
+// A real JPEG of noise, large enough to travel in several parts.
+std::string NoiseJpeg(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  QRandomGenerator random(52);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) image.setPixel(x, y, random.generate() | 0xFF000000u);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "JPEG", 90);
+  return bytes.toStdString();
+}
+
+// The driver page: the site in a frame, and once it loaded, what a visitor
+// sees of it as "name=value" lines.
+std::string DriverPage(const std::string& site) {
+  return std::string("<!DOCTYPE html>\n<html><head>\n") + testing::ResultsScript() +
+         R"js(<script>
+function fnv(bytes) {
+  var h = 0x811c9dc5;
+  for (var i = 0; i < bytes.length; ++i) { h ^= bytes[i]; h = Math.imul(h, 16777619) >>> 0; }
+  return h >>> 0;
+}
+function shown(w, e) {
+  if (!e) return 'absent';
+  var s = w.getComputedStyle(e);
+  return s.visibility === 'visible' && s.display !== 'none' ? 'visible' : 'hidden';
+}
+function textOf(d, words) {
+  var all = d.body.getElementsByTagName('*');
+  for (var i = all.length - 1; i >= 0; --i)
+    if (all[i].textContent.indexOf(words) >= 0 && all[i].children.length < 8) return all[i];
+  return null;
+}
+function look(frame, then) {
+  var d = frame.contentDocument, w = frame.contentWindow;
+  var html = d.documentElement.outerHTML;
+  record('placeholder', html.indexOf('<#') >= 0 || html.indexOf('&lt;#') >= 0 ? 'left' : 'none');
+  var hello = textOf(d, 'Hello <world>');
+  record('hello', hello ? hello.textContent : 'absent');
+  record('hellohtml', hello ? hello.innerHTML.replace(/\s+/g, ' ') : 'absent');
+  var bold = hello ? hello.querySelector('.emph') : null;
+  record('bold', bold ? bold.textContent + ' ' + w.getComputedStyle(bold).fontWeight : 'absent');
+  var small = textOf(d, 'Small print');
+  var cls = small ? (small.classList.contains('footer') ? small : small.querySelector('.footer')) : null;
+  record('class', cls ? w.getComputedStyle(cls).color + ' ' + w.getComputedStyle(cls).fontSize : 'absent');
+  record('bodysize', w.getComputedStyle(d.body).fontSize);
+  record('bulk', d.body.textContent.indexOf('Bulk line 0599') >= 0 ? 'shown' : 'absent');
+  var heading = d.querySelector('h1');
+  record('heading', heading ? heading.textContent : 'absent');
+  var link = null, links = d.getElementsByTagName('a');
+  for (var i = 0; i < links.length; ++i) if (links[i].textContent === 'about this demo') link = links[i];
+  record('link', link ? link.getAttribute('href') : 'absent');
+  var img = d.querySelector('img');
+  record('imgsrc', img ? img.getAttribute('src') : 'absent');
+  var item = d.getElementById('XN_mmItem2');
+  record('menubefore', shown(w, d.getElementById('XN_mmPanel2')));
+  if (item) item.dispatchEvent(new w.MouseEvent('mouseover', { bubbles: true, view: w }));
+  record('menuafter', shown(w, d.getElementById('XN_mmPanel2')));
+  var fetches = [];
+  if (img) fetches.push(fetch(img.src).then(function (r) { return r.arrayBuffer(); })
+      .then(function (b) { var u = new Uint8Array(b); record('img', u.length + ' ' + fnv(u)); }));
+  if (link) fetches.push(new Promise(function (done) {
+    var next = document.createElement('iframe');
+    next.onload = function () {
+      var h = next.contentDocument.querySelector('h1');
+      record('linked', h ? h.textContent : 'absent');
+      done();
+    };
+    next.src = link.href;
+    document.body.appendChild(next);
+  }));
+  Promise.all(fetches).then(then, function (e) { record('error', e); then(); });
+}
+function drive() {
+  var frames = document.getElementsByTagName('iframe');
+  look(frames[0], function () {
+    var de = frames[1].contentDocument;
+    var t = textOf(de, 'Hallo');
+    record('de', t ? t.textContent : 'absent');
+    record('done', 1);
+  });
+}
+var loaded = 0;
+function frameLoaded() { if (++loaded === 2) drive(); }
+</script></head><body>
+<iframe width="1000" height="700" onload="frameLoaded()" src=")js" +
+         site + R"js(/"></iframe>
+<iframe width="600" height="300" onload="frameLoaded()" src=")js" +
+         site + R"js(/page?id=1&amp;lg=de"></iframe>
+</body></html>
+)js";
+}
+
+class EndToEndTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    testing::OffscreenApp();
+    s_ = new Shared;
+    Shared& s = *s_;
+    s.server = std::make_unique<testing::LighttpdServer>(LUMEN_LUMGATE_BINARY, nullptr);
+    s.host = "127.0.0.1:" + std::to_string(s.server->port());
+    testing::LoadServerSchema(s.server_db);
+    s.server->SetIni(
+        (GateIniParams(s.server_db) + "[sitepass]\r\n" + s.host + "=" + kSitePassword + "\r\n").c_str());
+    // The demo as ./dev demo loads it, before its owner set its address.
+    testing::LoadDemoEditor(s.editor_db, kPassword, "www.example.org");
+    const testing::DbEndpoint& e = s.editor_db.endpoint();
+    s.ini = s.dir.path() + "/lumdesk.ini";
+    WriteDemoProfile(s.ini, "Demo", {e.host, std::to_string(e.port), s.editor_db.name(), e.user, e.password});
+    setenv(TCheckIniFile::kOverrideVariable, s.ini.c_str(), 1);
+    s.driver = std::make_unique<testing::RecordingHttpServer>();
+    const std::string page = DriverPage("http://" + s.host);
+    s.driver->SetHandler([page](const testing::RecordedRequest&) {
+      return testing::ScriptedReply{200, "OK", {"Content-Type: text/html"}, page};
+    });
+    s.app = std::make_unique<TLumdesk>();
+    s.app->Prompt().OnShow = [](QMessageBox& box) {
+      s_->asked.push_back(box.windowTitle().toStdString() + ": " + box.text().toStdString());
+      QAbstractButton* yes = box.button(QMessageBox::Yes);
+      QAbstractButton* ok = box.button(QMessageBox::Ok);
+      if (yes != nullptr) yes->click();
+      else if (ok != nullptr) ok->click();
+      else box.accept();
+    };
+    testing::StartAndLogIn(*s.app, kPassword, "Demo");
+  }
+  static void TearDownTestSuite() {
+    delete s_;
+    s_ = nullptr;
+    unsetenv(TCheckIniFile::kOverrideVariable);
+  }
+  void SetUp() override {
+    if (s_->app->DM().XnAdml.UserId() != 1) GTEST_SKIP() << "not logged in";
+    s_->asked.clear();
+  }
+  void TearDown() override { EXPECT_EQ(s_->server->SanitizerReports(), "") << "lumgate reported a fault"; }
+
+  static TLumdesk& App() { return *s_->app; }
+  static TFMain& W() { return App().FMain(); }
+  static TDM& Dm() { return App().DM(); }
+
+  // Opens `name` from the tree `tree` as a user does; the frame shown.
+  static void Open(const char* tree, const QString& name) {
+    QTreeWidget* t = W().TreeWidget(tree);
+    ASSERT_NE(t, nullptr) << tree;
+    testing::ShowControl(W(), t);
+    ASSERT_TRUE(testing::OpenAndClick(*t, name)) << name.toStdString();
+  }
+  static TFrObjectText* TextFrame() { return dynamic_cast<TFrObjectText*>(Dm().Frames.CurrentFrame()); }
+  static void Type(TXnVellumEdit& ed, const QString& text) {
+    ed.setFocus();
+#ifdef LUMEN_HAVE_QTEST
+    QTest::keyClicks(&ed, text);
+#else
+    ed.InsertTextW_(text.toStdU16String());
+#endif
+  }
+  static void Enter(TXnVellumEdit& ed) {
+#ifdef LUMEN_HAVE_QTEST
+    QTest::keyClick(&ed, Qt::Key_Return);
+#else
+    ed.OnEnterPress(false);
+#endif
+  }
+  static void Choose(QComboBox* combo, const QString& text) {
+    const int index = combo->findText(text);
+    ASSERT_GE(index, 0) << text.toStdString();
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+  }
+  static void SaveFrame() {
+    QAction* save = Dm().Frames.CurrentFrame() == nullptr
+                        ? nullptr
+                        : dynamic_cast<QWidget*>(Dm().Frames.CurrentFrame())->findChild<QAction*>("ASaveToBase");
+    ASSERT_NE(save, nullptr);
+    save->trigger();
+  }
+  // The first item of the shown text whose text is `text`, or -1.
+  static int ItemWithText(TXNEditXNData& data, const std::string& text) {
+    for (int i = 0; i < data.GetItemCount(); ++i)
+      if (data.GetItemText(i) == text) return i;
+    return -1;
+  }
+
+  // Tools > Synchronizing, the site password, Connect and `with`; Done.
+  static void Synchronizing(const std::string& password, const std::function<void(TFWebTalking&)>& with) {
+    QAction* sync = W().Actions()->Action("ASynchronizing");
+    ASSERT_TRUE(sync->isEnabled());
+    const bool opened = testing::WithModal<TFWebTalking>([sync] { sync->trigger(); }, [&](TFWebTalking& w) {
+      w.PasswordEdit()->setText(QString::fromStdString(password));
+      w.ConnectButton()->click();
+      with(w);
+      if (w.isVisible() && w.DoneMode() == TFWebTalking::bdmClose) w.DoneButton()->click();
+    });
+    EXPECT_TRUE(opened);
+  }
+  // "Synchronize All" with the right password; the log of that run.
+  static Lines SynchronizeAll() {
+    Lines log;
+    Synchronizing(kSitePassword, [&](TFWebTalking& w) {
+      ASSERT_TRUE(w.Connected());
+      const size_t before = w.LogTexts().size();
+      w.SyncAllButton()->click();
+      const Lines all = w.LogTexts();
+      log.assign(all.begin() + static_cast<long>(before), all.end());
+      if (index_page_set_) return;
+      // The pages' tab: "Home" checked in the server's list becomes the
+      // index page of the first language.
+      w.Pages()->setCurrentIndex(1);
+      QApplication::processEvents();
+      TFWebTalking::FamilyPage& pages = w.Family(TXnWebFamily::kPage);
+      ASSERT_NE(pages.lang, nullptr);
+      Choose(pages.lang, pages.lang->itemText(0));
+      QListWidgetItem* home = nullptr;
+      for (int i = 0; i < pages.web->count(); ++i)
+        if (pages.web->item(i)->text() == "Home") home = pages.web->item(i);
+      ASSERT_NE(home, nullptr);
+      home->setCheckState(Qt::Checked);
+      index_page_set_ = true;
+      testing::Screenshot(w, "end_to_end_index_page.png");
+      testing::Screenshot(w, "end_to_end_synchronized.png");
+    });
+    return log;
+  }
+  // The lines that name an object sent or deleted.
+  static Lines Uploads(const Lines& log) {
+    Lines out;
+    for (const std::string& line : log) {
+      if (line.find("Upload") != std::string::npos || line.find("Insert") != std::string::npos ||
+          line.find("Update") != std::string::npos || line.find("Delet") != std::string::npos) {
+        out.push_back(line);
+      }
+    }
+    return out;
+  }
+
+  // Selects `name` in the tree `tree` and runs the program's command
+  // `command` on it, as the tree's popup does.
+  static void RunOn(const char* tree, const QString& name, const char* command) {
+    Open(tree, name);
+    QAction* action = W().Actions()->Action(command);
+    ASSERT_NE(action, nullptr) << command;
+    action->trigger();
+  }
+  static int ServerParts(const std::string& table, int id) {
+    return std::stoi(s_->server_db.Scalar("select count(*) from " + table + " where id = " + std::to_string(id)));
+  }
+
+  static testing::HttpReply Get(const std::string& path) { return s_->server->Get(path, {"Host: " + s_->host}); }
+  // Checksums of the server's published tables: equal means nothing moved.
+  static Rows ServerChecksums() {
+    std::string tables;
+    for (const auto& row : s_->server_db.Query(
+             "select table_name from information_schema.tables where table_schema = database() and table_name not "
+             "like 'traffic%' and table_name not like 'stat%' order by table_name")) {
+      tables += (tables.empty() ? "`" : ", `") + row[0] + "`";
+    }
+    return s_->server_db.Query("checksum table " + tables);
+  }
+  // What the browser sees of the published site.
+  static std::map<std::string, std::string> Look() {
+    return testing::Results(testing::DriveDom(s_->driver->BaseUrl() + "/", 8000));
+  }
+
+  struct Shared {
+    testing::ScratchDatabase editor_db, server_db;
+    testing::ScratchDir dir;
+    std::unique_ptr<testing::LighttpdServer> server;
+    std::unique_ptr<testing::RecordingHttpServer> driver;
+    std::string host, ini;
+    std::unique_ptr<TLumdesk> app;
+    std::vector<std::string> asked;
+    ~Shared() { app.reset(); }
+  };
+  inline static Shared* s_ = nullptr;
+  inline static bool index_page_set_ = false;
+};
+
+// Step 1: the owner points the site at the server, adds a second language,
+// rewrites the home text in its frame and publishes; the browser shows it.
+TEST_F(EndToEndTest, ATypedTextIsPublishedAndSeenInTheBrowser) {
+  Shared& s = *s_;
+  // Edit > Preferences: the address of the page server and German.
+  ASSERT_TRUE(testing::WithModal<TFPreference>([] { W().Actions()->Action("AMPref")->trigger(); },
+                                               [&](TFPreference& prefs) {
+                                                 prefs.Domain()->setText(QString::fromStdString(s.host));
+                                                 prefs.ServerPath()->setText("");
+                                                 prefs.Language()->setCurrentText("de German (Standard)");
+                                                 prefs.CharsetBox()->setCurrentText("Western European");
+                                                 ASSERT_TRUE(prefs.AddLang()->isEnabled());
+                                                 prefs.AddLang()->click();
+                                                 EXPECT_EQ(prefs.Langs()->count(), 2);
+                                                 testing::Screenshot(prefs, "end_to_end_preferences.png");
+                                                 prefs.ApplyButton()->click();
+                                                 prefs.ADone();
+                                               }));
+  EXPECT_EQ(Dm().Languages.Count(), 2);
+  EXPECT_EQ(testing::ReadSitePrefs(s.editor_db).Domain, s.host);
+
+  // The home text: a new heading, a line with a bold run, a line of the
+  // style set's class and a bulk pasted from the clipboard.
+  Open("TVTextObjects", "Home text");
+  TFrObjectText* f = TextFrame();
+  ASSERT_NE(f, nullptr);
+  TXnVellumEdit& ed = *f->Vellum();
+  TXNEditXNData& data = ed.EditData();
+  const int h1 = ItemWithText(data, "Welcome to the Lumenforge demo");
+  ASSERT_GE(h1, 0);
+  // Offsets in a text item count from 1, before its first character.
+  data.SetSelectionBounds(h1, 1, h1, data.GetOffsAfterItem(h1));
+  Type(ed, "Lumenforge end to end");
+  Enter(ed);
+  Choose(f->Format(), "<P>");
+  Type(ed, "Hello <world> & \"friends\"");
+  const int hello = ItemWithText(data, "Hello <world> & \"friends\"");
+  ASSERT_GE(hello, 0);
+  data.SetSelectionBounds(hello, 7, hello, 14);
+  Choose(f->CssStyle(), "emph");
+  data.Deselect(true);
+  int last = -1;
+  for (int i = 0; i < data.GetItemCount(); ++i)
+    if (data.GetItemText(i).ends_with("\"friends\"")) last = i;
+  ASSERT_GE(last, 0);
+  data.SetCaretToItem(last, data.GetOffsAfterItem(last));
+  Enter(ed);
+  Type(ed, "Small print");
+  const int small = ItemWithText(data, "Small print");
+  ASSERT_GE(small, 0);
+  data.SetSelectionBounds(small, 1, small, data.GetOffsAfterItem(small));
+  Choose(f->CssStyle(), "footer");
+  data.Deselect(true);
+  data.SetCaretToItem(small, data.GetOffsAfterItem(small));
+  Enter(ed);
+  // A link to the second page, through the editor's link command.
+  Type(ed, "Read ");
+  App().EditorActions().UpdateAll();
+  QAction* link = App().EditorQActions().Action("XnActionInsertHyperLink1");
+  ASSERT_NE(link, nullptr);
+  ASSERT_TRUE(link->isEnabled());
+  ASSERT_TRUE(testing::WithModal<TFAddObjectsToRich>([&] { link->trigger(); }, [&](TFAddObjectsToRich& d) {
+    TXnLinkSection& sec = *d.LinkSection(xnpoHyperlink);
+    const int at = sec.LinkControl->findText("HTMLPAGES");
+    ASSERT_GE(at, 0);
+    sec.LinkControl->setCurrentIndex(at);
+    emit sec.LinkControl->activated(at);
+    ASSERT_TRUE(testing::OpenAndClick(*sec.Links, "About"));
+    sec.LinkText->setText("about this demo");
+    ASSERT_TRUE(d.OkButton()->isEnabled());
+    d.OkButton()->click();
+  }));
+  ASSERT_GE(ItemWithText(data, "about this demo"), 0);
+  Enter(ed);
+  QString bulk;
+  for (int i = 0; i < 600; ++i) {
+    bulk += QString("Bulk line %1 ").arg(i, 4, 10, QChar('0'));
+    bulk += QString("words that fill the page so that the text goes to the server in three parts ").repeated(3);
+    bulk += "\n";
+  }
+  QApplication::clipboard()->setText(bulk);
+  QAction* paste = App().EditorQActions().Action("XnActionPaste1");
+  ASSERT_NE(paste, nullptr);
+  App().EditorActions().UpdateAll();
+  ASSERT_TRUE(paste->isEnabled());
+  paste->trigger();
+  EXPECT_GE(ItemWithText(data, "Bulk line 0599 words that fill the page so that the text goes to the server in three "
+                               "parts words that fill the page so that the text goes to the server in three parts "
+                               "words that fill the page so that the text goes to the server in three parts "),
+            0);
+  SaveFrame();
+  EXPECT_FALSE(Dm().XnModifWarn.ModifItems().GetItem(xnmiObjectText).Modif);
+  testing::Screenshot(W(), "end_to_end_home_text.png");
+
+  const Lines log = SynchronizeAll();
+  EXPECT_EQ(log.back(), "End Synchronize");
+  EXPECT_TRUE(s.asked.empty()) << s.asked.front();
+  EXPECT_EQ(s.server_db.Scalar("select count(*) from text where id = " + std::to_string(kHomeText)), "3");
+
+  const testing::HttpReply home = Get("/");
+  ASSERT_EQ(home.status, 200) << home.error;
+  EXPECT_NE(home.body.find("Hello <span class=\"emph\">&lt;world&gt;</span> &amp; &quot;friends&quot;"),
+            std::string::npos)
+      << home.body.substr(0, 4000);
+
+  const std::map<std::string, std::string> r = Look();
+  ASSERT_EQ(r.count("done"), 1u) << "the browser did not finish";
+  EXPECT_EQ(r.count("error"), 0u) << r.at("error");
+  EXPECT_EQ(r.at("placeholder"), "none");
+  EXPECT_EQ(r.at("heading"), "Lumenforge end to end");
+  EXPECT_EQ(r.at("hello"), "Hello <world> & \"friends\"");
+  EXPECT_EQ(r.at("bold"), "<world> 700");
+  EXPECT_EQ(r.at("class").substr(0, 18), "rgb(102, 102, 102)");
+  EXPECT_EQ(r.at("bulk"), "shown");
+  const std::string logo = FileBytes(testing::RepoRoot() + "/demo/pictures/logo.jpg");
+  EXPECT_EQ(r.at("img"), std::to_string(logo.size()) + " " + std::to_string(Fnv(logo)));
+  EXPECT_EQ(r.at("menubefore"), "hidden");
+  EXPECT_EQ(r.at("menuafter"), "visible");
+  EXPECT_EQ(r.at("linked"), "About this demo");
+  EXPECT_TRUE(testing::ScreenshotUrl("http://" + s.host + "/", std::string(LUMEN_TEST_OUTPUT_DIR) + "/end_to_end_home.png",
+                                     1024, 900));
+}
+
+// Step 2: everything is up to date, so a second run sends nothing.
+TEST_F(EndToEndTest, ASecondSynchronizeAllUploadsNothing) {
+  const Rows before = ServerChecksums();
+  const Lines log = SynchronizeAll();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), "End Synchronize");
+  EXPECT_EQ(ServerChecksums(), before);
+  EXPECT_TRUE(s_->asked.empty()) << s_->asked.front();
+}
+
+// Step 3: the home text cut down to one line travels as one part, and
+// the page shows only the new words.
+TEST_F(EndToEndTest, AShrunkTextKeepsOnePartOnTheServer) {
+  ASSERT_EQ(ServerParts("text", kHomeText), 3);
+  Open("TVTextObjects", "Home text");
+  TFrObjectText* f = TextFrame();
+  ASSERT_NE(f, nullptr);
+  TXnVellumEdit& ed = *f->Vellum();
+  App().EditorActions().UpdateAll();
+  QAction* all = App().EditorQActions().Action("XnActionSelectAll1");
+  ASSERT_NE(all, nullptr);
+  ASSERT_TRUE(all->isEnabled());
+  all->trigger();
+  Type(ed, "Short and new");
+  SaveFrame();
+  EXPECT_FALSE(Dm().XnModifWarn.ModifItems().GetItem(xnmiObjectText).Modif);
+  SynchronizeAll();
+  EXPECT_EQ(ServerParts("text", kHomeText), 1);
+  const testing::HttpReply home = Get("/");
+  ASSERT_EQ(home.status, 200) << home.error;
+  EXPECT_NE(home.body.find("Short and new"), std::string::npos) << home.body.substr(0, 3000);
+  for (const char* gone : {"Bulk line", "Hello", "Small print"})
+    EXPECT_EQ(home.body.find(gone), std::string::npos) << gone;
+  EXPECT_EQ(home.body.find("<#"), std::string::npos);
+}
+
+// Step 3b: a German text, written in a new text object and chosen for the
+// home page's second language in the page's frame.
+TEST_F(EndToEndTest, TheSecondLanguageShowsItsOwnText) {
+  Shared& s = *s_;
+  testing::ShowControl(W(), W().TreeWidget("TVTextObjects"));
+  W().Actions()->Action("ANewText")->trigger();
+  const int text = std::stoi(s.editor_db.Scalar("select max(id) from rtree where label = 'item' and type = 'htmobjtext'"));
+  const QString text_name =
+      QString::fromStdString(s.editor_db.Scalar("select name from rtree where id = " + std::to_string(text)));
+  Open("TVTextObjects", text_name);
+  TFrObjectText* f = TextFrame();
+  ASSERT_NE(f, nullptr);
+  Type(*f->Vellum(), "Hallo Welt, auf Deutsch");
+  SaveFrame();
+
+  testing::OpenPage(W(), {"HTMLPAGES"}, "Home");
+  auto* page = dynamic_cast<TFrHtmlPage*>(Dm().Frames.CurrentFrame());
+  ASSERT_NE(page, nullptr);
+  auto* lang = page->findChild<QComboBox*>("CBLang");
+  ASSERT_NE(lang, nullptr);
+  Choose(lang, "de German (Standard)");
+  page->Tabs()->setCurrentIndex(1);
+  QApplication::processEvents();
+  auto* texts = page->findChild<QTreeWidget*>("TVPageChoice");
+  ASSERT_NE(texts, nullptr);
+  ASSERT_TRUE(testing::OpenAndClick(*texts, text_name));
+  page->SaveAction()->trigger();
+  testing::Screenshot(W(), "end_to_end_german_page.png");
+
+  SynchronizeAll();
+  const testing::HttpReply de = Get("/page?id=1&lg=de");
+  ASSERT_EQ(de.status, 200) << de.error;
+  EXPECT_NE(de.body.find("Hallo Welt, auf Deutsch"), std::string::npos) << de.body.substr(0, 3000);
+  EXPECT_EQ(de.body.find("Short and new"), std::string::npos);
+  EXPECT_EQ(de.body.find("<#"), std::string::npos);
+  const testing::HttpReply en = Get("/page?id=1&lg=en");
+  EXPECT_NE(en.body.find("Short and new"), std::string::npos);
+  EXPECT_EQ(en.body.find("Hallo Welt"), std::string::npos);
+}
+
+// Step 4: a page and a large picture that nothing links to are published,
+// then deleted in the editor: their rows go, the rest stays as it was.
+TEST_F(EndToEndTest, ObjectsDeletedInTheEditorLeaveTheServer) {
+  Shared& s = *s_;
+  // A new page in the pages' tree.
+  testing::ShowControl(W(), W().TreeWidget("TVPages"));
+  W().Actions()->Action("ANewHtmlPage")->trigger();
+  const int page = std::stoi(s.editor_db.Scalar("select max(id) from rtree where label = 'item' and type = 'htmlpage'"));
+  const QString page_name = QString::fromStdString(s.editor_db.Scalar("select name from rtree where id = " +
+                                                                      std::to_string(page)));
+  // In its frame it shows the news text in English; no menu or link leads
+  // to it.
+  Open("TVPages", page_name);
+  auto* page_frame = dynamic_cast<TFrHtmlPage*>(Dm().Frames.CurrentFrame());
+  ASSERT_NE(page_frame, nullptr);
+  Choose(page_frame->findChild<QComboBox*>("CBLang"), "en English");
+  page_frame->Tabs()->setCurrentIndex(1);
+  QApplication::processEvents();
+  ASSERT_TRUE(testing::OpenAndClick(*page_frame->findChild<QTreeWidget*>("TVPageChoice"), "News text"));
+  page_frame->SaveAction()->trigger();
+  // A picture from a JPEG file, through its frame's Insert.
+  const std::string jpeg = NoiseJpeg(640, 420);
+  ASSERT_GT(jpeg.size(), 2 * 65534u);
+  const std::string file = s.dir.Write("noise.jpg", jpeg);
+  testing::ShowControl(W(), W().TreeWidget("TVImageObjects"));
+  W().Actions()->Action("ANewImage")->trigger();
+  const int picture =
+      std::stoi(s.editor_db.Scalar("select max(id) from rtree where label = 'item' and type = 'htmobjimg'"));
+  Open("TVImageObjects", QString::fromStdString(s.editor_db.Scalar("select name from rtree where id = " +
+                                                                   std::to_string(picture))));
+  auto* frame = dynamic_cast<TFrObjectImg*>(Dm().Frames.CurrentFrame());
+  ASSERT_NE(frame, nullptr);
+  App().Prompt().OnFileDialog = [file](TXnFileDialog& d) {
+    d.FileName = file;
+    return true;
+  };
+  frame->Action("AInsertPicture")->trigger();
+  App().Prompt().OnFileDialog = nullptr;
+  testing::Screenshot(W(), "end_to_end_picture.png");
+
+  SynchronizeAll();
+  EXPECT_GE(ServerParts("pict", picture), 3) << "the picture travels in several parts";
+  EXPECT_EQ(ServerParts("page", page), 2);  // a row per language
+  const testing::HttpReply served = Get("/img?n=" + std::to_string(picture));
+  EXPECT_EQ(served.status, 200);
+  EXPECT_TRUE(served.body == jpeg) << served.body.size() << " bytes served of " << jpeg.size();
+  const testing::HttpReply news = Get("/page?id=" + std::to_string(page) + "&lg=en");
+  EXPECT_EQ(news.status, 200);
+  EXPECT_NE(news.body.find("The demo is up"), std::string::npos);
+  const std::string home_before = Get("/").body;
+
+  // Both deleted from their trees, as the popups do.
+  const Rows before = ServerChecksums();
+  RunOn("TVPages", page_name, "ADeleteHtmlPage");
+  RunOn("TVImageObjects", "noise.jpg", "ADeleteObjImage");
+  EXPECT_EQ(s.editor_db.Scalar("select count(*) from rtree where id in (" + std::to_string(page) + "," +
+                               std::to_string(picture) + ")"),
+            "0");
+  SynchronizeAll();
+  EXPECT_EQ(ServerParts("pict", picture), 0);
+  EXPECT_EQ(ServerParts("page", page), 0);
+  EXPECT_EQ(Get("/page?id=" + std::to_string(page) + "&lg=en").status, 404);
+  const testing::HttpReply after = Get("/img?n=" + std::to_string(picture));
+  EXPECT_TRUE(after.status != 200 || after.body.empty()) << after.status << " " << after.body.size();
+  EXPECT_EQ(Get("/").body, home_before);
+  // Only the rows of the page (its links and search words) and of the
+  // picture changed.
+  const Rows now = ServerChecksums();
+  ASSERT_EQ(now.size(), before.size());
+  for (size_t i = 0; i < now.size(); ++i) {
+    const std::string& table = now[i][0];
+    if (table.ends_with(".page") || table.ends_with(".pict") || table.ends_with(".used") ||
+        table.find(".search") != std::string::npos) {
+      continue;
+    }
+    EXPECT_EQ(now[i], before[i]) << table;
+  }
+}
+
+// Step 5: a wrong site password stores nothing; a request without a Host
+// is refused.
+TEST_F(EndToEndTest, AWrongPasswordChangesNothingAndAnEmptyHostIsRefused) {
+  const Rows before = ServerChecksums();
+  Synchronizing("not the site password", [](TFWebTalking& w) {
+    EXPECT_FALSE(w.Connected());
+    EXPECT_FALSE(w.SyncAllButton()->isEnabled());
+  });
+  EXPECT_EQ(s_->asked, std::vector<std::string>{"Authentification Error!: Wrong Password!"});
+  EXPECT_EQ(ServerChecksums(), before);
+
+  testing::HttpRequest empty;
+  empty.headers = {"Host:"};
+  const testing::HttpReply refused = s_->server->Send(empty);
+  EXPECT_EQ(refused.status, 400) << refused.body.substr(0, 300);
+}
+
+}  // namespace
+}  // namespace lumen
