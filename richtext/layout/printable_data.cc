@@ -266,8 +266,11 @@ void TCustomMainPtblXNData::FormatPages() {
       const int avail = room - (top - origin);
       // A line that can be cut starts on this page when its first part
       // fits here, else on the next one.
-      if (cut && cut->InitSplit() > 0 && (!pageHasLine || cut->CanSplitFirst(avail))) {
-        origin = SplitDrawItem(*cut, i, avail, !pageHasLine);
+      int below = INT_MIN;
+      if (cut && cut->InitSplit() > 0 && (!pageHasLine || cut->CanSplitFirst(avail)))
+        below = SplitDrawItem(*cut, i, avail, !pageHasLine);
+      if (below != INT_MIN) {
+        origin = below;
       } else {
         if (pageHasLine) newPage(i, top);
         if (cut && cut->InitSplit() > 0)
@@ -294,7 +297,10 @@ int TCustomMainPtblXNData::SplitDrawItem(TXNMultiDrawItemInfo& Line, int DrawIte
     Pages.back().StartY = Pages.back().StartY2 = 0;
   }
   int y = Avail;
-  while (Line.SplitAt(y)) {
+  // Where nothing can be cut off to fit here, the line goes to the next
+  // page whole.
+  if (!OpensPage && !Line.SplitAt(y)) return INT_MIN;
+  for (bool done_here = !OpensPage; done_here || Line.SplitAt(y); done_here = false) {
     // The part before the new one is final; it opened its page when it
     // is not the first, or when the line opened the page.
     const int done = static_cast<int>(parts.size()) - 2;
@@ -306,7 +312,6 @@ int TCustomMainPtblXNData::SplitDrawItem(TXNMultiDrawItemInfo& Line, int DrawIte
     y = room;
   }
   const int lastPart = static_cast<int>(parts.size()) - 1;
-  if (lastPart == 0 && !OpensPage) return Pages.back().StartY;  // not cut: the line stands whole on its page
   const int below = AddContinuationPages(Line, DrawItemNo, lastPart + 1, 0, 0, parts[lastPart]->Height);
   // The lines after the line follow its last part: its bottom stands at
   // the part's bottom on the page.

@@ -126,7 +126,9 @@ class TCustomMainPtblXNData : public TCustomPrintableXNData {
  private:
   // Cuts the draw line DrawItemNo, which starts Avail above the room's end
   // on the current page, into parts over as many pages as it takes.
-  // Answers the document y at the top of the page its last part ends on.
+  // Answers the document y at the top of the page its last part ends on;
+  // INT_MIN, with nothing done, when the line does not open its page and
+  // no first part of it fits into Avail.
   int SplitDrawItem(TXNMultiDrawItemInfo& Line, int DrawItemNo, int Avail, bool OpensPage);
   // Pages that go on with a draw line (Part: its StartPart), the current
   // page's top at Origin (a document y, 0 for a part) and the line's top

@@ -109,8 +109,10 @@ std::vector<int> CheckRows(PrintRun& run, int Rows, int FirstRow = 0) {
     EXPECT_NE(at.page, 0) << "printed " << run.texts[Row(r)].size() << " times";
     EXPECT_GE(at.y, 0);
     EXPECT_LE(at.y + info.Fmt.RowHeights[r], run.room) << "cut by the page's end";
-    if (at.page != prev.page) {
-      EXPECT_EQ(at.page, prev.page + 1);
+    if (r == FirstRow || at.page != prev.page) {
+      if (r != FirstRow) {
+        EXPECT_EQ(at.page, prev.page + 1);
+      }
       starts.push_back(r);
     } else {
       EXPECT_GT(at.y, prev.y);
@@ -155,6 +157,24 @@ TEST(TablePrintTest, LongTableBreaksBetweenRowsAndTheTextFollowsItsLastPart) {
   const auto& lastPart = static_cast<const TXNTablePrintPart&>(*info.PartsList[2]);
   EXPECT_GE(after.y, lastPart.Height);
   EXPECT_LT(after.y, lastPart.Height + 200);
+}
+
+TEST(TablePrintTest, ATableWhoseFirstRowDoesNotFitStartsOnTheNextPage) {
+  TableDoc d;
+  // Text down to a little above the page's end.
+  for (int i = 0; i < 30; ++i) d.doc.Text("filler" + std::to_string(i));
+  LongTable(d, 40);
+  PrintRun run(d, 3000);
+  ASSERT_EQ(run.Once("filler29").page, 1);
+  const TXNTablePrintInfo& info = run.Table();
+  ASSERT_LT(run.room - info.Top, info.Fmt.RowStarts[1]) << "the first row must not fit";
+  const std::vector<int> starts = CheckRows(run, 40);
+  ASSERT_GE(starts.size(), 2u);
+  // Nothing of the table on page 1; row 0 opens page 2 where it stands
+  // below the table's top edge.
+  EXPECT_EQ(run.Once(Row(0)).page, 2);
+  EXPECT_EQ(run.Once(Row(0)).y, info.Fmt.RowStarts[0] + run.Once(Row(1)).y - info.Fmt.RowStarts[1]);
+  EXPECT_EQ(run.printed.Pages[1].StartPart, 1);
 }
 
 TEST(TablePrintTest, HeadingRowsRepeatAtTheTopOfEveryPart) {
@@ -328,6 +348,27 @@ TEST(TablePrintTest, PrinterScaleSizesThePrintedTable) {
   CheckRows(run, 3);
   // The screen's table was left alone.
   EXPECT_EQ(t->Fmt.FWidth, 300);
+}
+
+TEST(TablePrintTest, ATableInACellPrintsInsideItsCell) {
+  TableDoc d;
+  TXNTableItemInfo* t = LongTable(d, 3);
+  TXNTableCellData* outer = t->GetCells(1, 1);
+  auto inner = TXNTableItemInfo::CreateEx(2, 1, outer);
+  TXNTableItemInfo* in = inner.get();
+  outer->AddItem("", std::move(inner));
+  SetCellText(*in->GetCells(0, 0), {"innerA"});
+  SetCellText(*in->GetCells(1, 0), {"innerB"});
+  t->Changed();
+  d.doc.Format();
+  PrintRun run(d, 3000);
+  const Drawn a = run.Once("innerA"), b = run.Once("innerB"), x = run.Once(Row(1));
+  ASSERT_EQ(a.page, 1);
+  ASSERT_EQ(b.page, 1);
+  EXPECT_GT(b.y, a.y);
+  // Inside the outer row: below its top, above the next row.
+  EXPECT_GE(a.y, x.y);
+  EXPECT_LT(b.y, run.Once(Row(2)).y);
 }
 
 TEST(TablePrintTest, TheCopyCarriesTheGridAndTheCellsButNotTheScreen) {
