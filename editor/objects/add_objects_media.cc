@@ -17,6 +17,7 @@
 #include "editor/core/module/data_module.h"
 #include "editor/objects/add_objects_pickers.h"
 #include "editor/objects/add_objects_sections.h"
+#include "editor/objects/add_objects_tables.h"
 #include "editor/objects/frame_builder.h"
 #include "editor/objects/object_picker.h"
 #include "editor/objects/picture_picker.h"
@@ -659,7 +660,7 @@ void TXnMediaPages::Commit(int page, TCustomXnVellumEdit& ed, bool ins, const TX
       if (flash_id_ == 0) break;
       const auto quality = static_cast<TXNFlashQuality>(Index(*p, "quality"));
       const auto scale = static_cast<TXNFlashScale>(Index(*p, "scale"));
-      const auto color = static_cast<TColor>(StringToInt(Text(*p, "bgcolor"), static_cast<int>(clNone)));
+      const TColor color = XnColorOfRow(*p->Controls, p->Controls->RowOf("bgcolor"));
       const std::string version = Text(*p, "version");
       if (ins) {
         ed.InsertDBShockwaveFlashInfo("", anchor, "", "", done.Style, done.Lang, done.Events, Number(*p, "height"),

@@ -66,15 +66,7 @@ int Index(const TXnFieldControls& c, const char* tag) {
 std::optional<int> Number(const TXnFieldControls& c, const char* tag) {
   return ParseInteger(TrimBlanksAndControls(c.Text(c.RowOf(tag))));
 }
-// A colour row holds its colour unsigned: a system colour is above the
-// signed range and must come back as the same colour.
-TColor ColorOf(const TXnFieldControls& c, const char* tag) {
-  const std::string text = c.Text(c.RowOf(tag));
-  int64_t n = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
-  if (error != std::errc() || end != text.data() + text.size() || n < INT32_MIN || n > UINT32_MAX) return clNone;
-  return static_cast<TColor>(static_cast<uint32_t>(n));
-}
+TColor ColorOf(const TXnFieldControls& c, const char* tag) { return XnColorOfRow(c, c.RowOf(tag)); }
 QCheckBox* Check(const TXnFieldControls& c, const char* tag) {
   return qobject_cast<QCheckBox*>(c.Control(c.RowOf(tag)));
 }
@@ -217,6 +209,15 @@ void XnCommitCounter(const TXnFieldControls& c, TCustomXnVellumEdit& ed, bool in
   } else {
     ed.SetCurrentCounterInfo("", style, lang, events, type);
   }
+}
+
+TColor XnColorOfRow(const TXnFieldControls& c, int row) {
+  if (row < 0) return clNone;
+  const std::string text = c.Text(row);
+  int64_t n = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (error != std::errc() || end != text.data() + text.size() || n < INT32_MIN || n > UINT32_MAX) return clNone;
+  return static_cast<TColor>(static_cast<uint32_t>(n));
 }
 
 int XnCellHAlignOfIndex(int index) { return (index + 3) % 4; }

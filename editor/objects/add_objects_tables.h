@@ -32,6 +32,10 @@ void XnCommitRule(const TXnFieldControls& c, TCustomXnVellumEdit& ed, bool inser
 void XnCommitCounter(const TXnFieldControls& c, TCustomXnVellumEdit& ed, bool insert, const TXnFieldStyle* style,
                      const TXnFieldLang* lang, const TXnFieldHtmlEvents* events);
 
+// The colour a colour row shows. The row holds it unsigned: a system
+// colour lies above the signed range and comes back as the same colour.
+TColor XnColorOfRow(const TXnFieldControls& c, int row);
+
 // Cell horizontal alignment by chooser index ("Default", "Left", "Center",
 // "Right") and back; the stored values put "Default" last.
 int XnCellHAlignOfIndex(int index);
