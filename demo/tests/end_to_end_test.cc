@@ -186,7 +186,9 @@ class EndToEndTest : public ::testing::Test {
     Shared& s = *s_;
     s.server = std::make_unique<testing::LighttpdServer>(LUMEN_LUMGATE_BINARY, nullptr);
     s.host = "127.0.0.1:" + std::to_string(s.server->port());
+    // The server holds the demo as ./dev demo loads it.
     testing::LoadServerSchema(s.server_db);
+    testing::RunSchemaScript(s.server_db, FileBytes(testing::RepoRoot() + "/demo/site.sql"));
     s.server->SetIni(
         (GateIniParams(s.server_db) + "[sitepass]\r\n" + s.host + "=" + kSitePassword + "\r\n").c_str());
     // The demo as ./dev demo loads it, before its owner set its address.
@@ -290,37 +292,10 @@ class EndToEndTest : public ::testing::Test {
       w.SyncAllButton()->click();
       const Lines all = w.LogTexts();
       log.assign(all.begin() + static_cast<long>(before), all.end());
-      if (index_page_set_) return;
-      // The pages' tab: "Home" checked in the server's list becomes the
-      // index page of the first language.
-      w.Pages()->setCurrentIndex(1);
-      QApplication::processEvents();
-      TFWebTalking::FamilyPage& pages = w.Family(TXnWebFamily::kPage);
-      ASSERT_NE(pages.lang, nullptr);
-      Choose(pages.lang, pages.lang->itemText(0));
-      QListWidgetItem* home = nullptr;
-      for (int i = 0; i < pages.web->count(); ++i)
-        if (pages.web->item(i)->text() == "Home") home = pages.web->item(i);
-      ASSERT_NE(home, nullptr);
-      home->setCheckState(Qt::Checked);
-      index_page_set_ = true;
-      testing::Screenshot(w, "end_to_end_index_page.png");
       testing::Screenshot(w, "end_to_end_synchronized.png");
     });
     return log;
   }
-  // The lines that name an object sent or deleted.
-  static Lines Uploads(const Lines& log) {
-    Lines out;
-    for (const std::string& line : log) {
-      if (line.find("Upload") != std::string::npos || line.find("Insert") != std::string::npos ||
-          line.find("Update") != std::string::npos || line.find("Delet") != std::string::npos) {
-        out.push_back(line);
-      }
-    }
-    return out;
-  }
-
   // Selects `name` in the tree `tree` and runs the program's command
   // `command` on it, as the tree's popup does.
   static void RunOn(const char* tree, const QString& name, const char* command) {
@@ -360,7 +335,6 @@ class EndToEndTest : public ::testing::Test {
     ~Shared() { app.reset(); }
   };
   inline static Shared* s_ = nullptr;
-  inline static bool index_page_set_ = false;
 };
 
 // Step 1: the owner points the site at the server, adds a second language,
