@@ -1,14 +1,15 @@
-# lumen_add_tests(<label> LIBS <libs...> [DIR <dir>] [ENVIRONMENT <VAR=value>])
+# lumen_add_tests(<label> LIBS <libs...> [DIR <dir>] [ENVIRONMENT <VAR=value>] [TIMEOUT <seconds>])
 # Builds every <dir>/*_test.cc of the calling folder (dir: tests) into one
 # executable and registers each GoogleTest case with CTest under <label>,
 # with the given environment variable (for instance QT_QPA_PLATFORM=offscreen
 # for Qt tests, which also link lumen_testing_qt). A second DIR keeps tests
-# that need another library (Qt) apart.
+# that need another library (Qt) apart. TIMEOUT gives the cases longer than
+# the test command's default.
 function(lumen_add_tests label)
   if(NOT LUMEN_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "DIR;ENVIRONMENT" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;ENVIRONMENT;TIMEOUT" "LIBS" ${ARGN})
   if(NOT ARG_DIR)
     set(ARG_DIR tests)
   endif()
@@ -28,6 +29,9 @@ function(lumen_add_tests label)
   set(_props LABELS "${label}")
   if(ARG_ENVIRONMENT)
     list(APPEND _props ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
+  if(ARG_TIMEOUT)
+    list(APPEND _props TIMEOUT "${ARG_TIMEOUT}")
   endif()
   gtest_discover_tests(${_exe}
     PROPERTIES ${_props}

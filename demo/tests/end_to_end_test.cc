@@ -186,7 +186,9 @@ class EndToEndTest : public ::testing::Test {
     Shared& s = *s_;
     s.server = std::make_unique<testing::LighttpdServer>(LUMEN_LUMGATE_BINARY, nullptr);
     s.host = "127.0.0.1:" + std::to_string(s.server->port());
+    // The server holds the demo as ./dev demo loads it.
     testing::LoadServerSchema(s.server_db);
+    testing::RunSchemaScript(s.server_db, FileBytes(testing::RepoRoot() + "/demo/site.sql"));
     s.server->SetIni(
         (GateIniParams(s.server_db) + "[sitepass]\r\n" + s.host + "=" + kSitePassword + "\r\n").c_str());
     // The demo as ./dev demo loads it, before its owner set its address.
@@ -290,37 +292,10 @@ class EndToEndTest : public ::testing::Test {
       w.SyncAllButton()->click();
       const Lines all = w.LogTexts();
       log.assign(all.begin() + static_cast<long>(before), all.end());
-      if (index_page_set_) return;
-      // The pages' tab: "Home" checked in the server's list becomes the
-      // index page of the first language.
-      w.Pages()->setCurrentIndex(1);
-      QApplication::processEvents();
-      TFWebTalking::FamilyPage& pages = w.Family(TXnWebFamily::kPage);
-      ASSERT_NE(pages.lang, nullptr);
-      Choose(pages.lang, pages.lang->itemText(0));
-      QListWidgetItem* home = nullptr;
-      for (int i = 0; i < pages.web->count(); ++i)
-        if (pages.web->item(i)->text() == "Home") home = pages.web->item(i);
-      ASSERT_NE(home, nullptr);
-      home->setCheckState(Qt::Checked);
-      index_page_set_ = true;
-      testing::Screenshot(w, "end_to_end_index_page.png");
       testing::Screenshot(w, "end_to_end_synchronized.png");
     });
     return log;
   }
-  // The lines that name an object sent or deleted.
-  static Lines Uploads(const Lines& log) {
-    Lines out;
-    for (const std::string& line : log) {
-      if (line.find("Upload") != std::string::npos || line.find("Insert") != std::string::npos ||
-          line.find("Update") != std::string::npos || line.find("Delet") != std::string::npos) {
-        out.push_back(line);
-      }
-    }
-    return out;
-  }
-
   // Selects `name` in the tree `tree` and runs the program's command
   // `command` on it, as the tree's popup does.
   static void RunOn(const char* tree, const QString& name, const char* command) {
@@ -349,6 +324,14 @@ class EndToEndTest : public ::testing::Test {
     return testing::Results(testing::DriveDom(s_->driver->BaseUrl() + "/", 8000));
   }
 
+  // The steps, in the order they build on each other.
+  void ATypedTextIsPublishedAndSeenInTheBrowser();
+  void ASecondSynchronizeAllUploadsNothing();
+  void AShrunkTextKeepsOnePartOnTheServer();
+  void TheSecondLanguageShowsItsOwnText();
+  void ObjectsDeletedInTheEditorLeaveTheServer();
+  void AWrongPasswordChangesNothingAndAnEmptyHostIsRefused();
+
   struct Shared {
     testing::ScratchDatabase editor_db, server_db;
     testing::ScratchDir dir;
@@ -360,12 +343,11 @@ class EndToEndTest : public ::testing::Test {
     ~Shared() { app.reset(); }
   };
   inline static Shared* s_ = nullptr;
-  inline static bool index_page_set_ = false;
 };
 
 // Step 1: the owner points the site at the server, adds a second language,
 // rewrites the home text in its frame and publishes; the browser shows it.
-TEST_F(EndToEndTest, ATypedTextIsPublishedAndSeenInTheBrowser) {
+void EndToEndTest::ATypedTextIsPublishedAndSeenInTheBrowser() {
   Shared& s = *s_;
   // Edit > Preferences: the address of the page server and German.
   ASSERT_TRUE(testing::WithModal<TFPreference>([] { W().Actions()->Action("AMPref")->trigger(); },
@@ -487,7 +469,7 @@ TEST_F(EndToEndTest, ATypedTextIsPublishedAndSeenInTheBrowser) {
 }
 
 // Step 2: everything is up to date, so a second run sends nothing.
-TEST_F(EndToEndTest, ASecondSynchronizeAllUploadsNothing) {
+void EndToEndTest::ASecondSynchronizeAllUploadsNothing() {
   const Rows before = ServerChecksums();
   const Lines log = SynchronizeAll();
   ASSERT_FALSE(log.empty());
@@ -498,7 +480,7 @@ TEST_F(EndToEndTest, ASecondSynchronizeAllUploadsNothing) {
 
 // Step 3: the home text cut down to one line travels as one part, and
 // the page shows only the new words.
-TEST_F(EndToEndTest, AShrunkTextKeepsOnePartOnTheServer) {
+void EndToEndTest::AShrunkTextKeepsOnePartOnTheServer() {
   ASSERT_EQ(ServerParts("text", kHomeText), 3);
   Open("TVTextObjects", "Home text");
   TFrObjectText* f = TextFrame();
@@ -524,7 +506,7 @@ TEST_F(EndToEndTest, AShrunkTextKeepsOnePartOnTheServer) {
 
 // Step 3b: a German text, written in a new text object and chosen for the
 // home page's second language in the page's frame.
-TEST_F(EndToEndTest, TheSecondLanguageShowsItsOwnText) {
+void EndToEndTest::TheSecondLanguageShowsItsOwnText() {
   Shared& s = *s_;
   testing::ShowControl(W(), W().TreeWidget("TVTextObjects"));
   W().Actions()->Action("ANewText")->trigger();
@@ -564,7 +546,7 @@ TEST_F(EndToEndTest, TheSecondLanguageShowsItsOwnText) {
 
 // Step 4: a page and a large picture that nothing links to are published,
 // then deleted in the editor: their rows go, the rest stays as it was.
-TEST_F(EndToEndTest, ObjectsDeletedInTheEditorLeaveTheServer) {
+void EndToEndTest::ObjectsDeletedInTheEditorLeaveTheServer() {
   Shared& s = *s_;
   // A new page in the pages' tree.
   testing::ShowControl(W(), W().TreeWidget("TVPages"));
@@ -643,7 +625,7 @@ TEST_F(EndToEndTest, ObjectsDeletedInTheEditorLeaveTheServer) {
 
 // Step 5: a wrong site password stores nothing; a request without a Host
 // is refused.
-TEST_F(EndToEndTest, AWrongPasswordChangesNothingAndAnEmptyHostIsRefused) {
+void EndToEndTest::AWrongPasswordChangesNothingAndAnEmptyHostIsRefused() {
   const Rows before = ServerChecksums();
   Synchronizing("not the site password", [](TFWebTalking& w) {
     EXPECT_FALSE(w.Connected());
@@ -656,6 +638,47 @@ TEST_F(EndToEndTest, AWrongPasswordChangesNothingAndAnEmptyHostIsRefused) {
   empty.headers = {"Host:"};
   const testing::HttpReply refused = s_->server->Send(empty);
   EXPECT_EQ(refused.status, 400) << refused.body.substr(0, 300);
+}
+
+// One test: the steps share the program, the server and what each left,
+// whichever way the test runner starts test programs.
+TEST_F(EndToEndTest, ASiteOwnersRoad) {
+  {
+    s_->asked.clear();
+    SCOPED_TRACE("ATypedTextIsPublishedAndSeenInTheBrowser");
+    ATypedTextIsPublishedAndSeenInTheBrowser();
+    if (HasFatalFailure()) return;
+  }
+  {
+    s_->asked.clear();
+    SCOPED_TRACE("ASecondSynchronizeAllUploadsNothing");
+    ASecondSynchronizeAllUploadsNothing();
+    if (HasFatalFailure()) return;
+  }
+  {
+    s_->asked.clear();
+    SCOPED_TRACE("AShrunkTextKeepsOnePartOnTheServer");
+    AShrunkTextKeepsOnePartOnTheServer();
+    if (HasFatalFailure()) return;
+  }
+  {
+    s_->asked.clear();
+    SCOPED_TRACE("TheSecondLanguageShowsItsOwnText");
+    TheSecondLanguageShowsItsOwnText();
+    if (HasFatalFailure()) return;
+  }
+  {
+    s_->asked.clear();
+    SCOPED_TRACE("ObjectsDeletedInTheEditorLeaveTheServer");
+    ObjectsDeletedInTheEditorLeaveTheServer();
+    if (HasFatalFailure()) return;
+  }
+  {
+    s_->asked.clear();
+    SCOPED_TRACE("AWrongPasswordChangesNothingAndAnEmptyHostIsRefused");
+    AWrongPasswordChangesNothingAndAnEmptyHostIsRefused();
+    if (HasFatalFailure()) return;
+  }
 }
 
 }  // namespace
