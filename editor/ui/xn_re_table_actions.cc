@@ -398,8 +398,13 @@ void TXnEditorActions::ExecInsertTable() {
   t.FVOutermostRule = t.FHOutermostRule = false;
   t.SetBestWidth(InsertTable.BestWidth);
   if (InsertTable.BestWidth == 0) {
-    const int w = XnAutoCellWidth(inner->EditData().GetWidth(), InsertTable.ColCount, t.FCellHSpacing,
-                                  t.FBorderWidth, t.FBorderHSpacing, t.FCellBorderWidth);
+    // The room a line has: the client width less the margins. The client
+    // width itself made the cells overrun the right margin.
+    auto& doc = inner->EditData();
+    const int text_width =
+        doc.TextWidth >= 0 ? doc.TextWidth : doc.GetWidth() - doc.GetLeftMargin() - doc.GetRightMargin();
+    const int w = XnAutoCellWidth(text_width, InsertTable.ColCount, t.FCellHSpacing, t.FBorderWidth,
+                                  t.FBorderHSpacing, t.FCellBorderWidth);
     for (int r = 0; r < t.Rows().Count(); ++r)
       for (int col = 0; col < t.Rows().GetColCount(); ++col)
         if (TXNTableCellData* cell = t.GetCells(r, col)) cell->SetBestWidth(w);

@@ -840,13 +840,24 @@ TEST_F(EditorActions, InsertTableKeepsItsChoicesAndSizesAutomaticCells) {
                                          f.accept();
                                        }));
   TXNTableItemInfo* made = nullptr;
-  for (int i = kAfter; i < Data().GetItemCount() && !made; ++i) made = Table(i);
+  int item = kAfter;
+  for (; item < Data().GetItemCount() && !made; ++item) made = Table(item);
   ASSERT_NE(made, nullptr);
+  --item;
   EXPECT_EQ(made->Rows().GetColCount(), 4);
   EXPECT_EQ(made->FBestWidth, 0);
+  // The cells share the line's room, margins out, so the table stays inside
+  // the right margin and the view needs no sideways scrolling.
+  ASSERT_GT(Data().GetLeftMargin() + Data().GetRightMargin(), 0);
   const int w = made->GetCells(0, 0)->FBestWidth;
-  EXPECT_EQ(w, XnAutoCellWidth(Data().GetWidth(), 4, 2, 1, 2, 1));
+  EXPECT_EQ(w, XnAutoCellWidth(Data().TextWidth, 4, 2, 1, 2, 1));
   EXPECT_GT(w, 0);
+  const int line_right = Data().GetLeftMargin() + Data().TextWidth;
+  EXPECT_EQ(line_right, Data().GetWidth() - Data().GetRightMargin());
+  const TXNDrawLineInfo& drawn = Data().DrawItems[Data().FindDrawItemByItem(item)];
+  EXPECT_EQ(drawn.ItemNo, item);
+  EXPECT_LE(drawn.Left + drawn.Width, line_right);
+  EXPECT_LE(Data().XSize, Data().GetWidth());
   EXPECT_EQ(A().InsertTable.ColCount, 4);
 }
 

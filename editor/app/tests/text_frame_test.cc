@@ -711,6 +711,9 @@ TEST_F(TextFrameTest, AFrameHoldingAPictureAFieldAListAndATable) {
   W().resize(1100, 800);
   QApplication::processEvents();
   ExpectPictureShown("reloaded");
+  // The table keeps inside the right margin: nothing to scroll sideways.
+  EXPECT_EQ(Data().DocumentWidth, Data().GetWidth() - Data().GetLeftMargin() - Data().GetRightMargin());
+  EXPECT_LE(Data().XSize, Data().GetWidth());
   testing::Screenshot(W(), "text_frame_table_list_picture_reloaded.png");
 }
 

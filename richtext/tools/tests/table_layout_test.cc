@@ -102,6 +102,41 @@ TEST(TableLayoutTest, ColumnWidthsFromBestWidthsAndMinimums) {
 
 // Formatting the document again lays out no cell of a table that did not
 // change, whether it fits its line, is wider than it or has a fixed width.
+// A percentage is of the line's room, margins and indents out: a full table
+// ends exactly at the right margin, wherever the margins are.
+TEST(TableLayoutTest, PercentTablesTakeTheirShareOfTheLineInsideTheMargins) {
+  struct Case {
+    int left, right, indent, percent;
+  } cases[] = {{7, 11, 0, 100}, {7, 11, 0, 50}, {0, 0, 0, 100}, {20, 5, 30, 100}, {20, 5, 30, 25}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.left << "/" << c.right << " indent " << c.indent << " " << c.percent << "%");
+    TableDoc d;
+    d.data().LeftMargin = c.left;
+    d.data().RightMargin = c.right;
+    SetLineWidth(d, 600);
+    TXNTableItemInfo* t = d.Add(2, 3);
+    t->SetBestWidth(-c.percent);
+    const int item = d.data().GetItemCount() - 1;
+    if (c.indent > 0) {
+      const int para = d.data().GetXNStyle()->ParaStyles.Count();
+      TXnParaInfo& indented = d.data().GetXNStyle()->ParaStyles.Add();
+      indented.LeftIndent = c.indent;
+      d.data().GetItem(item)->FParaNo = para;
+    }
+    t->Changed();
+    d.doc.Format();
+    const int room = 600 - c.indent;
+    ASSERT_EQ(d.data().TextWidth, 600);
+    const TXNDrawLineInfo& line = d.data().DrawItems[d.data().FindDrawItemByItem(item)];
+    EXPECT_EQ(line.Left, c.left + c.indent);
+    EXPECT_EQ(line.Width, room * c.percent / 100);
+    EXPECT_EQ(t->GetWidth(), room * c.percent / 100);
+    if (c.percent == 100) {
+      EXPECT_EQ(line.Left + line.Width, d.data().GetWidth() - c.right);
+    }
+  }
+}
+
 TEST(TableLayoutTest, AnUnchangedTableIsNotLaidOutAgain) {
   const std::function<void(TXNTableItemInfo&)> kinds[] = {
       [](TXNTableItemInfo&) {},
