@@ -1,6 +1,8 @@
 #include "foundation/blob_exchange.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <stdexcept>
 
 #include "foundation/hex_runtime.h"
@@ -151,14 +153,17 @@ int TXnBlobDataExchange::SaveBlobToBase(std::string_view obj_type, int id_obj, b
   const std::string owner = std::to_string(id_obj);
   const int parts = blob_collection_.Count();
 
-  const int stored =
-      run.RecordsCount("select id from " + table_ + " where " + field_foreign_key_ + " = " + owner);
-  const std::string row_condition =
-      " where " + field_label_ + " = " + label + " and " + field_foreign_key_ + " = " + owner + " and " +
-      field_queue_;
+  // The owner's rows are read once with their queue numbers and whether
+  // they carry the label; each part is then written by its primary key, as
+  // nothing indexes the owner and queue columns and a condition on them
+  // would scan the whole table for every part.
+  std::vector<TStoredPart> rows;
+  const int stored = StoredParts(owner, label, &rows);
   for (int k = 1; k <= std::min(stored, parts); ++k) {
+    const std::string ids = LabelledIds(rows, k, k);
+    if (ids.empty()) continue;
     run.SetUpdateMode("update " + table_ + " set " + field_name_ + " = " +
-                      blob_collection_.GetItem(k - 1).BlobString + row_condition + " = " + std::to_string(k));
+                      blob_collection_.GetItem(k - 1).BlobString + " where id" + ids);
   }
   for (int k = stored + 1; k <= parts; ++k) {
     run.SetInsertMode(table_, "id",
@@ -167,12 +172,44 @@ int TXnBlobDataExchange::SaveBlobToBase(std::string_view obj_type, int id_obj, b
                           "," + blob_collection_.GetItem(k - 1).BlobString + "," + std::to_string(k) + ")");
   }
   if (stored > parts) {
-    const std::string which = stored - parts == 1
-                                  ? " = " + std::to_string(stored)
-                                  : " between " + std::to_string(parts + 1) + " and " + std::to_string(stored);
-    run.SetUpdateMode("delete from " + table_ + row_condition + which);
+    const std::string ids = LabelledIds(rows, parts + 1, stored);
+    if (!ids.empty()) run.SetUpdateMode("delete from " + table_ + " where id" + ids);
   }
   return parts;
+}
+
+int TXnBlobDataExchange::StoredParts(const std::string& owner, const std::string& label,
+                                     std::vector<TStoredPart>* rows) {
+  TXnRun& run = Runner();
+  rows->clear();
+  if (run.DBType() != TXnDBType::xndbtMYSQL) return -1;  // as the runner's row count answers
+  run.SetSelectMode();
+  std::unique_ptr<MysqlResult> result =
+      run.ReadRows("select id," + field_queue_ + "," + field_label_ + " = " + label + " from " + table_ +
+                   " where " + field_foreign_key_ + " = " + owner + " order by " + field_queue_);
+  run.SetSelectMode();
+  if (!result) return 0;
+  for (size_t row = 0; row < result->RowCount(); ++row) {
+    // A NULL queue or label matches no part, as in a condition on them.
+    const bool labelled = !result->IsNull(row, 2) && result->Value(row, 2) == "1";
+    const std::string& text = result->Value(row, 1);
+    int64_t queue = -1;
+    if (!result->IsNull(row, 1)) std::from_chars(text.data(), text.data() + text.size(), queue);
+    rows->push_back({result->Value(row, 0), queue, labelled});
+  }
+  return static_cast<int>(result->RowCount());
+}
+
+std::string TXnBlobDataExchange::LabelledIds(const std::vector<TStoredPart>& rows, int first, int last) {
+  std::vector<const std::string*> ids;
+  for (const TStoredPart& row : rows) {
+    if (row.Labelled && row.Queue >= first && row.Queue <= last) ids.push_back(&row.Id);
+  }
+  if (ids.empty()) return std::string();
+  if (ids.size() == 1) return " = " + *ids.front();
+  std::string list = " in (";
+  for (size_t i = 0; i < ids.size(); ++i) list += (i > 0 ? "," : "") + *ids[i];
+  return list + ")";
 }
 
 // --- Reading -----------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -189,6 +190,19 @@ class TXnBlobDataExchange {
   int ValueField(const MysqlResult& result) const;
   std::string JoinParts(int object_id, std::string_view label, int* parts);
   std::string Decoded(std::string value) const;
+  // One stored row of an owner: its key, queue number (-1 for NULL) and
+  // whether its label is the one being saved (compared by the server).
+  struct TStoredPart {
+    std::string Id;
+    int64_t Queue;
+    bool Labelled;
+  };
+  // The owner's rows, all labels counted (the count is what a save compares
+  // its parts with); -1 and no rows when the runner is not MySQL.
+  int StoredParts(const std::string& owner, const std::string& label, std::vector<TStoredPart>* rows);
+  // " = id" or " in (ids)" for the labelled rows whose queue is in
+  // first..last; "" when there are none.
+  static std::string LabelledIds(const std::vector<TStoredPart>& rows, int first, int last);
 
   TXnRun* xn_run_ = nullptr;  // not owned
   std::string table_;

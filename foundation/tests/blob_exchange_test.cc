@@ -440,18 +440,34 @@ TEST_F(BlobStoreTest, GrowAndShrinkKeepsQueueNumbering) {
   exchange_.SaveBlobToBase("site", 99, true, std::string(25, 'z'));
   const auto other = db_.Query("select * from blb where id_fk_rtree = 99 order by queue");
 
+  // Updates and deletes name their rows by key ("#k" stands for the id
+  // part k had before the save).
   struct Step {
     int parts;
-    std::vector<std::string> statements;  // beginnings, after the count
+    std::vector<std::string> statements;  // beginnings, after the read of the owner's rows
   };
-  const std::string where = " where label = 'sitestruc' and id_fk_rtree = 5 and queue";
   const Step steps[] = {
       {3, {"SELECT Max(id)", "insert", "SELECT Max(id)", "insert", "SELECT Max(id)", "insert"}},
-      {5, {"update", "update", "update", "SELECT Max(id)", "insert", "SELECT Max(id)", "insert"}},
-      {4, {"update", "update", "update", "update", "delete from blb" + where + " = 5"}},
-      {5, {"update", "update", "update", "update", "SELECT Max(id)", "insert"}},
-      {3, {"update", "update", "update", "delete from blb" + where + " between 4 and 5"}},
-      {0, {"delete from blb" + where + " between 1 and 3"}},
+      {5, {"update #1", "update #2", "update #3", "SELECT Max(id)", "insert", "SELECT Max(id)", "insert"}},
+      {4, {"update #1", "update #2", "update #3", "update #4", "delete #5"}},
+      {5, {"update #1", "update #2", "update #3", "update #4", "SELECT Max(id)", "insert"}},
+      {3, {"update #1", "update #2", "update #3", "delete #4 #5"}},
+      {0, {"delete #1 #2 #3"}},
+  };
+  // The statement `expected` stands for, given the ids before the save.
+  const auto spelled = [](const std::string& expected, const std::vector<std::string>& ids) {
+    std::vector<std::string> keys;
+    for (size_t at = expected.find('#'); at != std::string::npos; at = expected.find('#', at + 1)) {
+      keys.push_back(ids.at(std::stoul(expected.substr(at + 1)) - 1));
+    }
+    if (expected.rfind("update", 0) == 0) return "update blb set blb = ' where id = " + keys[0];
+    if (expected.rfind("delete", 0) == 0 && keys.size() == 1) return "delete from blb where id = " + keys[0];
+    if (expected.rfind("delete", 0) == 0) {
+      std::string list;
+      for (const std::string& key : keys) list += (list.empty() ? "" : ",") + key;
+      return "delete from blb where id in (" + list + ")";
+    }
+    return expected;
   };
   std::vector<std::string> ids_before;
   for (const Step& step : steps) {
@@ -465,10 +481,16 @@ TEST_F(BlobStoreTest, GrowAndShrinkKeepsQueueNumbering) {
     SetDbStatementObserver({});
 
     ASSERT_EQ(statements_.size(), step.statements.size() + 1);
-    EXPECT_EQ(statements_[0], "select id from blb where id_fk_rtree = 5");
+    EXPECT_EQ(statements_[0], "select id,queue,label = 'sitestruc' from blb where id_fk_rtree = 5 order by queue");
     for (size_t i = 0; i < step.statements.size(); ++i) {
-      EXPECT_EQ(statements_[i + 1].rfind(step.statements[i], 0), 0u)
-          << statements_[i + 1].substr(0, 120) << " should begin " << step.statements[i];
+      const std::string expected = spelled(step.statements[i], ids_before);
+      std::string actual = statements_[i + 1];
+      // The value of an update is left out of the comparison.
+      if (actual.rfind("update", 0) == 0) actual.erase(22, actual.rfind('\'') - 21);
+      EXPECT_EQ(actual.rfind(expected, 0), 0u) << actual.substr(0, 120) << " should begin " << expected;
+      if (expected.rfind("delete", 0) == 0 || expected.rfind("update", 0) == 0) {
+        EXPECT_EQ(actual, expected);
+      }
     }
     EXPECT_EQ(cost.statements, statements_.size());
     EXPECT_EQ(cost.connections, statements_.size()) << "one connection per statement";
@@ -483,6 +505,53 @@ TEST_F(BlobStoreTest, GrowAndShrinkKeepsQueueNumbering) {
     ids_before = ids;
   }
   EXPECT_EQ(db_.Query("select * from blb where id_fk_rtree = 99 order by queue"), other);
+  EXPECT_EQ(run_.LastError(), "");
+}
+
+TEST_F(BlobStoreTest, ASaveWritesOnlyItsOwnRows) {
+  exchange_.SetParamsFromIndex(kMeta);
+  exchange_.SetBlobLen(12);
+  // Other texts whose parts share queue numbers with the saved text's.
+  struct Neighbour {
+    int owner;
+    const char* label;
+  };
+  const Neighbour neighbours[] = {{31, "htmlpage"}, {29, "tmpltext"}};
+  for (const Neighbour& n : neighbours) {
+    exchange_.SaveBlobToBase(n.label, n.owner, true, std::string(30, 'n'));
+  }
+  const std::string others_sql = "select * from blb where not (id_fk_rtree = 30 and label = 'htmlpage') order by id";
+  auto others = db_.Query(others_sql);
+  ASSERT_EQ(others.size(), 6u);
+
+  // Growing, rewriting, shrinking and emptying the text, each time over
+  // parts that stand at the neighbours' queue numbers.
+  for (int parts : {4, 4, 2, 5, 0}) {
+    SCOPED_TRACE(std::to_string(parts) + " parts");
+    std::string value;
+    for (int k = 0; k < parts; ++k) value += std::string(10, static_cast<char>('a' + k + parts));
+    EXPECT_EQ(exchange_.SaveBlobToBase("htmlpage", 30, true, value), parts);
+    EXPECT_EQ(exchange_.GetBlobData(30, "htmlpage"), value);
+    const auto own = db_.Query("select queue from blb where id_fk_rtree = 30 and label = 'htmlpage' order by queue");
+    ASSERT_EQ(own.size(), static_cast<size_t>(parts));
+    for (int k = 0; k < parts; ++k) EXPECT_EQ(own[k][0], std::to_string(k + 1));
+    EXPECT_EQ(db_.Query(others_sql), others);
+  }
+
+  // A part stored twice under one queue number (left by an interrupted
+  // save) is rewritten in both rows, then both go with the part; a row of
+  // the same owner under another label keeps its part 1.
+  exchange_.SaveBlobToBase("htmlpage", 30, true, std::string(20, 'x'));
+  db_.Exec("insert into blb (id,id_fk_rtree,label,blb,queue) values (900,30,'htmlpage','dup',2)");
+  db_.Exec("insert into blb (id,id_fk_rtree,label,blb,queue) values (901,30,'meta','own',1)");
+  others = db_.Query(others_sql);
+  exchange_.SaveBlobToBase("htmlpage", 30, true, std::string(20, 'y'));
+  EXPECT_EQ(db_.Query("select queue,blb from blb where id_fk_rtree = 30 and label = 'htmlpage' order by id"),
+            (std::vector<std::vector<std::string>>{{"1", "yyyyyyyyyy"}, {"2", "yyyyyyyyyy"}, {"2", "yyyyyyyyyy"}}));
+  exchange_.SaveBlobToBase("htmlpage", 30, true, std::string(10, 'z'));
+  EXPECT_EQ(db_.Query("select queue,blb from blb where id_fk_rtree = 30 and label = 'htmlpage' order by id"),
+            (std::vector<std::vector<std::string>>{{"1", "zzzzzzzzzz"}}));
+  EXPECT_EQ(db_.Query(others_sql), others);
   EXPECT_EQ(run_.LastError(), "");
 }
 

@@ -534,6 +534,45 @@ TEST_F(TextFrameTest, StatusOfWhatATextHolds) {
   EXPECT_EQ(Sst(text), "0002");
 }
 
+TEST_F(TextFrameTest, ASaveOfALongTextWritesOnlyItsOwnParts) {
+  // Two texts long enough for several parts each, so that their parts share
+  // queue numbers; `fill` tells them apart.
+  const auto make = [this](const char* name, char16_t fill) {
+    const int id = d_.AddRow("item", texts_, name, "htmobjtext", 1, 2);
+    Open(id);
+    for (int i = 0; i < 3; ++i) {
+      Ed().InsertTextW_(std::u16string(30000, fill));
+      Ed().OnEnterPress(false);
+    }
+    Save();
+    return id;
+  };
+  const int first = make("First", u'a');
+  const int second = make("Second", u'b');
+  const std::string parts_of = "SELECT id,queue,blb FROM blb WHERE label='htmobjtext' AND id_fk_rtree=";
+  const auto second_rows = d_.db.Query(parts_of + std::to_string(second) + " ORDER BY id");
+  ASSERT_GE(second_rows.size(), 3u);
+  const auto first_rows = d_.db.Query(parts_of + std::to_string(first) + " ORDER BY queue");
+  ASSERT_EQ(first_rows.size(), second_rows.size());
+
+  // One character more rewrites the first text's parts in their rows.
+  Reopen(first);
+  const std::string before = Items();
+  const std::string stored = Data(first);
+  Ed().InsertTextW_(u"z");
+  Save();
+  const auto saved = d_.db.Query(parts_of + std::to_string(first) + " ORDER BY queue");
+  ASSERT_EQ(saved.size(), first_rows.size());
+  for (size_t k = 0; k < saved.size(); ++k) {
+    EXPECT_EQ(saved[k][0], first_rows[k][0]) << "part " << k + 1 << " kept its row";
+    EXPECT_EQ(saved[k][1], std::to_string(k + 1));
+  }
+  EXPECT_NE(Data(first), stored);
+  EXPECT_EQ(d_.db.Query(parts_of + std::to_string(second) + " ORDER BY id"), second_rows);
+  Reopen(first);
+  EXPECT_NE(Items(), before);
+}
+
 TEST_F(TextFrameTest, NoFormatInALaterParagraphIsAParagraph) {
   const int text = d_.AddRow("item", texts_, "Formats", "htmobjtext", 1, 3);
   Open(text);
