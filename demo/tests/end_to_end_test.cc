@@ -150,8 +150,9 @@ function look(frame, then) {
   var table = null, tables = d.getElementsByTagName('table');
   for (var i = 0; i < tables.length && items; ++i)
     if (!table && (items.compareDocumentPosition(tables[i]) & Node.DOCUMENT_POSITION_FOLLOWING)) table = tables[i];
-  record('table', table ? Array.prototype.map.call(table.rows, function (r) { return r.cells.length; }).join(',')
-      : 'absent');
+  record('table', table ? Array.prototype.map.call(table.rows, function (r) {
+    return Array.prototype.map.call(r.cells, function (c) { return c.textContent.trim(); }).join('|');
+  }).join(';') : 'absent');
   var item = d.getElementById('XN_mmItem2');
   record('menubefore', shown(w, d.getElementById('XN_mmPanel2')));
   if (item) item.dispatchEvent(new w.MouseEvent('mouseover', { bubbles: true, view: w }));
@@ -275,10 +276,10 @@ class EndToEndTest : public ::testing::Test {
 #endif
   }
   // A key pressed and released in `w`, and what it posted done.
-  static void Press(QWidget& w, int key) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  static void Press(QWidget& w, int key, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QApplication::sendEvent(&w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
     QApplication::sendEvent(&w, &release);
     QApplication::processEvents();
   }
@@ -503,8 +504,16 @@ void EndToEndTest::ATypedTextIsPublishedAndSeenInTheBrowser() {
     d.SetColumns(2);
     d.accept();
   }));
-  // The caret is in the first cell now; Down twice takes it below the
-  // table, where the photo goes on a line of its own.
+  // The caret is in the first cell now: a word in each cell, Tab to the
+  // next; Down from the last row takes the caret below the table, where
+  // the photo goes on a line of its own.
+  const QStringList cells = {"Size", "Price", "Small", "10"};
+  for (int i = 0; i < cells.size(); ++i) {
+    ASSERT_NE(ed.GetInplaceEditor(), nullptr) << "no cell is edited";
+    if (i > 0) Press(*ed.GetInplaceEditor(), Qt::Key_Tab);
+    ASSERT_NE(ed.GetInplaceEditor(), nullptr) << "no cell is edited";
+    for (const QChar c : cells[i]) Press(*ed.GetInplaceEditor(), 0, QString(c));
+  }
   for (int i = 0; i < 2 && ed.GetInplaceEditor() != nullptr; ++i) Press(*ed.GetInplaceEditor(), Qt::Key_Down);
   ASSERT_EQ(ed.GetInplaceEditor(), nullptr) << "the caret stayed in the table";
   Enter(ed);
@@ -574,7 +583,7 @@ void EndToEndTest::ATypedTextIsPublishedAndSeenInTheBrowser() {
   EXPECT_EQ(r.at("menuafter"), "visible");
   EXPECT_EQ(r.at("linked"), "About this demo");
   EXPECT_EQ(r.at("list"), "UL Lamps|Chairs");
-  EXPECT_EQ(r.at("table"), "2,2");
+  EXPECT_EQ(r.at("table"), "Size|Price;Small|10");  // 2 rows of 2 cells
   const std::string photo_src = std::to_string(photo_id);
   std::string seen;
   for (const auto& [key, value] : r) seen += key + "=" + value.substr(0, 200) + "\n";
