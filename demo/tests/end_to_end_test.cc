@@ -12,6 +12,7 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QRandomGenerator>
 #include <QLineEdit>
 #include <QListWidget>
@@ -43,10 +44,13 @@
 #include "editor/core/module/data_module.h"
 #include "editor/objects/add_objects_dialog.h"
 #include "editor/objects/add_objects_link.h"
+#include "editor/objects/add_objects_media.h"
 #include "editor/objects/html_page_frame.h"
 #include "editor/objects/picture_frame.h"
+#include "editor/objects/picture_picker.h"
 #include "editor/objects/text_frame.h"
 #include "editor/ui/action_binding.h"
+#include "editor/ui/xn_small_dialogs.h"
 #include "editor/ui/xn_re_actions.h"
 #include "foundation/check_ini_file.h"
 #include "platform/http/testing/recording_http_server.h"
@@ -139,11 +143,29 @@ function look(frame, then) {
   record('link', link ? link.getAttribute('href') : 'absent');
   var img = d.querySelector('img');
   record('imgsrc', img ? img.getAttribute('src') : 'absent');
+  var items = null, lists = d.querySelectorAll('ul, ol');
+  for (var i = 0; i < lists.length; ++i) if (lists[i].textContent.indexOf('Lamps') >= 0) items = lists[i];
+  record('list', items ? items.tagName + ' ' + Array.prototype.map.call(items.querySelectorAll('li'),
+      function (li) { return li.textContent.trim(); }).join('|') : 'absent');
+  var table = null, tables = d.getElementsByTagName('table');
+  for (var i = 0; i < tables.length && items; ++i)
+    if (!table && (items.compareDocumentPosition(tables[i]) & Node.DOCUMENT_POSITION_FOLLOWING)) table = tables[i];
+  record('table', table ? Array.prototype.map.call(table.rows, function (r) {
+    return Array.prototype.map.call(r.cells, function (c) { return c.textContent.trim(); }).join('|');
+  }).join(';') : 'absent');
   var item = d.getElementById('XN_mmItem2');
   record('menubefore', shown(w, d.getElementById('XN_mmPanel2')));
   if (item) item.dispatchEvent(new w.MouseEvent('mouseover', { bubbles: true, view: w }));
   record('menuafter', shown(w, d.getElementById('XN_mmPanel2')));
   var fetches = [];
+  Array.prototype.forEach.call(d.images, function (pic) {
+    var src = pic.getAttribute('src');
+    if (src === (img && img.getAttribute('src'))) return;
+    var key = src.replace(/[^0-9]/g, '');
+    record('shown' + key, shown(w, pic) + ' ' + pic.naturalWidth + 'x' + pic.naturalHeight);
+    fetches.push(fetch(pic.src).then(function (r) { return r.arrayBuffer(); })
+        .then(function (b) { var u = new Uint8Array(b); record('bytes' + key, u.length + ' ' + fnv(u)); }));
+  });
   if (img) fetches.push(fetch(img.src).then(function (r) { return r.arrayBuffer(); })
       .then(function (b) { var u = new Uint8Array(b); record('img', u.length + ' ' + fnv(u)); }));
   if (link) fetches.push(new Promise(function (done) {
@@ -162,8 +184,10 @@ function drive() {
   var frames = document.getElementsByTagName('iframe');
   look(frames[0], function () {
     var de = frames[1].contentDocument;
-    var t = textOf(de, 'Hallo');
-    record('de', t ? t.textContent : 'absent');
+    // The German text stands in the body itself, beside the page's parts.
+    var words = de.body.textContent.replace(/\s+/g, ' ');
+    record('de', words.indexOf('Hallo Welt, auf Deutsch') >= 0 ? 'shown' : 'absent: ' + words.slice(0, 400));
+    record('deenglish', words.indexOf('Short and new') >= 0 ? 'shown' : 'absent');
     record('done', 1);
   });
 }
@@ -251,6 +275,14 @@ class EndToEndTest : public ::testing::Test {
     ed.OnEnterPress(false);
 #endif
   }
+  // A key pressed and released in `w`, and what it posted done.
+  static void Press(QWidget& w, int key, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(&w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(&w, &release);
+    QApplication::processEvents();
+  }
   static void Choose(QComboBox* combo, const QString& text) {
     const int index = combo->findText(text);
     ASSERT_GE(index, 0) << text.toStdString();
@@ -303,6 +335,27 @@ class EndToEndTest : public ::testing::Test {
     QAction* action = W().Actions()->Action(command);
     ASSERT_NE(action, nullptr) << command;
     action->trigger();
+  }
+  // A new picture in the pictures' tree, its bytes from the JPEG file
+  // `file_name` through its frame's Insert; its id.
+  static int NewPicture(const std::string& file_name, const std::string& jpeg) {
+    const std::string file = s_->dir.Write(file_name, jpeg);
+    testing::ShowControl(W(), W().TreeWidget("TVImageObjects"));
+    W().Actions()->Action("ANewImage")->trigger();
+    const int picture =
+        std::stoi(s_->editor_db.Scalar("select max(id) from rtree where label = 'item' and type = 'htmobjimg'"));
+    Open("TVImageObjects", QString::fromStdString(s_->editor_db.Scalar("select name from rtree where id = " +
+                                                                     std::to_string(picture))));
+    auto* frame = dynamic_cast<TFrObjectImg*>(Dm().Frames.CurrentFrame());
+    EXPECT_NE(frame, nullptr);
+    if (frame == nullptr) return -1;
+    App().Prompt().OnFileDialog = [file](TXnFileDialog& d) {
+      d.FileName = file;
+      return true;
+    };
+    frame->Action("AInsertPicture")->trigger();
+    App().Prompt().OnFileDialog = nullptr;
+    return picture;
   }
   static int ServerParts(const std::string& table, int id) {
     return std::stoi(s_->server_db.Scalar("select count(*) from " + table + " where id = " + std::to_string(id)));
@@ -366,6 +419,12 @@ void EndToEndTest::ATypedTextIsPublishedAndSeenInTheBrowser() {
   EXPECT_EQ(Dm().Languages.Count(), 2);
   EXPECT_EQ(testing::ReadSitePrefs(s.editor_db).Domain, s.host);
 
+  // A photo, large enough to travel in three parts, for the text.
+  const std::string photo = NoiseJpeg(600, 400);
+  ASSERT_GT(photo.size(), 2 * 65534u);
+  const int photo_id = NewPicture("photo.jpg", photo);
+  ASSERT_GT(photo_id, 0);
+
   // The home text: a new heading, a line with a bold run, a line of the
   // style set's class and a bulk pasted from the clipboard.
   Open("TVTextObjects", "Home text");
@@ -419,6 +478,65 @@ void EndToEndTest::ATypedTextIsPublishedAndSeenInTheBrowser() {
   }));
   ASSERT_GE(ItemWithText(data, "about this demo"), 0);
   Enter(ed);
+  // A bulleted list of two items from the frame's Bullets, ended by
+  // Bullets again on the empty line after it.
+  Type(ed, "Lamps");
+  App().EditorActions().UpdateAll();
+  QAction* bullets = App().EditorQActions().Action("XNActionParaBullets1");
+  ASSERT_NE(bullets, nullptr);
+  ASSERT_TRUE(bullets->isEnabled());
+  bullets->trigger();
+  const int lamps = ItemWithText(data, "Lamps");
+  ASSERT_GE(lamps, 0);
+  data.SetCaretToItem(lamps, data.GetOffsAfterItem(lamps));
+  Enter(ed);
+  Type(ed, "Chairs");
+  Enter(ed);
+  App().EditorActions().UpdateAll();
+  bullets->trigger();
+  // A 2 x 2 table from the frame's Table menu.
+  App().EditorActions().UpdateAll();
+  QAction* insert_table = App().EditorQActions().Action("XnActionInsertTable1");
+  ASSERT_NE(insert_table, nullptr);
+  ASSERT_TRUE(insert_table->isEnabled());
+  ASSERT_TRUE(testing::WithModal<TFInsertTable>([&] { insert_table->trigger(); }, [](TFInsertTable& d) {
+    d.SetRows(2);
+    d.SetColumns(2);
+    d.accept();
+  }));
+  // The caret is in the first cell now: a word in each cell, Tab to the
+  // next; Down from the last row takes the caret below the table, where
+  // the photo goes on a line of its own.
+  const QStringList cells = {"Size", "Price", "Small", "10"};
+  for (int i = 0; i < cells.size(); ++i) {
+    ASSERT_NE(ed.GetInplaceEditor(), nullptr) << "no cell is edited";
+    if (i > 0) Press(*ed.GetInplaceEditor(), Qt::Key_Tab);
+    ASSERT_NE(ed.GetInplaceEditor(), nullptr) << "no cell is edited";
+    for (const QChar c : cells[i]) Press(*ed.GetInplaceEditor(), 0, QString(c));
+  }
+  for (int i = 0; i < 2 && ed.GetInplaceEditor() != nullptr; ++i) Press(*ed.GetInplaceEditor(), Qt::Key_Down);
+  ASSERT_EQ(ed.GetInplaceEditor(), nullptr) << "the caret stayed in the table";
+  Enter(ed);
+  // The photo, from the frame's Insert menu through the picture picker.
+  QAction* add_picture = nullptr;
+  for (QAction* a : f->ItemMenu()->actions())
+    if (a->objectName() == "AAddObjImage") add_picture = a;
+  ASSERT_NE(add_picture, nullptr);
+  emit f->ItemMenu()->aboutToShow();
+  ASSERT_TRUE(add_picture->isEnabled());
+  ASSERT_TRUE(testing::WithModal<TFAddObjectsToRich>([&] { add_picture->trigger(); }, [&](TFAddObjectsToRich& d) {
+    ASSERT_TRUE(testing::WithModal<TFLoadTriPict>([&] { d.Media().Front(xnpoObjImage)->SelectButton()->click(); },
+                                                  [](TFLoadTriPict& picker) {
+                                                    picker.Tree()->expandAll();
+                                                    QTreeWidgetItem* item = testing::FindItem(*picker.Tree(), "photo.jpg");
+                                                    ASSERT_NE(item, nullptr);
+                                                    testing::ClickItem(*picker.Tree(), item);
+                                                    picker.DoneButton()->click();
+                                                  }));
+    ASSERT_TRUE(d.OkButton()->isEnabled());
+    d.OkButton()->click();
+  }));
+  Enter(ed);
   QString bulk;
   for (int i = 0; i < 600; ++i) {
     bulk += QString("Bulk line %1 ").arg(i, 4, 10, QChar('0'));
@@ -464,6 +582,14 @@ void EndToEndTest::ATypedTextIsPublishedAndSeenInTheBrowser() {
   EXPECT_EQ(r.at("menubefore"), "hidden");
   EXPECT_EQ(r.at("menuafter"), "visible");
   EXPECT_EQ(r.at("linked"), "About this demo");
+  EXPECT_EQ(r.at("list"), "UL Lamps|Chairs");
+  EXPECT_EQ(r.at("table"), "Size|Price;Small|10");  // 2 rows of 2 cells
+  const std::string photo_src = std::to_string(photo_id);
+  std::string seen;
+  for (const auto& [key, value] : r) seen += key + "=" + value.substr(0, 200) + "\n";
+  ASSERT_EQ(r.count("bytes" + photo_src), 1u) << "the photo is not in the page:\n" << seen;
+  EXPECT_EQ(r.at("bytes" + photo_src), std::to_string(photo.size()) + " " + std::to_string(Fnv(photo)));
+  EXPECT_EQ(r.at("shown" + photo_src), "visible 600x400");
   EXPECT_TRUE(testing::ScreenshotUrl("http://" + s.host + "/", std::string(LUMEN_TEST_OUTPUT_DIR) + "/end_to_end_home.png",
                                      1024, 900));
 }
@@ -542,6 +668,13 @@ void EndToEndTest::TheSecondLanguageShowsItsOwnText() {
   const testing::HttpReply en = Get("/page?id=1&lg=en");
   EXPECT_NE(en.body.find("Short and new"), std::string::npos);
   EXPECT_EQ(en.body.find("Hallo Welt"), std::string::npos);
+  const std::map<std::string, std::string> r = Look();
+  ASSERT_EQ(r.count("done"), 1u) << "the browser did not finish";
+  EXPECT_EQ(r.at("de"), "shown");
+  EXPECT_EQ(r.at("deenglish"), "absent");
+  EXPECT_TRUE(testing::ScreenshotUrl("http://" + s.host + "/page?id=1&lg=de",
+                                     std::string(LUMEN_TEST_OUTPUT_DIR) + "/end_to_end_german.png", 1024, 600));
+  EXPECT_EQ(r.at("placeholder"), "none");
 }
 
 // Step 4: a page and a large picture that nothing links to are published,
@@ -567,21 +700,8 @@ void EndToEndTest::ObjectsDeletedInTheEditorLeaveTheServer() {
   // A picture from a JPEG file, through its frame's Insert.
   const std::string jpeg = NoiseJpeg(640, 420);
   ASSERT_GT(jpeg.size(), 2 * 65534u);
-  const std::string file = s.dir.Write("noise.jpg", jpeg);
-  testing::ShowControl(W(), W().TreeWidget("TVImageObjects"));
-  W().Actions()->Action("ANewImage")->trigger();
-  const int picture =
-      std::stoi(s.editor_db.Scalar("select max(id) from rtree where label = 'item' and type = 'htmobjimg'"));
-  Open("TVImageObjects", QString::fromStdString(s.editor_db.Scalar("select name from rtree where id = " +
-                                                                   std::to_string(picture))));
-  auto* frame = dynamic_cast<TFrObjectImg*>(Dm().Frames.CurrentFrame());
-  ASSERT_NE(frame, nullptr);
-  App().Prompt().OnFileDialog = [file](TXnFileDialog& d) {
-    d.FileName = file;
-    return true;
-  };
-  frame->Action("AInsertPicture")->trigger();
-  App().Prompt().OnFileDialog = nullptr;
+  const int picture = NewPicture("noise.jpg", jpeg);
+  ASSERT_GT(picture, 0);
   testing::Screenshot(W(), "end_to_end_picture.png");
 
   SynchronizeAll();
