@@ -563,6 +563,12 @@ class TXNTableItemInfo : public TXNFullLineItemInfo, public TXNIntPropertyObject
   std::unique_ptr<TXNTableInplaceEditor> FInplaceEditor;
   // The scale record while measuring for a printer; null on screen.
   mutable const TXNScreenAndDevice* cursad = nullptr;
+  // Puts the scale record back when a pass that swapped it in ends.
+  struct TCursadRestore {
+    const TXNTableItemInfo* t;
+    const TXNScreenAndDevice* old;
+    ~TCursadRestore() { t->cursad = old; }
+  };
   int MouseRow = -1, MouseCol = -1;
   int LastDocWidth = 0;  // the width the document last offered on screen
   mutable int MyClientLeft = 0, MyClientTop = 0;

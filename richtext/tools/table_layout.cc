@@ -148,11 +148,7 @@ struct WidthPass {
 int TXNTableItemInfo::GetMinWidth(const TXNScreenAndDevice* Sad, Canvas* Canvas, TCustomXNData*) const {
   const TXNScreenAndDevice* old = cursad;
   cursad = Sad;
-  struct Restore {
-    const TXNTableItemInfo* t;
-    const TXNScreenAndDevice* old;
-    ~Restore() { t->cursad = old; }
-  } restore{this, old};
+  TCursadRestore restore{this, old};
   const int B = GetBordWidth(), P = FCellPadding, n = FRows->GetColCount();
   if (FRows->Empty()) return GetDevX((B + FBorderHSpacing) * 2);
   auto* self = const_cast<TXNTableItemInfo*>(this);
@@ -193,11 +189,7 @@ void TXNTableItemInfo::OnDocWidthChange(int DocWidth, TXNDrawLineInfo& DrawLine,
   // The document lays out for the printer: the same pass at its scale,
   // into the print draw line's layout with the cells' printed copies.
   const TXNScreenAndDevice* old = cursad;
-  struct Restore {
-    const TXNTableItemInfo* t;
-    const TXNScreenAndDevice* old;
-    ~Restore() { t->cursad = old; }
-  } restore{this, old};
+  TCursadRestore restore{this, old};
   if (auto* info = dynamic_cast<TXNTablePrintInfo*>(&DrawLine)) {
     cursad = &info->sad;
     InternalOnDocWidthChange(DocWidth, info->Fmt, false, Canvas);

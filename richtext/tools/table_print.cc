@@ -161,11 +161,7 @@ void TXNTableItemInfo::Print(Canvas& Canvas, int X, int Y, int X2, bool Preview,
   if (Preview) State.Include(xnidsPreview);
   if (Correction) State.Include(xnidsPreviewCorrection);
   const TXNScreenAndDevice* old = cursad;
-  struct Restore {
-    const TXNTableItemInfo* t;
-    const TXNScreenAndDevice* old;
-    ~Restore() { t->cursad = old; }
-  } restore{this, old};
+  TCursadRestore restore{this, old};
   cursad = &info->sad;
   // Only what the page shows: a part running over several pages is
   // drawn a slice at a time.
