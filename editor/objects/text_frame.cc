@@ -449,6 +449,10 @@ void TFrObjectText::Init() {
   const std::string empty = "<layout 1=\"0\" 2=\"0\" 3=\"0\" 4=\"0\" 5=\"0\" 6=\"0\" 7=\"0\" 8=\"0\"></layout>";
   edit_->Clear();
   edit_->LoadXNFFromString(empty, CssTab(), currObjText, TableTech);
+  // The empty document's zero record only clears the template: a text
+  // without a record of its own shows the view's margins, as it will after
+  // a save and a reload.
+  edit_->XNData().ResetLayoutInfo();
   edit_->Format();
   edit_->DataCleared();
   currBackgroundId = LastBackgroundId = edit_->XNData().Background.PictIndex();

@@ -268,6 +268,12 @@ void TVellumXNData::ApplyLayoutInfo(const TXNLayoutInfo& Layout) {
   BiDiMode = Layout.BiDiMode;
 }
 
+void TVellumXNData::ResetLayoutInfo() {
+  TXNLayoutInfo own;
+  own.LeftMargin = own.RightMargin = own.TopMargin = own.BottomMargin = kDefaultMargin;
+  ApplyLayoutInfo(own);
+}
+
 bool TVellumXNData::SaveXNFToStream(std::string& Stream) {
   TXNLayoutInfo layout = CreateLayoutInfo();
   if (OnLayout) OnLayout(layout, xndsmSaveToBase);

@@ -188,6 +188,9 @@ class TVellumXNData : public TXNControlData {
   TXNLayoutInfo CreateLayoutInfo() const;
   // The view takes the seven values of its own from Layout.
   void ApplyLayoutInfo(const TXNLayoutInfo& Layout);
+  // The view's margins, text widths and direction as it was made, before any
+  // document's record set them.
+  void ResetLayoutInfo();
   // Around every load and save: the owner reads or fills the record.
   std::function<void(TXNLayoutInfo& Layout, TXnDataSaveMode SaveMode)> OnLayout;
   // The template, text-template flag and form of the loaded document.
@@ -196,7 +199,9 @@ class TVellumXNData : public TXNControlData {
   void FormatView();
 
   TXNFlags Flags = TXNFlags::FromBits(267);
-  int LeftMargin = 5, RightMargin = 5, TopMargin = 5, BottomMargin = 5;
+  static constexpr int kDefaultMargin = 5;
+  int LeftMargin = kDefaultMargin, RightMargin = kDefaultMargin, TopMargin = kDefaultMargin,
+      BottomMargin = kDefaultMargin;
   int MinTextWidth = 0, MaxTextWidth = 0;
   TXNBiDiMode BiDiMode = xnbdUnspecified;
   int Cursor = 0;

@@ -594,6 +594,37 @@ TEST_F(TextFrameTest, NoFormatInALaterParagraphIsAParagraph) {
   EXPECT_EQ(Data().GetItem(0)->FFieldStyle.FStyleParaFormat, xnprfNone);
 }
 
+TEST_F(TextFrameTest, ATextShowsTheSameMarginsBeforeAndAfterAReload) {
+  // Texts without a layout record of their own, each opened after a text
+  // whose record asks for other margins.
+  const int wide = d_.AddRow("item", texts_, "Wide", "htmobjtext", 1, 1);
+  d_.AddPart(wide, "htmobjtext", "<data><layout 1=\"30\" 2=\"31\" 3=\"32\" 4=\"33\"></layout><h>41</h></data>");
+  struct Case {
+    const char* name;
+    const char* stored;  // nothing: a new text
+  };
+  const Case cases[] = {{"New", nullptr}, {"Plain", "<data><h>41</h></data>"}};
+  auto margins = [this] {
+    const TXNEditXNData& d = Data();
+    return std::vector<int>{d.LeftMargin, d.RightMargin, d.TopMargin, d.BottomMargin};
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int text = d_.AddRow("item", texts_, c.name, "htmobjtext", 1, 2);
+    if (c.stored != nullptr) d_.AddPart(text, "htmobjtext", c.stored);
+    Open(wide);
+    EXPECT_EQ(margins(), (std::vector<int>{30, 31, 32, 33})) << "the record's own margins";
+    Open(text);
+    const std::vector<int> shown = margins();
+    EXPECT_EQ(shown, (std::vector<int>{5, 5, 5, 5})) << "the view's own margins";
+    Type("x");
+    Save();
+    Open(wide);
+    Open(text);
+    EXPECT_EQ(margins(), shown) << "after a save and a reload";
+  }
+}
+
 TEST_F(TextFrameTest, ATextOnATemplateStoresItsAreasOnlyAndTheLinksFollowTheStoredText) {
   // The template: words of its own and two edit areas, made in its frame.
   const int tmpl = MakeTemplate();
