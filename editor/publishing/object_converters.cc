@@ -133,6 +133,9 @@ std::string SpacerCell(std::string_view width, std::string_view height) {
          std::string(height) + "\" /></td>";
 }
 
+// What the search box's "Button Place" list stores while no entry is chosen.
+constexpr int kNoButtonPlace = -1;
+
 std::string CellOpening(int layout) {
   switch (layout) {
     case 0: case 4: return "<td valign=\"top\">";
@@ -503,7 +506,10 @@ void TXnObjectConverters::SearchMachineFieldConvertUpload(TXnWebTalking& sender,
   const std::string img_id = Tag(stored, "imgid");
   const std::string img_width = Tag(stored, "imgwidth");
   const std::string img_height = Tag(stored, "imgheight");
-  const int layout = StringToInt(Tag(stored, "butlay"), 0);
+  // A box whose button place was never chosen stores -1; it takes the place
+  // an empty value gets, so that a new box publishes its field and button.
+  int layout = StringToInt(Tag(stored, "butlay"), 0);
+  if (layout == kNoButtonPlace) layout = 0;
   const std::string indent = Tag(stored, "butindent");
   const std::string title = Tag(stored, "buttitle");
   const std::string alt = Tag(stored, "butalt");

@@ -234,7 +234,22 @@ TEST_F(ObjectConvertersTest, SearchBoxLayouts) {
             "<td><img src=\"img?n=0\" width=\"6\" height=\"1\" /></td>"
             "<td valign=\"top\"><input type=\"submit\" value=\"Search\" class=\"btn\" /></td>"
             "</tr></table></form>");
-  for (const char* layout : {"14", "-1", "100"}) {
+  // A new box, as its frame stores it: no button place chosen yet.
+  const std::string new_box =
+      "<cssid>0</cssid><fieldclass></fieldclass><buttonclass></buttonclass><searchtmplid>0</searchtmplid>"
+      "<buttontext>Search</buttontext><fieldwidth>24</fieldwidth><imgid>0</imgid><imgwidth>1</imgwidth>"
+      "<imgheight>1</imgheight><butlay>-1</butlay><butindent>5</butindent><butalt></butalt><buttitle></buttitle>";
+  EXPECT_EQ(Convert(F::kSearchMachineField, new_box),
+            "<form method=\"get\" name=\"searchform\" action=\"<#searchpath>\" style=\"margin:0px\">"
+            "<input type=\"hidden\" name=\"tml\" value=\"0\" />"
+            "<input type=\"hidden\" name=\"lg\" value=\"<#currentlang>\" />"
+            "<table  border=\"0\" cellpadding=\"0\" cellspacing=\"0\"><tr>"
+            "<td valign=\"top\"><input type=\"text\" width=\"24\" name=\"search\" /></td>"
+            "<td><img src=\"img?n=0\" width=\"5\" height=\"1\" /></td>"
+            "<td valign=\"top\"><input type=\"submit\" value=\"Search\" /></td>"
+            "</tr></table></form>")
+      << "no place chosen puts the button right of the field";
+  for (const char* layout : {"14", "-2", "100"}) {
     const std::string out = Convert(F::kSearchMachineField, "<butlay>" + std::string(layout) + "</butlay>");
     EXPECT_NE(out.find("<tr></tr></table>"), std::string::npos) << layout;
   }
