@@ -120,6 +120,41 @@ TEST_F(SiteWidgetsWebTest, FollowingTheLinks) {
   EXPECT_NE(Page("&gid=6&gtmpl=3&gskip=2").find("Item one"), std::string::npos);
 }
 
+TEST_F(SiteWidgetsWebTest, TheMenuTemplatesBehaviourDecidesWhichBranchesStayOpen) {
+  PublishShop();
+  // Home > (A > A1, B > B1), each entry showing a text of its name.
+  const char* const names[] = {"Home", "A", "B", "A1", "B1"};
+  for (int i = 0; i < 5; ++i) Text(201 + i, std::string("[") + names[i] + "]");
+  Upload("t=sitestruc&id=8&type=htmlmenu",
+         "<d t=\"Home\" a=\"201\" c=\"-1\"></d>\r\n<d t=\"A\" a=\"202\" c=\"1\"></d>\r\n"
+         "<d t=\"B\" a=\"203\" c=\"1\"></d>\r\n<d t=\"A1\" a=\"204\" c=\"2\"></d>\r\n"
+         "<d t=\"B1\" a=\"205\" c=\"3\"></d>\r\n<s></s>\r\n");
+  // The editor sends its template as it stores it; the behaviour is read
+  // from attribute 1 of a "data" element only, so this one keeps the default.
+  Upload("t=tmpl&id=4&type=htmlmenutmpl", "<preload>true</preload>");
+  Template(5, R"(1="1")");
+  Text(20, "<div id=open><#htmlmenu=8;4;></div><div id=hide><#htmlmenu=8;5;></div>");
+  const std::string page = Page("&vs=8&pm=4");
+  struct Case {
+    const char* block;
+    const char* shown;
+    const char* hidden;
+  };
+  const Case cases[] = {
+      {"<div id=open>", "[Home][A][B][A1]", "[B1]"},  // the siblings of the open branch stay open
+      {"<div id=hide>", "[Home][A][A1]", "[B]"},      // only the clicked branch
+  };
+  for (const Case& c : cases) {
+    const std::string menu = Block(page, c.block);
+    std::string shown;
+    for (size_t at = menu.find('['); at != std::string::npos; at = menu.find('[', at + 1)) {
+      shown += menu.substr(at, menu.find(']', at) - at + 1);
+    }
+    EXPECT_EQ(shown, c.shown) << c.block << menu;
+    EXPECT_EQ(menu.find(c.hidden), std::string::npos) << c.block;
+  }
+}
+
 TEST_F(SiteWidgetsWebTest, BrokenPlaceholdersGiveEmptyBlocks) {
   PublishShop();
   Text(20, "<div id=a><#virt=x;1;></div><div id=b><#gallery=5;404;></div><div id=c><#htmlmenu=77;2;></div>"
