@@ -623,6 +623,7 @@ TEST_F(TextFrameTest, ATextShowsTheSameMarginsBeforeAndAfterAReload) {
     Open(text);
     EXPECT_EQ(margins(), shown) << "after a save and a reload";
   }
+  testing::Screenshot(W(), "text_frame_margins.png");
 }
 
 TEST_F(TextFrameTest, ATextOnATemplateStoresItsAreasOnlyAndTheLinksFollowTheStoredText) {
