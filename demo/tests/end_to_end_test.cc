@@ -11,6 +11,9 @@
 #include <QClipboard>
 #include <QBuffer>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QStackedWidget>
 #include <QImage>
 #include <QKeyEvent>
 #include <QRandomGenerator>
@@ -36,6 +39,8 @@
 #include "demo/demo_site.h"
 #include "demo/tests/demo_editor_db.h"
 #include "editor/app/admin_windows.h"
+#include "editor/app/css_choice_dialog.h"
+#include "editor/app/css_styles_dialog.h"
 #include "editor/app/lumdesk_app.h"
 #include "editor/app/main_window.h"
 #include "editor/app/testing/lumdesk_fixture.h"
@@ -132,7 +137,7 @@ function look(frame, then) {
   var bold = hello ? hello.querySelector('.emph') : null;
   record('bold', bold ? bold.textContent + ' ' + w.getComputedStyle(bold).fontWeight : 'absent');
   var small = textOf(d, 'Small print');
-  var cls = small ? (small.classList.contains('footer') ? small : small.querySelector('.footer')) : null;
+  var cls = small ? (small.classList.contains('notice') ? small : small.querySelector('.notice')) : null;
   record('class', cls ? w.getComputedStyle(cls).color + ' ' + w.getComputedStyle(cls).fontSize : 'absent');
   record('bodysize', w.getComputedStyle(d.body).fontSize);
   record('bulk', d.body.textContent.indexOf('Bulk line 0599') >= 0 ? 'shown' : 'absent');
@@ -303,6 +308,88 @@ class EndToEndTest : public ::testing::Test {
     return -1;
   }
 
+  // The entry `entry` of the popup menu of `item` in `tree`, as a right
+  // click opens it.
+  static void FromMenu(QTreeWidget& tree, QTreeWidgetItem* item, const QString& entry) {
+    ASSERT_NE(item, nullptr) << entry.toStdString();
+    tree.scrollToItem(item);
+    const QPoint at = tree.visualItemRect(item).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree.viewport()->mapToGlobal(at));
+    std::string seen = "absent";
+    ASSERT_TRUE(testing::WithPopup([&] { QApplication::sendEvent(tree.viewport(), &event); }, [&](QMenu& menu) {
+      for (QAction* a : menu.actions()) {
+        if (a->text() != entry) continue;
+        seen = a->isEnabled() ? "enabled" : "disabled";
+        if (a->isEnabled()) a->trigger();
+      }
+      menu.close();
+    }));
+    ASSERT_EQ(seen, "enabled") << entry.toStdString();
+  }
+  // A control of the style editor's page on display, set as typing or
+  // picking does.
+  static void PutStyle(TFCssStyles& editor, const char* key, const QString& value) {
+    QWidget* w = editor.findChild<QStackedWidget*>()->currentWidget()->findChild<QWidget*>(key);
+    ASSERT_NE(w, nullptr) << key;
+    if (auto* combo = qobject_cast<QComboBox*>(w)) {
+      if (combo->isEditable()) combo->setCurrentText(value);
+      else combo->setCurrentIndex(combo->findText(value));
+    } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+      edit->setText(value);
+    }
+  }
+  // From the text frame's style button: a new style set of the site's own
+  // ("site look": "emph" bold, "notice" in a colour and size of its own),
+  // made in the chooser and the style editor and applied to the text.
+  static void MakeStyleSetFor(TFrObjectText& f) {
+    QAction* choose = f.Action("ACssChoice");
+    ASSERT_NE(choose, nullptr);
+    ASSERT_TRUE(choose->isEnabled());
+    ASSERT_TRUE(testing::WithModal<TFCSSChoice>([&] { choose->trigger(); }, [&](TFCSSChoice& chooser) {
+      QTreeWidget& tree = *chooser.TreeWidget();
+      for (QTreeWidgetItemIterator it(&tree); *it != nullptr; ++it) (*it)->setExpanded(true);
+      FromMenu(tree, testing::FindItem(tree, "demo.css"), "New CSS Styles");
+      ASSERT_NE(tree.currentItem(), nullptr);
+      ASSERT_TRUE(testing::WithModal<TFCssStyles>([&] { chooser.ButtonEdit()->click(); }, [&](TFCssStyles& editor) {
+        QTreeWidget& items = *editor.findChild<QTreeWidget*>("TVTagClassList");
+        ASSERT_TRUE(testing::WithModal<TFEditList>(
+            [&] { FromMenu(items, items.topLevelItem(0), "Add/Delete Class"); },
+            [](TFEditList& list) {
+              auto* name = list.findChild<QComboBox*>("Name");
+              for (const char* c : {"emph", "notice"}) {
+                name->setCurrentText(c);
+                list.findChild<QPushButton*>("Add")->click();
+              }
+              list.findChild<QPushButton*>("Done")->click();
+            }));
+        // Each class from the tree on "Current Item", then its "Type".
+        const auto style = [&](const char* css_class, const std::function<void()>& put) {
+          editor.LBCategoryClick(0);
+          QTreeWidgetItem* item = testing::FindItem(items, css_class);
+          ASSERT_NE(item, nullptr) << css_class;
+          testing::ClickItem(items, item);
+          editor.LBCategoryClick(1);
+          put();
+        };
+        style("emph", [&] { PutStyle(editor, "weight", "bold"); });
+        style("notice", [&] {
+          PutStyle(editor, "fontcolor", "#AA3300");
+          PutStyle(editor, "fontsize", "20");
+          PutStyle(editor, "fontsizem", "pixels");
+        });
+        editor.findChild<QLineEdit*>("Name")->setText("site look");
+        testing::Screenshot(editor, "end_to_end_style_editor.png");
+        editor.findChild<QPushButton*>("OK")->click();
+        ASSERT_FALSE(editor.isVisible()) << "the style editor refused OK";
+      }));
+      EXPECT_TRUE(chooser.Preview().contains(".notice")) << chooser.Preview().toStdString();
+      ASSERT_TRUE(chooser.ButtonApply()->isEnabled());
+      chooser.ButtonApply()->click();
+      testing::Screenshot(chooser, "end_to_end_style_chooser.png");
+      chooser.findChild<QPushButton*>("Done")->click();
+    }));
+  }
+
   // Tools > Synchronizing, the site password, Connect and `with`; Done.
   static void Synchronizing(const std::string& password, const std::function<void(TFWebTalking&)>& with) {
     QAction* sync = W().Actions()->Action("ASynchronizing");
@@ -430,6 +517,11 @@ void EndToEndTest::ATypedTextIsPublishedAndSeenInTheBrowser() {
   Open("TVTextObjects", "Home text");
   TFrObjectText* f = TextFrame();
   ASSERT_NE(f, nullptr);
+  MakeStyleSetFor(*f);
+  if (HasFatalFailure()) return;
+  const std::string style_set = s.editor_db.Scalar("select id from rtree where name = 'site look'");
+  EXPECT_EQ(s.editor_db.Scalar("select uid from used where label = 'csstext' and did = " + std::to_string(kHomeText)),
+            style_set);
   TXnVellumEdit& ed = *f->Vellum();
   TXNEditXNData& data = ed.EditData();
   const int h1 = ItemWithText(data, "Welcome to the Lumenforge demo");
@@ -455,7 +547,7 @@ void EndToEndTest::ATypedTextIsPublishedAndSeenInTheBrowser() {
   const int small = ItemWithText(data, "Small print");
   ASSERT_GE(small, 0);
   data.SetSelectionBounds(small, 1, small, data.GetOffsAfterItem(small));
-  Choose(f->CssStyle(), "footer");
+  Choose(f->CssStyle(), "notice");
   data.Deselect(true);
   data.SetCaretToItem(small, data.GetOffsAfterItem(small));
   Enter(ed);
@@ -575,7 +667,7 @@ void EndToEndTest::ATypedTextIsPublishedAndSeenInTheBrowser() {
   EXPECT_EQ(r.at("heading"), "Lumenforge end to end");
   EXPECT_EQ(r.at("hello"), "Hello <world> & \"friends\"");
   EXPECT_EQ(r.at("bold"), "<world> 700");
-  EXPECT_EQ(r.at("class").substr(0, 18), "rgb(102, 102, 102)");
+  EXPECT_EQ(r.at("class"), "rgb(170, 51, 0) 20px");
   EXPECT_EQ(r.at("bulk"), "shown");
   const std::string logo = FileBytes(testing::RepoRoot() + "/demo/pictures/logo.jpg");
   EXPECT_EQ(r.at("img"), std::to_string(logo.size()) + " " + std::to_string(Fnv(logo)));
