@@ -13,9 +13,11 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QRandomGenerator>
 #include <QLineEdit>
 #include <QListWidget>
@@ -51,6 +53,8 @@
 #include "editor/objects/add_objects_link.h"
 #include "editor/objects/add_objects_media.h"
 #include "editor/objects/html_page_frame.h"
+#include "editor/objects/js_menu_item_frame.h"
+#include "editor/objects/js_menu_template_frame.h"
 #include "editor/objects/picture_frame.h"
 #include "editor/objects/picture_picker.h"
 #include "editor/objects/text_frame.h"
@@ -162,6 +166,8 @@ function look(frame, then) {
   record('menubefore', shown(w, d.getElementById('XN_mmPanel2')));
   if (item) item.dispatchEvent(new w.MouseEvent('mouseover', { bubbles: true, view: w }));
   record('menuafter', shown(w, d.getElementById('XN_mmPanel2')));
+  var top = d.getElementById('XN_mmItem1'), sub = d.getElementById('XN_mmPanel2');
+  record('menutext', (top ? top.textContent.trim() : 'absent') + '|' + (sub ? sub.textContent.trim() : 'absent'));
   var fetches = [];
   Array.prototype.forEach.call(d.images, function (pic) {
     var src = pic.getAttribute('src');
@@ -388,6 +394,79 @@ class EndToEndTest : public ::testing::Test {
       testing::Screenshot(chooser, "end_to_end_style_chooser.png");
       chooser.findChild<QPushButton*>("Done")->click();
     }));
+  }
+
+  // A name added to the list dialog that `command` opens.
+  static void AddToList(const char* command, const QString& name) {
+    ASSERT_TRUE(testing::WithModal<TFNamedList>([command] { W().Actions()->Action(command)->trigger(); },
+                                                [&](TFNamedList& list) {
+                                                  list.NameEdit()->setText(name);
+                                                  ASSERT_TRUE(list.ButtonAdd()->isEnabled());
+                                                  list.ButtonAdd()->click();
+                                                  list.ButtonDone()->click();
+                                                }))
+        << command;
+  }
+  // A JavaScript menu of the owner's own: its template named in the
+  // template list and set in its frame; the menu named in its list, its
+  // entries grown from the menu tree's popup ("Start", "More" and under it
+  // "Details"), each named and linked to a page in the entry frame, and
+  // "Save Menu".
+  static void MakeMenu(const QString& menu, const QString& look, const std::vector<QString>& targets) {
+    AddToList("AGetMenuTeplateList", look);
+    QListWidget* looks = W().ListWidget("LBMenuTemplate");
+    ASSERT_NE(looks, nullptr);
+    testing::ShowControl(W(), looks);
+    const QList<QListWidgetItem*> found = looks->findItems(look, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    testing::ClickListItem(*looks, found[0]);
+    auto* theme = dynamic_cast<TFrMenuTemplate*>(Dm().Frames.CurrentFrame());
+    ASSERT_NE(theme, nullptr);
+    for (auto [name, value] : {std::pair{"P22", 12}, {"P23", 260}, {"p14_1", 10}})
+      theme->findChild<QSpinBox*>(name)->setValue(value);
+    for (auto [name, value] : {std::pair{"Cl2", "#1E5A46"}, {"Cl3", "#FFFFFF"}, {"Cl4", "#F2B632"},
+                               {"Cl5", "#F2B632"}, {"Cl6", "#FFFFFF"}}) {
+      auto* colour = theme->findChild<QLineEdit*>(name);
+      colour->setText(value);
+      emit colour->textEdited(value);
+    }
+    testing::Screenshot(W(), "end_to_end_menu_template.png");
+    theme->findChild<QAction*>("ASaveToBase")->trigger();
+    EXPECT_FALSE(Dm().XnModifWarn.ModifItems().GetItem(xnmiMenuTemplate).Modif);
+
+    AddToList("ASBListMenuEdit", menu);
+    QTreeWidget* tree = W().TreeWidget("XnWebJSMenuTreeView");
+    ASSERT_NE(tree, nullptr);
+    testing::ShowControl(W(), tree);
+    Choose(W().findChild<QComboBox*>("CBListMenu"), menu);
+    QApplication::processEvents();
+    ASSERT_EQ(tree->topLevelItemCount(), 0);
+    const QPoint empty(tree->viewport()->width() - 3, tree->viewport()->height() - 3);
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(testing::ClickInPopup(W(), "XnWebJSMenuTreeView", empty, "AAddMenuItem"));
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    ASSERT_TRUE(testing::ClickInPopup(W(), "XnWebJSMenuTreeView", tree->visualItemRect(tree->topLevelItem(1)).center(),
+                                      "AAddMenuItem"));
+    ASSERT_EQ(tree->topLevelItem(1)->childCount(), 1);
+    const QTreeWidgetItem* const nodes[] = {tree->topLevelItem(0), tree->topLevelItem(1),
+                                            tree->topLevelItem(1)->child(0)};
+    const QString captions[] = {"Start", "More", "Details"};
+    for (int i = 0; i < 3; ++i) {
+      QTreeWidgetItem* node = const_cast<QTreeWidgetItem*>(nodes[i]);
+      tree->setCurrentItem(node);
+      emit tree->itemClicked(node, 0);
+      QApplication::processEvents();
+      auto* entry = dynamic_cast<TFrMenuItem*>(Dm().Frames.CurrentFrame());
+      ASSERT_NE(entry, nullptr);
+      entry->Caption()->setText(captions[i]);
+      emit entry->Caption()->textEdited(captions[i]);
+      entry->ChoosePlace(3);
+      ASSERT_EQ(entry->LinkFolders()->currentText(), "HTMLPAGES");
+      ASSERT_TRUE(testing::OpenAndClick(*entry->Choice(), targets[static_cast<size_t>(i)]));
+      EXPECT_GT(entry->PageLinkId(), 0) << captions[i].toStdString();
+    }
+    testing::Screenshot(W(), "end_to_end_menu.png");
+    W().Actions()->Action("ASaveCurrentMenu")->trigger();
+    EXPECT_FALSE(Dm().XnModifWarn.ModifItems().GetItem(xnmiMenuItem).Modif);
   }
 
   // Tools > Synchronizing, the site password, Connect and `with`; Done.
@@ -649,6 +728,29 @@ void EndToEndTest::ATypedTextIsPublishedAndSeenInTheBrowser() {
   EXPECT_FALSE(Dm().XnModifWarn.ModifItems().GetItem(xnmiObjectText).Modif);
   testing::Screenshot(W(), "end_to_end_home_text.png");
 
+  // A menu of the owner's own in place of the demo's on the home page.
+  MakeMenu("e2e menu", "e2e look", {"Home", "About", "News"});
+  if (HasFatalFailure()) return;
+  testing::OpenPage(W(), {"HTMLPAGES"}, "Home");
+  auto* home_page = dynamic_cast<TFrHtmlPage*>(Dm().Frames.CurrentFrame());
+  ASSERT_NE(home_page, nullptr);
+  Choose(home_page->findChild<QComboBox*>("CBLang"), "en English");
+  home_page->Tabs()->setCurrentIndex(3);
+  QApplication::processEvents();
+  for (auto [list, entry] : {std::pair{"CLBMenuJs", "e2e menu"}, {"CLBTemplateMenu", "e2e look"}}) {
+    QListWidget* choices = home_page->findChild<QListWidget*>(list);
+    ASSERT_NE(choices, nullptr) << list;
+    const QList<QListWidgetItem*> found = choices->findItems(entry, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << entry;
+    testing::ClickListItem(*choices, found[0]);
+  }
+  EXPECT_EQ(home_page->findChild<QLabel*>("Panmetter")->text(),
+            "Page used JavaScript menu \"e2e menu\", with template \"e2e look\"");
+  home_page->SaveAction()->trigger();
+  EXPECT_EQ(s.editor_db.Scalar("select r.name from used u join rtree r on r.id = u.uid where u.label = 'menujpage' "
+                               "and u.did = 1 and u.lang = 'en'"),
+            "e2e menu");
+
   const Lines log = SynchronizeAll();
   EXPECT_EQ(log.back(), "End Synchronize");
   EXPECT_TRUE(s.asked.empty()) << s.asked.front();
@@ -673,6 +775,7 @@ void EndToEndTest::ATypedTextIsPublishedAndSeenInTheBrowser() {
   EXPECT_EQ(r.at("img"), std::to_string(logo.size()) + " " + std::to_string(Fnv(logo)));
   EXPECT_EQ(r.at("menubefore"), "hidden");
   EXPECT_EQ(r.at("menuafter"), "visible");
+  EXPECT_EQ(r.at("menutext"), "Start|Details");
   EXPECT_EQ(r.at("linked"), "About this demo");
   EXPECT_EQ(r.at("list"), "UL Lamps|Chairs");
   EXPECT_EQ(r.at("table"), "Size|Price;Small|10");  // 2 rows of 2 cells
