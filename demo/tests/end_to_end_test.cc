@@ -199,6 +199,9 @@ function drive() {
     var words = de.body.textContent.replace(/\s+/g, ' ');
     record('de', words.indexOf('Hallo Welt, auf Deutsch') >= 0 ? 'shown' : 'absent: ' + words.slice(0, 400));
     record('deenglish', words.indexOf('Short and new') >= 0 ? 'shown' : 'absent');
+    var demenu = de.getElementById('XN_mmItem1');
+    record('demenu', demenu ? demenu.textContent.trim() : 'absent');
+    record('deback', frames[1].contentWindow.getComputedStyle(de.body).backgroundColor);
     record('done', 1);
   });
 }
@@ -396,6 +399,82 @@ class EndToEndTest : public ::testing::Test {
     }));
   }
 
+  // What a page shows in one language, as its frame offers it; an empty
+  // name leaves that choice alone.
+  struct PageChoice {
+    QString lang, text, menu, look, background;
+  };
+  // The choices of `choice.lang` made in the page frame on display.
+  static void ChooseForPage(TFrHtmlPage& page, const PageChoice& choice) {
+    Choose(page.findChild<QComboBox*>("CBLang"), choice.lang);
+    if (!choice.text.isEmpty()) {
+      page.Tabs()->setCurrentIndex(1);
+      QApplication::processEvents();
+      ASSERT_TRUE(testing::OpenAndClick(*page.findChild<QTreeWidget*>("TVPageChoice"), choice.text));
+    }
+    page.Tabs()->setCurrentIndex(3);
+    QApplication::processEvents();
+    for (auto [list, entry] : {std::pair{"CLBMenuJs", choice.menu}, {"CLBTemplateMenu", choice.look}}) {
+      if (entry.isEmpty()) continue;
+      QListWidget* choices = page.findChild<QListWidget*>(list);
+      ASSERT_NE(choices, nullptr) << list;
+      const QList<QListWidgetItem*> found = choices->findItems(entry, Qt::MatchExactly);
+      ASSERT_EQ(found.size(), 1) << entry.toStdString();
+      if (found[0]->checkState() != Qt::Checked) testing::ClickListItem(*choices, found[0]);
+    }
+    if (!choice.background.isEmpty()) {
+      page.Tabs()->setCurrentIndex(4);
+      QApplication::processEvents();
+      ASSERT_TRUE(testing::OpenAndClick(*page.findChild<QTreeWidget*>("TVBackground"), choice.background));
+    }
+  }
+  // A new page from the pages' tree, named `name` and given `choices` in
+  // its frame, saved; its id.
+  static int NewPage(const QString& name, const std::vector<PageChoice>& choices) {
+    testing::ShowControl(W(), W().TreeWidget("TVPages"));
+    W().Actions()->Action("ANewHtmlPage")->trigger();
+    const int page =
+        std::stoi(s_->editor_db.Scalar("select max(id) from rtree where label = 'item' and type = 'htmlpage'"));
+    Open("TVPages", QString::fromStdString(s_->editor_db.Scalar("select name from rtree where id = " +
+                                                                 std::to_string(page))));
+    auto* frame = dynamic_cast<TFrHtmlPage*>(Dm().Frames.CurrentFrame());
+    EXPECT_NE(frame, nullptr);
+    if (frame == nullptr) return -1;
+    auto* header = frame->findChild<QLineEdit*>("LEheader");
+    header->setText(name);
+    emit header->textEdited(name);
+    for (const PageChoice& c : choices) {
+      ChooseForPage(*frame, c);
+      if (::testing::Test::HasFatalFailure()) return -1;
+    }
+    frame->SaveAction()->trigger();
+    EXPECT_EQ(s_->editor_db.Scalar("select name from rtree where id = " + std::to_string(page)), name.toStdString());
+    return page;
+  }
+  // A new text from the texts' tree: a heading `heading`, then `line`;
+  // saved in its frame. Its name.
+  static QString NewText(const QString& heading, const QString& line) {
+    testing::ShowControl(W(), W().TreeWidget("TVTextObjects"));
+    W().Actions()->Action("ANewText")->trigger();
+    const QString name = QString::fromStdString(s_->editor_db.Scalar(
+        "select name from rtree where id = (select max(id) from rtree where label = 'item' and type = 'htmobjtext')"));
+    Open("TVTextObjects", name);
+    TFrObjectText* f = TextFrame();
+    EXPECT_NE(f, nullptr);
+    if (f == nullptr) return {};
+    TXnVellumEdit& ed = *f->Vellum();
+    if (!heading.isEmpty()) {
+      Type(ed, heading);
+      Choose(f->Format(), "<H1>");
+      Enter(ed);
+      Choose(f->Format(), "<P>");
+    }
+    Type(ed, line);
+    SaveFrame();
+    EXPECT_FALSE(Dm().XnModifWarn.ModifItems().GetItem(xnmiObjectText).Modif);
+    return name;
+  }
+
   // A name added to the list dialog that `command` opens.
   static void AddToList(const char* command, const QString& name) {
     ASSERT_TRUE(testing::WithModal<TFNamedList>([command] { W().Actions()->Action(command)->trigger(); },
@@ -591,6 +670,16 @@ void EndToEndTest::ATypedTextIsPublishedAndSeenInTheBrowser() {
   const int photo_id = NewPicture("photo.jpg", photo);
   ASSERT_GT(photo_id, 0);
 
+  // The page the home text links to, with a text of its own, made in the
+  // page frame like the demo's pages: menu, its look and background.
+  const QString second_text = NewText("The second page", "Reached through the link on the home page.");
+  ASSERT_FALSE(second_text.isEmpty());
+  const int second = NewPage("Second page", {{"en English", second_text, "main menu", "blue bar", "paper"}});
+  ASSERT_GT(second, 0);
+  EXPECT_EQ(s.editor_db.Scalar("select count(*) from used where did = " + std::to_string(second) +
+                               " and label in ('textpage', 'menujpage', 'menutpage', 'backpage') and lang = 'en'"),
+            "4");
+
   // The home text: a new heading, a line with a bold run, a line of the
   // style set's class and a bulk pasted from the clipboard.
   Open("TVTextObjects", "Home text");
@@ -642,7 +731,7 @@ void EndToEndTest::ATypedTextIsPublishedAndSeenInTheBrowser() {
     ASSERT_GE(at, 0);
     sec.LinkControl->setCurrentIndex(at);
     emit sec.LinkControl->activated(at);
-    ASSERT_TRUE(testing::OpenAndClick(*sec.Links, "About"));
+    ASSERT_TRUE(testing::OpenAndClick(*sec.Links, "Second page"));
     sec.LinkText->setText("about this demo");
     ASSERT_TRUE(d.OkButton()->isEnabled());
     d.OkButton()->click();
@@ -729,21 +818,13 @@ void EndToEndTest::ATypedTextIsPublishedAndSeenInTheBrowser() {
   testing::Screenshot(W(), "end_to_end_home_text.png");
 
   // A menu of the owner's own in place of the demo's on the home page.
-  MakeMenu("e2e menu", "e2e look", {"Home", "About", "News"});
+  MakeMenu("e2e menu", "e2e look", {"Home", "Second page", "News"});
   if (HasFatalFailure()) return;
   testing::OpenPage(W(), {"HTMLPAGES"}, "Home");
   auto* home_page = dynamic_cast<TFrHtmlPage*>(Dm().Frames.CurrentFrame());
   ASSERT_NE(home_page, nullptr);
-  Choose(home_page->findChild<QComboBox*>("CBLang"), "en English");
-  home_page->Tabs()->setCurrentIndex(3);
-  QApplication::processEvents();
-  for (auto [list, entry] : {std::pair{"CLBMenuJs", "e2e menu"}, {"CLBTemplateMenu", "e2e look"}}) {
-    QListWidget* choices = home_page->findChild<QListWidget*>(list);
-    ASSERT_NE(choices, nullptr) << list;
-    const QList<QListWidgetItem*> found = choices->findItems(entry, Qt::MatchExactly);
-    ASSERT_EQ(found.size(), 1) << entry;
-    testing::ClickListItem(*choices, found[0]);
-  }
+  ChooseForPage(*home_page, {"en English", "", "e2e menu", "e2e look", ""});
+  if (HasFatalFailure()) return;
   EXPECT_EQ(home_page->findChild<QLabel*>("Panmetter")->text(),
             "Page used JavaScript menu \"e2e menu\", with template \"e2e look\"");
   home_page->SaveAction()->trigger();
@@ -776,7 +857,7 @@ void EndToEndTest::ATypedTextIsPublishedAndSeenInTheBrowser() {
   EXPECT_EQ(r.at("menubefore"), "hidden");
   EXPECT_EQ(r.at("menuafter"), "visible");
   EXPECT_EQ(r.at("menutext"), "Start|Details");
-  EXPECT_EQ(r.at("linked"), "About this demo");
+  EXPECT_EQ(r.at("linked"), "The second page");
   EXPECT_EQ(r.at("list"), "UL Lamps|Chairs");
   EXPECT_EQ(r.at("table"), "Size|Price;Small|10");  // 2 rows of 2 cells
   const std::string photo_src = std::to_string(photo_id);
@@ -787,6 +868,8 @@ void EndToEndTest::ATypedTextIsPublishedAndSeenInTheBrowser() {
   EXPECT_EQ(r.at("shown" + photo_src), "visible 600x400");
   EXPECT_TRUE(testing::ScreenshotUrl("http://" + s.host + "/", std::string(LUMEN_TEST_OUTPUT_DIR) + "/end_to_end_home.png",
                                      1024, 900));
+  EXPECT_TRUE(testing::ScreenshotUrl("http://" + s.host + "/page?id=" + std::to_string(second) + "&lg=en",
+                                     std::string(LUMEN_TEST_OUTPUT_DIR) + "/end_to_end_second_page.png", 800, 300));
 }
 
 // Step 2: everything is up to date, so a second run sends nothing.
@@ -843,15 +926,13 @@ void EndToEndTest::TheSecondLanguageShowsItsOwnText() {
   testing::OpenPage(W(), {"HTMLPAGES"}, "Home");
   auto* page = dynamic_cast<TFrHtmlPage*>(Dm().Frames.CurrentFrame());
   ASSERT_NE(page, nullptr);
-  auto* lang = page->findChild<QComboBox*>("CBLang");
-  ASSERT_NE(lang, nullptr);
-  Choose(lang, "de German (Standard)");
-  page->Tabs()->setCurrentIndex(1);
-  QApplication::processEvents();
-  auto* texts = page->findChild<QTreeWidget*>("TVPageChoice");
-  ASSERT_NE(texts, nullptr);
-  ASSERT_TRUE(testing::OpenAndClick(*texts, text_name));
+  // German gets what English has: its text, the menu, its look and the
+  // background, each chosen for the language.
+  ChooseForPage(*page, {"de German (Standard)", text_name, "e2e menu", "e2e look", "paper"});
+  if (HasFatalFailure()) return;
   page->SaveAction()->trigger();
+  EXPECT_EQ(s.editor_db.Scalar("select group_concat(label order by label) from used where did = 1 and lang = 'de'"),
+            "backpage,menujpage,menutpage,textpage");
   testing::Screenshot(W(), "end_to_end_german_page.png");
 
   SynchronizeAll();
@@ -867,6 +948,8 @@ void EndToEndTest::TheSecondLanguageShowsItsOwnText() {
   ASSERT_EQ(r.count("done"), 1u) << "the browser did not finish";
   EXPECT_EQ(r.at("de"), "shown");
   EXPECT_EQ(r.at("deenglish"), "absent");
+  EXPECT_EQ(r.at("demenu"), "Start");
+  EXPECT_EQ(r.at("deback"), "rgb(247, 244, 236)");
   EXPECT_TRUE(testing::ScreenshotUrl("http://" + s.host + "/page?id=1&lg=de",
                                      std::string(LUMEN_TEST_OUTPUT_DIR) + "/end_to_end_german.png", 1024, 600));
   EXPECT_EQ(r.at("placeholder"), "none");
@@ -876,22 +959,12 @@ void EndToEndTest::TheSecondLanguageShowsItsOwnText() {
 // then deleted in the editor: their rows go, the rest stays as it was.
 void EndToEndTest::ObjectsDeletedInTheEditorLeaveTheServer() {
   Shared& s = *s_;
-  // A new page in the pages' tree.
-  testing::ShowControl(W(), W().TreeWidget("TVPages"));
-  W().Actions()->Action("ANewHtmlPage")->trigger();
-  const int page = std::stoi(s.editor_db.Scalar("select max(id) from rtree where label = 'item' and type = 'htmlpage'"));
-  const QString page_name = QString::fromStdString(s.editor_db.Scalar("select name from rtree where id = " +
-                                                                      std::to_string(page)));
-  // In its frame it shows the news text in English; no menu or link leads
-  // to it.
-  Open("TVPages", page_name);
-  auto* page_frame = dynamic_cast<TFrHtmlPage*>(Dm().Frames.CurrentFrame());
-  ASSERT_NE(page_frame, nullptr);
-  Choose(page_frame->findChild<QComboBox*>("CBLang"), "en English");
-  page_frame->Tabs()->setCurrentIndex(1);
-  QApplication::processEvents();
-  ASSERT_TRUE(testing::OpenAndClick(*page_frame->findChild<QTreeWidget*>("TVPageChoice"), "News text"));
-  page_frame->SaveAction()->trigger();
+  // A new page in the pages' tree; in its frame it shows the news text in
+  // English with the demo's menu, look and background; no menu or link
+  // leads to it.
+  const QString page_name = "Third page";
+  const int page = NewPage(page_name, {{"en English", "News text", "main menu", "blue bar", "paper"}});
+  ASSERT_GT(page, 0);
   // A picture from a JPEG file, through its frame's Insert.
   const std::string jpeg = NoiseJpeg(640, 420);
   ASSERT_GT(jpeg.size(), 2 * 65534u);
