@@ -256,6 +256,17 @@ TEST_F(CssStylesTest, WithoutTheRightsAUserPreviewsAndAppliesButStoresNothing) {
     EXPECT_TRUE(chooser.Preview().startsWith("h1 { color: #0000FF;")) << chooser.Preview().toStdString();
     EXPECT_FALSE(chooser.ButtonEdit()->isEnabled());
     EXPECT_FALSE(dm.AM.Execute("AEditStyle"));
+    // Nor is a new set offered.
+    QTreeWidget& tree = *chooser.TreeWidget();
+    const QPoint at = tree.visualItemRect(testing::FindItem(tree, "Plain")).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree.viewport()->mapToGlobal(at));
+    std::string offered = "absent";
+    EXPECT_TRUE(testing::WithPopup([&] { QApplication::sendEvent(tree.viewport(), &event); }, [&](QMenu& menu) {
+      for (QAction* a : menu.actions())
+        if (a->text() == "New CSS Styles") offered = a->isEnabled() ? "enabled" : "disabled";
+      menu.close();
+    }));
+    EXPECT_EQ(offered, "disabled");
     chooser.ButtonApply()->click();
   }));
   EXPECT_EQ(db_.Scalar("SELECT uid FROM used WHERE label='csstext' AND did=" + std::to_string(text)),
