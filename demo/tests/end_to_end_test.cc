@@ -40,6 +40,7 @@
 
 #include "demo/demo_site.h"
 #include "demo/tests/demo_editor_db.h"
+#include "editor/app/admin_dialogs.h"
 #include "editor/app/admin_windows.h"
 #include "editor/app/css_choice_dialog.h"
 #include "editor/app/css_styles_dialog.h"
@@ -526,11 +527,10 @@ class EndToEndTest : public ::testing::Test {
     ASSERT_TRUE(testing::ClickInPopup(W(), "XnWebJSMenuTreeView", tree->visualItemRect(tree->topLevelItem(1)).center(),
                                       "AAddMenuItem"));
     ASSERT_EQ(tree->topLevelItem(1)->childCount(), 1);
-    const QTreeWidgetItem* const nodes[] = {tree->topLevelItem(0), tree->topLevelItem(1),
-                                            tree->topLevelItem(1)->child(0)};
+    QTreeWidgetItem* const nodes[] = {tree->topLevelItem(0), tree->topLevelItem(1), tree->topLevelItem(1)->child(0)};
     const QString captions[] = {"Start", "More", "Details"};
     for (int i = 0; i < 3; ++i) {
-      QTreeWidgetItem* node = const_cast<QTreeWidgetItem*>(nodes[i]);
+      QTreeWidgetItem* node = nodes[i];
       tree->setCurrentItem(node);
       emit tree->itemClicked(node, 0);
       QApplication::processEvents();
@@ -644,7 +644,8 @@ class EndToEndTest : public ::testing::Test {
 };
 
 // Step 1: the owner points the site at the server, adds a second language,
-// rewrites the home text in its frame and publishes; the browser shows it.
+// makes a second page, a style set and a menu of the site's own, rewrites
+// the home text in its frame and publishes; the browser shows it.
 void EndToEndTest::ATypedTextIsPublishedAndSeenInTheBrowser() {
   Shared& s = *s_;
   // Edit > Preferences: the address of the page server and German.
