@@ -11,8 +11,13 @@
 #include <QClipboard>
 #include <QBuffer>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QSpinBox>
+#include <QStackedWidget>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QRandomGenerator>
 #include <QLineEdit>
 #include <QListWidget>
@@ -35,7 +40,10 @@
 
 #include "demo/demo_site.h"
 #include "demo/tests/demo_editor_db.h"
+#include "editor/app/admin_dialogs.h"
 #include "editor/app/admin_windows.h"
+#include "editor/app/css_choice_dialog.h"
+#include "editor/app/css_styles_dialog.h"
 #include "editor/app/lumdesk_app.h"
 #include "editor/app/main_window.h"
 #include "editor/app/testing/lumdesk_fixture.h"
@@ -46,6 +54,8 @@
 #include "editor/objects/add_objects_link.h"
 #include "editor/objects/add_objects_media.h"
 #include "editor/objects/html_page_frame.h"
+#include "editor/objects/js_menu_item_frame.h"
+#include "editor/objects/js_menu_template_frame.h"
 #include "editor/objects/picture_frame.h"
 #include "editor/objects/picture_picker.h"
 #include "editor/objects/text_frame.h"
@@ -132,7 +142,7 @@ function look(frame, then) {
   var bold = hello ? hello.querySelector('.emph') : null;
   record('bold', bold ? bold.textContent + ' ' + w.getComputedStyle(bold).fontWeight : 'absent');
   var small = textOf(d, 'Small print');
-  var cls = small ? (small.classList.contains('footer') ? small : small.querySelector('.footer')) : null;
+  var cls = small ? (small.classList.contains('notice') ? small : small.querySelector('.notice')) : null;
   record('class', cls ? w.getComputedStyle(cls).color + ' ' + w.getComputedStyle(cls).fontSize : 'absent');
   record('bodysize', w.getComputedStyle(d.body).fontSize);
   record('bulk', d.body.textContent.indexOf('Bulk line 0599') >= 0 ? 'shown' : 'absent');
@@ -157,6 +167,8 @@ function look(frame, then) {
   record('menubefore', shown(w, d.getElementById('XN_mmPanel2')));
   if (item) item.dispatchEvent(new w.MouseEvent('mouseover', { bubbles: true, view: w }));
   record('menuafter', shown(w, d.getElementById('XN_mmPanel2')));
+  var top = d.getElementById('XN_mmItem1'), sub = d.getElementById('XN_mmPanel2');
+  record('menutext', (top ? top.textContent.trim() : 'absent') + '|' + (sub ? sub.textContent.trim() : 'absent'));
   var fetches = [];
   Array.prototype.forEach.call(d.images, function (pic) {
     var src = pic.getAttribute('src');
@@ -188,6 +200,9 @@ function drive() {
     var words = de.body.textContent.replace(/\s+/g, ' ');
     record('de', words.indexOf('Hallo Welt, auf Deutsch') >= 0 ? 'shown' : 'absent: ' + words.slice(0, 400));
     record('deenglish', words.indexOf('Short and new') >= 0 ? 'shown' : 'absent');
+    var demenu = de.getElementById('XN_mmItem1');
+    record('demenu', demenu ? demenu.textContent.trim() : 'absent');
+    record('deback', frames[1].contentWindow.getComputedStyle(de.body).backgroundColor);
     record('done', 1);
   });
 }
@@ -303,6 +318,236 @@ class EndToEndTest : public ::testing::Test {
     return -1;
   }
 
+  // The entry `entry` of the popup menu of `item` in `tree`, as a right
+  // click opens it.
+  static void FromMenu(QTreeWidget& tree, QTreeWidgetItem* item, const QString& entry) {
+    ASSERT_NE(item, nullptr) << entry.toStdString();
+    tree.scrollToItem(item);
+    const QPoint at = tree.visualItemRect(item).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree.viewport()->mapToGlobal(at));
+    std::string seen = "absent";
+    ASSERT_TRUE(testing::WithPopup([&] { QApplication::sendEvent(tree.viewport(), &event); }, [&](QMenu& menu) {
+      for (QAction* a : menu.actions()) {
+        if (a->text() != entry) continue;
+        seen = a->isEnabled() ? "enabled" : "disabled";
+        if (a->isEnabled()) a->trigger();
+      }
+      menu.close();
+    }));
+    ASSERT_EQ(seen, "enabled") << entry.toStdString();
+  }
+  // A control of the style editor's page on display, set as typing or
+  // picking does.
+  static void PutStyle(TFCssStyles& editor, const char* key, const QString& value) {
+    QWidget* w = editor.findChild<QStackedWidget*>()->currentWidget()->findChild<QWidget*>(key);
+    ASSERT_NE(w, nullptr) << key;
+    if (auto* combo = qobject_cast<QComboBox*>(w)) {
+      if (combo->isEditable()) combo->setCurrentText(value);
+      else combo->setCurrentIndex(combo->findText(value));
+    } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+      edit->setText(value);
+    }
+  }
+  // From the text frame's style button: a new style set of the site's own
+  // ("site look": "emph" bold, "notice" in a colour and size of its own),
+  // made in the chooser and the style editor and applied to the text.
+  static void MakeStyleSetFor(TFrObjectText& f) {
+    QAction* choose = f.Action("ACssChoice");
+    ASSERT_NE(choose, nullptr);
+    ASSERT_TRUE(choose->isEnabled());
+    ASSERT_TRUE(testing::WithModal<TFCSSChoice>([&] { choose->trigger(); }, [&](TFCSSChoice& chooser) {
+      QTreeWidget& tree = *chooser.TreeWidget();
+      for (QTreeWidgetItemIterator it(&tree); *it != nullptr; ++it) (*it)->setExpanded(true);
+      FromMenu(tree, testing::FindItem(tree, "demo.css"), "New CSS Styles");
+      ASSERT_NE(tree.currentItem(), nullptr);
+      ASSERT_TRUE(testing::WithModal<TFCssStyles>([&] { chooser.ButtonEdit()->click(); }, [&](TFCssStyles& editor) {
+        QTreeWidget& items = *editor.findChild<QTreeWidget*>("TVTagClassList");
+        ASSERT_TRUE(testing::WithModal<TFEditList>(
+            [&] { FromMenu(items, items.topLevelItem(0), "Add/Delete Class"); },
+            [](TFEditList& list) {
+              auto* name = list.findChild<QComboBox*>("Name");
+              for (const char* c : {"emph", "notice"}) {
+                name->setCurrentText(c);
+                list.findChild<QPushButton*>("Add")->click();
+              }
+              list.findChild<QPushButton*>("Done")->click();
+            }));
+        // Each class from the tree on "Current Item", then its "Type".
+        const auto style = [&](const char* css_class, const std::function<void()>& put) {
+          editor.LBCategoryClick(0);
+          QTreeWidgetItem* item = testing::FindItem(items, css_class);
+          ASSERT_NE(item, nullptr) << css_class;
+          testing::ClickItem(items, item);
+          editor.LBCategoryClick(1);
+          put();
+        };
+        style("emph", [&] { PutStyle(editor, "weight", "bold"); });
+        style("notice", [&] {
+          PutStyle(editor, "fontcolor", "#AA3300");
+          PutStyle(editor, "fontsize", "20");
+          PutStyle(editor, "fontsizem", "pixels");
+        });
+        editor.findChild<QLineEdit*>("Name")->setText("site look");
+        testing::Screenshot(editor, "end_to_end_style_editor.png");
+        editor.findChild<QPushButton*>("OK")->click();
+        ASSERT_FALSE(editor.isVisible()) << "the style editor refused OK";
+      }));
+      EXPECT_TRUE(chooser.Preview().contains(".notice")) << chooser.Preview().toStdString();
+      ASSERT_TRUE(chooser.ButtonApply()->isEnabled());
+      chooser.ButtonApply()->click();
+      testing::Screenshot(chooser, "end_to_end_style_chooser.png");
+      chooser.findChild<QPushButton*>("Done")->click();
+    }));
+  }
+
+  // What a page shows in one language, as its frame offers it; an empty
+  // name leaves that choice alone.
+  struct PageChoice {
+    QString lang, text, menu, look, background;
+  };
+  // The choices of `choice.lang` made in the page frame on display.
+  static void ChooseForPage(TFrHtmlPage& page, const PageChoice& choice) {
+    Choose(page.findChild<QComboBox*>("CBLang"), choice.lang);
+    if (!choice.text.isEmpty()) {
+      page.Tabs()->setCurrentIndex(1);
+      QApplication::processEvents();
+      ASSERT_TRUE(testing::OpenAndClick(*page.findChild<QTreeWidget*>("TVPageChoice"), choice.text));
+    }
+    page.Tabs()->setCurrentIndex(3);
+    QApplication::processEvents();
+    for (auto [list, entry] : {std::pair{"CLBMenuJs", choice.menu}, {"CLBTemplateMenu", choice.look}}) {
+      if (entry.isEmpty()) continue;
+      QListWidget* choices = page.findChild<QListWidget*>(list);
+      ASSERT_NE(choices, nullptr) << list;
+      const QList<QListWidgetItem*> found = choices->findItems(entry, Qt::MatchExactly);
+      ASSERT_EQ(found.size(), 1) << entry.toStdString();
+      if (found[0]->checkState() != Qt::Checked) testing::ClickListItem(*choices, found[0]);
+    }
+    if (!choice.background.isEmpty()) {
+      page.Tabs()->setCurrentIndex(4);
+      QApplication::processEvents();
+      ASSERT_TRUE(testing::OpenAndClick(*page.findChild<QTreeWidget*>("TVBackground"), choice.background));
+    }
+  }
+  // A new page from the pages' tree, named `name` and given `choices` in
+  // its frame, saved; its id.
+  static int NewPage(const QString& name, const std::vector<PageChoice>& choices) {
+    testing::ShowControl(W(), W().TreeWidget("TVPages"));
+    W().Actions()->Action("ANewHtmlPage")->trigger();
+    const int page =
+        std::stoi(s_->editor_db.Scalar("select max(id) from rtree where label = 'item' and type = 'htmlpage'"));
+    Open("TVPages", QString::fromStdString(s_->editor_db.Scalar("select name from rtree where id = " +
+                                                                 std::to_string(page))));
+    auto* frame = dynamic_cast<TFrHtmlPage*>(Dm().Frames.CurrentFrame());
+    EXPECT_NE(frame, nullptr);
+    if (frame == nullptr) return -1;
+    auto* header = frame->findChild<QLineEdit*>("LEheader");
+    header->setText(name);
+    emit header->textEdited(name);
+    for (const PageChoice& c : choices) {
+      ChooseForPage(*frame, c);
+      if (::testing::Test::HasFatalFailure()) return -1;
+    }
+    frame->SaveAction()->trigger();
+    EXPECT_EQ(s_->editor_db.Scalar("select name from rtree where id = " + std::to_string(page)), name.toStdString());
+    return page;
+  }
+  // A new text from the texts' tree: a heading `heading`, then `line`;
+  // saved in its frame. Its name.
+  static QString NewText(const QString& heading, const QString& line) {
+    testing::ShowControl(W(), W().TreeWidget("TVTextObjects"));
+    W().Actions()->Action("ANewText")->trigger();
+    const QString name = QString::fromStdString(s_->editor_db.Scalar(
+        "select name from rtree where id = (select max(id) from rtree where label = 'item' and type = 'htmobjtext')"));
+    Open("TVTextObjects", name);
+    TFrObjectText* f = TextFrame();
+    EXPECT_NE(f, nullptr);
+    if (f == nullptr) return {};
+    TXnVellumEdit& ed = *f->Vellum();
+    if (!heading.isEmpty()) {
+      Type(ed, heading);
+      Choose(f->Format(), "<H1>");
+      Enter(ed);
+      Choose(f->Format(), "<P>");
+    }
+    Type(ed, line);
+    SaveFrame();
+    EXPECT_FALSE(Dm().XnModifWarn.ModifItems().GetItem(xnmiObjectText).Modif);
+    return name;
+  }
+
+  // A name added to the list dialog that `command` opens.
+  static void AddToList(const char* command, const QString& name) {
+    ASSERT_TRUE(testing::WithModal<TFNamedList>([command] { W().Actions()->Action(command)->trigger(); },
+                                                [&](TFNamedList& list) {
+                                                  list.NameEdit()->setText(name);
+                                                  ASSERT_TRUE(list.ButtonAdd()->isEnabled());
+                                                  list.ButtonAdd()->click();
+                                                  list.ButtonDone()->click();
+                                                }))
+        << command;
+  }
+  // A JavaScript menu of the owner's own: its template named in the
+  // template list and set in its frame; the menu named in its list, its
+  // entries grown from the menu tree's popup ("Start", "More" and under it
+  // "Details"), each named and linked to a page in the entry frame, and
+  // "Save Menu".
+  static void MakeMenu(const QString& menu, const QString& look, const std::vector<QString>& targets) {
+    AddToList("AGetMenuTeplateList", look);
+    QListWidget* looks = W().ListWidget("LBMenuTemplate");
+    ASSERT_NE(looks, nullptr);
+    testing::ShowControl(W(), looks);
+    const QList<QListWidgetItem*> found = looks->findItems(look, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    testing::ClickListItem(*looks, found[0]);
+    auto* theme = dynamic_cast<TFrMenuTemplate*>(Dm().Frames.CurrentFrame());
+    ASSERT_NE(theme, nullptr);
+    for (auto [name, value] : {std::pair{"P22", 12}, {"P23", 260}, {"p14_1", 10}})
+      theme->findChild<QSpinBox*>(name)->setValue(value);
+    for (auto [name, value] : {std::pair{"Cl2", "#1E5A46"}, {"Cl3", "#FFFFFF"}, {"Cl4", "#F2B632"},
+                               {"Cl5", "#F2B632"}, {"Cl6", "#FFFFFF"}}) {
+      auto* colour = theme->findChild<QLineEdit*>(name);
+      colour->setText(value);
+      emit colour->textEdited(value);
+    }
+    testing::Screenshot(W(), "end_to_end_menu_template.png");
+    theme->findChild<QAction*>("ASaveToBase")->trigger();
+    EXPECT_FALSE(Dm().XnModifWarn.ModifItems().GetItem(xnmiMenuTemplate).Modif);
+
+    AddToList("ASBListMenuEdit", menu);
+    QTreeWidget* tree = W().TreeWidget("XnWebJSMenuTreeView");
+    ASSERT_NE(tree, nullptr);
+    testing::ShowControl(W(), tree);
+    Choose(W().findChild<QComboBox*>("CBListMenu"), menu);
+    QApplication::processEvents();
+    ASSERT_EQ(tree->topLevelItemCount(), 0);
+    const QPoint empty(tree->viewport()->width() - 3, tree->viewport()->height() - 3);
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(testing::ClickInPopup(W(), "XnWebJSMenuTreeView", empty, "AAddMenuItem"));
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    ASSERT_TRUE(testing::ClickInPopup(W(), "XnWebJSMenuTreeView", tree->visualItemRect(tree->topLevelItem(1)).center(),
+                                      "AAddMenuItem"));
+    ASSERT_EQ(tree->topLevelItem(1)->childCount(), 1);
+    QTreeWidgetItem* const nodes[] = {tree->topLevelItem(0), tree->topLevelItem(1), tree->topLevelItem(1)->child(0)};
+    const QString captions[] = {"Start", "More", "Details"};
+    for (int i = 0; i < 3; ++i) {
+      QTreeWidgetItem* node = nodes[i];
+      tree->setCurrentItem(node);
+      emit tree->itemClicked(node, 0);
+      QApplication::processEvents();
+      auto* entry = dynamic_cast<TFrMenuItem*>(Dm().Frames.CurrentFrame());
+      ASSERT_NE(entry, nullptr);
+      entry->Caption()->setText(captions[i]);
+      emit entry->Caption()->textEdited(captions[i]);
+      entry->ChoosePlace(3);
+      ASSERT_EQ(entry->LinkFolders()->currentText(), "HTMLPAGES");
+      ASSERT_TRUE(testing::OpenAndClick(*entry->Choice(), targets[static_cast<size_t>(i)]));
+      EXPECT_GT(entry->PageLinkId(), 0) << captions[i].toStdString();
+    }
+    testing::Screenshot(W(), "end_to_end_menu.png");
+    W().Actions()->Action("ASaveCurrentMenu")->trigger();
+    EXPECT_FALSE(Dm().XnModifWarn.ModifItems().GetItem(xnmiMenuItem).Modif);
+  }
+
   // Tools > Synchronizing, the site password, Connect and `with`; Done.
   static void Synchronizing(const std::string& password, const std::function<void(TFWebTalking&)>& with) {
     QAction* sync = W().Actions()->Action("ASynchronizing");
@@ -399,7 +644,8 @@ class EndToEndTest : public ::testing::Test {
 };
 
 // Step 1: the owner points the site at the server, adds a second language,
-// rewrites the home text in its frame and publishes; the browser shows it.
+// makes a second page, a style set and a menu of the site's own, rewrites
+// the home text in its frame and publishes; the browser shows it.
 void EndToEndTest::ATypedTextIsPublishedAndSeenInTheBrowser() {
   Shared& s = *s_;
   // Edit > Preferences: the address of the page server and German.
@@ -425,11 +671,26 @@ void EndToEndTest::ATypedTextIsPublishedAndSeenInTheBrowser() {
   const int photo_id = NewPicture("photo.jpg", photo);
   ASSERT_GT(photo_id, 0);
 
+  // The page the home text links to, with a text of its own, made in the
+  // page frame like the demo's pages: menu, its look and background.
+  const QString second_text = NewText("The second page", "Reached through the link on the home page.");
+  ASSERT_FALSE(second_text.isEmpty());
+  const int second = NewPage("Second page", {{"en English", second_text, "main menu", "blue bar", "paper"}});
+  ASSERT_GT(second, 0);
+  EXPECT_EQ(s.editor_db.Scalar("select count(*) from used where did = " + std::to_string(second) +
+                               " and label in ('textpage', 'menujpage', 'menutpage', 'backpage') and lang = 'en'"),
+            "4");
+
   // The home text: a new heading, a line with a bold run, a line of the
   // style set's class and a bulk pasted from the clipboard.
   Open("TVTextObjects", "Home text");
   TFrObjectText* f = TextFrame();
   ASSERT_NE(f, nullptr);
+  MakeStyleSetFor(*f);
+  if (HasFatalFailure()) return;
+  const std::string style_set = s.editor_db.Scalar("select id from rtree where name = 'site look'");
+  EXPECT_EQ(s.editor_db.Scalar("select uid from used where label = 'csstext' and did = " + std::to_string(kHomeText)),
+            style_set);
   TXnVellumEdit& ed = *f->Vellum();
   TXNEditXNData& data = ed.EditData();
   const int h1 = ItemWithText(data, "Welcome to the Lumenforge demo");
@@ -455,7 +716,7 @@ void EndToEndTest::ATypedTextIsPublishedAndSeenInTheBrowser() {
   const int small = ItemWithText(data, "Small print");
   ASSERT_GE(small, 0);
   data.SetSelectionBounds(small, 1, small, data.GetOffsAfterItem(small));
-  Choose(f->CssStyle(), "footer");
+  Choose(f->CssStyle(), "notice");
   data.Deselect(true);
   data.SetCaretToItem(small, data.GetOffsAfterItem(small));
   Enter(ed);
@@ -471,7 +732,7 @@ void EndToEndTest::ATypedTextIsPublishedAndSeenInTheBrowser() {
     ASSERT_GE(at, 0);
     sec.LinkControl->setCurrentIndex(at);
     emit sec.LinkControl->activated(at);
-    ASSERT_TRUE(testing::OpenAndClick(*sec.Links, "About"));
+    ASSERT_TRUE(testing::OpenAndClick(*sec.Links, "Second page"));
     sec.LinkText->setText("about this demo");
     ASSERT_TRUE(d.OkButton()->isEnabled());
     d.OkButton()->click();
@@ -557,6 +818,21 @@ void EndToEndTest::ATypedTextIsPublishedAndSeenInTheBrowser() {
   EXPECT_FALSE(Dm().XnModifWarn.ModifItems().GetItem(xnmiObjectText).Modif);
   testing::Screenshot(W(), "end_to_end_home_text.png");
 
+  // A menu of the owner's own in place of the demo's on the home page.
+  MakeMenu("e2e menu", "e2e look", {"Home", "Second page", "News"});
+  if (HasFatalFailure()) return;
+  testing::OpenPage(W(), {"HTMLPAGES"}, "Home");
+  auto* home_page = dynamic_cast<TFrHtmlPage*>(Dm().Frames.CurrentFrame());
+  ASSERT_NE(home_page, nullptr);
+  ChooseForPage(*home_page, {"en English", "", "e2e menu", "e2e look", ""});
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(home_page->findChild<QLabel*>("Panmetter")->text(),
+            "Page used JavaScript menu \"e2e menu\", with template \"e2e look\"");
+  home_page->SaveAction()->trigger();
+  EXPECT_EQ(s.editor_db.Scalar("select r.name from used u join rtree r on r.id = u.uid where u.label = 'menujpage' "
+                               "and u.did = 1 and u.lang = 'en'"),
+            "e2e menu");
+
   const Lines log = SynchronizeAll();
   EXPECT_EQ(log.back(), "End Synchronize");
   EXPECT_TRUE(s.asked.empty()) << s.asked.front();
@@ -575,13 +851,14 @@ void EndToEndTest::ATypedTextIsPublishedAndSeenInTheBrowser() {
   EXPECT_EQ(r.at("heading"), "Lumenforge end to end");
   EXPECT_EQ(r.at("hello"), "Hello <world> & \"friends\"");
   EXPECT_EQ(r.at("bold"), "<world> 700");
-  EXPECT_EQ(r.at("class").substr(0, 18), "rgb(102, 102, 102)");
+  EXPECT_EQ(r.at("class"), "rgb(170, 51, 0) 20px");
   EXPECT_EQ(r.at("bulk"), "shown");
   const std::string logo = FileBytes(testing::RepoRoot() + "/demo/pictures/logo.jpg");
   EXPECT_EQ(r.at("img"), std::to_string(logo.size()) + " " + std::to_string(Fnv(logo)));
   EXPECT_EQ(r.at("menubefore"), "hidden");
   EXPECT_EQ(r.at("menuafter"), "visible");
-  EXPECT_EQ(r.at("linked"), "About this demo");
+  EXPECT_EQ(r.at("menutext"), "Start|Details");
+  EXPECT_EQ(r.at("linked"), "The second page");
   EXPECT_EQ(r.at("list"), "UL Lamps|Chairs");
   EXPECT_EQ(r.at("table"), "Size|Price;Small|10");  // 2 rows of 2 cells
   const std::string photo_src = std::to_string(photo_id);
@@ -592,6 +869,8 @@ void EndToEndTest::ATypedTextIsPublishedAndSeenInTheBrowser() {
   EXPECT_EQ(r.at("shown" + photo_src), "visible 600x400");
   EXPECT_TRUE(testing::ScreenshotUrl("http://" + s.host + "/", std::string(LUMEN_TEST_OUTPUT_DIR) + "/end_to_end_home.png",
                                      1024, 900));
+  EXPECT_TRUE(testing::ScreenshotUrl("http://" + s.host + "/page?id=" + std::to_string(second) + "&lg=en",
+                                     std::string(LUMEN_TEST_OUTPUT_DIR) + "/end_to_end_second_page.png", 800, 300));
 }
 
 // Step 2: everything is up to date, so a second run sends nothing.
@@ -648,15 +927,13 @@ void EndToEndTest::TheSecondLanguageShowsItsOwnText() {
   testing::OpenPage(W(), {"HTMLPAGES"}, "Home");
   auto* page = dynamic_cast<TFrHtmlPage*>(Dm().Frames.CurrentFrame());
   ASSERT_NE(page, nullptr);
-  auto* lang = page->findChild<QComboBox*>("CBLang");
-  ASSERT_NE(lang, nullptr);
-  Choose(lang, "de German (Standard)");
-  page->Tabs()->setCurrentIndex(1);
-  QApplication::processEvents();
-  auto* texts = page->findChild<QTreeWidget*>("TVPageChoice");
-  ASSERT_NE(texts, nullptr);
-  ASSERT_TRUE(testing::OpenAndClick(*texts, text_name));
+  // German gets what English has: its text, the menu, its look and the
+  // background, each chosen for the language.
+  ChooseForPage(*page, {"de German (Standard)", text_name, "e2e menu", "e2e look", "paper"});
+  if (HasFatalFailure()) return;
   page->SaveAction()->trigger();
+  EXPECT_EQ(s.editor_db.Scalar("select group_concat(label order by label) from used where did = 1 and lang = 'de'"),
+            "backpage,menujpage,menutpage,textpage");
   testing::Screenshot(W(), "end_to_end_german_page.png");
 
   SynchronizeAll();
@@ -672,6 +949,8 @@ void EndToEndTest::TheSecondLanguageShowsItsOwnText() {
   ASSERT_EQ(r.count("done"), 1u) << "the browser did not finish";
   EXPECT_EQ(r.at("de"), "shown");
   EXPECT_EQ(r.at("deenglish"), "absent");
+  EXPECT_EQ(r.at("demenu"), "Start");
+  EXPECT_EQ(r.at("deback"), "rgb(247, 244, 236)");
   EXPECT_TRUE(testing::ScreenshotUrl("http://" + s.host + "/page?id=1&lg=de",
                                      std::string(LUMEN_TEST_OUTPUT_DIR) + "/end_to_end_german.png", 1024, 600));
   EXPECT_EQ(r.at("placeholder"), "none");
@@ -681,22 +960,12 @@ void EndToEndTest::TheSecondLanguageShowsItsOwnText() {
 // then deleted in the editor: their rows go, the rest stays as it was.
 void EndToEndTest::ObjectsDeletedInTheEditorLeaveTheServer() {
   Shared& s = *s_;
-  // A new page in the pages' tree.
-  testing::ShowControl(W(), W().TreeWidget("TVPages"));
-  W().Actions()->Action("ANewHtmlPage")->trigger();
-  const int page = std::stoi(s.editor_db.Scalar("select max(id) from rtree where label = 'item' and type = 'htmlpage'"));
-  const QString page_name = QString::fromStdString(s.editor_db.Scalar("select name from rtree where id = " +
-                                                                      std::to_string(page)));
-  // In its frame it shows the news text in English; no menu or link leads
-  // to it.
-  Open("TVPages", page_name);
-  auto* page_frame = dynamic_cast<TFrHtmlPage*>(Dm().Frames.CurrentFrame());
-  ASSERT_NE(page_frame, nullptr);
-  Choose(page_frame->findChild<QComboBox*>("CBLang"), "en English");
-  page_frame->Tabs()->setCurrentIndex(1);
-  QApplication::processEvents();
-  ASSERT_TRUE(testing::OpenAndClick(*page_frame->findChild<QTreeWidget*>("TVPageChoice"), "News text"));
-  page_frame->SaveAction()->trigger();
+  // A new page in the pages' tree; in its frame it shows the news text in
+  // English with the demo's menu, look and background; no menu or link
+  // leads to it.
+  const QString page_name = "Third page";
+  const int page = NewPage(page_name, {{"en English", "News text", "main menu", "blue bar", "paper"}});
+  ASSERT_GT(page, 0);
   // A picture from a JPEG file, through its frame's Insert.
   const std::string jpeg = NoiseJpeg(640, 420);
   ASSERT_GT(jpeg.size(), 2 * 65534u);

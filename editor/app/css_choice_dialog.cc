@@ -6,12 +6,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 #include <cstdlib>
 
 #include "editor/app/admin_dialogs.h"
 #include "editor/app/css_styles_dialog.h"
 #include "editor/app/tree_dragging.h"
+#include "editor/core/base/editor_numbering.h"
 #include "editor/core/content/css_style_list.h"
 #include "editor/core/module/data_module.h"
 #include "editor/objects/picture_picker.h"
@@ -92,6 +94,7 @@ TFCSSChoice::TFCSSChoice(TDM& dm, TXnPromptService& prompt, TCheckIniFile* ini, 
     QMenu menu;
     menu.addAction("Apply", [this] { dm_.AM.Execute("ACssStyleApply"); })->setEnabled(apply_->isEnabled());
     menu.addAction("Edit", [this] { dm_.AM.Execute("AEditStyle"); })->setEnabled(edit_->isEnabled());
+    menu.addAction("New CSS Styles", [this, at] { NewStyleSet(at); })->setEnabled(MayEdit());
     menu.exec(tree_->viewport()->mapToGlobal(at));
   });
 
@@ -162,14 +165,33 @@ void TFCSSChoice::TVCSSClick(QTreeWidgetItem* item) {
   }
   auto* node = reinterpret_cast<TXnTreeNode*>(item);
   const bool style = adapter_->ImageIndex(node) != 0;
-  const bool may_edit = dm_.XnAdml.Allowed("adm", 0) || dm_.XnAdml.Allowed("sitecss", 0);
-  EnableButtons(may_edit, style && target_id_ > 0);
+  EnableButtons(MayEdit(), style && target_id_ > 0);
   css_id_ = std::abs(adapter_->Data(node));
   const std::string text = ReadParts(css_id_);
   if (text.empty()) {
     preview_->setPlainText(style ? "Style not define!" : "Folder");
   } else {
     MemoStyleSet(text);
+  }
+}
+
+bool TFCSSChoice::MayEdit() const { return dm_.XnAdml.Allowed("adm", 0) || dm_.XnAdml.Allowed("sitecss", 0); }
+
+void TFCSSChoice::NewStyleSet(const QPoint& at) {
+  if (!MayEdit()) return;
+  const TXnTreeObjectKind* kind = FindTreeObjectKind("htmobjcss");
+  // Beside the set under the mouse, in the folder under it, else in the
+  // kind's root folder.
+  dm_.Objects.MouseMove(*adapter_, at.x(), at.y());
+  const int id =
+      dm_.Objects.NewObject(*adapter_, "htmobjcss", std::string(kind->ItemPrefix), std::string(kind->RootFolderName));
+  if (id < 0) return;
+  // The new set is selected, ready for "Edit".
+  for (QTreeWidgetItemIterator it(tree_); *it != nullptr; ++it) {
+    if (std::abs(adapter_->Data(reinterpret_cast<TXnTreeNode*>(*it))) != id) continue;
+    tree_->setCurrentItem(*it);
+    TVCSSClick(*it);
+    break;
   }
 }
 
@@ -193,7 +215,14 @@ QString TFCSSChoice::Preview() const { return preview_->toPlainText(); }
 
 void TFCSSChoice::ApplyStyleToPage() {
   if (label_.empty() || target_id_ <= 0 || css_id_ < 0) return;
+  const bool changed = dm_.XnUsed.GetUid(label_, target_id_) != css_id_;
   dm_.XnUsed.SetUsed(label_, css_id_, target_id_);
+  // A published page names its text's style set: the pages showing the
+  // text are new versions now, or synchronizing would keep the old set.
+  if (changed && label_ == "csstext") {
+    dm_.XnRun.SetUpdateMode("update rtree set vers = vers + 1 where type = 'htmlpage' and id in (select did from used "
+                            "where label = 'textpage' and uid = " + std::to_string(target_id_) + ")");
+  }
 }
 
 void TFCSSChoice::SaveSettings() { position_->Store(); }

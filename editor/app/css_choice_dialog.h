@@ -60,6 +60,10 @@ class TFCSSChoice : public QDialog, public TXnCssChooser {
 
  private:
   void EnableButtons(bool edit, bool apply);
+  // Users with the right "adm" or "sitecss" edit and make style sets.
+  bool MayEdit() const;
+  // "New CSS Styles": a new, empty set where the menu was opened at `at`.
+  void NewStyleSet(const QPoint& at);
   std::string ReadParts(int id) const;
 
   TDM& dm_;

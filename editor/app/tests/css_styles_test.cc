@@ -210,6 +210,39 @@ TEST_F(CssStylesTest, ApplyWritesTheLinkOfEachCallingKind) {
   app.FMain().close();
 }
 
+TEST_F(CssStylesTest, AnotherSetForATextMakesThePagesShowingItNewVersions) {
+  TLumdesk app;
+  LogIn(app, "webmaster", "webmaster");
+  TDM& dm = app.DM();
+  const int text = Insert("item", 0, "Text", "htmobjtext", "", 1);
+  const int shows = Insert("item", 0, "Shows it", "htmlpage", "", 1);
+  const int other = Insert("item", 0, "Shows another", "htmlpage", "", 1);
+  db_.Exec("INSERT INTO used (id,label,uid,did,lang) VALUES (1,'textpage'," + std::to_string(text) + "," +
+           std::to_string(shows) + ",'en'),(2,'textpage'," + std::to_string(text + 100) + "," +
+           std::to_string(other) + ",'en'),(3,'csstext'," + std::to_string(plain_) + "," + std::to_string(text) +
+           ",'')");
+  const auto versions = [&] {
+    return db_.Scalar("SELECT GROUP_CONCAT(vers ORDER BY id) FROM rtree WHERE id IN (" + std::to_string(text) + "," +
+                      std::to_string(shows) + "," + std::to_string(other) + ")");
+  };
+  dm.Frames.ShowFrame(xnlumgateOBJECTTEXT);
+  dm.Context.CurrentSelectId = text;
+  struct Case {
+    const char* set;
+    const char* versions;  // text, the page showing it, another page
+  };
+  // The same set again changes nothing the server shows.
+  for (const Case& c : {Case{"Bright", "1,2,1"}, Case{"Bright", "1,2,1"}, Case{"Plain", "1,3,1"}}) {
+    SCOPED_TRACE(c.set);
+    ASSERT_TRUE(WithChooser(app, [&](TFCSSChoice& chooser) {
+      ClickSet(chooser, c.set);
+      chooser.ButtonApply()->click();
+    }));
+    EXPECT_EQ(versions(), c.versions);
+  }
+  app.FMain().close();
+}
+
 TEST_F(CssStylesTest, WithoutTheRightsAUserPreviewsAndAppliesButStoresNothing) {
   TLumdesk app;
   LogIn(app, "clerk", "clerkpw");
@@ -223,6 +256,17 @@ TEST_F(CssStylesTest, WithoutTheRightsAUserPreviewsAndAppliesButStoresNothing) {
     EXPECT_TRUE(chooser.Preview().startsWith("h1 { color: #0000FF;")) << chooser.Preview().toStdString();
     EXPECT_FALSE(chooser.ButtonEdit()->isEnabled());
     EXPECT_FALSE(dm.AM.Execute("AEditStyle"));
+    // Nor is a new set offered.
+    QTreeWidget& tree = *chooser.TreeWidget();
+    const QPoint at = tree.visualItemRect(testing::FindItem(tree, "Plain")).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree.viewport()->mapToGlobal(at));
+    std::string offered = "absent";
+    EXPECT_TRUE(testing::WithPopup([&] { QApplication::sendEvent(tree.viewport(), &event); }, [&](QMenu& menu) {
+      for (QAction* a : menu.actions())
+        if (a->text() == "New CSS Styles") offered = a->isEnabled() ? "enabled" : "disabled";
+      menu.close();
+    }));
+    EXPECT_EQ(offered, "disabled");
     chooser.ButtonApply()->click();
   }));
   EXPECT_EQ(db_.Scalar("SELECT uid FROM used WHERE label='csstext' AND did=" + std::to_string(text)),
@@ -704,7 +748,7 @@ TEST_F(CssStylesTest, TheTreeMenuEditsASetOrRenamesAFolderAndThePositionIsKept) 
     testing::FindItem(tree, "CSS STYLES")->setExpanded(true);
     // A set: both enabled; "Edit" opens the style editor on it.
     ASSERT_TRUE(menu_on(tree, testing::FindItem(tree, "Plain"), [&](QMenu& menu) {
-      EXPECT_EQ(entries(menu), "Apply+ Edit+ ");
+      EXPECT_EQ(entries(menu), "Apply+ Edit+ New CSS Styles+ ");
       menu.close();
     }));
     EXPECT_TRUE(chooser.Preview().startsWith("h1 { color: #0000FF;")) << chooser.Preview().toStdString();
@@ -719,7 +763,7 @@ TEST_F(CssStylesTest, TheTreeMenuEditsASetOrRenamesAFolderAndThePositionIsKept) 
 
     // A folder: nothing to apply; "Edit" asks for its new name.
     ASSERT_TRUE(menu_on(tree, testing::FindItem(tree, "Dark"), [&](QMenu& menu) {
-      EXPECT_EQ(entries(menu), "Apply- Edit+ ");
+      EXPECT_EQ(entries(menu), "Apply- Edit+ New CSS Styles+ ");
       menu.close();
     }));
     EXPECT_EQ(chooser.Preview(), "Folder");
@@ -732,6 +776,22 @@ TEST_F(CssStylesTest, TheTreeMenuEditsASetOrRenamesAFolderAndThePositionIsKept) 
         }));
     EXPECT_NE(testing::FindItem(tree, "Night"), nullptr);
     EXPECT_EQ(db_.Scalar("SELECT name FROM rtree WHERE id=" + std::to_string(dark)), "Night");
+
+    // "New CSS Styles" on a set: an empty set beside it, selected and ready
+    // for "Edit"; a user without the rights is not offered it (below).
+    ASSERT_TRUE(menu_on(tree, testing::FindItem(tree, "Plain"), [&](QMenu& menu) {
+      for (QAction* a : menu.actions())
+        if (a->text() == "New CSS Styles") a->trigger();
+      menu.close();
+    }));
+    const std::string made = db_.Scalar("SELECT MAX(id) FROM rtree WHERE type='htmobjcss' AND label='item'");
+    EXPECT_EQ(db_.Scalar("SELECT CONCAT(name,'|',id_fk_rtree,'|',IFNULL(sst,'')) FROM rtree WHERE id=" + made),
+              "Css Style 2|" + std::to_string(folder_) + "|");
+    ASSERT_NE(tree.currentItem(), nullptr);
+    EXPECT_EQ(tree.currentItem()->text(0), "Css Style 2");
+    EXPECT_EQ(chooser.Preview(), "Style not define!");
+    EXPECT_TRUE(chooser.ButtonEdit()->isEnabled());
+    EXPECT_EQ(chooser.StyleId(), std::stoi(made));
 
     chooser.move(131, 77);
     chooser.findChild<QPushButton*>("Done")->click();

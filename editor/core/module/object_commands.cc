@@ -135,15 +135,15 @@ void TDmObjectCommands::NoSite() {
   if (Ask("Site does not exist!\nCreate?", "Warning") && ctx_.AM != nullptr) ctx_.AM->Execute("AMPref");
 }
 
-void TDmObjectCommands::NewObject(TXnTreeView& tree, const std::string& type, const std::string& caption,
-                                  const std::string& root_name) {
+int TDmObjectCommands::NewObject(TXnTreeView& tree, const std::string& type, const std::string& caption,
+                                 const std::string& root_name) {
   if (ctx_.currentSiteNum <= 0) {
     NoSite();
-    return;
+    return -1;
   }
   TXnRunBurst burst(*ctx_.XnRun);
   ctx_.XnDbObjectService->SetRootIndex(ctx_.currentSiteNum);
-  ctx_.XnDbObjectService->NewObject(TXnObjectKind::xnokItem, type, root_name, caption, tree);
+  return ctx_.XnDbObjectService->NewObject(TXnObjectKind::xnokItem, type, root_name, caption, tree);
 }
 
 void TDmObjectCommands::NewObjectFolder(TXnTreeView& tree) {

@@ -27,8 +27,8 @@ class TDmObjectCommands {
   void BindActions();
 
   // A new item of `type` at the last mouse position of `tree`; without a
-  // site row it offers to create one instead.
-  void NewObject(TXnTreeView& tree, const std::string& type, const std::string& caption,
+  // site row it offers to create one instead. The new item's id, or -1.
+  int NewObject(TXnTreeView& tree, const std::string& type, const std::string& caption,
                  const std::string& root_name);
   // Offers to create the site record (runs AMPref on Yes).
   void NoSite();
