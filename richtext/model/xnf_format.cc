@@ -1,6 +1,12 @@
 #include "richtext/model/xnf_format.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "foundation/http_coder.h"
 #include "foundation/text_helpers.h"
@@ -28,6 +34,43 @@ bool HasAt(std::string_view Text, size_t At, std::string_view What) {
     if (Text[At + i] != What[i]) return false;
   }
   return true;
+}
+
+// The first "<" at or after From, npos for none. The tags of stored text
+// lie a few bytes apart (a table cell holds four within some 40 bytes): a
+// library call per tag costs more than the search itself, so sixteen bytes
+// (where the processor compares them at once) or eight are looked at a
+// time, in place.
+size_t FindTagStart(std::string_view Text, size_t From) {
+  const char* p = Text.data();
+  const size_t n = Text.size();
+  size_t i = From;
+#if defined(__SSE2__)
+  const __m128i lt = _mm_set1_epi8('<');
+  for (; i + 16 <= n; i += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const int hits = _mm_movemask_epi8(_mm_cmpeq_epi8(block, lt));
+    if (hits != 0) return i + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(hits)));
+  }
+#endif
+  constexpr uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    const uint64_t x = word ^ (kOnes * static_cast<unsigned char>('<'));
+    // The high bit of exactly the bytes that were "<" (no carry crosses a
+    // byte: each sum stays below 256).
+    const uint64_t hits = ~(((x & kLow7) + kLow7) | x | kLow7);
+    if (hits != 0) {
+      const int bit = std::endian::native == std::endian::little ? std::countr_zero(hits) : std::countl_zero(hits);
+      return i + static_cast<size_t>(bit / 8);
+    }
+  }
+  for (; i < n; ++i) {
+    if (p[i] == '<') return i;
+  }
+  return npos;
 }
 
 bool SameName(std::string_view a, std::string_view b) { return a.size() == b.size() && HasAt(a, 0, b); }
@@ -232,7 +275,8 @@ bool XnfElementCursor::OpensAt(size_t at) const {
 }
 
 size_t XnfElementCursor::FindOpen(size_t from) const {
-  for (size_t p = text_.find(tags_.Open(), from); p != npos; p = text_.find(tags_.Open(), p + 1)) {
+  for (size_t p = FindTagStart(text_, from); p != npos; p = FindTagStart(text_, p + 1)) {
+    if (!HasAt(text_, p, tags_.Open())) continue;
     const size_t after = p + tags_.Open().size();
     if (after < text_.size() && (text_[after] == ' ' || text_[after] == '>')) return p;
     if (after >= text_.size()) return npos;
@@ -253,7 +297,7 @@ std::optional<std::string_view> XnfElementCursor::Next() {
   // Inside an element most "<"s belong to other names (a table's rows and
   // cells): one look at the byte after "<" (or "</") passes them by.
   const char first = tags_.Open()[1];
-  for (size_t at = text_.find('<', start + tags_.Open().size()); at != npos; at = text_.find('<', at)) {
+  for (size_t at = FindTagStart(text_, start + tags_.Open().size()); at != npos; at = FindTagStart(text_, at)) {
     if (at + 2 < text_.size() && (text_[at + 1] == '/' ? text_[at + 2] : text_[at + 1]) != first) {
       ++at;
     } else if (OpensAt(at)) {
@@ -297,7 +341,8 @@ std::optional<std::string_view> XnfRowCursor::Next() {
   const std::string_view cell_open = cell_tags_.Open(), cell_close = cell_tags_.Close();
   if (pos_ >= text_.size() || row_open.size() < 2) return std::nullopt;
   size_t start = npos;
-  for (size_t p = text_.find(row_open, pos_); p != npos; p = text_.find(row_open, p + 1)) {
+  for (size_t p = FindTagStart(text_, pos_); p != npos; p = FindTagStart(text_, p + 1)) {
+    if (!HasAt(text_, p, row_open)) continue;
     const size_t after = p + row_open.size();
     if (after >= text_.size()) break;
     if (text_[after] == ' ' || text_[after] == '>') {
@@ -321,7 +366,7 @@ std::optional<std::string_view> XnfRowCursor::Next() {
   // Most "<"s open or close the cells' own items: one look at the byte
   // after "<" (and after "</") passes them by.
   const char row_first = row_open[1], cell_first = cell_open.size() >= 2 ? cell_open[1] : row_first;
-  for (size_t at = text_.find('<', start + row_open.size()); at != npos; at = text_.find('<', at + 1)) {
+  for (size_t at = FindTagStart(text_, start + row_open.size()); at != npos; at = FindTagStart(text_, at + 1)) {
     if (at + 2 >= text_.size()) continue;
     const char first = text_[at + 1] == '/' ? text_[at + 2] : text_[at + 1];
     if (first != row_first && first != cell_first) continue;

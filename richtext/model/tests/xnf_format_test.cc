@@ -96,6 +96,29 @@ TEST(XnfElementCursorTest, WalksTopLevelElementsOfExactlyTheName) {
   EXPECT_EQ(Walk(text, long_name), std::vector<std::string>{text.substr(text.find("<" + long_name + " "))});
 }
 
+// Tags are looked for many bytes at a time: wherever they fall in those
+// blocks, and whatever bytes come before them (ones that differ from "<"
+// only in the top bit, or in the lowest, included), the walk finds the same.
+TEST(XnfElementCursorTest, FindsTagsAtEveryPlaceInTheText) {
+  const std::string fillers[] = {"x", "\xBC", "=", std::string(1, '\0'), "\xFF"};
+  for (const std::string& filler : fillers) {
+    for (size_t before = 0; before <= 40; ++before) {
+      for (size_t between : {size_t{0}, size_t{7}, size_t{16}, size_t{33}}) {
+        std::string text;
+        for (size_t i = 0; i < before; ++i) text += filler;
+        text += "<h>41</h>";
+        for (size_t i = 0; i < between; ++i) text += filler;
+        text += "<h 1=\"2\"></h>";
+        EXPECT_EQ(Walk(text, "h"), (std::vector<std::string>{"<h>41</h>", "<h 1=\"2\"></h>"}))
+            << "filler " << static_cast<int>(static_cast<unsigned char>(filler[0])) << ", " << before << " before, "
+            << between << " between";
+        // A "<" as the very last byte opens nothing.
+        EXPECT_EQ(Walk(text + "<", "h").size(), 2U);
+      }
+    }
+  }
+}
+
 // Rows and cells as reading them element by element gives them: the rows
 // of the text, and for each the cells of its data.
 std::vector<std::vector<std::string>> RowsThenCells(std::string_view text) {
