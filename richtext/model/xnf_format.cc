@@ -161,9 +161,71 @@ XnfElement::XnfElement(std::string_view Element) : whole_(Element) {
   }, this);
 }
 
+namespace {
+
+// The tag as the writer makes it: "<" and a name, then ` name="value"` for
+// each attribute (no quote or ">" in the value, no blank but the one
+// space), then ">". Such a tag is read in one tight pass; for any other
+// nothing is reported and false answered, and the general reading below
+// takes it. Both give the same name, attributes and end of tag.
+bool ScanWriterTag(std::string_view Element, std::string_view& Name, size_t& Gt, XnfElement::AttrSink OnAttr,
+                   void* Sink) {
+  const std::string_view e = Element;
+  const size_t n = e.size();
+  size_t i = 1;
+  while (i < n && e[i] != ' ' && e[i] != '>') {
+    if (IsBlank(e[i])) return false;
+    ++i;
+  }
+  if (i >= n) return false;
+  const size_t name_end = i;
+  // Every attribute is checked before any is reported.
+  while (e[i] == ' ') {
+    const size_t attr_start = ++i;
+    while (i < n && e[i] != '=' && e[i] != '>' && e[i] != '"' && e[i] != '\'' && !IsBlank(e[i])) ++i;
+    if (i == attr_start || i + 1 >= n || e[i] != '=' || e[i + 1] != '"') return false;
+    i += 2;
+    while (i < n && e[i] != '"' && e[i] != '>') ++i;
+    if (i >= n || e[i] != '"') return false;
+    if (++i >= n) return false;
+  }
+  if (e[i] != '>') return false;
+  Gt = i;
+  Name = e.substr(1, name_end - 1);
+  for (i = name_end; i < Gt;) {
+    const size_t attr_start = ++i;  // after the space
+    while (e[i] != '=') ++i;
+    const std::string_view attr = e.substr(attr_start, i - attr_start);
+    const size_t value_start = i + 2;  // after `="`
+    i = value_start;
+    while (e[i] != '"') ++i;
+    OnAttr(Sink, attr, e.substr(value_start, i - value_start));
+    ++i;
+  }
+  return true;
+}
+
+}  // namespace
+
 void XnfElement::Scan(std::string_view Element, std::string_view& Name, std::string_view& Data, AttrSink OnAttr,
                       void* Sink) {
   if (Element.empty() || Element[0] != '<') return;
+  size_t gt = npos;
+  if (!ScanWriterTag(Element, Name, gt, OnAttr, Sink)) {
+    gt = ScanAnyTag(Element, Name, OnAttr, Sink);
+    if (gt == npos) return;
+  }
+  // The data ends before a closing "</" + name + ">" at the very end.
+  const size_t close_size = Name.size() + 3;
+  size_t data_end = Element.size();
+  if (Element.size() >= gt + 1 + close_size) {
+    const size_t close = Element.size() - close_size;
+    if (HasAt(Element, close, "</") && HasAt(Element, close + 2, Name) && Element.back() == '>') data_end = close;
+  }
+  Data = Element.substr(gt + 1, data_end - (gt + 1));
+}
+
+size_t XnfElement::ScanAnyTag(std::string_view Element, std::string_view& Name, AttrSink OnAttr, void* Sink) {
   size_t i = 1;
   while (i < Element.size() && !IsBlank(Element[i]) && Element[i] != '>') ++i;
   Name = Element.substr(1, i - 1);
@@ -195,15 +257,7 @@ void XnfElement::Scan(std::string_view Element, std::string_view& Name, std::str
     }
     if (!attr.empty()) OnAttr(Sink, attr, value);
   }
-  if (gt == npos) return;
-  // The data ends before a closing "</" + name + ">" at the very end.
-  const size_t close_size = Name.size() + 3;
-  size_t data_end = Element.size();
-  if (Element.size() >= gt + 1 + close_size) {
-    const size_t close = Element.size() - close_size;
-    if (HasAt(Element, close, "</") && HasAt(Element, close + 2, Name) && Element.back() == '>') data_end = close;
-  }
-  Data = Element.substr(gt + 1, data_end - (gt + 1));
+  return gt;
 }
 
 void XnfElement::AddAttr(std::string_view Name, std::string_view Value) {

@@ -65,6 +65,42 @@ TEST(XnfElementTest, CutOffTagsGiveWhatIsThere) {
   EXPECT_EQ(empty.Integer("0", 5), 5);
 }
 
+// Name, attributes in order and data of an element.
+std::string Parts(std::string_view text) {
+  const XnfElement e(text);
+  std::string out = "[" + std::string(e.Name()) + "]";
+  e.ForEachAttr([&](std::string_view name, std::string_view value) {
+    out += " " + std::string(name) + "=" + std::string(value) + ";";
+  });
+  return out + " {" + std::string(e.Data()) + "}";
+}
+
+// Tags as the writer makes them are read by a quicker way than others: a
+// blank more or less, or the other quote, must not change what is read.
+TEST(XnfElementTest, WriterTagsReadAsAnyOtherForm) {
+  const struct {
+    const char* writer;
+    const char* other;
+    const char* want;
+  } cases[] = {
+      {"<h>4142</h>", "<h >4142</h>", "[h] {4142}"},
+      {"<td 52=\"0\" 7=\"3\"><h>41</h></td>", "<td  52=\"0\"\t7='3'><h>41</h></td>", "[td] 52=0; 7=3; {<h>41</h>}"},
+      {"<h 1=\"\" 2=\"a<b\"></h>", "<h 1=\"\" 2 = \"a<b\"></h>", "[h] 1=; 2=a<b; {}"},
+      {"<h 3=\"x\">", "<h 3=x>", "[h] 3=x; {}"},
+      {"<tr a.b=\"1\"></td>", "<tr a.b=\"1\" ></td>", "[tr] a.b=1; {</td>}"},
+      {"<>x</>", "<>x</>", "[] {x}"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Parts(c.writer), c.want) << c.writer;
+    EXPECT_EQ(Parts(c.other), c.want) << c.other;
+  }
+  // Forms only the general reading takes: a value holding ">" ends the
+  // tag there, an attribute without a value, a tag cut off.
+  EXPECT_EQ(Parts("<h 1=\"a>b\">x</h>"), "[h] 1=a; {b\">x}");
+  EXPECT_EQ(Parts("<h 1 2=\"3\">x</h>"), "[h] 1=; 2=3; {x}");
+  EXPECT_EQ(Parts("<h 1=\"2\""), "[h] 1=2; {}");
+}
+
 std::vector<std::string> Walk(std::string_view text, std::string_view name) {
   std::vector<std::string> out;
   XnfElementCursor cursor(text, name);
