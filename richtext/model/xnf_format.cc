@@ -420,20 +420,26 @@ std::optional<std::string_view> XnfRowCursor::Next() {
   // Most "<"s open or close the cells' own items: one look at the byte
   // after "<" (and after "</") passes them by.
   const char row_first = row_open[1], cell_first = cell_open.size() >= 2 ? cell_open[1] : row_first;
+  const bool names_slash = row_first == '/' || cell_first == '/';
   for (size_t at = FindTagStart(text_, start + row_open.size()); at != npos; at = FindTagStart(text_, at + 1)) {
     if (at + 2 >= text_.size()) continue;
-    const char first = text_[at + 1] == '/' ? text_[at + 2] : text_[at + 1];
+    const bool slash = text_[at + 1] == '/';
+    const char first = slash ? text_[at + 2] : text_[at + 1];
     if (first != row_first && first != cell_first) continue;
+    // A closing tag opens nothing and an opening one closes nothing (unless
+    // a name itself starts with "/"): only the half that can match is tried.
+    const bool may_open = !slash || names_slash;
+    const bool may_close = slash;
     if (!cells_done && data_start != npos && at > data_start) {
-      if (OpensWithin(text_, at, cell_open, text_.size())) {
+      if (may_open && OpensWithin(text_, at, cell_open, text_.size())) {
         if (cell_depth++ == 0) cell_start = at;
-      } else if (cell_depth > 0 && HasAt(text_, at, cell_close)) {
+      } else if (may_close && cell_depth > 0 && HasAt(text_, at, cell_close)) {
         if (--cell_depth == 0) cells_.push_back(text_.substr(cell_start, at + cell_close.size() - cell_start));
       }
     }
-    if (OpensWithin(text_, at, row_open, text_.size())) {
+    if (may_open && OpensWithin(text_, at, row_open, text_.size())) {
       ++row_depth;
-    } else if (HasAt(text_, at, row_close)) {
+    } else if (may_close && HasAt(text_, at, row_close)) {
       if (--row_depth == 0) {
         pos_ = at + row_close.size();
         return text_.substr(start, pos_ - start);
