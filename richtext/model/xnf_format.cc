@@ -1,6 +1,12 @@
 #include "richtext/model/xnf_format.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "foundation/http_coder.h"
 #include "foundation/text_helpers.h"
@@ -28,6 +34,43 @@ bool HasAt(std::string_view Text, size_t At, std::string_view What) {
     if (Text[At + i] != What[i]) return false;
   }
   return true;
+}
+
+// The first "<" at or after From, npos for none. The tags of stored text
+// lie a few bytes apart (a table cell holds four within some 40 bytes): a
+// library call per tag costs more than the search itself, so sixteen bytes
+// (where the processor compares them at once) or eight are looked at a
+// time, in place.
+size_t FindTagStart(std::string_view Text, size_t From) {
+  const char* p = Text.data();
+  const size_t n = Text.size();
+  size_t i = From;
+#if defined(__SSE2__)
+  const __m128i lt = _mm_set1_epi8('<');
+  for (; i + 16 <= n; i += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const int hits = _mm_movemask_epi8(_mm_cmpeq_epi8(block, lt));
+    if (hits != 0) return i + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(hits)));
+  }
+#endif
+  constexpr uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    const uint64_t x = word ^ (kOnes * static_cast<unsigned char>('<'));
+    // The high bit of exactly the bytes that were "<" (no carry crosses a
+    // byte: each sum stays below 256).
+    const uint64_t hits = ~(((x & kLow7) + kLow7) | x | kLow7);
+    if (hits != 0) {
+      const int bit = std::endian::native == std::endian::little ? std::countr_zero(hits) : std::countl_zero(hits);
+      return i + static_cast<size_t>(bit / 8);
+    }
+  }
+  for (; i < n; ++i) {
+    if (p[i] == '<') return i;
+  }
+  return npos;
 }
 
 bool SameName(std::string_view a, std::string_view b) { return a.size() == b.size() && HasAt(a, 0, b); }
@@ -118,9 +161,71 @@ XnfElement::XnfElement(std::string_view Element) : whole_(Element) {
   }, this);
 }
 
+namespace {
+
+// The tag as the writer makes it: "<" and a name, then ` name="value"` for
+// each attribute (no quote or ">" in the value, no blank but the one
+// space), then ">". Such a tag is read in one tight pass; for any other
+// nothing is reported and false answered, and the general reading below
+// takes it. Both give the same name, attributes and end of tag.
+bool ScanWriterTag(std::string_view Element, std::string_view& Name, size_t& Gt, XnfElement::AttrSink OnAttr,
+                   void* Sink) {
+  const std::string_view e = Element;
+  const size_t n = e.size();
+  size_t i = 1;
+  while (i < n && e[i] != ' ' && e[i] != '>') {
+    if (IsBlank(e[i])) return false;
+    ++i;
+  }
+  if (i >= n) return false;
+  const size_t name_end = i;
+  // Every attribute is checked before any is reported.
+  while (e[i] == ' ') {
+    const size_t attr_start = ++i;
+    while (i < n && e[i] != '=' && e[i] != '>' && e[i] != '"' && e[i] != '\'' && !IsBlank(e[i])) ++i;
+    if (i == attr_start || i + 1 >= n || e[i] != '=' || e[i + 1] != '"') return false;
+    i += 2;
+    while (i < n && e[i] != '"' && e[i] != '>') ++i;
+    if (i >= n || e[i] != '"') return false;
+    if (++i >= n) return false;
+  }
+  if (e[i] != '>') return false;
+  Gt = i;
+  Name = e.substr(1, name_end - 1);
+  for (i = name_end; i < Gt;) {
+    const size_t attr_start = ++i;  // after the space
+    while (e[i] != '=') ++i;
+    const std::string_view attr = e.substr(attr_start, i - attr_start);
+    const size_t value_start = i + 2;  // after `="`
+    i = value_start;
+    while (e[i] != '"') ++i;
+    OnAttr(Sink, attr, e.substr(value_start, i - value_start));
+    ++i;
+  }
+  return true;
+}
+
+}  // namespace
+
 void XnfElement::Scan(std::string_view Element, std::string_view& Name, std::string_view& Data, AttrSink OnAttr,
                       void* Sink) {
   if (Element.empty() || Element[0] != '<') return;
+  size_t gt = npos;
+  if (!ScanWriterTag(Element, Name, gt, OnAttr, Sink)) {
+    gt = ScanAnyTag(Element, Name, OnAttr, Sink);
+    if (gt == npos) return;
+  }
+  // The data ends before a closing "</" + name + ">" at the very end.
+  const size_t close_size = Name.size() + 3;
+  size_t data_end = Element.size();
+  if (Element.size() >= gt + 1 + close_size) {
+    const size_t close = Element.size() - close_size;
+    if (HasAt(Element, close, "</") && HasAt(Element, close + 2, Name) && Element.back() == '>') data_end = close;
+  }
+  Data = Element.substr(gt + 1, data_end - (gt + 1));
+}
+
+size_t XnfElement::ScanAnyTag(std::string_view Element, std::string_view& Name, AttrSink OnAttr, void* Sink) {
   size_t i = 1;
   while (i < Element.size() && !IsBlank(Element[i]) && Element[i] != '>') ++i;
   Name = Element.substr(1, i - 1);
@@ -152,15 +257,7 @@ void XnfElement::Scan(std::string_view Element, std::string_view& Name, std::str
     }
     if (!attr.empty()) OnAttr(Sink, attr, value);
   }
-  if (gt == npos) return;
-  // The data ends before a closing "</" + name + ">" at the very end.
-  const size_t close_size = Name.size() + 3;
-  size_t data_end = Element.size();
-  if (Element.size() >= gt + 1 + close_size) {
-    const size_t close = Element.size() - close_size;
-    if (HasAt(Element, close, "</") && HasAt(Element, close + 2, Name) && Element.back() == '>') data_end = close;
-  }
-  Data = Element.substr(gt + 1, data_end - (gt + 1));
+  return gt;
 }
 
 void XnfElement::AddAttr(std::string_view Name, std::string_view Value) {
@@ -232,7 +329,8 @@ bool XnfElementCursor::OpensAt(size_t at) const {
 }
 
 size_t XnfElementCursor::FindOpen(size_t from) const {
-  for (size_t p = text_.find(tags_.Open(), from); p != npos; p = text_.find(tags_.Open(), p + 1)) {
+  for (size_t p = FindTagStart(text_, from); p != npos; p = FindTagStart(text_, p + 1)) {
+    if (!HasAt(text_, p, tags_.Open())) continue;
     const size_t after = p + tags_.Open().size();
     if (after < text_.size() && (text_[after] == ' ' || text_[after] == '>')) return p;
     if (after >= text_.size()) return npos;
@@ -253,7 +351,7 @@ std::optional<std::string_view> XnfElementCursor::Next() {
   // Inside an element most "<"s belong to other names (a table's rows and
   // cells): one look at the byte after "<" (or "</") passes them by.
   const char first = tags_.Open()[1];
-  for (size_t at = text_.find('<', start + tags_.Open().size()); at != npos; at = text_.find('<', at)) {
+  for (size_t at = FindTagStart(text_, start + tags_.Open().size()); at != npos; at = FindTagStart(text_, at)) {
     if (at + 2 < text_.size() && (text_[at + 1] == '/' ? text_[at + 2] : text_[at + 1]) != first) {
       ++at;
     } else if (OpensAt(at)) {
@@ -297,7 +395,8 @@ std::optional<std::string_view> XnfRowCursor::Next() {
   const std::string_view cell_open = cell_tags_.Open(), cell_close = cell_tags_.Close();
   if (pos_ >= text_.size() || row_open.size() < 2) return std::nullopt;
   size_t start = npos;
-  for (size_t p = text_.find(row_open, pos_); p != npos; p = text_.find(row_open, p + 1)) {
+  for (size_t p = FindTagStart(text_, pos_); p != npos; p = FindTagStart(text_, p + 1)) {
+    if (!HasAt(text_, p, row_open)) continue;
     const size_t after = p + row_open.size();
     if (after >= text_.size()) break;
     if (text_[after] == ' ' || text_[after] == '>') {
@@ -321,20 +420,26 @@ std::optional<std::string_view> XnfRowCursor::Next() {
   // Most "<"s open or close the cells' own items: one look at the byte
   // after "<" (and after "</") passes them by.
   const char row_first = row_open[1], cell_first = cell_open.size() >= 2 ? cell_open[1] : row_first;
-  for (size_t at = text_.find('<', start + row_open.size()); at != npos; at = text_.find('<', at + 1)) {
+  const bool names_slash = row_first == '/' || cell_first == '/';
+  for (size_t at = FindTagStart(text_, start + row_open.size()); at != npos; at = FindTagStart(text_, at + 1)) {
     if (at + 2 >= text_.size()) continue;
-    const char first = text_[at + 1] == '/' ? text_[at + 2] : text_[at + 1];
+    const bool slash = text_[at + 1] == '/';
+    const char first = slash ? text_[at + 2] : text_[at + 1];
     if (first != row_first && first != cell_first) continue;
+    // A closing tag opens nothing and an opening one closes nothing (unless
+    // a name itself starts with "/"): only the half that can match is tried.
+    const bool may_open = !slash || names_slash;
+    const bool may_close = slash;
     if (!cells_done && data_start != npos && at > data_start) {
-      if (OpensWithin(text_, at, cell_open, text_.size())) {
+      if (may_open && OpensWithin(text_, at, cell_open, text_.size())) {
         if (cell_depth++ == 0) cell_start = at;
-      } else if (cell_depth > 0 && HasAt(text_, at, cell_close)) {
+      } else if (may_close && cell_depth > 0 && HasAt(text_, at, cell_close)) {
         if (--cell_depth == 0) cells_.push_back(text_.substr(cell_start, at + cell_close.size() - cell_start));
       }
     }
-    if (OpensWithin(text_, at, row_open, text_.size())) {
+    if (may_open && OpensWithin(text_, at, row_open, text_.size())) {
       ++row_depth;
-    } else if (HasAt(text_, at, row_close)) {
+    } else if (may_close && HasAt(text_, at, row_close)) {
       if (--row_depth == 0) {
         pos_ = at + row_close.size();
         return text_.substr(start, pos_ - start);

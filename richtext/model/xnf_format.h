@@ -86,6 +86,10 @@ class XnfElement {
                    void* Sink);
 
  private:
+  // Scan's reading of a tag of any form: Name, each attribute, and the
+  // place of the ">" that ends the tag (npos for none).
+  static size_t ScanAnyTag(std::string_view Element, std::string_view& Name, AttrSink OnAttr, void* Sink);
+
   using Attr = std::pair<std::string_view, std::string_view>;
   void AddAttr(std::string_view Name, std::string_view Value);
   std::optional<std::string_view> Find(std::string_view AttrName) const;

@@ -316,23 +316,33 @@ void ForgetTemplateIndex(TXNTableCellData& Cell) {
 
 }  // namespace
 
+void TXNTableItemInfo::TellCell(TXNTableRow& Row, TXNTableCellData& Cell, bool Safe, bool Forget) {
+  Cell.SetRow(&Row);
+  Cell.TCustomXNData::Inserting(&Cell, Safe);
+  if (Forget) ForgetTemplateIndex(Cell);
+}
+
 void TXNTableItemInfo::Inserting(TCustomXNData* XNData, std::string& Text, bool Safe) {
   FRows->FMainXNData = XNData;
   CachedItemNo = -1;
   FState.Set(xntsInserted, XNData != nullptr);
   TCustomXNData* root = XNData ? XNData->GetAbsoluteRootData() : nullptr;
   FState.Set(xntsEditMode, XNData && dynamic_cast<TXNEditXNData*>(root) != nullptr);
-  // One walk over the cells: a large table is read and inserted by the
-  // thousand cells, and each walk touches all their items again.
   const bool forget = FTemplateIndex == 0;
-  for (int r = 0; r < FRows->Count(); ++r) {
-    TXNTableRow* row = FRows->Get(r);
-    if (forget) row->FTemplateIndex = 0;
-    for (int c = 0; c < row->Count(); ++c) {
-      if (TXNTableCellData* cell = row->Get(c)) {
-        cell->SetRow(row);
-        cell->TCustomXNData::Inserting(cell, Safe);
-        if (forget) ForgetTemplateIndex(*cell);
+  // A read into this document told every cell already (the read forgets
+  // templates only where this would).
+  const bool told = XNData && XNData == read_into_ && !Safe && forget;
+  skip_cell_markers_ = told && read_plain_;
+  read_into_ = nullptr;
+  read_plain_ = false;
+  if (!told) {
+    // One walk over the cells: a large table is inserted by the thousand
+    // cells, and each walk touches all their items again.
+    for (int r = 0; r < FRows->Count(); ++r) {
+      TXNTableRow* row = FRows->Get(r);
+      if (forget) row->FTemplateIndex = 0;
+      for (int c = 0; c < row->Count(); ++c) {
+        if (TXNTableCellData* cell = row->Get(c)) TellCell(*row, *cell, Safe, forget);
       }
     }
   }
@@ -350,10 +360,14 @@ void TXNTableItemInfo::RegisterCellMarkers() {
 
 void TXNTableItemInfo::Inserted(TCustomXNData* XNData, int ItemNo) {
   TXNFullLineItemInfo::Inserted(XNData, ItemNo);
+  const bool skip = skip_cell_markers_;
+  skip_cell_markers_ = false;
   // A table inserted into a cell of a table that lies in no document yet
   // (both read from stored text) waits until that one is inserted.
   if (FState.Contains(xntsJustCreated) && MarkersReachable(XNData)) {
-    RegisterCellMarkers();
+    // Plain text items have no markers to list and nothing to do when
+    // inserted.
+    if (!skip) RegisterCellMarkers();
     FState.Exclude(xntsJustCreated);
   }
 }

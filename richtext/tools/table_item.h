@@ -588,6 +588,9 @@ class TXNTableItemInfo : public TXNFullLineItemInfo, public TXNIntPropertyObject
   void CheckColIndex(int Index, int CopyIndex) const;
   void ReopenAfterDelete(int Row, int Col, bool ColsDeleted);
   bool ReadGrid(const XnfElement& Source, int nRows, int nCols, TCustomXNData* XNData);
+  // Tells the items of Cell (in Row) that they lie in it, as inserting
+  // the table does; with Forget the templates they were read with go.
+  static void TellCell(TXNTableRow& Row, TXNTableCellData& Cell, bool Safe, bool Forget);
   // The document numbers its links again, the open cell editor's among them.
   void RebuildDocumentJumps();
   void RegisterCellMarkers();
@@ -606,6 +609,14 @@ class TXNTableItemInfo : public TXNFullLineItemInfo, public TXNIntPropertyObject
 
   StoredInplace FStoredInplace;
   std::vector<bool> undo_brackets_;  // per open InitUndo: whether it switched group mode on
+  // A read tells each cell's items of their cell while the cell is fresh
+  // in memory: a walk over thousands of cells afterwards finds them all
+  // out of the cache. Inserting into read_into_ then has nothing left to
+  // do; when read_plain_ no cell held anything but plain text, nor has
+  // registering the cells' markers. Both are used up by one Inserting.
+  TCustomXNData* read_into_ = nullptr;
+  bool read_plain_ = false;
+  bool skip_cell_markers_ = false;  // set by Inserting for the Inserted that follows
 };
 
 // Registers the table with the item factory (once; later calls do

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <type_traits>
+#include <typeinfo>
 
 #include "foundation/http_coder.h"
 #include "foundation/tag_utils.h"
@@ -207,6 +209,19 @@ int ClassIndex(TXNRStyle* sheet, const std::string& name, int css_tab) {
   return sheet && !name.empty() ? sheet->GetCssStyleIndex(name, css_tab) : -1;
 }
 
+// Whether Cell holds only plain text items: such items list no markers and
+// do nothing when inserted, so a table of such cells has no markers to
+// register once it lies in a document.
+static_assert(std::is_same_v<decltype(&TXNTextItemInfo::Inserted), void (TCustomXNItemInfo::*)(TCustomXNData*, int)>,
+              "a text item that acts when inserted needs the marker walk of every table holding it");
+bool HoldsPlainText(const TXNTableCellData& Cell) {
+  for (int i = 0; i < Cell.GetItemCount(); ++i) {
+    const TCustomXNItemInfo* item = Cell.GetItem(i);
+    if (item->FStyleNo == kXnStyleMarker || typeid(*item) != typeid(TXNTextItemInfo)) return false;
+  }
+  return true;
+}
+
 // How deep the table being read lies in other tables' cells.
 thread_local int read_depth = 0;
 
@@ -339,6 +354,8 @@ TXnHAlign TXNTableCellData::ParaAlign() const {
 
 bool TXNTableItemInfo::ReadGrid(const XnfElement& Source, int nRows, int nCols, TCustomXNData* XNData) {
   FRows->ResetEmpty(nRows, nCols);
+  read_into_ = nullptr;
+  read_plain_ = false;
   TXNRStyle* sheet = XNData->GetXNStyle();
   const int css = XNData->FCurrentCssTabId;
   std::vector<char> covered(static_cast<size_t>(nRows) * static_cast<size_t>(nCols), 0);
@@ -355,6 +372,12 @@ bool TXNTableItemInfo::ReadGrid(const XnfElement& Source, int nRows, int nCols, 
     if (!known) known = sheet ? sheet->GetParaStyleFromAlign(css, align) : -1;
     return *known;
   };
+  // Inserting the table into XNData tells every cell's items of their
+  // cell and forgets their templates when XNData has none: done here, cell
+  // by cell. Reading into a template's document leaves it to Inserting,
+  // which knows then whether the table keeps the template.
+  const bool tell = XNData->GetTemplateIndex() == 0;
+  bool plain = true;
   for (int r = 0; r < nRows; ++r) {
     const std::optional<std::string_view> row_text = rows.Next();
     const XnfElement row_element = row_text ? XnfElement(*row_text) : XnfElement();
@@ -398,8 +421,14 @@ bool TXNTableItemInfo::ReadGrid(const XnfElement& Source, int nRows, int nCols, 
         }
       }
       cell->LoadContent(cell_data, XNData, para_style(cell->ParaAlign()));
+      if (tell) {
+        TellCell(*row, *cell, false, true);
+        if (plain) plain = HoldsPlainText(*cell);
+      }
     }
   }
+  read_into_ = tell ? XNData : nullptr;
+  read_plain_ = tell && plain;
   return true;
 }
 

@@ -65,6 +65,42 @@ TEST(XnfElementTest, CutOffTagsGiveWhatIsThere) {
   EXPECT_EQ(empty.Integer("0", 5), 5);
 }
 
+// Name, attributes in order and data of an element.
+std::string Parts(std::string_view text) {
+  const XnfElement e(text);
+  std::string out = "[" + std::string(e.Name()) + "]";
+  e.ForEachAttr([&](std::string_view name, std::string_view value) {
+    out += " " + std::string(name) + "=" + std::string(value) + ";";
+  });
+  return out + " {" + std::string(e.Data()) + "}";
+}
+
+// Tags as the writer makes them are read by a quicker way than others: a
+// blank more or less, or the other quote, must not change what is read.
+TEST(XnfElementTest, WriterTagsReadAsAnyOtherForm) {
+  const struct {
+    const char* writer;
+    const char* other;
+    const char* want;
+  } cases[] = {
+      {"<h>4142</h>", "<h >4142</h>", "[h] {4142}"},
+      {"<td 52=\"0\" 7=\"3\"><h>41</h></td>", "<td  52=\"0\"\t7='3'><h>41</h></td>", "[td] 52=0; 7=3; {<h>41</h>}"},
+      {"<h 1=\"\" 2=\"a<b\"></h>", "<h 1=\"\" 2 = \"a<b\"></h>", "[h] 1=; 2=a<b; {}"},
+      {"<h 3=\"x\">", "<h 3=x>", "[h] 3=x; {}"},
+      {"<tr a.b=\"1\"></td>", "<tr a.b=\"1\" ></td>", "[tr] a.b=1; {</td>}"},
+      {"<>x</>", "<>x</>", "[] {x}"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Parts(c.writer), c.want) << c.writer;
+    EXPECT_EQ(Parts(c.other), c.want) << c.other;
+  }
+  // Forms only the general reading takes: a value holding ">" ends the
+  // tag there, an attribute without a value, a tag cut off.
+  EXPECT_EQ(Parts("<h 1=\"a>b\">x</h>"), "[h] 1=a; {b\">x}");
+  EXPECT_EQ(Parts("<h 1 2=\"3\">x</h>"), "[h] 1=; 2=3; {x}");
+  EXPECT_EQ(Parts("<h 1=\"2\""), "[h] 1=2; {}");
+}
+
 std::vector<std::string> Walk(std::string_view text, std::string_view name) {
   std::vector<std::string> out;
   XnfElementCursor cursor(text, name);
@@ -94,6 +130,29 @@ TEST(XnfElementCursorTest, WalksTopLevelElementsOfExactlyTheName) {
   const std::string text = "<" + long_name + "x></" + long_name + "x><" + long_name + " 1=\"2\"><" + long_name +
                            "></" + long_name + "></" + long_name + ">";
   EXPECT_EQ(Walk(text, long_name), std::vector<std::string>{text.substr(text.find("<" + long_name + " "))});
+}
+
+// Tags are looked for many bytes at a time: wherever they fall in those
+// blocks, and whatever bytes come before them (ones that differ from "<"
+// only in the top bit, or in the lowest, included), the walk finds the same.
+TEST(XnfElementCursorTest, FindsTagsAtEveryPlaceInTheText) {
+  const std::string fillers[] = {"x", "\xBC", "=", std::string(1, '\0'), "\xFF"};
+  for (const std::string& filler : fillers) {
+    for (size_t before = 0; before <= 40; ++before) {
+      for (size_t between : {size_t{0}, size_t{7}, size_t{16}, size_t{33}}) {
+        std::string text;
+        for (size_t i = 0; i < before; ++i) text += filler;
+        text += "<h>41</h>";
+        for (size_t i = 0; i < between; ++i) text += filler;
+        text += "<h 1=\"2\"></h>";
+        EXPECT_EQ(Walk(text, "h"), (std::vector<std::string>{"<h>41</h>", "<h 1=\"2\"></h>"}))
+            << "filler " << static_cast<int>(static_cast<unsigned char>(filler[0])) << ", " << before << " before, "
+            << between << " between";
+        // A "<" as the very last byte opens nothing.
+        EXPECT_EQ(Walk(text + "<", "h").size(), 2U);
+      }
+    }
+  }
 }
 
 // Rows and cells as reading them element by element gives them: the rows

@@ -427,6 +427,40 @@ TEST(TableStorageTest, ListMarkersInCellsJoinTheDocumentsList) {
   EXPECT_EQ(e.Xnf(), text_form);
 }
 
+// Read tables tell their cells' items of their cells as they read them;
+// a marker in a table inside a cell still joins the list once the outer
+// table lies in the document, and only once, beside a plain text table.
+TEST(TableStorageTest, ListMarkersInNestedCellsJoinTheListAfterReading) {
+  TableDoc d;
+  TXNTableItemInfo* plain = d.Add(2, 2);
+  plain->SetBorderStyle(xntbColor);
+  TXNTableItemInfo* outer = d.Add(1, 2);
+  outer->SetBorderStyle(xntbColor);
+  TXNTableCellData* holder = outer->GetCells(0, 1);
+  auto inner = TXNTableItemInfo::CreateEx(1, 1, holder);
+  inner->SetBorderStyle(xntbColor);
+  inner->FItemParaState = xnipsStart;
+  TXNTableItemInfo* nested = inner.get();
+  holder->AddItem("", std::move(inner));
+  TXNTableCellData* cell = nested->GetCells(0, 0);
+  cell->Clear();
+  cell->AddItem("", TXNMarkerItemInfo::CreateEx(cell, 0, 0, 0, false));
+  cell->AddMarkerInList(0);
+  TXnFieldStyle style;
+  style.FStyleParaFormat = xnprfP;
+  cell->AddNL("item", style, xnipsMiddle)->SetSameAsPrev(true);
+  d.doc.Format();
+  ASSERT_NE(d.data().GetMarkers(false), nullptr);
+  ASSERT_EQ(d.data().GetMarkers(false)->Count(), 1);
+  const std::string text_form = d.Xnf();
+
+  TableDoc e;
+  ASSERT_TRUE(Load(e, text_form));
+  ASSERT_NE(e.data().GetMarkers(false), nullptr);
+  EXPECT_EQ(e.data().GetMarkers(false)->Count(), 1);
+  EXPECT_EQ(e.Xnf(), text_form);
+}
+
 }  // namespace
 }  // namespace lumen
 
