@@ -142,14 +142,16 @@ bool TSearchCountCache::Install() {
 
   // A change of the rows a count reads: the number, and `m` with it.
   const std::string unlogged = "update " + gen + " set m = n + 1, n = n + 1 where id = 1";
-  // A change of a search row: the number, and the row logged unless the
-  // log is full (then `m` marks it). `m` is assigned ahead of `n` and reads
-  // only the old values: the same whether assignments see earlier ones.
-  const std::string logged = "update " + gen + " set m = if(n >= t + " + Num(kMaxLogged) +
-                             ", n + 1, m), n = n + 1 where id = 1;";
+  // A change of a search row: logged under the number it raises to unless
+  // the log is full, then the number, and `m` with it when the log was
+  // full. The log first: when a step fails, a change is never numbered
+  // without its rows. `m` is assigned ahead of `n` and reads only the old
+  // values: the same whether assignments see earlier ones.
+  const std::string full = "n >= t + " + Num(kMaxLogged);
+  const std::string raise = "; update " + gen + " set m = if(" + full + ", n + 1, m), n = n + 1 where id = 1;";
   auto log_row = [&](const char* row, const char* sign) {
-    return "select n, " + std::string(sign) + ", " + row + ".id, " + row + ".mode, " + row + ".title, " + row +
-           ".text from " + gen + " where id = 1 and m < n";
+    return "select n + 1, " + std::string(sign) + ", " + row + ".id, " + row + ".mode, " + row + ".title, " + row +
+           ".text from " + gen + " where id = 1 and not " + full;
   };
   const std::string into = "insert into " + log + " (n,sign,id,mode,title,text) ";
   // Links count only under the labels that show texts and meta rows, and
@@ -161,14 +163,14 @@ bool TSearchCountCache::Install() {
     std::string body;
   };
   const std::vector<Trigger> triggers = {
-      {"search", "insert", "begin " + logged + into + log_row("NEW", "1") + "; end"},
+      {"search", "insert", "begin " + into + log_row("NEW", "1") + raise + " end"},
       // Only what a count reads: a write that leaves it alone changes no
       // total.
       {"search", "update",
        "begin if not (OLD.id <=> NEW.id and binary OLD.mode <=> binary NEW.mode and OLD.title <=> NEW.title and "
        "OLD.text <=> NEW.text) then " +
-           logged + into + log_row("OLD", "-1") + " union all " + log_row("NEW", "1") + "; end if; end"},
-      {"search", "delete", "begin " + logged + into + log_row("OLD", "-1") + "; end"},
+           into + log_row("OLD", "-1") + " union all " + log_row("NEW", "1") + raise + " end if; end"},
+      {"search", "delete", "begin " + into + log_row("OLD", "-1") + raise + " end"},
       {"used", "insert", unlogged + " and NEW.label" + shows},
       // A page uploaded again writes its links again, mostly as they were.
       {"used", "update",
