@@ -124,7 +124,8 @@ bool TSearchCountCache::Install() {
   // a logged row as it matches the row in the search table.
   if (!run_.ExecSQL("alter table " + gen +
                     " add column if not exists m bigint unsigned not null default 0,"
-                    " add column if not exists t bigint unsigned not null default 0") ||
+                    " add column if not exists t bigint unsigned not null default 0,"
+                    " add column if not exists p bigint unsigned not null default 0") ||
       !run_.ExecSQL("create table if not exists " + log +
                     " (n bigint unsigned not null, sign tinyint not null, key n (n)) engine=MyISAM"
                     " select id, mode, title, text from " + search + " where 0")) {
@@ -140,57 +141,74 @@ bool TSearchCountCache::Install() {
   }
   if (!run_.ExecSQL("delete from " + gen)) return false;
 
-  // A change of the rows a count reads: the number, and `m` with it.
-  const std::string unlogged = "update " + gen + " set m = n + 1, n = n + 1 where id = 1";
-  // A change of a search row: logged under the number it raises to unless
-  // the log is full, then the number, and `m` with it when the log was
-  // full. The log first: when a step fails, a change is never numbered
-  // without its rows. `m` is assigned ahead of `n` and reads only the old
-  // values: the same whether assignments see earlier ones.
-  const std::string full = "n >= t + " + Num(kMaxLogged);
-  const std::string raise = "; update " + gen + " set m = if(" + full + ", n + 1, m), n = n + 1 where id = 1;";
-  auto log_row = [&](const char* row, const char* sign) {
-    return "select n + 1, " + std::string(sign) + ", " + row + ".id, " + row + ".mode, " + row + ".title, " + row +
-           ".text from " + gen + " where id = 1 and not " + full;
+  // Every trigger that numbers a change runs before the row is written: a
+  // step that fails then leaves at most a number raised for a row that was
+  // not written, never a row written without its number. (The tables are
+  // MyISAM: a row written stays when a later step fails.) Assignments read
+  // only old values, whether or not they see earlier ones: `n` comes last.
+  //
+  // A change of the rows a count reads that no log follows: the number,
+  // and `m` with it (`p` too, which the logging of a search row in the same
+  // statement restores `m` from).
+  const std::string unlogged = "update " + gen + " set m = n + 1, p = n + 1, n = n + 1 where id = 1";
+  // A change of a search row: numbered and marked as one no log follows
+  // until the row is written and logged; `p` keeps what `m` then goes back
+  // to, which is the number itself when the log is full.
+  const std::string numbered = "update " + gen + " set p = if(n >= t + " + Num(kMaxLogged) +
+                               ", n + 1, m), m = n + 1, n = n + 1 where id = 1";
+  // Once written: the row logged under its number, and `m` back.
+  auto logged = [&](const std::string& rows) {
+    return "begin insert into " + log + " (n,sign,id,mode,title,text) " + rows + "; update " + gen +
+           " set m = p where id = 1; end";
   };
-  const std::string into = "insert into " + log + " (n,sign,id,mode,title,text) ";
+  auto log_row = [&](const char* row, const char* sign) {
+    return "select n, " + std::string(sign) + ", " + row + ".id, " + row + ".mode, " + row + ".title, " + row +
+           ".text from " + gen + " where id = 1 and p < n";
+  };
+  // Only what a count reads: a write that leaves it alone changes no total.
+  const std::string changed =
+      "not (OLD.id <=> NEW.id and binary OLD.mode <=> binary NEW.mode and OLD.title <=> NEW.title and "
+      "OLD.text <=> NEW.text)";
   // Links count only under the labels that show texts and meta rows, and
   // only by these columns.
   const std::string shows = " in ('textpage','metapage')";
   struct Trigger {
+    const char* name;
+    const char* timing;
     std::string table;
     const char* event;
     std::string body;
   };
-  const std::vector<Trigger> triggers = {
-      {"search", "insert", "begin " + into + log_row("NEW", "1") + raise + " end"},
-      // Only what a count reads: a write that leaves it alone changes no
-      // total.
-      {"search", "update",
-       "begin if not (OLD.id <=> NEW.id and binary OLD.mode <=> binary NEW.mode and OLD.title <=> NEW.title and "
-       "OLD.text <=> NEW.text) then " +
-           into + log_row("OLD", "-1") + " union all " + log_row("NEW", "1") + raise + " end if; end"},
-      {"search", "delete", "begin " + into + log_row("OLD", "-1") + raise + " end"},
-      {"used", "insert", unlogged + " and NEW.label" + shows},
+  std::vector<Trigger> all = {
+      {"lumsg", "before", "search", "insert", numbered},
+      {"lumsg", "before", "search", "update", numbered + " and " + changed},
+      {"lumsg", "before", "search", "delete", numbered},
+      {"lumsl", "after", "search", "insert", logged(log_row("NEW", "1"))},
+      {"lumsl", "after", "search", "update",
+       "if " + changed + " then " + logged(log_row("OLD", "-1") + " union all " + log_row("NEW", "1")) + "; end if"},
+      {"lumsl", "after", "search", "delete", logged(log_row("OLD", "-1"))},
+      {"lumsg", "before", "used", "insert", unlogged + " and NEW.label" + shows},
       // A page uploaded again writes its links again, mostly as they were.
-      {"used", "update",
+      {"lumsg", "before", "used", "update",
        unlogged + " and (OLD.label" + shows + " or NEW.label" + shows +
            ") and not (OLD.uid <=> NEW.uid and OLD.did <=> NEW.did and binary OLD.label <=> binary NEW.label)"},
-      {"used", "delete", unlogged + " and OLD.label" + shows},
+      {"lumsg", "before", "used", "delete", unlogged + " and OLD.label" + shows},
   };
-  std::vector<Trigger> all = triggers;
   for (const char* table : {"meta", "gallerydetail"}) {
-    for (const char* event : kEvents) all.push_back({table, event, unlogged});
+    for (const char* event : kEvents) all.push_back({"lumsg", "before", table, event, unlogged});
   }
+  // The names of an older installation's triggers (after, without a log)
+  // are taken over.
   for (const Trigger& t : all) {
-    if (!run_.ExecSQL("create or replace trigger lumsg_" + std::string(t.event) + "_" + t.table + suffix_ + " after " +
-                      t.event + " on " + t.table + suffix_ + " for each row " + t.body)) {
+    if (!run_.ExecSQL("create or replace trigger " + std::string(t.name) + "_" + t.event + "_" + t.table + suffix_ +
+                      " " + t.timing + " " + t.event + " on " + t.table + suffix_ + " for each row " + t.body)) {
       return false;
     }
   }
   const std::string first = Num(last + 1);
   return run_.ExecSQL("delete from searchcount" + suffix_) && run_.ExecSQL("delete from " + log) &&
-         run_.ExecSQL("insert into " + gen + " (id,n,m,t) values (1," + first + "," + first + "," + first + ")");
+         run_.ExecSQL("insert into " + gen + " (id,n,m,t,p) values (1," + first + "," + first + "," + first + "," + first +
+                      ")");
 }
 
 }  // namespace lumen

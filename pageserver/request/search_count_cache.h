@@ -29,8 +29,9 @@ class TXnRun;
 // That holds only while the rows that decide what is shown (the links and
 // gallery items) and the meta rows are unchanged, so searchgen also keeps
 // `m`, the number of the last change the log cannot follow (those tables,
-// or a full log), and `t`, the number after which the log holds every
-// change. A total is brought forward only from a number at or past both.
+// a full log, or a search row whose log step failed), and `t`, the number
+// after which the log holds every change. A total is brought forward only
+// from a number at or past both.
 //
 // Without the triggers' row in searchgen (a site whose installation was not
 // run, or failed) nothing is stored or trusted; a site installed before the

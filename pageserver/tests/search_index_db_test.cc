@@ -10,6 +10,7 @@
 #include <map>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -487,6 +488,37 @@ TEST_F(SearchIndexDbTest, KeptTotalsNeedTheInstallationAndStayBounded) {
   EXPECT_TRUE(followed.brought_forward);
   EXPECT_EQ(followed.body, ScannedReply("search=gard").body);
   EXPECT_NE(followed.body, full.body);
+}
+
+// A row written whose log step failed (the tables are MyISAM: the row
+// stays) is one that no kept total can be brought forward over: the next
+// search counts. Once the log works again, changes are followed again.
+TEST_F(SearchIndexDbTest, ARowWhoseLogFailedMakesTheNextSearchCount) {
+  Upload("t=text&name=T&tmpl=0&id=20", "<p>a garden</p>");
+  Upload("t=text&name=T&tmpl=0&id=21", "<p>the garden wall</p>");
+  Upload("t=page&lg=en&st=n&id=30&name=One", "<data 6=\"20\"></data>");
+  Upload("t=page&lg=en&st=n&id=31&name=Two", "<data 6=\"21\"></data>");
+  Rebuild();
+  EXPECT_TRUE(SearchReply("search=garden").counted);
+  const Reply before = SearchReply("search=garden");
+  EXPECT_FALSE(before.counted);
+
+  db_.Exec("create trigger searchlog_a_fails before insert on searchlog_a for each row "
+           "signal sqlstate '45000' set message_text = 'disk full'");
+  EXPECT_THROW(db_.Exec("delete from search_a where id = 21 and mode = 't'"), std::runtime_error);
+  ASSERT_EQ(Count("select count(*) from search_a where id = 21 and mode = 't'"), 0) << "the row is gone";
+  const Reply failed = SearchReply("search=garden");
+  EXPECT_TRUE(failed.counted);
+  EXPECT_FALSE(failed.brought_forward);
+  EXPECT_NE(failed.body, before.body);
+  EXPECT_EQ(failed.body, ScannedReply("search=garden").body);
+
+  db_.Exec("drop trigger searchlog_a_fails");
+  Delete("text", "text", 20);
+  const Reply followed = SearchReply("search=garden");
+  EXPECT_FALSE(followed.counted);
+  EXPECT_TRUE(followed.brought_forward);
+  EXPECT_EQ(followed.body, ScannedReply("search=garden").body);
 }
 
 // A word longer than the index keeps hides what it holds from the words:
