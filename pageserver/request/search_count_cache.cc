@@ -68,8 +68,11 @@ std::optional<int64_t> TSearchCountCache::BringForward(const Lookup& behind, con
   if (!behind.behind_at) return std::nullopt;
   const std::string since = Num(*behind.behind_at);
   // The changes and searchgen in one statement, under the same table locks:
-  // what it sums is every change up to the number it reads.
+  // what it sums is every change up to the number it reads. The links of
+  // the few changed rows are looked up by key; left to itself the server
+  // may first read every link of the site.
   std::unique_ptr<MysqlResult> rows = run_.ReadRows(
+      "SET STATEMENT optimizer_switch = 'materialization=off' FOR "
       "select (select coalesce(sum(sign), 0) from searchlog" + suffix_ + where + " and n > " + since +
       ") delta, n, m, t from searchgen" + suffix_ + " where id = 1");
   if (!rows || rows->RowCount() != 1) return std::nullopt;
