@@ -4,9 +4,10 @@
 // statements and connections per request, and the ratio to a "/page" request
 // of the same site measured in the same run. Each search runs through the
 // word index with the totals kept between searches of an unchanged site, as
-// "_Cold" as the first search after the site changed (the total counted),
-// and as "_Scan" with neither index nor kept totals: the search that reads
-// every text.
+// "_Cold" as the first search after a change that no kept total can follow
+// (the total counted), as "_Reupload" as the first search after ten texts
+// were uploaded again (the total brought forward over them), and as "_Scan"
+// with neither index nor kept totals: the search that reads every text.
 //
 // The sites are inserted row by row the way the publishing endpoints leave
 // them (search rows with lower-cased and shown text, "textpage" links, page
