@@ -4,9 +4,10 @@
 // statements and connections per request, and the ratio to a "/page" request
 // of the same site measured in the same run. Each search runs through the
 // word index with the totals kept between searches of an unchanged site, as
-// "_Cold" as the first search after the site changed (the total counted),
-// and as "_Scan" with neither index nor kept totals: the search that reads
-// every text.
+// "_Cold" as the first search after a change that no kept total can follow
+// (the total counted), as "_Reupload" as the first search after ten texts
+// were uploaded again (the total brought forward over them), and as "_Scan"
+// with neither index nor kept totals: the search that reads every text.
 //
 // The sites are inserted row by row the way the publishing endpoints leave
 // them (search rows with lower-cased and shown text, "textpage" links, page
@@ -162,10 +163,42 @@ size_t Request(const std::string& host, const std::string& path_and_query) {
 }
 
 enum class Mode {
-  kKept,  // as a site serves it: the index, and totals kept between searches
-  kCold,  // the first search after the site changed: the total is counted
-  kScan,  // neither index nor kept totals: every text is read, as before both
+  kKept,      // as a site serves it: the index, and totals kept between searches
+  kCold,      // the first search after a change that no kept total can follow
+  kScan,      // neither index nor kept totals: every text is read, as before both
+  kReupload,  // the first search after kReuploaded texts were uploaded again
 };
+
+// Texts uploaded again between two searches: a typical publication.
+constexpr int kReuploaded = 10;
+
+// Writes the texts of kReuploaded texts again with their words in the other
+// order, as an upload of a changed text writes its search row: the texts'
+// words stay, so the index stays exact, while the phrases they hold change.
+void ReuploadTexts(const testing::ScratchDatabase& db, int texts, int round) {
+  const std::string table = "search" + SuffixOf(texts);
+  auto reversed = [](const std::string& text) {
+    std::vector<std::string> words;
+    for (size_t from = 0; from <= text.size();) {
+      size_t blank = text.find(' ', from);
+      if (blank == std::string::npos) blank = text.size();
+      words.push_back(text.substr(from, blank - from));
+      from = blank + 1;
+    }
+    std::string out;
+    for (auto it = words.rbegin(); it != words.rend(); ++it) out += (out.empty() ? "" : " ") + *it;
+    return out;
+  };
+  for (int k = 0; k < kReuploaded; ++k) {
+    // Spread over the site, other texts each round.
+    const int id = 100000 + static_cast<int>((static_cast<int64_t>(k) * texts / kReuploaded + round * 7) % texts);
+    const std::vector<std::vector<std::string>> rows =
+        db.Query("select text, textv from " + table + " where id = " + std::to_string(id) + " and queue = 1");
+    if (rows.size() != 1) continue;
+    db.Exec("update " + table + " set text = '" + reversed(rows[0][0]) + "', textv = '" + reversed(rows[0][1]) +
+            "' where id = " + std::to_string(id) + " and queue = 1");
+  }
+}
 
 void Run(benchmark::State& state, const std::string& path, Mode mode = Mode::kKept) {
   const int texts = static_cast<int>(state.range(0));
@@ -181,13 +214,19 @@ void Run(benchmark::State& state, const std::string& path, Mode mode = Mode::kKe
   // A search that follows one that stored its total.
   if (mode == Mode::kKept) Request(host, path);
   uint64_t own_statements = 0, own_connections = 0;  // the bench's own, between requests
+  if (mode == Mode::kReupload) Request(host, path);
   const DbCounters before = ReadDbCounters();
   size_t bytes = 0;
+  int round = 0;
   for (auto _ : state) {
-    if (mode == Mode::kCold) {
+    if (mode == Mode::kCold || mode == Mode::kReupload) {
       state.PauseTiming();
       const DbCounters at = ReadDbCounters();
-      site.db.Exec("update " + generation + " set n = n + 1 where id = 1");
+      if (mode == Mode::kCold) {
+        site.db.Exec("update " + generation + " set m = n + 1, n = n + 1 where id = 1");
+      } else {
+        ReuploadTexts(site.db, texts, round++);
+      }
       const DbCounters bump = ReadDbCounters() - at;
       own_statements += bump.statements;
       own_connections += bump.connections;
@@ -215,6 +254,9 @@ void BM_Search_WebSite_Skip20(benchmark::State& state) {
 void BM_Search_WebSite_Cold(benchmark::State& state) {
   Run(state, "/search?tml=9&lg=en&search=web+site", Mode::kCold);
 }
+void BM_Search_WebSite_Reupload(benchmark::State& state) {
+  Run(state, "/search?tml=9&lg=en&search=web+site", Mode::kReupload);
+}
 void BM_Search_WebSite_Scan(benchmark::State& state) {
   Run(state, "/search?tml=9&lg=en&search=web+site", Mode::kScan);
 }
@@ -233,6 +275,7 @@ void BM_Page(benchmark::State& state) { Run(state, "/page?id=200007&lg=en"); }
   BENCHMARK(fn)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime()
 SEARCH_BENCH(BM_Search_WebSite);
 SEARCH_BENCH(BM_Search_WebSite_Cold);
+SEARCH_BENCH(BM_Search_WebSite_Reupload);
 SEARCH_BENCH(BM_Search_WebSite_Scan);
 SEARCH_BENCH(BM_Search_WebSite_Skip20);
 SEARCH_BENCH(BM_Search_NoHit);
@@ -254,7 +297,8 @@ int main(int argc, char** argv) {
     auto it = reporter.times.find(name + "/" + std::to_string(texts) + "/min_time:2.000/real_time");
     return it == reporter.times.end() ? 0.0 : it->second;
   };
-  for (const char* search : {"BM_Search_WebSite", "BM_Search_WebSite_Cold", "BM_Search_WebSite_Skip20",
+  for (const char* search : {"BM_Search_WebSite", "BM_Search_WebSite_Cold", "BM_Search_WebSite_Reupload",
+                             "BM_Search_WebSite_Skip20",
                              "BM_Search_NoHit", "BM_Search_Few"}) {
     for (int texts : lumen::kSizes) {
       const double indexed = time(search, texts), page = time("BM_Page", texts), at_10k = time(search, 10000);

@@ -1,5 +1,7 @@
 #include "pageserver/request/search_count_cache.h"
 
+#include <algorithm>
+
 #include "foundation/run.h"
 #include "foundation/schema_scripts.h"
 #include "foundation/tag_param_replace.h"
@@ -10,9 +12,17 @@ namespace {
 
 std::string Num(int64_t n) { return std::to_string(n); }
 
-// The tables whose rows a search's counts read.
-constexpr const char* kCountedTables[] = {"search", "meta", "used", "gallerydetail"};
 constexpr const char* kEvents[] = {"insert", "update", "delete"};
+// Changes since a total that are always brought forward rather than
+// counted; past them, only while they are at most an eighth of the search
+// table (a changed row is read twice, as it was and as it is).
+constexpr int64_t kFewChanges = 256;
+
+std::optional<int64_t> Field(const MysqlResult& rows, std::string_view name) {
+  const int index = rows.FieldIndex(name);
+  if (index < 0 || rows.IsNull(0, index)) return std::nullopt;
+  return ParseRequestId(rows.Value(0, index));
+}
 
 }  // namespace
 
@@ -25,24 +35,58 @@ std::string TSearchCountCache::GenerationColumn() const {
 TSearchCountCache::Lookup TSearchCountCache::Find(const std::string& key) {
   Lookup found;
   const std::string quoted = run_.GetEscapeString(key);
+  // searchgen's columns by name: an older installation has no m and t.
   std::unique_ptr<MysqlResult> rows = run_.ReadRows(
-      "select g.n, (select count(*) from searchcount" + suffix_ + "), c.hits, c.metahits, (select count(*) from search" +
-      suffix_ + ") from searchgen" + suffix_ +
-      " g left join searchcount" + suffix_ + " c on c.khash = md5(" + quoted + ") and c.req = " + quoted +
-      " and c.gen = g.n where g.id = 1");
+      "select (select count(*) from searchcount" + suffix_ + ") entries, c.gen, c.hits, c.metahits, (select count(*) from search" +
+      suffix_ + ") searchrows, g.* from searchgen" + suffix_ + " g left join searchcount" + suffix_ +
+      " c on c.khash = md5(" + quoted + ") and c.req = " + quoted + " where g.id = 1");
   if (!rows || rows->RowCount() != 1) return found;
-  const std::optional<int64_t> generation = ParseRequestId(rows->Value(0, 0));
+  const std::optional<int64_t> generation = Field(*rows, "n");
   if (!generation) return found;
   found.installed = true;
   found.generation = *generation;
-  found.entries = ParseRequestId(rows->Value(0, 1)).value_or(0);
-  found.rows = ParseRequestId(rows->Value(0, 4)).value_or(0);
-  if (!rows->IsNull(0, 2) && !rows->IsNull(0, 3)) {
-    found.search_hits = ParseRequestId(rows->Value(0, 2));
-    found.meta_hits = ParseRequestId(rows->Value(0, 3));
-    if (!found.search_hits || !found.meta_hits) found.search_hits = found.meta_hits = std::nullopt;
+  found.entries = Field(*rows, "entries").value_or(0);
+  found.rows = Field(*rows, "searchrows").value_or(0);
+  found.unlogged_at = Field(*rows, "m");
+  found.logged_after = Field(*rows, "t");
+  const std::optional<int64_t> at = Field(*rows, "gen"), hits = Field(*rows, "hits"), meta = Field(*rows, "metahits");
+  if (!at || !hits || !meta) return found;
+  if (*at == found.generation) {
+    found.search_hits = hits;
+    found.meta_hits = meta;
+  } else if (found.unlogged_at && found.logged_after && *at < found.generation && *at >= *found.unlogged_at &&
+             *at >= *found.logged_after && found.generation - *at <= std::max(kFewChanges, found.rows / 8)) {
+    found.behind_at = at;
+    found.behind_search_hits = *hits;
+    found.behind_meta_hits = *meta;
   }
   return found;
+}
+
+std::optional<int64_t> TSearchCountCache::BringForward(const Lookup& behind, const std::string& where,
+                                                       int64_t& generation) {
+  if (!behind.behind_at) return std::nullopt;
+  const std::string since = Num(*behind.behind_at);
+  // The changes and searchgen in one statement, under the same table locks:
+  // what it sums is every change up to the number it reads. The links of
+  // the few changed rows are looked up by key; left to itself the server
+  // may first read every link of the site.
+  std::unique_ptr<MysqlResult> rows = run_.ReadRows(
+      "SET STATEMENT optimizer_switch = 'materialization=off' FOR "
+      "select (select coalesce(sum(sign), 0) from searchlog" + suffix_ + where + " and n > " + since +
+      ") delta, n, m, t from searchgen" + suffix_ + " where id = 1");
+  if (!rows || rows->RowCount() != 1) return std::nullopt;
+  const std::optional<int64_t> delta = Field(*rows, "delta"), now = Field(*rows, "n"), unlogged = Field(*rows, "m"),
+                               logged = Field(*rows, "t");
+  // A change the log cannot follow, or a trim of what was needed, since the
+  // look-up.
+  if (!delta || !now || !unlogged || !logged || *unlogged > *behind.behind_at || *logged > *behind.behind_at) {
+    return std::nullopt;
+  }
+  const int64_t hits = behind.behind_search_hits + *delta;
+  if (hits < 0) return std::nullopt;
+  generation = *now;
+  return hits;
 }
 
 void TSearchCountCache::Store(const Lookup& missed, const std::string& key, int64_t generation, int64_t search_hits,
@@ -55,6 +99,19 @@ void TSearchCountCache::Store(const Lookup& missed, const std::string& key, int6
                quoted + "," + Num(generation) + "," + Num(search_hits) + "," + Num(meta_hits) + ")");
 }
 
+void TSearchCountCache::Trim(const Lookup& found) {
+  if (!found.installed || !found.unlogged_at || !found.logged_after) return;
+  int64_t floor = *found.unlogged_at;
+  if (found.generation >= *found.logged_after + kMaxLogged / 2) {
+    floor = std::max(floor, found.generation - kMaxLogged / 4);
+  }
+  if (floor <= *found.logged_after) return;
+  // The mark first: a search that reads the log after it never counts on
+  // the rows about to go.
+  if (!run_.ExecSQL("update searchgen" + suffix_ + " set t = greatest(t, " + Num(floor) + ") where id = 1")) return;
+  run_.ExecSQL("delete from searchlog" + suffix_ + " where n <= " + Num(floor));
+}
+
 bool TSearchCountCache::Install() {
   // A site set up before these tables existed gets them here.
   for (const char* entry : {"searchcount", "searchgen"}) {
@@ -65,26 +122,96 @@ bool TSearchCountCache::Install() {
     while (!script.empty() && (script.back() == '\n' || script.back() == ';')) script.pop_back();
     if (!run_.ExecSQL(script)) return false;
   }
+  const std::string gen = "searchgen" + suffix_, log = "searchlog" + suffix_, search = "search" + suffix_;
+  // The log's row columns are the search table's own: a condition matches
+  // a logged row as it matches the row in the search table.
+  if (!run_.ExecSQL("alter table " + gen +
+                    " add column if not exists m bigint unsigned not null default 0,"
+                    " add column if not exists t bigint unsigned not null default 0,"
+                    " add column if not exists p bigint unsigned not null default 0") ||
+      !run_.ExecSQL("create table if not exists " + log +
+                    " (n bigint unsigned not null, sign tinyint not null, key n (n)) engine=MyISAM"
+                    " select id, mode, title, text from " + search + " where 0")) {
+    return false;
+  }
   // The number only ever grows: a total counted before the installation
   // and stored after it can never match again.
   int64_t last = 0;
-  if (std::unique_ptr<MysqlResult> rows = run_.ReadRows("select max(n) from searchgen" + suffix_)) {
+  if (std::unique_ptr<MysqlResult> rows = run_.ReadRows("select max(n) from " + gen)) {
     if (rows->RowCount() == 1) last = ParseRequestId(rows->Value(0, 0)).value_or(0);
   } else {
     return false;
   }
-  if (!run_.ExecSQL("delete from searchgen" + suffix_)) return false;
-  for (const char* table : kCountedTables) {
-    for (const char* event : kEvents) {
-      if (!run_.ExecSQL("create trigger if not exists lumsg_" + std::string(event) + "_" + table + suffix_ +
-                        " after " + event + " on " + table + suffix_ + " for each row update searchgen" + suffix_ +
-                        " set n = n + 1 where id = 1")) {
-        return false;
-      }
+  if (!run_.ExecSQL("delete from " + gen)) return false;
+
+  // Every trigger that numbers a change runs before the row is written: a
+  // step that fails then leaves at most a number raised for a row that was
+  // not written, never a row written without its number. (The tables are
+  // MyISAM: a row written stays when a later step fails.) Assignments read
+  // only old values, whether or not they see earlier ones: `n` comes last.
+  //
+  // A change of the rows a count reads that no log follows: the number,
+  // and `m` with it (`p` too, which the logging of a search row in the same
+  // statement restores `m` from).
+  const std::string unlogged = "update " + gen + " set m = n + 1, p = n + 1, n = n + 1 where id = 1";
+  // A change of a search row: numbered and marked as one no log follows
+  // until the row is written and logged; `p` keeps what `m` then goes back
+  // to, which is the number itself when the log is full.
+  const std::string numbered = "update " + gen + " set p = if(n >= t + " + Num(kMaxLogged) +
+                               ", n + 1, m), m = n + 1, n = n + 1 where id = 1";
+  // Once written: the row logged under its number, and `m` back.
+  auto logged = [&](const std::string& rows) {
+    return "begin insert into " + log + " (n,sign,id,mode,title,text) " + rows + "; update " + gen +
+           " set m = p where id = 1; end";
+  };
+  auto log_row = [&](const char* row, const char* sign) {
+    return "select n, " + std::string(sign) + ", " + row + ".id, " + row + ".mode, " + row + ".title, " + row +
+           ".text from " + gen + " where id = 1 and p < n";
+  };
+  // Only what a count reads: a write that leaves it alone changes no total.
+  const std::string changed =
+      "not (OLD.id <=> NEW.id and binary OLD.mode <=> binary NEW.mode and OLD.title <=> NEW.title and "
+      "OLD.text <=> NEW.text)";
+  // Links count only under the labels that show texts and meta rows, and
+  // only by these columns.
+  const std::string shows = " in ('textpage','metapage')";
+  struct Trigger {
+    const char* name;
+    const char* timing;
+    std::string table;
+    const char* event;
+    std::string body;
+  };
+  std::vector<Trigger> all = {
+      {"lumsg", "before", "search", "insert", numbered},
+      {"lumsg", "before", "search", "update", numbered + " and " + changed},
+      {"lumsg", "before", "search", "delete", numbered},
+      {"lumsl", "after", "search", "insert", logged(log_row("NEW", "1"))},
+      {"lumsl", "after", "search", "update",
+       "if " + changed + " then " + logged(log_row("OLD", "-1") + " union all " + log_row("NEW", "1")) + "; end if"},
+      {"lumsl", "after", "search", "delete", logged(log_row("OLD", "-1"))},
+      {"lumsg", "before", "used", "insert", unlogged + " and NEW.label" + shows},
+      // A page uploaded again writes its links again, mostly as they were.
+      {"lumsg", "before", "used", "update",
+       unlogged + " and (OLD.label" + shows + " or NEW.label" + shows +
+           ") and not (OLD.uid <=> NEW.uid and OLD.did <=> NEW.did and binary OLD.label <=> binary NEW.label)"},
+      {"lumsg", "before", "used", "delete", unlogged + " and OLD.label" + shows},
+  };
+  for (const char* table : {"meta", "gallerydetail"}) {
+    for (const char* event : kEvents) all.push_back({"lumsg", "before", table, event, unlogged});
+  }
+  // The names of an older installation's triggers (after, without a log)
+  // are taken over.
+  for (const Trigger& t : all) {
+    if (!run_.ExecSQL("create or replace trigger " + std::string(t.name) + "_" + t.event + "_" + t.table + suffix_ +
+                      " " + t.timing + " " + t.event + " on " + t.table + suffix_ + " for each row " + t.body)) {
+      return false;
     }
   }
-  return run_.ExecSQL("delete from searchcount" + suffix_) &&
-         run_.ExecSQL("insert into searchgen" + suffix_ + " (id,n) values (1," + Num(last + 1) + ")");
+  const std::string first = Num(last + 1);
+  return run_.ExecSQL("delete from searchcount" + suffix_) && run_.ExecSQL("delete from " + log) &&
+         run_.ExecSQL("insert into " + gen + " (id,n,m,t,p) values (1," + first + "," + first + "," + first + "," + first +
+                      ")");
 }
 
 }  // namespace lumen

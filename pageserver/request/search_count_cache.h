@@ -9,28 +9,53 @@ namespace lumen {
 class TXnRun;
 
 // Totals of searches already answered, kept while nothing they were counted
-// from has changed. A search's total counts every matching row that a page
-// shows, so for a common word it reads almost every text and link; the
-// result pages themselves stop after a few rows. The total is what grows
-// with the site, and it changes only when the site does.
+// from has changed, or brought forward over what did. A search's total
+// counts every matching row that a page shows, so for a common word it reads
+// almost every text and link; the result pages themselves stop after a few
+// rows. The total is what grows with the site, and it changes only when the
+// site does.
 //
-// searchgen holds one number that triggers on the tables a count reads
-// (search, meta, used, gallerydetail) raise on every row written; a total
-// is stored with the number its counts were read with (in the same
-// statement, so under the same table locks) and trusted only while the
-// number is unchanged. Without the triggers' row in searchgen (a site whose
-// installation was not run, or failed) nothing is stored or trusted.
+// searchgen holds a number that triggers on the tables a count reads
+// (search, meta, used, gallerydetail) raise on every row written that a
+// count can see; a total is stored with the number its counts were read with
+// (in the same statement, so under the same table locks) and is current
+// while the number is unchanged.
+//
+// A publication mostly writes search rows. Their triggers also log each
+// change (searchlog: the row as it was, with sign -1, and as it is, +1, in
+// the search table's own column types), so a total counted at an older
+// number is the old total plus the signed count of the logged rows after
+// that number that the same condition matches: counting is a sum over rows.
+// That holds only while the rows that decide what is shown (the links and
+// gallery items) and the meta rows are unchanged, so searchgen also keeps
+// `m`, the number of the last change the log cannot follow (those tables,
+// a full log, or a search row whose log step failed), and `t`, the number
+// after which the log holds every change. A total is brought forward only
+// from a number at or past both.
+//
+// Without the triggers' row in searchgen (a site whose installation was not
+// run, or failed) nothing is stored or trusted; a site installed before the
+// log existed keeps only current totals until the installation runs again.
 class TSearchCountCache {
  public:
   // Totals stored beyond this many are all dropped before the next one.
   static constexpr int64_t kMaxEntries = 10000;
+  // Changes the log holds at most after `t`; past it the triggers mark every
+  // further change as one the log cannot follow until a search trims it.
+  static constexpr int64_t kMaxLogged = 20000;
 
   struct Lookup {
     bool installed = false;    // the triggers and searchgen's row exist
     int64_t generation = 0;    // searchgen's number now
     std::optional<int64_t> search_hits, meta_hits;  // the stored total, when current
+    // A total stored at the older number `behind_at` that the log can bring
+    // forward to the current one.
+    std::optional<int64_t> behind_at;
+    int64_t behind_search_hits = 0, behind_meta_hits = 0;
     int64_t entries = 0;       // totals stored
     int64_t rows = 0;          // rows of the search table
+    // searchgen's `m` and `t`, when the installation keeps a log.
+    std::optional<int64_t> unlogged_at, logged_after;
   };
 
   // `suffix` is the site's table suffix.
@@ -38,6 +63,12 @@ class TSearchCountCache {
 
   // `key` names the counts completely: the statements that count them.
   Lookup Find(const std::string& key);
+  // The search-table hits of the total behind, brought forward: the stored
+  // hits plus the logged changes since that `where` (the count's own
+  // condition, " where ...") matches. `generation` is set to the number the
+  // result holds at. Nothing when a change the log cannot follow came in
+  // since, or a statement failed: the caller counts then.
+  std::optional<int64_t> BringForward(const Lookup& behind, const std::string& where, int64_t& generation);
   // Stores the counts read at `generation`; the lookup that missed tells
   // how many are stored already.
   void Store(const Lookup& missed, const std::string& key, int64_t generation, int64_t search_hits,
@@ -45,10 +76,14 @@ class TSearchCountCache {
   // A column that reads the current number, for a count statement to return
   // beside its count.
   std::string GenerationColumn() const;
+  // Drops the logged changes that no total can use any more (those up to
+  // the last change the log cannot follow), and the oldest when the log
+  // has grown to half its bound; nothing when neither is due.
+  void Trim(const Lookup& found);
 
-  // Creates the triggers (those present stay), forgets every stored total
-  // and writes searchgen's row. False when a statement failed: nothing is
-  // trusted then.
+  // Creates the log and the triggers (replacing those of an older
+  // installation), forgets every stored total and writes searchgen's row.
+  // False when a statement failed: nothing is trusted then.
   bool Install();
 
  private:

@@ -315,6 +315,20 @@ int64_t TXnSearchMachine::Search() {
   const std::string key = count_search + "\n" + count_meta;
   TSearchCountCache::Lookup known;
   if (cache && !(condition.empty() && meta_condition.empty())) known = cache->Find(key);
+  // A total counted before a publication that wrote only search rows: the
+  // changed rows are matched, not the site.
+  int64_t forward_at = 0;
+  bool brought_forward = false;
+  if (!known.search_hits && known.behind_at) {
+    std::optional<int64_t> hits = where.empty() ? std::optional<int64_t>(known.behind_search_hits)
+                                                : cache->BringForward(known, where, forward_at);
+    if (where.empty()) forward_at = known.generation;
+    if (hits) {
+      known.search_hits = hits;
+      known.meta_hits = known.behind_meta_hits;
+      brought_forward = true;
+    }
+  }
   const bool cached = known.search_hits.has_value();
   // The numbers of the site that the counts below were read at; a total is
   // stored only when every count came with the same one.
@@ -372,10 +386,14 @@ int64_t TXnSearchMachine::Search() {
   }
   total_ = search_hits + meta_hits;
 
-  if (known.installed && !cached && !counted_at.empty() && counted_at.front() &&
-      std::all_of(counted_at.begin(), counted_at.end(), [&](const std::optional<int64_t>& g) { return g == counted_at.front(); })) {
+  if (brought_forward) {
+    cache->Store(known, key, forward_at, search_hits, meta_hits);
+  } else if (known.installed && !cached && !counted_at.empty() && counted_at.front() &&
+             std::all_of(counted_at.begin(), counted_at.end(),
+                         [&](const std::optional<int64_t>& g) { return g == counted_at.front(); })) {
     cache->Store(known, key, *counted_at.front(), search_hits, meta_hits);
   }
+  if (known.installed) cache->Trim(known);
   return total_;
 }
 

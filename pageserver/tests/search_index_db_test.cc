@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -104,6 +106,7 @@ class SearchIndexDbTest : public PublishingDbTest {
     std::string body;
     bool narrowed = false;
     bool counted = false;
+    bool brought_forward = false;  // a kept total moved over the logged changes
   };
   Reply SearchReply(const std::string& query) {
     Reply r;
@@ -113,18 +116,19 @@ class SearchIndexDbTest : public PublishingDbTest {
       if (sql.rfind("select Count(id)", 0) == 0 || sql.find("FOR select Count(id)") != std::string_view::npos) {
         r.counted = true;
       }
+      if (sql.find("sum(sign)") != std::string_view::npos) r.brought_forward = true;
     });
     r.body = Request("GET", "/search?tml=9&lg=en&" + query, "");
     SetDbStatementObserver({});
     return r;
   }
-  // The reply with the index's list of rows off by one and no number of the
-  // site to keep totals by: every text read, every hit counted.
+  // The reply without the index's list of rows and without the number of
+  // the site to keep totals by: every text read, every hit counted.
   Reply ScannedReply(const std::string& query) {
-    db_.Exec("insert ignore into searchindexed_a (id,queue) values (0,0)");
+    db_.Exec("rename table searchindexed_a to searchindexed_off");
     db_.Exec("update searchgen_a set id = 2 where id = 1");
     Reply r = SearchReply(query);
-    db_.Exec("delete from searchindexed_a where id = 0 and queue = 0");
+    db_.Exec("rename table searchindexed_off to searchindexed_a");
     db_.Exec("update searchgen_a set id = 1, n = n + 1 where id = 2");
     EXPECT_FALSE(r.narrowed) << query;
     return r;
@@ -213,10 +217,11 @@ TEST_F(SearchIndexDbTest, RandomSearchesAnswerAsReadingEveryText) {
   // With kept totals: each search is made twice, the second answering from
   // the total the first counted.
   Rebuild();
-  int narrowed = 0, searches = 0;
+  int narrowed = 0, searches = 0, brought_forward = 0;
   for (const Setting& s : settings) {
     cwd_.WriteIni(GateIniParams(db_) + s.ini + "[segment]\r\na.example=_a\r\n[sitepass]\r\na.example=open sesame\r\n");
     Upload("t=searchtmpl&id=9&name=S", "<data " + std::string(s.template_) + " " + kTemplate + "></data>");
+    std::vector<std::string> queries;
     for (int q = 0; q < 14; ++q) {
       std::string words;
       if (rng() % 2) {
@@ -243,8 +248,30 @@ TEST_F(SearchIndexDbTest, RandomSearchesAnswerAsReadingEveryText) {
       EXPECT_EQ(kept.body, scanned.body) << s.template_ << " " << query;
       ++searches;
       narrowed += indexed.narrowed;
+      queries.push_back(query);
+    }
+    // A publication of texts only: re-uploads with other words, new texts,
+    // parts dropped, deletes. The same searches again answer as reading
+    // every text, their totals brought forward over the changed rows.
+    for (int change = 0; change < 6; ++change) {
+      const int id = 20 + static_cast<int>(rng() % 52);
+      switch (rng() % 4) {
+        case 0:
+        case 1: Upload("t=text&name=T&tmpl=0&id=" + std::to_string(id), "<p>" + words_of(2 + rng() % 8) + "</p>"); break;
+        case 2:
+          Upload("t=text&name=T&tmpl=0&id=" + std::to_string(id), "<p>" + words_of(3) + "</p>", 2, 1);
+          Upload("t=text&name=T&tmpl=0&id=" + std::to_string(id), "<i>" + words_of(2) + "</i>", 2, 2);
+          break;
+        default: Delete("text", "text", id); break;
+      }
+    }
+    for (const std::string& query : queries) {
+      const Reply after = SearchReply(query);
+      EXPECT_EQ(after.body, ScannedReply(query).body) << s.template_ << " " << query << " after the changes";
+      brought_forward += after.brought_forward;
     }
   }
+  EXPECT_GT(brought_forward, searches / 2) << "totals brought forward over the changed texts";
   // Queries whose words no text holds need no row read at all; the others
   // read through the index.
   EXPECT_GT(narrowed, searches / 3) << "the index was used";
@@ -284,10 +311,12 @@ TEST_F(SearchIndexDbTest, ManyCandidatesComeInTheTableOrder) {
 }
 
 // Totals kept between searches: a search that follows the same one on an
-// unchanged site answers without counting, byte for byte as counting does,
-// and every kind of change to the counted tables (uploads, deletes, links,
-// galleries, meta rows, rows written behind the uploads) makes the next
-// search count again.
+// unchanged site answers without counting, byte for byte as counting does.
+// After a change of search rows alone (uploads and deletes of texts, rows
+// written behind the uploads, several at once) the first search brings its
+// total forward over the changed rows; after a change of what the site shows
+// (links, pages in any language, galleries, meta rows) it counts again.
+// Either way it answers as reading every text does.
 TEST_F(SearchIndexDbTest, KeptTotalsAnswerAsCountingAndFollowEveryChange) {
   Upload("t=searchtmpl&id=9&name=S", "<data 2=\"1\" 3=\"1\" 5=\"1\" " + std::string(kTemplate) + "></data>");
   std::mt19937 rng(1215);
@@ -304,36 +333,114 @@ TEST_F(SearchIndexDbTest, KeptTotalsAnswerAsCountingAndFollowEveryChange) {
 
   const char* const queries[] = {"search=garden", "search=web+site", "search=rose&skip=3", "search=sit",
                                  "search=o%27neil+sun"};
+  auto text = [&](int id) { return "t=text&name=T&tmpl=0&id=" + std::to_string(id); };
+  auto page = [&](int id, const char* lang) {
+    return "t=page&lg=" + std::string(lang) + "&st=n&id=" + std::to_string(id + 100) + "&name=" +
+           Enc(RandomWords(rng, 2));
+  };
+  auto shows = [](int id) { return "<data 6=\"" + std::to_string(id) + "\"></data>"; };
+  auto some_id = [&] { return 20 + static_cast<int>(rng() % 14); };
   // Changes to every table a total is counted from.
   const std::vector<std::function<void()>> changes = {
-      [&] { Upload("t=text&name=T&tmpl=0&id=" + std::to_string(20 + rng() % 14), "<p>" + RandomWords(rng, 3) + "</p>"); },
+      // Texts: uploaded again with other words, or new.
+      [&] { Upload(text(some_id()), "<p>" + RandomWords(rng, 3) + "</p>"); },
+      // A text of two parts, or one again.
       [&] {
-        const int id = 20 + static_cast<int>(rng() % 14);
-        Upload("t=page&lg=en&st=n&id=" + std::to_string(id + 100) + "&name=" + Enc(RandomWords(rng, 2)),
-               "<data 6=\"" + std::to_string(id) + "\"></data>");
+        const int id = some_id();
+        const int parts = 1 + static_cast<int>(rng() % 2);
+        for (int q = 1; q <= parts; ++q) Upload(text(id), "<p>" + RandomWords(rng, 2) + "</p>", parts, q);
       },
+      [&] { Delete("text", "text", some_id()); },
+      // The same words again: nothing a count reads changes.
+      [&] {
+        const auto rows =
+            Rows("select id, textv from search_a where mode = 't' and queue = 1 and id between 20 and 33 limit 1");
+        if (!rows.empty()) Upload(text(std::stoi(rows[0][0])), "<p>" + rows[0][1] + "</p>");
+      },
+      // A text under a template: a link that no count reads.
+      [&] { Upload("t=text&name=T&tmpl=9&id=" + std::to_string(some_id()), "<p>" + RandomWords(rng, 2) + "</p>"); },
+      // Search rows written behind the uploads.
+      // (their words as before, so that the index still holds them, in new
+      // phrases).
+      [&] {
+        db_.Exec("update search_a set text = concat(text, ' ', text) where mode = 't' and id between 20 and 33 "
+                 "order by id desc limit 2");
+      },
+      [&] {
+        db_.Exec("insert ignore into search_a (id,mode,text,textv,queue) values (" + std::to_string(some_id()) +
+                 ",'t','web site garden','Web site garden',5)");
+      },
+      // Many at once: texts uploaded, deleted and written behind.
+      [&] {
+        for (int i = 0; i < 4; ++i) Upload(text(some_id()), "<p>" + RandomWords(rng, 4) + "</p>");
+        Delete("text", "text", some_id());
+        db_.Exec("delete from search_a where mode = 't' and queue = 5");
+      },
+      // What the site shows: pages (their titles and links), in another
+      // language too, galleries, meta rows and links.
+      [&] { const int id = some_id(); Upload(page(id, "en"), shows(id)); },
+      [&] { const int id = some_id(); Upload(page(id, "de"), shows(id)); },
       [&] { Delete("page", "page", 120 + static_cast<int>(rng() % 14)); },
-      [&] { Delete("text", "text", 20 + static_cast<int>(rng() % 14)); },
-      [&] { Upload("t=gallerydetail&id=5&name=G", std::to_string(20 + rng() % 14) + ";"); },
+      [&] { Upload("t=gallerydetail&id=5&name=G", std::to_string(some_id()) + ";"); },
       [&] { Upload("t=meta&id=64&m=keywords&at=name&name=K", RandomWords(rng, 3)); },
       [&] { db_.Exec("delete from used_a where label = 'metapage'"); },
-      [&] { db_.Exec("update used_a set label = 'elsewhere' where label = 'textpage' limit 1"); },
+      // A text's link taken off and put back under another label.
+      [&] {
+        // The only link of a text that holds searched words.
+        const auto links = Rows(
+            "select u.id from used_a u join search_a s on s.id = u.uid and s.mode = 't' where u.label = 'textpage' "
+            "and (s.text like '%garden%' or s.text like '%rose%' or s.text like '%sit%') and (select count(*) from used_a v where v.label = 'textpage' and "
+            "v.uid = u.uid) = 1 order by u.id");
+        if (!links.empty()) {
+          db_.Exec("update used_a set label = 'elsewhere' where id = " + links[rng() % links.size()][0]);
+        }
+      },
+      [&] { db_.Exec("update used_a set label = 'textpage' where label = 'elsewhere'"); },
+      // Texts and a page in one publication.
+      [&] {
+        Upload(text(some_id()), "<p>" + RandomWords(rng, 3) + "</p>");
+        const int id = some_id();
+        Upload(page(id, "en"), shows(id));
+      },
   };
-  int kept = 0;
-  for (int round = 0; round < 24; ++round) {
+  // A search counts when a change no log follows came in since its total
+  // was kept (searchgen's m moved), and brings the total forward otherwise.
+  auto unlogged_at = [&] { return Count("select m from searchgen_a where id = 1"); };
+  std::map<std::string, int64_t> kept_at;  // query -> m when its total was kept
+  int brought_forward = 0, counted = 0, kept = 0;
+  for (int round = 0; round < 64; ++round) {
     changes[round % changes.size()]();
     for (const char* query : queries) {
       if (rng() % 2) continue;
+      const std::string where = "round " + std::to_string(round) + " " + query;
+      const bool had_total = kept_at.count(query) > 0;
+      const bool followed = had_total && kept_at[query] == unlogged_at();
       const Reply first = SearchReply(query);
-      EXPECT_TRUE(first.counted) << "round " << round << " " << query << ": counted after a change";
+      if (followed) {
+        EXPECT_FALSE(first.counted) << where << ": brought forward";
+        brought_forward += first.brought_forward;
+      } else if (had_total) {
+        EXPECT_TRUE(first.counted) << where << ": counted after a change no log follows";
+        counted += first.counted;
+      }
       const Reply again = SearchReply(query);
+      EXPECT_FALSE(again.brought_forward) << where << ": the kept total is current";
+      // A search whose words no text holds keeps no total.
+      if (again.counted) {
+        kept_at.erase(query);
+      } else {
+        kept_at[query] = unlogged_at();
+        ++kept;
+      }
       const Reply scanned = ScannedReply(query);
-      EXPECT_EQ(first.body, scanned.body) << "round " << round << " " << query;
-      EXPECT_EQ(again.body, scanned.body) << "round " << round << " " << query;
-      kept += !again.counted;
+      EXPECT_NE(scanned.body.find("<div id=out>"), std::string::npos) << where << ": the result page";
+      EXPECT_EQ(first.body, scanned.body) << where;
+      EXPECT_EQ(again.body, scanned.body) << where;
     }
   }
-  EXPECT_GT(kept, 20) << "searches that followed the same one answered from the kept total";
+  EXPECT_GT(kept, 100) << "searches that followed the same one answered from the kept total";
+  EXPECT_GT(brought_forward, 30) << "totals brought forward over changed texts";
+  EXPECT_GT(counted, 30) << "totals counted again after changes of what is shown";
 }
 
 TEST_F(SearchIndexDbTest, KeptTotalsNeedTheInstallationAndStayBounded) {
@@ -361,6 +468,57 @@ TEST_F(SearchIndexDbTest, KeptTotalsNeedTheInstallationAndStayBounded) {
   Rebuild();
   EXPECT_EQ(Count("select count(*) from searchcount_a"), 0);
   EXPECT_TRUE(SearchReply("search=gard").counted);
+
+  // The log of changed search rows is bounded as well: past the bound a
+  // change is one that no total can follow, and the next search drops what
+  // no total can use any more.
+  EXPECT_FALSE(SearchReply("search=gard").counted);
+  db_.Exec("insert into search_a (id,mode,text,textv,queue) select 1000 + seq, 't', 'filler', 'filler', 1 "
+           "from seq_1_to_" + std::to_string(TSearchCountCache::kMaxLogged + 10));
+  EXPECT_LE(Count("select count(*) from searchlog_a"), TSearchCountCache::kMaxLogged);
+  const Reply full = SearchReply("search=gard");
+  EXPECT_TRUE(full.counted);
+  EXPECT_EQ(full.body, ScannedReply("search=gard").body);
+  EXPECT_EQ(Count("select count(*) from searchlog_a"), 0);
+  EXPECT_EQ(Count("select t from searchgen_a"), Count("select m from searchgen_a"));
+  // Logged again from there: a deleted text leaves the total.
+  Delete("text", "text", 20);
+  const Reply followed = SearchReply("search=gard");
+  EXPECT_FALSE(followed.counted);
+  EXPECT_TRUE(followed.brought_forward);
+  EXPECT_EQ(followed.body, ScannedReply("search=gard").body);
+  EXPECT_NE(followed.body, full.body);
+}
+
+// A row written whose log step failed (the tables are MyISAM: the row
+// stays) is one that no kept total can be brought forward over: the next
+// search counts. Once the log works again, changes are followed again.
+TEST_F(SearchIndexDbTest, ARowWhoseLogFailedMakesTheNextSearchCount) {
+  Upload("t=text&name=T&tmpl=0&id=20", "<p>a garden</p>");
+  Upload("t=text&name=T&tmpl=0&id=21", "<p>the garden wall</p>");
+  Upload("t=page&lg=en&st=n&id=30&name=One", "<data 6=\"20\"></data>");
+  Upload("t=page&lg=en&st=n&id=31&name=Two", "<data 6=\"21\"></data>");
+  Rebuild();
+  EXPECT_TRUE(SearchReply("search=garden").counted);
+  const Reply before = SearchReply("search=garden");
+  EXPECT_FALSE(before.counted);
+
+  db_.Exec("create trigger searchlog_a_fails before insert on searchlog_a for each row "
+           "signal sqlstate '45000' set message_text = 'disk full'");
+  EXPECT_THROW(db_.Exec("delete from search_a where id = 21 and mode = 't'"), std::runtime_error);
+  ASSERT_EQ(Count("select count(*) from search_a where id = 21 and mode = 't'"), 0) << "the row is gone";
+  const Reply failed = SearchReply("search=garden");
+  EXPECT_TRUE(failed.counted);
+  EXPECT_FALSE(failed.brought_forward);
+  EXPECT_NE(failed.body, before.body);
+  EXPECT_EQ(failed.body, ScannedReply("search=garden").body);
+
+  db_.Exec("drop trigger searchlog_a_fails");
+  Delete("text", "text", 20);
+  const Reply followed = SearchReply("search=garden");
+  EXPECT_FALSE(followed.counted);
+  EXPECT_TRUE(followed.brought_forward);
+  EXPECT_EQ(followed.body, ScannedReply("search=garden").body);
 }
 
 // A word longer than the index keeps hides what it holds from the words:

@@ -199,6 +199,9 @@ CREATE TABLE IF NOT EXISTS `searchfield_s1` (
 CREATE TABLE IF NOT EXISTS `searchgen_s1` (
   `id` tinyint(3) unsigned NOT NULL,
   `n` bigint(20) unsigned NOT NULL,
+  `m` bigint(20) unsigned NOT NULL default '0',
+  `t` bigint(20) unsigned NOT NULL default '0',
+  `p` bigint(20) unsigned NOT NULL default '0',
   PRIMARY KEY (`id`)
 ) ENGINE=MyISAM DEFAULT CHARSET=cp1251;
 
