@@ -60,6 +60,20 @@ TEST(TableGridTest, OperationsGiveTheirGridAndUndoRedoGiveTheStoredText) {
        [](TXNTableItemInfo& t) { t.MergeCells(0, 0, 2, 1, true); },
        [](TXNTableItemInfo& t) { t.InsertRows(1, 2, 0, false); }, "ar1c2 - / b c / d e",
        "ar1c2 - / .r1c2 - / .r1c2 - / b c / d e"},
+      {"columns copying a row-spanning cell stop the span at a row a widened span covers", 2, 3,
+       [](TXNTableItemInfo& t) {
+         t.MergeCells(0, 0, 1, 2, true);
+         t.MergeCells(1, 1, 2, 1, true);
+       },
+       [](TXNTableItemInfo& t) { t.InsertCols(2, 1, 0, false); }, "ar2c1 b c / - dr1c2 -",
+       "ar2c1 b . c / - dr1c3 - -"},
+      {"rows copying a column-spanning cell stop the span at a column a widened span covers", 3, 2,
+       [](TXNTableItemInfo& t) {
+         t.MergeCells(0, 0, 2, 1, true);
+         t.MergeCells(1, 1, 1, 2, true);
+       },
+       [](TXNTableItemInfo& t) { t.InsertRows(2, 1, 0, false); }, "ar1c2 - / b cr2c1 / d -",
+       "ar1c2 - / b cr3c1 / . - / d -"},
       {"rows appended copying the last row", 2, 2, nullptr,
        [](TXNTableItemInfo& t) { t.InsertRows(2, 1, 1, false); }, "a b / c d", "a b / c d / . ."},
       {"deleting the first row of a three-row span keeps its lower part as a new cell", 3, 2,
