@@ -325,7 +325,7 @@ void TXNTableRows::Do_ClearCells(const std::vector<int>& RowList, const std::vec
     fresh->FColSpan = old->FColSpan;
     fresh->FRowSpan = old->FRowSpan;
     fresh->FHAlign = old->FHAlign;
-    fresh->FFieldStyle = old->FFieldStyle;
+    fresh->AssignFieldStyleFrom(*old);
     fresh->FCellNoWrap = old->FCellNoWrap;
     fresh->FCellHeader = old->FCellHeader;
     fresh->FBgImageId = old->FBgImageId;

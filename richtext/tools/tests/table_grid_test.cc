@@ -364,7 +364,7 @@ void RandomOperation(TXNTableItemInfo& t, std::mt19937& rng, std::string& log) {
   const int m = g.Count();
   const int n = g.GetColCount();
   auto pick = [&](int k) { return k <= 0 ? 0 : static_cast<int>(rng() % static_cast<unsigned>(k)); };
-  const int op = pick(14);
+  const int op = pick(15);
   if (g.Empty() && op != 0) return;
   const int r = pick(m), c = pick(n);
   const int rs = 1 + pick(m - r), cs = 1 + pick(n - c);
@@ -408,6 +408,17 @@ void RandomOperation(TXNTableItemInfo& t, std::mt19937& rng, std::string& log) {
       TXNTableCellData* target = g.GetMainCell(r, c, mr, mc);
       TXNTableCellData* source = g.GetMainCell(pick(m), pick(n), sr, sc);
       if (target && source && target != source) t.AssignCellAttributes(-1, mr, mc, *source, pick(2) == 0, 1, 1);
+      break;
+    }
+    case 14: {
+      // A field style of its own: kept by clearing and copying the cell.
+      int mr = 0, mc = 0;
+      if (TXNTableCellData* cell = g.GetMainCell(r, c, mr, mc)) {
+        TXnFieldStyle style = cell->FieldStyle();
+        style.FId = "c" + std::to_string(pick(3));
+        if (pick(2) == 0) style.FTitle = "t<" + std::to_string(pick(3)) + ">";
+        t.SetCellFieldStyle(style, mr, mc);
+      }
       break;
     }
   }
