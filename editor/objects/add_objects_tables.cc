@@ -362,7 +362,8 @@ bool TXnCellChoice::Show(TXnFieldControls& c, TXNTableItemInfo& t, TXnFieldStyle
   Set(c, "valign", static_cast<int>(first.FVAlign));
   Set(c, "halign", XnIndexOfCellHAlign(first.FHAlign));
   Set(c, "bgimage", first.FBgImageId);
-  if (style != nullptr) style->AssignFromSource(&first.FFieldStyle);
+  const TXnFieldStyle first_style = first.FieldStyle();
+  if (style != nullptr) style->AssignFromSource(&first_style);
   for (size_t i = 1; i < cells.size(); ++i) {
     const TXNTableCellData& cur = *cells[i];
     if (cur.FBestWidth != first.FBestWidth) {
@@ -383,7 +384,7 @@ bool TXnCellChoice::Show(TXnFieldControls& c, TXNTableItemInfo& t, TXnFieldStyle
       picture_mixed_ = true;
       Set(c, "bgimage", -1);
     }
-    if (!cur.FFieldStyle.IsSuchStyle(first.FFieldStyle)) style_mixed_ = true;
+    if (!cur.FieldStyle().IsSuchStyle(first_style)) style_mixed_ = true;
   }
   shown_.clear();
   for (int row = 0; row < c.Count(); ++row) shown_.push_back(State(c, row));
@@ -440,7 +441,7 @@ void TXnCellChoice::Commit(const TXnFieldControls& c, TXNTableItemInfo& t, TCust
       if (header != "mixed" && cell.FCellHeader != (header == "true")) t.SetCellHeader(header == "true", r, col);
       if (!keep_picture && cell.FBgImageId != std::max(0, picture)) t.SetCellBgImageId(std::max(0, picture), r, col);
       if (!keep_style) {
-        TXnFieldStyle new_style = cell.FFieldStyle;
+        TXnFieldStyle new_style = cell.FieldStyle();
         new_style.AssignFromSource(style);
         t.SetCellFieldStyle(new_style, r, col);
       }

@@ -120,7 +120,7 @@ void TXnRtfItemGrid::EmptyCell(int Row, int Col) { At(Row, Col)->Clear(); }
 
 void TXnRtfItemGrid::AddEmptyPara(int Row, int Col) {
   TXNTableCellData* cell = At(Row, Col);
-  cell->AddNL("", cell->FFieldStyle, xnipsStart);
+  cell->AddNL("", cell->FieldStyle(), xnipsStart);
 }
 
 int TXnRtfItemGrid::ScratchCount() const { return scratch_->Rows().Get(0)->Count(); }
@@ -153,7 +153,7 @@ bool TXnRtfItemGrid::ScratchIsEmpty(int Index) const { return ScratchCell(Index)
 
 void TXnRtfItemGrid::AddScratchEmptyPara(int Index) {
   auto* cell = static_cast<TXNTableCellData*>(&ScratchCell(Index));
-  cell->AddNL("", cell->FFieldStyle, xnipsStart);
+  cell->AddNL("", cell->FieldStyle(), xnipsStart);
 }
 
 std::unique_ptr<TCustomXNItemInfo> TXnRtfItemGrid::TakeScratchItem(int Index, int ItemNo, std::string& Text) {

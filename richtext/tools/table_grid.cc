@@ -19,14 +19,46 @@ namespace lumen {
 
 TXNTableCellData::TXNTableCellData(TXNTableRow* Row, int CssTabId, bool WithEmptyItem) : TXNItemFormattedData(Row) {
   // A new field style is a cleared one.
-  FFieldStyle.FStyleTabId = CssTabId;
+  field_tab_id_ = CssTabId;
   State = {};
-  if (WithEmptyItem) AddNL("", FFieldStyle, xnipsStart);
+  if (WithEmptyItem) AddNL("", FieldStyle(), xnipsStart);
 }
 
 TXNTableCellData::~TXNTableCellData() {
   // The items go while the cell still knows where their markers are listed.
   Clear();
+}
+
+TXnFieldStyle TXNTableCellData::FieldStyle() const {
+  if (field_style_) return *field_style_;
+  TXnFieldStyle style;
+  style.FStyleTabId = field_tab_id_;
+  style.FStyleParaFormat = field_para_format_;
+  return style;
+}
+
+TXnFieldStyle& TXNTableCellData::EditFieldStyle() {
+  if (!field_style_) {
+    field_style_ = std::make_unique<TXnFieldStyle>();
+    field_style_->FStyleTabId = field_tab_id_;
+    field_style_->FStyleParaFormat = field_para_format_;
+  }
+  return *field_style_;
+}
+
+void TXNTableCellData::AssignFieldStyleFrom(const TXNTableCellData& Cell) {
+  if (&Cell == this) return;
+  field_tab_id_ = Cell.field_tab_id_;
+  field_para_format_ = Cell.field_para_format_;
+  if (Cell.field_style_)
+    EditFieldStyle() = *Cell.field_style_;
+  else
+    field_style_.reset();
+}
+
+const std::string& TXNTableCellData::StyleClassName() const {
+  static const std::string kNone;
+  return field_style_ ? field_style_->FStyleClassName : kNone;
 }
 
 TXNTableRow* TXNTableCellData::GetRow() const { return static_cast<TXNTableRow*>(FList); }

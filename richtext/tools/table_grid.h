@@ -157,7 +157,6 @@ class TXNTableCellData : public TXNItemFormattedData, public TXNIntPropertyObjec
   int FColSpan = 1;
   int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;  // layout box in the table, padding included
   TXNBooleanRect FVisibleBorders{true};
-  TXnFieldStyle FFieldStyle;
   TXNUndoInfo* ContainerUndoItem = nullptr;  // the record keeping the cell; not owned
   TColor FBorderColor = clNone;              // clNone: the table's cell border colours
   TColor FBorderLightColor = clNone;
@@ -165,6 +164,21 @@ class TXNTableCellData : public TXNItemFormattedData, public TXNIntPropertyObjec
   bool FCellHeader = false;
   int FOrderIndex = -1;  // place in reading order, kept by the grid
   int FMinWidth = -1;    // screen minimum width; -1: not measured
+
+  // The cell's field style. Most cells never get more of one than the sheet
+  // tab and the paragraph format, so a whole style is made only on the
+  // first write; a grid of thousands of cells stays that much smaller.
+  TXnFieldStyle FieldStyle() const;
+  TXnFieldStyle& EditFieldStyle();
+  void SetFieldStyle(const TXnFieldStyle& Value) { EditFieldStyle() = Value; }
+  const std::string& StyleClassName() const;
+  // Cell's field style, made here only when Cell has a whole one.
+  void AssignFieldStyleFrom(const TXNTableCellData& Cell);
+
+ private:
+  std::unique_ptr<TXnFieldStyle> field_style_;  // null: only the two below
+  int field_tab_id_ = 0;
+  TXNParaFormat field_para_format_ = xnprfNone;
 };
 
 // One row: an ordered list of cell slots.

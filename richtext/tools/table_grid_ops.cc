@@ -325,7 +325,7 @@ void TXNTableRows::Do_ClearCells(const std::vector<int>& RowList, const std::vec
     fresh->FColSpan = old->FColSpan;
     fresh->FRowSpan = old->FRowSpan;
     fresh->FHAlign = old->FHAlign;
-    fresh->FFieldStyle = old->FFieldStyle;
+    fresh->AssignFieldStyleFrom(*old);
     fresh->FCellNoWrap = old->FCellNoWrap;
     fresh->FCellHeader = old->FCellHeader;
     fresh->FBgImageId = old->FBgImageId;
@@ -528,22 +528,24 @@ void TXNTableRows::InsertCols(int Index, int Count, int CopyIndex, bool DivideWi
       FTable->SetCellBestWidth_(item_no, Scale(cell->FBestWidth, cell->FColSpan, Count + cell->FColSpan), r,
                                 CopyIndex);
     }
+    // The copies span the rows the copied cell does, up to a row whose new
+    // slots a widened span covers already.
+    int row_span = 1;
+    if (cell)
+      while (row_span < cell->FRowSpan && r + row_span < m && !forbidden[r + row_span]) ++row_span;
     for (int k = 0; k < Count; ++k) {
       Do_BeforeInsertCell(item_no, r, Index);
       Do_InsertCell(r, Index);
       if (cell) {
         FTable->AssignCellAttributes(item_no, r, Index, *cell, true, cell->FColSpan, 1);
-        Do_SetSpan(item_no, r, Index, cell->FRowSpan, false);
+        Do_SetSpan(item_no, r, Index, row_span, false);
       }
     }
-    if (cell && cell->FRowSpan > 1) {
-      const int below = std::min(cell->FRowSpan - 1, m - r - 1);
-      Do_BeforeInsertEmptyCells(item_no, r + 1, Index, Count, below);
-      Do_InsertEmptyCells(r + 1, Index, Count, below);
-      r += cell->FRowSpan;
-    } else {
-      ++r;
+    if (row_span > 1) {
+      Do_BeforeInsertEmptyCells(item_no, r + 1, Index, Count, row_span - 1);
+      Do_InsertEmptyCells(r + 1, Index, Count, row_span - 1);
     }
+    r += row_span;
   }
 }
 
@@ -588,7 +590,9 @@ void TXNTableRows::InsertRows(int Index, int Count, int CopyIndex, bool DivideHe
       FTable->SetCellBestHeight_(item_no, Scale(cell->FBestHeight, cell->FRowSpan, Count + cell->FRowSpan),
                                  CopyIndex, c);
     }
-    const int span = std::min(cell->FColSpan, n - c);
+    // The same across: up to a column whose new slots a widened span covers.
+    int span = 1;
+    while (span < cell->FColSpan && c + span < n && !forbidden[c + span]) ++span;
     for (int k = 0; k < Count; ++k) {
       FTable->AssignCellAttributes(item_no, Index + k, c, *cell, true, 1, cell->FRowSpan);
       Do_BeforeSpreadOverEmptyCells(item_no, Index + k, c, span);

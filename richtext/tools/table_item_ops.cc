@@ -398,7 +398,7 @@ bool SameEvents(const TXnFieldHtmlEvents& a, const TXnFieldHtmlEvents& b) {
 
 void TXNTableItemInfo::SetCellFieldStyle(const TXnFieldStyle& Value, int Row, int Col) {
   TXNTableCellData* cell = CellAt(*FRows, Row, Col);
-  if (!cell || SameFieldStyle(cell->FFieldStyle, Value)) return;
+  if (!cell || SameFieldStyle(cell->FieldStyle(), Value)) return;
   TXNEditXNData* ed = FState.Contains(xntsInserted) ? EditData() : nullptr;
   if (ed) {
     ed->BeginUndoSequence(xnutModifyItem, true);
@@ -406,10 +406,10 @@ void TXNTableItemInfo::SetCellFieldStyle(const TXnFieldStyle& Value, int Row, in
             ed, &XNUndoClass<TXNUndoModifyTableFieldAttributes>, GetMyItemNo(), false, false))) {
       r->Row = Row;
       r->Col = Col;
-      r->Style = cell->FFieldStyle;
+      r->Style = cell->FieldStyle();
     }
   }
-  cell->FFieldStyle = Value;
+  cell->SetFieldStyle(Value);
   Changed();
 }
 

@@ -3,6 +3,8 @@
 // cell's box, and the hit tests over the result. No drawing here.
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -234,7 +236,9 @@ void TXNTableItemInfo::InternalOnDocWidthChange(int DocWidth, TXNTableItemFormat
   if (FBestWidth > 0) {
     DocWidth = GetDevX(FBestWidth);
   } else if (FBestWidth < 0) {
-    DocWidth = DocWidth * -FBestWidth / 100;
+    // Wide enough that a stored percentage of a huge line cannot overflow.
+    const int64_t share = static_cast<int64_t>(DocWidth) * -static_cast<int64_t>(FBestWidth) / 100;
+    DocWidth = static_cast<int>(std::clamp<int64_t>(share, INT_MIN, INT_MAX));
   } else {
     FixedWidth = IsFixedWidthTable();
     if (FixedWidth) DocWidth = 0;

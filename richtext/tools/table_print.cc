@@ -220,7 +220,7 @@ void TXNTableItemInfo::Assign(const TCustomXNItemInfo& Source) {
     for (int c = 0; c < n; ++c) {
       TXNTableCellData* cell = from->FRows->Cell(r, c);
       if (!cell) continue;
-      auto made = std::make_unique<TXNTableCellData>(row, cell->FFieldStyle.FStyleTabId, false);
+      auto made = std::make_unique<TXNTableCellData>(row, cell->FieldStyle().FStyleTabId, false);
       TXNTableCellData* copy = made.get();
       row->Put(c, std::move(made));
       copy->FColor = cell->FColor;
@@ -232,7 +232,7 @@ void TXNTableItemInfo::Assign(const TCustomXNItemInfo& Source) {
       copy->FRowSpan = cell->FRowSpan;
       copy->FColSpan = cell->FColSpan;
       copy->FVisibleBorders = cell->FVisibleBorders;
-      copy->FFieldStyle = cell->FFieldStyle;
+      copy->AssignFieldStyleFrom(*cell);
       copy->FBorderColor = cell->FBorderColor;
       copy->FBorderLightColor = cell->FBorderLightColor;
       copy->FCellNoWrap = cell->FCellNoWrap;
@@ -241,7 +241,7 @@ void TXNTableItemInfo::Assign(const TCustomXNItemInfo& Source) {
       const TCustomXNFormattedData& content = *cell->GetXNData();
       copy->FCurrentCssTabId = content.FCurrentCssTabId;
       copy->CopyItemsFrom(content);
-      if (copy->GetItemCount() == 0) copy->AddNL("", copy->FFieldStyle, xnipsStart);
+      if (copy->GetItemCount() == 0) copy->AddNL("", copy->FieldStyle(), xnipsStart);
     }
   }
   FRows->Changed();

@@ -172,14 +172,24 @@ void FieldStyleAttrs(std::string& out, const TXnFieldStyle& f) {
   if (f.FAccessKey != 0) TextAttr(out, "57", std::string(1, f.FAccessKey));
 }
 
+// The paragraph format the attributes give: P when there are none.
+TXNParaFormat ReadParaFormat(const NumberedAttrs& a) {
+  return a.Empty() ? xnprfP : EnumIn<TXNParaFormat>(a.Integer(52, 1), xnprfPre, xnprfP);
+}
+
+// Whether the attributes set more of a field style than its paragraph
+// format.
+bool HasFieldStyleText(const NumberedAttrs& a) {
+  return a.Has(50) || a.Has(51) || a.Has(54) || a.Has(55) || a.Has(56) || a.Has(57);
+}
+
 // Into the cleared field style of a new row or cell.
 void ReadFieldStyle(const NumberedAttrs& a, TXnFieldStyle& f, int CssTabId) {
-  f.FStyleParaFormat = xnprfP;
+  f.FStyleParaFormat = ReadParaFormat(a);
   f.FStyleTabId = CssTabId;
   if (a.Empty()) return;
   a.ReadText(50, f.FStyleClassName);
   a.ReadText(51, f.FStyleParaClass);
-  f.FStyleParaFormat = EnumIn<TXNParaFormat>(a.Integer(52, 1), xnprfPre, xnprfP);
   a.ReadText(54, f.FId);
   if (a.Has(55)) f.FTabIndex = a.Integer(55, -1);
   a.ReadText(56, f.FTitle);
@@ -239,7 +249,12 @@ class ReadDepth {
 
 void TXNTableCellData::SaveXNF(std::string& Stream) {
   Stream += "<td";
-  FieldStyleAttrs(Stream, FFieldStyle);
+  // Without a whole field style only the paragraph format can differ from
+  // what the reader assumes (the tab id is written with a class only).
+  if (field_style_)
+    FieldStyleAttrs(Stream, *field_style_);
+  else
+    IntAttr(Stream, "52", field_para_format_, 1);
   IntAttr(Stream, "1", FRowSpan, 1);
   IntAttr(Stream, "2", FColSpan, 1);
   IntAttr(Stream, "3", FBestHeight, 0);
@@ -332,7 +347,12 @@ std::string_view TXNTableCellData::ReadAttributes(std::string_view Element, int 
   FCellNoWrap = a.Boolean(8);
   FCellHeader = a.Boolean(9);
   SetBgImageId(a.Integer(10, 0));
-  ReadFieldStyle(a, FFieldStyle, CssTabId);
+  // A whole field style only for a cell whose element sets more of one
+  // than the paragraph format.
+  field_style_.reset();
+  field_tab_id_ = CssTabId;
+  field_para_format_ = ReadParaFormat(a);
+  if (HasFieldStyleText(a)) ReadFieldStyle(a, EditFieldStyle(), CssTabId);
   return data;
 }
 
@@ -340,12 +360,12 @@ void TXNTableCellData::LoadContent(std::string_view Data, TCustomXNData* XNData,
   TXNRStyle* sheet = XNData->GetXNStyle();
   const int css = XNData->FCurrentCssTabId;
   StyleStackEntry para(sheet, ParaStyle);
-  StyleStackEntry cls(sheet, ClassIndex(sheet, FFieldStyle.FStyleClassName, css));
+  StyleStackEntry cls(sheet, ClassIndex(sheet, StyleClassName(), css));
   FFirstIteration = false;
   TColor color = clNone;
   LoadXNFFromString(Data, color, nullptr, nullptr, css, XNData->FCurrentDBId, XNData->GetTableBorderTech());
   // A cell is never without items, however little its element held.
-  if (GetItemCount() == 0) AddNL("", FFieldStyle, xnipsStart);
+  if (GetItemCount() == 0) AddNL("", FieldStyle(), xnipsStart);
 }
 
 TXnHAlign TXNTableCellData::ParaAlign() const {
@@ -518,7 +538,7 @@ std::string TXNTableCellData::SaveToHTMLString() {
   if (const char* v = VAlignName(FVAlign)) tu.AddPrepAttr("valign", v);
   if (const char* h = HAlignName(FHAlign)) tu.AddPrepAttr("align", h);
   if (FBgImageId > 0) tu.AddPrepAttr("background", "img?n=" + std::to_string(FBgImageId));
-  StyleToTagAttribute(FFieldStyle, tu);
+  StyleToTagAttribute(FieldStyle(), tu);
   std::string content = "&nbsp;";
   if (HasData(false)) {
     // The cells' CSS tables are not the page's concern: the list is

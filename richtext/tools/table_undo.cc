@@ -106,7 +106,7 @@ void TXNUndoModifyCellVisibleBorders::Undo(TXNEditXNData& XNData) {
 void TXNUndoModifyTableFieldAttributes::Undo(TXNEditXNData& XNData) {
   TXNTableItemInfo& table = TableForUndo(XNData, ItemNo);
   TXNTableCellData* cell = Row < 0 ? nullptr : &CellForUndo(table, Row, Col);
-  TXnFieldStyle& style = cell != nullptr ? cell->FFieldStyle : table.FFieldStyle;
+  TXnFieldStyle& style = cell != nullptr ? cell->EditFieldStyle() : table.FFieldStyle;
   if (auto* opposite = static_cast<TXNUndoModifyTableFieldAttributes*>(
           AddTableUndoInfo(&XNData, GetOppositeClass(), ItemNo, AffectSize, AffectWidth))) {
     opposite->Row = Row;

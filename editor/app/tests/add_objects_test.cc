@@ -2059,8 +2059,8 @@ TEST_F(TablePagesTest, OneUndoRevertsEveryCellAttributeTheCommitWrote) {
     EXPECT_TRUE(cell.FCellHeader);
     EXPECT_EQ(cell.FBgImageId, 7);
     EXPECT_EQ(cell.FBestWidth, 55);
-    EXPECT_EQ(cell.FFieldStyle.FId, "cellid");
-    EXPECT_EQ(cell.FFieldStyle.FTitle, "A cell");
+    EXPECT_EQ(cell.FieldStyle().FId, "cellid");
+    EXPECT_EQ(cell.FieldStyle().FTitle, "A cell");
   }
   EXPECT_FALSE(t.GetCells(1, 0)->FCellNoWrap) << "not selected";
   EXPECT_EQ(Data().UndoList.Count(), undo_groups + 1);
@@ -2068,7 +2068,7 @@ TEST_F(TablePagesTest, OneUndoRevertsEveryCellAttributeTheCommitWrote) {
   EXPECT_EQ(Xnf(), xnf);
   // And Redo brings the whole commit back.
   ed_->Redo();
-  EXPECT_EQ(t.GetCells(0, 0)->FFieldStyle.FId, "cellid");
+  EXPECT_EQ(t.GetCells(0, 0)->FieldStyle().FId, "cellid");
   EXPECT_EQ(t.GetCells(0, 1)->FBgImageId, 7);
   EXPECT_TRUE(t.GetCells(0, 0)->FCellHeader);
 }

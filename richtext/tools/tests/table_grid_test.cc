@@ -60,6 +60,20 @@ TEST(TableGridTest, OperationsGiveTheirGridAndUndoRedoGiveTheStoredText) {
        [](TXNTableItemInfo& t) { t.MergeCells(0, 0, 2, 1, true); },
        [](TXNTableItemInfo& t) { t.InsertRows(1, 2, 0, false); }, "ar1c2 - / b c / d e",
        "ar1c2 - / .r1c2 - / .r1c2 - / b c / d e"},
+      {"columns copying a row-spanning cell stop the span at a row a widened span covers", 2, 3,
+       [](TXNTableItemInfo& t) {
+         t.MergeCells(0, 0, 1, 2, true);
+         t.MergeCells(1, 1, 2, 1, true);
+       },
+       [](TXNTableItemInfo& t) { t.InsertCols(2, 1, 0, false); }, "ar2c1 b c / - dr1c2 -",
+       "ar2c1 b . c / - dr1c3 - -"},
+      {"rows copying a column-spanning cell stop the span at a column a widened span covers", 3, 2,
+       [](TXNTableItemInfo& t) {
+         t.MergeCells(0, 0, 2, 1, true);
+         t.MergeCells(1, 1, 1, 2, true);
+       },
+       [](TXNTableItemInfo& t) { t.InsertRows(2, 1, 0, false); }, "ar1c2 - / b cr2c1 / d -",
+       "ar1c2 - / b cr3c1 / . - / d -"},
       {"rows appended copying the last row", 2, 2, nullptr,
        [](TXNTableItemInfo& t) { t.InsertRows(2, 1, 1, false); }, "a b / c d", "a b / c d / . ."},
       {"deleting the first row of a three-row span keeps its lower part as a new cell", 3, 2,
@@ -350,7 +364,7 @@ void RandomOperation(TXNTableItemInfo& t, std::mt19937& rng, std::string& log) {
   const int m = g.Count();
   const int n = g.GetColCount();
   auto pick = [&](int k) { return k <= 0 ? 0 : static_cast<int>(rng() % static_cast<unsigned>(k)); };
-  const int op = pick(14);
+  const int op = pick(15);
   if (g.Empty() && op != 0) return;
   const int r = pick(m), c = pick(n);
   const int rs = 1 + pick(m - r), cs = 1 + pick(n - c);
@@ -394,6 +408,17 @@ void RandomOperation(TXNTableItemInfo& t, std::mt19937& rng, std::string& log) {
       TXNTableCellData* target = g.GetMainCell(r, c, mr, mc);
       TXNTableCellData* source = g.GetMainCell(pick(m), pick(n), sr, sc);
       if (target && source && target != source) t.AssignCellAttributes(-1, mr, mc, *source, pick(2) == 0, 1, 1);
+      break;
+    }
+    case 14: {
+      // A field style of its own: kept by clearing and copying the cell.
+      int mr = 0, mc = 0;
+      if (TXNTableCellData* cell = g.GetMainCell(r, c, mr, mc)) {
+        TXnFieldStyle style = cell->FieldStyle();
+        style.FId = "c" + std::to_string(pick(3));
+        if (pick(2) == 0) style.FTitle = "t<" + std::to_string(pick(3)) + ">";
+        t.SetCellFieldStyle(style, mr, mc);
+      }
       break;
     }
   }

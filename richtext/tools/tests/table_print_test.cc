@@ -376,6 +376,9 @@ TEST(TablePrintTest, TheCopyCarriesTheGridAndTheCellsButNotTheScreen) {
   TXNTableItemInfo* t = LongTable(d, 3);
   t->MergeCells(0, 0, 2, 1, true);
   t->SetCellColor(clRed, 1, 1);
+  TXnFieldStyle style = t->GetCells(2, 1)->FieldStyle();
+  style.FTitle = "kept";
+  t->SetCellFieldStyle(style, 2, 1);
   t->FHeadingRowCount = 1;
   TCustomMainPtblXNData printed(&d.doc.sheet);
   printed.AssignSource(d.data());
@@ -386,6 +389,8 @@ TEST(TablePrintTest, TheCopyCarriesTheGridAndTheCellsButNotTheScreen) {
   EXPECT_EQ(table_testing::Grid(*copy), table_testing::Grid(*t));
   EXPECT_EQ(table_testing::Violations(*copy), "");
   EXPECT_EQ(copy->GetCells(1, 1)->FColor, clRed);
+  EXPECT_EQ(copy->GetCells(2, 1)->FieldStyle().FTitle, "kept");
+  EXPECT_EQ(copy->GetCells(1, 1)->FieldStyle().FTitle, "");
   EXPECT_EQ(copy->FHeadingRowCount, 1);
   // Changing the copy leaves the shown table as it was.
   SetCellText(*copy->GetCells(2, 0), {"changed"});

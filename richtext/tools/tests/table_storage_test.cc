@@ -41,7 +41,7 @@ TXNTableItemInfo* BuildGolden(TableDoc& d) {
   t->MergeCells(0, 0, 2, 1, true);
   TXNTableCellData* head = t->GetCells(0, 0);
   head->FCellHeader = true;
-  head->FFieldStyle.FTitle = "a\"b+c%d<e";
+  head->EditFieldStyle().FTitle = "a\"b+c%d<e";
   SetCellText(*head, {"H"});
   t->MergeCells(0, 2, 1, 2, true);
   TXNTableCellData* holder = t->GetCells(0, 2);
@@ -55,7 +55,7 @@ TXNTableItemInfo* BuildGolden(TableDoc& d) {
   SetCellText(*nested->GetCells(0, 0), {"n1"});
   SetCellText(*nested->GetCells(0, 1), {"n2", "n3"});
   SetCellText(*t->GetCells(1, 0), {"x"});
-  t->GetCells(2, 1)->FFieldStyle.FId = "c<1>";
+  t->GetCells(2, 1)->EditFieldStyle().FId = "c<1>";
   t->GetCells(2, 2)->SetColor(clRed);
   return t;
 }
@@ -99,8 +99,8 @@ TEST(TableStorageTest, GoldenWritesReadsAndWritesTheSameBytes) {
   EXPECT_EQ(Violations(*read), "");
   EXPECT_EQ(Grid(*read), "Hr1c2 - +r2c1 / x . - / . . .");
   EXPECT_EQ(read->FHtmlId, "t\"1+2%<x");
-  EXPECT_EQ(read->GetCells(0, 0)->FFieldStyle.FTitle, "a\"b+c%d<e");
-  EXPECT_EQ(read->GetCells(2, 1)->FFieldStyle.FId, "c<1>");
+  EXPECT_EQ(read->GetCells(0, 0)->FieldStyle().FTitle, "a\"b+c%d<e");
+  EXPECT_EQ(read->GetCells(2, 1)->FieldStyle().FId, "c<1>");
   EXPECT_EQ(read->FBestWidth, -50);
   EXPECT_EQ(read->FCellPadding, 4);
   EXPECT_EQ(read->FCellBorderWidth, 1) << "a border width gives cells a border";
