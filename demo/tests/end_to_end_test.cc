@@ -947,6 +947,8 @@ void EndToEndTest::ATypedTextIsPublishedAndSeenInTheBrowser() {
   EXPECT_EQ(r.at("searchbox"), "visible visible");
   EXPECT_EQ(r.at("searched"), "/search?tml=72&lg=en&search=Lamps");
   EXPECT_EQ(r.at("found"), "1. Home /page?lg=en&id=1");
+  EXPECT_TRUE(testing::ScreenshotUrl("http://" + s.host + r.at("searched"),
+                                     std::string(LUMEN_TEST_OUTPUT_DIR) + "/end_to_end_search.png", 800, 400));
   const std::string photo_src = std::to_string(photo_id);
   std::string seen;
   for (const auto& [key, value] : r) seen += key + "=" + value.substr(0, 200) + "\n";
