@@ -53,11 +53,13 @@
 #include "editor/objects/add_objects_dialog.h"
 #include "editor/objects/add_objects_link.h"
 #include "editor/objects/add_objects_media.h"
+#include "editor/objects/add_objects_refs.h"
 #include "editor/objects/html_page_frame.h"
 #include "editor/objects/js_menu_item_frame.h"
 #include "editor/objects/js_menu_template_frame.h"
 #include "editor/objects/picture_frame.h"
 #include "editor/objects/picture_picker.h"
+#include "editor/objects/search_form_frame.h"
 #include "editor/objects/text_frame.h"
 #include "editor/ui/action_binding.h"
 #include "editor/ui/xn_small_dialogs.h"
@@ -192,6 +194,28 @@ function look(frame, then) {
   }));
   Promise.all(fetches).then(then, function (e) { record('error', e); then(); });
 }
+// The owner's search box: its field and button as shown; a word typed in
+// the field and the button pressed, what the reply lists.
+function search(frame, word, then) {
+  var d = frame.contentDocument, w = frame.contentWindow, button = null;
+  Array.prototype.forEach.call(d.querySelectorAll('form[name=searchform] input[type=submit]'), function (b) {
+    if (b.value === 'Find') button = b;
+  });
+  if (!button) { record('searchbox', 'absent'); then(); return; }
+  var field = button.form.querySelector('input[name=search]');
+  record('searchbox', shown(w, field) + ' ' + shown(w, button));
+  frame.addEventListener('load', function () {
+    var r = frame.contentDocument;
+    record('searched', frame.contentWindow.location.pathname + frame.contentWindow.location.search);
+    var found = Array.prototype.filter.call(r.querySelectorAll('a'), function (a) {
+      return /^\d+\. /.test(a.textContent.trim());
+    });
+    record('found', found.map(function (a) { return a.textContent.trim() + ' ' + a.getAttribute('href'); }).join('|'));
+    then();
+  }, { once: true });
+  field.value = word;
+  button.click();
+}
 function drive() {
   var frames = document.getElementsByTagName('iframe');
   look(frames[0], function () {
@@ -203,7 +227,7 @@ function drive() {
     var demenu = de.getElementById('XN_mmItem1');
     record('demenu', demenu ? demenu.textContent.trim() : 'absent');
     record('deback', frames[1].contentWindow.getComputedStyle(de.body).backgroundColor);
-    record('done', 1);
+    search(frames[0], 'Lamps', function () { record('done', 1); });
   });
 }
 var loaded = 0;
@@ -548,6 +572,53 @@ class EndToEndTest : public ::testing::Test {
     EXPECT_FALSE(Dm().XnModifWarn.ModifItems().GetItem(xnmiMenuItem).Modif);
   }
 
+  // A new search box from the search tree, named `name` in its frame, its
+  // button "Find", answered by the search-result template `results`;
+  // saved. Its button place is left as a new box has it.
+  static void MakeSearchBox(const QString& name, const QString& results) {
+    testing::ShowControl(W(), W().TreeWidget("TVSearchMachine"));
+    W().Actions()->Action("ANewSearch")->trigger();
+    const std::string id =
+        s_->editor_db.Scalar("select max(id) from rtree where label = 'item' and type = 'search'");
+    Open("TVSearchMachine", QString::fromStdString(s_->editor_db.Scalar("select name from rtree where id = " + id)));
+    auto* box = dynamic_cast<TFrSearchForm*>(Dm().Frames.CurrentFrame());
+    ASSERT_NE(box, nullptr);
+    for (auto [field, text] : {std::pair{"LEheader", name}, {"LEButtonText", QString("Find")}}) {
+      auto* edit = box->findChild<QLineEdit*>(field);
+      ASSERT_NE(edit, nullptr) << field;
+      edit->setText(text);
+      emit edit->textEdited(text);
+    }
+    Choose(box->Templates(), results);
+    testing::Screenshot(W(), "end_to_end_search_box.png");
+    SaveFrame();
+    EXPECT_FALSE(Dm().XnModifWarn.ModifItems().GetItem(xnmiSearchForm).Modif);
+    EXPECT_EQ(s_->editor_db.Scalar("select name from rtree where id = " + id), name.toStdString());
+  }
+  // The search box `name` put at the caret of the text frame `f` from its
+  // Insert menu's "Search Objects".
+  static void InsertSearchBox(TFrObjectText& f, const QString& name) {
+    QAction* add_search = nullptr;
+    for (QAction* a : f.ItemMenu()->actions()) {
+      if (a->menu() == nullptr) continue;
+      for (QAction* b : a->menu()->actions())
+        if (b->objectName() == "AAddObjectSearch") add_search = b;
+    }
+    ASSERT_NE(add_search, nullptr);
+    emit f.ItemMenu()->aboutToShow();
+    ASSERT_TRUE(add_search->isEnabled());
+    ASSERT_TRUE(testing::WithModal<TFAddObjectsToRich>([&] { add_search->trigger(); }, [&](TFAddObjectsToRich& d) {
+      QTreeWidget* tree = d.References().Tree(xnpoObjectSearch);
+      ASSERT_NE(tree, nullptr);
+      tree->expandAll();
+      QTreeWidgetItem* item = testing::FindItem(*tree, name);
+      ASSERT_NE(item, nullptr) << name.toStdString();
+      testing::ClickItem(*tree, item);
+      ASSERT_TRUE(d.OkButton()->isEnabled());
+      d.OkButton()->click();
+    }));
+  }
+
   // Tools > Synchronizing, the site password, Connect and `with`; Done.
   static void Synchronizing(const std::string& password, const std::function<void(TFWebTalking&)>& with) {
     QAction* sync = W().Actions()->Action("ASynchronizing");
@@ -681,8 +752,12 @@ void EndToEndTest::ATypedTextIsPublishedAndSeenInTheBrowser() {
                                " and label in ('textpage', 'menujpage', 'menutpage', 'backpage') and lang = 'en'"),
             "4");
 
+  // A search box of the owner's own, answered by the demo's result template.
+  MakeSearchBox("e2e search", "search results");
+  if (HasFatalFailure()) return;
+
   // The home text: a new heading, a line with a bold run, a line of the
-  // style set's class and a bulk pasted from the clipboard.
+  // style set's class, the search box and a bulk pasted from the clipboard.
   Open("TVTextObjects", "Home text");
   TFrObjectText* f = TextFrame();
   ASSERT_NE(f, nullptr);
@@ -798,6 +873,9 @@ void EndToEndTest::ATypedTextIsPublishedAndSeenInTheBrowser() {
     d.OkButton()->click();
   }));
   Enter(ed);
+  InsertSearchBox(*f, "e2e search");
+  if (HasFatalFailure()) return;
+  Enter(ed);
   QString bulk;
   for (int i = 0; i < 600; ++i) {
     bulk += QString("Bulk line %1 ").arg(i, 4, 10, QChar('0'));
@@ -861,6 +939,16 @@ void EndToEndTest::ATypedTextIsPublishedAndSeenInTheBrowser() {
   EXPECT_EQ(r.at("linked"), "The second page");
   EXPECT_EQ(r.at("list"), "UL Lamps|Chairs");
   EXPECT_EQ(r.at("table"), "Size|Price;Small|10");  // 2 rows of 2 cells
+  // The owner's search box finds the home page by a word typed in its text.
+  const std::string search_box =
+      s.editor_db.Scalar("select id from rtree where label = 'item' and type = 'search' and name = 'e2e search'");
+  ASSERT_FALSE(search_box.empty());
+  EXPECT_EQ(ServerParts("searchfield", std::stoi(search_box)), 1);
+  EXPECT_EQ(r.at("searchbox"), "visible visible");
+  EXPECT_EQ(r.at("searched"), "/search?tml=72&lg=en&search=Lamps");
+  EXPECT_EQ(r.at("found"), "1. Home /page?lg=en&id=1");
+  EXPECT_TRUE(testing::ScreenshotUrl("http://" + s.host + r.at("searched"),
+                                     std::string(LUMEN_TEST_OUTPUT_DIR) + "/end_to_end_search.png", 800, 400));
   const std::string photo_src = std::to_string(photo_id);
   std::string seen;
   for (const auto& [key, value] : r) seen += key + "=" + value.substr(0, 200) + "\n";
