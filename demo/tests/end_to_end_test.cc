@@ -365,12 +365,7 @@ class EndToEndTest : public ::testing::Test {
   static void PutStyle(TFCssStyles& editor, const char* key, const QString& value) {
     QWidget* w = editor.findChild<QStackedWidget*>()->currentWidget()->findChild<QWidget*>(key);
     ASSERT_NE(w, nullptr) << key;
-    if (auto* combo = qobject_cast<QComboBox*>(w)) {
-      if (combo->isEditable()) combo->setCurrentText(value);
-      else combo->setCurrentIndex(combo->findText(value));
-    } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-      edit->setText(value);
-    }
+    testing::PutAsTyped(*w, value);
   }
   // From the text frame's style button: a new style set of the site's own
   // ("site look": "emph" bold, "notice" in a colour and size of its own),

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -198,6 +199,19 @@ inline void RecordBoxesAnsweringOkOrNo(TLumdesk& app, std::vector<std::string>& 
 }
 
 // A click of the left button on `item` of a list, through its viewport.
+// Sets a field as typing or picking does: an editable combo takes the text,
+// a fixed one the entry showing it, a check box "true" or "false".
+inline void PutAsTyped(QWidget& w, const QString& value) {
+  if (auto* combo = qobject_cast<QComboBox*>(&w)) {
+    if (combo->isEditable()) combo->setCurrentText(value);
+    else combo->setCurrentIndex(combo->findText(value));
+  } else if (auto* edit = qobject_cast<QLineEdit*>(&w)) {
+    edit->setText(value);
+  } else if (auto* box = qobject_cast<QCheckBox*>(&w)) {
+    if (box->isChecked() != (value == "true")) box->click();
+  }
+}
+
 inline void ClickListItem(QListWidget& list, QListWidgetItem* item) {
   list.scrollToItem(item);
   const QPoint at = list.visualItemRect(item).center();

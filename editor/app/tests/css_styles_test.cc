@@ -146,14 +146,7 @@ void Click(TFCssStyles& editor, const QString& node) {
 void Put(QWidget& editor, const std::string& key, const QString& value) {
   QWidget* w = Page(editor).findChild<QWidget*>(QString::fromStdString(key));
   ASSERT_NE(w, nullptr) << key;
-  if (auto* combo = qobject_cast<QComboBox*>(w)) {
-    if (combo->isEditable()) combo->setCurrentText(value);
-    else combo->setCurrentIndex(combo->findText(value));
-  } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-    edit->setText(value);
-  } else if (auto* box = qobject_cast<QCheckBox*>(w)) {
-    if (box->isChecked() != (value == "true")) box->click();
-  }
+  testing::PutAsTyped(*w, value);
 }
 
 QString Shown(QWidget& editor, const std::string& key) {

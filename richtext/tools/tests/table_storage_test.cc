@@ -389,6 +389,16 @@ TEST(TableStorageTest, TableOfTwoHundredCellsRoundTrips) {
 namespace lumen {
 namespace {
 
+// A cell holding one bulleted line: its marker, then the line's text.
+void HoldOneListItem(TXNTableCellData* cell) {
+  cell->Clear();
+  cell->AddItem("", TXNMarkerItemInfo::CreateEx(cell, 0, 0, 0, false));
+  cell->AddMarkerInList(0);
+  TXnFieldStyle style;
+  style.FStyleParaFormat = xnprfP;
+  cell->AddNL("item", style, xnipsMiddle)->SetSameAsPrev(true);
+}
+
 // A list in a cell: its marker is listed in the document's list while the
 // table lies in the document, also after reading and after undoing the
 // table's deletion.
@@ -397,13 +407,7 @@ TEST(TableStorageTest, ListMarkersInCellsJoinTheDocumentsList) {
   TXNTableItemInfo* t = d.Add(1, 2);
   t->SetBorderStyle(xntbColor);  // what a read table has
   TXNTableCellData* cell = t->GetCells(0, 1);
-  cell->Clear();
-  cell->AddItem("", TXNMarkerItemInfo::CreateEx(cell, 0, 0, 0, false));
-  cell->AddMarkerInList(0);
-  TXnFieldStyle style;
-  style.FStyleParaFormat = xnprfP;
-  TCustomXNItemInfo* text = cell->AddNL("item", style, xnipsMiddle);
-  text->SetSameAsPrev(true);
+  HoldOneListItem(cell);
   d.doc.Format();
   ASSERT_NE(d.data().GetMarkers(false), nullptr);
   EXPECT_EQ(d.data().GetMarkers(false)->Count(), 1);
@@ -443,12 +447,7 @@ TEST(TableStorageTest, ListMarkersInNestedCellsJoinTheListAfterReading) {
   TXNTableItemInfo* nested = inner.get();
   holder->AddItem("", std::move(inner));
   TXNTableCellData* cell = nested->GetCells(0, 0);
-  cell->Clear();
-  cell->AddItem("", TXNMarkerItemInfo::CreateEx(cell, 0, 0, 0, false));
-  cell->AddMarkerInList(0);
-  TXnFieldStyle style;
-  style.FStyleParaFormat = xnprfP;
-  cell->AddNL("item", style, xnipsMiddle)->SetSameAsPrev(true);
+  HoldOneListItem(cell);
   d.doc.Format();
   ASSERT_NE(d.data().GetMarkers(false), nullptr);
   ASSERT_EQ(d.data().GetMarkers(false)->Count(), 1);
