@@ -399,6 +399,19 @@ void HoldOneListItem(TXNTableCellData* cell) {
   cell->AddNL("item", style, xnipsMiddle)->SetSameAsPrev(true);
 }
 
+// `d` formatted lists one marker; its text form, read into `e`, lists one
+// too and writes the same bytes.
+void ReloadWithOneMarker(TableDoc& d, TableDoc& e, std::string& text_form) {
+  d.doc.Format();
+  ASSERT_NE(d.data().GetMarkers(false), nullptr);
+  ASSERT_EQ(d.data().GetMarkers(false)->Count(), 1);
+  text_form = d.Xnf();
+  ASSERT_TRUE(Load(e, text_form));
+  ASSERT_NE(e.data().GetMarkers(false), nullptr);
+  EXPECT_EQ(e.data().GetMarkers(false)->Count(), 1);
+  EXPECT_EQ(e.Xnf(), text_form);
+}
+
 // A list in a cell: its marker is listed in the document's list while the
 // table lies in the document, also after reading and after undoing the
 // table's deletion.
@@ -408,16 +421,9 @@ TEST(TableStorageTest, ListMarkersInCellsJoinTheDocumentsList) {
   t->SetBorderStyle(xntbColor);  // what a read table has
   TXNTableCellData* cell = t->GetCells(0, 1);
   HoldOneListItem(cell);
-  d.doc.Format();
-  ASSERT_NE(d.data().GetMarkers(false), nullptr);
-  EXPECT_EQ(d.data().GetMarkers(false)->Count(), 1);
-  const std::string text_form = d.Xnf();
-
+  std::string text_form;
   TableDoc e;
-  ASSERT_TRUE(Load(e, text_form));
-  ASSERT_NE(e.data().GetMarkers(false), nullptr);
-  EXPECT_EQ(e.data().GetMarkers(false)->Count(), 1);
-  EXPECT_EQ(e.Xnf(), text_form);
+  ASSERT_NO_FATAL_FAILURE(ReloadWithOneMarker(d, e, text_form));
 
   e.doc.Format();
   e.data().UndoList.Clear();
@@ -448,16 +454,9 @@ TEST(TableStorageTest, ListMarkersInNestedCellsJoinTheListAfterReading) {
   holder->AddItem("", std::move(inner));
   TXNTableCellData* cell = nested->GetCells(0, 0);
   HoldOneListItem(cell);
-  d.doc.Format();
-  ASSERT_NE(d.data().GetMarkers(false), nullptr);
-  ASSERT_EQ(d.data().GetMarkers(false)->Count(), 1);
-  const std::string text_form = d.Xnf();
-
+  std::string text_form;
   TableDoc e;
-  ASSERT_TRUE(Load(e, text_form));
-  ASSERT_NE(e.data().GetMarkers(false), nullptr);
-  EXPECT_EQ(e.data().GetMarkers(false)->Count(), 1);
-  EXPECT_EQ(e.Xnf(), text_form);
+  ASSERT_NO_FATAL_FAILURE(ReloadWithOneMarker(d, e, text_form));
 }
 
 }  // namespace
