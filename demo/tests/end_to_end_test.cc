@@ -1115,40 +1115,25 @@ void EndToEndTest::AWrongPasswordChangesNothingAndAnEmptyHostIsRefused() {
 // One test: the steps share the program, the server and what each left,
 // whichever way the test runner starts test programs.
 TEST_F(EndToEndTest, ASiteOwnersRoad) {
-  {
+  struct Step {
+    const char* name;
+    std::function<void()> run;
+  };
+  const Step steps[] = {
+      {"ATypedTextIsPublishedAndSeenInTheBrowser", [this] { ATypedTextIsPublishedAndSeenInTheBrowser(); }},
+      {"ASecondSynchronizeAllUploadsNothing", [this] { ASecondSynchronizeAllUploadsNothing(); }},
+      {"AShrunkTextKeepsOnePartOnTheServer", [this] { AShrunkTextKeepsOnePartOnTheServer(); }},
+      {"TheSecondLanguageShowsItsOwnText", [this] { TheSecondLanguageShowsItsOwnText(); }},
+      {"ObjectsDeletedInTheEditorLeaveTheServer", [this] { ObjectsDeletedInTheEditorLeaveTheServer(); }},
+      {"AWrongPasswordChangesNothingAndAnEmptyHostIsRefused",
+       [this] { AWrongPasswordChangesNothingAndAnEmptyHostIsRefused(); }},
+  };
+  // Each step builds on what the ones before left: the first that fails
+  // ends the road.
+  for (const Step& step : steps) {
     s_->asked.clear();
-    SCOPED_TRACE("ATypedTextIsPublishedAndSeenInTheBrowser");
-    ATypedTextIsPublishedAndSeenInTheBrowser();
-    if (HasFatalFailure()) return;
-  }
-  {
-    s_->asked.clear();
-    SCOPED_TRACE("ASecondSynchronizeAllUploadsNothing");
-    ASecondSynchronizeAllUploadsNothing();
-    if (HasFatalFailure()) return;
-  }
-  {
-    s_->asked.clear();
-    SCOPED_TRACE("AShrunkTextKeepsOnePartOnTheServer");
-    AShrunkTextKeepsOnePartOnTheServer();
-    if (HasFatalFailure()) return;
-  }
-  {
-    s_->asked.clear();
-    SCOPED_TRACE("TheSecondLanguageShowsItsOwnText");
-    TheSecondLanguageShowsItsOwnText();
-    if (HasFatalFailure()) return;
-  }
-  {
-    s_->asked.clear();
-    SCOPED_TRACE("ObjectsDeletedInTheEditorLeaveTheServer");
-    ObjectsDeletedInTheEditorLeaveTheServer();
-    if (HasFatalFailure()) return;
-  }
-  {
-    s_->asked.clear();
-    SCOPED_TRACE("AWrongPasswordChangesNothingAndAnEmptyHostIsRefused");
-    AWrongPasswordChangesNothingAndAnEmptyHostIsRefused();
+    SCOPED_TRACE(step.name);
+    step.run();
     if (HasFatalFailure()) return;
   }
 }
