@@ -17,6 +17,14 @@ constexpr int kTextColumn = 2;
 constexpr size_t kGramBytes = 3;
 // Candidates that a search reads by key whatever the table's size.
 constexpr size_t kFewRows = 64;
+// Rows a read in table order examines for what one candidate costs through
+// the index (its grams, word, posting and the read of its row by key):
+// measured about 70 on texts of 80 words, halved for longer texts, whose
+// rows take longer to match.
+constexpr int64_t kRowsPerCandidate = 32;
+// What a read in table order may always examine: about what asking the
+// index costs before its first candidate.
+constexpr int64_t kFewRowsInOrder = 4000;
 // Rows per statement when the whole index is rebuilt.
 constexpr size_t kRebuildBatch = 1000;
 
@@ -165,6 +173,16 @@ bool TSearchIndex::Rebuild() {
     }
     if (rows->RowCount() < kRebuildBatch) return true;
   }
+}
+
+std::optional<int64_t> TSearchIndex::TableOrderBound(int64_t hits, int64_t table_rows, int64_t through) {
+  if (hits <= 0 || through <= 0) return std::nullopt;
+  const int64_t bound = std::max(kFewRowsInOrder, kRowsPerCandidate * hits);
+  // Rows examined also count the link look-ups of the matching ones: half
+  // the bound is left for them and for hits that lie less evenly.
+  const double expected = static_cast<double>(through) * static_cast<double>(table_rows) / static_cast<double>(hits);
+  if (expected * 2 > static_cast<double>(bound)) return std::nullopt;
+  return bound;
 }
 
 std::optional<std::vector<SearchRowKey>> TSearchIndex::Candidates(const std::vector<std::string>& values, bool title,

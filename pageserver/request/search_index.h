@@ -63,6 +63,15 @@ class TSearchIndex {
   // every row.
   bool Rebuild();
 
+  // How many rows a read of a result page in table order may examine
+  // before it gives up for the index, when its `hits` (of a table of
+  // `table_rows`) are known and the page ends at hit `through`: sparse hits
+  // lying early in the table fill the page sooner than every candidate is
+  // looked up. The bound keeps a read that runs out cheaper than the look-up
+  // it then leaves to the index. Nothing when evenly spread hits would not
+  // fill the page within the bound.
+  static std::optional<int64_t> TableOrderBound(int64_t hits, int64_t table_rows, int64_t through);
+
   // Rows whose title (when `title`) or text (when `text`) can contain any of
   // `values` as a substring, in no particular order. Nothing when the index
   // cannot say: rows not listed or tables missing, a failed statement, a

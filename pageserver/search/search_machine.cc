@@ -229,12 +229,13 @@ std::string TXnSearchMachine::Converted(const std::string& text) const {
   return out;
 }
 
-void TXnSearchMachine::ReadSearchRows(const std::string& where, bool narrowed) {
+void TXnSearchMachine::ReadSearchRows(const std::string& where, bool narrowed, int64_t examined) {
   std::string columns;
   for (const std::string& c : search_columns_) columns += (columns.empty() ? "" : ",") + c;
   auto rows = XnRun->ReadRows(std::string(narrowed ? kByKeyInTableOrder : kLinksByKey) + "SELECT" + (Distinct ? " DISTINCT " : " ") + columns + " FROM " +
                               TableSearch + where + " LIMIT " + Num(std::max<int64_t>(0, LimStart)) + ", " +
-                              Num(std::max<int64_t>(1, Limit)));
+                              Num(std::max<int64_t>(1, Limit)) +
+                              (examined > 0 ? " ROWS EXAMINED " + Num(examined) : std::string()));
   if (!rows) return;
   for (size_t r = 0; r < rows->RowCount() && static_cast<int64_t>(found_.size()) < std::max<int64_t>(1, Limit); ++r) {
     TXnFoundDataItem item;
@@ -349,18 +350,27 @@ int64_t TXnSearchMachine::Search() {
     if (cached) {
       search_hits = *known.search_hits;
       if (search_hits > start) {
-        // Where hits lie close together in table order, the page fills
-        // after a few rows read in that order; sparse hits are read by key
-        // through the index.
-        const double rows_to_read =
-            static_cast<double>(start + limit) * static_cast<double>(known.rows) / static_cast<double>(search_hits);
-        const bool dense = search_hits > static_cast<int64_t>(kMaxIndexCandidates) ||
-                           rows_to_read <= static_cast<double>(kMaxIndexCandidates);
-        const std::optional<std::vector<SearchRowKey>> candidates = dense ? std::nullopt : IndexCandidates();
-        if (candidates) {
-          if (!candidates->empty()) ReadSearchRows(KeyedWhere(*candidates, condition, shown), true);
-        } else {
+        // Where hits lie close enough together in table order, the page
+        // fills after a bounded read in that order; a read that reaches its
+        // bound first gives fewer rows than the kept total says the page
+        // holds, and the page is read by key through the index.
+        bool read = false;
+        if (search_hits > static_cast<int64_t>(kMaxIndexCandidates)) {
           ReadSearchRows(where, false);
+          read = true;
+        } else if (const std::optional<int64_t> bound =
+                       TSearchIndex::TableOrderBound(search_hits, known.rows, start + limit)) {
+          ReadSearchRows(where, false, *bound);
+          read = static_cast<int64_t>(found_.size()) == std::min(limit, search_hits - start);
+          if (!read) found_.clear();
+        }
+        if (!read) {
+          const std::optional<std::vector<SearchRowKey>> candidates = IndexCandidates();
+          if (candidates) {
+            if (!candidates->empty()) ReadSearchRows(KeyedWhere(*candidates, condition, shown), true);
+          } else {
+            ReadSearchRows(where, false);
+          }
         }
       }
     } else {

@@ -229,7 +229,8 @@ class TXnSearchMachine {
 
   // search_machine.cc
   int64_t CountRows(const std::string& sql);
-  void ReadSearchRows(const std::string& where, bool narrowed);
+  // `examined`, when above 0, stops the read after that many rows examined.
+  void ReadSearchRows(const std::string& where, bool narrowed, int64_t examined = 0);
   // The rows of the search table that the word index says can match the
   // filters; nothing when the index cannot narrow the search.
   std::optional<std::vector<SearchRowKey>> IndexCandidates();

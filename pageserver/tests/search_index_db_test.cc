@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -107,6 +108,7 @@ class SearchIndexDbTest : public PublishingDbTest {
     bool narrowed = false;
     bool counted = false;
     bool brought_forward = false;  // a kept total moved over the logged changes
+    bool bounded = false;          // a page read in table order up to a bound
   };
   Reply SearchReply(const std::string& query) {
     Reply r;
@@ -117,6 +119,7 @@ class SearchIndexDbTest : public PublishingDbTest {
         r.counted = true;
       }
       if (sql.find("sum(sign)") != std::string_view::npos) r.brought_forward = true;
+      if (sql.find(" ROWS EXAMINED ") != std::string_view::npos) r.bounded = true;
     });
     r.body = Request("GET", "/search?tml=9&lg=en&" + query, "");
     SetDbStatementObserver({});
@@ -300,13 +303,86 @@ TEST_F(SearchIndexDbTest, ManyCandidatesComeInTheTableOrder) {
   for (const char* query : {"search=garden&skip=0", "search=garden&skip=300", "search=water&skip=30",
                             "search=note+garden&skip=3"}) {
     const Reply indexed = SearchReply(query);
-    EXPECT_TRUE(indexed.narrowed) << query;
+    // Pages of one search share its total: only the first counts.
+    if (indexed.counted) {
+      EXPECT_TRUE(indexed.narrowed) << query;
+    }
     // With the kept total the page is read by key or in table order,
     // whichever reads fewer rows.
     const Reply kept = SearchReply(query);
     EXPECT_FALSE(kept.counted) << query;
     EXPECT_EQ(kept.body, indexed.body) << query;
     EXPECT_EQ(indexed.body, ScannedReply(query).body) << query;
+  }
+}
+
+TEST(SearchIndexTableOrderBound, ReadsInTableOrderOnlyWhereEvenlySpreadHitsFillThePageSoon) {
+  struct Case {
+    int64_t hits, table_rows, through;
+    std::optional<int64_t> bound;
+  } cases[] = {
+      {0, 1000, 10, std::nullopt},          // nothing to find
+      {5, 0, 10, 4000},                     // an empty table reads at once
+      {38, 20000, 10, std::nullopt},        // few hits in a large table: the index
+      {560, 200000, 10, 32 * 560},          // hits that grow with the table: a bound that grows with them
+      {560, 200000, 500, std::nullopt},     // a late page of the same
+      {200, 1000, 100, 32 * 200},
+      {100, 20000, 10, 4000},               // at least what the index costs before its first row
+      {100, 20001, 10, std::nullopt},       // just past half of it, evenly spread
+      {2000, 2000000, 10, 64000},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TSearchIndex::TableOrderBound(c.hits, c.table_rows, c.through), c.bound)
+        << c.hits << " of " << c.table_rows << " through " << c.through;
+  }
+}
+
+TEST_F(SearchIndexDbTest, APageReadInTableOrderStopsAtItsBoundAndLeavesTheRestToTheIndex) {
+  // 200 texts at the start of the table, 20,000 that hold none of the
+  // words, 200 at the end; each text on a page of its own. "mixed" lies in
+  // five texts at the start and the rest at the end: a read in table order
+  // finds part of a page before its bound.
+  std::string search, used;
+  auto add = [&](int i, const std::string& words) {
+    const std::string text = std::to_string(10000 + i), page = std::to_string(20000 + i);
+    search += std::string(search.empty() ? "" : ",") + "(" + text + ",'t',NULL,NULL,'" + words + "','" + words +
+              "',1),(" + page + ",'p','page " + page + "','Page " + page + "',NULL,NULL,1)";
+    used += std::string(used.empty() ? "" : ",") + "(" + std::to_string(1000 + i) + ",'textpage'," + text + "," +
+            page + ",'en')";
+  };
+  for (int i = 0; i < 200; ++i) add(i, "early note " + std::to_string(i) + (i < 5 ? " mixed" : ""));
+  db_.Exec("insert into search_a (id,mode,title,titlev,text,textv,queue) values " + search);
+  search.clear();
+  db_.Exec("insert into search_a (id,mode,text,textv,queue) select 30000 + seq, 't', 'filler', 'filler', 1 "
+           "from seq_1_to_20000");
+  for (int i = 200; i < 400; ++i) add(i, "late note " + std::to_string(i) + (i < 395 ? " mixed" : ""));
+  db_.Exec("insert into search_a (id,mode,title,titlev,text,textv,queue) values " + search);
+  db_.Exec("insert into used_a (id,label,uid,did,lang) values " + used);
+  Rebuild();
+  struct Case {
+    const char* query;
+    bool in_order;  // the bounded read fills the page
+  } cases[] = {
+      {"search=early&skip=0", true},
+      {"search=early&skip=6", true},
+      {"search=note&skip=0", true},    // early and late alike
+      {"search=late&skip=0", false},   // past the bound
+      {"search=late&skip=6", false},
+      {"search=mixed&skip=0", true},   // three of the five early ones
+      {"search=mixed&skip=3", false},  // the other two, then the bound
+      {"search=mixed&skip=6", false},
+  };
+  for (const Case& c : cases) {
+    // Pages of one search share its total: the first counts it.
+    const Reply first = SearchReply(c.query);
+    const Reply kept = SearchReply(c.query);
+    EXPECT_FALSE(kept.counted) << c.query;
+    EXPECT_TRUE(kept.bounded) << c.query << ": read in table order first";
+    EXPECT_EQ(kept.narrowed, !c.in_order) << c.query << ": read through the index after the bound";
+    const Reply scanned = ScannedReply(c.query);
+    EXPECT_NE(scanned.body.find("<td class=\"txt\">"), std::string::npos) << c.query << ": hits listed\n" << scanned.body;
+    EXPECT_EQ(kept.body, scanned.body) << c.query;
+    EXPECT_EQ(first.body, scanned.body) << c.query;
   }
 }
 
