@@ -4,10 +4,14 @@
 // statements and connections per request, and the ratio to a "/page" request
 // of the same site measured in the same run. Each search runs through the
 // word index with the totals kept between searches of an unchanged site, as
-// "_Cold" as the first search after a change that no kept total can follow
-// (the total counted), as "_Reupload" as the first search after ten texts
-// were uploaded again (the total brought forward over them), and as "_Scan"
-// with neither index nor kept totals: the search that reads every text.
+// "_Cold" as the first search after a change of what the site shows (a
+// text's link, a gallery item or a meta row, in turn: the total brought
+// forward over the texts shown or hidden, the meta hits counted), as
+// "_Recount" as the first search after a change that no kept total can
+// follow (the total counted), as "_Reupload" as the first search after ten
+// texts were uploaded again (the total brought forward over them), and as
+// "_Scan" with neither index nor kept totals: the search that reads every
+// text.
 //
 // The sites are inserted row by row the way the publishing endpoints leave
 // them (search rows with lower-cased and shown text, "textpage" links, page
@@ -164,10 +168,31 @@ size_t Request(const std::string& host, const std::string& path_and_query) {
 
 enum class Mode {
   kKept,      // as a site serves it: the index, and totals kept between searches
-  kCold,      // the first search after a change that no kept total can follow
+  kCold,      // the first search after a link, gallery or meta change
+  kRecount,   // the first search after a change that no kept total can follow
   kScan,      // neither index nor kept totals: every text is read, as before both
   kReupload,  // the first search after kReuploaded texts were uploaded again
 };
+
+// Round `round` of changes of what the site shows, written as the
+// publishing endpoints write them: a text's link taken off or put back, a
+// gallery item added or removed, a meta row's words changed, in turn.
+void ChangeWhatIsShown(const testing::ScratchDatabase& db, int texts, int round) {
+  const std::string s = SuffixOf(texts);
+  switch (round % 3) {
+    case 0:
+      db.Exec("update used" + s + " set label = if(label = 'textpage', 'elsewhere', 'textpage') where id = 7");
+      break;
+    case 1:
+      db.Exec(round / 3 % 2 ? "delete from gallerydetail" + s + " where sn = 99"
+                            : "insert into gallerydetail" + s + " (idf,sn,di) values (5,99,100500)");
+      break;
+    default:
+      db.Exec("update meta" + s + " set meta = if(meta like 'garden%', 'roses, web site, garden', "
+              "'garden, web site, roses') where id = 300000");
+      break;
+  }
+}
 
 // Texts uploaded again between two searches: a typical publication.
 constexpr int kReuploaded = 10;
@@ -214,16 +239,18 @@ void Run(benchmark::State& state, const std::string& path, Mode mode = Mode::kKe
   // A search that follows one that stored its total.
   if (mode == Mode::kKept) Request(host, path);
   uint64_t own_statements = 0, own_connections = 0;  // the bench's own, between requests
-  if (mode == Mode::kReupload) Request(host, path);
+  if (mode == Mode::kReupload || mode == Mode::kCold) Request(host, path);
   const DbCounters before = ReadDbCounters();
   size_t bytes = 0;
   int round = 0;
   for (auto _ : state) {
-    if (mode == Mode::kCold || mode == Mode::kReupload) {
+    if (mode == Mode::kCold || mode == Mode::kRecount || mode == Mode::kReupload) {
       state.PauseTiming();
       const DbCounters at = ReadDbCounters();
-      if (mode == Mode::kCold) {
+      if (mode == Mode::kRecount) {
         site.db.Exec("update " + generation + " set m = n + 1, n = n + 1 where id = 1");
+      } else if (mode == Mode::kCold) {
+        ChangeWhatIsShown(site.db, texts, round++);
       } else {
         ReuploadTexts(site.db, texts, round++);
       }
@@ -254,6 +281,9 @@ void BM_Search_WebSite_Skip20(benchmark::State& state) {
 void BM_Search_WebSite_Cold(benchmark::State& state) {
   Run(state, "/search?tml=9&lg=en&search=web+site", Mode::kCold);
 }
+void BM_Search_WebSite_Recount(benchmark::State& state) {
+  Run(state, "/search?tml=9&lg=en&search=web+site", Mode::kRecount);
+}
 void BM_Search_WebSite_Reupload(benchmark::State& state) {
   Run(state, "/search?tml=9&lg=en&search=web+site", Mode::kReupload);
 }
@@ -275,6 +305,7 @@ void BM_Page(benchmark::State& state) { Run(state, "/page?id=200007&lg=en"); }
   BENCHMARK(fn)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime()
 SEARCH_BENCH(BM_Search_WebSite);
 SEARCH_BENCH(BM_Search_WebSite_Cold);
+SEARCH_BENCH(BM_Search_WebSite_Recount);
 SEARCH_BENCH(BM_Search_WebSite_Reupload);
 SEARCH_BENCH(BM_Search_WebSite_Scan);
 SEARCH_BENCH(BM_Search_WebSite_Skip20);
@@ -297,7 +328,8 @@ int main(int argc, char** argv) {
     auto it = reporter.times.find(name + "/" + std::to_string(texts) + "/min_time:2.000/real_time");
     return it == reporter.times.end() ? 0.0 : it->second;
   };
-  for (const char* search : {"BM_Search_WebSite", "BM_Search_WebSite_Cold", "BM_Search_WebSite_Reupload",
+  for (const char* search : {"BM_Search_WebSite", "BM_Search_WebSite_Cold", "BM_Search_WebSite_Recount",
+                             "BM_Search_WebSite_Reupload",
                              "BM_Search_WebSite_Skip20",
                              "BM_Search_NoHit", "BM_Search_Few"}) {
     for (int texts : lumen::kSizes) {

@@ -49,6 +49,11 @@ TSearchCountCache::Lookup TSearchCountCache::Find(const std::string& key) {
   found.rows = Field(*rows, "searchrows").value_or(0);
   found.unlogged_at = Field(*rows, "m");
   found.logged_after = Field(*rows, "t");
+  // A log whose rows carry what was shown when they were logged, and that
+  // follows the links and galleries too.
+  const bool follows_shown = Field(*rows, "v").value_or(0) == 1;
+  const std::optional<int64_t> meta_changed_at = Field(*rows, "k");
+  if (!follows_shown) found.unlogged_at.reset();
   const std::optional<int64_t> at = Field(*rows, "gen"), hits = Field(*rows, "hits"), meta = Field(*rows, "metahits");
   if (!at || !hits || !meta) return found;
   if (*at == found.generation) {
@@ -59,6 +64,7 @@ TSearchCountCache::Lookup TSearchCountCache::Find(const std::string& key) {
     found.behind_at = at;
     found.behind_search_hits = *hits;
     found.behind_meta_hits = *meta;
+    found.behind_meta_current = meta_changed_at && *meta_changed_at <= *at;
   }
   return found;
 }
@@ -68,11 +74,8 @@ std::optional<int64_t> TSearchCountCache::BringForward(const Lookup& behind, con
   if (!behind.behind_at) return std::nullopt;
   const std::string since = Num(*behind.behind_at);
   // The changes and searchgen in one statement, under the same table locks:
-  // what it sums is every change up to the number it reads. The links of
-  // the few changed rows are looked up by key; left to itself the server
-  // may first read every link of the site.
+  // what it sums is every change up to the number it reads.
   std::unique_ptr<MysqlResult> rows = run_.ReadRows(
-      "SET STATEMENT optimizer_switch = 'materialization=off' FOR "
       "select (select coalesce(sum(sign), 0) from searchlog" + suffix_ + where + " and n > " + since +
       ") delta, n, m, t from searchgen" + suffix_ + " where id = 1");
   if (!rows || rows->RowCount() != 1) return std::nullopt;
@@ -122,13 +125,18 @@ bool TSearchCountCache::Install() {
     while (!script.empty() && (script.back() == '\n' || script.back() == ';')) script.pop_back();
     if (!run_.ExecSQL(script)) return false;
   }
-  const std::string gen = "searchgen" + suffix_, log = "searchlog" + suffix_, search = "search" + suffix_;
+  const std::string gen = "searchgen" + suffix_, log = "searchlog" + suffix_, search = "search" + suffix_,
+                    used = "used" + suffix_, gal = "gallerydetail" + suffix_;
   // The log's row columns are the search table's own: a condition matches
   // a logged row as it matches the row in the search table.
   if (!run_.ExecSQL("alter table " + gen +
                     " add column if not exists m bigint unsigned not null default 0,"
                     " add column if not exists t bigint unsigned not null default 0,"
-                    " add column if not exists p bigint unsigned not null default 0") ||
+                    " add column if not exists p bigint unsigned not null default 0,"
+                    " add column if not exists k bigint unsigned not null default 0,"
+                    " add column if not exists v tinyint unsigned not null default 0") ||
+      // The triggers look up a gallery item's text by key.
+      !run_.ExecSQL("alter table " + gal + " add key if not exists di (di)") ||
       !run_.ExecSQL("create table if not exists " + log +
                     " (n bigint unsigned not null, sign tinyint not null, key n (n)) engine=MyISAM"
                     " select id, mode, title, text from " + search + " where 0")) {
@@ -150,55 +158,141 @@ bool TSearchCountCache::Install() {
   // MyISAM: a row written stays when a later step fails.) Assignments read
   // only old values, whether or not they see earlier ones: `n` comes last.
   //
-  // A change of the rows a count reads that no log follows: the number,
-  // and `m` with it (`p` too, which the logging of a search row in the same
-  // statement restores `m` from).
-  const std::string unlogged = "update " + gen + " set m = n + 1, p = n + 1, n = n + 1 where id = 1";
-  // A change of a search row: numbered and marked as one no log follows
-  // until the row is written and logged; `p` keeps what `m` then goes back
+  // A change that a count reads: numbered and marked as one no log follows
+  // (`m`) until it is written and logged; `p` keeps what `m` then goes back
   // to, which is the number itself when the log is full.
   const std::string numbered = "update " + gen + " set p = if(n >= t + " + Num(kMaxLogged) +
                                ", n + 1, m), m = n + 1, n = n + 1 where id = 1";
-  // Once written: the row logged under its number, and `m` back.
-  auto logged = [&](const std::string& rows) {
-    return "begin insert into " + log + " (n,sign,id,mode,title,text) " + rows + "; update " + gen +
-           " set m = p where id = 1; end";
+  // A change of the meta rows or of their links: the meta hits are counted
+  // again past `k`; the search rows' totals still follow.
+  const std::string meta_changed = "update " + gen + " set k = n + 1, n = n + 1 where id = 1";
+  // Once written and logged: `m` back.
+  const std::string unmark = "update " + gen + " set m = p where id = 1";
+  // The log holds the search rows that came to be shown (+1) or stopped
+  // being shown (-1), as they were then: a total is the one it was counted
+  // at plus the signed logged rows since that its condition matches.
+  auto insert_log = [&](const std::string& select) {
+    return "insert into " + log + " (n,sign,id,mode,title,text) " + select;
   };
-  auto log_row = [&](const char* row, const char* sign) {
+  // Whether a row is shown: a title row by a link to its page, a text row
+  // by a link to it or a gallery item; as the search asks.
+  auto shown = [&](const std::string& row) {
+    return "((" + row + ".mode = 'p' and exists (select 1 from " + used + " where did = " + row +
+           ".id and label = 'textpage')) or (" + row + ".mode <> 'p' and (exists (select 1 from " + used +
+           " where uid = " + row + ".id and label = 'textpage') or exists (select 1 from " + gal +
+           " where di = " + row + ".id))))";
+  };
+  auto log_row = [&](const std::string& row, const char* sign) {
     return "select n, " + std::string(sign) + ", " + row + ".id, " + row + ".mode, " + row + ".title, " + row +
-           ".text from " + gen + " where id = 1 and p < n";
+           ".text from " + gen + " where id = 1 and p < n and " + shown(row);
+  };
+  // After a link or gallery item was written: the rows of text or page `id`
+  // that came to be shown or stopped. `now` counts what shows them now;
+  // `gone` is what the change took from that count (negative for what it
+  // added), so that `now + gone` is what it was; `also` shows them besides.
+  auto flipped = [&](const std::string& id, bool page, const std::string& now, const std::string& gone,
+                     const std::string& also) {
+    const std::string before = "(" + now + " + " + gone + " > 0" + also + ")";
+    const std::string after = "(" + now + " > 0" + also + ")";
+    return "set s = " + after + " - " + before + "; if s <> 0 then " +
+           insert_log("select g.n, s, r.id, r.mode, r.title, r.text from " + gen + " g join " + search +
+                      " r on r.id = " + id + " and r.mode " + (page ? "= 'p'" : "<> 'p'") +
+                      " where g.id = 1 and g.p < g.n") +
+           "; end if; ";
+  };
+  auto links_to = [&](const std::string& column, const std::string& id) {
+    return "(select count(*) from " + used + " where " + column + " = " + id + " and label = 'textpage')";
+  };
+  auto in_gallery = [&](const std::string& id) {
+    return " or exists (select 1 from " + gal + " where di = " + id + ")";
+  };
+  auto linked = [&](const std::string& id) {
+    return " or exists (select 1 from " + used + " where uid = " + id + " and label = 'textpage')";
+  };
+  // What the link row `row` (OLD or NEW) counts among the links of `column`
+  // = `id`: 1 or 0.
+  auto counts = [](const std::string& row, const std::string& column, const std::string& id) {
+    return "(" + row + ".label <=> 'textpage' and " + row + "." + column + " <=> " + id + ")";
+  };
+  // The rows a link's change showed or hid: its text's (uid) and its
+  // page's (did), each id once.
+  auto link_flips = [&](const std::string& event) {
+    std::string body;
+    for (const std::string column : {"uid", "did"}) {
+      const bool page = column == "did";
+      auto one = [&](const std::string& id) {
+        std::string gone;
+        if (event != "insert") gone += counts("OLD", column, id);
+        if (event != "delete") gone += " - " + counts("NEW", column, id);
+        return flipped(id, page, links_to(column, id), "(0 + " + gone + ")", page ? std::string() : in_gallery(id));
+      };
+      if (event == "insert") body += one("NEW." + column);
+      if (event != "insert") body += one("OLD." + column);
+      if (event == "update") body += "if not (NEW." + column + " <=> OLD." + column + ") then " + one("NEW." + column) + "end if; ";
+    }
+    return body;
+  };
+  auto gallery_flips = [&](const std::string& event) {
+    auto one = [&](const std::string& id) {
+      std::string gone;
+      if (event != "insert") gone += "(OLD.di <=> " + id + ")";
+      if (event != "delete") gone += " - (NEW.di <=> " + id + ")";
+      return flipped(id, false, "(select count(*) from " + gal + " where di = " + id + ")", "(0 + " + gone + ")",
+                     linked(id));
+    };
+    if (event == "insert") return one("NEW.di");
+    std::string body = one("OLD.di");
+    if (event == "update") body += "if not (NEW.di <=> OLD.di) then " + one("NEW.di") + "end if; ";
+    return body;
   };
   // Only what a count reads: a write that leaves it alone changes no total.
   const std::string changed =
       "not (OLD.id <=> NEW.id and binary OLD.mode <=> binary NEW.mode and OLD.title <=> NEW.title and "
       "OLD.text <=> NEW.text)";
   // Links count only under the labels that show texts and meta rows, and
-  // only by these columns.
-  const std::string shows = " in ('textpage','metapage')";
+  // only by these columns; a page uploaded again writes its links again,
+  // mostly as they were.
+  auto link_changed = [](const std::string& event, const char* label) {
+    const std::string is = std::string(" = '") + label + "'";
+    if (event == "insert") return "NEW.label" + is;
+    if (event == "delete") return "OLD.label" + is;
+    return "(OLD.label" + is + " or NEW.label" + is +
+           ") and not (OLD.uid <=> NEW.uid and OLD.did <=> NEW.did and binary OLD.label <=> binary NEW.label)";
+  };
+  // A gallery item shows its text by `di` alone.
+  auto gallery_changed = [](const std::string& event) {
+    return event == "update" ? std::string("not (OLD.di <=> NEW.di)") : std::string("true");
+  };
   struct Trigger {
     const char* name;
     const char* timing;
     std::string table;
-    const char* event;
+    std::string event;
     std::string body;
   };
   std::vector<Trigger> all = {
       {"lumsg", "before", "search", "insert", numbered},
       {"lumsg", "before", "search", "update", numbered + " and " + changed},
       {"lumsg", "before", "search", "delete", numbered},
-      {"lumsl", "after", "search", "insert", logged(log_row("NEW", "1"))},
+      {"lumsl", "after", "search", "insert", "begin " + insert_log(log_row("NEW", "1")) + "; " + unmark + "; end"},
       {"lumsl", "after", "search", "update",
-       "if " + changed + " then " + logged(log_row("OLD", "-1") + " union all " + log_row("NEW", "1")) + "; end if"},
-      {"lumsl", "after", "search", "delete", logged(log_row("OLD", "-1"))},
-      {"lumsg", "before", "used", "insert", unlogged + " and NEW.label" + shows},
-      // A page uploaded again writes its links again, mostly as they were.
-      {"lumsg", "before", "used", "update",
-       unlogged + " and (OLD.label" + shows + " or NEW.label" + shows +
-           ") and not (OLD.uid <=> NEW.uid and OLD.did <=> NEW.did and binary OLD.label <=> binary NEW.label)"},
-      {"lumsg", "before", "used", "delete", unlogged + " and OLD.label" + shows},
+       "if " + changed + " then " + insert_log(log_row("OLD", "-1") + " union all " + log_row("NEW", "1")) + "; " +
+           unmark + "; end if"},
+      {"lumsl", "after", "search", "delete", "begin " + insert_log(log_row("OLD", "-1")) + "; " + unmark + "; end"},
   };
-  for (const char* table : {"meta", "gallerydetail"}) {
-    for (const char* event : kEvents) all.push_back({"lumsg", "before", table, event, unlogged});
+  for (const std::string event : kEvents) {
+    all.push_back({"lumsg", "before", "used", event,
+                   "begin if " + link_changed(event, "textpage") + " then " + numbered + "; end if; if " +
+                       link_changed(event, "metapage") + " then " + meta_changed + "; end if; end"});
+    all.push_back({"lumsl", "after", "used", event,
+                   "begin declare s int; if " + link_changed(event, "textpage") + " then " + link_flips(event) +
+                       unmark + "; end if; end"});
+    all.push_back({"lumsg", "before", "gallerydetail", event,
+                   "if " + gallery_changed(event) + " then " + numbered + "; end if"});
+    all.push_back({"lumsl", "after", "gallerydetail", event,
+                   "begin declare s int; if " + gallery_changed(event) + " then " + gallery_flips(event) + unmark +
+                       "; end if; end"});
+    all.push_back({"lumsg", "before", "meta", event, meta_changed});
   }
   // The names of an older installation's triggers (after, without a log)
   // are taken over.
@@ -210,8 +304,8 @@ bool TSearchCountCache::Install() {
   }
   const std::string first = Num(last + 1);
   return run_.ExecSQL("delete from searchcount" + suffix_) && run_.ExecSQL("delete from " + log) &&
-         run_.ExecSQL("insert into " + gen + " (id,n,m,t,p) values (1," + first + "," + first + "," + first + "," + first +
-                      ")");
+         run_.ExecSQL("insert into " + gen + " (id,n,m,t,p,k,v) values (1," + first + "," + first + "," + first +
+                      "," + first + "," + first + ",1)");
 }
 
 }  // namespace lumen

@@ -21,17 +21,20 @@ class TXnRun;
 // (in the same statement, so under the same table locks) and is current
 // while the number is unchanged.
 //
-// A publication mostly writes search rows. Their triggers also log each
-// change (searchlog: the row as it was, with sign -1, and as it is, +1, in
-// the search table's own column types), so a total counted at an older
-// number is the old total plus the signed count of the logged rows after
-// that number that the same condition matches: counting is a sum over rows.
-// That holds only while the rows that decide what is shown (the links and
-// gallery items) and the meta rows are unchanged, so searchgen also keeps
-// `m`, the number of the last change the log cannot follow (those tables,
-// a full log, or a search row whose log step failed), and `t`, the number
-// after which the log holds every change. A total is brought forward only
-// from a number at or past both.
+// The triggers also log every change of the search rows that a count can
+// see (searchlog, in the search table's own column types): a row that comes
+// to be shown, as it is, with sign +1, and one that stops, as it was, with
+// -1; whether a row is written, rewritten or deleted, or a link or gallery
+// item showing it comes or goes. So a total counted at an older number is
+// the old total plus the signed count of the logged rows after that number
+// that the same condition matches: counting is a sum over rows. searchgen
+// keeps `m`, the number of the last change the log cannot follow (a full
+// log, or a step whose log failed), `t`, the number after which the log
+// holds every change, and `k`, the number of the last change of the meta
+// rows or their links, after which the meta hits are counted again (the
+// meta table is small beside the texts). A search total is brought forward
+// only from a number at or past `m` and `t`. `v` is 1 once the triggers log
+// this way; an older installation's log is not used.
 //
 // Without the triggers' row in searchgen (a site whose installation was not
 // run, or failed) nothing is stored or trusted; a site installed before the
@@ -52,6 +55,9 @@ class TSearchCountCache {
     // forward to the current one.
     std::optional<int64_t> behind_at;
     int64_t behind_search_hits = 0, behind_meta_hits = 0;
+    // The meta hits behind are still current: no meta row or its link
+    // changed since.
+    bool behind_meta_current = false;
     int64_t entries = 0;       // totals stored
     int64_t rows = 0;          // rows of the search table
     // searchgen's `m` and `t`, when the installation keeps a log.
@@ -64,8 +70,8 @@ class TSearchCountCache {
   // `key` names the counts completely: the statements that count them.
   Lookup Find(const std::string& key);
   // The search-table hits of the total behind, brought forward: the stored
-  // hits plus the logged changes since that `where` (the count's own
-  // condition, " where ...") matches. `generation` is set to the number the
+  // hits plus the logged changes since that `where` (the count's condition
+  // on the title and text, " where ...", without what is shown) matches. `generation` is set to the number the
   // result holds at. Nothing when a change the log cannot follow came in
   // since, or a statement failed: the caller counts then.
   std::optional<int64_t> BringForward(const Lookup& behind, const std::string& where, int64_t& generation);

@@ -316,17 +316,19 @@ int64_t TXnSearchMachine::Search() {
   const std::string key = count_search + "\n" + count_meta;
   TSearchCountCache::Lookup known;
   if (cache && !(condition.empty() && meta_condition.empty())) known = cache->Find(key);
-  // A total counted before a publication that wrote only search rows: the
-  // changed rows are matched, not the site.
+  // A total counted before a publication: the rows it showed or hid are
+  // matched, not the site; the meta hits are counted again when meta rows
+  // or their links changed.
   int64_t forward_at = 0;
   bool brought_forward = false;
   if (!known.search_hits && known.behind_at) {
-    std::optional<int64_t> hits = where.empty() ? std::optional<int64_t>(known.behind_search_hits)
-                                                : cache->BringForward(known, where, forward_at);
+    std::optional<int64_t> hits =
+        where.empty() ? std::optional<int64_t>(known.behind_search_hits)
+                      : cache->BringForward(known, " where (" + condition + ")", forward_at);
     if (where.empty()) forward_at = known.generation;
     if (hits) {
       known.search_hits = hits;
-      known.meta_hits = known.behind_meta_hits;
+      if (known.behind_meta_current) known.meta_hits = known.behind_meta_hits;
       brought_forward = true;
     }
   }
@@ -388,7 +390,7 @@ int64_t TXnSearchMachine::Search() {
 
   int64_t meta_hits = 0;
   if (!meta_where.empty()) {
-    meta_hits = cached ? *known.meta_hits : count("", count_meta);
+    meta_hits = known.meta_hits ? *known.meta_hits : count("", count_meta);
     // Meta hits follow the search hits in one list that the page cuts.
     const int64_t offset = std::max<int64_t>(0, start - search_hits);
     const int64_t rows = limit - static_cast<int64_t>(found_.size());
@@ -397,7 +399,12 @@ int64_t TXnSearchMachine::Search() {
   total_ = search_hits + meta_hits;
 
   if (brought_forward) {
-    cache->Store(known, key, forward_at, search_hits, meta_hits);
+    // Meta hits counted again count at the number brought forward to, or
+    // the total is not kept.
+    if (std::all_of(counted_at.begin(), counted_at.end(),
+                    [&](const std::optional<int64_t>& g) { return g == forward_at; })) {
+      cache->Store(known, key, forward_at, search_hits, meta_hits);
+    }
   } else if (known.installed && !cached && !counted_at.empty() && counted_at.front() &&
              std::all_of(counted_at.begin(), counted_at.end(),
                          [&](const std::optional<int64_t>& g) { return g == counted_at.front(); })) {

@@ -109,6 +109,7 @@ class SearchIndexDbTest : public PublishingDbTest {
     bool counted = false;
     bool brought_forward = false;  // a kept total moved over the logged changes
     bool bounded = false;          // a page read in table order up to a bound
+    bool counted_texts = false, counted_meta = false;  // which of the two counts ran
   };
   Reply SearchReply(const std::string& query) {
     Reply r;
@@ -117,6 +118,8 @@ class SearchIndexDbTest : public PublishingDbTest {
       // A count statement, not the look-up of a kept total that names one.
       if (sql.rfind("select Count(id)", 0) == 0 || sql.find("FOR select Count(id)") != std::string_view::npos) {
         r.counted = true;
+        if (sql.find(" from search_a ") != std::string_view::npos) r.counted_texts = true;
+        if (sql.find(" from meta_a ") != std::string_view::npos) r.counted_meta = true;
       }
       if (sql.find("sum(sign)") != std::string_view::npos) r.brought_forward = true;
       if (sql.find(" ROWS EXAMINED ") != std::string_view::npos) r.bounded = true;
@@ -389,9 +392,11 @@ TEST_F(SearchIndexDbTest, APageReadInTableOrderStopsAtItsBoundAndLeavesTheRestTo
 // Totals kept between searches: a search that follows the same one on an
 // unchanged site answers without counting, byte for byte as counting does.
 // After a change of search rows alone (uploads and deletes of texts, rows
-// written behind the uploads, several at once) the first search brings its
-// total forward over the changed rows; after a change of what the site shows
-// (links, pages in any language, galleries, meta rows) it counts again.
+// written behind the uploads, several at once) and of what the site shows
+// (links, pages in any language, galleries, uploaded or written behind) the
+// first search brings its total forward over the rows that changed or came
+// to be shown or hidden; after a change of meta rows or their links it counts
+// the meta hits again, and after a change no log follows, all of them.
 // Either way it answers as reading every text does.
 TEST_F(SearchIndexDbTest, KeptTotalsAnswerAsCountingAndFollowEveryChange) {
   Upload("t=searchtmpl&id=9&name=S", "<data 2=\"1\" 3=\"1\" 5=\"1\" " + std::string(kTemplate) + "></data>");
@@ -478,26 +483,68 @@ TEST_F(SearchIndexDbTest, KeptTotalsAnswerAsCountingAndFollowEveryChange) {
         const int id = some_id();
         Upload(page(id, "en"), shows(id));
       },
+      // Links written behind the uploads: one moved to another text or
+      // page, one more for a text, a text's link made a meta link and back
+      // (several at once), and a text shown by a gallery alone.
+      [&] {
+        db_.Exec("update used_a set uid = " + std::to_string(some_id()) +
+                 " where label = 'textpage' and uid between 20 and 33 order by id limit 1");
+      },
+      [&] {
+        db_.Exec("update used_a set did = " + std::to_string(100 + some_id()) +
+                 " where label = 'textpage' and did between 120 and 133 order by id desc limit 1");
+      },
+      [&] {
+        db_.Exec("insert into used_a (id,label,uid,did,lang) select max(id) + 1, 'textpage', " +
+                 std::to_string(some_id()) + ", " + std::to_string(100 + some_id()) + ", 'en' from used_a");
+      },
+      [&] { db_.Exec("update used_a set label = 'metapage' where label = 'textpage' and uid in (20, 23, 26, 29)"); },
+      [&] { db_.Exec("update used_a set label = 'textpage' where label = 'metapage' and uid < 64"); },
+      [&] {
+        db_.Exec("delete from used_a where label = 'textpage' and uid = 24");
+        Upload("t=gallerydetail&id=5&name=G", "24;" + std::to_string(some_id()) + ";");
+      },
+      // Gallery items written behind: one moved to a text no link shows,
+      // all gone.
+      [&] {
+        const auto hidden = Rows(
+            "select s.id from search_a s where s.mode = 't' and s.id between 20 and 33 and not exists (select 1 "
+            "from used_a u where u.uid = s.id and u.label = 'textpage') order by rand(" +
+            std::to_string(rng()) + ") limit 1");
+        if (!hidden.empty()) db_.Exec("update gallerydetail_a set di = " + hidden[0][0] + " order by id limit 1");
+      },
+      [&] { db_.Exec("delete from gallerydetail_a"); },
+      // A change no log follows (a step whose log failed).
+      [&] { db_.Exec("update searchgen_a set m = n + 1, p = n + 1, n = n + 1 where id = 1"); },
   };
-  // A search counts when a change no log follows came in since its total
-  // was kept (searchgen's m moved), and brings the total forward otherwise.
+  // A search brings its total forward over every logged change since it
+  // was kept, counts the meta hits again when meta rows or their links
+  // changed (searchgen's k moved), and counts its hits again after a change
+  // no log follows (m moved).
   auto unlogged_at = [&] { return Count("select m from searchgen_a where id = 1"); };
-  std::map<std::string, int64_t> kept_at;  // query -> m when its total was kept
-  int brought_forward = 0, counted = 0, kept = 0;
-  for (int round = 0; round < 64; ++round) {
+  auto meta_changed_at = [&] { return Count("select k from searchgen_a where id = 1"); };
+  auto number = [&] { return Count("select n from searchgen_a where id = 1"); };
+  struct Kept {
+    int64_t m, k, n;  // searchgen when the total was kept
+  };
+  std::map<std::string, Kept> kept_at;
+  int brought_forward = 0, counted = 0, kept = 0, meta_counted = 0;
+  for (int round = 0; round < 96; ++round) {
     changes[round % changes.size()]();
     for (const char* query : queries) {
       if (rng() % 2) continue;
       const std::string where = "round " + std::to_string(round) + " " + query;
-      const bool had_total = kept_at.count(query) > 0;
-      const bool followed = had_total && kept_at[query] == unlogged_at();
+      const auto had = kept_at.find(query);
       const Reply first = SearchReply(query);
-      if (followed) {
-        EXPECT_FALSE(first.counted) << where << ": brought forward";
+      if (had != kept_at.end() && had->second.m == unlogged_at()) {
+        EXPECT_FALSE(first.counted_texts) << where << ": brought forward";
+        EXPECT_EQ(first.brought_forward, had->second.n != number()) << where;
+        EXPECT_EQ(first.counted_meta, had->second.k != meta_changed_at()) << where << ": meta hits counted again";
         brought_forward += first.brought_forward;
-      } else if (had_total) {
-        EXPECT_TRUE(first.counted) << where << ": counted after a change no log follows";
-        counted += first.counted;
+        meta_counted += first.counted_meta;
+      } else if (had != kept_at.end()) {
+        EXPECT_TRUE(first.counted_texts) << where << ": counted after a change no log follows";
+        counted += first.counted_texts;
       }
       const Reply again = SearchReply(query);
       EXPECT_FALSE(again.brought_forward) << where << ": the kept total is current";
@@ -505,7 +552,7 @@ TEST_F(SearchIndexDbTest, KeptTotalsAnswerAsCountingAndFollowEveryChange) {
       if (again.counted) {
         kept_at.erase(query);
       } else {
-        kept_at[query] = unlogged_at();
+        kept_at[query] = {unlogged_at(), meta_changed_at(), number()};
         ++kept;
       }
       const Reply scanned = ScannedReply(query);
@@ -515,8 +562,9 @@ TEST_F(SearchIndexDbTest, KeptTotalsAnswerAsCountingAndFollowEveryChange) {
     }
   }
   EXPECT_GT(kept, 100) << "searches that followed the same one answered from the kept total";
-  EXPECT_GT(brought_forward, 30) << "totals brought forward over changed texts";
-  EXPECT_GT(counted, 30) << "totals counted again after changes of what is shown";
+  EXPECT_GT(brought_forward, 100) << "totals brought forward over changed texts, links and galleries";
+  EXPECT_GT(meta_counted, 20) << "meta hits counted again after changes of meta rows and their links";
+  EXPECT_GT(counted, 3) << "totals counted again after a change no log follows";
 }
 
 TEST_F(SearchIndexDbTest, KeptTotalsNeedTheInstallationAndStayBounded) {

@@ -202,6 +202,8 @@ CREATE TABLE IF NOT EXISTS `searchgen_s1` (
   `m` bigint(20) unsigned NOT NULL default '0',
   `t` bigint(20) unsigned NOT NULL default '0',
   `p` bigint(20) unsigned NOT NULL default '0',
+  `k` bigint(20) unsigned NOT NULL default '0',
+  `v` tinyint(3) unsigned NOT NULL default '0',
   PRIMARY KEY (`id`)
 ) ENGINE=MyISAM DEFAULT CHARSET=cp1251;
 
