@@ -53,13 +53,13 @@ TSearchCountCache::Lookup TSearchCountCache::Find(const std::string& key) {
   // follows the links and galleries too.
   const bool follows_shown = Field(*rows, "v").value_or(0) == 1;
   const std::optional<int64_t> meta_changed_at = Field(*rows, "k");
-  if (!follows_shown) found.unlogged_at.reset();
   const std::optional<int64_t> at = Field(*rows, "gen"), hits = Field(*rows, "hits"), meta = Field(*rows, "metahits");
   if (!at || !hits || !meta) return found;
   if (*at == found.generation) {
     found.search_hits = hits;
     found.meta_hits = meta;
-  } else if (found.unlogged_at && found.logged_after && *at < found.generation && *at >= *found.unlogged_at &&
+  } else if (follows_shown && found.unlogged_at && found.logged_after && *at < found.generation &&
+             *at >= *found.unlogged_at &&
              *at >= *found.logged_after && found.generation - *at <= std::max(kFewChanges, found.rows / 8)) {
     found.behind_at = at;
     found.behind_search_hits = *hits;

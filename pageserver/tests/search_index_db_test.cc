@@ -643,6 +643,25 @@ TEST_F(SearchIndexDbTest, ARowWhoseLogFailedMakesTheNextSearchCount) {
   EXPECT_FALSE(followed.counted);
   EXPECT_TRUE(followed.brought_forward);
   EXPECT_EQ(followed.body, ScannedReply("search=garden").body);
+
+  // A link taken off whose log failed: the same.
+  Upload("t=text&name=T&tmpl=0&id=22", "<p>garden seeds</p>");
+  Upload("t=page&lg=en&st=n&id=32&name=Three", "<data 6=\"22\"></data>");
+  SearchReply("search=garden");
+  EXPECT_FALSE(SearchReply("search=garden").counted);
+  db_.Exec("create trigger searchlog_a_fails before insert on searchlog_a for each row "
+           "signal sqlstate '45000' set message_text = 'disk full'");
+  EXPECT_THROW(db_.Exec("delete from used_a where uid = 22 and label = 'textpage'"), std::runtime_error);
+  db_.Exec("drop trigger searchlog_a_fails");
+  const Reply hidden = SearchReply("search=garden");
+  EXPECT_TRUE(hidden.counted);
+  EXPECT_EQ(hidden.body, ScannedReply("search=garden").body);
+
+  // The log of an older installation followed no links: it is not used.
+  EXPECT_FALSE(SearchReply("search=garden").counted);
+  db_.Exec("update searchgen_a set v = 0");
+  Upload("t=text&name=T&tmpl=0&id=21", "<p>garden gate</p>");
+  EXPECT_TRUE(SearchReply("search=garden").counted);
 }
 
 // A word longer than the index keeps hides what it holds from the words:
