@@ -1,5 +1,6 @@
 #include "foundation/tag_param_replace.h"
 
+#include <cstring>
 #include <map>
 #include <string_view>
 
@@ -8,8 +9,30 @@
 namespace lumen {
 namespace {
 
+// text.find(what, from). Pages hold many '<' and look for placeholders that
+// all start "<#": a plain find stops at every '<', memmem skips through.
+size_t FindExact(const std::string& text, std::string_view what, size_t from) {
+  if (from > text.size() || what.size() > text.size() - from) return std::string::npos;
+  if (what.empty()) return from;
+  const void* at = memmem(text.data() + from, text.size() - from, what.data(), what.size());
+  return at ? static_cast<size_t>(static_cast<const char*>(at) - text.data()) : std::string::npos;
+}
+
 size_t Find(const std::string& text, const std::string& what, size_t from, bool ignore_case) {
-  if (!ignore_case) return text.find(what, from);
+  if (!ignore_case) return FindExact(text, what, from);
+  // A head without letters matches only itself: jump to its copies.
+  size_t head = 0;
+  while (head < what.size() && LowerAsciiChar(what[head]) == UpperAsciiChar(what[head])) ++head;
+  if (head >= 2) {
+    const std::string_view fixed(what.data(), head);
+    for (size_t i = FindExact(text, fixed, from); i != std::string::npos; i = FindExact(text, fixed, i + 1)) {
+      if (i + what.size() > text.size()) return std::string::npos;
+      size_t k = head;
+      while (k < what.size() && LowerAsciiChar(text[i + k]) == LowerAsciiChar(what[k])) ++k;
+      if (k == what.size()) return i;
+    }
+    return std::string::npos;
+  }
   if (what.empty() || what.size() > text.size()) return std::string::npos;
   // Pages are searched for many placeholders in turn: jump from one copy of
   // the first character (either case) to the next instead of comparing at
@@ -100,13 +123,18 @@ void TXnTagParamReplace::ReplaceTag(const std::string& Data, const std::string& 
 
 void TXnTagParamReplace::ReplaceTags(const std::string& Data, std::string& Result) {
   if (prefix_.empty()) SetTagName(tag_name_);
+  // Most placeholders are not on a given page: no copy for those.
+  if (FindExact(Data, prefix_, 0) == std::string::npos) {
+    if (&Result != &Data) Result = Data;
+    return;
+  }
   std::string work = Data;
   std::string S;
   int count = 0;
   // How often each tag text (lower-cased) was expanded in this call.
   std::map<std::string, int> expanded;
   while (work.size() <= kMaxTextSize) {
-    size_t at = work.find(prefix_);
+    size_t at = FindExact(work, prefix_, 0);
     if (at == std::string::npos) break;
     size_t param_from = at + prefix_.size();
     size_t close = work.find('>', param_from);
