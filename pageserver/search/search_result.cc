@@ -5,6 +5,7 @@
 #include "foundation/http_coder.h"
 #include "foundation/run.h"
 #include "foundation/tag_utils.h"
+#include "foundation/text_helpers.h"
 #include "pageserver/request/request_ids.h"
 #include "pageserver/search/search_machine.h"
 #include "pageserver/widgets/gallery.h"
@@ -138,6 +139,7 @@ void TXnSearchMachine::BuildNavigation() {
 void TXnSearchMachine::PrefetchHitPages() {
   pages_of_.clear();
   gallery_places_.clear();
+  galleries_shown_.clear();
   std::string ids, text_ids;
   for (const TXnFoundDataItem& record : found_) {
     if (record.kind == 0) continue;
@@ -158,8 +160,20 @@ void TXnSearchMachine::PrefetchHitPages() {
   std::string sql;
   auto add = [&sql](const std::string& part) { sql += (sql.empty() ? "" : " union all ") + part; };
   if (links) add("select 0, id, null, null, uid, did, null from " + TableUsed + " where uid in (" + ids + ")");
+  const bool shown = XnGallery && !text_ids.empty() && !TableText.empty();
   if (XnGallery && !text_ids.empty()) {
     add("select 1, di, null, sn, idf, null, null from " + TableGalleryDetail + " where di in (" + text_ids + ")");
+  }
+  if (shown) {
+    // For every gallery of those places: the texts that show it (part 3,
+    // in part order, as the gallery's own lookup reads them) and its size
+    // (part 4).
+    const std::string galleries =
+        "select distinct idf from " + TableGalleryDetail + " where di in (" + text_ids + ")";
+    add("select 3, d.idf, null, t.queue, t.id, null, null from (" + galleries + ") d join " + TableText +
+        " t on t.page like concat('%<#gallery=', d.idf, ';%')");
+    add("select 4, idf, null, null, count(id), null, null from " + TableGalleryDetail + " where idf in (" + galleries +
+        ") group by idf");
   }
   if (names) {
     add("select 2, id, lang, queue, null, null, name from " + TablePage + " where id in (select did from " +
@@ -184,6 +198,17 @@ void TXnSearchMachine::PrefetchHitPages() {
           // The first place in position order is the one a hit links to.
           gallery_places_.emplace(*di, std::make_pair(ParseRequestId(rows->Value(r, 4)).value_or(0),
                                                       ParseRequestId(rows->Value(r, 3)).value_or(0)));
+        } else if (part == "3" || part == "4") {
+          const std::optional<int64_t> gallery = ParseRequestId(rows->Value(r, 1));
+          if (!gallery) continue;
+          const bool first = galleries_shown_.find(*gallery) == galleries_shown_.end();
+          TXnGalleryShown& g = galleries_shown_[*gallery];
+          if (part == "4") {
+            g.items = StringToInteger(rows->Value(r, 4), 0);
+          } else if (first) {
+            // The first text in part order is the one the gallery is shown by.
+            g.text_id = ParseRequestId(rows->Value(r, 4)).value_or(-1);
+          }
         } else if (const std::optional<int64_t> id = ParseRequestId(rows->Value(r, 1))) {
           name_rows.push_back({*id, rows->Value(r, 6), rows->Value(r, 2),
                                ParseRequestId(rows->Value(r, 3)).value_or(0)});
@@ -206,6 +231,11 @@ void TXnSearchMachine::PrefetchHitPages() {
       OnSearchTitles(*this, pages);
     }
   }
+}
+
+const TXnGalleryShown* TXnSearchMachine::Shown(int64_t gallery) const {
+  const auto it = galleries_shown_.find(gallery);
+  return it == galleries_shown_.end() ? nullptr : &it->second;
 }
 
 std::vector<int64_t> TXnSearchMachine::PagesOf(int64_t id) const {
@@ -250,7 +280,7 @@ void TXnSearchMachine::AppendHitRows(std::string& rows, size_t index) {
   const auto at_place = record.kind == 1 && XnGallery ? gallery_places_.find(record.id) : gallery_places_.end();
   const bool in_gallery = at_place != gallery_places_.end() &&
                           XnGallery->FindItemAt(gallery, gallery_tmpl, at_place->second.first, at_place->second.second,
-                                                gallery_page, gallery_skip) &&
+                                                gallery_page, gallery_skip, Shown(at_place->second.first)) &&
                           ParseRequestId(gallery_page).has_value();
 
   auto listed_page = [&](int64_t page, int64_t position, const std::string& extra) {
