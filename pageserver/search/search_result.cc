@@ -150,13 +150,13 @@ void TXnSearchMachine::PrefetchHitPages() {
   const bool links = XnUsed && !ids.empty();
   const bool titles = OutPutResult & XnBit(xnoprTitle);
   const bool names = links && titles && OnSearchTitleRows && !TablePage.empty();
-  // One statement of up to three parts, each in the order its own lookup
+  // One statement of up to five parts, each in the order its own lookup
   // would give: part 0 the links of every record (in link order, as
   // TXnUsed::GetDids gives them), part 1 the gallery places of the text
   // records (by item, then position), part 2 the name parts of the linked
-  // pages (by page, language, part). Columns: part, three sort keys, two
-  // numbers and the name; each stored value keeps a column of its own, so
-  // no value is converted to another column's type.
+  // pages (by page, language, part), parts 3 and 4 below. Columns: part,
+  // three sort keys, two numbers and the name; each stored value keeps a
+  // column of its own, so no value is converted to another column's type.
   std::string sql;
   auto add = [&sql](const std::string& part) { sql += (sql.empty() ? "" : " union all ") + part; };
   if (links) add("select 0, id, null, null, uid, did, null from " + TableUsed + " where uid in (" + ids + ")");
@@ -164,20 +164,21 @@ void TXnSearchMachine::PrefetchHitPages() {
   if (XnGallery && !text_ids.empty()) {
     add("select 1, di, null, sn, idf, null, null from " + TableGalleryDetail + " where di in (" + text_ids + ")");
   }
+  // Parts 2 to 4 join rather than nest: the server plans a nested select
+  // or a grouping at a cost of its own. A row may come once per place or
+  // link that leads to it; its copies lie together and say the same.
   if (shown) {
     // For every gallery of those places: the texts that show it (part 3,
     // in part order, as the gallery's own lookup reads them) and its size
     // (part 4).
-    const std::string galleries =
-        "select distinct idf from " + TableGalleryDetail + " where di in (" + text_ids + ")";
-    add("select 3, d.idf, null, t.queue, t.id, null, null from (" + galleries + ") d join " + TableText +
-        " t on t.page like concat('%<#gallery=', d.idf, ';%')");
-    add("select 4, idf, null, null, count(id), null, null from " + TableGalleryDetail + " where idf in (" + galleries +
-        ") group by idf");
+    add("select 3, g.idf, null, t.queue, t.id, null, null from " + TableGalleryDetail + " g join " + TableText +
+        " t on t.page like concat('%<#gallery=', g.idf, ';%') where g.di in (" + text_ids + ")");
+    add("select 4, g.idf, null, null, (select count(id) from " + TableGalleryDetail + " c where c.idf = g.idf), null, "
+        "null from " + TableGalleryDetail + " g where g.di in (" + text_ids + ")");
   }
   if (names) {
-    add("select 2, id, lang, queue, null, null, name from " + TablePage + " where id in (select did from " +
-        TableUsed + " where uid in (" + ids + "))");
+    add("select 2, p.id, p.lang, p.queue, null, null, p.name from " + TableUsed + " u join " + TablePage +
+        " p on p.id = u.did where u.uid in (" + ids + ")");
   }
   std::vector<TXnSearchTitleRow> name_rows;
   TXnRun* run = XnRun1 ? XnRun1 : XnRun;

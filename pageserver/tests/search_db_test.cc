@@ -80,6 +80,14 @@ class SearchDbTest : public PublishingDbTest {
     }
   }
 
+  // A statement that reads the names of several pages in their languages
+  // (the result page's own name is read without its language, the title
+  // of a gallery hit's page on its own).
+  static bool ReadsPageNames(const std::string& sql) {
+    return sql.find("page_a") != std::string::npos && sql.find("name") != std::string::npos &&
+           sql.find("lang") != std::string::npos && sql.find("where id = ") == std::string::npos;
+  }
+
   static size_t Occurrences(const std::string& text, const std::string& what) {
     size_t n = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
@@ -274,7 +282,7 @@ TEST_F(SearchDbTest, LinksPlacesAndTitlesOfAResultInOneRead) {
   EXPECT_NE(out.find(">6. <span class=\"thit\">Rose</span>n</a>"), std::string::npos) << "a title hit";
   size_t name_reads = 0, gallery_reads = 0, together = 0;
   for (const std::string& sql : statements) {
-    const bool names = sql.find("from page_a where id in") != std::string::npos;
+    const bool names = ReadsPageNames(sql);
     const bool galleries = sql.find("<#gallery=") != std::string::npos;
     name_reads += names;
     gallery_reads += galleries;
@@ -297,7 +305,7 @@ TEST_F(SearchDbTest, LinksPlacesAndTitlesOfAResultInOneRead) {
   SetDbStatementObserver(nullptr);
   EXPECT_EQ(untitled.find("Roses</a>"), std::string::npos) << untitled;
   EXPECT_NE(untitled.find("a rose on two <span class=\"xhit\">pages</span>"), std::string::npos) << untitled;
-  for (const std::string& sql : statements) EXPECT_EQ(sql.find("from page_a where id in"), std::string::npos) << sql;
+  for (const std::string& sql : statements) EXPECT_FALSE(ReadsPageNames(sql)) << sql;
 }
 
 TEST_F(SearchDbTest, MetaHitsFollowTheTextHits) {
