@@ -88,7 +88,6 @@ TWebSearchMachine::TWebSearchMachine(TWebContext& context) : gallery(context) {
   m.TableGalleryName = "galleryname" + suffix;
   m.SetClock([&context] { return context.Now(); });
   m.TablePage = "page" + suffix;
-  m.TableText = "text" + suffix;
   m.OnSearchTitles = [this, &context](TXnSearchMachine&, const std::vector<int64_t>& pages) {
     XnSearchMachineSearchTitles(context, pages, titles);
   };

@@ -14,7 +14,6 @@
 #include "pageserver/request/search_index.h"
 #include "pageserver/search/hor_rule.h"
 #include "pageserver/search/search_highlight.h"
-#include "pageserver/widgets/gallery.h"
 
 namespace lumen {
 
@@ -153,9 +152,6 @@ class TXnSearchMachine {
   // The pages' names, read with the links for OnSearchTitleRows; none read
   // when empty.
   std::string TablePage;
-  // The texts that show the galleries of gallery hits, read with the links;
-  // each gallery hit reads them on its own when empty.
-  std::string TableText;
   std::vector<std::string> ExcludeSearch;  // words never searched alone
   TXnHorRule HorRule;
 
@@ -246,8 +242,6 @@ class TXnSearchMachine {
   void PrefetchHitPages();
   // Pages that show record `id`, each once, in link order.
   std::vector<int64_t> PagesOf(int64_t id) const;
-  // What the result read ahead about gallery `gallery`; null when nothing.
-  const TXnGalleryShown* Shown(int64_t gallery) const;
 
   // search_machine.cc
   int64_t CountRows(const std::string& sql);
@@ -276,8 +270,6 @@ class TXnSearchMachine {
   // Text records that are gallery items -> their first place (gallery,
   // position) in position order.
   std::map<int64_t, std::pair<int64_t, int64_t>> gallery_places_;
-  // Galleries of those places -> the text showing each and its size.
-  std::map<int64_t, TXnGalleryShown> galleries_shown_;
 };
 
 }  // namespace lumen

@@ -5,7 +5,6 @@
 #include "foundation/http_coder.h"
 #include "foundation/run.h"
 #include "foundation/tag_utils.h"
-#include "foundation/text_helpers.h"
 #include "pageserver/request/request_ids.h"
 #include "pageserver/search/search_machine.h"
 #include "pageserver/widgets/gallery.h"
@@ -139,7 +138,6 @@ void TXnSearchMachine::BuildNavigation() {
 void TXnSearchMachine::PrefetchHitPages() {
   pages_of_.clear();
   gallery_places_.clear();
-  galleries_shown_.clear();
   std::string ids, text_ids;
   for (const TXnFoundDataItem& record : found_) {
     if (record.kind == 0) continue;
@@ -150,33 +148,23 @@ void TXnSearchMachine::PrefetchHitPages() {
   const bool links = XnUsed && !ids.empty();
   const bool titles = OutPutResult & XnBit(xnoprTitle);
   const bool names = links && titles && OnSearchTitleRows && !TablePage.empty();
-  // One statement of up to five parts, each in the order its own lookup
+  // One statement of up to three parts, each in the order its own lookup
   // would give: part 0 the links of every record (in link order, as
   // TXnUsed::GetDids gives them), part 1 the gallery places of the text
   // records (by item, then position), part 2 the name parts of the linked
-  // pages (by page, language, part), parts 3 and 4 below. Columns: part,
-  // three sort keys, two numbers and the name; each stored value keeps a
-  // column of its own, so no value is converted to another column's type.
+  // pages (by page, language, part). Columns: part, three sort keys, two
+  // numbers and the name; each stored value keeps a column of its own, so
+  // no value is converted to another column's type.
   std::string sql;
   auto add = [&sql](const std::string& part) { sql += (sql.empty() ? "" : " union all ") + part; };
   if (links) add("select 0, id, null, null, uid, did, null from " + TableUsed + " where uid in (" + ids + ")");
-  const bool shown = XnGallery && !text_ids.empty() && !TableText.empty();
   if (XnGallery && !text_ids.empty()) {
     add("select 1, di, null, sn, idf, null, null from " + TableGalleryDetail + " where di in (" + text_ids + ")");
   }
-  // Parts 2 to 4 join rather than nest: the server plans a nested select
-  // or a grouping at a cost of its own. A row may come once per place or
-  // link that leads to it; its copies lie together and say the same.
-  if (shown) {
-    // For every gallery of those places: the texts that show it (part 3,
-    // in part order, as the gallery's own lookup reads them) and its size
-    // (part 4).
-    add("select 3, g.idf, null, t.queue, t.id, null, null from " + TableGalleryDetail + " g join " + TableText +
-        " t on t.page like concat('%<#gallery=', g.idf, ';%') where g.di in (" + text_ids + ")");
-    add("select 4, g.idf, null, null, (select count(id) from " + TableGalleryDetail + " c where c.idf = g.idf), null, "
-        "null from " + TableGalleryDetail + " g where g.di in (" + text_ids + ")");
-  }
   if (names) {
+    // A join, not a nested select, which the server plans at a cost of its
+    // own: a name part comes once per link to its page, the copies lie
+    // together and say the same.
     add("select 2, p.id, p.lang, p.queue, null, null, p.name from " + TableUsed + " u join " + TablePage +
         " p on p.id = u.did where u.uid in (" + ids + ")");
   }
@@ -199,17 +187,6 @@ void TXnSearchMachine::PrefetchHitPages() {
           // The first place in position order is the one a hit links to.
           gallery_places_.emplace(*di, std::make_pair(ParseRequestId(rows->Value(r, 4)).value_or(0),
                                                       ParseRequestId(rows->Value(r, 3)).value_or(0)));
-        } else if (part == "3" || part == "4") {
-          const std::optional<int64_t> gallery = ParseRequestId(rows->Value(r, 1));
-          if (!gallery) continue;
-          const bool first = galleries_shown_.find(*gallery) == galleries_shown_.end();
-          TXnGalleryShown& g = galleries_shown_[*gallery];
-          if (part == "4") {
-            g.items = StringToInteger(rows->Value(r, 4), 0);
-          } else if (first) {
-            // The first text in part order is the one the gallery is shown by.
-            g.text_id = ParseRequestId(rows->Value(r, 4)).value_or(-1);
-          }
         } else if (const std::optional<int64_t> id = ParseRequestId(rows->Value(r, 1))) {
           name_rows.push_back({*id, rows->Value(r, 6), rows->Value(r, 2),
                                ParseRequestId(rows->Value(r, 3)).value_or(0)});
@@ -232,11 +209,6 @@ void TXnSearchMachine::PrefetchHitPages() {
       OnSearchTitles(*this, pages);
     }
   }
-}
-
-const TXnGalleryShown* TXnSearchMachine::Shown(int64_t gallery) const {
-  const auto it = galleries_shown_.find(gallery);
-  return it == galleries_shown_.end() ? nullptr : &it->second;
 }
 
 std::vector<int64_t> TXnSearchMachine::PagesOf(int64_t id) const {
@@ -281,7 +253,7 @@ void TXnSearchMachine::AppendHitRows(std::string& rows, size_t index) {
   const auto at_place = record.kind == 1 && XnGallery ? gallery_places_.find(record.id) : gallery_places_.end();
   const bool in_gallery = at_place != gallery_places_.end() &&
                           XnGallery->FindItemAt(gallery, gallery_tmpl, at_place->second.first, at_place->second.second,
-                                                gallery_page, gallery_skip, Shown(at_place->second.first)) &&
+                                                gallery_page, gallery_skip) &&
                           ParseRequestId(gallery_page).has_value();
 
   auto listed_page = [&](int64_t page, int64_t position, const std::string& extra) {

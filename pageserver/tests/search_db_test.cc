@@ -280,18 +280,17 @@ TEST_F(SearchDbTest, LinksPlacesAndTitlesOfAResultInOneRead) {
   EXPECT_NE(out.find(">5. 1. <span class=\"thit\">Rose</span>s</a>"), std::string::npos) << out;
   EXPECT_NE(out.find(">5. 2. More <span class=\"thit\">rose</span>s</a>"), std::string::npos);
   EXPECT_NE(out.find(">6. <span class=\"thit\">Rose</span>n</a>"), std::string::npos) << "a title hit";
-  size_t name_reads = 0, gallery_reads = 0, together = 0;
+  size_t name_reads = 0, together = 0, gallery_sizes = 0;
   for (const std::string& sql : statements) {
     const bool names = ReadsPageNames(sql);
-    const bool galleries = sql.find("<#gallery=") != std::string::npos;
     name_reads += names;
-    gallery_reads += galleries;
-    together += names && galleries && sql.find("from used_a where uid in") != std::string::npos &&
+    together += names && sql.find("from used_a where uid in") != std::string::npos &&
                 sql.find("from gallerydetail_a where di in") != std::string::npos;
+    gallery_sizes += sql.find("from gallerydetail_a where idf") != std::string::npos;
   }
   EXPECT_EQ(name_reads, 1u);
-  EXPECT_EQ(gallery_reads, 1u) << "the texts of all galleries at once";
-  EXPECT_EQ(together, 1u) << "the names, places and gallery texts come with the links";
+  EXPECT_EQ(together, 1u) << "the names and places come with the links";
+  EXPECT_EQ(gallery_sizes, 4u) << "one read per gallery hit, with the text that shows the gallery";
 
   Upload("t=page&st=n&id=90&name=Ergebnis&lg=de", "<data 6=\"91\"></data>");
   const std::string german = Request("GET", "/search?tml=9&search=two+pages&lg=de", "");

@@ -208,14 +208,7 @@ int64_t TXnGallery::FindGalleryText(int64_t GalleryId, int64_t& TmplId, int64_t&
   if (hit->RowCount() <= first) return -1;
   const int64_t text_id = ParseRequestId(hit->Value(first, 0)).value_or(-1);
   if (text_id < 0) return -1;
-  TmplId = GalleryTemplateOfText(text_id, GalleryId);
-  return text_id;
-}
-
-int64_t TXnGallery::GalleryTemplateOfText(int64_t TextId, int64_t GalleryId) {
-  if (!run_) return 0;
-  const std::string g = Num(GalleryId);
-  auto parts = run_->ReadRows("select page from " + table_text_ + " where id = " + Num(TextId) + " order by queue");
+  auto parts = run_->ReadRows("select page from " + table_text_ + " where id = " + Num(text_id) + " order by queue");
   std::string text;
   if (parts) {
     for (size_t r = 0; r < parts->RowCount(); ++r) text += parts->Value(r, 0);
@@ -232,9 +225,10 @@ int64_t TXnGallery::GalleryTemplateOfText(int64_t TextId, int64_t GalleryId) {
     const size_t semi = param.find(';');
     if (semi == std::string::npos || param.substr(0, semi) != g) continue;
     const size_t next = param.find(';', semi + 1);
-    return StringToInteger(param.substr(semi + 1, next == std::string::npos ? next : next - semi - 1), 0);
+    TmplId = StringToInteger(param.substr(semi + 1, next == std::string::npos ? next : next - semi - 1), 0);
+    break;
   }
-  return 0;
+  return text_id;
 }
 
 bool TXnGallery::FindItem(std::string& GalleryId, std::string& TmplId, int64_t ItemId, std::string& PageId,
@@ -251,20 +245,14 @@ bool TXnGallery::FindItem(std::string& GalleryId, std::string& TmplId, int64_t I
 }
 
 bool TXnGallery::FindItemAt(std::string& GalleryId, std::string& TmplId, int64_t Gallery, int64_t Position,
-                            std::string& PageId, std::string& Skip, const TXnGalleryShown* Shown) {
+                            std::string& PageId, std::string& Skip) {
   GalleryId.clear();
   TmplId.clear();
   PageId.clear();
   Skip.clear();
   if (!run_ || !tmpl_ || !used_) return false;
-  int64_t tmpl_id = 0, items = 0, text_id = -1;
-  if (Shown) {
-    text_id = Shown->text_id;
-    items = Shown->items;
-    if (text_id >= 0) tmpl_id = GalleryTemplateOfText(text_id, Gallery);
-  } else {
-    text_id = FindGalleryText(Gallery, tmpl_id, items);
-  }
+  int64_t tmpl_id = 0, items = 0;
+  const int64_t text_id = FindGalleryText(Gallery, tmpl_id, items);
   tmpl_->LoadTemplate(tmpl_id);
   const int64_t limit = static_cast<int64_t>(tmpl_->ColumnsNum()) * tmpl_->RowsNum();
   if (tmpl_->ColumnsNum() <= 0 || tmpl_->RowsNum() <= 0 || Position < 1) return false;

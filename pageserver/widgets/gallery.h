@@ -13,13 +13,6 @@ class TXnRun;
 class TXnTagUtils;
 class TXnUsed;
 
-// What a caller read ahead about one gallery for FindItemAt: the first text
-// (in part order) that shows it, -1 for none, and the number of its items.
-struct TXnGalleryShown {
-  int64_t text_id = -1;
-  int64_t items = 0;
-};
-
 // A published gallery: an ordered list of item pages in gallerydetail, named
 // in galleryname. Stores the items of an upload, renders one gallery page
 // (paged, or rotating through the items on every view) and finds the
@@ -129,9 +122,8 @@ class TXnGallery {
   // FindItem for an item whose first place, gallery `Gallery` at position
   // `Position`, the caller has read already (the first of its places in
   // position order).
-  // With `Shown`, the text and the count of the gallery are not read again.
   bool FindItemAt(std::string& GalleryId, std::string& TmplId, int64_t Gallery, int64_t Position,
-                  std::string& PageId, std::string& Skip, const TXnGalleryShown* Shown = nullptr);
+                  std::string& PageId, std::string& Skip);
   // The galleries and positions of item `ItemId`, in position order; true
   // when there was at least one.
   bool GetItemPlaces(std::vector<std::string>& Galleries, std::vector<std::string>& Positions,
@@ -142,9 +134,6 @@ class TXnGallery {
   int64_t FindGalleryText(int64_t GalleryId, int64_t& TmplId);
   // FindGalleryText, and in `Items` the items of the gallery, read together.
   int64_t FindGalleryText(int64_t GalleryId, int64_t& TmplId, int64_t& Items);
-  // The template that text `TextId` names for gallery `GalleryId` in its
-  // first gallery placeholder of it; 0 when none or not a number.
-  int64_t GalleryTemplateOfText(int64_t TextId, int64_t GalleryId);
 
  private:
   bool Linked() const;
