@@ -20,19 +20,6 @@ size_t FindExact(const std::string& text, std::string_view what, size_t from) {
 
 size_t Find(const std::string& text, const std::string& what, size_t from, bool ignore_case) {
   if (!ignore_case) return FindExact(text, what, from);
-  // A head without letters matches only itself: jump to its copies.
-  size_t head = 0;
-  while (head < what.size() && LowerAsciiChar(what[head]) == UpperAsciiChar(what[head])) ++head;
-  if (head >= 2) {
-    const std::string_view fixed(what.data(), head);
-    for (size_t i = FindExact(text, fixed, from); i != std::string::npos; i = FindExact(text, fixed, i + 1)) {
-      if (i + what.size() > text.size()) return std::string::npos;
-      size_t k = head;
-      while (k < what.size() && LowerAsciiChar(text[i + k]) == LowerAsciiChar(what[k])) ++k;
-      if (k == what.size()) return i;
-    }
-    return std::string::npos;
-  }
   if (what.empty() || what.size() > text.size()) return std::string::npos;
   // Pages are searched for many placeholders in turn: jump from one copy of
   // the first character (either case) to the next instead of comparing at
