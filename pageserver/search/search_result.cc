@@ -253,7 +253,7 @@ void TXnSearchMachine::AppendHitRows(std::string& rows, size_t index) {
   const auto at_place = record.kind == 1 && XnGallery ? gallery_places_.find(record.id) : gallery_places_.end();
   const bool in_gallery = at_place != gallery_places_.end() &&
                           XnGallery->FindItemAt(gallery, gallery_tmpl, at_place->second.first, at_place->second.second,
-                                                gallery_page, gallery_skip) &&
+                                                gallery_page, gallery_skip, true) &&
                           ParseRequestId(gallery_page).has_value();
 
   auto listed_page = [&](int64_t page, int64_t position, const std::string& extra) {

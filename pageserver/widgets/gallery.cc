@@ -245,7 +245,7 @@ bool TXnGallery::FindItem(std::string& GalleryId, std::string& TmplId, int64_t I
 }
 
 bool TXnGallery::FindItemAt(std::string& GalleryId, std::string& TmplId, int64_t Gallery, int64_t Position,
-                            std::string& PageId, std::string& Skip) {
+                            std::string& PageId, std::string& Skip, bool PageRequired) {
   GalleryId.clear();
   TmplId.clear();
   PageId.clear();
@@ -253,6 +253,7 @@ bool TXnGallery::FindItemAt(std::string& GalleryId, std::string& TmplId, int64_t
   if (!run_ || !tmpl_ || !used_) return false;
   int64_t tmpl_id = 0, items = 0;
   const int64_t text_id = FindGalleryText(Gallery, tmpl_id, items);
+  if (PageRequired && text_id < 0) return false;
   tmpl_->LoadTemplate(tmpl_id);
   const int64_t limit = static_cast<int64_t>(tmpl_->ColumnsNum()) * tmpl_->RowsNum();
   if (tmpl_->ColumnsNum() <= 0 || tmpl_->RowsNum() <= 0 || Position < 1) return false;

@@ -122,8 +122,10 @@ class TXnGallery {
   // FindItem for an item whose first place, gallery `Gallery` at position
   // `Position`, the caller has read already (the first of its places in
   // position order).
+  // With `PageRequired`, false as soon as no text shows the gallery (there
+  // is no page to link to), without reading its template.
   bool FindItemAt(std::string& GalleryId, std::string& TmplId, int64_t Gallery, int64_t Position,
-                  std::string& PageId, std::string& Skip);
+                  std::string& PageId, std::string& Skip, bool PageRequired = false);
   // The galleries and positions of item `ItemId`, in position order; true
   // when there was at least one.
   bool GetItemPlaces(std::vector<std::string>& Galleries, std::vector<std::string>& Positions,
