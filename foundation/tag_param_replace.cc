@@ -1,5 +1,6 @@
 #include "foundation/tag_param_replace.h"
 
+#include <cstring>
 #include <map>
 #include <string_view>
 
@@ -8,8 +9,17 @@
 namespace lumen {
 namespace {
 
+// text.find(what, from). Pages hold many '<' and look for placeholders that
+// all start "<#": a plain find stops at every '<', memmem skips through.
+size_t FindExact(const std::string& text, std::string_view what, size_t from) {
+  if (from > text.size() || what.size() > text.size() - from) return std::string::npos;
+  if (what.empty()) return from;
+  const void* at = memmem(text.data() + from, text.size() - from, what.data(), what.size());
+  return at ? static_cast<size_t>(static_cast<const char*>(at) - text.data()) : std::string::npos;
+}
+
 size_t Find(const std::string& text, const std::string& what, size_t from, bool ignore_case) {
-  if (!ignore_case) return text.find(what, from);
+  if (!ignore_case) return FindExact(text, what, from);
   if (what.empty() || what.size() > text.size()) return std::string::npos;
   // Pages are searched for many placeholders in turn: jump from one copy of
   // the first character (either case) to the next instead of comparing at
@@ -100,13 +110,18 @@ void TXnTagParamReplace::ReplaceTag(const std::string& Data, const std::string& 
 
 void TXnTagParamReplace::ReplaceTags(const std::string& Data, std::string& Result) {
   if (prefix_.empty()) SetTagName(tag_name_);
+  // Most placeholders are not on a given page: no copy for those.
+  if (FindExact(Data, prefix_, 0) == std::string::npos) {
+    if (&Result != &Data) Result = Data;
+    return;
+  }
   std::string work = Data;
   std::string S;
   int count = 0;
   // How often each tag text (lower-cased) was expanded in this call.
   std::map<std::string, int> expanded;
   while (work.size() <= kMaxTextSize) {
-    size_t at = work.find(prefix_);
+    size_t at = FindExact(work, prefix_, 0);
     if (at == std::string::npos) break;
     size_t param_from = at + prefix_.size();
     size_t close = work.find('>', param_from);

@@ -247,6 +247,10 @@ TEST(ReplaceText, FindsEveryCopyInEitherCase) {
       {"partial match before a full one", "<#pag<#page>", "<#PAGE>", "p", {true, true}, "<#pagp", 1},
       {"high bytes compared as they are", "\xC0\xE0\xC0", "\xC0", "a", {true, true}, "a\xE0" "a", 2},
       {"nothing to find", "abc", "zz", "y", {true, true}, "abc", 0},
+      {"head without letters, rest in any case", "<#Uid>.<#uid>.<#UID>", "<#uid>", "1", {true, true}, "1.1.1", 3},
+      {"head without letters repeated", "<#<#<#Uid>", "<#uID>", "-", {true, true}, "<#<#-", 1},
+      {"head without letters at the very end", "ab<#ui", "<#uid>", "1", {true, true}, "ab<#ui", 0},
+      {"exact, many '<' before", "<a><b><#page=1>", "<#page=1>", "p", {true, false}, "<a><b>p", 1},
   };
   for (Case& c : cases) {
     EXPECT_EQ(ReplaceText(c.text, c.from, c.to, c.flags), c.count) << c.name;

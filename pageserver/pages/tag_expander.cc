@@ -248,6 +248,8 @@ void TTagExpander::ReplaceSwaps(std::string& text) {
 }
 
 void TTagExpander::ReplacePlain(std::string& text) {
+  // Every plain placeholder starts so: one look spares six case-blind passes.
+  if (text.find("<#") == std::string::npos) return;
   const TRequestFrame& f = m_.Frame();
   const std::string& sp = f.server_path;
   const std::pair<const char*, std::string> plain[] = {

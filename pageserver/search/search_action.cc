@@ -87,8 +87,13 @@ TWebSearchMachine::TWebSearchMachine(TWebContext& context) : gallery(context) {
   m.TableGalleryDetail = "gallerydetail" + suffix;
   m.TableGalleryName = "galleryname" + suffix;
   m.SetClock([&context] { return context.Now(); });
+  m.TablePage = "page" + suffix;
   m.OnSearchTitles = [this, &context](TXnSearchMachine&, const std::vector<int64_t>& pages) {
     XnSearchMachineSearchTitles(context, pages, titles);
+  };
+  m.OnSearchTitleRows = [this, &context](TXnSearchMachine&, const std::vector<int64_t>& pages,
+                                         const std::vector<TXnSearchTitleRow>& rows) {
+    XnSearchMachineTitlesOfRows(context, pages, rows, titles);
   };
   m.OnSearchTitle = [this, &context](TXnSearchMachine&, int64_t page, std::string& title, bool& exists) {
     if (const auto known = titles.find(page); known != titles.end()) {
@@ -142,16 +147,20 @@ void XnSearchMachineSearchTitles(TWebContext& context, const std::vector<int64_t
   auto rows = context.XnRun().ReadRows("select id,name,lang,queue from page" + context.Frame().suffix +
                                       " where id in (" + ids + ") order by id, lang, queue");
   if (!rows) return;  // each page is read on its own
-  struct Part {
-    int64_t queue;
-    std::string name, lang;
-  };
-  std::map<int64_t, std::vector<Part>> parts;
+  std::vector<TXnSearchTitleRow> parts;
   for (size_t r = 0; r < rows->RowCount(); ++r) {
     const std::optional<int64_t> id = ParseRequestId(rows->Value(r, 0));
     if (!id) continue;
-    parts[*id].push_back({ParseRequestId(rows->Value(r, 3)).value_or(0), rows->Value(r, 1), rows->Value(r, 2)});
+    parts.push_back({*id, rows->Value(r, 1), rows->Value(r, 2), ParseRequestId(rows->Value(r, 3)).value_or(0)});
   }
+  XnSearchMachineTitlesOfRows(context, pages, parts, titles);
+}
+
+void XnSearchMachineTitlesOfRows(TWebContext& context, const std::vector<int64_t>& pages,
+                                 const std::vector<TXnSearchTitleRow>& rows,
+                                 std::map<int64_t, std::optional<std::string>>& titles) {
+  std::map<int64_t, std::vector<const TXnSearchTitleRow*>> parts;
+  for (const TXnSearchTitleRow& row : rows) parts[row.id].push_back(&row);
   for (int64_t page : pages) {
     auto it = parts.find(page);
     if (it == parts.end()) {
@@ -159,9 +168,9 @@ void XnSearchMachineSearchTitles(TWebContext& context, const std::vector<int64_t
       continue;
     }
     std::stable_sort(it->second.begin(), it->second.end(),
-                     [](const Part& a, const Part& b) { return a.queue < b.queue; });
+                     [](const TXnSearchTitleRow* a, const TXnSearchTitleRow* b) { return a->queue < b->queue; });
     std::vector<std::pair<std::string, std::string>> named;
-    for (const Part& p : it->second) named.emplace_back(p.name, p.lang);
+    for (const TXnSearchTitleRow* p : it->second) named.emplace_back(p->name, p->lang);
     titles[page] = ChosenTitle(context, named);
   }
 }

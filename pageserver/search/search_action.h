@@ -43,6 +43,11 @@ void XnSearchMachineSearchTitle(TWebContext& context, int64_t page, std::string&
 // The same titles of several pages in one read, into `titles`.
 void XnSearchMachineSearchTitles(TWebContext& context, const std::vector<int64_t>& pages,
                                  std::map<int64_t, std::optional<std::string>>& titles);
+// The same titles from name parts read already (ordered by page, language
+// and part, as that read gives them).
+void XnSearchMachineTitlesOfRows(TWebContext& context, const std::vector<int64_t>& pages,
+                                 const std::vector<TXnSearchTitleRow>& rows,
+                                 std::map<int64_t, std::optional<std::string>>& titles);
 // The context's escaping event of the search: '"', '&', '<' and '>' as
 // entities.
 void XnSearchMachineSearchMnemo(std::string& text);

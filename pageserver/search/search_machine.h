@@ -61,6 +61,17 @@ using TXnSearchTitleEvent =
 // The pages a result may list, each once, ahead of OnSearchTitle for them:
 // a handler may read their titles at once.
 using TXnSearchTitlesEvent = std::function<void(TXnSearchMachine& Sender, const std::vector<int64_t>& Addrs)>;
+// One stored name part of a page: the rows a page's title is chosen from.
+struct TXnSearchTitleRow {
+  int64_t id = 0;
+  std::string name, lang;
+  int64_t queue = 0;
+};
+// The name parts of the pages a result may list (`Addrs`, each once), read
+// with the hits' links, ordered by page, language and part; ahead of
+// OnSearchTitle for them. Set with TablePage in place of OnSearchTitles.
+using TXnSearchTitleRowsEvent = std::function<void(TXnSearchMachine& Sender, const std::vector<int64_t>& Addrs,
+                                                   const std::vector<TXnSearchTitleRow>& Rows)>;
 // HTML-escapes `DoString` in place.
 using TXnSearchMnemoEvent = std::function<void(TXnSearchMachine& Sender, std::string& DoString)>;
 
@@ -138,6 +149,9 @@ class TXnSearchMachine {
   // Table names with the host's suffix.
   std::string TableSearch = "search", TableMeta = "meta", TableSearchRequest = "searchrequest",
               TableGalleryDetail = "gallerydetail", TableGalleryName = "galleryname", TableUsed = "used";
+  // The pages' names, read with the links for OnSearchTitleRows; none read
+  // when empty.
+  std::string TablePage;
   std::vector<std::string> ExcludeSearch;  // words never searched alone
   TXnHorRule HorRule;
 
@@ -157,6 +171,7 @@ class TXnSearchMachine {
 
   TXnSearchTitleEvent OnSearchTitle;
   TXnSearchTitlesEvent OnSearchTitles;
+  TXnSearchTitleRowsEvent OnSearchTitleRows;
   // Without a handler the built-in escaping of '"', '&', '<' and '>' is used.
   TXnSearchMnemoEvent OnSearchMnemo;
   // Date and time of the request log; local time unless set.
@@ -221,8 +236,9 @@ class TXnSearchMachine {
   std::string NavigationPicture(int64_t id, int64_t over, const std::string& text) const;
   std::string EmbeddedNavigationRow() const;
   void BuildNavigation();
-  // Reads, in one statement each, the links of every text and meta record
-  // found and which text records are gallery items.
+  // Reads, in one statement, the links of every text and meta record found,
+  // the gallery places of the text records and, with TablePage, the names
+  // of the pages linked.
   void PrefetchHitPages();
   // Pages that show record `id`, each once, in link order.
   std::vector<int64_t> PagesOf(int64_t id) const;
@@ -252,7 +268,9 @@ class TXnSearchMachine {
   int64_t started_ms_ = 0;                  // steady clock at the start of Search
   std::vector<std::string> search_columns_; // columns of the last search-table select
   std::map<int64_t, std::vector<int64_t>> pages_of_;  // record id -> pages, from PrefetchHitPages
-  std::set<int64_t> gallery_items_;                   // text records that are gallery items
+  // Text records that are gallery items -> their first place (gallery,
+  // position) in position order.
+  std::map<int64_t, std::pair<int64_t, int64_t>> gallery_places_;
 };
 
 }  // namespace lumen

@@ -137,7 +137,7 @@ void TXnSearchMachine::BuildNavigation() {
 
 void TXnSearchMachine::PrefetchHitPages() {
   pages_of_.clear();
-  gallery_items_.clear();
+  gallery_places_.clear();
   std::string ids, text_ids;
   for (const TXnFoundDataItem& record : found_) {
     if (record.kind == 0) continue;
@@ -145,29 +145,56 @@ void TXnSearchMachine::PrefetchHitPages() {
     ids += (ids.empty() ? "" : ",") + id;
     if (record.kind == 1) text_ids += (text_ids.empty() ? "" : ",") + id;
   }
-  TXnRun* run = XnRun1 ? XnRun1 : XnRun;
-  if (XnUsed && !ids.empty()) {
-    // The links of every record at once, in the order each record's own
-    // lookup (TXnUsed::GetDids) gives them.
-    if (auto rows = run->ReadRows("select uid,did from " + TableUsed + " where uid in (" + ids + ") order by id")) {
-      for (size_t r = 0; r < rows->RowCount(); ++r) {
-        const std::optional<int64_t> uid = ParseRequestId(rows->Value(r, 0));
-        const std::optional<int64_t> page = ParseRequestId(rows->Value(r, 1));
-        if (!uid || !page) continue;
-        std::vector<int64_t>& pages = pages_of_[*uid];
-        // A page that shows the text in several languages is one page.
-        if (std::find(pages.begin(), pages.end(), *page) == pages.end()) pages.push_back(*page);
-      }
-    }
-  }
+  const bool links = XnUsed && !ids.empty();
+  const bool titles = OutPutResult & XnBit(xnoprTitle);
+  const bool names = links && titles && OnSearchTitleRows && !TablePage.empty();
+  // One statement of up to three parts, each in the order its own lookup
+  // would give: part 0 the links of every record (in link order, as
+  // TXnUsed::GetDids gives them), part 1 the gallery places of the text
+  // records (by item, then position), part 2 the name parts of the linked
+  // pages (by page, language, part). Columns: part, three sort keys, two
+  // numbers and the name; each stored value keeps a column of its own, so
+  // no value is converted to another column's type.
+  std::string sql;
+  auto add = [&sql](const std::string& part) { sql += (sql.empty() ? "" : " union all ") + part; };
+  if (links) add("select 0, id, null, null, uid, did, null from " + TableUsed + " where uid in (" + ids + ")");
   if (XnGallery && !text_ids.empty()) {
-    if (auto rows = run->ReadRows("select distinct di from " + TableGalleryDetail + " where di in (" + text_ids + ")")) {
+    add("select 1, di, null, sn, idf, null, null from " + TableGalleryDetail + " where di in (" + text_ids + ")");
+  }
+  if (names) {
+    // A join, not a nested select, which the server plans at a cost of its
+    // own: a name part comes once per link to its page, the copies lie
+    // together and say the same.
+    add("select 2, p.id, p.lang, p.queue, null, null, p.name from " + TableUsed + " u join " + TablePage +
+        " p on p.id = u.did where u.uid in (" + ids + ")");
+  }
+  std::vector<TXnSearchTitleRow> name_rows;
+  TXnRun* run = XnRun1 ? XnRun1 : XnRun;
+  if (!sql.empty()) {
+    if (auto rows = run->ReadRows(sql + " order by 1, 2, 3, 4")) {
       for (size_t r = 0; r < rows->RowCount(); ++r) {
-        if (const std::optional<int64_t> di = ParseRequestId(rows->Value(r, 0))) gallery_items_.insert(*di);
+        const std::string part = rows->Value(r, 0);
+        if (part == "0") {
+          const std::optional<int64_t> uid = ParseRequestId(rows->Value(r, 4));
+          const std::optional<int64_t> page = ParseRequestId(rows->Value(r, 5));
+          if (!uid || !page) continue;
+          std::vector<int64_t>& pages = pages_of_[*uid];
+          // A page that shows the text in several languages is one page.
+          if (std::find(pages.begin(), pages.end(), *page) == pages.end()) pages.push_back(*page);
+        } else if (part == "1") {
+          const std::optional<int64_t> di = ParseRequestId(rows->Value(r, 1));
+          if (!di) continue;
+          // The first place in position order is the one a hit links to.
+          gallery_places_.emplace(*di, std::make_pair(ParseRequestId(rows->Value(r, 4)).value_or(0),
+                                                      ParseRequestId(rows->Value(r, 3)).value_or(0)));
+        } else if (const std::optional<int64_t> id = ParseRequestId(rows->Value(r, 1))) {
+          name_rows.push_back({*id, rows->Value(r, 6), rows->Value(r, 2),
+                               ParseRequestId(rows->Value(r, 3)).value_or(0)});
+        }
       }
     }
   }
-  if (OnSearchTitles && (OutPutResult & XnBit(xnoprTitle))) {
+  if (titles && (names || OnSearchTitles)) {
     std::vector<int64_t> pages;
     std::set<int64_t> seen;
     for (const auto& [record, listed] : pages_of_) {
@@ -175,7 +202,12 @@ void TXnSearchMachine::PrefetchHitPages() {
         if (seen.insert(page).second) pages.push_back(page);
       }
     }
-    if (!pages.empty()) OnSearchTitles(*this, pages);
+    if (pages.empty()) return;
+    if (names) {
+      OnSearchTitleRows(*this, pages, name_rows);
+    } else {
+      OnSearchTitles(*this, pages);
+    }
   }
 }
 
@@ -218,9 +250,11 @@ void TXnSearchMachine::AppendHitRows(std::string& rows, size_t index) {
 
   // A gallery item is also reached through the gallery page that holds it.
   std::string gallery, gallery_tmpl, gallery_page, gallery_skip;
-  const bool in_gallery = record.kind == 1 && XnGallery && gallery_items_.count(record.id) > 0 &&
-                    XnGallery->FindItem(gallery, gallery_tmpl, record.id, gallery_page, gallery_skip) &&
-                    ParseRequestId(gallery_page).has_value();
+  const auto at_place = record.kind == 1 && XnGallery ? gallery_places_.find(record.id) : gallery_places_.end();
+  const bool in_gallery = at_place != gallery_places_.end() &&
+                          XnGallery->FindItemAt(gallery, gallery_tmpl, at_place->second.first, at_place->second.second,
+                                                gallery_page, gallery_skip, true) &&
+                          ParseRequestId(gallery_page).has_value();
 
   auto listed_page = [&](int64_t page, int64_t position, const std::string& extra) {
     std::string title;

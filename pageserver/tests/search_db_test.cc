@@ -80,6 +80,14 @@ class SearchDbTest : public PublishingDbTest {
     }
   }
 
+  // A statement that reads the names of several pages in their languages
+  // (the result page's own name is read without its language, the title
+  // of a gallery hit's page on its own).
+  static bool ReadsPageNames(const std::string& sql) {
+    return sql.find("page_a") != std::string::npos && sql.find("name") != std::string::npos &&
+           sql.find("lang") != std::string::npos && sql.find("where id = ") == std::string::npos;
+  }
+
   static size_t Occurrences(const std::string& text, const std::string& what) {
     size_t n = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
@@ -236,6 +244,69 @@ TEST_F(SearchDbTest, GalleryItemsLinkToTheirGalleryPage) {
       << out;
   EXPECT_NE(out.find("<td class=\"txt\">Item three with a <span class=\"xhit\">rose</span> </td>"),
             std::string::npos);
+}
+
+// The links, gallery places and page names of a result come in one read,
+// each part in the order its own lookup gives: the first page link of a
+// text, its first gallery place by position (not by gallery), titles in
+// the visitor's language; a gallery that no text shows links nowhere.
+TEST_F(SearchDbTest, LinksPlacesAndTitlesOfAResultInOneRead) {
+  Upload("t=tmpl&id=3&type=t&name=G", "<data 1=\"1\" 2=\"2\"></data>");
+  for (int item = 101; item <= 104; ++item) Text(item, "<p>Item " + std::to_string(item) + " with a rose</p>");
+  Upload("t=gallerydetail&id=5&name=G", "101;102;103;104;");
+  Upload("t=gallerydetail&id=6&name=H", "103;101;");
+  Upload("t=gallerydetail&id=7&name=Unshown", "104;");
+  Text(20, "<div><#gallery=5;3;></div>");
+  Text(21, "<div><#gallery=6;3;></div>");
+  Page(30, 20, "Garden");
+  Page(31, 21, "Hedge");
+  Text(22, "<p>a rose on two pages</p>");
+  Page(32, 22, "Roses");
+  Upload("t=page&lg=de&st=n&id=32&name=Rosen", "<data 6=\"22\"></data>");
+  Page(33, 22, "More roses");
+
+  std::vector<std::string> statements;
+  SetDbStatementObserver([&](std::string_view sql) { statements.emplace_back(sql); });
+  const std::string out = SearchOnce("search=rose");
+  SetDbStatementObserver(nullptr);
+  EXPECT_NE(out.find("Found: 7 pages."), std::string::npos) << out;
+  // 101: first in gallery 6 at 2, after gallery 5 at 1: gallery 5's page.
+  EXPECT_NE(out.find("href=\"/page?lg=en&id=30&gid=5&gtmpl=3&gskip=0\">1. Garden</a>"), std::string::npos) << out;
+  EXPECT_NE(out.find("href=\"/page?lg=en&id=30&gid=5&gtmpl=3&gskip=0\">2. Garden</a>"), std::string::npos);
+  // 103: gallery 6 at 1 comes before gallery 5 at 3.
+  EXPECT_NE(out.find("href=\"/page?lg=en&id=31&gid=6&gtmpl=3&gskip=0\">3. Hedge</a>"), std::string::npos) << out;
+  EXPECT_EQ(out.find("gid=7"), std::string::npos) << "no text shows gallery 7";
+  EXPECT_EQ(out.find("Item 104"), std::string::npos) << "nor any page: its hit shows nothing" << out;
+  EXPECT_NE(out.find(">5. 1. <span class=\"thit\">Rose</span>s</a>"), std::string::npos) << out;
+  EXPECT_NE(out.find(">5. 2. More <span class=\"thit\">rose</span>s</a>"), std::string::npos);
+  EXPECT_NE(out.find(">6. <span class=\"thit\">Rose</span>n</a>"), std::string::npos) << "a title hit";
+  size_t name_reads = 0, together = 0, gallery_sizes = 0, gallery_templates = 0;
+  for (const std::string& sql : statements) {
+    const bool names = ReadsPageNames(sql);
+    name_reads += names;
+    together += names && sql.find("from used_a where uid in") != std::string::npos &&
+                sql.find("from gallerydetail_a where di in") != std::string::npos;
+    gallery_sizes += sql.find("from gallerydetail_a where idf") != std::string::npos;
+    gallery_templates += sql.find("from tmpl_a where") != std::string::npos;
+  }
+  EXPECT_EQ(name_reads, 1u);
+  EXPECT_EQ(together, 1u) << "the names and places come with the links";
+  EXPECT_EQ(gallery_sizes, 4u) << "one read per gallery hit, with the text that shows the gallery";
+  EXPECT_EQ(gallery_templates, 3u) << "no template for a gallery that no page shows";
+
+  Upload("t=page&st=n&id=90&name=Ergebnis&lg=de", "<data 6=\"91\"></data>");
+  const std::string german = Request("GET", "/search?tml=9&search=two+pages&lg=de", "");
+  EXPECT_NE(german.find(">1. 1. Rosen</a>"), std::string::npos) << german;
+  EXPECT_NE(german.find(">1. 2. More roses</a>"), std::string::npos) << german;
+
+  Template("40=\"0\"");  // no titles: the names are not read
+  statements.clear();
+  SetDbStatementObserver([&](std::string_view sql) { statements.emplace_back(sql); });
+  const std::string untitled = Words("pages");
+  SetDbStatementObserver(nullptr);
+  EXPECT_EQ(untitled.find("Roses</a>"), std::string::npos) << untitled;
+  EXPECT_NE(untitled.find("a rose on two <span class=\"xhit\">pages</span>"), std::string::npos) << untitled;
+  for (const std::string& sql : statements) EXPECT_FALSE(ReadsPageNames(sql)) << sql;
 }
 
 TEST_F(SearchDbTest, MetaHitsFollowTheTextHits) {

@@ -185,13 +185,28 @@ bool TXnGallery::GetItemPlaces(std::vector<std::string>& Galleries, std::vector<
 }
 
 int64_t TXnGallery::FindGalleryText(int64_t GalleryId, int64_t& TmplId) {
+  int64_t items = 0;
+  return FindGalleryText(GalleryId, TmplId, items);
+}
+
+int64_t TXnGallery::FindGalleryText(int64_t GalleryId, int64_t& TmplId, int64_t& Items) {
   TmplId = 0;
+  Items = 0;
   if (!run_) return -1;
   const std::string g = Num(GalleryId);
-  auto hit = run_->ReadRows("select id from " + table_text_ + " where page like '%<#gallery=" + g +
-                            ";%' order by queue");
+  // The texts that show the gallery in part order, and one row (its second
+  // column null, so it sorts first) with the count of its items.
+  auto hit = run_->ReadRows("select id, queue, null from " + table_text_ + " where page like '%<#gallery=" + g +
+                            ";%' union all select null, null, count(id) from " + table_detail_ + " where idf = " + g +
+                            " order by 2");
   if (!hit || hit->RowCount() == 0) return -1;
-  const int64_t text_id = ParseRequestId(hit->Value(0, 0)).value_or(-1);
+  size_t first = 0;
+  if (hit->IsNull(0, 1)) {
+    Items = StringToInteger(hit->Value(0, 2), 0);
+    first = 1;
+  }
+  if (hit->RowCount() <= first) return -1;
+  const int64_t text_id = ParseRequestId(hit->Value(first, 0)).value_or(-1);
   if (text_id < 0) return -1;
   auto parts = run_->ReadRows("select page from " + table_text_ + " where id = " + Num(text_id) + " order by queue");
   std::string text;
@@ -225,21 +240,30 @@ bool TXnGallery::FindItem(std::string& GalleryId, std::string& TmplId, int64_t I
   if (!run_ || !tmpl_ || !used_) return false;
   std::vector<std::string> galleries, positions;
   if (!GetItemPlaces(galleries, positions, ItemId)) return false;
-  const int64_t gallery = ParseRequestId(galleries[0]).value_or(0);
-  const int64_t position = ParseRequestId(positions[0]).value_or(0);
+  return FindItemAt(GalleryId, TmplId, ParseRequestId(galleries[0]).value_or(0),
+                    ParseRequestId(positions[0]).value_or(0), PageId, Skip);
+}
 
-  int64_t tmpl_id = 0;
-  const int64_t text_id = FindGalleryText(gallery, tmpl_id);
+bool TXnGallery::FindItemAt(std::string& GalleryId, std::string& TmplId, int64_t Gallery, int64_t Position,
+                            std::string& PageId, std::string& Skip, bool PageRequired) {
+  GalleryId.clear();
+  TmplId.clear();
+  PageId.clear();
+  Skip.clear();
+  if (!run_ || !tmpl_ || !used_) return false;
+  int64_t tmpl_id = 0, items = 0;
+  const int64_t text_id = FindGalleryText(Gallery, tmpl_id, items);
+  if (PageRequired && text_id < 0) return false;
   tmpl_->LoadTemplate(tmpl_id);
   const int64_t limit = static_cast<int64_t>(tmpl_->ColumnsNum()) * tmpl_->RowsNum();
-  if (tmpl_->ColumnsNum() <= 0 || tmpl_->RowsNum() <= 0 || position < 1) return false;
-  const int64_t pages = CeilDiv(ItemCount(gallery), limit);
-  const int64_t page = (position - 1) / limit;
+  if (tmpl_->ColumnsNum() <= 0 || tmpl_->RowsNum() <= 0 || Position < 1) return false;
+  const int64_t pages = CeilDiv(items, limit);
+  const int64_t page = (Position - 1) / limit;
   if (page > pages) return false;
 
   Skip = Num(page * limit);
   TmplId = Num(tmpl_id);
-  GalleryId = Num(gallery);
+  GalleryId = Num(Gallery);
   if (text_id >= 0) {
     std::vector<std::string> dids;
     if (used_->GetDids(dids, static_cast<int>(text_id)) && !dids.empty()) PageId = dids[0];

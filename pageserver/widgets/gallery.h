@@ -119,6 +119,13 @@ class TXnGallery {
   // gallery or the template has no cells.
   bool FindItem(std::string& GalleryId, std::string& TmplId, int64_t ItemId, std::string& PageId,
                 std::string& Skip);
+  // FindItem for an item whose first place, gallery `Gallery` at position
+  // `Position`, the caller has read already (the first of its places in
+  // position order).
+  // With `PageRequired`, false as soon as no text shows the gallery (there
+  // is no page to link to), without reading its template.
+  bool FindItemAt(std::string& GalleryId, std::string& TmplId, int64_t Gallery, int64_t Position,
+                  std::string& PageId, std::string& Skip, bool PageRequired = false);
   // The galleries and positions of item `ItemId`, in position order; true
   // when there was at least one.
   bool GetItemPlaces(std::vector<std::string>& Galleries, std::vector<std::string>& Positions,
@@ -127,6 +134,8 @@ class TXnGallery {
   // and in `TmplId` the template its gallery placeholder names (0 when not a
   // number); -1 when no text shows it.
   int64_t FindGalleryText(int64_t GalleryId, int64_t& TmplId);
+  // FindGalleryText, and in `Items` the items of the gallery, read together.
+  int64_t FindGalleryText(int64_t GalleryId, int64_t& TmplId, int64_t& Items);
 
  private:
   bool Linked() const;
