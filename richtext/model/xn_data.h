@@ -293,6 +293,10 @@ class TCustomXNData {
   // exception leaves it.
   bool LoadXNFFromString(std::string_view Source, TColor& Color, TXnBackgroundValues* Background,
                          TXNLayoutInfo* Layout, int CssTabId, int DbId, int TableTechBorder);
+  // LoadXNFFromString for a document read inside another one (a table
+  // cell), Sheet being its style sheet (what GetXNStyle answers): cells are
+  // read by the thousand, and each look-up walks up to the document.
+  bool LoadNestedXNF(std::string_view Source, TXNRStyle* Sheet, int CssTabId, int DbId, int TableTechBorder);
   // Why the last load could not read the text; empty after a load that
   // read it.
   const std::string& LoadError() const;
@@ -385,7 +389,10 @@ class TCustomXNData {
   using ItemList = std::vector<Entry, TXnFirstInlineAllocator<Entry>>;
 
   // The load itself; it may raise.
-  bool LoadXNFText(std::string_view Source, TColor& Color, TXnBackgroundValues* Background,
+  bool LoadXNFText(TXNRStyle* sheet, std::string_view Source, TColor& Color, TXnBackgroundValues* Background,
+                   TXNLayoutInfo* Layout, int CssTabId, int DbId, int TableTechBorder);
+  // LoadXNFFromString with the sheet known.
+  bool LoadXNFWith(TXNRStyle* sheet, std::string_view Source, TColor& Color, TXnBackgroundValues* Background,
                    TXNLayoutInfo* Layout, int CssTabId, int DbId, int TableTechBorder);
   // Outcome of reading a list of item elements.
   enum class ReadEnd { kDone, kBadTable };

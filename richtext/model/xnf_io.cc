@@ -252,12 +252,23 @@ const std::string& TCustomXNData::LoadError() const {
 
 bool TCustomXNData::LoadXNFFromString(std::string_view Source, TColor& Color, TXnBackgroundValues* Background,
                                       TXNLayoutInfo* Layout, int CssTabId, int DbId, int TableTechBorder) {
+  return LoadXNFWith(GetXNStyle(), Source, Color, Background, Layout, CssTabId, DbId, TableTechBorder);
+}
+
+bool TCustomXNData::LoadNestedXNF(std::string_view Source, TXNRStyle* Sheet, int CssTabId, int DbId,
+                                  int TableTechBorder) {
+  TColor color = clNone;
+  return LoadXNFWith(Sheet, Source, color, nullptr, nullptr, CssTabId, DbId, TableTechBorder);
+}
+
+bool TCustomXNData::LoadXNFWith(TXNRStyle* sheet, std::string_view Source, TColor& Color,
+                                TXnBackgroundValues* Background, TXNLayoutInfo* Layout, int CssTabId, int DbId,
+                                int TableTechBorder) {
   if (notes_) notes_->error.clear();
-  TXNRStyle* sheet = GetXNStyle();
   const size_t stack = sheet ? sheet->StyleStack.size() : 0;
   const TXNRStyle::ResolveScope resolving(sheet);
   try {
-    return LoadXNFText(Source, Color, Background, Layout, CssTabId, DbId, TableTechBorder);
+    return LoadXNFText(sheet, Source, Color, Background, Layout, CssTabId, DbId, TableTechBorder);
   } catch (const std::exception& e) {
     // Half a document would save as a damaged text over the whole one:
     // what could not be read leaves nothing, and says why.
@@ -271,8 +282,9 @@ bool TCustomXNData::LoadXNFFromString(std::string_view Source, TColor& Color, TX
   }
 }
 
-bool TCustomXNData::LoadXNFText(std::string_view Source, TColor& Color, TXnBackgroundValues* Background,
-                                TXNLayoutInfo* Layout, int CssTabId, int DbId, int TableTechBorder) {
+bool TCustomXNData::LoadXNFText(TXNRStyle* sheet, std::string_view Source, TColor& Color,
+                                TXnBackgroundValues* Background, TXNLayoutInfo* Layout, int CssTabId, int DbId,
+                                int TableTechBorder) {
   // A document read inside another one starts empty (a table's cells are
   // read by the thousand): nothing to clear there.
   if (FFirstIteration || !items_.empty()) Clear();
@@ -284,7 +296,6 @@ bool TCustomXNData::LoadXNFText(std::string_view Source, TColor& Color, TXnBackg
   FCurrentCssTabId = CssTabId;
   FTableBorderTech = static_cast<uint8_t>(TableTechBorder);
   FCurrentDBId = DbId;
-  TXNRStyle* sheet = GetXNStyle();
 
   if (FFirstIteration) {
     FTemplateIndex = 0;

@@ -65,6 +65,8 @@ class NumberedAttrs {
   }
   // Straight from an element's text; Data receives its data.
   NumberedAttrs(std::string_view Element, std::string_view& Data) {
+    if (ReadNumberedTag(Element, Data)) return;
+    present_ = 0;
     std::string_view name;
     XnfElement::Scan(Element, name, Data, [](void* self, std::string_view Name, std::string_view Value) {
       static_cast<NumberedAttrs*>(self)->Add(Name, Value);
@@ -107,6 +109,48 @@ class NumberedAttrs {
       n = n * 10 + (c - '0');
     }
     return minus ? -n : n;
+  }
+
+  // The tag as the writer makes it for rows and cells: "<" and a name,
+  // ` digits="value"` for each attribute, ">". Read in one pass straight
+  // into the slots; for any other form false, and the general reader takes
+  // the element (this form is one it reads the same way). Cells come by the
+  // thousand: the general reader's two passes and a call per attribute
+  // cost more than the rest of a cell's attributes.
+  bool ReadNumberedTag(std::string_view e, std::string_view& Data) {
+    const size_t n = e.size();
+    if (n == 0 || e[0] != '<') return false;
+    size_t i = 1;
+    while (i < n && e[i] != ' ' && e[i] != '>') {
+      if (e[i] == '\t' || e[i] == '\r' || e[i] == '\n') return false;
+      ++i;
+    }
+    if (i >= n) return false;
+    const size_t name_size = i - 1;
+    while (e[i] == ' ') {
+      const size_t name_start = ++i;
+      while (i < n && e[i] >= '0' && e[i] <= '9') ++i;
+      if (i == name_start || i + 1 >= n || e[i] != '=' || e[i + 1] != '"') return false;
+      const std::string_view name = e.substr(name_start, i - name_start);
+      const size_t value_start = i += 2;
+      while (i < n && e[i] != '"' && e[i] != '>') ++i;
+      if (i >= n || e[i] != '"' || i + 1 >= n) return false;
+      Add(name, e.substr(value_start, i - value_start));
+      ++i;
+    }
+    if (e[i] != '>') return false;
+    // The data ends before a closing "</" + name + ">" at the very end.
+    const size_t gt = i;
+    const size_t close_size = name_size + 3;
+    size_t data_end = n;
+    if (n >= gt + 1 + close_size) {
+      const size_t close = n - close_size;
+      if (e[close] == '<' && e[close + 1] == '/' && e.compare(close + 2, name_size, e, 1, name_size) == 0 &&
+          e.back() == '>')
+        data_end = close;
+    }
+    Data = e.substr(gt + 1, data_end - (gt + 1));
+    return true;
   }
 
   void Add(std::string_view name, std::string_view value) {
@@ -356,14 +400,12 @@ std::string_view TXNTableCellData::ReadAttributes(std::string_view Element, int 
   return data;
 }
 
-void TXNTableCellData::LoadContent(std::string_view Data, TCustomXNData* XNData, int ParaStyle) {
-  TXNRStyle* sheet = XNData->GetXNStyle();
+void TXNTableCellData::LoadContent(std::string_view Data, TCustomXNData* XNData, TXNRStyle* Sheet, int ParaStyle) {
   const int css = XNData->FCurrentCssTabId;
-  StyleStackEntry para(sheet, ParaStyle);
-  StyleStackEntry cls(sheet, ClassIndex(sheet, StyleClassName(), css));
+  StyleStackEntry para(Sheet, ParaStyle);
+  StyleStackEntry cls(Sheet, ClassIndex(Sheet, StyleClassName(), css));
   FFirstIteration = false;
-  TColor color = clNone;
-  LoadXNFFromString(Data, color, nullptr, nullptr, css, XNData->FCurrentDBId, XNData->GetTableBorderTech());
+  LoadNestedXNF(Data, Sheet, css, XNData->FCurrentDBId, XNData->GetTableBorderTech());
   // A cell is never without items, however little its element held.
   if (GetItemCount() == 0) AddNL("", FieldStyle(), xnipsStart);
 }
@@ -440,7 +482,7 @@ bool TXNTableItemInfo::ReadGrid(const XnfElement& Source, int nRows, int nCols, 
           XNData->Beep();
         }
       }
-      cell->LoadContent(cell_data, XNData, para_style(cell->ParaAlign()));
+      cell->LoadContent(cell_data, XNData, sheet, para_style(cell->ParaAlign()));
       if (tell) {
         TellCell(*row, *cell, false, true);
         if (plain) plain = HoldsPlainText(*cell);
