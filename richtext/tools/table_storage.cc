@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 #include <typeinfo>
 
@@ -79,11 +80,11 @@ class NumberedAttrs {
   }
   int Integer(int key, int Default) const {
     if (!Has(key)) return Default;
-    const std::optional<std::string_view> raw = Raw(key);
-    // The writer's own values are short decimals: read in place, the same
-    // value the general reader gives them.
-    if (const std::optional<int> plain = ShortDecimal(*raw)) return *plain;
-    return XnfElement::IntegerValue(raw, Default);
+    // The writer's own values are short decimals, read as they were found:
+    // the same value the general reader gives them.
+    const Span& s = slots_[SlotOf(key)];
+    if (s.decimal) return s.value;
+    return XnfElement::IntegerValue(Raw(key), Default);
   }
   bool Boolean(int key) const {
     const std::optional<std::string_view> raw = Raw(key);
@@ -98,19 +99,6 @@ class NumberedAttrs {
   bool Empty() const { return present_ == 0; }
 
  private:
-  // Up to nine digits, with a minus sign or not; nothing for anything else.
-  static std::optional<int> ShortDecimal(std::string_view v) {
-    const bool minus = !v.empty() && v[0] == '-';
-    if (minus) v.remove_prefix(1);
-    if (v.empty() || v.size() > 9) return std::nullopt;
-    int n = 0;
-    for (char c : v) {
-      if (c < '0' || c > '9') return std::nullopt;
-      n = n * 10 + (c - '0');
-    }
-    return minus ? -n : n;
-  }
-
   // The tag as the writer makes it for rows and cells: "<" and a name,
   // ` digits="value"` for each attribute, ">". Read in one pass straight
   // into the slots; for any other form false, and the general reader takes
@@ -120,44 +108,67 @@ class NumberedAttrs {
   bool ReadNumberedTag(std::string_view e, std::string_view& Data) {
     const size_t n = e.size();
     if (n == 0 || e[0] != '<') return false;
-    size_t i = 1;
-    while (i < n && e[i] != ' ' && e[i] != '>') {
-      if (e[i] == '\t' || e[i] == '\r' || e[i] == '\n') return false;
-      ++i;
+    // No name or value of this form holds a ">": the first one ends the tag.
+    const char* const begin = e.data();
+    const char* const gt = static_cast<const char*>(std::memchr(begin, '>', n));
+    if (!gt) return false;
+    const char* q = begin + 1;
+    while (q < gt && *q != ' ') {
+      if (*q == '\t' || *q == '\r' || *q == '\n') return false;
+      ++q;
     }
-    if (i >= n) return false;
-    const size_t name_size = i - 1;
-    while (e[i] == ' ') {
-      const size_t name_start = ++i;
-      while (i < n && e[i] >= '0' && e[i] <= '9') ++i;
-      if (i == name_start || i + 1 >= n || e[i] != '=' || e[i + 1] != '"') return false;
-      const std::string_view name = e.substr(name_start, i - name_start);
-      const size_t value_start = i += 2;
-      while (i < n && e[i] != '"' && e[i] != '>') ++i;
-      if (i >= n || e[i] != '"' || i + 1 >= n) return false;
-      Add(name, e.substr(value_start, i - value_start));
-      ++i;
+    const size_t name_size = static_cast<size_t>(q - (begin + 1));
+    while (q < gt) {  // at a space
+      const char* const name = ++q;
+      int key = 0;
+      for (; q < gt && *q >= '0' && *q <= '9'; ++q) {
+        if (key < 100) key = key * 10 + (*q - '0');  // three digits are no key already
+      }
+      const size_t digits = static_cast<size_t>(q - name);
+      if (digits == 0 || q + 1 >= gt || q[0] != '=' || q[1] != '"') return false;
+      const char* const value = q += 2;
+      while (q < gt && *q != '"') ++q;
+      if (q == gt) return false;
+      // Keys are written without leading zeros ("1" to "10", "50" to "57").
+      const int slot = digits > 2 || *name == '0' ? -1
+                       : key >= 1 && key <= 10    ? key - 1
+                       : key >= 50 && key <= 57   ? key - 40
+                                                  : -1;
+      AddToSlot(slot, std::string_view(value, static_cast<size_t>(q - value)));
+      if (++q < gt && *q != ' ') return false;
     }
-    if (e[i] != '>') return false;
     // The data ends before a closing "</" + name + ">" at the very end.
-    const size_t gt = i;
+    const size_t at = static_cast<size_t>(gt - begin);
     const size_t close_size = name_size + 3;
     size_t data_end = n;
-    if (n >= gt + 1 + close_size) {
+    if (n >= at + 1 + close_size) {
       const size_t close = n - close_size;
-      if (e[close] == '<' && e[close + 1] == '/' && e.compare(close + 2, name_size, e, 1, name_size) == 0 &&
-          e.back() == '>')
+      if (e[close] == '<' && e[close + 1] == '/' && e.back() == '>' &&
+          std::equal(begin + close + 2, begin + close + 2 + name_size, begin + 1))
         data_end = close;
     }
-    Data = e.substr(gt + 1, data_end - (gt + 1));
+    Data = e.substr(at + 1, data_end - (at + 1));
     return true;
   }
 
-  void Add(std::string_view name, std::string_view value) {
-    const int slot = Slot(name);
+  void Add(std::string_view name, std::string_view value) { AddToSlot(Slot(name), value); }
+  void AddToSlot(int slot, std::string_view value) {
     if (slot < 0 || (present_ & (1u << slot)) != 0) return;
     present_ |= 1u << slot;
-    slots_[slot] = {value.data(), value.size()};
+    Span& s = slots_[slot];
+    s.data = value.data();
+    s.size = value.size();
+    // Up to nine digits, with a minus sign or not.
+    const bool minus = !value.empty() && value[0] == '-';
+    if (minus) value.remove_prefix(1);
+    s.decimal = !value.empty() && value.size() <= 9;
+    int v = 0;
+    for (size_t i = 0; s.decimal && i < value.size(); ++i) {
+      const char c = value[i];
+      s.decimal = c >= '0' && c <= '9';
+      v = v * 10 + (c - '0');
+    }
+    s.value = minus ? -v : v;
   }
   static constexpr int SlotOf(int key) { return key >= 50 ? key - 40 : key - 1; }
   // The slot of a name written as one of the keys, -1 for any other name.
@@ -178,6 +189,8 @@ class NumberedAttrs {
   struct Span {
     const char* data;
     size_t size;
+    int value;     // of a decimal
+    bool decimal;  // whether the value is a short decimal
   };
   Span slots_[18];
   uint32_t present_ = 0;
@@ -405,7 +418,11 @@ void TXNTableCellData::LoadContent(std::string_view Data, TCustomXNData* XNData,
   StyleStackEntry para(Sheet, ParaStyle);
   StyleStackEntry cls(Sheet, ClassIndex(Sheet, StyleClassName(), css));
   FFirstIteration = false;
+  // While it loads, the new cell answers the sheet its table's document has
+  // without walking up to it for every item it reads.
+  SetXNStyle(Sheet);
   LoadNestedXNF(Data, Sheet, css, XNData->FCurrentDBId, XNData->GetTableBorderTech());
+  SetXNStyle(nullptr);
   // A cell is never without items, however little its element held.
   if (GetItemCount() == 0) AddNL("", FieldStyle(), xnipsStart);
 }
