@@ -112,8 +112,8 @@ class TXNTableCellData : public TXNItemFormattedData, public TXNIntPropertyObjec
   // Loads Data as the cell's document, for the table's document XNData
   // and its style sheet Sheet, under the sheet's paragraph style ParaStyle
   // (the one of ParaAlign); a cell left without items gets its empty text
-  // item back.
-  void LoadContent(std::string_view Data, TCustomXNData* XNData, TXNRStyle* Sheet, int ParaStyle);
+  // item back. NoLineEnds: Data is known to hold no CR LF.
+  void LoadContent(std::string_view Data, TCustomXNData* XNData, TXNRStyle* Sheet, int ParaStyle, bool NoLineEnds);
   // The paragraph alignment the cell's alignment gives.
   TXnHAlign ParaAlign() const;
   // The "td" or "th" element of the HTML export.

@@ -413,7 +413,8 @@ std::string_view TXNTableCellData::ReadAttributes(std::string_view Element, int 
   return data;
 }
 
-void TXNTableCellData::LoadContent(std::string_view Data, TCustomXNData* XNData, TXNRStyle* Sheet, int ParaStyle) {
+void TXNTableCellData::LoadContent(std::string_view Data, TCustomXNData* XNData, TXNRStyle* Sheet, int ParaStyle,
+                                   bool NoLineEnds) {
   const int css = XNData->FCurrentCssTabId;
   StyleStackEntry para(Sheet, ParaStyle);
   StyleStackEntry cls(Sheet, ClassIndex(Sheet, StyleClassName(), css));
@@ -421,7 +422,7 @@ void TXNTableCellData::LoadContent(std::string_view Data, TCustomXNData* XNData,
   // While it loads, the new cell answers the sheet its table's document has
   // without walking up to it for every item it reads.
   SetXNStyle(Sheet);
-  LoadNestedXNF(Data, Sheet, css, XNData->FCurrentDBId, XNData->GetTableBorderTech());
+  LoadNestedXNF(Data, Sheet, css, XNData->FCurrentDBId, XNData->GetTableBorderTech(), NoLineEnds);
   SetXNStyle(nullptr);
   // A cell is never without items, however little its element held.
   if (GetItemCount() == 0) AddNL("", FieldStyle(), xnipsStart);
@@ -457,6 +458,9 @@ bool TXNTableItemInfo::ReadGrid(const XnfElement& Source, int nRows, int nCols, 
   // which knows then whether the table keeps the template.
   const bool tell = XNData->GetTemplateIndex() == 0;
   bool plain = true;
+  // The element read from a document's text has lost its line ends already:
+  // looked for once here, not again in every cell.
+  const bool no_line_ends = Source.Whole().find("\r\n") == std::string_view::npos;
   for (int r = 0; r < nRows; ++r) {
     const std::optional<std::string_view> row_text = rows.Next();
     const XnfElement row_element = row_text ? XnfElement(*row_text) : XnfElement();
@@ -499,7 +503,7 @@ bool TXNTableItemInfo::ReadGrid(const XnfElement& Source, int nRows, int nCols, 
           XNData->Beep();
         }
       }
-      cell->LoadContent(cell_data, XNData, sheet, para_style(cell->ParaAlign()));
+      cell->LoadContent(cell_data, XNData, sheet, para_style(cell->ParaAlign()), no_line_ends);
       if (tell) {
         TellCell(*row, *cell, false, true);
         if (plain) plain = HoldsPlainText(*cell);
