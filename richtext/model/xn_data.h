@@ -293,6 +293,13 @@ class TCustomXNData {
   // exception leaves it.
   bool LoadXNFFromString(std::string_view Source, TColor& Color, TXnBackgroundValues* Background,
                          TXNLayoutInfo* Layout, int CssTabId, int DbId, int TableTechBorder);
+  // LoadXNFFromString for a document read inside another one (a table
+  // cell), Sheet being its style sheet (what GetXNStyle answers): cells are
+  // read by the thousand, and each look-up walks up to the document.
+  // NoLineEnds: the caller knows Source holds no CR LF (its container's
+  // text holds none), and it is not looked for again.
+  bool LoadNestedXNF(std::string_view Source, TXNRStyle* Sheet, int CssTabId, int DbId, int TableTechBorder,
+                     bool NoLineEnds);
   // Why the last load could not read the text; empty after a load that
   // read it.
   const std::string& LoadError() const;
@@ -385,8 +392,11 @@ class TCustomXNData {
   using ItemList = std::vector<Entry, TXnFirstInlineAllocator<Entry>>;
 
   // The load itself; it may raise.
-  bool LoadXNFText(std::string_view Source, TColor& Color, TXnBackgroundValues* Background,
-                   TXNLayoutInfo* Layout, int CssTabId, int DbId, int TableTechBorder);
+  bool LoadXNFText(TXNRStyle* sheet, std::string_view Source, TColor& Color, TXnBackgroundValues* Background,
+                   TXNLayoutInfo* Layout, int CssTabId, int DbId, int TableTechBorder, bool no_line_ends);
+  // LoadXNFFromString with the sheet known.
+  bool LoadXNFWith(TXNRStyle* sheet, std::string_view Source, TColor& Color, TXnBackgroundValues* Background,
+                   TXNLayoutInfo* Layout, int CssTabId, int DbId, int TableTechBorder, bool no_line_ends);
   // Outcome of reading a list of item elements.
   enum class ReadEnd { kDone, kBadTable };
   // Reads the top-level "h" elements of Text, protected as FbProtect says.

@@ -41,7 +41,7 @@ bool HasAt(std::string_view Text, size_t At, std::string_view What) {
 // library call per tag costs more than the search itself, so sixteen bytes
 // (where the processor compares them at once) or eight are looked at a
 // time, in place.
-size_t FindTagStart(std::string_view Text, size_t From) {
+[[gnu::always_inline]] inline size_t FindTagStart(std::string_view Text, size_t From) {
   const char* p = Text.data();
   const size_t n = Text.size();
   size_t i = From;
@@ -313,11 +313,17 @@ XnfTagPair::XnfTagPair(std::string_view Name) : name_size_(Name.size()) {
     heap_.resize(2 * Name.size() + 4);
     out = heap_.data();
   }
+  // The names are a byte or two: a loop, not a library call per copy (a
+  // pair is made for every document read, each table cell included).
+  auto copy_name = [&Name](char* to) {
+    for (const char c : Name) *to++ = c;
+    return to;
+  };
   *out++ = '<';
-  out = std::copy(Name.begin(), Name.end(), out);
+  out = copy_name(out);
   *out++ = '<';
   *out++ = '/';
-  out = std::copy(Name.begin(), Name.end(), out);
+  out = copy_name(out);
   *out = '>';
 }
 

@@ -252,12 +252,23 @@ const std::string& TCustomXNData::LoadError() const {
 
 bool TCustomXNData::LoadXNFFromString(std::string_view Source, TColor& Color, TXnBackgroundValues* Background,
                                       TXNLayoutInfo* Layout, int CssTabId, int DbId, int TableTechBorder) {
+  return LoadXNFWith(GetXNStyle(), Source, Color, Background, Layout, CssTabId, DbId, TableTechBorder, false);
+}
+
+bool TCustomXNData::LoadNestedXNF(std::string_view Source, TXNRStyle* Sheet, int CssTabId, int DbId,
+                                  int TableTechBorder, bool NoLineEnds) {
+  TColor color = clNone;
+  return LoadXNFWith(Sheet, Source, color, nullptr, nullptr, CssTabId, DbId, TableTechBorder, NoLineEnds);
+}
+
+bool TCustomXNData::LoadXNFWith(TXNRStyle* sheet, std::string_view Source, TColor& Color,
+                                TXnBackgroundValues* Background, TXNLayoutInfo* Layout, int CssTabId, int DbId,
+                                int TableTechBorder, bool no_line_ends) {
   if (notes_) notes_->error.clear();
-  TXNRStyle* sheet = GetXNStyle();
   const size_t stack = sheet ? sheet->StyleStack.size() : 0;
   const TXNRStyle::ResolveScope resolving(sheet);
   try {
-    return LoadXNFText(Source, Color, Background, Layout, CssTabId, DbId, TableTechBorder);
+    return LoadXNFText(sheet, Source, Color, Background, Layout, CssTabId, DbId, TableTechBorder, no_line_ends);
   } catch (const std::exception& e) {
     // Half a document would save as a damaged text over the whole one:
     // what could not be read leaves nothing, and says why.
@@ -271,20 +282,20 @@ bool TCustomXNData::LoadXNFFromString(std::string_view Source, TColor& Color, TX
   }
 }
 
-bool TCustomXNData::LoadXNFText(std::string_view Source, TColor& Color, TXnBackgroundValues* Background,
-                                TXNLayoutInfo* Layout, int CssTabId, int DbId, int TableTechBorder) {
+bool TCustomXNData::LoadXNFText(TXNRStyle* sheet, std::string_view Source, TColor& Color,
+                                TXnBackgroundValues* Background, TXNLayoutInfo* Layout, int CssTabId, int DbId,
+                                int TableTechBorder, bool no_line_ends) {
   // A document read inside another one starts empty (a table's cells are
   // read by the thousand): nothing to clear there.
   if (FFirstIteration || !items_.empty()) Clear();
   template_load_failed_ = false;
   // A document read inside another one (a table cell) gets text whose line
   // ends went with its container's: it is read where it stands.
-  const bool copied = FFirstIteration || Source.find("\r\n") != std::string_view::npos;
+  const bool copied = FFirstIteration || (!no_line_ends && Source.find("\r\n") != std::string_view::npos);
   std::string text = copied ? XNFRemoveLineEnds(Source) : std::string();
   FCurrentCssTabId = CssTabId;
   FTableBorderTech = static_cast<uint8_t>(TableTechBorder);
   FCurrentDBId = DbId;
-  TXNRStyle* sheet = GetXNStyle();
 
   if (FFirstIteration) {
     FTemplateIndex = 0;

@@ -109,10 +109,11 @@ class TXNTableCellData : public TXNItemFormattedData, public TXNIntPropertyObjec
   // and ColSpan receive the spans it asks for. Answers the element's data,
   // the cell's document, which LoadContent reads afterwards.
   std::string_view ReadAttributes(std::string_view Element, int CssTabId, int& RowSpan, int& ColSpan);
-  // Loads Data as the cell's document, for the table's document XNData,
-  // under the sheet's paragraph style ParaStyle (the one of ParaAlign); a
-  // cell left without items gets its empty text item back.
-  void LoadContent(std::string_view Data, TCustomXNData* XNData, int ParaStyle);
+  // Loads Data as the cell's document, for the table's document XNData
+  // and its style sheet Sheet, under the sheet's paragraph style ParaStyle
+  // (the one of ParaAlign); a cell left without items gets its empty text
+  // item back. NoLineEnds: Data is known to hold no CR LF.
+  void LoadContent(std::string_view Data, TCustomXNData* XNData, TXNRStyle* Sheet, int ParaStyle, bool NoLineEnds);
   // The paragraph alignment the cell's alignment gives.
   TXnHAlign ParaAlign() const;
   // The "td" or "th" element of the HTML export.

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 #include <typeinfo>
 
@@ -65,6 +66,8 @@ class NumberedAttrs {
   }
   // Straight from an element's text; Data receives its data.
   NumberedAttrs(std::string_view Element, std::string_view& Data) {
+    if (ReadNumberedTag(Element, Data)) return;
+    present_ = 0;
     std::string_view name;
     XnfElement::Scan(Element, name, Data, [](void* self, std::string_view Name, std::string_view Value) {
       static_cast<NumberedAttrs*>(self)->Add(Name, Value);
@@ -77,11 +80,11 @@ class NumberedAttrs {
   }
   int Integer(int key, int Default) const {
     if (!Has(key)) return Default;
-    const std::optional<std::string_view> raw = Raw(key);
-    // The writer's own values are short decimals: read in place, the same
-    // value the general reader gives them.
-    if (const std::optional<int> plain = ShortDecimal(*raw)) return *plain;
-    return XnfElement::IntegerValue(raw, Default);
+    // The writer's own values are short decimals, read as they were found:
+    // the same value the general reader gives them.
+    const Span& s = slots_[SlotOf(key)];
+    if (s.decimal) return s.value;
+    return XnfElement::IntegerValue(Raw(key), Default);
   }
   bool Boolean(int key) const {
     const std::optional<std::string_view> raw = Raw(key);
@@ -96,24 +99,76 @@ class NumberedAttrs {
   bool Empty() const { return present_ == 0; }
 
  private:
-  // Up to nine digits, with a minus sign or not; nothing for anything else.
-  static std::optional<int> ShortDecimal(std::string_view v) {
-    const bool minus = !v.empty() && v[0] == '-';
-    if (minus) v.remove_prefix(1);
-    if (v.empty() || v.size() > 9) return std::nullopt;
-    int n = 0;
-    for (char c : v) {
-      if (c < '0' || c > '9') return std::nullopt;
-      n = n * 10 + (c - '0');
+  // The tag as the writer makes it for rows and cells: "<" and a name,
+  // ` digits="value"` for each attribute, ">". Read in one pass straight
+  // into the slots; for any other form false, and the general reader takes
+  // the element (this form is one it reads the same way). Cells come by the
+  // thousand: the general reader's two passes and a call per attribute
+  // cost more than the rest of a cell's attributes.
+  bool ReadNumberedTag(std::string_view e, std::string_view& Data) {
+    const size_t n = e.size();
+    if (n == 0 || e[0] != '<') return false;
+    // No name or value of this form holds a ">": the first one ends the tag.
+    const char* const begin = e.data();
+    const char* const gt = static_cast<const char*>(std::memchr(begin, '>', n));
+    if (!gt) return false;
+    const char* q = begin + 1;
+    while (q < gt && *q != ' ') {
+      if (*q == '\t' || *q == '\r' || *q == '\n') return false;
+      ++q;
     }
-    return minus ? -n : n;
+    const size_t name_size = static_cast<size_t>(q - (begin + 1));
+    while (q < gt) {  // at a space
+      const char* const name = ++q;
+      int key = 0;
+      for (; q < gt && *q >= '0' && *q <= '9'; ++q) {
+        if (key < 100) key = key * 10 + (*q - '0');  // three digits are no key already
+      }
+      const size_t digits = static_cast<size_t>(q - name);
+      if (digits == 0 || q + 1 >= gt || q[0] != '=' || q[1] != '"') return false;
+      const char* const value = q += 2;
+      while (q < gt && *q != '"') ++q;
+      if (q == gt) return false;
+      // Keys are written without leading zeros ("1" to "10", "50" to "57").
+      const int slot = digits > 2 || *name == '0' ? -1
+                       : key >= 1 && key <= 10    ? key - 1
+                       : key >= 50 && key <= 57   ? key - 40
+                                                  : -1;
+      AddToSlot(slot, std::string_view(value, static_cast<size_t>(q - value)));
+      if (++q < gt && *q != ' ') return false;
+    }
+    // The data ends before a closing "</" + name + ">" at the very end.
+    const size_t at = static_cast<size_t>(gt - begin);
+    const size_t close_size = name_size + 3;
+    size_t data_end = n;
+    if (n >= at + 1 + close_size) {
+      const size_t close = n - close_size;
+      if (e[close] == '<' && e[close + 1] == '/' && e.back() == '>' &&
+          std::equal(begin + close + 2, begin + close + 2 + name_size, begin + 1))
+        data_end = close;
+    }
+    Data = e.substr(at + 1, data_end - (at + 1));
+    return true;
   }
 
-  void Add(std::string_view name, std::string_view value) {
-    const int slot = Slot(name);
+  void Add(std::string_view name, std::string_view value) { AddToSlot(Slot(name), value); }
+  void AddToSlot(int slot, std::string_view value) {
     if (slot < 0 || (present_ & (1u << slot)) != 0) return;
     present_ |= 1u << slot;
-    slots_[slot] = {value.data(), value.size()};
+    Span& s = slots_[slot];
+    s.data = value.data();
+    s.size = value.size();
+    // Up to nine digits, with a minus sign or not.
+    const bool minus = !value.empty() && value[0] == '-';
+    if (minus) value.remove_prefix(1);
+    s.decimal = !value.empty() && value.size() <= 9;
+    int v = 0;
+    for (size_t i = 0; s.decimal && i < value.size(); ++i) {
+      const char c = value[i];
+      s.decimal = c >= '0' && c <= '9';
+      v = v * 10 + (c - '0');
+    }
+    s.value = minus ? -v : v;
   }
   static constexpr int SlotOf(int key) { return key >= 50 ? key - 40 : key - 1; }
   // The slot of a name written as one of the keys, -1 for any other name.
@@ -134,6 +189,8 @@ class NumberedAttrs {
   struct Span {
     const char* data;
     size_t size;
+    int value;     // of a decimal
+    bool decimal;  // whether the value is a short decimal
   };
   Span slots_[18];
   uint32_t present_ = 0;
@@ -356,14 +413,17 @@ std::string_view TXNTableCellData::ReadAttributes(std::string_view Element, int 
   return data;
 }
 
-void TXNTableCellData::LoadContent(std::string_view Data, TCustomXNData* XNData, int ParaStyle) {
-  TXNRStyle* sheet = XNData->GetXNStyle();
+void TXNTableCellData::LoadContent(std::string_view Data, TCustomXNData* XNData, TXNRStyle* Sheet, int ParaStyle,
+                                   bool NoLineEnds) {
   const int css = XNData->FCurrentCssTabId;
-  StyleStackEntry para(sheet, ParaStyle);
-  StyleStackEntry cls(sheet, ClassIndex(sheet, StyleClassName(), css));
+  StyleStackEntry para(Sheet, ParaStyle);
+  StyleStackEntry cls(Sheet, ClassIndex(Sheet, StyleClassName(), css));
   FFirstIteration = false;
-  TColor color = clNone;
-  LoadXNFFromString(Data, color, nullptr, nullptr, css, XNData->FCurrentDBId, XNData->GetTableBorderTech());
+  // While it loads, the new cell answers the sheet its table's document has
+  // without walking up to it for every item it reads.
+  SetXNStyle(Sheet);
+  LoadNestedXNF(Data, Sheet, css, XNData->FCurrentDBId, XNData->GetTableBorderTech(), NoLineEnds);
+  SetXNStyle(nullptr);
   // A cell is never without items, however little its element held.
   if (GetItemCount() == 0) AddNL("", FieldStyle(), xnipsStart);
 }
@@ -398,6 +458,9 @@ bool TXNTableItemInfo::ReadGrid(const XnfElement& Source, int nRows, int nCols, 
   // which knows then whether the table keeps the template.
   const bool tell = XNData->GetTemplateIndex() == 0;
   bool plain = true;
+  // The element read from a document's text has lost its line ends already:
+  // looked for once here, not again in every cell.
+  const bool no_line_ends = Source.Whole().find("\r\n") == std::string_view::npos;
   for (int r = 0; r < nRows; ++r) {
     const std::optional<std::string_view> row_text = rows.Next();
     const XnfElement row_element = row_text ? XnfElement(*row_text) : XnfElement();
@@ -440,7 +503,7 @@ bool TXNTableItemInfo::ReadGrid(const XnfElement& Source, int nRows, int nCols, 
           XNData->Beep();
         }
       }
-      cell->LoadContent(cell_data, XNData, para_style(cell->ParaAlign()));
+      cell->LoadContent(cell_data, XNData, sheet, para_style(cell->ParaAlign()), no_line_ends);
       if (tell) {
         TellCell(*row, *cell, false, true);
         if (plain) plain = HoldsPlainText(*cell);

@@ -274,6 +274,50 @@ TEST(TableStorageTest, ReaderCases) {
   }
 }
 
+// A cell tag is read the same whatever its form: the writer's own
+// (numbered attributes in double quotes), or any other the reader takes
+// (blanks, other quotes, unknown names, values holding ">", no ">").
+TEST(TableStorageTest, CellTagsOfEveryFormReadAlike) {
+  const struct {
+    const char* name;
+    std::string td;  // the cell's element, its document one text "a"
+    int width;
+    TColor color;
+    bool header;
+    std::string id;
+    int items;  // in the cell's document
+  } cases[] = {
+      {"writer's form", "<td 4=\"120\" 5=\"255\" 9=\"1\" 54=\"a&lt;b\"><h>61</h></td>", 120, 255, true, "a<b", 1},
+      {"no attributes", "<td><h>61</h></td>", 0, clNone, false, "", 1},
+      {"the first of two equal names counts", "<td 4=\"120\" 4=\"7\"><h>61</h></td>", 120, clNone, false, "", 1},
+      {"an empty value is the default", "<td 4=\"\" 5=\"255\"><h>61</h></td>", 0, 255, false, "", 1},
+      {"a negative value", "<td 4=\"-30\"><h>61</h></td>", -30, clNone, false, "", 1},
+      {"an encoded value", "<td 4=\"1%32\"><h>61</h></td>", 12, clNone, false, "", 1},
+      {"a tab between attributes", "<td 4=\"120\"\t5=\"255\"><h>61</h></td>", 120, 255, false, "", 1},
+      {"two blanks before a name", "<td  4=\"120\"><h>61</h></td>", 120, clNone, false, "", 1},
+      {"values without quotes", "<td 4=120 5=255><h>61</h></td>", 120, 255, false, "", 1},
+      {"values in single quotes", "<td 4='120'><h>61</h></td>", 120, clNone, false, "", 1},
+      {"a name that is no number", "<td class=\"x\" 4=\"120\" 9=\"1\"><h>61</h></td>", 120, clNone, true, "", 1},
+      {"a value holding >", "<td 54=\"a>b\" 4=\"120\"><h>61</h></td>", 0, clNone, false, "a", 1},
+      {"a tag without its >", "<td 4=\"120\"</td>", 120, clNone, false, "", 1},
+      {"no blank after a value", "<td 4=\"120\"5=\"255\"><h>61</h></td>", 120, 255, false, "", 1},
+      {"a value that is no number", "<td 4=\"12x\"><h>61</h></td>", 0, clNone, false, "", 1},
+      {"text before the first item", "<td 4=\"120\">zz<h>61</h><h>62</h></td>", 120, clNone, false, "", 2},
+  };
+  for (const auto& c : cases) {
+    TableDoc d;
+    ASSERT_TRUE(Load(d, Table("1=\"1\" 2=\"1\"", "<tr>" + c.td + "</tr>"))) << c.name;
+    TXNTableItemInfo* t = TableAt(d, 1);
+    ASSERT_NE(t, nullptr) << c.name;
+    const TXNTableCellData* cell = t->GetCells(0, 0);
+    EXPECT_EQ(cell->FBestWidth, c.width) << c.name;
+    EXPECT_EQ(cell->FColor, c.color) << c.name;
+    EXPECT_EQ(cell->FCellHeader, c.header) << c.name;
+    EXPECT_EQ(cell->FieldStyle().FId, c.id) << c.name;
+    EXPECT_EQ(cell->GetItemCount(), c.items) << c.name;
+  }
+}
+
 TEST(TableStorageTest, RefusedMergeWhileReadingBeeps) {
   TableDoc d;
   int beeps = 0;
