@@ -232,6 +232,10 @@ std::string TXnSearchMachine::Converted(const std::string& text) const {
 void TXnSearchMachine::ReadSearchRows(const std::string& where, bool narrowed, int64_t examined) {
   std::string columns;
   for (const std::string& c : search_columns_) columns += (columns.empty() ? "" : ",") + c;
+  // Whether a text is a gallery item comes with its row: a result without
+  // one reads no gallery places.
+  const bool gallery_column = XnGallery != nullptr;
+  if (gallery_column) columns += ",mode <> 'p' and id in (select di from " + TableGalleryDetail + ")";
   auto rows = XnRun->ReadRows(std::string(narrowed ? kByKeyInTableOrder : kLinksByKey) + "SELECT" + (Distinct ? " DISTINCT " : " ") + columns + " FROM " +
                               TableSearch + where + " LIMIT " + Num(std::max<int64_t>(0, LimStart)) + ", " +
                               Num(std::max<int64_t>(1, Limit)) +
@@ -249,6 +253,7 @@ void TXnSearchMachine::ReadSearchRows(const std::string& where, bool narrowed, i
       if (name == "text") item.text = value;
       if (name == "textv") item.textv = value;
     }
+    if (gallery_column) item.gallery = rows->Value(r, search_columns_.size()) != "0";
     found_.push_back(std::move(item));
   }
 }

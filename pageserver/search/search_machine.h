@@ -52,6 +52,8 @@ struct TXnFoundDataItem {
   int kind = 0;
   std::string text, textv, title, titlev;
   int64_t id = 0;
+  // False once the read of the row found the text in no gallery.
+  bool gallery = true;
 };
 
 // Title of page `Addr` for a listed hit; `DoExist` false when there is no

@@ -143,7 +143,7 @@ void TXnSearchMachine::PrefetchHitPages() {
     if (record.kind == 0) continue;
     const std::string id = Num(record.id);
     ids += (ids.empty() ? "" : ",") + id;
-    if (record.kind == 1) text_ids += (text_ids.empty() ? "" : ",") + id;
+    if (record.kind == 1 && record.gallery) text_ids += (text_ids.empty() ? "" : ",") + id;
   }
   const bool links = XnUsed && !ids.empty();
   const bool titles = OutPutResult & XnBit(xnoprTitle);

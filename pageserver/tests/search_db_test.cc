@@ -306,7 +306,10 @@ TEST_F(SearchDbTest, LinksPlacesAndTitlesOfAResultInOneRead) {
   SetDbStatementObserver(nullptr);
   EXPECT_EQ(untitled.find("Roses</a>"), std::string::npos) << untitled;
   EXPECT_NE(untitled.find("a rose on two <span class=\"xhit\">pages</span>"), std::string::npos) << untitled;
-  for (const std::string& sql : statements) EXPECT_FALSE(ReadsPageNames(sql)) << sql;
+  for (const std::string& sql : statements) {
+    EXPECT_FALSE(ReadsPageNames(sql)) << sql;
+    EXPECT_EQ(sql.find("from gallerydetail_a where di in"), std::string::npos) << "no hit is a gallery item: " << sql;
+  }
 }
 
 TEST_F(SearchDbTest, MetaHitsFollowTheTextHits) {
