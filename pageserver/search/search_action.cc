@@ -88,9 +88,6 @@ TWebSearchMachine::TWebSearchMachine(TWebContext& context) : gallery(context) {
   m.TableGalleryName = "galleryname" + suffix;
   m.SetClock([&context] { return context.Now(); });
   m.TablePage = "page" + suffix;
-  m.OnSearchTitles = [this, &context](TXnSearchMachine&, const std::vector<int64_t>& pages) {
-    XnSearchMachineSearchTitles(context, pages, titles);
-  };
   m.OnSearchTitleRows = [this, &context](TXnSearchMachine&, const std::vector<int64_t>& pages,
                                          const std::vector<TXnSearchTitleRow>& rows) {
     XnSearchMachineTitlesOfRows(context, pages, rows, titles);
@@ -135,25 +132,6 @@ void XnSearchMachineSearchTitle(TWebContext& context, int64_t page, std::string&
   std::vector<std::pair<std::string, std::string>> parts;
   for (size_t r = 0; r < rows->RowCount(); ++r) parts.emplace_back(rows->Value(r, 0), rows->Value(r, 1));
   title = ChosenTitle(context, parts);
-}
-
-void XnSearchMachineSearchTitles(TWebContext& context, const std::vector<int64_t>& pages,
-                                 std::map<int64_t, std::optional<std::string>>& titles) {
-  std::string ids;
-  for (int64_t page : pages) ids += (ids.empty() ? "" : ",") + std::to_string(page);
-  if (ids.empty()) return;
-  // In key order; parts of one page in the same queue place come in
-  // language order, as the read of a single page gives them.
-  auto rows = context.XnRun().ReadRows("select id,name,lang,queue from page" + context.Frame().suffix +
-                                      " where id in (" + ids + ") order by id, lang, queue");
-  if (!rows) return;  // each page is read on its own
-  std::vector<TXnSearchTitleRow> parts;
-  for (size_t r = 0; r < rows->RowCount(); ++r) {
-    const std::optional<int64_t> id = ParseRequestId(rows->Value(r, 0));
-    if (!id) continue;
-    parts.push_back({*id, rows->Value(r, 1), rows->Value(r, 2), ParseRequestId(rows->Value(r, 3)).value_or(0)});
-  }
-  XnSearchMachineTitlesOfRows(context, pages, parts, titles);
 }
 
 void XnSearchMachineTitlesOfRows(TWebContext& context, const std::vector<int64_t>& pages,

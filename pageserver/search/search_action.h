@@ -40,11 +40,8 @@ struct TWebSearchMachine {
 // `exists` false when the page has no row at all. The name is converted
 // like the search texts.
 void XnSearchMachineSearchTitle(TWebContext& context, int64_t page, std::string& title, bool& exists);
-// The same titles of several pages in one read, into `titles`.
-void XnSearchMachineSearchTitles(TWebContext& context, const std::vector<int64_t>& pages,
-                                 std::map<int64_t, std::optional<std::string>>& titles);
-// The same titles from name parts read already (ordered by page, language
-// and part, as that read gives them).
+// The same titles of several pages, into `titles`, from their name parts
+// read already (ordered by page, language and part).
 void XnSearchMachineTitlesOfRows(TWebContext& context, const std::vector<int64_t>& pages,
                                  const std::vector<TXnSearchTitleRow>& rows,
                                  std::map<int64_t, std::optional<std::string>>& titles);

@@ -60,9 +60,6 @@ struct TXnFoundDataItem {
 // such page.
 using TXnSearchTitleEvent =
     std::function<void(TXnSearchMachine& Sender, int64_t Addr, std::string& DoTitle, bool& DoExist)>;
-// The pages a result may list, each once, ahead of OnSearchTitle for them:
-// a handler may read their titles at once.
-using TXnSearchTitlesEvent = std::function<void(TXnSearchMachine& Sender, const std::vector<int64_t>& Addrs)>;
 // One stored name part of a page: the rows a page's title is chosen from.
 struct TXnSearchTitleRow {
   int64_t id = 0;
@@ -71,7 +68,8 @@ struct TXnSearchTitleRow {
 };
 // The name parts of the pages a result may list (`Addrs`, each once), read
 // with the hits' links, ordered by page, language and part; ahead of
-// OnSearchTitle for them. Set with TablePage in place of OnSearchTitles.
+// OnSearchTitle for them: a handler may choose their titles at once. Set
+// with TablePage.
 using TXnSearchTitleRowsEvent = std::function<void(TXnSearchMachine& Sender, const std::vector<int64_t>& Addrs,
                                                    const std::vector<TXnSearchTitleRow>& Rows)>;
 // HTML-escapes `DoString` in place.
@@ -172,7 +170,6 @@ class TXnSearchMachine {
   TXnCharsetConvert* XnCharsetConvsvert = nullptr;
 
   TXnSearchTitleEvent OnSearchTitle;
-  TXnSearchTitlesEvent OnSearchTitles;
   TXnSearchTitleRowsEvent OnSearchTitleRows;
   // Without a handler the built-in escaping of '"', '&', '<' and '>' is used.
   TXnSearchMnemoEvent OnSearchMnemo;

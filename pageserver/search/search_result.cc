@@ -194,7 +194,7 @@ void TXnSearchMachine::PrefetchHitPages() {
       }
     }
   }
-  if (titles && (names || OnSearchTitles)) {
+  if (names) {
     std::vector<int64_t> pages;
     std::set<int64_t> seen;
     for (const auto& [record, listed] : pages_of_) {
@@ -202,12 +202,7 @@ void TXnSearchMachine::PrefetchHitPages() {
         if (seen.insert(page).second) pages.push_back(page);
       }
     }
-    if (pages.empty()) return;
-    if (names) {
-      OnSearchTitleRows(*this, pages, name_rows);
-    } else {
-      OnSearchTitles(*this, pages);
-    }
+    if (!pages.empty()) OnSearchTitleRows(*this, pages, name_rows);
   }
 }
 
