@@ -182,6 +182,7 @@ CREATE TABLE IF NOT EXISTS `searchcount_s1` (
   `gen` bigint(20) unsigned NOT NULL,
   `hits` bigint(20) unsigned NOT NULL,
   `metahits` bigint(20) unsigned NOT NULL,
+  `searchrows` bigint(20) unsigned NOT NULL default '0',
   PRIMARY KEY (`khash`)
 ) ENGINE=MyISAM DEFAULT CHARSET=cp1251;
 
