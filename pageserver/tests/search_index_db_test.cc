@@ -741,6 +741,8 @@ TEST_F(SearchIndexDbTest, AnOlderSiteSearchesEveryTextUntilTheRebuild) {
   // Search rows written before the index existed, then the schema script
   // run again as an update adds the index tables.
   db_.Exec("drop table searchpost_a, searchword_a, searchindexed_a, searchgram_a");
+  // And links with the older key by text.
+  db_.Exec("alter table used_a drop key uid, add key uid (uid,label)");
   Upload("t=text&name=T&tmpl=0&id=20", "<p>an old garden</p>");
   Upload("t=page&lg=en&st=n&id=30&name=Old", "<data 6=\"20\"></data>");
   testing::LoadServerSchema(db_, "_a");
@@ -749,10 +751,18 @@ TEST_F(SearchIndexDbTest, AnOlderSiteSearchesEveryTextUntilTheRebuild) {
   EXPECT_FALSE(before.narrowed);
   EXPECT_NE(before.body.find(">1. Old</a>"), std::string::npos) << before.body;
 
+  const auto uid_key = [&] { return Rows("select column_name from information_schema.statistics where "
+                                          "table_schema = database() and table_name = 'used_a' and "
+                                          "index_name = 'uid' order by seq_in_index"); };
   Rebuild();
   const Reply after = SearchReply("search=garden");
   EXPECT_TRUE(after.narrowed);
   EXPECT_EQ(after.body, before.body);
+  const std::vector<std::vector<std::string>> covering = {{"uid"}, {"label"}, {"did"}, {"id"}};
+  EXPECT_EQ(uid_key(), covering);
+  Rebuild();
+  EXPECT_EQ(uid_key(), covering);
+  EXPECT_EQ(SearchReply("search=garden").body, before.body);
 }
 
 TEST_F(SearchIndexDbTest, AFailedIndexStepLeavesSearchesReadingEveryText) {

@@ -367,7 +367,7 @@ CREATE TABLE IF NOT EXISTS `used_s1` (
   `lang` char(2) default NULL,
   UNIQUE KEY `id` (`id`),
   KEY `id_2` (`id`,`label`),
-  KEY `uid` (`uid`,`label`),
+  KEY `uid` (`uid`,`label`,`did`,`id`),
   KEY `did` (`did`,`label`)
 ) ENGINE=MyISAM DEFAULT CHARSET=cp1251;
 
