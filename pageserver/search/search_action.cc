@@ -169,7 +169,6 @@ bool TSearchAction::ReadTemplate(const std::string& id, const std::string& words
       cache.LookupJoins(TXnSearchMachine::KeptTotalSlot(id, words)) + " where t.id = " + id + " order by t.queue");
   if (rows) {
     kept = std::move(rows);
-    rows.reset();
   } else {
     m_.XnRun().ClearLastError();
     rows = m_.XnRun().ReadRows("select searchtml from searchtmpl" + suffix + " where id = " + id +
