@@ -32,29 +32,47 @@ std::string TSearchCountCache::GenerationColumn() const {
   return "(select n from searchgen" + suffix_ + " where id = 1)";
 }
 
-TSearchCountCache::Lookup TSearchCountCache::Find(const std::string& key) {
+std::string TSearchCountCache::EntriesColumn() const { return "(select count(*) from searchcount" + suffix_ + ")"; }
+
+std::string TSearchCountCache::SearchRowsColumn() const { return "(select count(*) from search" + suffix_ + ")"; }
+
+std::string TSearchCountCache::LookupJoins(const std::string& slot) const {
+  return " left join searchgen" + suffix_ + " g on g.id = 1 left join searchcount" + suffix_ +
+         " c on c.khash = md5(" + run_.GetEscapeString(slot) + ")";
+}
+
+TSearchCountCache::Lookup TSearchCountCache::Find(const std::string& slot, const std::string& key) {
+  std::unique_ptr<MysqlResult> rows =
+      run_.ReadRows("select " + std::string(kLookupColumns) + " from searchgen" + suffix_ + " g left join searchcount" +
+                    suffix_ + " c on c.khash = md5(" + run_.GetEscapeString(slot) + ") where g.id = 1");
+  return rows ? Parse(*rows, key) : Lookup{};
+}
+
+TSearchCountCache::Lookup TSearchCountCache::Parse(const MysqlResult& rows, const std::string& key) const {
   Lookup found;
-  const std::string quoted = run_.GetEscapeString(key);
-  // searchgen's columns by name: an older installation has no m and t.
-  std::unique_ptr<MysqlResult> rows = run_.ReadRows(
-      "select (select count(*) from searchcount" + suffix_ + ") entries, c.gen, c.hits, c.metahits, (select count(*) from search" +
-      suffix_ + ") searchrows, g.* from searchgen" + suffix_ + " g left join searchcount" + suffix_ +
-      " c on c.khash = md5(" + quoted + ") and c.req = " + quoted + " where g.id = 1");
-  if (!rows || rows->RowCount() != 1) return found;
-  const std::optional<int64_t> generation = Field(*rows, "n");
+  // searchgen's and searchcount's columns by name: an older installation
+  // has no m and t, an older searchcount no searchrows (its totals are
+  // neither trusted nor written).
+  if (rows.RowCount() == 0 || rows.FieldIndex("searchrows") < 0) return found;
+  const std::optional<int64_t> generation = Field(rows, "n");
   if (!generation) return found;
   found.installed = true;
   found.generation = *generation;
-  found.entries = Field(*rows, "entries").value_or(0);
-  found.rows = Field(*rows, "searchrows").value_or(0);
-  found.unlogged_at = Field(*rows, "m");
-  found.logged_after = Field(*rows, "t");
+  found.unlogged_at = Field(rows, "m");
+  found.logged_after = Field(rows, "t");
   // A log whose rows carry what was shown when they were logged, and that
   // follows the links and galleries too.
-  const bool follows_shown = Field(*rows, "v").value_or(0) == 1;
-  const std::optional<int64_t> meta_changed_at = Field(*rows, "k");
-  const std::optional<int64_t> at = Field(*rows, "gen"), hits = Field(*rows, "hits"), meta = Field(*rows, "metahits");
+  const bool follows_shown = Field(rows, "v").value_or(0) == 1;
+  const std::optional<int64_t> meta_changed_at = Field(rows, "k");
+  // The slot holds the total of another search, or of this one under
+  // other template settings.
+  const int req = rows.FieldIndex("req");
+  if (req < 0 || rows.IsNull(0, req) || rows.Value(0, req) != key) return found;
+  const std::optional<int64_t> at = Field(rows, "gen"), hits = Field(rows, "hits"), meta = Field(rows, "metahits");
   if (!at || !hits || !meta) return found;
+  // The search table's rows when the total was counted: while the total
+  // is current, so is this (every row written or deleted raises `n`).
+  found.rows = Field(rows, "searchrows").value_or(0);
   if (*at == found.generation) {
     found.search_hits = hits;
     found.meta_hits = meta;
@@ -69,7 +87,7 @@ TSearchCountCache::Lookup TSearchCountCache::Find(const std::string& key) {
   return found;
 }
 
-std::optional<int64_t> TSearchCountCache::BringForward(const Lookup& behind, const std::string& where,
+std::optional<int64_t> TSearchCountCache::BringForward(Lookup& behind, const std::string& where,
                                                        int64_t& generation) {
   if (!behind.behind_at) return std::nullopt;
   const std::string since = Num(*behind.behind_at);
@@ -77,7 +95,8 @@ std::optional<int64_t> TSearchCountCache::BringForward(const Lookup& behind, con
   // what it sums is every change up to the number it reads.
   std::unique_ptr<MysqlResult> rows = run_.ReadRows(
       "select (select coalesce(sum(sign), 0) from searchlog" + suffix_ + where + " and n > " + since +
-      ") delta, n, m, t from searchgen" + suffix_ + " where id = 1");
+      ") delta, " + EntriesColumn() + " entries, " + SearchRowsColumn() + " searchrows, n, m, t from searchgen" +
+      suffix_ + " where id = 1");
   if (!rows || rows->RowCount() != 1) return std::nullopt;
   const std::optional<int64_t> delta = Field(*rows, "delta"), now = Field(*rows, "n"), unlogged = Field(*rows, "m"),
                                logged = Field(*rows, "t");
@@ -89,17 +108,19 @@ std::optional<int64_t> TSearchCountCache::BringForward(const Lookup& behind, con
   const int64_t hits = behind.behind_search_hits + *delta;
   if (hits < 0) return std::nullopt;
   generation = *now;
+  behind.entries = Field(*rows, "entries").value_or(0);
+  behind.rows = Field(*rows, "searchrows").value_or(0);
   return hits;
 }
 
-void TSearchCountCache::Store(const Lookup& missed, const std::string& key, int64_t generation, int64_t search_hits,
-                              int64_t meta_hits) {
+void TSearchCountCache::Store(const Lookup& missed, const std::string& slot, const std::string& key,
+                              int64_t generation, int64_t search_hits, int64_t meta_hits) {
   if (!missed.installed) return;
   // Visitors choose the words: the list cannot grow without end.
   if (missed.entries >= kMaxEntries && !run_.ExecSQL("delete from searchcount" + suffix_)) return;
-  const std::string quoted = run_.GetEscapeString(key);
-  run_.ExecSQL("replace into searchcount" + suffix_ + " (khash,req,gen,hits,metahits) values (md5(" + quoted + ")," +
-               quoted + "," + Num(generation) + "," + Num(search_hits) + "," + Num(meta_hits) + ")");
+  run_.ExecSQL("replace into searchcount" + suffix_ + " (khash,req,gen,hits,metahits,searchrows) values (md5(" +
+               run_.GetEscapeString(slot) + ")," + run_.GetEscapeString(key) + "," + Num(generation) + "," +
+               Num(search_hits) + "," + Num(meta_hits) + "," + Num(missed.rows) + ")");
 }
 
 void TSearchCountCache::Trim(const Lookup& found) {
@@ -129,7 +150,9 @@ bool TSearchCountCache::Install() {
                     used = "used" + suffix_, gal = "gallerydetail" + suffix_;
   // The log's row columns are the search table's own: a condition matches
   // a logged row as it matches the row in the search table.
-  if (!run_.ExecSQL("alter table " + gen +
+  if (!run_.ExecSQL("alter table searchcount" + suffix_ +
+                    " add column if not exists searchrows bigint unsigned not null default 0") ||
+      !run_.ExecSQL("alter table " + gen +
                     " add column if not exists m bigint unsigned not null default 0,"
                     " add column if not exists t bigint unsigned not null default 0,"
                     " add column if not exists p bigint unsigned not null default 0,"

@@ -6,6 +6,7 @@
 
 namespace lumen {
 
+class MysqlResult;
 class TXnRun;
 
 // Totals of searches already answered, kept while nothing they were counted
@@ -58,8 +59,8 @@ class TSearchCountCache {
     // The meta hits behind are still current: no meta row or its link
     // changed since.
     bool behind_meta_current = false;
-    int64_t entries = 0;       // totals stored
-    int64_t rows = 0;          // rows of the search table
+    int64_t entries = 0;       // totals stored, when read with a count
+    int64_t rows = 0;          // rows of the search table, as stored with the total or read with a count
     // searchgen's `m` and `t`, when the installation keeps a log.
     std::optional<int64_t> unlogged_at, logged_after;
   };
@@ -67,21 +68,34 @@ class TSearchCountCache {
   // `suffix` is the site's table suffix.
   TSearchCountCache(TXnRun& run, std::string suffix);
 
-  // `key` names the counts completely: the statements that count them.
-  Lookup Find(const std::string& key);
+  // The columns a look-up reads, and the joins that read them beside the
+  // rows of another statement (each of its rows then carries them): the
+  // total kept in `slot`, and searchgen's row.
+  static constexpr const char* kLookupColumns = "g.*, c.*";
+  std::string LookupJoins(const std::string& slot) const;
+  // The total kept in `slot` (the template and the words: known before the
+  // template's settings are), current only when stored for `key`, which
+  // names the counts completely: the statements that count them.
+  Lookup Find(const std::string& slot, const std::string& key);
+  // What a look-up's row (the first of `rows`) says for `key`.
+  Lookup Parse(const MysqlResult& rows, const std::string& key) const;
   // The search-table hits of the total behind, brought forward: the stored
   // hits plus the logged changes since that `where` (the count's condition
   // on the title and text, " where ...", without what is shown) matches. `generation` is set to the number the
   // result holds at. Nothing when a change the log cannot follow came in
   // since, or a statement failed: the caller counts then.
-  std::optional<int64_t> BringForward(const Lookup& behind, const std::string& where, int64_t& generation);
-  // Stores the counts read at `generation`; the lookup that missed tells
-  // how many are stored already.
-  void Store(const Lookup& missed, const std::string& key, int64_t generation, int64_t search_hits,
-             int64_t meta_hits);
-  // A column that reads the current number, for a count statement to return
-  // beside its count.
+  // `behind`'s entries and rows are read again with it.
+  std::optional<int64_t> BringForward(Lookup& behind, const std::string& where, int64_t& generation);
+  // Stores the counts read at `generation` in `slot` for `key`; the
+  // lookup that missed tells how many totals are stored already and the
+  // search table's rows, both read with the counts.
+  void Store(const Lookup& missed, const std::string& slot, const std::string& key, int64_t generation,
+             int64_t search_hits, int64_t meta_hits);
+  // Columns that read the current number, the totals stored and the search
+  // table's rows, for a count statement to return beside its count.
   std::string GenerationColumn() const;
+  std::string EntriesColumn() const;
+  std::string SearchRowsColumn() const;
   // Drops the logged changes that no total can use any more (those up to
   // the last change the log cannot follow), and the oldest when the log
   // has grown to half its bound; nothing when neither is due.

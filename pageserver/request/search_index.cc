@@ -27,6 +27,8 @@ constexpr int64_t kRowsPerCandidate = 32;
 constexpr int64_t kFewRowsInOrder = 4000;
 // Rows per statement when the whole index is rebuilt.
 constexpr size_t kRebuildBatch = 1000;
+// The link key by text, as the schema script creates it.
+constexpr const char* kLinkKeyColumns = "uid,label,did,id";
 
 std::string Num(int64_t n) { return std::to_string(n); }
 
@@ -141,8 +143,18 @@ std::vector<std::string> TSearchIndex::OrphanStatements(const std::string& suffi
 
 bool TSearchIndex::Rebuild() {
   // Sites made before the links had the keys a search looks them up by.
-  if (!run_.ExecSQL("alter table used" + suffix_ +
-                    " add key if not exists uid (uid,label), add key if not exists did (did,label)")) {
+  // The key on uid holds the link's page and number as well: a result
+  // page's links come from the key alone.
+  std::unique_ptr<MysqlResult> uid_key =
+      run_.ReadRows("show index from used" + suffix_ + " where Key_name = 'uid'");
+  if (!uid_key) return false;
+  const int column = uid_key->FieldIndex("Column_name");
+  std::string uid_columns;
+  for (size_t r = 0; column >= 0 && r < uid_key->RowCount(); ++r) uid_columns += uid_key->Value(r, column) + ",";
+  const std::string uid_change = uid_columns == kLinkKeyColumns + std::string(",") ? std::string()
+                                 : uid_columns.empty() ? " add key uid (" + std::string(kLinkKeyColumns) + "),"
+                                 : " drop key uid, add key uid (" + std::string(kLinkKeyColumns) + "),";
+  if (!run_.ExecSQL("alter table used" + suffix_ + uid_change + " add key if not exists did (did,label)")) {
     return false;
   }
   if (!run_.ExecSQL("delete from searchindexed" + suffix_) || !run_.ExecSQL("delete from searchpost" + suffix_) ||

@@ -155,12 +155,28 @@ void XnSearchMachineTitlesOfRows(TWebContext& context, const std::vector<int64_t
 
 void XnSearchMachineSearchMnemo(std::string& text) { text = SearchMnemo(text); }
 
-bool TSearchAction::ReadTemplate(const std::string& id, std::string& data) {
+bool TSearchAction::ReadTemplate(const std::string& id, const std::string& words, std::string& data,
+                                 std::unique_ptr<MysqlResult>& kept) {
   data.clear();
-  auto rows = m_.XnRun().ReadRows("select searchtml from searchtmpl" + m_.Frame().suffix + " where id = " + id +
-                                  " order by queue");
-  if (!rows || rows->RowCount() == 0) return false;
-  for (size_t r = 0; r < rows->RowCount(); ++r) data += rows->Value(r, 0);
+  kept.reset();
+  const std::string& suffix = m_.Frame().suffix;
+  // The kept total of the search comes with the template, a round trip
+  // less; a site without the tables that keep totals reads the template
+  // alone.
+  TSearchCountCache cache(m_.XnRun(), suffix);
+  std::unique_ptr<MysqlResult> rows = m_.XnRun().ReadRows(
+      "select t.searchtml, " + std::string(TSearchCountCache::kLookupColumns) + " from searchtmpl" + suffix + " t" +
+      cache.LookupJoins(TXnSearchMachine::KeptTotalSlot(id, words)) + " where t.id = " + id + " order by t.queue");
+  if (rows) {
+    kept = std::move(rows);
+  } else {
+    m_.XnRun().ClearLastError();
+    rows = m_.XnRun().ReadRows("select searchtml from searchtmpl" + suffix + " where id = " + id +
+                               " order by queue");
+  }
+  const MysqlResult* parts = kept ? kept.get() : rows.get();
+  if (!parts || parts->RowCount() == 0) return false;
+  for (size_t r = 0; r < parts->RowCount(); ++r) data += parts->Value(r, 0);
   return true;
 }
 
@@ -185,14 +201,16 @@ void TSearchAction::Run(const WebRequest& request, WebResponse& response) {
   f.search_output.clear();
   KeepNavigation keep(m_.XnStringsList());
   std::string data;
+  std::unique_ptr<MysqlResult> kept;
   m_.XnRun().ClearLastError();
-  const bool found_template = tml && ReadTemplate(std::to_string(*tml), data);
+  TXnCharsetConvert::LowerCaseText(words);
+  const bool found_template = tml && ReadTemplate(std::to_string(*tml), words, data, kept);
   // Unknown only when the database says so.
   const bool template_missing = !found_template && m_.XnRun().LastError().empty();
   if (found_template) {
     TWebSearchMachine search(m_);
     TXnSearchMachine& s = search.machine;
-    TXnCharsetConvert::LowerCaseText(words);
+    s.KeptTotalRow = kept.get();
     s.DomainName = f.host;
     s.SearchTmplIndex = std::to_string(*tml);
     s.LoadTemplate(data);

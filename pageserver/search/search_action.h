@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,8 +69,11 @@ class TSearchAction {
   void Run(const WebRequest& request, WebResponse& response);
 
  private:
-  // The joined data of template `id`; false when it has no row.
-  bool ReadTemplate(const std::string& id, std::string& data);
+  // The joined data of template `id`; false when it has no row. `kept`
+  // gets the look-up of the total kept for `words` (lower-cased) under the
+  // template, when the site keeps totals.
+  bool ReadTemplate(const std::string& id, const std::string& words, std::string& data,
+                    std::unique_ptr<MysqlResult>& kept);
 
   TWebContext& m_;
 };

@@ -320,7 +320,10 @@ int64_t TXnSearchMachine::Search() {
   std::optional<TSearchCountCache> cache = CountCache();
   const std::string key = count_search + "\n" + count_meta;
   TSearchCountCache::Lookup known;
-  if (cache && !(condition.empty() && meta_condition.empty())) known = cache->Find(key);
+  const std::string slot = KeptTotalSlot(SearchTmplIndex, SearchText);
+  if (cache && !(condition.empty() && meta_condition.empty())) {
+    known = KeptTotalRow ? cache->Parse(*KeptTotalRow, key) : cache->Find(slot, key);
+  }
   // A total counted before a publication: the rows it showed or hid are
   // matched, not the site; the meta hits are counted again when meta rows
   // or their links changed.
@@ -343,12 +346,16 @@ int64_t TXnSearchMachine::Search() {
   std::vector<std::optional<int64_t>> counted_at;
   auto count = [&](const std::string& prefix, const std::string& sql) {
     if (!known.installed) return CountRows(prefix + sql);
-    // The site's number beside the count, read under the same table locks.
+    // The site's number beside the count, read under the same table locks,
+    // and what a total stored at it keeps with it.
     const std::string head = "select Count(id)";
-    auto rows = XnRun->ReadRows(prefix + head + "," + cache->GenerationColumn() + sql.substr(head.size()));
+    auto rows = XnRun->ReadRows(prefix + head + "," + cache->GenerationColumn() + "," + cache->EntriesColumn() + "," +
+                                cache->SearchRowsColumn() + sql.substr(head.size()));
     counted_at.push_back(std::nullopt);
     if (!rows || rows->RowCount() == 0) return int64_t{0};
     counted_at.back() = ParseRequestId(rows->Value(0, 1));
+    known.entries = ParseRequestId(rows->Value(0, 2)).value_or(0);
+    known.rows = ParseRequestId(rows->Value(0, 3)).value_or(0);
     return ParseRequestId(rows->Value(0, 0)).value_or(0);
   };
 
@@ -408,12 +415,12 @@ int64_t TXnSearchMachine::Search() {
     // the total is not kept.
     if (std::all_of(counted_at.begin(), counted_at.end(),
                     [&](const std::optional<int64_t>& g) { return g == forward_at; })) {
-      cache->Store(known, key, forward_at, search_hits, meta_hits);
+      cache->Store(known, slot, key, forward_at, search_hits, meta_hits);
     }
   } else if (known.installed && !cached && !counted_at.empty() && counted_at.front() &&
              std::all_of(counted_at.begin(), counted_at.end(),
                          [&](const std::optional<int64_t>& g) { return g == counted_at.front(); })) {
-    cache->Store(known, key, *counted_at.front(), search_hits, meta_hits);
+    cache->Store(known, slot, key, *counted_at.front(), search_hits, meta_hits);
   }
   if (known.installed) cache->Trim(known);
   return total_;

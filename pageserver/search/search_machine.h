@@ -132,6 +132,11 @@ class TXnSearchMachine {
   std::string SearchWords = "search", LimitWord = "limit", SkipWord = "sskip", PSkipWord = "pskip",
               PIndexWord = "pi", SearchTmpl = "stml";
   std::string SearchTmplIndex;
+  // The kept total's look-up, when read already (with the template, by
+  // KeptTotalSlot()); left null, the search reads it.
+  const MysqlResult* KeptTotalRow = nullptr;
+  // Where the total of a search is kept: the template and the words.
+  static std::string KeptTotalSlot(const std::string& tmpl, const std::string& words) { return tmpl + "\n" + words; }
   std::string StrResultPage = "Search Result:", StrYourSearch = "You searched for:", StrFound = "Found:",
               StrItems = "pages.", StrPrevios = "Previos", StrNext = "Next", StrNoRecords = "No Records Found!";
   bool UseStrItemsVariant = false;

@@ -171,7 +171,9 @@ void TXnSearchMachine::PrefetchHitPages() {
   std::vector<TXnSearchTitleRow> name_rows;
   TXnRun* run = XnRun1 ? XnRun1 : XnRun;
   if (!sql.empty()) {
-    if (auto rows = run->ReadRows(sql + " order by 1, 2, 3, 4")) {
+    // The key's statistics, not a look into the key per listed id: the plan
+    // is the same for a page of hits, and the looks cost more than the read.
+    if (auto rows = run->ReadRows("SET STATEMENT eq_range_index_dive_limit = 1 FOR " + sql + " order by 1, 2, 3, 4")) {
       for (size_t r = 0; r < rows->RowCount(); ++r) {
         const std::string part = rows->Value(r, 0);
         if (part == "0") {

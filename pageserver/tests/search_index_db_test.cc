@@ -614,6 +614,62 @@ TEST_F(SearchIndexDbTest, KeptTotalsNeedTheInstallationAndStayBounded) {
   EXPECT_NE(followed.body, full.body);
 }
 
+// The kept total is read with the template, by template and words; it is
+// used only for the counts it was stored for, so a template whose settings
+// changed counts again. An older table of totals (before the search rows
+// were kept with them) is neither trusted nor written until the
+// installation runs again.
+TEST_F(SearchIndexDbTest, KeptTotalsComeWithTheTemplateAndFollowItsSettings) {
+  Upload("t=text&name=T&tmpl=0&id=20", "<p>a garden</p>");
+  Upload("t=text&name=T&tmpl=0&id=21", "<p>the garden wall</p>");
+  Upload("t=page&lg=en&st=n&id=30&name=Garden", "<data 6=\"20\"></data>");
+  Upload("t=page&lg=en&st=n&id=31&name=Wall", "<data 6=\"21\"></data>");
+  Rebuild();
+  const Reply counted = SearchReply("search=garden");
+  EXPECT_TRUE(counted.counted);
+  std::vector<std::string> statements;
+  SetDbStatementObserver([&](std::string_view sql) { statements.emplace_back(sql); });
+  const std::string kept = Request("GET", "/search?tml=9&lg=en&search=garden", "");
+  SetDbStatementObserver({});
+  EXPECT_EQ(kept, counted.body);
+  EXPECT_EQ(kept, ScannedReply("search=garden").body);
+  int template_reads = 0, lookups = 0, counts = 0;
+  for (const std::string& sql : statements) {
+    template_reads += sql.find("from searchtmpl_a") != std::string::npos;
+    lookups += sql.find("searchcount_a") != std::string::npos;
+    counts += sql.find("select Count(id)") != std::string::npos;
+  }
+  EXPECT_EQ(counts, 0) << "the total kept";
+  EXPECT_EQ(template_reads, 1);
+  EXPECT_EQ(lookups, 1) << "the total comes with the template";
+
+  // Titles alone: the same words under the same template count again.
+  Upload("t=searchtmpl&id=9&name=S", "<data 4=\"0\" " + std::string(kTemplate) + "></data>");
+  const Reply titles = SearchReply("search=garden");
+  EXPECT_TRUE(titles.counted);
+  EXPECT_EQ(titles.body, ScannedReply("search=garden").body);
+  EXPECT_NE(titles.body, counted.body);
+  EXPECT_FALSE(SearchReply("search=garden").counted);
+  EXPECT_EQ(SearchReply("search=garden").body, titles.body);
+  Upload("t=searchtmpl&id=9&name=S", "<data " + std::string(kTemplate) + "></data>");
+  const Reply back = SearchReply("search=garden");
+  EXPECT_TRUE(back.counted);
+  EXPECT_EQ(back.body, counted.body);
+
+  // A table of totals of the older form.
+  db_.Exec("alter table searchcount_a drop column searchrows");
+  db_.Exec("delete from searchcount_a");
+  for (int i = 0; i < 2; ++i) {
+    const Reply older = SearchReply("search=garden");
+    EXPECT_TRUE(older.counted);
+    EXPECT_EQ(older.body, counted.body);
+  }
+  EXPECT_EQ(Count("select count(*) from searchcount_a"), 0);
+  Rebuild();
+  EXPECT_TRUE(SearchReply("search=garden").counted);
+  EXPECT_FALSE(SearchReply("search=garden").counted);
+}
+
 // A row written whose log step failed (the tables are MyISAM: the row
 // stays) is one that no kept total can be brought forward over: the next
 // search counts. Once the log works again, changes are followed again.
@@ -685,6 +741,8 @@ TEST_F(SearchIndexDbTest, AnOlderSiteSearchesEveryTextUntilTheRebuild) {
   // Search rows written before the index existed, then the schema script
   // run again as an update adds the index tables.
   db_.Exec("drop table searchpost_a, searchword_a, searchindexed_a, searchgram_a");
+  // And links with the older key by text.
+  db_.Exec("alter table used_a drop key uid, add key uid (uid,label)");
   Upload("t=text&name=T&tmpl=0&id=20", "<p>an old garden</p>");
   Upload("t=page&lg=en&st=n&id=30&name=Old", "<data 6=\"20\"></data>");
   testing::LoadServerSchema(db_, "_a");
@@ -693,10 +751,18 @@ TEST_F(SearchIndexDbTest, AnOlderSiteSearchesEveryTextUntilTheRebuild) {
   EXPECT_FALSE(before.narrowed);
   EXPECT_NE(before.body.find(">1. Old</a>"), std::string::npos) << before.body;
 
+  const auto uid_key = [&] { return Rows("select column_name from information_schema.statistics where "
+                                          "table_schema = database() and table_name = 'used_a' and "
+                                          "index_name = 'uid' order by seq_in_index"); };
   Rebuild();
   const Reply after = SearchReply("search=garden");
   EXPECT_TRUE(after.narrowed);
   EXPECT_EQ(after.body, before.body);
+  const std::vector<std::vector<std::string>> covering = {{"uid"}, {"label"}, {"did"}, {"id"}};
+  EXPECT_EQ(uid_key(), covering);
+  Rebuild();
+  EXPECT_EQ(uid_key(), covering);
+  EXPECT_EQ(SearchReply("search=garden").body, before.body);
 }
 
 TEST_F(SearchIndexDbTest, AFailedIndexStepLeavesSearchesReadingEveryText) {

@@ -182,6 +182,7 @@ CREATE TABLE IF NOT EXISTS `searchcount_s1` (
   `gen` bigint(20) unsigned NOT NULL,
   `hits` bigint(20) unsigned NOT NULL,
   `metahits` bigint(20) unsigned NOT NULL,
+  `searchrows` bigint(20) unsigned NOT NULL default '0',
   PRIMARY KEY (`khash`)
 ) ENGINE=MyISAM DEFAULT CHARSET=cp1251;
 
@@ -366,7 +367,7 @@ CREATE TABLE IF NOT EXISTS `used_s1` (
   `lang` char(2) default NULL,
   UNIQUE KEY `id` (`id`),
   KEY `id_2` (`id`,`label`),
-  KEY `uid` (`uid`,`label`),
+  KEY `uid` (`uid`,`label`,`did`,`id`),
   KEY `did` (`did`,`label`)
 ) ENGINE=MyISAM DEFAULT CHARSET=cp1251;
 
