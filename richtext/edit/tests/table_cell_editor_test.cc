@@ -645,6 +645,14 @@ TEST(TableLinks, LinksInCellsOfAViewerJumpWithTheNumbersAfterTheLinksBeforeThem)
   QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier,
                     QPoint(last.Left + 3, last.Top - d.GetVOffs() + last.Height / 2));
   EXPECT_EQ(jumped, (std::vector<int>{101, 102}));
+  // The mouse went through the viewer's document: a cell without a link
+  // made no pointer state of its own (a table holds thousands of cells).
+  const TXNTableCellData fresh(nullptr, 0, false);
+  for (TXNTableCellData* c : t->Rows().ReadingOrder()) {
+    if (c != cell) {
+      EXPECT_EQ(&c->PointerState(), &fresh.PointerState()) << "cell " << c->FOrderIndex;
+    }
+  }
 }
 
 TEST(CellEditorLifetime, DestroyingTheMainEditorClosesTheCellEditorFirst) {
