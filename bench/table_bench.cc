@@ -5,16 +5,51 @@
 // table/paragraph ratios per size and the time per item moved.
 //
 // Before timing, it checks that a saved table loads and saves back to the
-// same bytes, and stops if it does not.
+// same bytes, and stops if it does not. The load benchmarks also count the
+// page faults per load, and the program prints what a loaded table holds
+// beyond the same text as paragraphs: heap blocks and bytes per cell,
+// counted by the operator new and delete of this program.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <string>
 
 #include "bench/ratio_reporter.h"
 #include "richtext/tools/testing/table_fixture.h"
+
+// Heap blocks made and bytes held (as the allocator hands them out) by
+// this program's operator new while counting is on; one thread. Off while
+// timing.
+struct HeapCount {
+  int64_t made = 0;
+  int64_t held = 0;
+};
+HeapCount heap_count;
+bool heap_counting = false;
+
+namespace {
+
+void* CountedNew(size_t n, size_t align) {
+  void* p = align > alignof(std::max_align_t) ? std::aligned_alloc(align, (n + align - 1) / align * align)
+                                              : std::malloc(n ? n : 1);
+  if (!p) throw std::bad_alloc();
+  if (!heap_counting) return p;
+  ++heap_count.made;
+  heap_count.held += static_cast<int64_t>(malloc_usable_size(p));
+  return p;
+}
+void CountedDelete(void* p) noexcept {
+  if (!p) return;
+  if (heap_counting) heap_count.held -= static_cast<int64_t>(malloc_usable_size(p));
+  std::free(p);
+}
+
+}  // namespace
 
 namespace lumen {
 namespace {
@@ -62,7 +97,14 @@ void CheckRoundTrip() {
   }
 }
 
+int64_t MinorFaults() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_minflt;
+}
+
 void LoadBench(benchmark::State& state, const std::string& text) {
+  const int64_t faults = MinorFaults();
   for (auto _ : state) {
     state.PauseTiming();
     auto d = std::make_unique<TableDoc>();
@@ -73,6 +115,8 @@ void LoadBench(benchmark::State& state, const std::string& text) {
     d.reset();  // freeing is not loading
     state.ResumeTiming();
   }
+  state.counters["faults"] =
+      benchmark::Counter(static_cast<double>(MinorFaults() - faults), benchmark::Counter::kAvgIterations);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
@@ -122,11 +166,57 @@ BENCHMARK(BM_SaveTable)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillise
 BENCHMARK(BM_SaveParagraphs)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MergeAndUndo)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// What one load leaves held and how many blocks it made.
+HeapCount LoadCount(const std::string& text) {
+  TableDoc d;
+  heap_count = {};
+  heap_counting = true;
+  Read(d, text);
+  heap_counting = false;
+  return heap_count;
+}
+
+void PrintHeapPerCell() {
+  for (int rows : kRows) {
+    const HeapCount table = LoadCount(TableText(rows));
+    const HeapCount paras = LoadCount(ParagraphText(rows));
+    const double cells = rows * kCols;
+    std::printf("heap %4d rows: table %.1f blocks %.0f bytes per cell, paragraphs %.1f blocks %.0f bytes per "
+                "paragraph, beyond a paragraph %.1f blocks %.0f bytes\n",
+                rows, table.made / cells, table.held / cells, paras.made / cells, paras.held / cells,
+                (table.made - paras.made) / cells, (table.held - paras.held) / cells);
+  }
+}
+
 }  // namespace
 }  // namespace lumen
 
+void* operator new(size_t n) { return CountedNew(n, 0); }
+void* operator new[](size_t n) { return CountedNew(n, 0); }
+void* operator new(size_t n, std::align_val_t a) { return CountedNew(n, static_cast<size_t>(a)); }
+void* operator new[](size_t n, std::align_val_t a) { return CountedNew(n, static_cast<size_t>(a)); }
+void* operator new(size_t n, const std::nothrow_t&) noexcept {
+  try {
+    return CountedNew(n, 0);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
+void operator delete(void* p) noexcept { CountedDelete(p); }
+void operator delete[](void* p) noexcept { CountedDelete(p); }
+void operator delete(void* p, size_t) noexcept { CountedDelete(p); }
+void operator delete[](void* p, size_t) noexcept { CountedDelete(p); }
+void operator delete(void* p, std::align_val_t) noexcept { CountedDelete(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { CountedDelete(p); }
+void operator delete(void* p, size_t, std::align_val_t) noexcept { CountedDelete(p); }
+void operator delete[](void* p, size_t, std::align_val_t) noexcept { CountedDelete(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { CountedDelete(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { CountedDelete(p); }
+
 int main(int argc, char** argv) {
   lumen::CheckRoundTrip();
+  lumen::PrintHeapPerCell();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   lumen::RatioReporter reporter;

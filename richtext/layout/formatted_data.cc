@@ -85,6 +85,16 @@ struct TCustomXNFormattedData::LayoutState {
 };
 
 TCustomXNFormattedData::TCustomXNFormattedData(TXNRStyle* Style) : TCustomXNData(Style) {}
+
+TCustomXNFormattedData::TXNPointerState& TCustomXNFormattedData::Pointer() {
+  if (!pointer_) pointer_ = std::make_unique<TXNPointerState>();
+  return *pointer_;
+}
+
+const TCustomXNFormattedData::TXNPointerState& TCustomXNFormattedData::PointerState() const {
+  static const TXNPointerState kNone;
+  return pointer_ ? *pointer_ : kNone;
+}
 TCustomXNFormattedData::~TCustomXNFormattedData() = default;
 
 void TCustomXNFormattedData::GetSADForFormatting(Canvas& c, TXNScreenAndDevice& sad) {
@@ -117,11 +127,13 @@ bool TCustomXNFormattedData::InLastPara(int ItemNo) const {
 
 void TCustomXNFormattedData::ClearTemporal() {
   DrawItems.Clear();
-  Jumps.clear();
   nJmps = 0;
   FActiveItem = nullptr;
-  LastDIMovedAbove = -1;
-  LastXNDataMovedAbove = nullptr;
+  if (pointer_) {
+    pointer_->Jumps.clear();
+    pointer_->LastDIMovedAbove = -1;
+    pointer_->LastXNDataMovedAbove = nullptr;
+  }
   State.Exclude(xnstMakingSelection);
   State.Exclude(xnstDrawHover);
 }
@@ -561,7 +573,7 @@ void TCustomXNFormattedData::FormatLine(const std::string& Text, int StartOffs, 
       j.id = StartOffs > 0 ? nJmps - 1 : nJmps;
       j.DrawItemNo = st.LastDrawItem - 1;
       j.Cursor = sheet.TextStyles[styleNo].JumpCursor;
-      Jumps.push_back(j);
+      Pointer().Jumps.push_back(j);
     }
     if (newline || st.prevdesc < tm.descent - st.VerticalOffs) st.prevdesc = tm.descent - st.VerticalOffs;
     st.x += w;
@@ -633,7 +645,7 @@ void TCustomXNFormattedData::FormatNonText(int ItemNo, LayoutState& st, Canvas& 
     insert(std::move(d));
     // A table numbers the links of its cells after the ones before it.
     if (st.flags.Contains(xnflUseJumps))
-      if (auto* holder = dynamic_cast<TXNMouseItem*>(li)) holder->BuildJumps(left, top, nJmps, Jumps);
+      if (auto* holder = dynamic_cast<TXNMouseItem*>(li)) holder->BuildJumps(left, top, nJmps, Pointer().Jumps);
     if (rule) {
       st.baseline += st.prevdesc + y5 + 1;
       st.prevdesc = y5;
@@ -698,7 +710,7 @@ void TCustomXNFormattedData::FormatNonText(int ItemNo, LayoutState& st, Canvas& 
       j.id = nJmps;
       j.DrawItemNo = st.LastDrawItem - 1;
       j.Cursor = li->GetHypertextCursor(sheet);
-      Jumps.push_back(j);
+      Pointer().Jumps.push_back(j);
     }
     li->FJumpID = nJmps;
     ++nJmps;
@@ -1177,7 +1189,7 @@ int TCustomXNFormattedData::GetLastItemVisible() {
 
 void TCustomXNFormattedData::BuildJumpsCoords(int& StartJumpNo, std::vector<TXNJumpInfo>* AJumps) {
   if (!GetXNStyle()) return;
-  std::vector<TXNJumpInfo>& js = AJumps ? *AJumps : Jumps;
+  std::vector<TXNJumpInfo>& js = AJumps ? *AJumps : Pointer().Jumps;
   const TXNRStyle& sheet = *GetXNStyle();
   nJmps = 0;
   int prevItem = -1;
@@ -1232,7 +1244,8 @@ void TCustomXNFormattedData::AdjustChildrenCoords() {
 }
 
 void TCustomXNFormattedData::AdjustJumpsCoords() {
-  for (TXNJumpInfo& j : Jumps) {
+  if (!pointer_) return;
+  for (TXNJumpInfo& j : pointer_->Jumps) {
     int ox = 0, oy = 0;
     // A cell laid out again since has other lines: its links are rebuilt
     // with the next change.

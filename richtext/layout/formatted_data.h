@@ -335,35 +335,30 @@ class TCustomXNFormattedData : public TCustomXNData {
   void XNFGetLimits(bool Selection, int& StartItem, int& EndItem, int& StartOffs,
                     int& EndOffs) override;
 
+  // The fields are ordered by size, so that no padding lies between them:
+  // a table cell is a document, and a table holds thousands.
   TXNOptions Options = TXNOptions::FromBits(kXnDefaultOptions);
+  bool AlreadyFormatted = false;
   int FSelStartNo = -1, FSelStartOffs = 0, FSelEndNo = -1, FSelEndOffs = 0;
-  int LastJumpMovedAbove = -1;
-  int LastDIMovedAbove = -1;
-  int LastJumpDowned = -1;
   int FFirstJumpNo = 0;
-  TCustomXNFormattedData* LastXNDataMovedAbove = nullptr;
   int FocusedItemNo = -1;
+  int nJmps = 0;
+  int LastItemFormatted = -1;
+  int DocumentWidth = -1;
+  int DocumentHeight = 0;
+  int TextWidth = -1;
   // An item holding a selection of its own inside (a table with selected
   // cells); not owned.
   TCustomXNItemInfo* FPartialSelectedItem = nullptr;
   // The item shown active (drawn current): the caret's item when it shows
   // that state. Not owned; dropped with the draw lines.
   TCustomXNItemInfo* FActiveItem = nullptr;
-  // The item holding the mouse between a press and its release; -1: none.
-  int FMouseCaptureItemNo = -1;
 
   // Resolution scaling of style-sheet lengths (screen to device).
   int DevX(int v) const;
   int DevY(int v) const;
 
   TXNDrawLines DrawItems;
-  std::vector<TXNJumpInfo> Jumps;
-  int nJmps = 0;
-  int LastItemFormatted = -1;
-  bool AlreadyFormatted = false;
-  int DocumentWidth = -1;
-  int DocumentHeight = 0;
-  int TextWidth = -1;
 
   // Measuring calls layout has made (the caller resets it): one per run,
   // however many lines the run wraps into.
@@ -371,6 +366,23 @@ class TCustomXNFormattedData : public TCustomXNData {
   // Lines whose minimum width was worked out (the caller resets it); the
   // answers are cached, the walk over the lines is not.
   int64_t MinWidthLines = 0;
+
+  // What the mouse and the document's own links leave behind in a view.
+  struct TXNPointerState {
+    std::vector<TXNJumpInfo> Jumps;
+    int LastJumpMovedAbove = -1;
+    int LastDIMovedAbove = -1;
+    int LastJumpDowned = -1;
+    // The item holding the mouse between a press and its release; -1: none.
+    int FMouseCaptureItemNo = -1;
+    TCustomXNFormattedData* LastXNDataMovedAbove = nullptr;
+  };
+  // Made on first use: a table cell never meets the mouse, and lists its
+  // links in its table's document, so a table's thousands of cells do
+  // without one.
+  TXNPointerState& Pointer();
+  // As it is; a fresh state's values when none was made.
+  const TXNPointerState& PointerState() const;
 
  protected:
   struct LayoutState;
@@ -408,6 +420,7 @@ class TCustomXNFormattedData : public TCustomXNData {
 
  private:
   Canvas* canvas_ = nullptr;
+  std::unique_ptr<TXNPointerState> pointer_;
 };
 
 // A document held by an item (a table cell) inside a list of them.

@@ -92,7 +92,7 @@ void TCustomXNFormattedData::PaintTo(Canvas& c, Rect AClipRect) {
       if (style < 0) continue;
       TXNTextDrawState state;
       if (style < sheet.TextStyles.Count() && sheet.TextStyles[style].Jump &&
-          State.Contains(xnstDrawHover) && GetItem(d.ItemNo)->FJumpID == LastJumpMovedAbove)
+          State.Contains(xnstDrawHover) && GetItem(d.ItemNo)->FJumpID == PointerState().LastJumpMovedAbove)
         state.Include(xntsHover);
       sheet.DrawTextBack(c, d.ItemNo, style, state, d.Left - xshift, d.Top - yshift, d.Width,
                          d.Height, this);
@@ -123,7 +123,7 @@ void TCustomXNFormattedData::PaintTo(Canvas& c, Rect AClipRect) {
       const bool inSel = StartNo >= 0 && StartNo <= i && i <= EndNo && !(i == EndNo && EndOffs == 0) &&
                          !(i == StartNo && StartOffs == 1);
       if (completely || inSel) state.Include(xnidsSelected);
-      if (State.Contains(xnstDrawHover) && item->FJumpID == LastJumpMovedAbove &&
+      if (State.Contains(xnstDrawHover) && item->FJumpID == PointerState().LastJumpMovedAbove &&
           item->GetBoolValueEx(xnbpJump, &sheet))
         state.Include(xnidsHover);
       if (item == FActiveItem) state.Include(xnidsCurrent);
@@ -145,7 +145,7 @@ void TCustomXNFormattedData::PaintTo(Canvas& c, Rect AClipRect) {
       sheet.ApplyStyle(c, style, xnhaDefault, GetParaBiDiMode(GetItemPara(ItemNo)));
     }
     const bool HoverNow = style < sheet.TextStyles.Count() && sheet.TextStyles[style].Jump &&
-                          State.Contains(xnstDrawHover) && item->FJumpID == LastJumpMovedAbove;
+                          State.Contains(xnstDrawHover) && item->FJumpID == PointerState().LastJumpMovedAbove;
     const bool unicode = UnicodeItem(*this, ItemNo);
     DrawItems.GetString(i, *this, s);
     const int Length = d.Length;

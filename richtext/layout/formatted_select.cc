@@ -238,10 +238,11 @@ bool TCustomXNFormattedData::GetItemClientCoords(int ItemNo, int& Left, int& Top
 }
 
 bool TCustomXNFormattedData::GetMouseFeedback(bool& Vertical, int& ClientPos) {
-  if (FMouseCaptureItemNo < 0 || FMouseCaptureItemNo >= GetItemCount()) return false;
-  const auto* item = dynamic_cast<const TXNMouseItem*>(GetItem(FMouseCaptureItemNo));
+  const int captured = PointerState().FMouseCaptureItemNo;
+  if (captured < 0 || captured >= GetItemCount()) return false;
+  const auto* item = dynamic_cast<const TXNMouseItem*>(GetItem(captured));
   int pos = 0, left = 0, top = 0;
-  if (!item || !item->GetFeedbackRule(Vertical, pos) || !GetItemClientCoords(FMouseCaptureItemNo, left, top))
+  if (!item || !item->GetFeedbackRule(Vertical, pos) || !GetItemClientCoords(captured, left, top))
     return false;
   ClientPos = pos + (Vertical ? left : top);
   return true;
@@ -358,29 +359,29 @@ TXNMouseItem* TCustomXNFormattedData::MouseItemAt(int DrawItemNo, int X, int Y, 
 }
 
 void TCustomXNFormattedData::MouseDown(TXNMouseButton Button, TXNShiftState Shift, int X, int Y) {
-  LastDIMovedAbove = FindDrawItemAtPos(X + GetHOffs(), Y + GetVOffs());
-  if (IsAssignedXNMouseDown())
-    DoXNMouseDown(Button, Shift, LastDIMovedAbove < 0 ? -1 : DrawItems[LastDIMovedAbove].ItemNo, X, Y);
+  const int dno = FindDrawItemAtPos(X + GetHOffs(), Y + GetVOffs());
+  Pointer().LastDIMovedAbove = dno;
+  if (IsAssignedXNMouseDown()) DoXNMouseDown(Button, Shift, dno < 0 ? -1 : DrawItems[dno].ItemNo, X, Y);
   // A link pressed here (one inside a table's cell too) jumps when the
   // button is released over it.
   auto pressLink = [&] {
-    LastJumpDowned = -1;
-    for (const TXNJumpInfo& j : Jumps) {
+    Pointer().LastJumpDowned = -1;
+    for (const TXNJumpInfo& j : Pointer().Jumps) {
       const int l = j.l - GetHOffs(), t = j.t - GetVOffs();
       if (l <= X && X <= l + j.w && t <= Y && Y <= t + j.h) {
-        LastJumpDowned = j.id;
+        Pointer().LastJumpDowned = j.id;
         break;
       }
     }
   };
   int ItemNo = -1, IX = 0, IY = 0;
-  if (TXNMouseItem* item = MouseItemAt(LastDIMovedAbove, X, Y, ItemNo, IX, IY)) {
+  if (TXNMouseItem* item = MouseItemAt(Pointer().LastDIMovedAbove, X, Y, ItemNo, IX, IY)) {
     // The item handles presses over itself; the document's selection stays.
-    if (item->ItemMouseDown(Button, Shift, IX, IY, ItemNo, *this)) FMouseCaptureItemNo = ItemNo;
+    if (item->ItemMouseDown(Button, Shift, IX, IY, ItemNo, *this)) Pointer().FMouseCaptureItemNo = ItemNo;
     // A cell editor that opened took the press, and the link with it.
     if (Button == mbLeft) {
       pressLink();
-      if (HasChildControls()) LastJumpDowned = -1;
+      if (HasChildControls()) Pointer().LastJumpDowned = -1;
     }
     return;
   }
@@ -409,14 +410,14 @@ void TCustomXNFormattedData::MouseDown(TXNMouseButton Button, TXNShiftState Shif
 }
 
 void TCustomXNFormattedData::MouseMove(TXNShiftState Shift, int X, int Y) {
-  const bool captured = FMouseCaptureItemNo >= 0 && FMouseCaptureItemNo < GetItemCount();
+  const bool captured = Pointer().FMouseCaptureItemNo >= 0 && Pointer().FMouseCaptureItemNo < GetItemCount();
   // A link under the pointer (inside a table's cell too) comes before the
   // item that holds it.
   if (captured || !GetFlags().Contains(xnflUseJumps) || !JumpAt(X, Y)) {
     // The captured item, else the item under the pointer unless the
     // document is selecting text across it.
     int ItemNo = -1, IX = 0, IY = 0;
-    const int dno = captured ? FindDrawItemByItem(FMouseCaptureItemNo)
+    const int dno = captured ? FindDrawItemByItem(Pointer().FMouseCaptureItemNo)
                     : State.Contains(xnstMakingSelection) ? -1
                                                           : FindDrawItemAtPos(X + GetHOffs(), Y + GetVOffs());
     if (TXNMouseItem* item = MouseItemAt(dno, X, Y, ItemNo, IX, IY)) {
@@ -441,11 +442,11 @@ void TCustomXNFormattedData::MouseMove(TXNShiftState Shift, int X, int Y) {
   if (!GetFlags().Contains(xnflUseJumps)) return;
   const TXNJumpInfo* hit = JumpAt(X, Y);
   if (!hit) {
-    if (LastJumpMovedAbove != -1 || State.Contains(xnstDrawHover)) {
-      const int old = LastJumpMovedAbove;
+    if (Pointer().LastJumpMovedAbove != -1 || State.Contains(xnstDrawHover)) {
+      const int old = Pointer().LastJumpMovedAbove;
       State.Exclude(xnstDrawHover);
-      LastJumpMovedAbove = -1;
-      LastXNDataMovedAbove = nullptr;
+      Pointer().LastJumpMovedAbove = -1;
+      Pointer().LastXNDataMovedAbove = nullptr;
       if (old != -1) InvalidateJumpRect(old);
       DoXNMouseMove(-1);
     }
@@ -453,13 +454,13 @@ void TCustomXNFormattedData::MouseMove(TXNShiftState Shift, int X, int Y) {
     return;
   }
   SetCursor(hit->Cursor);
-  if (LastJumpMovedAbove != hit->id) {
-    const int old = LastJumpMovedAbove;
+  if (Pointer().LastJumpMovedAbove != hit->id) {
+    const int old = Pointer().LastJumpMovedAbove;
     DoXNMouseMove(hit->id + FFirstJumpNo);
     if (State.Contains(xnstDrawHover) && old != -1) InvalidateJumpRect(old);
-    LastJumpMovedAbove = hit->id;
-    LastDIMovedAbove = hit->DrawItemNo;
-    LastXNDataMovedAbove = this;
+    Pointer().LastJumpMovedAbove = hit->id;
+    Pointer().LastDIMovedAbove = hit->DrawItemNo;
+    Pointer().LastXNDataMovedAbove = this;
     State.Include(xnstDrawHover);
     InvalidateJumpRect(hit->id);
   }
@@ -468,16 +469,16 @@ void TCustomXNFormattedData::MouseMove(TXNShiftState Shift, int X, int Y) {
 void TCustomXNFormattedData::MouseUp(TXNMouseButton Button, TXNShiftState Shift, int X, int Y) {
   {
     int ItemNo = -1, IX = 0, IY = 0;
-    const bool captured = FMouseCaptureItemNo >= 0 && FMouseCaptureItemNo < GetItemCount();
-    const int dno = captured ? FindDrawItemByItem(FMouseCaptureItemNo)
+    const bool captured = Pointer().FMouseCaptureItemNo >= 0 && Pointer().FMouseCaptureItemNo < GetItemCount();
+    const int dno = captured ? FindDrawItemByItem(Pointer().FMouseCaptureItemNo)
                     : State.Contains(xnstMakingSelection) ? -1
                                                           : FindDrawItemAtPos(X + GetHOffs(), Y + GetVOffs());
-    FMouseCaptureItemNo = -1;
+    Pointer().FMouseCaptureItemNo = -1;
     if (TXNMouseItem* item = MouseItemAt(dno, X, Y, ItemNo, IX, IY)) {
       State.Exclude(xnstIgnoreNextMouseDown);
       item->ItemMouseUp(Button, Shift, IX, IY, ItemNo, *this);
       // The item has let the mouse go: a link pressed inside it jumps.
-      if (Button == mbLeft && LastJumpDowned != -1 && !SelectionExists(false) && !FPartialSelectedItem)
+      if (Button == mbLeft && Pointer().LastJumpDowned != -1 && !SelectionExists(false) && !FPartialSelectedItem)
         ReleaseJump(X, Y);
       return;
     }
@@ -511,8 +512,8 @@ void TCustomXNFormattedData::MouseUp(TXNMouseButton Button, TXNShiftState Shift,
     Invalidate();
     DoSelect();
   }
-  LastDIMovedAbove = FindDrawItemAtPos(X + GetHOffs(), Y + GetVOffs());
-  const int ItemNo = LastDIMovedAbove < 0 ? -1 : DrawItems[LastDIMovedAbove].ItemNo;
+  Pointer().LastDIMovedAbove = FindDrawItemAtPos(X + GetHOffs(), Y + GetVOffs());
+  const int ItemNo = Pointer().LastDIMovedAbove < 0 ? -1 : DrawItems[Pointer().LastDIMovedAbove].ItemNo;
   if (!DoNotJump && (Button == mbLeft || Button == mbRight) && ItemNo >= 0 &&
       GetItem(ItemNo)->GetBoolValue(xnbpAllowsFocus)) {
     auto* root = dynamic_cast<TXNControlData*>(GetAbsoluteRootData());
@@ -531,14 +532,14 @@ void TCustomXNFormattedData::MouseUp(TXNMouseButton Button, TXNShiftState Shift,
       DoXNRightClick(word, style, sx, sy);
     }
   }
-  if (Button == mbLeft && LastJumpDowned != -1 && !DoNotJump)
+  if (Button == mbLeft && Pointer().LastJumpDowned != -1 && !DoNotJump)
     ReleaseJump(X, Y);
   else if (Button == mbLeft)
-    LastJumpDowned = -1;
+    Pointer().LastJumpDowned = -1;
 }
 
 const TXNJumpInfo* TCustomXNFormattedData::JumpAt(int X, int Y) {
-  for (const TXNJumpInfo& j : Jumps) {
+  for (const TXNJumpInfo& j : Pointer().Jumps) {
     const Rect r = Rect::FromSize(j.l - GetHOffs(), j.t - GetVOffs(), j.w, j.h);
     if (r.Contains({X, Y})) return &j;
   }
@@ -546,10 +547,10 @@ const TXNJumpInfo* TCustomXNFormattedData::JumpAt(int X, int Y) {
 }
 
 void TCustomXNFormattedData::ReleaseJump(int X, int Y) {
-  const int id = LastJumpDowned;
-  LastJumpDowned = -1;
+  const int id = Pointer().LastJumpDowned;
+  Pointer().LastJumpDowned = -1;
   if (!IsAssignedJump()) return;
-  for (const TXNJumpInfo& j : Jumps) {
+  for (const TXNJumpInfo& j : Pointer().Jumps) {
     const int l = j.l - GetHOffs(), t = j.t - GetVOffs();
     if (j.id == id && l <= X && X <= l + j.w && t <= Y && Y <= t + j.h) {
       DoJump(id + FFirstJumpNo);
@@ -560,7 +561,7 @@ void TCustomXNFormattedData::ReleaseJump(int X, int Y) {
 
 void TCustomXNFormattedData::MouseLeave() {
   if (!GetFlags().Contains(xnflUseJumps)) return;
-  const int old = LastJumpMovedAbove;
+  const int old = Pointer().LastJumpMovedAbove;
   ClearLastJump();
   if (old != -1) InvalidateJumpRect(old);
 }
@@ -596,27 +597,28 @@ void TCustomXNFormattedData::InvalidateJumpRect(int id) {
     Invalidate();
     return;
   }
-  for (const TXNJumpInfo& j : Jumps)
+  for (const TXNJumpInfo& j : Pointer().Jumps)
     if (j.id == id)
       InvalidateRect(Rect::FromSize(j.l - GetHOffs() - 5, j.t - GetVOffs() - 5, j.w + 10, j.h + 10));
 }
 
 void TCustomXNFormattedData::ClearLastJump() {
-  if (LastXNDataMovedAbove && LastXNDataMovedAbove != this) {
-    LastXNDataMovedAbove->State.Exclude(xnstDrawHover);
-    LastXNDataMovedAbove->LastJumpMovedAbove = -1;
-    LastXNDataMovedAbove->LastJumpDowned = -1;
-    LastXNDataMovedAbove->DoXNMouseMove(-1);
+  TXNPointerState& p = Pointer();
+  if (TCustomXNFormattedData* other = p.LastXNDataMovedAbove; other && other != this) {
+    other->State.Exclude(xnstDrawHover);
+    other->Pointer().LastJumpMovedAbove = -1;
+    other->Pointer().LastJumpDowned = -1;
+    other->DoXNMouseMove(-1);
   }
   State.Exclude(xnstDrawHover);
-  LastJumpMovedAbove = -1;
-  LastJumpDowned = -1;
-  LastXNDataMovedAbove = nullptr;
+  p.LastJumpMovedAbove = -1;
+  p.LastJumpDowned = -1;
+  p.LastXNDataMovedAbove = nullptr;
   DoXNMouseMove(-1);
 }
 
 void TCustomXNFormattedData::ClearJumps() {
-  Jumps.clear();
+  Pointer().Jumps.clear();
   ClearLastJump();
 }
 

@@ -355,22 +355,27 @@ class TCustomXNData {
   // each replacement (NewStr must not contain OldStr).
   static void XN_ReplaceStr(std::string& Str, std::string_view OldStr, std::string_view NewStr);
 
+  // The fields are ordered by size, so that no padding lies between them:
+  // a table cell is a document, and a table holds thousands.
   int FFirstJumpNo = 0;
   int FCurrentDBId = 0;
   int FCurrentCssTabId = 0;
-  bool FIsTextTemplate = false;
   int FTemplateIndex = 0;
   int FGetTemplateIndexVar = 0;  // id of the object whose text is being read
+  int FInsertionPoint = 0;
+  int FNoneFirstItemAdded = 0;
+  bool FIsTextTemplate = false;
   TXnDataSaveMode FDataSaveMode = xndsmNone;
   bool FbProtect = false;        // items read now come from a template
   bool FFirstIteration = false;  // the next load is a top-level load
-  int FInsertionPoint = 0;
-  int FNoneFirstItemAdded = 0;
   bool FFirstTimeInsert = false;
   TXnHAlignment FHAlignment = xnhaLeftJustify;
   uint8_t FTableBorderTech = 0;
   bool FAllowNewPara = true;
   TXNState State;
+
+ private:
+  bool template_load_failed_ = false;  // here, where State leaves room
 
  protected:
   // Inserts a pasted item at Index; the base inserts it as the first item
@@ -430,7 +435,6 @@ class TCustomXNData {
   ItemList items_;
   std::unique_ptr<TXNMarkerList> markers_;
   std::unique_ptr<LoadNotes> notes_;
-  bool template_load_failed_ = false;
 };
 
 // The blb parts of object ObjectId joined in queue order; false when it has

@@ -192,15 +192,15 @@ void TXNEditXNData::ChangeCaret(bool, bool ScrollToCaret, bool DontChangeStyle, 
     }
     // A link under the caret is drawn hot, as under the mouse.
     if (item->GetBoolValueEx(xnbpHotColdJump, sheet)) {
-      if (!State.Contains(xnstDrawHover) || LastJumpMovedAbove != item->FJumpID) {
-        LastJumpMovedAbove = item->FJumpID;
-        LastDIMovedAbove = CaretDrawItemNo;
+      if (!State.Contains(xnstDrawHover) || Pointer().LastJumpMovedAbove != item->FJumpID) {
+        Pointer().LastJumpMovedAbove = item->FJumpID;
+        Pointer().LastDIMovedAbove = CaretDrawItemNo;
         State.Include(xnstDrawHover);
         Invalidate();
       }
     } else if (State.Contains(xnstDrawHover)) {
-      LastJumpMovedAbove = -1;
-      LastDIMovedAbove = -1;
+      Pointer().LastJumpMovedAbove = -1;
+      Pointer().LastDIMovedAbove = -1;
       State.Exclude(xnstDrawHover);
       Invalidate();
     }

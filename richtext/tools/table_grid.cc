@@ -272,8 +272,11 @@ TXNTableCellData* TXNTableRow::Insert(int Index) {
 }
 
 void TXNTableRow::InsertEmpty(int Index, int Count) {
-  std::vector<std::unique_ptr<TXNTableCellData>> empty(static_cast<size_t>(Count));
-  slots_.insert(slots_.begin() + Index, std::make_move_iterator(empty.begin()), std::make_move_iterator(empty.end()));
+  // Grown in place and turned into position: no list of nils is made on
+  // the way (a read makes every row this way).
+  const auto old = static_cast<std::ptrdiff_t>(slots_.size());
+  slots_.resize(slots_.size() + static_cast<size_t>(Count));
+  std::rotate(slots_.begin() + Index, slots_.begin() + old, slots_.end());
   Changed();
 }
 
@@ -342,6 +345,8 @@ void TXNTableRows::GetCellPosition(const TXNTableCellData* Cell, int& Row, int& 
 const std::vector<TXNTableCellData*>& TXNTableRows::ReadingOrder() const {
   if (order_valid_) return order_;
   order_.clear();
+  // At most one cell per slot: the list grows no more than once.
+  order_.reserve(rows_.size() * static_cast<size_t>(GetColCount()));
   for (const auto& row : rows_) {
     for (int c = 0; c < row->Count(); ++c) {
       if (TXNTableCellData* cell = row->Get(c)) {

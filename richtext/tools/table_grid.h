@@ -148,23 +148,24 @@ class TXNTableCellData : public TXNItemFormattedData, public TXNIntPropertyObjec
   TXNMarkerList* GetMarkers(bool AllowCreate) override;
   TXNOptions GetOptions() const override;
 
+  // Ordered by size, so that no padding lies between the fields.
+  TXNUndoInfo* ContainerUndoItem = nullptr;  // the record keeping the cell; not owned
   TColor FColor = clNone;  // clNone: the table's
   int FBgImageId = 0;
-  TXNCellVAlign FVAlign = xncVDefault;
-  TXNCellHAlign FHAlign = xncHDefault;
   TXNHTMLLength FBestWidth = 0;
   TXNHTMLLength FBestHeight = 0;
   int FRowSpan = 1;
   int FColSpan = 1;
   int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;  // layout box in the table, padding included
-  TXNBooleanRect FVisibleBorders{true};
-  TXNUndoInfo* ContainerUndoItem = nullptr;  // the record keeping the cell; not owned
   TColor FBorderColor = clNone;              // clNone: the table's cell border colours
   TColor FBorderLightColor = clNone;
-  bool FCellNoWrap = false;
-  bool FCellHeader = false;
   int FOrderIndex = -1;  // place in reading order, kept by the grid
   int FMinWidth = -1;    // screen minimum width; -1: not measured
+  TXNBooleanRect FVisibleBorders{true};
+  TXNCellVAlign FVAlign = xncVDefault;
+  TXNCellHAlign FHAlign = xncHDefault;
+  bool FCellNoWrap = false;
+  bool FCellHeader = false;
 
   // The cell's field style. Most cells never get more of one than the sheet
   // tab and the paragraph format, so a whole style is made only on the

@@ -64,7 +64,7 @@ bool TXNTableItemInfo::StartSelecting(int Row, int Col) {
   doc->Invalidate();
   // The pointer's moves over the document come to the table until the
   // button goes up.
-  doc->FMouseCaptureItemNo = GetMyItemNo();
+  doc->Pointer().FMouseCaptureItemNo = GetMyItemNo();
   FMakingSelection = true;
   return true;
 }

@@ -579,8 +579,8 @@ TEST_F(CellEditorFixture, ALinkInACellIsNumberedWithTheDocumentsAndJumpsFromTheE
   // Read-only: the document's links are numbered, the cell's after link 0,
   // at the cell's text.
   ed.SetReadOnly(true);
-  ASSERT_EQ(d.Jumps.size(), 2u);
-  const TXNJumpInfo& j = d.Jumps[1];
+  ASSERT_EQ(d.PointerState().Jumps.size(), 2u);
+  const TXNJumpInfo& j = d.PointerState().Jumps[1];
   EXPECT_EQ(j.id, 1);
   EXPECT_EQ(j.XNData, cell);
   int l = 0, top = 0;
@@ -594,9 +594,9 @@ TEST_F(CellEditorFixture, ALinkInACellIsNumberedWithTheDocumentsAndJumpsFromTheE
   QTest::mouseClick(ed.viewport(), Qt::LeftButton, Qt::NoModifier, CellPoint(1, 1));
   ASSERT_NE(Editor(), nullptr);
   EXPECT_EQ(jumped, std::vector<int>{1});
-  EXPECT_EQ(d.Jumps.size(), 1u) << "the open editor keeps the cell's link";
-  ASSERT_EQ(Editor()->EditData().Jumps.size(), 1u);
-  EXPECT_EQ(Editor()->EditData().Jumps[0].id + Editor()->EditData().FFirstJumpNo, 1);
+  EXPECT_EQ(d.PointerState().Jumps.size(), 1u) << "the open editor keeps the cell's link";
+  ASSERT_EQ(Editor()->EditData().PointerState().Jumps.size(), 1u);
+  EXPECT_EQ(Editor()->EditData().PointerState().Jumps[0].id + Editor()->EditData().FFirstJumpNo, 1);
   ed.SetReadOnly(false);
 }
 
@@ -624,16 +624,16 @@ TEST(TableLinks, LinksInCellsOfAViewerJumpWithTheNumbersAfterTheLinksBeforeThem)
   std::vector<int> jumped;
   d.OnJump = [&](int id) { jumped.push_back(id); };
 
-  ASSERT_EQ(d.Jumps.size(), 3u);
-  EXPECT_EQ(d.Jumps[1].XNData, cell);
-  EXPECT_EQ(d.Jumps[1].id, 1);
-  EXPECT_EQ(d.Jumps[2].id, 2) << "the link after the table follows the cell's";
+  ASSERT_EQ(d.PointerState().Jumps.size(), 3u);
+  EXPECT_EQ(d.PointerState().Jumps[1].XNData, cell);
+  EXPECT_EQ(d.PointerState().Jumps[1].id, 1);
+  EXPECT_EQ(d.PointerState().Jumps[2].id, 2) << "the link after the table follows the cell's";
   int l = 0, top = 0;
   d.GetItemClientCoords(1, l, top);
   const TXNDrawLineInfo& go = cell->DrawItems[1];
   const int P = t->FCellPadding;
-  EXPECT_EQ(d.Jumps[1].l, l + cell->FLeft + P + go.Left);
-  EXPECT_EQ(d.Jumps[1].t, top + cell->FTop + P + go.Top);
+  EXPECT_EQ(d.PointerState().Jumps[1].l, l + cell->FLeft + P + go.Left);
+  EXPECT_EQ(d.PointerState().Jumps[1].t, top + cell->FTop + P + go.Top);
   const QPoint onGo(l + cell->FLeft + P + go.Left + go.Width / 2, top + cell->FTop + P + go.Top + go.Height / 2);
   const QPoint onPlain(l + cell->FLeft + P + 2, onGo.y());
 
@@ -645,6 +645,14 @@ TEST(TableLinks, LinksInCellsOfAViewerJumpWithTheNumbersAfterTheLinksBeforeThem)
   QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier,
                     QPoint(last.Left + 3, last.Top - d.GetVOffs() + last.Height / 2));
   EXPECT_EQ(jumped, (std::vector<int>{101, 102}));
+  // The mouse went through the viewer's document: a cell without a link
+  // made no pointer state of its own (a table holds thousands of cells).
+  const TXNTableCellData fresh(nullptr, 0, false);
+  for (TXNTableCellData* c : t->Rows().ReadingOrder()) {
+    if (c != cell) {
+      EXPECT_EQ(&c->PointerState(), &fresh.PointerState()) << "cell " << c->FOrderIndex;
+    }
+  }
 }
 
 TEST(CellEditorLifetime, DestroyingTheMainEditorClosesTheCellEditorFirst) {

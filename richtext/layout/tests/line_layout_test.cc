@@ -212,10 +212,10 @@ TEST(LineLayoutTest, LinksGetRectangles) {
   d.Text("go ");
   d.Text("link text here", 2, 0, true);
   d.Format();
-  ASSERT_EQ(d.data.Jumps.size(), 2u);  // the link wraps: two rectangles, one id
-  EXPECT_EQ(d.data.Jumps[0].id, d.data.Jumps[1].id);
-  EXPECT_EQ(d.data.Jumps[0].l, 18);
-  EXPECT_EQ(d.data.Jumps[1].t, 15);
+  ASSERT_EQ(d.data.PointerState().Jumps.size(), 2u);  // the link wraps: two rectangles, one id
+  EXPECT_EQ(d.data.PointerState().Jumps[0].id, d.data.PointerState().Jumps[1].id);
+  EXPECT_EQ(d.data.PointerState().Jumps[0].l, 18);
+  EXPECT_EQ(d.data.PointerState().Jumps[1].t, 15);
   EXPECT_EQ(d.data.GetItem(1)->FJumpID, 0);
   EXPECT_EQ(d.data.nJmps, 1);
 }

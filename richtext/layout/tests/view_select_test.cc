@@ -190,11 +190,11 @@ TEST(Links, ClickOnALinkJumpsWithItsIdAndADragDoesNot) {
   d.Text("second", 2, 0, true);
   d.data.FFirstJumpNo = 100;
   d.Format();
-  ASSERT_EQ(d.data.Jumps.size(), 2u) << layout_testing::Lines(d.data);
+  ASSERT_EQ(d.data.PointerState().Jumps.size(), 2u) << layout_testing::Lines(d.data);
   const TXNShiftState left{ssLeft};
   const int secondX = (6 + 5 + 4) * 6 + 3;
   d.data.MouseMove({}, secondX, 5);
-  EXPECT_EQ(d.data.LastJumpMovedAbove, 1);
+  EXPECT_EQ(d.data.PointerState().LastJumpMovedAbove, 1);
   EXPECT_TRUE(d.data.State.Contains(xnstDrawHover));
   d.data.MouseDown(mbLeft, left, secondX, 5);
   d.data.MouseUp(mbLeft, {}, secondX, 5);
@@ -211,7 +211,7 @@ TEST(Links, ClickOnALinkJumpsWithItsIdAndADragDoesNot) {
   EXPECT_EQ(d.data.jumps.size(), 2u);
 
   d.data.MouseMove({}, 5, 5);
-  EXPECT_EQ(d.data.LastJumpMovedAbove, -1);
+  EXPECT_EQ(d.data.PointerState().LastJumpMovedAbove, -1);
   EXPECT_FALSE(d.data.State.Contains(xnstDrawHover));
 }
 

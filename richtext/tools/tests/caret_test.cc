@@ -243,12 +243,12 @@ TEST(ChangeCaret, LinkUnderTheCaretIsHotAndAFieldIsActive) {
 
   d.data.SetCaretToItem(1, 3);
   EXPECT_TRUE(d.data.State.Contains(xnstDrawHover));
-  EXPECT_EQ(d.data.LastJumpMovedAbove, link->FJumpID);
+  EXPECT_EQ(d.data.PointerState().LastJumpMovedAbove, link->FJumpID);
   EXPECT_EQ(d.data.FActiveItem, nullptr);
 
   d.data.SetCaretToItem(3, 1);
   EXPECT_FALSE(d.data.State.Contains(xnstDrawHover));
-  EXPECT_EQ(d.data.LastJumpMovedAbove, -1);
+  EXPECT_EQ(d.data.PointerState().LastJumpMovedAbove, -1);
   EXPECT_EQ(d.data.FActiveItem, pic);
 
   d.data.SetCaretToItem(0, 2);
