@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -112,8 +114,11 @@ class TXNTableCellData : public TXNItemFormattedData, public TXNIntPropertyObjec
   // Loads Data as the cell's document, for the table's document XNData
   // and its style sheet Sheet, under the sheet's paragraph style ParaStyle
   // (the one of ParaAlign); a cell left without items gets its empty text
-  // item back. NoLineEnds: Data is known to hold no CR LF.
-  void LoadContent(std::string_view Data, TCustomXNData* XNData, TXNRStyle* Sheet, int ParaStyle, bool NoLineEnds);
+  // item back. NoLineEnds: Data is known to hold no CR LF. Items, when
+  // given, are Data's item elements, found with the table's rows and cells
+  // (Data then holds no CR LF): they are read without another walk.
+  void LoadContent(std::string_view Data, std::optional<std::span<const std::string_view>> Items,
+                   TCustomXNData* XNData, TXNRStyle* Sheet, int ParaStyle, bool NoLineEnds);
   // The paragraph alignment the cell's alignment gives.
   TXnHAlign ParaAlign() const;
   // The "td" or "th" element of the HTML export.

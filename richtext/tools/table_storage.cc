@@ -413,8 +413,8 @@ std::string_view TXNTableCellData::ReadAttributes(std::string_view Element, int 
   return data;
 }
 
-void TXNTableCellData::LoadContent(std::string_view Data, TCustomXNData* XNData, TXNRStyle* Sheet, int ParaStyle,
-                                   bool NoLineEnds) {
+void TXNTableCellData::LoadContent(std::string_view Data, std::optional<std::span<const std::string_view>> Items,
+                                   TCustomXNData* XNData, TXNRStyle* Sheet, int ParaStyle, bool NoLineEnds) {
   const int css = XNData->FCurrentCssTabId;
   StyleStackEntry para(Sheet, ParaStyle);
   StyleStackEntry cls(Sheet, ClassIndex(Sheet, StyleClassName(), css));
@@ -422,7 +422,10 @@ void TXNTableCellData::LoadContent(std::string_view Data, TCustomXNData* XNData,
   // While it loads, the new cell answers the sheet its table's document has
   // without walking up to it for every item it reads.
   SetXNStyle(Sheet);
-  LoadNestedXNF(Data, Sheet, css, XNData->FCurrentDBId, XNData->GetTableBorderTech(), NoLineEnds);
+  if (Items)
+    LoadNestedItems(*Items, Sheet, css, XNData->FCurrentDBId, XNData->GetTableBorderTech());
+  else
+    LoadNestedXNF(Data, Sheet, css, XNData->FCurrentDBId, XNData->GetTableBorderTech(), NoLineEnds);
   SetXNStyle(nullptr);
   // A cell is never without items, however little its element held.
   if (GetItemCount() == 0) AddNL("", FieldStyle(), xnipsStart);
@@ -442,8 +445,8 @@ bool TXNTableItemInfo::ReadGrid(const XnfElement& Source, int nRows, int nCols, 
   // Slots without a "td" of their own get empty cells, one byte of the
   // element each at the most.
   int64_t free_cells = static_cast<int64_t>(Source.Whole().size());
-  // Rows and their cells come out of one scan per row.
-  XnfRowCursor rows(Source.Data(), "tr", "td");
+  // Rows, their cells and the cells' items come out of one scan per row.
+  XnfRowCursor rows(Source.Data(), "tr", "td", "h");
   // The sheet's paragraph style of each cell alignment, looked up once:
   // the sheet only grows while the cells are read.
   std::array<std::optional<int>, 3> para_styles;
@@ -471,6 +474,7 @@ bool TXNTableItemInfo::ReadGrid(const XnfElement& Source, int nRows, int nCols, 
     size_t next_cell = 0;
     for (int c = 0; c < nCols; ++c) {
       if (covered[static_cast<size_t>(r) * nCols + c]) continue;
+      const size_t cell_index = next_cell;
       const std::optional<std::string_view> cell_text =
           next_cell < cells.size() ? std::optional<std::string_view>(cells[next_cell++]) : std::nullopt;
       if (!cell_text && --free_cells < 0) return false;
@@ -503,7 +507,11 @@ bool TXNTableItemInfo::ReadGrid(const XnfElement& Source, int nRows, int nCols, 
           XNData->Beep();
         }
       }
-      cell->LoadContent(cell_data, XNData, sheet, para_style(cell->ParaAlign()), no_line_ends);
+      // With line ends about, the cell's load takes them out of its text
+      // and walks what is left: the items found here still hold them.
+      std::optional<std::span<const std::string_view>> items;
+      if (no_line_ends) items = cell_text ? rows.CellItems(cell_index) : std::span<const std::string_view>();
+      cell->LoadContent(cell_data, items, XNData, sheet, para_style(cell->ParaAlign()), no_line_ends);
       if (tell) {
         TellCell(*row, *cell, false, true);
         if (plain) plain = HoldsPlainText(*cell);
