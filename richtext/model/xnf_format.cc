@@ -343,7 +343,8 @@ XnfTagPair::Word XnfTagPair::WordOf(std::string_view Tag) {
   return w;
 }
 
-inline bool XnfTagPair::Matches(std::string_view Text, size_t At, const Word& W, std::string_view Tag) {
+[[gnu::always_inline]] inline bool XnfTagPair::Matches(std::string_view Text, size_t At, const Word& W,
+                                                      std::string_view Tag) {
   if (W.mask != 0 && At <= Text.size() && Text.size() - At >= sizeof(uint64_t)) {
     uint64_t word;
     std::memcpy(&word, Text.data() + At, sizeof word);
@@ -352,15 +353,17 @@ inline bool XnfTagPair::Matches(std::string_view Text, size_t At, const Word& W,
   return HasAt(Text, At, Tag);
 }
 
-inline bool XnfTagPair::OpenAt(std::string_view Text, size_t At) const { return Matches(Text, At, open_word_, Open()); }
+[[gnu::always_inline]] inline bool XnfTagPair::OpenAt(std::string_view Text, size_t At) const {
+  return Matches(Text, At, open_word_, Open());
+}
 
-inline bool XnfTagPair::CloseAt(std::string_view Text, size_t At) const {
+[[gnu::always_inline]] inline bool XnfTagPair::CloseAt(std::string_view Text, size_t At) const {
   return Matches(Text, At, close_word_, Close());
 }
 
 XnfElementCursor::XnfElementCursor(std::string_view Text, std::string_view Name) : text_(Text), tags_(Name) {}
 
-bool XnfElementCursor::OpensAt(size_t at) const {
+[[gnu::always_inline]] inline bool XnfElementCursor::OpensAt(size_t at) const {
   const size_t after = at + tags_.Open().size();
   return after < text_.size() && tags_.OpenAt(text_, at) && (text_[after] == ' ' || text_[after] == '>');
 }
@@ -414,7 +417,7 @@ std::optional<std::string_view> XnfElementCursor::Next() {
 namespace {
 
 // An opening "<" + name of Tags at a name boundary at `at`.
-bool OpensAt(std::string_view Text, size_t At, const XnfTagPair& Tags) {
+[[gnu::always_inline]] inline bool OpensAt(std::string_view Text, size_t At, const XnfTagPair& Tags) {
   const size_t after = At + Tags.Open().size();
   return after < Text.size() && Tags.OpenAt(Text, At) && (Text[after] == ' ' || Text[after] == '>');
 }
