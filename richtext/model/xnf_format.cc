@@ -511,7 +511,8 @@ std::optional<std::string_view> XnfRowCursor::Next() {
       } else if (may_close && cell_depth > 0 && cell_tags_.CloseAt(text_, at)) {
         if (--cell_depth == 0) {
           cells_.push_back(text_.substr(cell_start, at + cell_close.size() - cell_start));
-          cell_items_.emplace_back(cell_first_item, items ? items_.size() : cell_first_item);
+          cell_items_.push_back(items ? CellFound{cell_first_item, items_.size(), cell_gt - cell_start}
+                                      : CellFound{0, 0, npos});
         }
       }
     }

@@ -184,9 +184,12 @@ class XnfRowCursor {
   // The items of Cells()[Cell] in order (those up to the first one that is
   // not closed); none without an item name.
   std::span<const std::string_view> CellItems(size_t Cell) const {
-    const auto [begin, end] = cell_items_[Cell];
-    return std::span<const std::string_view>(items_).subspan(begin, end - begin);
+    const CellFound& c = cell_items_[Cell];
+    return std::span<const std::string_view>(items_).subspan(c.first_item, c.end_item - c.first_item);
   }
+  // With an item name: where the tag of Cells()[Cell] ends, its first ">"
+  // (an offset into the cell's text); npos without an item name.
+  size_t CellTagEnd(size_t Cell) const { return cell_items_[Cell].tag_end; }
 
  private:
   std::string_view text_;
@@ -194,8 +197,13 @@ class XnfRowCursor {
   size_t pos_ = 0;
   std::vector<std::string_view> cells_;
   // The items of the row's cells, and each cell's range of them.
+  struct CellFound {
+    size_t first_item;
+    size_t end_item;
+    size_t tag_end;
+  };
   std::vector<std::string_view> items_;
-  std::vector<std::pair<size_t, size_t>> cell_items_;
+  std::vector<CellFound> cell_items_;
 };
 
 // The data of the first section "<" + Name + ">" ... "</" + Name + ">" in

@@ -204,6 +204,8 @@ std::vector<std::vector<std::string>> RowsWithCellsAndItems(std::string_view tex
   while (auto row = rows.Next()) {
     out.push_back({std::string(*row)});
     for (size_t c = 0; c < rows.Cells().size(); ++c) {
+      // The reader of the cell's tag starts from where its tag ends.
+      EXPECT_EQ(rows.CellTagEnd(c), rows.Cells()[c].find('>')) << rows.Cells()[c];
       out.back().emplace_back(rows.Cells()[c]);
       for (std::string_view item : rows.CellItems(c)) out.back().push_back("=" + std::string(item));
     }
