@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -300,6 +301,11 @@ class TCustomXNData {
   // text holds none), and it is not looked for again.
   bool LoadNestedXNF(std::string_view Source, TXNRStyle* Sheet, int CssTabId, int DbId, int TableTechBorder,
                      bool NoLineEnds);
+  // LoadNestedXNF for a document whose item elements were found already
+  // (by the walk that found a table's rows and cells): the same reading,
+  // without another walk over the text. Not for a document read first.
+  bool LoadNestedItems(std::span<const std::string_view> Items, TXNRStyle* Sheet, int CssTabId, int DbId,
+                       int TableTechBorder);
   // Why the last load could not read the text; empty after a load that
   // read it.
   const std::string& LoadError() const;
@@ -402,6 +408,11 @@ class TCustomXNData {
   // LoadXNFFromString with the sheet known.
   bool LoadXNFWith(TXNRStyle* sheet, std::string_view Source, TColor& Color, TXnBackgroundValues* Background,
                    TXNLayoutInfo* Layout, int CssTabId, int DbId, int TableTechBorder, bool no_line_ends);
+  // The end of a load that raised: nothing kept, and why.
+  bool LoadRaised(TXNRStyle* sheet, size_t stack, const std::exception& e);
+  // Before the items of a document read inside another one: a table
+  // viewer first when the sheet shows tables.
+  void AddTableViewer();
   // Outcome of reading a list of item elements.
   enum class ReadEnd { kDone, kBadTable };
   // Reads the top-level "h" elements of Text, protected as FbProtect says.

@@ -325,18 +325,52 @@ XnfTagPair::XnfTagPair(std::string_view Name) : name_size_(Name.size()) {
   *out++ = '/';
   out = copy_name(out);
   *out = '>';
+  open_word_ = WordOf(Open());
+  close_word_ = WordOf(Close());
+}
+
+XnfTagPair::Word XnfTagPair::WordOf(std::string_view Tag) {
+  Word w;
+  if (Tag.size() > sizeof(uint64_t)) return w;
+  unsigned char bytes[sizeof(uint64_t)] = {};
+  unsigned char mask[sizeof(uint64_t)] = {};
+  for (size_t i = 0; i < Tag.size(); ++i) {
+    bytes[i] = static_cast<unsigned char>(Tag[i]);
+    mask[i] = 0xFF;
+  }
+  std::memcpy(&w.bytes, bytes, sizeof bytes);
+  std::memcpy(&w.mask, mask, sizeof mask);
+  return w;
+}
+
+[[gnu::always_inline]] inline bool XnfTagPair::Matches(std::string_view Text, size_t At, const Word& W,
+                                                      std::string_view Tag) {
+  if (W.mask != 0 && At <= Text.size() && Text.size() - At >= sizeof(uint64_t)) {
+    uint64_t word;
+    std::memcpy(&word, Text.data() + At, sizeof word);
+    return ((word ^ W.bytes) & W.mask) == 0;
+  }
+  return HasAt(Text, At, Tag);
+}
+
+[[gnu::always_inline]] inline bool XnfTagPair::OpenAt(std::string_view Text, size_t At) const {
+  return Matches(Text, At, open_word_, Open());
+}
+
+[[gnu::always_inline]] inline bool XnfTagPair::CloseAt(std::string_view Text, size_t At) const {
+  return Matches(Text, At, close_word_, Close());
 }
 
 XnfElementCursor::XnfElementCursor(std::string_view Text, std::string_view Name) : text_(Text), tags_(Name) {}
 
-bool XnfElementCursor::OpensAt(size_t at) const {
+[[gnu::always_inline]] inline bool XnfElementCursor::OpensAt(size_t at) const {
   const size_t after = at + tags_.Open().size();
-  return after < text_.size() && HasAt(text_, at, tags_.Open()) && (text_[after] == ' ' || text_[after] == '>');
+  return after < text_.size() && tags_.OpenAt(text_, at) && (text_[after] == ' ' || text_[after] == '>');
 }
 
 size_t XnfElementCursor::FindOpen(size_t from) const {
   for (size_t p = FindTagStart(text_, from); p != npos; p = FindTagStart(text_, p + 1)) {
-    if (!HasAt(text_, p, tags_.Open())) continue;
+    if (!tags_.OpenAt(text_, p)) continue;
     const size_t after = p + tags_.Open().size();
     if (after < text_.size() && (text_[after] == ' ' || text_[after] == '>')) return p;
     if (after >= text_.size()) return npos;
@@ -363,7 +397,7 @@ std::optional<std::string_view> XnfElementCursor::Next() {
     } else if (OpensAt(at)) {
       ++depth;
       at += tags_.Open().size();
-    } else if (HasAt(text_, at, tags_.Close())) {
+    } else if (tags_.CloseAt(text_, at)) {
       at += tags_.Close().size();
       if (--depth == 0) {
         pos_ = at;
@@ -382,27 +416,32 @@ std::optional<std::string_view> XnfElementCursor::Next() {
 
 namespace {
 
-// An opening "<" + name at a name boundary at `at`, inside `limit` bytes.
-bool OpensWithin(std::string_view Text, size_t At, std::string_view Open, size_t Limit) {
-  const size_t after = At + Open.size();
-  return after < Limit && HasAt(Text, At, Open) && (Text[after] == ' ' || Text[after] == '>');
+// An opening "<" + name of Tags at a name boundary at `at`.
+[[gnu::always_inline]] inline bool OpensAt(std::string_view Text, size_t At, const XnfTagPair& Tags) {
+  const size_t after = At + Tags.Open().size();
+  return after < Text.size() && Tags.OpenAt(Text, At) && (Text[after] == ' ' || Text[after] == '>');
 }
 
 }  // namespace
 
-XnfRowCursor::XnfRowCursor(std::string_view Text, std::string_view RowName, std::string_view CellName)
+XnfRowCursor::XnfRowCursor(std::string_view Text, std::string_view RowName, std::string_view CellName,
+                           std::string_view ItemName)
     : text_(Text),
       row_tags_(RowName),
-      cell_tags_(CellName) {}
+      cell_tags_(CellName),
+      item_tags_(ItemName) {}
 
 std::optional<std::string_view> XnfRowCursor::Next() {
   cells_.clear();
+  items_.clear();
+  cell_items_.clear();
   const std::string_view row_open = row_tags_.Open(), row_close = row_tags_.Close();
   const std::string_view cell_open = cell_tags_.Open(), cell_close = cell_tags_.Close();
+  const std::string_view item_open = item_tags_.Open(), item_close = item_tags_.Close();
   if (pos_ >= text_.size() || row_open.size() < 2) return std::nullopt;
   size_t start = npos;
   for (size_t p = FindTagStart(text_, pos_); p != npos; p = FindTagStart(text_, p + 1)) {
-    if (!HasAt(text_, p, row_open)) continue;
+    if (!row_tags_.OpenAt(text_, p)) continue;
     const size_t after = p + row_open.size();
     if (after >= text_.size()) break;
     if (text_[after] == ' ' || text_[after] == '>') {
@@ -423,29 +462,63 @@ std::optional<std::string_view> XnfRowCursor::Next() {
   size_t cell_depth = 0;
   size_t cell_start = 0;
   bool cells_done = cell_open.size() < 2;
+  // A cell's items lie after the first ">" of its tag (cell_gt) and before
+  // its closing tag. No item tag can run into that closing tag (it starts
+  // with "<", which no item tag holds after its first byte), so what a walk
+  // over the cell's data alone finds, this one finds too.
+  const bool items = !cells_done && item_open.size() >= 2;
+  size_t cell_gt = npos;
+  size_t item_depth = 0;
+  size_t item_start = 0;
+  size_t cell_first_item = 0;
   // Most "<"s open or close the cells' own items: one look at the byte
   // after "<" (and after "</") passes them by.
   const char row_first = row_open[1], cell_first = cell_open.size() >= 2 ? cell_open[1] : row_first;
+  const char item_first = items ? item_open[1] : row_first;
   const bool names_slash = row_first == '/' || cell_first == '/';
   for (size_t at = FindTagStart(text_, start + row_open.size()); at != npos; at = FindTagStart(text_, at + 1)) {
     if (at + 2 >= text_.size()) continue;
     const bool slash = text_[at + 1] == '/';
     const char first = slash ? text_[at + 2] : text_[at + 1];
+    if (items && first == item_first) {
+      if (cell_depth > 0 && at > cell_gt) {
+        if (!slash) {
+          if (OpensAt(text_, at, item_tags_) && item_depth++ == 0) item_start = at;
+        } else if (item_depth > 0 && item_tags_.CloseAt(text_, at) && --item_depth == 0) {
+          items_.push_back(text_.substr(item_start, at + item_close.size() - item_start));
+        }
+      }
+      // Items are most of the tags: unless a row or cell name starts alike,
+      // nothing more to look at.
+      if (item_first != row_first && item_first != cell_first) continue;
+    }
     if (first != row_first && first != cell_first) continue;
     // A closing tag opens nothing and an opening one closes nothing (unless
     // a name itself starts with "/"): only the half that can match is tried.
     const bool may_open = !slash || names_slash;
     const bool may_close = slash;
     if (!cells_done && data_start != npos && at > data_start) {
-      if (may_open && OpensWithin(text_, at, cell_open, text_.size())) {
-        if (cell_depth++ == 0) cell_start = at;
-      } else if (may_close && cell_depth > 0 && HasAt(text_, at, cell_close)) {
-        if (--cell_depth == 0) cells_.push_back(text_.substr(cell_start, at + cell_close.size() - cell_start));
+      if (may_open && OpensAt(text_, at, cell_tags_)) {
+        if (cell_depth++ == 0) {
+          cell_start = at;
+          if (items) {
+            const size_t gt = text_.find('>', at + cell_open.size());
+            cell_gt = gt == npos ? text_.size() : gt;
+            item_depth = 0;
+            cell_first_item = items_.size();
+          }
+        }
+      } else if (may_close && cell_depth > 0 && cell_tags_.CloseAt(text_, at)) {
+        if (--cell_depth == 0) {
+          cells_.push_back(text_.substr(cell_start, at + cell_close.size() - cell_start));
+          cell_items_.push_back(items ? CellFound{cell_first_item, items_.size(), cell_gt - cell_start}
+                                      : CellFound{0, 0, npos});
+        }
       }
     }
-    if (may_open && OpensWithin(text_, at, row_open, text_.size())) {
+    if (may_open && OpensAt(text_, at, row_tags_)) {
       ++row_depth;
-    } else if (may_close && HasAt(text_, at, row_close)) {
+    } else if (may_close && row_tags_.CloseAt(text_, at)) {
       if (--row_depth == 0) {
         pos_ = at + row_close.size();
         return text_.substr(start, pos_ - start);
@@ -454,6 +527,8 @@ std::optional<std::string_view> XnfRowCursor::Next() {
   }
   pos_ = text_.size();
   cells_.clear();
+  items_.clear();
+  cell_items_.clear();
   return std::nullopt;
 }
 

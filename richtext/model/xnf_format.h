@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -114,15 +116,29 @@ class XnfTagPair {
   explicit XnfTagPair(std::string_view Name);
   std::string_view Open() const { return {Base(), name_size_ + 1}; }
   std::string_view Close() const { return {Base() + name_size_ + 1, name_size_ + 3}; }
+  // Whether Text holds Open() or Close() at At. Walks ask this at every
+  // "<" of a table: a short tag is compared as one word where the text
+  // leaves room for it.
+  bool OpenAt(std::string_view Text, size_t At) const;
+  bool CloseAt(std::string_view Text, size_t At) const;
 
  private:
   const char* Base() const { return heap_.empty() ? inline_.data() : heap_.data(); }
+  // A tag's bytes in memory order and the mask of them; a mask of 0 for a
+  // tag longer than a word.
+  struct Word {
+    uint64_t bytes = 0;
+    uint64_t mask = 0;
+  };
+  static Word WordOf(std::string_view Tag);
+  static bool Matches(std::string_view Text, size_t At, const Word& W, std::string_view Tag);
 
   static constexpr size_t kInlineName = 16;
   // Only the bytes written by the constructor are read.
   std::array<char, 2 * kInlineName + 4> inline_;
   std::string heap_;
   size_t name_size_ = 0;
+  Word open_word_, close_word_;
 };
 
 // Walks the top-level elements of one name through a text, front to back,
@@ -153,20 +169,41 @@ class XnfElementCursor {
 // Walks the top-level elements of one name (rows) like XnfElementCursor
 // and, in the same pass, the top-level elements of a second name (cells) in
 // each row's data, as XnfElementCursor would over XnfElement(row).Data().
-// A table's rows and cells are found with one scan per row, not two.
+// Given a third name (items), the same pass also finds the top-level
+// elements of that name in each cell's data, as XnfElementCursor would over
+// XnfElement(cell).Data(). A table's rows, cells and the cells' items are
+// found with one scan per row, not three. No name may start with "/".
 class XnfRowCursor {
  public:
-  XnfRowCursor(std::string_view Text, std::string_view RowName, std::string_view CellName);
+  XnfRowCursor(std::string_view Text, std::string_view RowName, std::string_view CellName,
+               std::string_view ItemName = {});
   // The next row, as XnfElementCursor::Next gives it; Cells then holds its
   // cells in order (those up to the first one that is not closed).
   std::optional<std::string_view> Next();
   const std::vector<std::string_view>& Cells() const { return cells_; }
+  // The items of Cells()[Cell] in order (those up to the first one that is
+  // not closed); none without an item name.
+  std::span<const std::string_view> CellItems(size_t Cell) const {
+    const CellFound& c = cell_items_[Cell];
+    return std::span<const std::string_view>(items_).subspan(c.first_item, c.end_item - c.first_item);
+  }
+  // With an item name: where the tag of Cells()[Cell] ends, its first ">"
+  // (an offset into the cell's text); npos without an item name.
+  size_t CellTagEnd(size_t Cell) const { return cell_items_[Cell].tag_end; }
 
  private:
   std::string_view text_;
-  XnfTagPair row_tags_, cell_tags_;
+  XnfTagPair row_tags_, cell_tags_, item_tags_;
   size_t pos_ = 0;
   std::vector<std::string_view> cells_;
+  // The items of the row's cells, and each cell's range of them.
+  struct CellFound {
+    size_t first_item;
+    size_t end_item;
+    size_t tag_end;
+  };
+  std::vector<std::string_view> items_;
+  std::vector<CellFound> cell_items_;
 };
 
 // The data of the first section "<" + Name + ">" ... "</" + Name + ">" in

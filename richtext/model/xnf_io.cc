@@ -270,15 +270,59 @@ bool TCustomXNData::LoadXNFWith(TXNRStyle* sheet, std::string_view Source, TColo
   try {
     return LoadXNFText(sheet, Source, Color, Background, Layout, CssTabId, DbId, TableTechBorder, no_line_ends);
   } catch (const std::exception& e) {
-    // Half a document would save as a damaged text over the whole one:
-    // what could not be read leaves nothing, and says why.
-    if (sheet) sheet->StyleStack.resize(stack);
-    if (notes_) notes_->page_text.clear();
-    FFirstIteration = false;
-    FbProtect = false;
-    Clear();
-    Notes().error = std::string("The document text cannot be read: ") + e.what();
-    return false;
+    return LoadRaised(sheet, stack, e);
+  }
+}
+
+bool TCustomXNData::LoadRaised(TXNRStyle* sheet, size_t stack, const std::exception& e) {
+  // Half a document would save as a damaged text over the whole one:
+  // what could not be read leaves nothing, and says why.
+  if (sheet) sheet->StyleStack.resize(stack);
+  if (notes_) notes_->page_text.clear();
+  FFirstIteration = false;
+  FbProtect = false;
+  Clear();
+  Notes().error = std::string("The document text cannot be read: ") + e.what();
+  return false;
+}
+
+bool TCustomXNData::LoadNestedItems(std::span<const std::string_view> Items, TXNRStyle* Sheet, int CssTabId,
+                                    int DbId, int TableTechBorder) {
+  if (notes_) notes_->error.clear();
+  const size_t stack = Sheet ? Sheet->StyleStack.size() : 0;
+  const TXNRStyle::ResolveScope resolving(Sheet);
+  try {
+    // What LoadXNFText does for a document not read first, its walk over
+    // the text done by the caller.
+    if (FFirstIteration || !items_.empty()) Clear();
+    template_load_failed_ = false;
+    FCurrentCssTabId = CssTabId;
+    FTableBorderTech = static_cast<uint8_t>(TableTechBorder);
+    FCurrentDBId = DbId;
+    if (items_.empty() && Sheet && Sheet->TableView()) AddTableViewer();
+    ReadEnd end = ReadEnd::kDone;
+    for (const std::string_view element : Items) {
+      if (ReadOneItem(element, false) == ReadEnd::kBadTable) {
+        end = ReadEnd::kBadTable;
+        break;
+      }
+    }
+    if (notes_) {
+      notes_->page_text.clear();
+      notes_->page_text.shrink_to_fit();
+    }
+    return end == ReadEnd::kDone && !template_load_failed_;
+  } catch (const std::exception& e) {
+    return LoadRaised(Sheet, stack, e);
+  }
+}
+
+void TCustomXNData::AddTableViewer() {
+  if (std::unique_ptr<TCustomXNItemInfo> viewer = CreateVellumItem(kXnStyleTableViewer, this)) {
+    viewer->FItemProtected = true;
+    std::string viewer_text;
+    viewer->ReadXNF(XnfElement(), this, viewer_text);
+    AddReadItem(std::move(viewer), std::move(viewer_text), false);
   }
 }
 
@@ -331,12 +375,7 @@ bool TCustomXNData::LoadXNFText(TXNRStyle* sheet, std::string_view Source, TColo
     RemoveFirst(text, "layout");
     FFirstIteration = false;
   } else if (items_.empty() && sheet && sheet->TableView()) {
-    if (std::unique_ptr<TCustomXNItemInfo> viewer = CreateVellumItem(kXnStyleTableViewer, this)) {
-      viewer->FItemProtected = true;
-      std::string viewer_text;
-      viewer->ReadXNF(XnfElement(), this, viewer_text);
-      AddReadItem(std::move(viewer), std::move(viewer_text), false);
-    }
+    AddTableViewer();
   }
   const ReadEnd end = ReadItems(copied ? std::string_view(text) : Source, false);
   if (notes_) {

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -107,13 +109,18 @@ class TXNTableCellData : public TXNItemFormattedData, public TXNIntPropertyObjec
   // Reads the attributes of Element (a "td" element's text, or nothing)
   // into this new cell, its field style on the style sheet tab CssTabId; RowSpan
   // and ColSpan receive the spans it asks for. Answers the element's data,
-  // the cell's document, which LoadContent reads afterwards.
-  std::string_view ReadAttributes(std::string_view Element, int CssTabId, int& RowSpan, int& ColSpan);
+  // the cell's document, which LoadContent reads afterwards. TagEnd: where
+  // the walk that found Element saw its tag end (its first ">"), npos when
+  // it did not look.
+  std::string_view ReadAttributes(std::string_view Element, size_t TagEnd, int CssTabId, int& RowSpan, int& ColSpan);
   // Loads Data as the cell's document, for the table's document XNData
   // and its style sheet Sheet, under the sheet's paragraph style ParaStyle
   // (the one of ParaAlign); a cell left without items gets its empty text
-  // item back. NoLineEnds: Data is known to hold no CR LF.
-  void LoadContent(std::string_view Data, TCustomXNData* XNData, TXNRStyle* Sheet, int ParaStyle, bool NoLineEnds);
+  // item back. NoLineEnds: Data is known to hold no CR LF. Items, when
+  // given, are Data's item elements, found with the table's rows and cells
+  // (Data then holds no CR LF): they are read without another walk.
+  void LoadContent(std::string_view Data, std::optional<std::span<const std::string_view>> Items,
+                   TCustomXNData* XNData, TXNRStyle* Sheet, int ParaStyle, bool NoLineEnds);
   // The paragraph alignment the cell's alignment gives.
   TXnHAlign ParaAlign() const;
   // The "td" or "th" element of the HTML export.

@@ -64,9 +64,10 @@ class NumberedAttrs {
   explicit NumberedAttrs(const XnfElement& e) {
     e.ForEachAttr([this](std::string_view name, std::string_view value) { Add(name, value); });
   }
-  // Straight from an element's text; Data receives its data.
-  NumberedAttrs(std::string_view Element, std::string_view& Data) {
-    if (ReadNumberedTag(Element, Data)) return;
+  // Straight from an element's text; Data receives its data. TagEnd: the
+  // place of the first ">" in Element when the caller found it, else npos.
+  NumberedAttrs(std::string_view Element, std::string_view& Data, size_t TagEnd) {
+    if (ReadNumberedTag(Element, Data, TagEnd)) return;
     present_ = 0;
     std::string_view name;
     XnfElement::Scan(Element, name, Data, [](void* self, std::string_view Name, std::string_view Value) {
@@ -105,12 +106,12 @@ class NumberedAttrs {
   // the element (this form is one it reads the same way). Cells come by the
   // thousand: the general reader's two passes and a call per attribute
   // cost more than the rest of a cell's attributes.
-  bool ReadNumberedTag(std::string_view e, std::string_view& Data) {
+  bool ReadNumberedTag(std::string_view e, std::string_view& Data, size_t TagEnd) {
     const size_t n = e.size();
     if (n == 0 || e[0] != '<') return false;
     // No name or value of this form holds a ">": the first one ends the tag.
     const char* const begin = e.data();
-    const char* const gt = static_cast<const char*>(std::memchr(begin, '>', n));
+    const char* const gt = TagEnd < n ? begin + TagEnd : static_cast<const char*>(std::memchr(begin, '>', n));
     if (!gt) return false;
     const char* q = begin + 1;
     while (q < gt && *q != ' ') {
@@ -143,9 +144,10 @@ class NumberedAttrs {
     size_t data_end = n;
     if (n >= at + 1 + close_size) {
       const size_t close = n - close_size;
-      if (e[close] == '<' && e[close + 1] == '/' && e.back() == '>' &&
-          std::equal(begin + close + 2, begin + close + 2 + name_size, begin + 1))
-        data_end = close;
+      // Names are a byte or two: compared in place, not by a library call.
+      bool same = e[close] == '<' && e[close + 1] == '/' && e.back() == '>';
+      for (size_t k = 0; same && k < name_size; ++k) same = e[close + 2 + k] == e[1 + k];
+      if (same) data_end = close;
     }
     Data = e.substr(at + 1, data_end - (at + 1));
     return true;
@@ -390,9 +392,10 @@ void TXNTableRow::ReadAttributes(const XnfElement& Source, TCustomXNData* XNData
   FTemplateIndex = XNData->GetTemplateIndex();
 }
 
-std::string_view TXNTableCellData::ReadAttributes(std::string_view Element, int CssTabId, int& RowSpan, int& ColSpan) {
+std::string_view TXNTableCellData::ReadAttributes(std::string_view Element, size_t TagEnd, int CssTabId, int& RowSpan,
+                                                  int& ColSpan) {
   std::string_view data;
-  const NumberedAttrs a(Element, data);
+  const NumberedAttrs a(Element, data, TagEnd);
   RowSpan = a.Integer(1, 1);
   ColSpan = a.Integer(2, 1);
   SetBestHeight(a.Integer(3, 0));
@@ -413,8 +416,8 @@ std::string_view TXNTableCellData::ReadAttributes(std::string_view Element, int 
   return data;
 }
 
-void TXNTableCellData::LoadContent(std::string_view Data, TCustomXNData* XNData, TXNRStyle* Sheet, int ParaStyle,
-                                   bool NoLineEnds) {
+void TXNTableCellData::LoadContent(std::string_view Data, std::optional<std::span<const std::string_view>> Items,
+                                   TCustomXNData* XNData, TXNRStyle* Sheet, int ParaStyle, bool NoLineEnds) {
   const int css = XNData->FCurrentCssTabId;
   StyleStackEntry para(Sheet, ParaStyle);
   StyleStackEntry cls(Sheet, ClassIndex(Sheet, StyleClassName(), css));
@@ -422,7 +425,10 @@ void TXNTableCellData::LoadContent(std::string_view Data, TCustomXNData* XNData,
   // While it loads, the new cell answers the sheet its table's document has
   // without walking up to it for every item it reads.
   SetXNStyle(Sheet);
-  LoadNestedXNF(Data, Sheet, css, XNData->FCurrentDBId, XNData->GetTableBorderTech(), NoLineEnds);
+  if (Items)
+    LoadNestedItems(*Items, Sheet, css, XNData->FCurrentDBId, XNData->GetTableBorderTech());
+  else
+    LoadNestedXNF(Data, Sheet, css, XNData->FCurrentDBId, XNData->GetTableBorderTech(), NoLineEnds);
   SetXNStyle(nullptr);
   // A cell is never without items, however little its element held.
   if (GetItemCount() == 0) AddNL("", FieldStyle(), xnipsStart);
@@ -442,8 +448,8 @@ bool TXNTableItemInfo::ReadGrid(const XnfElement& Source, int nRows, int nCols, 
   // Slots without a "td" of their own get empty cells, one byte of the
   // element each at the most.
   int64_t free_cells = static_cast<int64_t>(Source.Whole().size());
-  // Rows and their cells come out of one scan per row.
-  XnfRowCursor rows(Source.Data(), "tr", "td");
+  // Rows, their cells and the cells' items come out of one scan per row.
+  XnfRowCursor rows(Source.Data(), "tr", "td", "h");
   // The sheet's paragraph style of each cell alignment, looked up once:
   // the sheet only grows while the cells are read.
   std::array<std::optional<int>, 3> para_styles;
@@ -471,6 +477,7 @@ bool TXNTableItemInfo::ReadGrid(const XnfElement& Source, int nRows, int nCols, 
     size_t next_cell = 0;
     for (int c = 0; c < nCols; ++c) {
       if (covered[static_cast<size_t>(r) * nCols + c]) continue;
+      const size_t cell_index = next_cell;
       const std::optional<std::string_view> cell_text =
           next_cell < cells.size() ? std::optional<std::string_view>(cells[next_cell++]) : std::nullopt;
       if (!cell_text && --free_cells < 0) return false;
@@ -481,7 +488,9 @@ bool TXNTableItemInfo::ReadGrid(const XnfElement& Source, int nRows, int nCols, 
       cell->FGetTemplateIndexVar = XNData->GetTemplateIndex();
       cell->FIsTextTemplate = XNData->FIsTextTemplate;
       int row_span = 1, col_span = 1;
-      const std::string_view cell_data = cell->ReadAttributes(cell_text.value_or(std::string_view()), css, row_span, col_span);
+      const std::string_view cell_data =
+          cell->ReadAttributes(cell_text.value_or(std::string_view()),
+                               cell_text ? rows.CellTagEnd(cell_index) : std::string_view::npos, css, row_span, col_span);
       // A span is cut at the grid's edge; one that would overlap a merge
       // made earlier in this element leaves the cell unmerged.
       row_span = std::min(row_span, nRows - r);
@@ -503,7 +512,11 @@ bool TXNTableItemInfo::ReadGrid(const XnfElement& Source, int nRows, int nCols, 
           XNData->Beep();
         }
       }
-      cell->LoadContent(cell_data, XNData, sheet, para_style(cell->ParaAlign()), no_line_ends);
+      // With line ends about, the cell's load takes them out of its text
+      // and walks what is left: the items found here still hold them.
+      std::optional<std::span<const std::string_view>> items;
+      if (no_line_ends) items = cell_text ? rows.CellItems(cell_index) : std::span<const std::string_view>();
+      cell->LoadContent(cell_data, items, XNData, sheet, para_style(cell->ParaAlign()), no_line_ends);
       if (tell) {
         TellCell(*row, *cell, false, true);
         if (plain) plain = HoldsPlainText(*cell);

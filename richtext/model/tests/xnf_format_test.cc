@@ -179,6 +179,40 @@ std::vector<std::vector<std::string>> RowsWithCells(std::string_view text) {
   return out;
 }
 
+// Each row, then each cell followed by its items marked "=" as separate
+// walks over each element's data find them.
+std::vector<std::vector<std::string>> RowsThenCellsThenItems(std::string_view text) {
+  std::vector<std::vector<std::string>> out;
+  XnfElementCursor rows(text, "tr");
+  while (auto row = rows.Next()) {
+    out.push_back({std::string(*row)});
+    const XnfElement element(*row);
+    XnfElementCursor cells(element.Data(), "td");
+    while (auto cell = cells.Next()) {
+      out.back().emplace_back(*cell);
+      const XnfElement cell_element(*cell);
+      XnfElementCursor items(cell_element.Data(), "h");
+      while (auto item = items.Next()) out.back().push_back("=" + std::string(*item));
+    }
+  }
+  return out;
+}
+
+std::vector<std::vector<std::string>> RowsWithCellsAndItems(std::string_view text) {
+  std::vector<std::vector<std::string>> out;
+  XnfRowCursor rows(text, "tr", "td", "h");
+  while (auto row = rows.Next()) {
+    out.push_back({std::string(*row)});
+    for (size_t c = 0; c < rows.Cells().size(); ++c) {
+      // The reader of the cell's tag starts from where its tag ends.
+      EXPECT_EQ(rows.CellTagEnd(c), rows.Cells()[c].find('>')) << rows.Cells()[c];
+      out.back().emplace_back(rows.Cells()[c]);
+      for (std::string_view item : rows.CellItems(c)) out.back().push_back("=" + std::string(item));
+    }
+  }
+  return out;
+}
+
 TEST(XnfRowCursorTest, FindsTheCellsOfEachRowInTheSamePass) {
   const struct {
     const char* name;
@@ -205,15 +239,48 @@ TEST(XnfRowCursorTest, FindsTheCellsOfEachRowInTheSamePass) {
   }
 }
 
+TEST(XnfRowCursorTest, FindsTheItemsOfEachCellInTheSamePass) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::vector<std::vector<std::string>> want;
+  } cases[] = {
+      {"items of two cells", "<tr><td><h 1=\"2\">41</h><h>42</h></td><td 7=\"3\"><h>43</h></td></tr>",
+       {{"<tr><td><h 1=\"2\">41</h><h>42</h></td><td 7=\"3\"><h>43</h></td></tr>",
+         "<td><h 1=\"2\">41</h><h>42</h></td>", "=<h 1=\"2\">41</h>", "=<h>42</h>", "<td 7=\"3\"><h>43</h></td>",
+         "=<h>43</h>"}}},
+      {"a nested table is one item, its cells' items stay in it",
+       "<tr><td><h 0=\"-60\"><tr><td><h>41</h></td></tr></h><h>42</h></td></tr>",
+       {{"<tr><td><h 0=\"-60\"><tr><td><h>41</h></td></tr></h><h>42</h></td></tr>",
+         "<td><h 0=\"-60\"><tr><td><h>41</h></td></tr></h><h>42</h></td>",
+         "=<h 0=\"-60\"><tr><td><h>41</h></td></tr></h>", "=<h>42</h>"}}},
+      {"an item in the cell's tag is none", "<tr><td 1=\"<h>x</h>\"><h>41</h></td></tr>",
+       {{"<tr><td 1=\"<h>x</h>\"><h>41</h></td></tr>", "<td 1=\"<h>x</h>\"><h>41</h></td>", "=<h>41</h>"}}},
+      {"an unclosed item ends the cell's items", "<tr><td><h>41</h><h>42</td><td><h>43</h></td></tr>",
+       {{"<tr><td><h>41</h><h>42</td><td><h>43</h></td></tr>", "<td><h>41</h><h>42</td>", "=<h>41</h>",
+         "<td><h>43</h></td>", "=<h>43</h>"}}},
+      {"items between cells belong to none", "<tr><h>40</h><td></td><h>41</h></tr>",
+       {{"<tr><h>40</h><td></td><h>41</h></tr>", "<td></td>"}}},
+      {"other names are stepped over", "<tr><td><hr><h>41</h></td></tr>",
+       {{"<tr><td><hr><h>41</h></td></tr>", "<td><hr><h>41</h></td>", "=<h>41</h>"}}},
+      {"an unclosed cell keeps no items", "<tr><td><h>41</h></tr>", {{"<tr><td><h>41</h></tr>"}}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RowsWithCellsAndItems(c.text), c.want) << c.name;
+    EXPECT_EQ(RowsThenCellsThenItems(c.text), c.want) << c.name;
+  }
+}
+
 TEST(XnfRowCursorTest, AgreesWithReadingRowsThenCellsOnRandomText) {
-  const char* const pieces[] = {"<tr", "<tr>", "<tr ", "</tr>", "<td", "<td>", "<td ", "</td>", "<h>",
-                                "</h>", ">",   "<",    "\"",   "41",    " ",   "<trx>", "</t", "d>"};
+  const char* const pieces[] = {"<tr", "<tr>", "<tr ", "</tr>", "<td", "<td>", "<td ", "</td>", "<h>", "<h ",
+                                "</h>", ">",   "<",    "\"",   "41",    " ",   "<trx>", "</t", "d>", "<hx>", "</"};
   std::mt19937 rng(40);
-  for (int round = 0; round < 20000; ++round) {
+  for (int round = 0; round < 40000; ++round) {
     std::string text;
     const int n = static_cast<int>(rng() % 24);
     for (int i = 0; i < n; ++i) text += pieces[rng() % std::size(pieces)];
     ASSERT_EQ(RowsWithCells(text), RowsThenCells(text)) << text;
+    ASSERT_EQ(RowsWithCellsAndItems(text), RowsThenCellsThenItems(text)) << text;
   }
 }
 

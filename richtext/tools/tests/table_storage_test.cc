@@ -303,6 +303,7 @@ TEST(TableStorageTest, CellTagsOfEveryFormReadAlike) {
       {"no blank after a value", "<td 4=\"120\"5=\"255\"><h>61</h></td>", 120, 255, false, "", 1},
       {"a value that is no number", "<td 4=\"12x\"><h>61</h></td>", 0, clNone, false, "", 1},
       {"text before the first item", "<td 4=\"120\">zz<h>61</h><h>62</h></td>", 120, clNone, false, "", 2},
+      {"an item tag in a value", "<td 54=\"<h>62</h>\" 4=\"120\"><h>61</h></td>", 0, clNone, false, "<h", 1},
   };
   for (const auto& c : cases) {
     TableDoc d;
