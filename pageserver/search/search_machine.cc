@@ -310,6 +310,17 @@ int64_t TXnSearchMachine::Search() {
                             " where label = 'textpage')) or (mode <> 'p' and (id in (select uid from " + TableUsed +
                             " where label = 'textpage') or id in (select di from " + TableGalleryDetail + "))))";
   const std::string where = condition.empty() ? std::string() : " where (" + condition + ")" + shown;
+  // The same test for a read of one result page in table order, one look
+  // per row chosen by its kind: the server sets that up for less than the
+  // three looks above. A count keeps the form above, which reads each list
+  // of links once where every row is tested.
+  const std::string row_id = TableSearch + ".id";
+  const std::string page_where =
+      where.empty() ? std::string()
+                    : " where (" + condition + ") and if(mode = 'p', exists (select 1 from " + TableUsed +
+                          " where did = " + row_id + " and label = 'textpage'), exists (select 1 from " + TableUsed +
+                          " where uid = " + row_id + " and label = 'textpage') or exists (select 1 from " +
+                          TableGalleryDetail + " where di = " + row_id + "))";
   const std::string meta_where = meta_condition.empty() ? std::string()
                                                         : " where (" + meta_condition + ") and (id in (select uid from " +
                                                               TableUsed + " where label = 'metapage'))";
@@ -370,11 +381,11 @@ int64_t TXnSearchMachine::Search() {
         // holds, and the page is read by key through the index.
         bool read = false;
         if (search_hits > static_cast<int64_t>(kMaxIndexCandidates)) {
-          ReadSearchRows(where, false);
+          ReadSearchRows(page_where, false);
           read = true;
         } else if (const std::optional<int64_t> bound =
                        TSearchIndex::TableOrderBound(search_hits, known.rows, start + limit)) {
-          ReadSearchRows(where, false, *bound);
+          ReadSearchRows(page_where, false, *bound);
           read = static_cast<int64_t>(found_.size()) == std::min(limit, search_hits - start);
           if (!read) found_.clear();
         }
@@ -383,7 +394,7 @@ int64_t TXnSearchMachine::Search() {
           if (candidates) {
             if (!candidates->empty()) ReadSearchRows(KeyedWhere(*candidates, condition, shown), true);
           } else {
-            ReadSearchRows(where, false);
+            ReadSearchRows(page_where, false);
           }
         }
       }
@@ -392,7 +403,7 @@ int64_t TXnSearchMachine::Search() {
       if (!candidates || !candidates->empty()) {
         const std::string read_where = candidates ? KeyedWhere(*candidates, condition, shown) : where;
         search_hits = count(candidates ? kByKeyInTableOrder : "", "select Count(id) from " + TableSearch + read_where);
-        if (search_hits > start) ReadSearchRows(read_where, candidates.has_value());
+        if (search_hits > start) ReadSearchRows(candidates ? read_where : page_where, candidates.has_value());
       } else {
         // No statement counted it: the total is not kept.
         counted_at.push_back(std::nullopt);

@@ -312,6 +312,48 @@ TEST_F(SearchDbTest, LinksPlacesAndTitlesOfAResultInOneRead) {
   }
 }
 
+// Which rows a search shows: a page by a link to it as a text's page, a
+// text by such a link from it or by a gallery place. A result page read in
+// table order tests that per row, the count and the read by the word index
+// over lists of links; a scan's reply must equal the indexed one (Search),
+// also for links of other kinds, links without a page and a page that no
+// link shows.
+TEST_F(SearchDbTest, ShownRowsAreTheSameForEveryRead) {
+  Upload("t=tmpl&id=3&type=t&name=G", "<data 1=\"1\" 2=\"2\"></data>");
+  Text(101, "<p>tulip in a gallery</p>");
+  Upload("t=gallerydetail&id=5&name=G", "101;");
+  Text(20, "<div><#gallery=5;3;></div><p>tulip field</p>");
+  Page(30, 20, "Garden");
+  Text(21, "<p>tulip behind a meta link</p>");
+  Text(22, "<p>tulip linked without a page</p>");
+  Text(23, "<p>tulip that a page shows</p>");
+  Page(33, 23, "Shown");
+  Page(34, 23, "Tulip page shown");
+  Upload("t=page&lg=en&st=n&id=35&name=" + Enc("Tulip page that shows nothing"), "<data></data>");
+  db_.Exec("insert into used_a (id,label,uid,did,lang) values (9001,'metapage',21,33,'en'), "
+           "(9002,'textpage',22,null,'en'), (9003,'textpage',null,35,'en'), (9004,'textpage',21,null,'en')");
+
+  const std::string out = Words("tulip");
+  EXPECT_NE(out.find("tulip</span> in a gallery"), std::string::npos) << "a gallery item: " << out;
+  EXPECT_NE(out.find("tulip</span> field"), std::string::npos);
+  EXPECT_NE(out.find("tulip</span> that a page shows"), std::string::npos);
+  EXPECT_NE(out.find("<span class=\"thit\">Tulip</span> page shown</a>"), std::string::npos) << "a page's title";
+  const size_t found = out.find("Found: ");
+  ASSERT_NE(found, std::string::npos) << out;
+  const std::string total = out.substr(found, out.find(" pages.", found) - found);
+  // One hit per result page: each page, read on its own, in the same order.
+  Template("10=\"1\"");
+  std::string pages;
+  for (int skip = 0; skip < 7; ++skip) {
+    const std::string one = Search("search=tulip&skip=" + std::to_string(skip));
+    EXPECT_NE(one.find(total + " pages."), std::string::npos) << skip << ": " << one;
+    pages += one;
+  }
+  for (const char* hit : {"in a gallery", "field", "that a page shows", "page shown</a>"}) {
+    EXPECT_NE(pages.find(hit), std::string::npos) << hit;
+  }
+}
+
 TEST_F(SearchDbTest, MetaHitsFollowTheTextHits) {
   Template("2=\"1\" 3=\"1\" 10=\"1\" 49=\"meta\"");
   Upload("t=meta&id=64&m=keywords&at=name&name=K", "gardening, roses");
