@@ -161,7 +161,7 @@ TXNTableInplaceEdit::TXNTableInplaceEdit(TCustomXnVellumEdit& Main, TXNTableItem
     if (m->BeepSound) m->BeepSound();
   };
   OnCaretGetOut = [this](TXNGetOutDirection Direction) { PostMove(Direction); };
-  d.LeftMargin = d.TopMargin = d.RightMargin = d.BottomMargin = Table.FCellPadding;
+  d.LeftMargin = d.TopMargin = d.RightMargin = d.BottomMargin = Table.GetCellPadding();
   d.Color = Table.GetCellColor(cell_);
   last_height_ = cell_.GetCellHeight();
   d.DrainFrom(&cell_);
@@ -258,7 +258,7 @@ void TXNTableInplaceEdit::Place() {
 void TXNTableInplaceEdit::PlaceAt(int l, int t) {
   if (closed_) return;
   // The cell's vertical alignment moves a short text down.
-  const int P = table_.FCellPadding;
+  const int P = table_.GetCellPadding();
   const int dh = cell_.FHeight - 2 * P - last_height_;
   extra_voffs_ = std::max(0, cell_.FVAlign == xncMiddle ? dh / 2 : cell_.FVAlign == xncBottom ? dh : 0);
   SetInplaceBounds(l + cell_.FLeft, t + cell_.FTop + extra_voffs_, cell_.FWidth, cell_.FHeight - extra_voffs_);

@@ -54,6 +54,10 @@ enum TXNCellDirection : uint8_t {
 // table's element), so that a short text cannot make millions of cells.
 inline constexpr int64_t kXnTableMaxSlots = int64_t{1} << 20;
 inline constexpr int kXnTableMaxDepth = 32;
+// Any length a table lays out with is held inside this, whatever geometry
+// it carries: far beyond a real table, yet small enough that the printer's
+// scale and the offsets added to it stay inside int.
+inline constexpr int kXnTableMaxLength = 1 << 28;
 
 // The pen of the grid an editor draws where cells show no border, for every
 // table of the program; PenStyle::kClear hides it. Starts dotted. Views
@@ -440,8 +444,12 @@ class TXNTableItemInfo : public TXNFullLineItemInfo, public TXNIntPropertyObject
   // cursad is set).
   int GetDevX(int X) const;
   int GetDevY(int Y) const;
-  int GetBordWidth() const { return FBorderWidth == 0 && FBorderTech ? 1 : FBorderWidth; }
-  int GetCellBordWidth() const { return FCellBorderWidth == 0 && FBorderTech ? 1 : FCellBorderWidth; }
+  // The widths and padding laid out and painted with: what is stored, held
+  // inside [0, kXnTableMaxLength] (the stored value is kept as it is).
+  int GetBordWidth() const { return ClampLength(FBorderWidth == 0 && FBorderTech ? 1 : FBorderWidth); }
+  int GetCellBordWidth() const { return ClampLength(FCellBorderWidth == 0 && FBorderTech ? 1 : FCellBorderWidth); }
+  int GetCellPadding() const { return ClampLength(FCellPadding); }
+  static int ClampLength(int V) { return V < 0 ? 0 : V > kXnTableMaxLength ? kXnTableMaxLength : V; }
   // The table width that is neither column content nor padding.
   int GetHorzExtra() const;
   // The rows a page may break below (above) without cutting a row span.

@@ -16,6 +16,33 @@ namespace {
 
 using Cells = TXNTableRows;
 
+// Stored geometry is whatever int a file, a paste or a dialog carried, and a
+// table can have a million columns: products and sums are taken in 64 bits
+// and every length kept is held inside kExtent. Below the limit the results
+// are the int ones.
+constexpr int64_t kExtent = kXnTableMaxLength;
+
+int Fit(int64_t V) { return static_cast<int>(std::clamp<int64_t>(V, -kExtent, kExtent)); }
+
+// MulDiv's rounding (halves away from zero) over 64-bit sums: the product
+// is taken in 128 bits, the result held inside int64.
+int64_t MulDiv64(int64_t Number, int64_t Numerator, int64_t Denominator) {
+  __extension__ using Wide = __int128;
+  if (Denominator == 0) return -1;
+  const Wide product = static_cast<Wide>(Number) * Numerator;
+  Wide quotient = product / Denominator;
+  const Wide remainder = product % Denominator;
+  const Wide half = 2 * (remainder < 0 ? -remainder : remainder);
+  if (half >= (Denominator < 0 ? -static_cast<Wide>(Denominator) : static_cast<Wide>(Denominator)))
+    quotient += (product < 0) != (Denominator < 0) ? -1 : 1;
+  if (quotient > INT64_MAX) return INT64_MAX;
+  if (quotient < INT64_MIN) return INT64_MIN;
+  return static_cast<int64_t>(quotient);
+}
+
+int DevX(const TXNTableItemInfo& T, int64_t X) { return T.GetDevX(Fit(X)); }
+int DevY(const TXNTableItemInfo& T, int64_t Y) { return T.GetDevY(Fit(Y)); }
+
 // Column assignment levels of one width pass.
 enum : int { kLevelNone = 0, kLevelPixel = 1, kLevelPercent = 2 };
 
@@ -35,7 +62,7 @@ int GetPercentColWidth(const Cells& rows, int Col, int TableWidth) {
   for (int r = 0; r < rows.Count(); ++r) {
     const TXNTableCellData* cell = rows.Cell(r, Col);
     if (cell && cell->FColSpan <= 1 && cell->FBestWidth < 0)
-      w = std::max(w, TableWidth * -cell->FBestWidth / 100);
+      w = std::max(w, Fit(int64_t{TableWidth} * -int64_t{cell->FBestWidth} / 100));
   }
   return w;
 }
@@ -44,7 +71,7 @@ int GetPercentColWidth(const Cells& rows, int Col, int TableWidth) {
 
 int TXNTableCellData::GetWidth() {
   const TXNTableItemInfo* table = GetTable();
-  return table ? std::max(FWidth - 2 * table->FCellPadding, 0) : FWidth;
+  return table ? std::max(Fit(int64_t{FWidth} - 2 * int64_t{table->GetCellPadding()}), 0) : FWidth;
 }
 
 int TXNTableCellData::GetMinWidth(const TXNScreenAndDevice* Sad, Canvas* Canvas) {
@@ -55,12 +82,17 @@ int TXNTableCellData::GetMinWidth(const TXNScreenAndDevice* Sad, Canvas* Canvas)
   return w;
 }
 
-int TXNTableItemInfo::GetDevX(int X) const { return cursad ? MulDiv(X, cursad->ppixDevice, cursad->ppixScreen) : X; }
-int TXNTableItemInfo::GetDevY(int Y) const { return cursad ? MulDiv(Y, cursad->ppiyDevice, cursad->ppiyScreen) : Y; }
+int TXNTableItemInfo::GetDevX(int X) const {
+  return cursad ? Fit(MulDiv64(Fit(X), cursad->ppixDevice, cursad->ppixScreen)) : Fit(X);
+}
+int TXNTableItemInfo::GetDevY(int Y) const {
+  return cursad ? Fit(MulDiv64(Fit(Y), cursad->ppiyDevice, cursad->ppiyScreen)) : Fit(Y);
+}
 
 int TXNTableItemInfo::GetHorzExtra() const {
-  const int n = FRows->GetColCount();
-  return GetDevX((n - 1) * FCellHSpacing + (GetBordWidth() + FBorderHSpacing) * 2 + n * GetCellBordWidth() * 2);
+  const int64_t n = FRows->GetColCount();
+  return DevX(*this, (n - 1) * FCellHSpacing + (int64_t{GetBordWidth()} + FBorderHSpacing) * 2 +
+                         n * GetCellBordWidth() * 2);
 }
 
 namespace {
@@ -72,8 +104,8 @@ struct WidthPass {
   TXNTableItemFormattingInfo& F;
   Canvas* canvas;
   std::vector<int> levels;
-  int MinColsWidth = 0;
-  int ExtraWidth = 0;
+  int64_t MinColsWidth = 0;
+  int64_t ExtraWidth = 0;
   int AssignedCount = 0, FixedWidthCount = 0;
   bool FixedWidth = false;
 
@@ -90,8 +122,8 @@ struct WidthPass {
   // every spanned column takes part; otherwise those of the lowest level up
   // to Limit, and the table's extra width pays.
   void Spread(int Col, int Span, int W, bool Minimums, int Limit) {
-    const int P = t.FCellPadding, CB = t.GetCellBordWidth();
-    const int a = t.GetDevX(2 * P), b = t.GetDevX(2 * CB + t.FCellHSpacing + 2 * P);
+    const int64_t P = t.GetCellPadding(), CB = t.GetCellBordWidth();
+    const int64_t a = DevX(t, 2 * P), b = DevX(t, 2 * CB + t.FCellHSpacing + 2 * P);
     std::vector<bool> eligible(static_cast<size_t>(Span), Minimums);
     if (!Minimums) {
       bool any = false;
@@ -100,27 +132,27 @@ struct WidthPass {
           if (levels[Col + i] <= lim) eligible[i] = any = true;
       if (!any) return;
     }
-    int have = t.GetDevX(-t.FCellHSpacing - 2 * CB), denominator = 0;
+    int64_t have = DevX(t, -int64_t{t.FCellHSpacing} - 2 * CB), denominator = 0;
     for (int i = 0; i < Span; ++i) {
       have += b + F.ColWidths[Col + i];
       if (eligible[i]) denominator += F.ColWidths[Col + i] + a;
     }
     if (have >= W + a) return;
-    int shortage = W + a - have;
+    int64_t shortage = W + a - have;
     if (!Minimums && !FixedWidth) {
       shortage = std::min(shortage, ExtraWidth);
       ExtraWidth -= shortage;
     }
-    int numerator = shortage + denominator;
+    int64_t numerator = shortage + denominator;
     for (int i = 0; i < Span; ++i) {
       if (!eligible[i]) continue;
       int& w = F.ColWidths[Col + i];
-      const int number = w + a;
-      const int g = denominator > 0 ? MulDiv(number, numerator, denominator) : numerator;
-      w = g - a;
+      const int64_t number = w + a;
+      const int64_t g = denominator > 0 ? MulDiv64(number, numerator, denominator) : numerator;
+      w = Fit(g - a);
       numerator -= g;
       denominator -= number;
-      if (Minimums) MinColsWidth += g - number;
+      if (Minimums) MinColsWidth += w + a - number;
     }
   }
 
@@ -151,8 +183,9 @@ int TXNTableItemInfo::GetMinWidth(const TXNScreenAndDevice* Sad, Canvas* Canvas,
   const TXNScreenAndDevice* old = cursad;
   cursad = Sad;
   TCursadRestore restore{this, old};
-  const int B = GetBordWidth(), P = FCellPadding, n = FRows->GetColCount();
-  if (FRows->Empty()) return GetDevX((B + FBorderHSpacing) * 2);
+  const int64_t B = GetBordWidth(), P = GetCellPadding();
+  const int n = FRows->GetColCount();
+  if (FRows->Empty()) return DevX(*this, (B + FBorderHSpacing) * 2);
   auto* self = const_cast<TXNTableItemInfo*>(this);
   TXNTableItemFormattingInfo scratch;
   WidthPass pass{*self, scratch, Canvas, {}};
@@ -171,7 +204,7 @@ int TXNTableItemInfo::GetMinWidth(const TXNScreenAndDevice* Sad, Canvas* Canvas,
       if (FBestWidth == 0) W = std::max(W, GetDevX(cell->FBestWidth));
       pass.Spread(c, cell->FColSpan, W, true, 0);
     }
-  return std::max(GetDevX(n * P * 2) + GetHorzExtra() + pass.MinColsWidth, GetDevX(FBestWidth));
+  return std::max(Fit(DevX(*this, n * P * 2) + int64_t{GetHorzExtra()} + pass.MinColsWidth), GetDevX(FBestWidth));
 }
 
 void TXNTableItemInfo::OnDocWidthChange(int DocWidth, TXNDrawLineInfo& DrawLine, bool Printing, Canvas& Canvas,
@@ -224,12 +257,12 @@ bool TXNTableItemInfo::IsFixedWidthTable() const {
 
 void TXNTableItemInfo::InternalOnDocWidthChange(int DocWidth, TXNTableItemFormattingInfo& F, bool NoCaching,
                                                 Canvas& Canvas) {
-  const int B = GetBordWidth(), P = FCellPadding;
+  const int64_t B = GetBordWidth(), P = GetCellPadding();
   const int n = FRows->GetColCount(), m = FRows->Count();
   if (FRows->Empty()) {
     F.QuickClear();
-    F.FWidth = GetDevX((B + FBorderHSpacing) * 2);
-    F.FHeight = GetDevY((B + FBorderVSpacing) * 2);
+    F.FWidth = DevX(*this, (B + FBorderHSpacing) * 2);
+    F.FHeight = DevY(*this, (B + FBorderVSpacing) * 2);
     return;
   }
   bool FixedWidth = false;
@@ -238,7 +271,7 @@ void TXNTableItemInfo::InternalOnDocWidthChange(int DocWidth, TXNTableItemFormat
   } else if (FBestWidth < 0) {
     // Wide enough that a stored percentage of a huge line cannot overflow.
     const int64_t share = static_cast<int64_t>(DocWidth) * -static_cast<int64_t>(FBestWidth) / 100;
-    DocWidth = static_cast<int>(std::clamp<int64_t>(share, INT_MIN, INT_MAX));
+    DocWidth = Fit(share);
   } else {
     FixedWidth = IsFixedWidthTable();
     if (FixedWidth) DocWidth = 0;
@@ -252,8 +285,8 @@ void TXNTableItemInfo::InternalOnDocWidthChange(int DocWidth, TXNTableItemFormat
   F.FWidth = DocWidth;
   int SumColWidth = 0, PureWidth = 0;
   if (!FixedWidth) {
-    SumColWidth = F.FWidth - GetHorzExtra();
-    PureWidth = SumColWidth - GetDevX(n * P * 2);
+    SumColWidth = Fit(int64_t{F.FWidth} - GetHorzExtra());
+    PureWidth = Fit(int64_t{SumColWidth} - DevX(*this, n * P * 2));
   }
   F.QuickClear();
   F.ColWidths.assign(static_cast<size_t>(n), 0);
@@ -270,25 +303,26 @@ void TXNTableItemInfo::InternalOnDocWidthChange(int DocWidth, TXNTableItemFormat
     }
 
   if (!FixedWidth && pass.MinColsWidth >= PureWidth) {
-    F.FWidth += pass.MinColsWidth - PureWidth;  // the content is wider than the room
+    F.FWidth = Fit(F.FWidth + pass.MinColsWidth - PureWidth);  // the content is wider than the room
   } else {
     // Percentage columns, then the spans with a percentage.
     if (!FixedWidth) {
       pass.ExtraWidth = PureWidth - pass.MinColsWidth;
       std::vector<int> want(static_cast<size_t>(n));
-      int total = 0;
-      for (int c = 0; c < n; ++c) total += want[c] = GetPercentColWidth(*FRows, c, SumColWidth) - GetDevX(2 * P);
+      int64_t total = 0;
+      for (int c = 0; c < n; ++c)
+        total += want[c] = Fit(int64_t{GetPercentColWidth(*FRows, c, SumColWidth)} - DevX(*this, 2 * P));
       if (total != 0) {
-        const int extra0 = pass.ExtraWidth;
+        const int64_t extra0 = pass.ExtraWidth;
         for (int c = 0; c < n && pass.ExtraWidth > 0; ++c) {
-          const int w = MulDiv(want[c], extra0, std::max(total, extra0));
+          const int w = Fit(MulDiv64(want[c], extra0, std::max(total, extra0)));
           if (w > 0) {
             pass.levels[c] = kLevelPercent;
             ++pass.AssignedCount;
           }
           if (F.ColWidths[c] < w) {
-            const int room = F.ColWidths[c] + pass.ExtraWidth;
-            F.ColWidths[c] = std::min(w, room);
+            const int64_t room = F.ColWidths[c] + pass.ExtraWidth;
+            F.ColWidths[c] = static_cast<int>(std::min<int64_t>(w, room));
             pass.ExtraWidth = room - F.ColWidths[c];
           }
         }
@@ -296,7 +330,7 @@ void TXNTableItemInfo::InternalOnDocWidthChange(int DocWidth, TXNTableItemFormat
       if (pass.ExtraWidth > 0)
         pass.Spans(
             [&](const TXNTableCellData& cell, int& W) {
-              W = MulDiv(-cell.FBestWidth, SumColWidth, 100) - GetDevX(2 * P);
+              W = Fit(MulDiv64(-int64_t{cell.FBestWidth}, SumColWidth, 100) - DevX(*this, 2 * P));
               return cell.FBestWidth < 0;
             },
             kLevelPercent, kLevelPercent);
@@ -314,8 +348,8 @@ void TXNTableItemInfo::InternalOnDocWidthChange(int DocWidth, TXNTableItemFormat
           if (FixedWidth) {
             F.ColWidths[c] = w;
           } else {
-            const int room = F.ColWidths[c] + pass.ExtraWidth;
-            F.ColWidths[c] = std::min(w, room);
+            const int64_t room = F.ColWidths[c] + pass.ExtraWidth;
+            F.ColWidths[c] = static_cast<int>(std::min<int64_t>(w, room));
             pass.ExtraWidth = room - F.ColWidths[c];
             if (pass.ExtraWidth == 0) break;
           }
@@ -330,16 +364,16 @@ void TXNTableItemInfo::InternalOnDocWidthChange(int DocWidth, TXNTableItemFormat
           },
           kLevelPixel, kLevelPixel);
     if (FixedWidth) {
-      int sum = 0;
+      int64_t sum = 0;
       for (int w : F.ColWidths) sum += w;
-      F.FWidth = GetHorzExtra() + GetDevX(n * P * 2) + sum;
+      F.FWidth = Fit(GetHorzExtra() + DevX(*this, n * P * 2) + sum);
     } else if (pass.ExtraWidth > 0) {
       if (pass.AssignedCount < n) {
         // Evenly to the columns without a width, the rest to the last.
         for (int c = 0; c < n && pass.ExtraWidth > 0; ++c) {
           if (pass.levels[c] != kLevelNone) continue;
-          const int share = pass.ExtraWidth / (n - pass.AssignedCount);
-          F.ColWidths[c] += share;
+          const int64_t share = pass.ExtraWidth / (n - pass.AssignedCount);
+          F.ColWidths[c] = Fit(F.ColWidths[c] + share);
           pass.ExtraWidth -= share;
           ++pass.AssignedCount;
         }
@@ -348,19 +382,19 @@ void TXNTableItemInfo::InternalOnDocWidthChange(int DocWidth, TXNTableItemFormat
         // pixel columns.
         const bool byPercent = pass.FixedWidthCount == 0;
         std::vector<int> weight(static_cast<size_t>(n), 0);
-        int denominator = 0;
+        int64_t denominator = 0;
         for (int c = 0; c < n; ++c) {
           if (IsPercentWidthColumn(c) != byPercent) continue;
-          weight[c] = std::max(byPercent ? GetPercentColWidth(*FRows, c, SumColWidth) - GetDevX(2 * P)
+          weight[c] = std::max(byPercent ? Fit(int64_t{GetPercentColWidth(*FRows, c, SumColWidth)} - DevX(*this, 2 * P))
                                          : GetPixelColWidth(*FRows, c),
                                1);
           denominator += weight[c];
         }
         for (int c = 0; c < n && pass.ExtraWidth > 0; ++c) {
           if (weight[c] == 0) continue;
-          int share = MulDiv(pass.ExtraWidth, weight[c], denominator);
+          int64_t share = Fit(MulDiv64(pass.ExtraWidth, weight[c], denominator));
           if (byPercent) share = std::min(share, pass.ExtraWidth);
-          F.ColWidths[c] += share;
+          F.ColWidths[c] = Fit(F.ColWidths[c] + share);
           pass.ExtraWidth -= share;
           denominator -= weight[c];
         }
@@ -373,10 +407,10 @@ void TXNTableItemInfo::InternalOnDocWidthChange(int DocWidth, TXNTableItemFormat
 }
 
 void TXNTableItemInfo::UpdateRowHeights(TXNTableItemFormattingInfo& F) {
-  const int B = GetBordWidth(), CB = GetCellBordWidth(), P = FCellPadding;
+  const int64_t B = GetBordWidth(), CB = GetCellBordWidth(), P = GetCellPadding();
   const int n = FRows->GetColCount(), m = FRows->Count();
   // Heights: the rows, then the row spans stretching them.
-  F.FHeight = GetDevY((B + P * m + FBorderVSpacing) * 2 + FCellVSpacing * (m - 1) + CB * m * 2);
+  int64_t height = DevY(*this, (B + P * m + FBorderVSpacing) * 2 + int64_t{FCellVSpacing} * (m - 1) + CB * m * 2);
   F.RowHeights.assign(static_cast<size_t>(m), 0);
   const bool printing = F.Printing();
   auto copyOf = [&](int r, int c) { return printing ? F.Rows[static_cast<size_t>(r) * n + c].get() : nullptr; };
@@ -401,25 +435,25 @@ void TXNTableItemInfo::UpdateRowHeights(TXNTableItemFormattingInfo& F) {
       }
       F.RowHeights[r] = GetDevY(h == 0 ? 10 : h);
     }
-    F.FHeight += F.RowHeights[r];
+    height += F.RowHeights[r];
   }
-  const int a = GetDevY(2 * CB + FCellVSpacing + 2 * P);
+  const int64_t a = DevY(*this, 2 * CB + FCellVSpacing + 2 * P);
   for (int r = 0; r < m; ++r)
     for (int c = 0; c < n; ++c) {
       const TXNTableCellData* cell = FRows->Cell(r, c);
       if (!cell || cell->FRowSpan <= 1) continue;
       const int last = r + cell->FRowSpan - 1;
-      int need = GetDevY(cell->GetCellHeight() + 2 * P);
+      int64_t need = DevY(*this, cell->GetCellHeight() + 2 * P);
       if (printing) {
         need = GetDevY(std::max(cell->FBestHeight, 10));
-        if (const TRectPtblXNData* copy = copyOf(r, c)) need = std::max(need, copy->DocumentHeight);
-        need += GetDevY(2 * P);
+        if (const TRectPtblXNData* copy = copyOf(r, c)) need = std::max<int64_t>(need, copy->DocumentHeight);
+        need += DevY(*this, 2 * P);
       }
-      int have = GetDevY(-FCellVSpacing - 2 * CB);
+      int64_t have = DevY(*this, -int64_t{FCellVSpacing} - 2 * CB);
       for (int i = r; i <= last; ++i) have += a + F.RowHeights[i];
       if (have >= need) continue;
-      int shortage = need - have;
-      F.FHeight += shortage;
+      int64_t shortage = need - have;
+      height += shortage;
       // Rows holding a cell that ends inside the span keep their height
       // when other rows can take the shortage.
       std::vector<bool> holds(static_cast<size_t>(cell->FRowSpan), false);
@@ -432,46 +466,48 @@ void TXNTableItemInfo::UpdateRowHeights(TXNTableItemFormattingInfo& F) {
         if (i == r) holds[0] = true;
         all = all && holds[i - r];
       }
-      int denominator = 0;
+      int64_t denominator = 0;
       for (int i = r; i <= last; ++i)
         if (all || !holds[i - r]) denominator += F.RowHeights[i];
       for (int i = r; i <= last; ++i) {
         if (!(all || !holds[i - r])) continue;
         const int old = F.RowHeights[i];
-        const int d = denominator > 0 ? MulDiv(old, shortage, denominator) : shortage;
-        F.RowHeights[i] += d;
+        const int64_t d = denominator > 0 ? MulDiv64(old, shortage, denominator) : shortage;
+        F.RowHeights[i] = Fit(old + d);
         shortage -= d;
         denominator -= old;
       }
     }
+  F.FHeight = Fit(height);
   UpdateCellYCoords(F);
 }
 
 void TXNTableItemInfo::UpdateCellXCoords(TXNTableItemFormattingInfo& F, bool NoCaching, Canvas& Canvas) {
-  const int B = GetBordWidth(), CB = GetCellBordWidth(), P = FCellPadding, n = FRows->GetColCount();
-  const int AllDH0 = GetDevX(n * ((CB + P) * 2 + FCellHSpacing));
-  int AllDH = AllDH0;
-  int x = GetDevX(B + FBorderHSpacing + CB);
+  const int64_t B = GetBordWidth(), CB = GetCellBordWidth(), P = GetCellPadding();
+  const int n = FRows->GetColCount();
+  const int64_t AllDH0 = DevX(*this, n * ((CB + P) * 2 + FCellHSpacing));
+  int64_t AllDH = AllDH0;
+  int64_t x = DevX(*this, B + FBorderHSpacing + CB);
   F.ColStarts.assign(static_cast<size_t>(n), 0);
   for (int c = 0; c < n; ++c) {
-    F.ColStarts[c] = x;
-    const int share = AllDH / (n - c);
+    F.ColStarts[c] = Fit(x);
+    const int64_t share = AllDH / (n - c);
     AllDH -= share;
     x += share + F.ColWidths[c];
   }
   if (F.Printing()) {
     // The printed copies get their content rectangles and are laid out
     // on the printer's surface at their widths.
-    const int dp = GetDevX(P);
+    const int64_t dp = DevX(*this, P);
     for (int r = 0; r < FRows->Count(); ++r)
       for (int c = 0; c < n; ++c) {
         TXNTableCellData* cell = FRows->Cell(r, c);
         TRectPtblXNData* copy = F.Rows[static_cast<size_t>(r) * n + c].get();
         if (!cell || !copy) continue;
-        int width = F.ColWidths[c] + GetDevX(2 * P) + MulDiv(AllDH0, cell->FColSpan - 1, n);
+        int64_t width = F.ColWidths[c] + DevX(*this, 2 * P) + MulDiv64(AllDH0, cell->FColSpan - 1, n);
         for (int i = c + 1; i < c + cell->FColSpan; ++i) width += F.ColWidths[i];
-        copy->DX = F.ColStarts[c] + dp;
-        copy->FormatAt(Canvas, width - 2 * dp);
+        copy->DX = Fit(F.ColStarts[c] + dp);
+        copy->FormatAt(Canvas, Fit(width - 2 * dp));
       }
     return;
   }
@@ -480,8 +516,9 @@ void TXNTableItemInfo::UpdateCellXCoords(TXNTableItemFormattingInfo& F, bool NoC
     for (int c = 0; c < n; ++c) {
       TXNTableCellData* cell = FRows->Cell(r, c);
       if (!cell) continue;
-      int width = F.ColWidths[c] + GetDevX(2 * P) + MulDiv(AllDH0, cell->FColSpan - 1, n);
-      for (int i = c + 1; i < c + cell->FColSpan; ++i) width += F.ColWidths[i];
+      int64_t wide = F.ColWidths[c] + DevX(*this, 2 * P) + MulDiv64(AllDH0, cell->FColSpan - 1, n);
+      for (int i = c + 1; i < c + cell->FColSpan; ++i) wide += F.ColWidths[i];
+      const int width = Fit(wide);
       cell->FLeft = F.ColStarts[c];
       const bool resized = cell->FWidth != width;
       cell->FWidth = width;
@@ -493,35 +530,36 @@ void TXNTableItemInfo::UpdateCellXCoords(TXNTableItemFormattingInfo& F, bool NoC
 }
 
 void TXNTableItemInfo::UpdateCellYCoords(TXNTableItemFormattingInfo& F) {
-  const int B = GetBordWidth(), CB = GetCellBordWidth(), P = FCellPadding, m = FRows->Count();
-  const int AllDV0 = GetDevY(((CB + P) * 2 + FCellVSpacing) * m);
-  int AllDV = AllDV0;
-  int y = GetDevY(B + FBorderVSpacing + CB);
+  const int64_t B = GetBordWidth(), CB = GetCellBordWidth(), P = GetCellPadding();
+  const int m = FRows->Count();
+  const int64_t AllDV0 = DevY(*this, ((CB + P) * 2 + FCellVSpacing) * m);
+  int64_t AllDV = AllDV0;
+  int64_t y = DevY(*this, B + FBorderVSpacing + CB);
   F.RowStarts.assign(static_cast<size_t>(m), 0);
   const bool boxes = !cursad && &F == &Fmt && !F.Printing();
   const int n = FRows->GetColCount();
   for (int r = 0; r < m; ++r) {
-    F.RowStarts[r] = y;
+    F.RowStarts[r] = Fit(y);
     if (F.Printing())
       for (int c = 0; c < n; ++c) {
         TXNTableCellData* cell = FRows->Cell(r, c);
         TRectPtblXNData* copy = F.Rows[static_cast<size_t>(r) * n + c].get();
         if (!cell || !copy) continue;
-        int height = F.RowHeights[r] + GetDevY(2 * P) + MulDiv(AllDV0, cell->FRowSpan - 1, m);
+        int64_t height = F.RowHeights[r] + DevY(*this, 2 * P) + MulDiv64(AllDV0, cell->FRowSpan - 1, m);
         for (int i = r + 1; i < r + cell->FRowSpan; ++i) height += F.RowHeights[i];
-        copy->DY = y + GetDevY(P);
-        copy->Height = height - 2 * GetDevY(P);
+        copy->DY = Fit(y + DevY(*this, P));
+        copy->Height = Fit(height - 2 * int64_t{DevY(*this, P)});
       }
     if (boxes)
       for (int c = 0; c < FRows->GetColCount(); ++c) {
         TXNTableCellData* cell = FRows->Cell(r, c);
         if (!cell) continue;
-        int height = F.RowHeights[r] + GetDevY(2 * P) + MulDiv(AllDV0, cell->FRowSpan - 1, m);
+        int64_t height = F.RowHeights[r] + DevY(*this, 2 * P) + MulDiv64(AllDV0, cell->FRowSpan - 1, m);
         for (int i = r + 1; i < r + cell->FRowSpan; ++i) height += F.RowHeights[i];
-        cell->FTop = y;
-        cell->FHeight = height;
+        cell->FTop = Fit(y);
+        cell->FHeight = Fit(height);
       }
-    const int share = AllDV / (m - r);
+    const int64_t share = AllDV / (m - r);
     y += F.RowHeights[r] + share;
     AllDV -= share;
   }
@@ -715,13 +753,13 @@ bool TXNTableItemInfo::GetCellAt_(int X, int Y, int& Row, int& Col) const {
 }
 
 int TXNTableItemInfo::GetVerticalRuleNo(int X, int& MinX, int& ZeroChangeX) const {
-  return RuleNo(X, Fmt.FWidth, GetBordWidth() + FBorderHSpacing + GetCellBordWidth(),
-                2 * GetCellBordWidth() + FCellHSpacing, Fmt.ColStarts, MinX, ZeroChangeX);
+  return RuleNo(X, Fmt.FWidth, Fit(int64_t{GetBordWidth()} + FBorderHSpacing + GetCellBordWidth()),
+                Fit(2 * int64_t{GetCellBordWidth()} + FCellHSpacing), Fmt.ColStarts, MinX, ZeroChangeX);
 }
 
 int TXNTableItemInfo::GetHorizontalRuleNo(int Y, int& MinY, int& ZeroChangeY) const {
-  return RuleNo(Y, Fmt.FHeight, GetBordWidth() + FBorderVSpacing + GetCellBordWidth(),
-                2 * GetCellBordWidth() + FCellVSpacing, Fmt.RowStarts, MinY, ZeroChangeY);
+  return RuleNo(Y, Fmt.FHeight, Fit(int64_t{GetBordWidth()} + FBorderVSpacing + GetCellBordWidth()),
+                Fit(2 * int64_t{GetCellBordWidth()} + FCellVSpacing), Fmt.RowStarts, MinY, ZeroChangeY);
 }
 
 int TXNTableItemInfo::RuleNo(int V, int Size, int Outer, int Gap, const std::vector<int>& Starts, int& Min,
@@ -752,7 +790,7 @@ TCustomXNData* TXNTableItemInfo::GetSubXNDataAt(int X, int Y) {
 }
 
 int TXNTableItemInfo::GetExtraVOffs(const TXNTableCellData& Cell) const {
-  const int dh = Cell.FHeight - 2 * FCellPadding - Cell.GetCellHeight();
+  const int dh = Fit(int64_t{Cell.FHeight} - 2 * int64_t{GetCellPadding()} - Cell.GetCellHeight());
   const int v = Cell.FVAlign == xncMiddle ? dh / 2 : Cell.FVAlign == xncBottom ? dh : 0;
   return std::max(v, 0);
 }
@@ -765,7 +803,7 @@ void TXNTableItemInfo::BuildJumps(int Left, int Top, int& StartJumpNo, std::vect
   int er = -1, ec = -1;
   TXNTableInplaceEditor* editor = GetEditedCell(er, ec);
   const TXNTableCellData* edited = editor ? GetCells(er, ec) : nullptr;
-  const int P = FCellPadding;
+  const int P = GetCellPadding();
   for (TXNTableCellData* cell : FRows->ReadingOrder()) {
     cell->FFirstJumpNo = first;
     if (cell == edited) {
@@ -775,7 +813,7 @@ void TXNTableItemInfo::BuildJumps(int Left, int Top, int& StartJumpNo, std::vect
     }
     const size_t k = Jumps.size();
     cell->BuildJumpsCoords(StartJumpNo, &Jumps);
-    const int dx = Left + cell->FLeft + P, dy = Top + cell->FTop + P + GetExtraVOffs(*cell);
+    const int dx = Fit(int64_t{Left} + cell->FLeft + P), dy = Fit(int64_t{Top} + cell->FTop + P + GetExtraVOffs(*cell));
     for (size_t i = k; i < Jumps.size(); ++i) {
       Jumps[i].l += dx;
       Jumps[i].t += dy;
@@ -806,8 +844,8 @@ void TXNTableCellData::GetOrigin(int& ALeft, int& ATop) {
   int l = 0, t = 0;
   const int no = table->GetMyItemNo();
   if (no >= 0 && doc->GetItemCoords(no, l, t)) ALeft += l, ATop += t;
-  ALeft += FLeft + table->FCellPadding;
-  ATop += FTop + table->FCellPadding;
+  ALeft = Fit(int64_t{ALeft} + FLeft + table->GetCellPadding());
+  ATop = Fit(int64_t{ATop} + FTop + table->GetCellPadding());
 }
 
 void TXNTableCellData::GetOriginEx(int& ALeft, int& ATop) {
@@ -819,8 +857,8 @@ void TXNTableCellData::GetOriginEx(int& ALeft, int& ATop) {
   int l = 0, t = 0;
   const int no = table->GetMyItemNo();
   if (no >= 0 && doc->GetItemCoords(no, l, t)) ALeft += l, ATop += t;
-  ALeft += FLeft + table->FCellPadding;
-  ATop += FTop + table->FCellPadding + table->GetExtraVOffs(*this);
+  ALeft = Fit(int64_t{ALeft} + FLeft + table->GetCellPadding());
+  ATop = Fit(int64_t{ATop} + FTop + table->GetCellPadding() + table->GetExtraVOffs(*this));
 }
 
 }  // namespace lumen

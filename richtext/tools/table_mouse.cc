@@ -81,7 +81,7 @@ bool TXNTableItemInfo::ItemMouseDown(TXNMouseButton Button, TXNShiftState Shift,
                                      TCustomXNFormattedData& XNData) {
   if (FRows->Empty() || XNData.State.Contains(xnstIgnoreNextMouseDown)) return false;
   MyClientLeft = MyClientTop = 0;
-  const int P = FCellPadding;
+  const int P = GetCellPadding();
   int Row, Col;
   if (GetCellAt(X, Y, Row, Col)) {
     if (Button == mbRight && IsCellSelected(Row, Col)) return false;
@@ -248,7 +248,7 @@ bool TXNTableItemInfo::GetFeedbackRule(bool& Vertical, int& Pos) const {
 
 void TXNTableItemInfo::SetHeight(int Row, int H, int Y) {
   const int m = FRows->Count(), n = FRows->GetColCount(), B = GetBordWidth(), CB = GetCellBordWidth();
-  const int P = FCellPadding;
+  const int P = GetCellPadding();
   int h = Row < m - 1 ? H - 2 * P - (CB + FCellVSpacing / 2) : H - 2 * P - (B + FBorderVSpacing + CB + 1) / 2;
   const int y = Y - (H - h);
   h = std::max(h, 0);
@@ -318,7 +318,7 @@ void TXNTableItemInfo::SetColumnBestWidths(int Col, int Value, bool Spans,
 }
 
 void TXNTableItemInfo::SetWidth(int Col, int W, bool Decrement) {
-  const int n = FRows->GetColCount(), B = GetBordWidth(), CB = GetCellBordWidth(), P = FCellPadding;
+  const int n = FRows->GetColCount(), B = GetBordWidth(), CB = GetCellBordWidth(), P = GetCellPadding();
   int d = W;
   if (Decrement) {
     const int x = Col < n - 1 ? Fmt.ColStarts[Col + 1] - CB - (FCellHSpacing + 1) / 2

@@ -55,7 +55,7 @@ void TXNTableItemInfo::PaintTo(int Left, int, int Top, int FromRow, int RowCount
   MyClientLeft = Left, MyClientTop = Top;
   const bool VRules = FVRuleWidth != 0 && FVRuleColor != clNone;
   const bool HRules = FHRuleWidth != 0 && FHRuleColor != clNone;
-  const int B = GetBordWidth(), CB = GetCellBordWidth(), P = FCellPadding;
+  const int B = GetBordWidth(), CB = GetCellBordWidth(), P = GetCellPadding();
   const int CBOffs = GetDevY(CB);
   const bool laidOut = static_cast<int>(F.RowStarts.size()) == m && static_cast<int>(F.ColStarts.size()) == n &&
                        static_cast<int>(F.RowHeights.size()) == m;

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -423,6 +425,86 @@ TEST(TableLayoutTest, PaintedPixelsShowBordersColoursAndTheEditorGrid) {
   for (int y = 30; y < 42; ++y) greyDots += at(edited, 5 + 4, y) != ColorToRgb(clWhite) ? 1 : 0;
   EXPECT_GT(greyDots, 0);
   for (int y = 30; y < 42; ++y) EXPECT_EQ(at(plain, 5 + 4, y), ColorToRgb(clWhite)) << y;
+}
+
+
+// Stored geometry can be any int a file, a paste or a dialog carried: the
+// layout takes such a table without overflowing and its sizes stay sane, on
+// screen, for the minimum width and for the printer.
+TEST(TableLayoutTest, AbsurdStoredGeometryGivesSaneSizes) {
+  constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  struct Case {
+    const char* name;
+    int rows, cols;
+    std::function<void(TXNTableItemInfo&)> prepare;
+  };
+  auto everyCell = [](TXNTableItemInfo& t, const std::function<void(TXNTableCellData&)>& f) {
+    for (TXNTableCellData* cell : t.Rows().ReadingOrder()) f(*cell);
+  };
+  const Case cases[] = {
+      {"padding times three columns", 2, 3, [](TXNTableItemInfo& t) { t.FCellPadding = 820000000; }},
+      {"largest padding", 3, 2, [](TXNTableItemInfo& t) { t.FCellPadding = kMax; }},
+      {"most negative padding", 2, 2, [](TXNTableItemInfo& t) { t.FCellPadding = kMin; }},
+      {"cell spacings", 4, 4,
+       [](TXNTableItemInfo& t) { t.FCellHSpacing = kMax, t.FCellVSpacing = kMax, t.FCellSpacing = kMax; }},
+      {"border spacings", 2, 2, [](TXNTableItemInfo& t) { t.FBorderHSpacing = kMax, t.FBorderVSpacing = kMax; }},
+      {"border widths", 3, 3, [](TXNTableItemInfo& t) { t.FBorderWidth = kMax, t.FCellBorderWidth = kMax; }},
+      {"table best width in pixels", 1, 3, [](TXNTableItemInfo& t) { t.SetBestWidth(kMax); }},
+      {"table best width in percent", 1, 3, [](TXNTableItemInfo& t) { t.SetBestWidth(kMin); }},
+      {"cell best widths in pixels", 2, 3,
+       [&](TXNTableItemInfo& t) { everyCell(t, [](TXNTableCellData& c) { c.SetBestWidth(kMax); }); }},
+      {"cell best widths in percent", 2, 3,
+       [&](TXNTableItemInfo& t) { everyCell(t, [](TXNTableCellData& c) { c.SetBestWidth(kMin); }); }},
+      {"a span with the largest best width", 2, 3,
+       [](TXNTableItemInfo& t) {
+         t.MergeCells(0, 0, 2, 1, true);
+         t.GetCells(0, 0)->SetBestWidth(kMax);
+         t.FCellPadding = 1 << 29;
+       }},
+      {"a row span under the largest best height", 3, 2,
+       [&](TXNTableItemInfo& t) {
+         t.MergeCells(0, 0, 1, 3, true);
+         everyCell(t, [](TXNTableCellData& c) { c.SetBestHeight(kMax); });
+         t.FCellVSpacing = kMax;
+       }},
+      {"many columns of large padding and pixel widths", 1, 4096,
+       [&](TXNTableItemInfo& t) {
+         t.FCellPadding = 300000;
+         everyCell(t, [](TXNTableCellData& c) { c.SetBestWidth(1000000); });
+       }},
+      {"many rows of large padding", 4096, 1, [](TXNTableItemInfo& t) { t.FCellPadding = 300000; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TableDoc d;
+    SetLineWidth(d, 600);
+    TXNTableItemInfo* t = d.Add(c.rows, c.cols);
+    c.prepare(*t);
+    t->Changed();
+    d.doc.Format();
+    EXPECT_GE(t->Fmt.FWidth, 0);
+    EXPECT_GE(t->Fmt.FHeight, 0);
+    ASSERT_EQ(static_cast<int>(t->Fmt.ColWidths.size()), c.cols);
+    ASSERT_EQ(static_cast<int>(t->Fmt.RowHeights.size()), c.rows);
+    EXPECT_TRUE(std::all_of(t->Fmt.ColWidths.begin(), t->Fmt.ColWidths.end(), [](int w) { return w >= 0; }));
+    EXPECT_TRUE(std::all_of(t->Fmt.RowHeights.begin(), t->Fmt.RowHeights.end(), [](int h) { return h > 0; }));
+    EXPECT_TRUE(std::is_sorted(t->Fmt.ColStarts.begin(), t->Fmt.ColStarts.end()));
+    EXPECT_TRUE(std::is_sorted(t->Fmt.RowStarts.begin(), t->Fmt.RowStarts.end()));
+    for (TXNTableCellData* cell : t->Rows().ReadingOrder()) {
+      EXPECT_GE(cell->FWidth, 0);
+      EXPECT_GE(cell->FHeight, 0);
+      EXPECT_GE(cell->GetWidth(), 0);
+    }
+    EXPECT_GE(t->GetMinWidth(nullptr, &d.doc.canvas, &d.data()), 0);
+    TXNScreenAndDevice sad;
+    sad.ppixDevice = sad.ppiyDevice = 600;
+    EXPECT_GE(t->GetMinWidth(&sad, &d.doc.canvas, &d.data()), 0);
+    TXNDrawLineInfo line;
+    int hshift = -1;
+    t->OnDocWidthChange(5000, line, true, d.doc.canvas, &d.data(), &sad, hshift, false);
+    EXPECT_GE(line.Width, 0);
+    EXPECT_GE(line.Height, 0);
+  }
 }
 
 }  // namespace
