@@ -11,16 +11,17 @@ namespace lumen {
 // Console output plus the real time per iteration of each benchmark by its
 // full name, for the ratios a benchmark program prints at the end. With
 // repetitions the median stands for the benchmark, so the ratios are also
-// printed when only aggregates are reported.
+// printed when only aggregates are reported. A warm-up time is left out of
+// the name: it changes when a case is timed, not what it times.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs) {
       if (r.error_occurred) continue;
-      if (r.run_type == Run::RT_Iteration) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-        times[r.run_name.str()] = r.GetAdjustedRealTime();
-      }
+      benchmark::BenchmarkName name = r.run_name;
+      name.min_warmup_time.clear();
+      if (r.run_type == Run::RT_Iteration) times[name.str()] = r.GetAdjustedRealTime();
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") times[name.str()] = r.GetAdjustedRealTime();
     }
     ConsoleReporter::ReportRuns(runs);
   }

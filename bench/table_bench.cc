@@ -160,11 +160,13 @@ void BM_MergeAndUndo(benchmark::State& state) {
       static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-BENCHMARK(BM_LoadTable)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadParagraphs)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveTable)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveParagraphs)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MergeAndUndo)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+// Each case runs a while before it is timed: the first case measured cold
+// (caches, clock ramping up) read as much as half again slower.
+BENCHMARK(BM_LoadTable)->Arg(250)->Arg(500)->Arg(1000)->MinWarmUpTime(0.2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadParagraphs)->Arg(250)->Arg(500)->Arg(1000)->MinWarmUpTime(0.2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveTable)->Arg(250)->Arg(500)->Arg(1000)->MinWarmUpTime(0.2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveParagraphs)->Arg(250)->Arg(500)->Arg(1000)->MinWarmUpTime(0.2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MergeAndUndo)->Arg(2500)->Arg(5000)->Arg(10000)->MinWarmUpTime(0.2)->Unit(benchmark::kMillisecond);
 
 // What one load leaves held and how many blocks it made.
 HeapCount LoadCount(const std::string& text) {
