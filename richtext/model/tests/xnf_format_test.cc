@@ -156,32 +156,10 @@ TEST(XnfElementCursorTest, FindsTagsAtEveryPlaceInTheText) {
 }
 
 // Rows and cells as reading them element by element gives them: the rows
-// of the text, and for each the cells of its data.
-std::vector<std::vector<std::string>> RowsThenCells(std::string_view text) {
-  std::vector<std::vector<std::string>> out;
-  XnfElementCursor rows(text, "tr");
-  while (auto row = rows.Next()) {
-    out.push_back({std::string(*row)});
-    const XnfElement element(*row);
-    XnfElementCursor cells(element.Data(), "td");
-    while (auto cell = cells.Next()) out.back().emplace_back(*cell);
-  }
-  return out;
-}
-
-std::vector<std::vector<std::string>> RowsWithCells(std::string_view text) {
-  std::vector<std::vector<std::string>> out;
-  XnfRowCursor rows(text, "tr", "td");
-  while (auto row = rows.Next()) {
-    out.push_back({std::string(*row)});
-    for (std::string_view cell : rows.Cells()) out.back().emplace_back(cell);
-  }
-  return out;
-}
-
-// Each row, then each cell followed by its items marked "=" as separate
-// walks over each element's data find them.
-std::vector<std::vector<std::string>> RowsThenCellsThenItems(std::string_view text) {
+// of the text, and for each the cells of its data; with `items`, each cell
+// followed by its items marked "=" as a separate walk over its data finds
+// them.
+std::vector<std::vector<std::string>> RowsThenCells(std::string_view text, bool items = false) {
   std::vector<std::vector<std::string>> out;
   XnfElementCursor rows(text, "tr");
   while (auto row = rows.Next()) {
@@ -190,23 +168,26 @@ std::vector<std::vector<std::string>> RowsThenCellsThenItems(std::string_view te
     XnfElementCursor cells(element.Data(), "td");
     while (auto cell = cells.Next()) {
       out.back().emplace_back(*cell);
+      if (!items) continue;
       const XnfElement cell_element(*cell);
-      XnfElementCursor items(cell_element.Data(), "h");
-      while (auto item = items.Next()) out.back().push_back("=" + std::string(*item));
+      XnfElementCursor found(cell_element.Data(), "h");
+      while (auto item = found.Next()) out.back().push_back("=" + std::string(*item));
     }
   }
   return out;
 }
 
-std::vector<std::vector<std::string>> RowsWithCellsAndItems(std::string_view text) {
+// The same through one XnfRowCursor pass.
+std::vector<std::vector<std::string>> RowsWithCells(std::string_view text, bool items = false) {
   std::vector<std::vector<std::string>> out;
-  XnfRowCursor rows(text, "tr", "td", "h");
+  XnfRowCursor rows(text, "tr", "td", items ? "h" : "");
   while (auto row = rows.Next()) {
     out.push_back({std::string(*row)});
     for (size_t c = 0; c < rows.Cells().size(); ++c) {
+      out.back().emplace_back(rows.Cells()[c]);
+      if (!items) continue;
       // The reader of the cell's tag starts from where its tag ends.
       EXPECT_EQ(rows.CellTagEnd(c), rows.Cells()[c].find('>')) << rows.Cells()[c];
-      out.back().emplace_back(rows.Cells()[c]);
       for (std::string_view item : rows.CellItems(c)) out.back().push_back("=" + std::string(item));
     }
   }
@@ -266,8 +247,8 @@ TEST(XnfRowCursorTest, FindsTheItemsOfEachCellInTheSamePass) {
       {"an unclosed cell keeps no items", "<tr><td><h>41</h></tr>", {{"<tr><td><h>41</h></tr>"}}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(RowsWithCellsAndItems(c.text), c.want) << c.name;
-    EXPECT_EQ(RowsThenCellsThenItems(c.text), c.want) << c.name;
+    EXPECT_EQ(RowsWithCells(c.text, true), c.want) << c.name;
+    EXPECT_EQ(RowsThenCells(c.text, true), c.want) << c.name;
   }
 }
 
@@ -280,7 +261,7 @@ TEST(XnfRowCursorTest, AgreesWithReadingRowsThenCellsOnRandomText) {
     const int n = static_cast<int>(rng() % 24);
     for (int i = 0; i < n; ++i) text += pieces[rng() % std::size(pieces)];
     ASSERT_EQ(RowsWithCells(text), RowsThenCells(text)) << text;
-    ASSERT_EQ(RowsWithCellsAndItems(text), RowsThenCellsThenItems(text)) << text;
+    ASSERT_EQ(RowsWithCells(text, true), RowsThenCells(text, true)) << text;
   }
 }
 
