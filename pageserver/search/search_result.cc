@@ -148,51 +148,58 @@ void TXnSearchMachine::PrefetchHitPages() {
   const bool links = XnUsed && !ids.empty();
   const bool titles = OutPutResult & XnBit(xnoprTitle);
   const bool names = links && titles && OnSearchTitleRows && !TablePage.empty();
-  // One statement of up to three parts, each in the order its own lookup
-  // would give: part 0 the links of every record (in link order, as
-  // TXnUsed::GetDids gives them), part 1 the gallery places of the text
-  // records (by item, then position), part 2 the name parts of the linked
-  // pages (by page, language, part). Columns: part, three sort keys, two
-  // numbers and the name; each stored value keeps a column of its own, so
-  // no value is converted to another column's type.
+  // One statement of up to two parts. The links of every record, each with
+  // the name parts of the page it links to when titles are listed (a link
+  // without such a page comes once with nulls); the gallery places of the
+  // text records, their link columns null. Rows come by link, then by
+  // language and part of the page; the places, before every link, by
+  // position. Columns: link, record, page (or gallery), the page's id,
+  // language, part (or position) and name; each stored value keeps a column
+  // of its own or shares one with a number, so no value is converted to
+  // another column's type.
   std::string sql;
   auto add = [&sql](const std::string& part) { sql += (sql.empty() ? "" : " union all ") + part; };
-  if (links) add("select 0, id, null, null, uid, did, null from " + TableUsed + " where uid in (" + ids + ")");
-  if (XnGallery && !text_ids.empty()) {
-    add("select 1, di, null, sn, idf, null, null from " + TableGalleryDetail + " where di in (" + text_ids + ")");
+  if (links) {
+    add(names ? "select u.id, u.uid, u.did, p.id, p.lang, p.queue, p.name from " + TableUsed + " u left join " +
+                    TablePage + " p on p.id = u.did where u.uid in (" + ids + ")"
+              : "select id, uid, did, null, null, null, null from " + TableUsed + " where uid in (" + ids + ")");
   }
-  if (names) {
-    // A join, not a nested select, which the server plans at a cost of its
-    // own: a name part comes once per link to its page, the copies lie
-    // together and say the same.
-    add("select 2, p.id, p.lang, p.queue, null, null, p.name from " + TableUsed + " u join " + TablePage +
-        " p on p.id = u.did where u.uid in (" + ids + ")");
+  if (XnGallery && !text_ids.empty()) {
+    add("select null, di, idf, null, null, sn, null from " + TableGalleryDetail + " where di in (" + text_ids + ")");
   }
   std::vector<TXnSearchTitleRow> name_rows;
+  // A page linked more than once gives its name parts once: the copies say
+  // the same.
+  std::set<int64_t> named;
+  std::optional<std::string> named_by;  // the link whose page's parts are taken
   TXnRun* run = XnRun1 ? XnRun1 : XnRun;
   if (!sql.empty()) {
     // The key's statistics, not a look into the key per listed id: the plan
     // is the same for a page of hits, and the looks cost more than the read.
-    if (auto rows = run->ReadRows("SET STATEMENT eq_range_index_dive_limit = 1 FOR " + sql + " order by 1, 2, 3, 4")) {
+    if (auto rows = run->ReadRows("SET STATEMENT eq_range_index_dive_limit = 1 FOR " + sql + " order by 1, 5, 6")) {
       for (size_t r = 0; r < rows->RowCount(); ++r) {
-        const std::string part = rows->Value(r, 0);
-        if (part == "0") {
-          const std::optional<int64_t> uid = ParseRequestId(rows->Value(r, 4));
-          const std::optional<int64_t> page = ParseRequestId(rows->Value(r, 5));
-          if (!uid || !page) continue;
-          std::vector<int64_t>& pages = pages_of_[*uid];
-          // A page that shows the text in several languages is one page.
-          if (std::find(pages.begin(), pages.end(), *page) == pages.end()) pages.push_back(*page);
-        } else if (part == "1") {
+        if (rows->IsNull(r, 0)) {
           const std::optional<int64_t> di = ParseRequestId(rows->Value(r, 1));
           if (!di) continue;
           // The first place in position order is the one a hit links to.
-          gallery_places_.emplace(*di, std::make_pair(ParseRequestId(rows->Value(r, 4)).value_or(0),
-                                                      ParseRequestId(rows->Value(r, 3)).value_or(0)));
-        } else if (const std::optional<int64_t> id = ParseRequestId(rows->Value(r, 1))) {
-          name_rows.push_back({*id, rows->Value(r, 6), rows->Value(r, 2),
-                               ParseRequestId(rows->Value(r, 3)).value_or(0)});
+          gallery_places_.emplace(*di, std::make_pair(ParseRequestId(rows->Value(r, 2)).value_or(0),
+                                                      ParseRequestId(rows->Value(r, 5)).value_or(0)));
+          continue;
         }
+        const std::string link = rows->Value(r, 0);
+        const std::optional<int64_t> uid = ParseRequestId(rows->Value(r, 1));
+        const std::optional<int64_t> page = ParseRequestId(rows->Value(r, 2));
+        if (uid && page) {
+          std::vector<int64_t>& pages = pages_of_[*uid];
+          // A page that shows the text in several languages is one page.
+          if (std::find(pages.begin(), pages.end(), *page) == pages.end()) pages.push_back(*page);
+        }
+        if (rows->IsNull(r, 3)) continue;
+        const std::optional<int64_t> id = ParseRequestId(rows->Value(r, 3));
+        if (!id) continue;
+        if (named_by != link && named.insert(*id).second) named_by = link;
+        if (named_by != link) continue;
+        name_rows.push_back({*id, rows->Value(r, 6), rows->Value(r, 4), ParseRequestId(rows->Value(r, 5)).value_or(0)});
       }
     }
   }

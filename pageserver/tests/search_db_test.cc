@@ -284,7 +284,7 @@ TEST_F(SearchDbTest, LinksPlacesAndTitlesOfAResultInOneRead) {
   for (const std::string& sql : statements) {
     const bool names = ReadsPageNames(sql);
     name_reads += names;
-    together += names && sql.find("from used_a where uid in") != std::string::npos &&
+    together += names && sql.find("from used_a u left join page_a p on p.id = u.did where u.uid in") != std::string::npos &&
                 sql.find("from gallerydetail_a where di in") != std::string::npos;
     gallery_sizes += sql.find("from gallerydetail_a where idf") != std::string::npos;
     gallery_templates += sql.find("from tmpl_a where") != std::string::npos;
@@ -298,6 +298,18 @@ TEST_F(SearchDbTest, LinksPlacesAndTitlesOfAResultInOneRead) {
   const std::string german = Request("GET", "/search?tml=9&search=two+pages&lg=de", "");
   EXPECT_NE(german.find(">1. 1. Rosen</a>"), std::string::npos) << german;
   EXPECT_NE(german.find(">1. 2. More roses</a>"), std::string::npos) << german;
+  // A page linked from two hits (its German part shows another text) is
+  // named alike for both, in the visitor's language or else by its first
+  // part.
+  Upload("t=page&lg=de&st=n&id=32&name=Rosen", "<data 6=\"23\"></data>");
+  Text(23, "<p>two pages, one rose</p>");
+  Upload("t=page&st=n&id=90&name=Resultat&lg=fr", "<data 6=\"91\"></data>");
+  for (const auto& [lang, title] : {std::pair{"de", "Rosen"}, std::pair{"en", "Roses"}, std::pair{"fr", "Rosen"}}) {
+    const std::string both = Request("GET", std::string("/search?tml=9&search=two+pages&lg=") + lang, "");
+    const std::string link = std::string("<a class=\"url\" href=\"/page?lg=") + lang + "&id=32\">";
+    EXPECT_EQ(Occurrences(both, link + "1. 1. " + title + "</a>"), 1u) << lang << both;
+    EXPECT_EQ(Occurrences(both, link + "2. " + title + "</a>"), 1u) << lang << both;
+  }
 
   Template("40=\"0\"");  // no titles: the names are not read
   statements.clear();
