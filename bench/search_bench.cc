@@ -23,6 +23,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -301,6 +302,38 @@ void BM_Search_Few_Scan(benchmark::State& state) { Run(state, "/search?tml=9&lg=
 // Reference: one ordinary page of the same site.
 void BM_Page(benchmark::State& state) { Run(state, "/page?id=200007&lg=en"); }
 
+// Search and page times of the last run of BM_SearchBesidePage, by size.
+std::map<int, std::pair<double, double>> beside_ms;
+
+// The search and the page in turn, each timed on its own: both meet the
+// same load on a shared machine, where benchmarks run one after the other
+// can meet different loads. The time reported is the search's.
+void BM_SearchBesidePage(benchmark::State& state) {
+  const int texts = static_cast<int>(state.range(0));
+  const std::string host = HostOf(texts);
+  const std::string search = "/search?tml=9&lg=en&search=web+site", page = "/page?id=200007&lg=en";
+  Site();
+  Request(host, search);  // the total kept, as BM_Search_WebSite measures
+  using Clock = std::chrono::steady_clock;
+  Clock::duration searching{}, paging{};
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    Request(host, search);
+    const Clock::time_point middle = Clock::now();
+    Request(host, page);
+    const Clock::time_point end = Clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(middle - start).count());
+    searching += middle - start;
+    paging += end - middle;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["page_ms"] = std::chrono::duration<double, std::milli>(paging).count() / n;
+  state.counters["search_per_page"] =
+      std::chrono::duration<double>(searching).count() / std::chrono::duration<double>(paging).count();
+  beside_ms[texts] = {std::chrono::duration<double, std::milli>(searching).count() / n,
+                      std::chrono::duration<double, std::milli>(paging).count() / n};
+}
+
 #define SEARCH_BENCH(fn) \
   BENCHMARK(fn)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime()
 SEARCH_BENCH(BM_Search_WebSite);
@@ -314,6 +347,13 @@ SEARCH_BENCH(BM_Search_NoHit_Scan);
 SEARCH_BENCH(BM_Search_Few);
 SEARCH_BENCH(BM_Search_Few_Scan);
 SEARCH_BENCH(BM_Page);
+BENCHMARK(BM_SearchBesidePage)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(4.0)
+    ->UseManualTime();
 
 }  // namespace
 }  // namespace lumen
@@ -341,6 +381,10 @@ int main(int argc, char** argv) {
       if (scanned > 0) std::printf(", reading every text %.2f ms (%.2fx a page)", scanned, scanned / page);
       std::printf("\n");
     }
+  }
+  for (const auto& [texts, ms] : lumen::beside_ms) {
+    std::printf("BM_SearchBesidePage %d texts: search %.2f ms, page %.2f ms in turn, search/page %.2fx\n", texts,
+                ms.first, ms.second, ms.first / ms.second);
   }
   benchmark::Shutdown();
   return 0;
