@@ -15,7 +15,8 @@
 //
 // The sites are inserted row by row the way the publishing endpoints leave
 // them (search rows with lower-cased and shown text, "textpage" links, page
-// rows, a few meta rows and one gallery), much faster than publishing.
+// rows, the texts' own rows, a few meta rows and one gallery shown by a
+// text), much faster than publishing.
 //
 // Needs a MariaDB server: LUMEN_TEST_DB_PORT names a running one on
 // 127.0.0.1; without it a private server is started.
@@ -64,16 +65,18 @@ void SeedSite(const testing::ScratchDatabase& db, int texts) {
   testing::LoadServerSchema(db, s);
   std::mt19937 rng(4242 + texts);
   constexpr int kBatch = 500;
-  std::string search, used, page;
+  std::string search, used, page, text;
   int link_id = 1;
   auto flush = [&] {
     if (search.empty()) return;
     db.Exec("insert into search" + s + " (id,mode,title,titlev,text,textv,queue) values " + search);
     db.Exec("insert into used" + s + " (id,label,uid,did,lang) values " + used);
     db.Exec("insert into page" + s + " (id,lastmodif,name,page,queue,v,stat,lang) values " + page);
+    db.Exec("insert into text" + s + " (id,lastmodif,name,page,queue,v) values " + text);
     search.clear();
     used.clear();
     page.clear();
+    text.clear();
   };
   for (int i = 0; i < texts; ++i) {
     const int text_id = 100000 + i, page_id = 200000 + i;
@@ -96,6 +99,8 @@ void SeedSite(const testing::ScratchDatabase& db, int texts) {
             std::to_string(page_id) + ",'en')";
     page += sep(page) + "(" + std::to_string(page_id) + ",20240101000000,'" + name + "','<data 6=\"" +
             std::to_string(text_id) + "\"></data>',1,1,'n','en')";
+    // The text's own markup, as a site stores every text it shows.
+    text += sep(text) + "(" + std::to_string(text_id) + ",20240101000000,'T','<p>" + shown + "</p>',1,1)";
     if ((i + 1) % kBatch == 0) flush();
   }
   flush();
@@ -118,6 +123,17 @@ void SeedSite(const testing::ScratchDatabase& db, int texts) {
     db.Exec("insert into used" + s + " (id,label,uid,did,lang) values (" + std::to_string(link_id++) +
             ",'metapage'," + std::to_string(meta_id) + "," + std::to_string(200000 + i) + ",'en')");
   }
+  // Gallery 5 shown by text 92 on page 93 with gallery template 3: a hit
+  // on one of its items links to that page, found through the text.
+  db.Exec("insert into tmpl" + s +
+          " (id,name,tmpl,queue,v,type) values (3,'G','<data 1=\"1\" 2=\"2\"></data>',1,1,'t')");
+  db.Exec("insert into galleryname" + s + " (id,name,v,r) values (5,'G',1,1)");
+  db.Exec("insert into text" + s + " (id,lastmodif,name,page,queue,v) values "
+          "(92,20240101000000,'Gallery','<div><#gallery=5;3;></div>',1,1)");
+  db.Exec("insert into page" + s + " (id,lastmodif,name,page,queue,v,stat,lang) values "
+          "(93,20240101000000,'Gallery','<data 6=\"92\"></data>',1,1,'n','en')");
+  db.Exec("insert into used" + s + " (id,label,uid,did,lang) values (" + std::to_string(link_id++) +
+          ",'textpage',92,93,'en')");
   for (int n = 1; n <= 20; ++n) {
     db.Exec("insert into gallerydetail" + s + " (idf,sn,di) values (5," + std::to_string(n) + "," +
             std::to_string(100000 + n * 7) + ")");
