@@ -150,8 +150,9 @@ struct BenchSite {
     std::ofstream(dir + "/lumgate.ini", std::ios::binary) << ini;
     for (int texts : kSizes) {
       SeedSite(db, texts);
-      // Rows inserted behind the publishing endpoints' back: the index
-      // comes from the rebuild command.
+      // Rows inserted behind the publishing endpoints' back: the index (and
+      // the key of the galleries the texts show) comes from the rebuild
+      // command.
       std::ostringstream out, log;
       if (TWebM().RebuildSearchIndex(HostOf(texts), out, log) != 0) {
         std::fprintf(stderr, "search index of %d texts not built: %s\n", texts, log.str().c_str());

@@ -20,7 +20,7 @@ namespace lumen {
 enum class SchemaSide { kLocal, kServer };
 
 // The table entries of a side in list order ("Adml", "Blb", ...): 12 local,
-// 40 server. An entry names its script by its lower-case text.
+// 42 server. An entry names its script by its lower-case text.
 const std::vector<std::string>& SchemaTableEntries(SchemaSide side);
 
 // The script of one table, lines without line ends, with the placeholders

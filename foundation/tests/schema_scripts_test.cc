@@ -94,7 +94,7 @@ TEST(SchemaTables, ListsHoldEveryTableInListOrder) {
                                       "Users"}));
   EXPECT_EQ(SchemaTableEntries(SchemaSide::kServer),
             (std::vector<std::string>{
-                "Back", "CharLang", "FormAction", "GalleryDetail", "GalleryName", "Groups",
+                "Back", "CharLang", "FormAction", "GalleryDetail", "GalleryName", "GalleryText", "GalleryTextListed", "Groups",
                 "HtmlCode", "IndexPage", "Links", "MenuStruc", "MenuTmpl", "Meta", "Page", "Pict",
                 "SavedForms", "Search", "SearchCount", "SearchField", "SearchGen", "SearchGram", "SearchIndexed",
                 "SearchPost", "SearchRequest", "SearchTmpl", "SearchWord", "SiteStruc",
@@ -152,7 +152,7 @@ TEST(SchemaTables, ServerScriptBuildsTheExpectedTablesWithTheSuffix) {
   testing::LoadServerSchema(db, "_s1");
   EXPECT_EQ(db.Scalar("select count(*) from information_schema.TABLES "
                       "where TABLE_SCHEMA = database() and TABLE_NAME like '%\\_s1'"),
-            "40");
+            "42");
   EXPECT_EQ(ActualSchema(db, "_s1"), ExpectedSchema("server_schema.txt"));
 }
 

@@ -1,7 +1,8 @@
 // lumgate: the page server, started by the web server once per request.
-//   lumgate --rebuild-search-index HOST   rebuilds the search index of the
-//   site that HOST names in lumgate.ini (the working directory's), once,
-//   for a site published before the index existed.
+//   lumgate --rebuild-search-index HOST   rebuilds the search index and the
+//   key of the galleries its texts show of the site that HOST names in
+//   lumgate.ini (the working directory's), once, for a site published
+//   before they existed.
 #include <cstring>
 #include <iostream>
 

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "pageserver/pages/page_assembly.h"
+#include "pageserver/request/gallery_text_index.h"
 #include "pageserver/request/search_count_cache.h"
 #include "pageserver/request/search_index.h"
 #include "platform/web/cgi_application.h"
@@ -35,6 +36,7 @@ int TWebM::RebuildSearchIndex(const std::string& host, std::ostream& out, std::o
   context_.BeginRequest(request);
   const std::string& suffix = context_.Frame().suffix;
   const bool done = TSearchIndex(context_.XnRun(), suffix).Rebuild();
+  const bool galleries_done = TGalleryTextIndex(context_.XnRun(), suffix).Rebuild();
   const bool counts_kept = TSearchCountCache(context_.XnRun(), suffix).Install();
   context_.SharedConnection().Close();
   context_.SetLog(std::cerr);
@@ -44,6 +46,12 @@ int TWebM::RebuildSearchIndex(const std::string& host, std::ostream& out, std::o
   } else {
     out << "lumgate: search index of the tables search" << suffix << " rebuilt\n";
   }
+  if (!galleries_done) {
+    log << "lumgate: the key of the galleries that the texts of the table text" << suffix
+        << " show was not rebuilt (see the messages above); a search reads every text to link a gallery item\n";
+  } else {
+    out << "lumgate: key of the galleries shown by the texts of the table text" << suffix << " rebuilt\n";
+  }
   if (!counts_kept) {
     log << "lumgate: the triggers that keep search totals on the tables search" << suffix << ", meta" << suffix
         << ", used" << suffix << " and gallerydetail" << suffix
@@ -51,7 +59,7 @@ int TWebM::RebuildSearchIndex(const std::string& host, std::ostream& out, std::o
   } else {
     out << "lumgate: search totals are kept until the searched tables change\n";
   }
-  return done && counts_kept ? 0 : 1;
+  return done && galleries_done && counts_kept ? 0 : 1;
 }
 
 void TWebM::WebMindexAction(const WebRequest& request, WebResponse& response, bool&) {

@@ -8,6 +8,7 @@
 #include "pageserver/publishing/publishing_preamble.h"
 #include "pageserver/publishing/upload_follow_up.h"
 #include "pageserver/publishing/upload_text_index.h"
+#include "pageserver/request/gallery_text_index.h"
 #include "pageserver/request/search_index.h"
 
 namespace lumen {
@@ -172,7 +173,14 @@ std::vector<std::string> SurplusPartsStatements(const std::string& suffix, const
     // The code is one of the language list's own: letters only.
     parts += " and lang = '" + *part.lang + "'";
   }
-  std::vector<std::string> out{parts};
+  std::vector<std::string> out;
+  // The parts leave the list of the gallery key before they go, so that
+  // the key is never trusted while it names them.
+  const std::string surplus = " where id = " + id + " and queue > " + count;
+  if (part.kind == kKindText) out.push_back("delete from gallerytextlisted" + suffix + surplus);
+  out.push_back(parts);
+  if (part.kind == kKindText) out.push_back("delete from gallerytext" + suffix + surplus);
+  const size_t own = out.size();
   const std::string search = "delete from search" + suffix + " where id = " + id;
   if (part.kind == kKindText) out.push_back(search + " and mode = 't' and queue > " + count);
   // A page's title rows go once no language has the part any more.
@@ -180,7 +188,7 @@ std::vector<std::string> SurplusPartsStatements(const std::string& suffix, const
     out.push_back(search + " and mode = 'p' and queue > (select coalesce(max(queue), 0) from " + table +
                   " where id = " + id + ")");
   }
-  if (out.size() > 1) {
+  if (out.size() > own) {
     for (std::string& sql : TSearchIndex::OrphanStatements(suffix, *part.id)) out.push_back(std::move(sql));
   }
   return out;
@@ -203,6 +211,13 @@ bool StorePart(TWebContext& context, const TUploadRequest& part) {
   TXnRun& run = context.XnRun();
   for (const std::string& sql : SurplusPartsStatements(context.Frame().suffix, part)) run.ExecSQL(sql);
   if (part.kind == kKindText) LinkTextTemplate(context, part);
+  // The galleries a text part names are keyed from what the table holds
+  // once it is written; the part is off the key's list meanwhile.
+  std::optional<TGalleryTextIndex> galleries;
+  if (part.kind == kKindText) {
+    galleries.emplace(run, context.Frame().suffix);
+    galleries->Unlist(*part.id, *part.queue);
+  }
   // Any row of the key is updated; only a missing one is inserted, so that
   // a part sent twice never stands twice.
   std::unique_ptr<MysqlResult> rows = run.ReadRows("select id from " + table + " where " + *where);
@@ -212,6 +227,7 @@ bool StorePart(TWebContext& context, const TUploadRequest& part) {
   } else {
     run.ExecSQL("insert into " + table + " (" + names + ") values (" + values + ")");
   }
+  if (galleries) galleries->Refresh(*part.id, *part.queue);
   StoreDerivedRows(context, part, exists);
   return true;
 }

@@ -113,6 +113,7 @@ std::vector<std::string> CleaningStatements(const std::string& suffix, const std
   const std::string search = "delete from search" + suffix + " where mode = '" + (page ? "p" : "t") + "'";
   if (mode == "all") {
     std::vector<std::string> out{search};
+    if (!page) out.push_back("delete from gallerytext" + suffix);
     if (page) out.push_back("delete from used" + suffix + " where label <> 'tmpltext'");
     for (std::string& sql : TSearchIndex::OrphanStatements(suffix, std::nullopt)) out.push_back(std::move(sql));
     return out;
@@ -120,8 +121,23 @@ std::vector<std::string> CleaningStatements(const std::string& suffix, const std
   if (!id || !queue) return {};
   std::vector<std::string> out{search + " and id = " + Num(*id) + " and queue > " + Num(*queue)};
   if (page) out.push_back("delete from used" + suffix + " where did = " + Num(*id));
+  if (!page) {
+    out.push_back("delete from gallerytext" + suffix + " where id = " + Num(*id) + " and queue > " + Num(*queue));
+  }
   for (std::string& sql : TSearchIndex::OrphanStatements(suffix, *id)) out.push_back(std::move(sql));
   return out;
+}
+
+// Before texts are deleted: their parts leave the list of the gallery key,
+// so that the key is never trusted while it names parts that are gone.
+std::vector<std::string> UnlistingStatements(const std::string& suffix, const std::string& table,
+                                             const std::string& mode, std::optional<int64_t> id,
+                                             std::optional<int64_t> queue) {
+  if (table != "text") return {};
+  const std::string listed = "delete from gallerytextlisted" + suffix;
+  if (mode == "all") return {listed};
+  if (!id || !queue) return {};
+  return {listed + " where id = " + Num(*id) + " and queue > " + Num(*queue)};
 }
 
 }  // namespace
@@ -203,6 +219,9 @@ void PublishDeleteAction(TWebContext& context, const WebRequest& request, WebRes
   if (!statements) {
     response.SetContent("Delete Error");
     return;
+  }
+  for (const std::string& sql : UnlistingStatements(context.Frame().suffix, table, mode, id, queue)) {
+    context.XnRun().ExecSQL(sql);
   }
   bool ok = true;
   for (const std::string& sql : *statements) ok = context.XnRun().ExecSQL(sql) && ok;

@@ -7,6 +7,7 @@
 #include "foundation/tag_utils.h"
 #include "foundation/text_helpers.h"
 #include "foundation/used_links.h"
+#include "pageserver/request/gallery_text_index.h"
 #include "pageserver/request/request_ids.h"
 #include "pageserver/widgets/navigation.h"
 
@@ -195,10 +196,19 @@ int64_t TXnGallery::FindGalleryText(int64_t GalleryId, int64_t& TmplId, int64_t&
   if (!run_) return -1;
   const std::string g = Num(GalleryId);
   // The texts that show the gallery in part order, and one row (its second
-  // column null, so it sorts first) with the count of its items.
-  auto hit = run_->ReadRows("select id, queue, null from " + table_text_ + " where page like '%<#gallery=" + g +
-                            ";%' union all select null, null, count(id) from " + table_detail_ + " where idf = " + g +
-                            " order by 2");
+  // column null, so it sorts first) with the count of its items: through
+  // the key of the galleries the texts name where the site has it.
+  std::unique_ptr<MysqlResult> hit;
+  const std::string suffix = table_text_.rfind("text", 0) == 0 ? table_text_.substr(4) : std::string();
+  const bool keyed = !no_text_key_ && table_text_.rfind("text", 0) == 0 && GalleryId >= 0;
+  if (keyed) hit = run_->ReadRows(TGalleryTextIndex::FindStatement(suffix, table_detail_, GalleryId));
+  if (!hit) {
+    // A site published before the key existed: asked once per request.
+    if (keyed) no_text_key_ = true;
+    hit = run_->ReadRows("select id, queue, null from " + table_text_ + " where page like '%<#gallery=" + g +
+                         ";%' union all select null, null, count(id) from " + table_detail_ + " where idf = " + g +
+                         " order by 2");
+  }
   if (!hit || hit->RowCount() == 0) return -1;
   size_t first = 0;
   if (hit->IsNull(0, 1)) {

@@ -130,9 +130,10 @@ class TXnGallery {
   // when there was at least one.
   bool GetItemPlaces(std::vector<std::string>& Galleries, std::vector<std::string>& Positions,
                      int64_t ItemId);
-  // The id of the first text (in part order) that shows gallery `GalleryId`,
-  // and in `TmplId` the template its gallery placeholder names (0 when not a
-  // number); -1 when no text shows it.
+  // The id of the first text (in part order; texts on the same part in id
+  // order where the key of the galleries the texts name is current) that
+  // shows gallery `GalleryId`, and in `TmplId` the template its gallery
+  // placeholder names (0 when not a number); -1 when no text shows it.
   int64_t FindGalleryText(int64_t GalleryId, int64_t& TmplId);
   // FindGalleryText, and in `Items` the items of the gallery, read together.
   int64_t FindGalleryText(int64_t GalleryId, int64_t& TmplId, int64_t& Items);
@@ -167,6 +168,8 @@ class TXnGallery {
   std::string limit_word_, skip_word_ = "gskip", template_word_ = "gtmpl", gallery_id_word_ = "gid";
   std::vector<int64_t> pending_;        // items of an upload
   std::vector<TXnGalleryItem> items_;   // items of the page being rendered
+  // The site has no key of the galleries its texts name (its read failed).
+  bool no_text_key_ = false;
 };
 
 }  // namespace lumen

@@ -46,6 +46,22 @@ CREATE TABLE IF NOT EXISTS `galleryname_s1` (
   PRIMARY KEY (`id`)
 ) ENGINE=MyISAM DEFAULT CHARSET=cp1251;
 
+/* GalleryText */
+CREATE TABLE IF NOT EXISTS `gallerytext_s1` (
+  `gid` bigint(20) unsigned NOT NULL,
+  `id` int(10) unsigned NOT NULL,
+  `queue` int(10) unsigned NOT NULL,
+  PRIMARY KEY (`gid`,`queue`,`id`),
+  KEY `part` (`id`,`queue`)
+) ENGINE=MyISAM DEFAULT CHARSET=cp1251;
+
+/* GalleryTextListed */
+CREATE TABLE IF NOT EXISTS `gallerytextlisted_s1` (
+  `id` int(10) unsigned NOT NULL,
+  `queue` int(10) unsigned NOT NULL,
+  PRIMARY KEY (`id`,`queue`)
+) ENGINE=MyISAM DEFAULT CHARSET=cp1251;
+
 /* Groups */
 CREATE TABLE IF NOT EXISTS `groups_s1` (
   `id` int(10) unsigned NOT NULL default '0',
