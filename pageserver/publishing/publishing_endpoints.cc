@@ -113,7 +113,6 @@ std::vector<std::string> CleaningStatements(const std::string& suffix, const std
   const std::string search = "delete from search" + suffix + " where mode = '" + (page ? "p" : "t") + "'";
   if (mode == "all") {
     std::vector<std::string> out{search};
-    if (!page) out.push_back("delete from gallerytext" + suffix);
     if (page) out.push_back("delete from used" + suffix + " where label <> 'tmpltext'");
     for (std::string& sql : TSearchIndex::OrphanStatements(suffix, std::nullopt)) out.push_back(std::move(sql));
     return out;
@@ -121,23 +120,25 @@ std::vector<std::string> CleaningStatements(const std::string& suffix, const std
   if (!id || !queue) return {};
   std::vector<std::string> out{search + " and id = " + Num(*id) + " and queue > " + Num(*queue)};
   if (page) out.push_back("delete from used" + suffix + " where did = " + Num(*id));
-  if (!page) {
-    out.push_back("delete from gallerytext" + suffix + " where id = " + Num(*id) + " and queue > " + Num(*queue));
-  }
   for (std::string& sql : TSearchIndex::OrphanStatements(suffix, *id)) out.push_back(std::move(sql));
   return out;
 }
 
-// Before texts are deleted: their parts leave the list of the gallery key,
-// so that the key is never trusted while it names parts that are gone.
-std::vector<std::string> UnlistingStatements(const std::string& suffix, const std::string& table,
-                                             const std::string& mode, std::optional<int64_t> id,
-                                             std::optional<int64_t> queue) {
-  if (table != "text") return {};
-  const std::string listed = "delete from gallerytextlisted" + suffix;
-  if (mode == "all") return {listed};
-  if (!id || !queue) return {};
-  return {listed + " where id = " + Num(*id) + " and queue > " + Num(*queue)};
+// The same deletes of text parts on the key of the galleries they name
+// (`table` "gallerytextlisted" or "gallerytext"), for each statement of
+// `deletes` that deletes text parts: the list is emptied before the parts
+// go, so that the key is never trusted while it names parts that are gone,
+// and the rows after.
+std::vector<std::string> GalleryKeyStatements(const std::string& suffix, const std::vector<std::string>& deletes,
+                                              const std::string& table) {
+  const std::string text = "delete from text" + suffix;
+  std::vector<std::string> out;
+  for (const std::string& sql : deletes) {
+    if (sql == text || sql.rfind(text + " where id = ", 0) == 0) {
+      out.push_back("delete from " + table + suffix + sql.substr(text.size()));
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -220,13 +221,17 @@ void PublishDeleteAction(TWebContext& context, const WebRequest& request, WebRes
     response.SetContent("Delete Error");
     return;
   }
-  for (const std::string& sql : UnlistingStatements(context.Frame().suffix, table, mode, id, queue)) {
+  const std::string& suffix = context.Frame().suffix;
+  for (const std::string& sql : GalleryKeyStatements(suffix, *statements, "gallerytextlisted")) {
     context.XnRun().ExecSQL(sql);
   }
   bool ok = true;
   for (const std::string& sql : *statements) ok = context.XnRun().ExecSQL(sql) && ok;
   response.SetContent(ok ? "Delete OK" : "Delete Error");
-  for (const std::string& sql : CleaningStatements(context.Frame().suffix, table, mode, id, queue)) {
+  for (const std::string& sql : GalleryKeyStatements(suffix, *statements, "gallerytext")) {
+    context.XnRun().ExecSQL(sql);
+  }
+  for (const std::string& sql : CleaningStatements(suffix, table, mode, id, queue)) {
     context.XnRun().ExecSQL(sql);
   }
 }

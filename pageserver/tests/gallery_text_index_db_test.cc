@@ -129,6 +129,9 @@ TEST_F(GalleryTextIndexDbTest, UploadsAndDeletesKeepTheRowsOfEachPlaceholder) {
       {"re-upload without the placeholder", [&] { Text(20, {"<#gallery=7;1;>"}); },
        {{"5", "21", "2"}, {"7", "20", "1"}, {"55", "22", "1"}}},
       {"re-upload with fewer parts", [&] { Text(21, {"<p>only</p>"}); }, {{"7", "20", "1"}, {"55", "22", "1"}}},
+      {"a delete of galleries sent for the texts deletes no text part",
+       [&] { EXPECT_EQ(PostA("/del", "t=text&mode=gallery&id=20&queue=0"), "Delete OK"); },
+       {{"7", "20", "1"}, {"55", "22", "1"}}},
       {"delete of the text", [&] { Delete(20); }, {{"55", "22", "1"}}},
       {"delete of every text", [&] { DeleteAll(); }, {}},
   };
