@@ -83,19 +83,31 @@ class TMarks {
     }
     return false;
   }
+  // Whether ReplaceText ignoring case can find `what` in the text: false
+  // only for a `what` that starts "<#" and is at none of the marks.
+  bool MayHoldAnyCase(std::string_view what) {
+    if (what.size() < 2 || what[0] != '<' || what[1] != '#') return true;
+    if (!fresh_) Scan();
+    for (size_t at : at_) {
+      if (StartsWithIgnoreCase(std::string_view(text_).substr(at), what)) return true;
+    }
+    return false;
+  }
   void Changed() { fresh_ = false; }
 
  private:
   void Scan() {
     at_.clear();
+    // memchr from '<' to '<': memmem with a two-byte needle goes byte by byte.
     const char* const data = text_.data();
+    const size_t size = text_.size();
     size_t from = 0;
-    while (from + 2 <= text_.size()) {
-      const void* hit = memmem(data + from, text_.size() - from, "<#", 2);
+    while (from < size) {
+      const void* hit = memchr(data + from, '<', size - from);
       if (!hit) break;
       const size_t at = static_cast<size_t>(static_cast<const char*>(hit) - data);
-      at_.push_back(at);
-      from = at + 2;
+      if (at + 1 < size && data[at + 1] == '#') at_.push_back(at);
+      from = at + 1;
     }
     fresh_ = true;
   }
@@ -279,7 +291,9 @@ void TTagExpander::ExpandTags(std::string& text) {
   TXnStringsList& lists = m_.XnStringsList();
   TXnReplaceFlags every{true, true};
   for (int i = 0; i < lists.Count(kNaviAlias); ++i) {
-    ReplaceText(text, lists.GetString(kNaviAlias, i), lists.GetString(kNaviLink, i), every);
+    const std::string alias = lists.GetString(kNaviAlias, i);
+    if (!marks.MayHoldAnyCase(alias)) continue;
+    if (ReplaceText(text, alias, lists.GetString(kNaviLink, i), every) > 0) marks.Changed();
   }
   ReplacePlain(text);
   marks.Changed();
@@ -326,7 +340,10 @@ void TTagExpander::ReplacePlain(std::string& text) {
       {"<#actionvotes>", sp + "/vote"},
       {"<#currentlang>", f.language},
   };
-  for (const auto& [from, to] : plain) ReplaceText(text, from, to, {true, true});
+  TMarks marks(text);
+  for (const auto& [from, to] : plain) {
+    if (marks.MayHoldAnyCase(from) && ReplaceText(text, from, to, {true, true}) > 0) marks.Changed();
+  }
 }
 
 void TTagExpander::GalleryLocalReplace(std::string& text) {

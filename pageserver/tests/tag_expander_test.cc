@@ -196,6 +196,11 @@ const Case kCases[] = {
        m.Expander().RegisterNavigation(TTagExpander::NavPart::kMiddle, "4", "1 2");
      },
      "<#NAVPREV=4>|<#navmiddle=4>|<#navnext=4>|<#navprev=5>", "<a>prev</a>|1 2||"},
+    {"a navigation part's plain placeholders are filled",
+     [](SiteRows&, TWebContext& m, FakeWidgets&) {
+       m.Expander().RegisterNavigation(TTagExpander::NavPart::kNext, "4", "<a href=\"<#serverpath>/x\"><#CurrentLang></a>");
+     },
+     "<#uid>|<#NavNext=4>", "-1|<a href=\"/gate/x\">en</a>"},
     {"unknown and malformed placeholders stay", None, "<#foo=1> <#pagex> <#page", "<#foo=1> <#pagex> <#page"},
 };
 
