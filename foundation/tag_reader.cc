@@ -263,7 +263,8 @@ std::string FindTagAttr(std::string_view opening_tag, std::string_view name) {
   for (size_t p = opening_tag.find(' '); p != npos; p = opening_tag.find(' ', p + 1)) {
     const size_t after = p + 1 + name.size();
     if (after >= opening_tag.size()) break;
-    if ((opening_tag[after] == ' ' || opening_tag[after] == '=') && opening_tag.compare(p + 1, name.size(), name) == 0) {
+    if ((opening_tag[after] == ' ' || opening_tag[after] == '=') &&
+        opening_tag.compare(p + 1, name.size(), name) == 0) {
       at = p;
       break;
     }

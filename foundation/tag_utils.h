@@ -152,7 +152,8 @@ class TXnTagUtils {
   // Coding of element data and of list-form attribute values.
   std::string DataValue(std::string_view value) const;
   // Appends the coded Data and the end of the element (SetTagData).
-  void FinishData(std::string& out, std::string_view TagName, std::string_view Data, bool TagClose) const;
+  void FinishData(std::string& out, std::string_view TagName, std::string_view Data,
+                  bool TagClose) const;
 
   bool tag_exclude_ = true;
   bool ignore_case_ = true;

@@ -247,7 +247,8 @@ void TTagExpander::ExpandUntilStable(std::string& text, const std::vector<const 
                                      const std::vector<const char*>& markers) {
   TMarks marks(text);
   auto marked = [&] {
-    return std::any_of(markers.begin(), markers.end(), [&](const char* m) { return marks.Holds(m); });
+    return std::any_of(markers.begin(), markers.end(),
+                       [&](const char* m) { return marks.Holds(m); });
   };
   // A marker that no pass removes ("<#pagex" without "=") must not keep the
   // loop going.
@@ -281,7 +282,9 @@ void TTagExpander::ExpandTags(std::string& text) {
   ExpandUntilStable(text, kIncludeNames, kIncludeMarkers);
   marks.Changed();
   clear("#gallery");
-  for (const char* name : {"#curuser", "#uprofile", "#misc", "#cst", "#css", "#outputsearch"}) tag(name);
+  for (const char* name : {"#curuser", "#uprofile", "#misc", "#cst", "#css", "#outputsearch"}) {
+    tag(name);
+  }
   tag("#swap");
   for (const char* name : {"#pid", "#fid", "#lid", "#iid", "#wid", "#wif", "#votes", "#votesresult",
                            "#counter", "#annonce", "#searchfield", "#unique", "#date", "#time", "#now",
@@ -342,7 +345,9 @@ void TTagExpander::ReplacePlain(std::string& text) {
   };
   TMarks marks(text);
   for (const auto& [from, to] : plain) {
-    if (marks.MayHoldAnyCase(from) && ReplaceText(text, from, to, {true, true}) > 0) marks.Changed();
+    if (marks.MayHoldAnyCase(from) && ReplaceText(text, from, to, {true, true}) > 0) {
+      marks.Changed();
+    }
   }
 }
 

@@ -31,8 +31,8 @@ std::vector<TXnFoundItem> MergeWindows(std::vector<TXnFoundItem> windows) {
 
 // Appends `piece` escaped, with the forms marked: longest first, each place
 // once; `open` is the span's opening tag.
-void Mark(std::string_view piece, const std::vector<const std::string*>& forms, const std::string& open,
-          const THighlightSettings& settings, std::string& out) {
+void Mark(std::string_view piece, const std::vector<const std::string*>& forms,
+          const std::string& open, const THighlightSettings& settings, std::string& out) {
   std::vector<bool> taken(piece.size(), false);
   std::vector<std::pair<size_t, size_t>> spans;
   for (const std::string* form : forms) {

@@ -216,10 +216,12 @@ TEST(SearchHighlightTest, FormsAndWindows) {
 
   // Hits at one place, the longer found first, and hits that touch: each
   // group one window, in text order.
-  const std::vector<TXnSearchFilterItem> same_place = {
-      {"site web", true, xnsfLikeMiddle}, {"web", false, xnsfLikeMiddle}, {"site", false, xnsfLikeMiddle}};
+  const std::vector<TXnSearchFilterItem> same_place = {{"site web", true, xnsfLikeMiddle},
+                                                       {"web", false, xnsfLikeMiddle},
+                                                       {"site", false, xnsfLikeMiddle}};
   windows.clear();
-  for (const TXnFoundItem& w : FindSearchHits(same_place, "a site web, website; site", false, 0).windows) {
+  for (const TXnFoundItem& w :
+       FindSearchHits(same_place, "a site web, website; site", false, 0).windows) {
     windows.emplace_back(w.start, w.end);
   }
   EXPECT_EQ(windows, (std::vector<std::pair<size_t, size_t>>{{2, 10}, {12, 19}, {21, 25}}));

@@ -151,9 +151,10 @@ const Case kCases[] = {
      [](SiteRows&, TWebContext& m, FakeWidgets&) {
        m.Frame().search_output = "<a href=\"<#pid=17>\"><#date=x></a><#navnext=0>";
      },
-     "<#pid=17>|<#outputsearch=1>|<#uid>", "/page?id=17&lg=en|<a href=\"/page?id=17&lg=en\">2024-03-05</a>|-1"},
-    {"a name that only starts another's is not that placeholder", None, "<#pidx=17>|<#dates=1>|<#PID=17>",
-     "<#pidx=17>|<#dates=1>|<#PID=17>"},
+     "<#pid=17>|<#outputsearch=1>|<#uid>",
+     "/page?id=17&lg=en|<a href=\"/page?id=17&lg=en\">2024-03-05</a>|-1"},
+    {"a name that only starts another's is not that placeholder", None,
+     "<#pidx=17>|<#dates=1>|<#PID=17>", "<#pidx=17>|<#dates=1>|<#PID=17>"},
     {"#page with an id that is no number", None, "a<#page=5 or 1>b<#page=>c", "abc"},
     {"a template shows the text's own edit areas",
      [](SiteRows& s, TWebContext&, FakeWidgets&) {
@@ -198,7 +199,8 @@ const Case kCases[] = {
      "<#NAVPREV=4>|<#navmiddle=4>|<#navnext=4>|<#navprev=5>", "<a>prev</a>|1 2||"},
     {"a navigation part's plain placeholders are filled",
      [](SiteRows&, TWebContext& m, FakeWidgets&) {
-       m.Expander().RegisterNavigation(TTagExpander::NavPart::kNext, "4", "<a href=\"<#serverpath>/x\"><#CurrentLang></a>");
+       m.Expander().RegisterNavigation(TTagExpander::NavPart::kNext, "4",
+                                       "<a href=\"<#serverpath>/x\"><#CurrentLang></a>");
      },
      "<#uid>|<#NavNext=4>", "-1|<a href=\"/gate/x\">en</a>"},
     {"unknown and malformed placeholders stay", None, "<#foo=1> <#pagex> <#page", "<#foo=1> <#pagex> <#page"},
