@@ -257,9 +257,18 @@ int CountFirstLevelTags(std::string_view src, std::string_view name) {
 
 std::string FindTagAttr(std::string_view opening_tag, std::string_view name) {
   if (name.empty()) return {};
-  const std::string blank_form = Wrap(" ", name, " ");
-  const std::string equals_form = Wrap(" ", name, "=");
-  const size_t at = std::min(opening_tag.find(blank_form), opening_tag.find(equals_form));
+  // The first " name " or " name=", in one pass over the blanks: a template
+  // is read for some seventy attributes of one long tag.
+  size_t at = npos;
+  for (size_t p = opening_tag.find(' '); p != npos; p = opening_tag.find(' ', p + 1)) {
+    const size_t after = p + 1 + name.size();
+    if (after >= opening_tag.size()) break;
+    if ((opening_tag[after] == ' ' || opening_tag[after] == '=') &&
+        opening_tag.compare(p + 1, name.size(), name) == 0) {
+      at = p;
+      break;
+    }
+  }
   if (at == npos) return {};
   const size_t equals = opening_tag.find('=', at + 1 + name.size());
   if (equals == npos) return {};

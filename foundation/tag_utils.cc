@@ -39,7 +39,7 @@ void TXnTagUtils::PrepString(std::string_view Str, std::string_view AttrName) {
 namespace {
 
 // The end of an opening tag and what follows it.
-void FinishElement(std::string& out, std::string_view TagName, const std::string& data,
+void FinishElement(std::string& out, std::string_view TagName, std::string_view data,
                    bool TagClose) {
   out += data.empty() && !TagClose ? " />" : ">";
   out += data;
@@ -60,13 +60,20 @@ std::string TXnTagUtils::SetTagData(std::string_view TagName, std::string_view D
     out += ' ';
     out += attr;
   }
-  FinishElement(out, TagName, DataValue(Data), TagClose);
+  FinishData(out, TagName, Data, TagClose);
   return out;
 }
 
 std::string TXnTagUtils::SetTagData(std::string_view TagName, std::string_view Data, bool TagClose,
                                     const std::vector<std::string>* Attrs) const {
-  std::string out = "<";
+  std::string out;
+  // Elements nest: the data is often a large piece built before.
+  size_t attrs_size = 0;
+  if (Attrs) {
+    for (const std::string& entry : *Attrs) attrs_size += entry.size() + 3;
+  }
+  out.reserve(2 * TagName.size() + attrs_size + Data.size() + 6);
+  out += '<';
   out.append(TagName);
   bool quoted = quoted_;
   if (Attrs) {
@@ -88,8 +95,18 @@ std::string TXnTagUtils::SetTagData(std::string_view TagName, std::string_view D
       out.append(quote);
     }
   }
-  FinishElement(out, TagName, DataValue(Data), TagClose);
+  FinishData(out, TagName, Data, TagClose);
   return out;
+}
+
+void TXnTagUtils::FinishData(std::string& out, std::string_view TagName, std::string_view Data,
+                             bool TagClose) const {
+  // Uncoded data goes in as it is, without a copy of its own.
+  if (!(http_code_ & (xnhedMnemo | xnhedEncode))) {
+    FinishElement(out, TagName, Data, TagClose);
+  } else {
+    FinishElement(out, TagName, DataValue(Data), TagClose);
+  }
 }
 
 std::string TXnTagUtils::SetTagData(std::string_view TagName, std::string_view Data,

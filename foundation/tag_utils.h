@@ -151,6 +151,9 @@ class TXnTagUtils {
   std::string PreparedValue(std::string_view value) const;
   // Coding of element data and of list-form attribute values.
   std::string DataValue(std::string_view value) const;
+  // Appends the coded Data and the end of the element (SetTagData).
+  void FinishData(std::string& out, std::string_view TagName, std::string_view Data,
+                  bool TagClose) const;
 
   bool tag_exclude_ = true;
   bool ignore_case_ = true;

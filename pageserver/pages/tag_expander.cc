@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <string_view>
 
 #include "foundation/hex_runtime.h"
 #include "foundation/text_helpers.h"
@@ -53,6 +55,67 @@ std::vector<std::string> Lines(const std::string& text) {
 // placeholder alone on a text must be expanded too.
 const std::vector<const char*> kIncludeNames = {"#areaname", "#gallery", "#container", "#page", "#pgeg"};
 const std::vector<const char*> kIncludeMarkers = {"<#areaname", "<#gallery", "<#container", "<#page", "<#pgeg"};
+
+// Where a text holds "<#", the start of every placeholder. A page is checked
+// for some thirty placeholders in turn, most of them absent, and a search
+// result puts hundreds of other tags in it: each check looks among these few
+// places instead of reading the whole page again. Changed() after anything
+// that may have changed the text.
+class TMarks {
+ public:
+  explicit TMarks(const std::string& text) : text_(text) {}
+  // Whether the text holds `prefix` (which starts "<#") anywhere.
+  bool Holds(std::string_view prefix) {
+    if (!fresh_) Scan();
+    for (size_t at : at_) {
+      if (text_.compare(at, prefix.size(), prefix) == 0) return true;
+    }
+    return false;
+  }
+  // The placeholder "<" + name + "=" of a name such as "#pid".
+  bool HoldsTag(std::string_view name) {
+    if (!fresh_) Scan();
+    for (size_t at : at_) {
+      if (text_.size() - at > name.size() + 1 && text_.compare(at + 1, name.size(), name) == 0 &&
+          text_[at + 1 + name.size()] == '=') {
+        return true;
+      }
+    }
+    return false;
+  }
+  // Whether ReplaceText ignoring case can find `what` in the text: false
+  // only for a `what` that starts "<#" and is at none of the marks.
+  bool MayHoldAnyCase(std::string_view what) {
+    if (what.size() < 2 || what[0] != '<' || what[1] != '#') return true;
+    if (!fresh_) Scan();
+    for (size_t at : at_) {
+      if (StartsWithIgnoreCase(std::string_view(text_).substr(at), what)) return true;
+    }
+    return false;
+  }
+  void Changed() { fresh_ = false; }
+
+ private:
+  void Scan() {
+    at_.clear();
+    // memchr from '<' to '<': memmem with a two-byte needle goes byte by byte.
+    const char* const data = text_.data();
+    const size_t size = text_.size();
+    size_t from = 0;
+    while (from < size) {
+      const void* hit = memchr(data + from, '<', size - from);
+      if (!hit) break;
+      const size_t at = static_cast<size_t>(static_cast<const char*>(hit) - data);
+      if (at + 1 < size && data[at + 1] == '#') at_.push_back(at);
+      from = at + 1;
+    }
+    fresh_ = true;
+  }
+
+  const std::string& text_;
+  std::vector<size_t> at_;
+  bool fresh_ = false;
+};
 
 
 }  // namespace
@@ -182,43 +245,63 @@ void TTagExpander::ReplaceTag(std::string& text, const std::string& tag) {
 
 void TTagExpander::ExpandUntilStable(std::string& text, const std::vector<const char*>& names,
                                      const std::vector<const char*>& markers) {
+  TMarks marks(text);
   auto marked = [&] {
     return std::any_of(markers.begin(), markers.end(),
-                       [&](const char* m) { return text.find(m) != std::string::npos; });
+                       [&](const char* m) { return marks.Holds(m); });
   };
   // A marker that no pass removes ("<#pagex" without "=") must not keep the
   // loop going.
   while (marked() && text.size() <= kMaxPageBytes) {
     std::string before = text;
-    for (const char* name : names) ReplaceTag(text, name);
+    for (const char* name : names) {
+      // A name the text does not hold leaves it as it is.
+      if (!marks.HoldsTag(name)) continue;
+      ReplaceTag(text, name);
+      marks.Changed();
+    }
     if (text == before) break;
   }
 }
 
 void TTagExpander::ExpandTags(std::string& text) {
-  ReplaceTag(text, "#page");
-  ReplaceTag(text, "#pgeg");
-  ExpandUntilStable(text, kIncludeNames, kIncludeMarkers);
-  m_.XnTagPRClear().ReplaceTag(text, "#gallery", text);
-  for (const char* name : {"#curuser", "#uprofile", "#misc", "#cst", "#css", "#outputsearch"}) {
+  TMarks marks(text);
+  // Only a name the text holds can change it.
+  auto tag = [&](const char* name) {
+    if (!marks.HoldsTag(name)) return;
     ReplaceTag(text, name);
+    marks.Changed();
+  };
+  auto clear = [&](const char* name) {
+    if (!marks.HoldsTag(name)) return;
+    m_.XnTagPRClear().ReplaceTag(text, name, text);
+    marks.Changed();
+  };
+  tag("#page");
+  tag("#pgeg");
+  ExpandUntilStable(text, kIncludeNames, kIncludeMarkers);
+  marks.Changed();
+  clear("#gallery");
+  for (const char* name : {"#curuser", "#uprofile", "#misc", "#cst", "#css", "#outputsearch"}) {
+    tag(name);
   }
-  ReplaceSwaps(text);
+  tag("#swap");
   for (const char* name : {"#pid", "#fid", "#lid", "#iid", "#wid", "#wif", "#votes", "#votesresult",
                            "#counter", "#annonce", "#searchfield", "#unique", "#date", "#time", "#now",
                            "#queryvalue"}) {
-    ReplaceTag(text, name);
+    tag(name);
   }
   TXnStringsList& lists = m_.XnStringsList();
   TXnReplaceFlags every{true, true};
   for (int i = 0; i < lists.Count(kNaviAlias); ++i) {
-    ReplaceText(text, lists.GetString(kNaviAlias, i), lists.GetString(kNaviLink, i), every);
+    const std::string alias = lists.GetString(kNaviAlias, i);
+    if (!marks.MayHoldAnyCase(alias)) continue;
+    if (ReplaceText(text, alias, lists.GetString(kNaviLink, i), every) > 0) marks.Changed();
   }
   ReplacePlain(text);
+  marks.Changed();
   // "#queryfield" marks form fields for the editor; no page fills it.
-  for (const char* name : {"#navprev", "#navmiddle", "#navnext", "#queryfield"}) {
-    m_.XnTagPRClear().ReplaceTag(text, name, text);
-  }
+  for (const char* name : {"#navprev", "#navmiddle", "#navnext", "#queryfield"}) clear(name);
 }
 
 void TTagExpander::ExpandMenusAndStructures(std::string& text) {
@@ -260,7 +343,12 @@ void TTagExpander::ReplacePlain(std::string& text) {
       {"<#actionvotes>", sp + "/vote"},
       {"<#currentlang>", f.language},
   };
-  for (const auto& [from, to] : plain) ReplaceText(text, from, to, {true, true});
+  TMarks marks(text);
+  for (const auto& [from, to] : plain) {
+    if (marks.MayHoldAnyCase(from) && ReplaceText(text, from, to, {true, true}) > 0) {
+      marks.Changed();
+    }
+  }
 }
 
 void TTagExpander::GalleryLocalReplace(std::string& text) {

@@ -1,6 +1,7 @@
 #include "pageserver/search/search_highlight.h"
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "pageserver/request/charset_convert.h"
@@ -8,13 +9,15 @@
 namespace lumen {
 namespace {
 
-void AddForm(std::vector<std::string>& forms, std::string form) {
-  if (std::find(forms.begin(), forms.end(), form) == forms.end()) forms.push_back(std::move(form));
+void AddForm(std::vector<std::string>& forms, std::string_view form) {
+  if (std::find(forms.begin(), forms.end(), form) == forms.end()) forms.emplace_back(form);
 }
 
 std::vector<TXnFoundItem> MergeWindows(std::vector<TXnFoundItem> windows) {
-  std::stable_sort(windows.begin(), windows.end(),
-                   [](const TXnFoundItem& a, const TXnFoundItem& b) { return a.start < b.start; });
+  // Windows of the same start merge into one whatever their order: no need
+  // for a stable sort (and its buffer).
+  std::sort(windows.begin(), windows.end(),
+            [](const TXnFoundItem& a, const TXnFoundItem& b) { return a.start < b.start; });
   std::vector<TXnFoundItem> merged;
   for (const TXnFoundItem& w : windows) {
     if (!merged.empty() && w.start <= merged.back().end) {
@@ -26,9 +29,10 @@ std::vector<TXnFoundItem> MergeWindows(std::vector<TXnFoundItem> windows) {
   return merged;
 }
 
-// `piece` escaped, with the forms marked: longest first, each place once.
-std::string Mark(const std::string& piece, const std::vector<const std::string*>& forms,
-                 const THighlightSettings& settings) {
+// Appends `piece` escaped, with the forms marked: longest first, each place
+// once; `open` is the span's opening tag.
+void Mark(std::string_view piece, const std::vector<const std::string*>& forms,
+          const std::string& open, const THighlightSettings& settings, std::string& out) {
   std::vector<bool> taken(piece.size(), false);
   std::vector<std::pair<size_t, size_t>> spans;
   for (const std::string* form : forms) {
@@ -36,7 +40,7 @@ std::string Mark(const std::string& piece, const std::vector<const std::string*>
     size_t from = 0;
     while (n > 0 && from + n <= piece.size()) {
       const size_t at = piece.find(*form, from);
-      if (at == std::string::npos) break;
+      if (at == std::string_view::npos) break;
       if (std::any_of(taken.begin() + static_cast<std::ptrdiff_t>(at),
                       taken.begin() + static_cast<std::ptrdiff_t>(at + n), [](bool t) { return t; })) {
         from = at + 1;
@@ -49,17 +53,15 @@ std::string Mark(const std::string& piece, const std::vector<const std::string*>
     }
   }
   std::sort(spans.begin(), spans.end());
-  const std::string open =
-      settings.css_class.empty() ? "<span>" : "<span class=\"" + settings.css_class + "\">";
-  std::string out;
   size_t done = 0;
   for (const auto& [begin, end] : spans) {
-    out += settings.escape(piece.substr(done, begin - done));
-    out += open + settings.escape(piece.substr(begin, end - begin)) + "</span>";
+    out += settings.escape(std::string(piece.substr(done, begin - done)));
+    out += open;
+    out += settings.escape(std::string(piece.substr(begin, end - begin)));
+    out += "</span>";
     done = end;
   }
-  out += settings.escape(piece.substr(done));
-  return out;
+  out += settings.escape(std::string(piece.substr(done)));
 }
 
 }  // namespace
@@ -76,7 +78,7 @@ TXnHits FindSearchHits(const std::vector<TXnSearchFilterItem>& filters, const st
     if (needle.empty()) continue;
     if (!case_sensitive) TXnCharsetConvert::LowerCaseText(needle);
     for (size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + needle.size())) {
-      if (!filter.Phrase) AddForm(hits.forms, text.substr(at, needle.size()));
+      if (!filter.Phrase) AddForm(hits.forms, std::string_view(text).substr(at, needle.size()));
       const size_t end = at + needle.size();
       windows.push_back({at > around ? at - around : 0, std::min(text.size(), end + around), 0});
     }
@@ -94,13 +96,18 @@ std::string HighlightSearchText(const std::string& text, const TXnHits& hits, bo
   }
   std::stable_sort(forms.begin(), forms.end(),
                    [](const std::string* a, const std::string* b) { return a->size() > b->size(); });
-  if (!snippet) return Mark(text, forms, settings);
+  const std::string open =
+      settings.css_class.empty() ? "<span>" : "<span class=\"" + settings.css_class + "\">";
   std::string out;
+  if (!snippet) {
+    Mark(text, forms, open, settings, out);
+    return out;
+  }
   for (const TXnFoundItem& w : hits.windows) {
     if (w.start >= text.size()) continue;
     const size_t end = std::min(w.end, text.size());
     if (w.start > 0) out += " ...";
-    out += Mark(text.substr(w.start, end - w.start), forms, settings);
+    Mark(std::string_view(text).substr(w.start, end - w.start), forms, open, settings, out);
     if (end < text.size()) out += "... ";
   }
   return out;

@@ -214,6 +214,18 @@ TEST(SearchHighlightTest, FormsAndWindows) {
   EXPECT_EQ(windows, (std::vector<std::pair<size_t, size_t>>{{0, 6}, {11, 25}, {26, 45}}))
       << "windows of 3 bytes around each hit, overlapping ones merged";
 
+  // Hits at one place, the longer found first, and hits that touch: each
+  // group one window, in text order.
+  const std::vector<TXnSearchFilterItem> same_place = {{"site web", true, xnsfLikeMiddle},
+                                                       {"web", false, xnsfLikeMiddle},
+                                                       {"site", false, xnsfLikeMiddle}};
+  windows.clear();
+  for (const TXnFoundItem& w :
+       FindSearchHits(same_place, "a site web, website; site", false, 0).windows) {
+    windows.emplace_back(w.start, w.end);
+  }
+  EXPECT_EQ(windows, (std::vector<std::pair<size_t, size_t>>{{2, 10}, {12, 19}, {21, 25}}));
+
   TXnHits exact = FindSearchHits(Words({"web"}), text, true, 0);
   EXPECT_EQ(exact.forms, (std::vector<std::string>{"web"})) << "case-sensitive";
   EXPECT_TRUE(FindSearchHits(Words({""}), text, false, 5).windows.empty());

@@ -147,6 +147,14 @@ const Case kCases[] = {
      "-1 /gate /gate/action /gate/search /gate/vote en"},
     {"#outputsearch", [](SiteRows&, TWebContext& m, FakeWidgets&) { m.Frame().search_output = "<ol>hits</ol>"; },
      "<#outputsearch=1>", "<ol>hits</ol>"},
+    {"what a replacement brings in is expanded by the later passes",
+     [](SiteRows&, TWebContext& m, FakeWidgets&) {
+       m.Frame().search_output = "<a href=\"<#pid=17>\"><#date=x></a><#navnext=0>";
+     },
+     "<#pid=17>|<#outputsearch=1>|<#uid>",
+     "/page?id=17&lg=en|<a href=\"/page?id=17&lg=en\">2024-03-05</a>|-1"},
+    {"a name that only starts another's is not that placeholder", None,
+     "<#pidx=17>|<#dates=1>|<#PID=17>", "<#pidx=17>|<#dates=1>|<#PID=17>"},
     {"#page with an id that is no number", None, "a<#page=5 or 1>b<#page=>c", "abc"},
     {"a template shows the text's own edit areas",
      [](SiteRows& s, TWebContext&, FakeWidgets&) {
@@ -189,6 +197,12 @@ const Case kCases[] = {
        m.Expander().RegisterNavigation(TTagExpander::NavPart::kMiddle, "4", "1 2");
      },
      "<#NAVPREV=4>|<#navmiddle=4>|<#navnext=4>|<#navprev=5>", "<a>prev</a>|1 2||"},
+    {"a navigation part's plain placeholders are filled",
+     [](SiteRows&, TWebContext& m, FakeWidgets&) {
+       m.Expander().RegisterNavigation(TTagExpander::NavPart::kNext, "4",
+                                       "<a href=\"<#serverpath>/x\"><#CurrentLang></a>");
+     },
+     "<#uid>|<#NavNext=4>", "-1|<a href=\"/gate/x\">en</a>"},
     {"unknown and malformed placeholders stay", None, "<#foo=1> <#pagex> <#page", "<#foo=1> <#pagex> <#page"},
 };
 
