@@ -151,4 +151,26 @@ std::string TGalleryTextIndex::FindStatement(const std::string& suffix, const st
          Like(gallery) + " union all " + ItemCount(detail_table, gallery, true) + " order by 2, 4";
 }
 
+std::string TGalleryTextIndex::FindPageStatement(const std::string& suffix,
+                                                 const std::string& detail_table,
+                                                 const std::string& used_table,
+                                                 const std::string& used_condition,
+                                                 int64_t gallery) {
+  // No order over the parts: the server sends them as it reads them, with
+  // no table of its own for the union (the markup is a long text), and the
+  // reader sorts the few rows. Whether the key is current is asked once;
+  // the other parts follow the key regardless.
+  const std::string current = Current(suffix, "=");
+  const std::string first = "(select id from gallerytext" + suffix + " where gid = " +
+                            Num(gallery) + " order by queue, id limit 1)";
+  return "select 0, count(id), " + current + ", null, null, null, null from " + detail_table +
+         " where idf = " + Num(gallery) + " union all select 1, " + first +
+         ", null, null, null, null, null" +
+         " union all select 2, queue, null, page, null, null, null from text" + suffix +
+         " where id = " + first +
+         " union all select 3, u.id, u.did, null, p.name, p.lang, p.queue" +
+         " from (select id, did from " + used_table + " where uid = " + first + used_condition +
+         ") u left join page" + suffix + " p on p.id = u.did";
+}
+
 }  // namespace lumen

@@ -57,6 +57,24 @@ class TGalleryTextIndex {
   // are missing.
   static std::string FindStatement(const std::string& suffix, const std::string& detail_table, int64_t gallery);
 
+  // One read of what a link to the page that shows gallery `gallery`
+  // needs, in rows (kind, a, b, markup, name, language, part) that come in
+  // no order; the rows after the first stand only while the key is
+  // current:
+  //   (0, the count of its items in `detail_table`, 1 when the key is
+  //       current else 0);
+  //   (1, the first text that shows it by the key, by part then text id;
+  //       null when none);
+  //   (2, part, null, markup) of each part of that text;
+  //   (3, link id, page) of each link of that text in `used_table` that
+  //       `used_condition` (" and ..." over its columns, or empty) keeps,
+  //       with the page's name, language and part: a row per name part,
+  //       one row of nulls for a page without rows.
+  // Fails where the key's tables are missing.
+  static std::string FindPageStatement(const std::string& suffix, const std::string& detail_table,
+                                       const std::string& used_table,
+                                       const std::string& used_condition, int64_t gallery);
+
  private:
   TXnRun& run_;
   std::string suffix_;

@@ -259,6 +259,15 @@ void TXnSearchMachine::AppendHitRows(std::string& rows, size_t index) {
                           XnGallery->FindItemAt(gallery, gallery_tmpl, at_place->second.first, at_place->second.second,
                                                 gallery_page, gallery_skip, true) &&
                           ParseRequestId(gallery_page).has_value();
+  // The gallery page's name parts, when they came with the gallery's read,
+  // name it as the links' names do.
+  if (in_gallery && title_rows && OnSearchTitleRows && XnGallery->PageNames()) {
+    const int64_t page = *ParseRequestId(gallery_page);
+    std::vector<TXnSearchTitleRow> names;
+    for (const TXnGalleryPageName& part : *XnGallery->PageNames())
+      names.push_back({page, part.name, part.lang, part.queue});
+    OnSearchTitleRows(*this, {page}, names);
+  }
 
   auto listed_page = [&](int64_t page, int64_t position, const std::string& extra) {
     std::string title;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -111,6 +112,103 @@ class GalleryTextIndexDbTest : public PublishingDbTest {
     return f;
   }
 };
+
+// FindItemAt reads a gallery's text, that text's page and the page's names
+// in one statement through the key; without the key, or with a key that
+// is not current, it reads them one by one as before. Both find the same.
+TEST_F(GalleryTextIndexDbTest, AGalleryPageInOneReadAsItsReadsOneByOneFindIt) {
+  Upload("t=tmpl&id=3&type=t&name=G", "<data 1=\"1\" 2=\"2\"></data>");
+  Upload("t=gallerydetail&id=5&name=G", "101;102;103;104;105;");
+  Upload("t=gallerydetail&id=6&name=H", "101;");
+  Upload("t=gallerydetail&id=7&name=I", "101;");
+  Upload("t=gallerydetail&id=8&name=J", "101;");
+  // Gallery 5 in part 2 after gallery 6, on page 30 (two languages) and
+  // then page 31; gallery 6 first shown by text 21 (part 1), which is on no
+  // page; gallery 7's text links to a page that has no rows; no text shows
+  // gallery 8.
+  Text(20, {"<p>a</p>", "<#gallery=6;9;><#gallery=5;3;>"});
+  Text(21, {"<#gallery=6;3;>"});
+  Text(22, {"<#gallery=7;3;>"});
+  auto page = [&](int id, const char* lang, const char* name, int text) {
+    Upload(
+        "t=page&st=n&lg=" + std::string(lang) + "&id=" + std::to_string(id) + "&name=" + Enc(name),
+        "<data 6=\"" + std::to_string(text) + "\"></data>");
+  };
+  page(30, "en", "Garden", 20);
+  page(30, "de", "Garten", 20);
+  page(31, "en", "Other", 20);
+  page(32, "en", "Gone", 22);
+  db_.Exec("delete from page_a where id = 32");
+
+  struct At {
+    bool found = false;
+    std::string gallery, tmpl, page, skip;
+    std::optional<std::vector<std::string>> names;
+    bool operator==(const At&) const = default;
+  };
+  auto find_at = [&](TWebGallery& widget, int64_t gallery, int64_t position) {
+    At at;
+    at.found =
+        widget.gallery.FindItemAt(at.gallery, at.tmpl, gallery, position, at.page, at.skip, true);
+    if (const auto& names = widget.gallery.PageNames()) {
+      at.names.emplace();
+      for (const TXnGalleryPageName& n : *names)
+        at.names->push_back(n.lang + ":" + n.name + ":" + std::to_string(n.queue));
+    }
+    return at;
+  };
+  const std::pair<int64_t, int64_t> asked[] = {{5, 1}, {5, 4}, {5, 5}, {5, 9},
+                                               {6, 1}, {7, 1}, {8, 1}, {5, 2}};
+  auto find_all = [&](size_t* statements) {
+    std::vector<At> found;
+    size_t n = 0;
+    SetDbStatementObserver([&](std::string_view) { ++n; });
+    TWebM module;
+    WebRequest request;
+    request.host = "a.example";
+    module.Context().BeginRequest(request);
+    TWebGallery widget(module.Context());
+    for (const auto& [gallery, position] : asked)
+      found.push_back(find_at(widget, gallery, position));
+    SetDbStatementObserver(nullptr);
+    if (statements) *statements = n;
+    return found;
+  };
+
+  size_t keyed_statements = 0;
+  const std::vector<At> keyed = find_all(&keyed_statements);
+  const std::vector<std::string> garden = {"de:Garten:1", "en:Garden:1"};
+  const std::vector<At> expected = {{true, "5", "3", "30", "0", garden},
+                                    {true, "5", "3", "30", "2", garden},
+                                    {true, "5", "3", "30", "4", garden},
+                                    {false, "", "", "", "", std::nullopt},
+                                    {true, "6", "3", "", "0", std::nullopt},
+                                    {true, "7", "3", "32", "0", std::vector<std::string>{}},
+                                    {false, "", "", "", "", std::nullopt},
+                                    {true, "5", "3", "30", "0", garden}};
+  ASSERT_EQ(keyed.size(), expected.size());
+  for (size_t k = 0; k < expected.size(); ++k) {
+    EXPECT_EQ(keyed[k], expected[k]) << "gallery " << asked[k].first << " at " << asked[k].second;
+  }
+  // Galleries 5, 6, 7 and 8 read once each; a template per item of a
+  // gallery that a text shows (none for gallery 8).
+  EXPECT_EQ(keyed_statements, 4u + 7u);
+
+  auto without_names = [](std::vector<At> found) {
+    for (At& at : found) at.names.reset();
+    return found;
+  };
+  size_t scan_statements = 0;
+  db_.Exec("rename table gallerytextlisted_a to gallerytextlisted_off");
+  const std::vector<At> scanned = find_all(&scan_statements);
+  db_.Exec("rename table gallerytextlisted_off to gallerytextlisted_a");
+  EXPECT_EQ(scanned, without_names(keyed)) << "without the key: the names are read with the page";
+  EXPECT_GT(scan_statements, keyed_statements);
+
+  // A part the text table lacks.
+  db_.Exec("insert into gallerytextlisted_a (id, queue) values (999, 1)");
+  EXPECT_EQ(find_all(nullptr), without_names(keyed)) << "a key that is not current is not read";
+}
 
 TEST_F(GalleryTextIndexDbTest, UploadsAndDeletesKeepTheRowsOfEachPlaceholder) {
   struct Step {

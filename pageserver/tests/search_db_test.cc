@@ -280,7 +280,7 @@ TEST_F(SearchDbTest, LinksPlacesAndTitlesOfAResultInOneRead) {
   EXPECT_NE(out.find(">5. 1. <span class=\"thit\">Rose</span>s</a>"), std::string::npos) << out;
   EXPECT_NE(out.find(">5. 2. More <span class=\"thit\">rose</span>s</a>"), std::string::npos);
   EXPECT_NE(out.find(">6. <span class=\"thit\">Rose</span>n</a>"), std::string::npos) << "a title hit";
-  size_t name_reads = 0, together = 0, gallery_sizes = 0, gallery_templates = 0;
+  size_t name_reads = 0, together = 0, gallery_sizes = 0, gallery_templates = 0, page_reads = 0;
   for (const std::string& sql : statements) {
     const bool names = ReadsPageNames(sql);
     name_reads += names;
@@ -288,10 +288,19 @@ TEST_F(SearchDbTest, LinksPlacesAndTitlesOfAResultInOneRead) {
                 sql.find("from gallerydetail_a where di in") != std::string::npos;
     gallery_sizes += sql.find("from gallerydetail_a where idf") != std::string::npos;
     gallery_templates += sql.find("from tmpl_a where") != std::string::npos;
+    page_reads += sql.find("select name,lang from page_a where id =") != std::string::npos ||
+                  sql.find("select Did from used_a where uid =") != std::string::npos;
   }
   EXPECT_EQ(name_reads, 1u);
   EXPECT_EQ(together, 1u) << "the names and places come with the links";
-  EXPECT_EQ(gallery_sizes, 4u) << "one read per gallery hit, with the text that shows the gallery";
+  EXPECT_EQ(gallery_sizes, 3u)
+      << "one read per gallery (5, 6, 7) with the text that shows it and that text's page";
+  EXPECT_EQ(page_reads, 0u) << "the gallery pages and their names come with their gallery";
+  // Read one by one without the key of the galleries texts name: the same
+  // reply.
+  db_.Exec("rename table gallerytextlisted_a to gallerytextlisted_off");
+  EXPECT_EQ(SearchOnce("search=rose"), out);
+  db_.Exec("rename table gallerytextlisted_off to gallerytextlisted_a");
   EXPECT_EQ(gallery_templates, 3u) << "no template for a gallery that no page shows";
 
   Upload("t=page&st=n&id=90&name=Ergebnis&lg=de", "<data 6=\"91\"></data>");

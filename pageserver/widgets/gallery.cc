@@ -18,6 +18,25 @@ std::string Num(int64_t n) { return std::to_string(n); }
 
 int64_t CeilDiv(int64_t a, int64_t b) { return (a + b - 1) / b; }
 
+// The template that the first placeholder of gallery `gallery` in `text`
+// names, 0 when not a number: the text may show other galleries first.
+int64_t PlaceholderTemplate(const std::string& text, const std::string& gallery) {
+  const std::string prefix = "<#gallery=";
+  for (size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 1)) {
+    const size_t from = at + prefix.size();
+    const size_t close = text.find('>', from);
+    if (close == std::string::npos) break;
+    std::string param = text.substr(from, close - from);
+    std::erase(param, '"');
+    const size_t semi = param.find(';');
+    if (semi == std::string::npos || param.substr(0, semi) != gallery) continue;
+    const size_t next = param.find(';', semi + 1);
+    return StringToInteger(
+        param.substr(semi + 1, next == std::string::npos ? next : next - semi - 1), 0);
+  }
+  return 0;
+}
+
 }  // namespace
 
 bool TXnGallery::Linked() const {
@@ -223,22 +242,89 @@ int64_t TXnGallery::FindGalleryText(int64_t GalleryId, int64_t& TmplId, int64_t&
   if (parts) {
     for (size_t r = 0; r < parts->RowCount(); ++r) text += parts->Value(r, 0);
   }
-  // The text may show other galleries first: take the template of the
-  // placeholder that names this gallery.
-  const std::string prefix = "<#gallery=";
-  for (size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 1)) {
-    const size_t from = at + prefix.size();
-    const size_t close = text.find('>', from);
-    if (close == std::string::npos) break;
-    std::string param = text.substr(from, close - from);
-    std::erase(param, '"');
-    const size_t semi = param.find(';');
-    if (semi == std::string::npos || param.substr(0, semi) != g) continue;
-    const size_t next = param.find(';', semi + 1);
-    TmplId = StringToInteger(param.substr(semi + 1, next == std::string::npos ? next : next - semi - 1), 0);
-    break;
-  }
+  TmplId = PlaceholderTemplate(text, g);
   return text_id;
+}
+
+bool TXnGallery::ReadGalleryPage(int64_t gallery, TGalleryPage& found) {
+  if (no_text_key_ || stale_text_key_ || table_text_.rfind("text", 0) != 0 || gallery < 0)
+    return false;
+  auto rows = run_->ReadRows(
+      TGalleryTextIndex::FindPageStatement(table_text_.substr(4), table_detail_, used_->Table(),
+                                           used_->GetAndLang(used_->Lang()), gallery));
+  if (!rows) {
+    no_text_key_ = true;  // a site published before the key: asked once
+    return false;
+  }
+  bool current = false;
+  std::vector<std::pair<int64_t, std::string>> parts;
+  struct Use {
+    int64_t id;
+    std::string page;
+    std::optional<TXnGalleryPageName> name;
+  };
+  std::vector<Use> uses;
+  for (size_t r = 0; r < rows->RowCount(); ++r) {
+    switch (StringToInteger(rows->Value(r, 0), -1)) {
+      case 0:
+        found.items = StringToInteger(rows->Value(r, 1), 0);
+        current = rows->Value(r, 2) == "1";
+        break;
+      case 1:
+        found.text_id = rows->IsNull(r, 1) ? -1 : ParseRequestId(rows->Value(r, 1)).value_or(-1);
+        break;
+      case 2:
+        parts.emplace_back(StringToInteger(rows->Value(r, 1), 0), rows->Value(r, 3));
+        break;
+      case 3: {
+        Use& use = uses.emplace_back(
+            Use{StringToInteger(rows->Value(r, 1), 0), rows->Value(r, 2), std::nullopt});
+        // A page without rows comes as one row of nulls.
+        if (!rows->IsNull(r, 6)) {
+          use.name = TXnGalleryPageName{rows->Value(r, 4), rows->Value(r, 5),
+                                        StringToInteger(rows->Value(r, 6), 0)};
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  if (!current) {
+    stale_text_key_ = true;
+    return false;
+  }
+  std::sort(parts.begin(), parts.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::string text;
+  for (const auto& part : parts) text += part.second;
+  found.tmpl_id = found.text_id < 0 ? 0 : PlaceholderTemplate(text, Num(gallery));
+  // The page of the text's first link, as the links read in id order give
+  // it, and its name parts.
+  const auto first = std::min_element(uses.begin(), uses.end(),
+                                      [](const Use& a, const Use& b) { return a.id < b.id; });
+  found.page_id = first == uses.end() ? std::string() : first->page;
+  std::vector<TXnGalleryPageName> names;
+  for (const Use& use : uses) {
+    if (use.id == first->id && use.name) names.push_back(*use.name);
+  }
+  std::sort(names.begin(), names.end(),
+            [](const TXnGalleryPageName& a, const TXnGalleryPageName& b) {
+              return a.lang != b.lang ? a.lang < b.lang : a.queue < b.queue;
+            });
+  found.names = std::move(names);
+  return true;
+}
+
+TXnGallery::TGalleryPage& TXnGallery::GalleryPage(int64_t gallery) {
+  if (const auto known = gallery_pages_.find(gallery); known != gallery_pages_.end())
+    return known->second;
+  TGalleryPage& found = gallery_pages_[gallery];
+  if (!ReadGalleryPage(gallery, found)) {
+    found = TGalleryPage{};
+    found.text_id = FindGalleryText(gallery, found.tmpl_id, found.items);
+  }
+  return found;
 }
 
 bool TXnGallery::FindItem(std::string& GalleryId, std::string& TmplId, int64_t ItemId, std::string& PageId,
@@ -260,23 +346,29 @@ bool TXnGallery::FindItemAt(std::string& GalleryId, std::string& TmplId, int64_t
   TmplId.clear();
   PageId.clear();
   Skip.clear();
+  page_names_.reset();
   if (!run_ || !tmpl_ || !used_) return false;
-  int64_t tmpl_id = 0, items = 0;
-  const int64_t text_id = FindGalleryText(Gallery, tmpl_id, items);
-  if (PageRequired && text_id < 0) return false;
-  tmpl_->LoadTemplate(tmpl_id);
+  TGalleryPage& found = GalleryPage(Gallery);
+  if (PageRequired && found.text_id < 0) return false;
+  tmpl_->LoadTemplate(found.tmpl_id);
   const int64_t limit = static_cast<int64_t>(tmpl_->ColumnsNum()) * tmpl_->RowsNum();
   if (tmpl_->ColumnsNum() <= 0 || tmpl_->RowsNum() <= 0 || Position < 1) return false;
-  const int64_t pages = CeilDiv(items, limit);
+  const int64_t pages = CeilDiv(found.items, limit);
   const int64_t page = (Position - 1) / limit;
   if (page > pages) return false;
 
   Skip = Num(page * limit);
-  TmplId = Num(tmpl_id);
+  TmplId = Num(found.tmpl_id);
   GalleryId = Num(Gallery);
-  if (text_id >= 0) {
-    std::vector<std::string> dids;
-    if (used_->GetDids(dids, static_cast<int>(text_id)) && !dids.empty()) PageId = dids[0];
+  if (found.text_id >= 0) {
+    if (!found.page_id) {
+      std::vector<std::string> dids;
+      found.page_id = used_->GetDids(dids, static_cast<int>(found.text_id)) && !dids.empty()
+                          ? dids[0]
+                          : std::string();
+    }
+    PageId = *found.page_id;
+    if (!PageId.empty()) page_names_ = found.names;
   }
   return true;
 }

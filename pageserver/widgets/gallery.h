@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,12 @@ class TXnNavigation;
 class TXnRun;
 class TXnTagUtils;
 class TXnUsed;
+
+// A name part of a page as the pages table holds it.
+struct TXnGalleryPageName {
+  std::string name, lang;
+  int64_t queue = 0;
+};
 
 // A published gallery: an ordered list of item pages in gallerydetail, named
 // in galleryname. Stores the items of an upload, renders one gallery page
@@ -124,8 +132,14 @@ class TXnGallery {
   // position order).
   // With `PageRequired`, false as soon as no text shows the gallery (there
   // is no page to link to), without reading its template.
+  // A gallery is read once per request however many of its items are
+  // asked for.
   bool FindItemAt(std::string& GalleryId, std::string& TmplId, int64_t Gallery, int64_t Position,
                   std::string& PageId, std::string& Skip, bool PageRequired = false);
+  // The name parts of the page the last FindItemAt found, by language then
+  // part, when they came with the gallery's read (a site whose key of the
+  // galleries its texts name is current); none otherwise.
+  const std::optional<std::vector<TXnGalleryPageName>>& PageNames() const { return page_names_; }
   // The galleries and positions of item `ItemId`, in position order; true
   // when there was at least one.
   bool GetItemPlaces(std::vector<std::string>& Galleries, std::vector<std::string>& Positions,
@@ -147,6 +161,20 @@ class TXnGallery {
   // answers the start before the update, -1 when the gallery has no row.
   int64_t AdvanceRotation(int64_t total);
   int64_t ItemCount(int64_t gallery_id);
+
+  // What FindItemAt needs of a gallery: the text that shows it (-1 for
+  // none), the template its placeholder names, its item count, the page
+  // that shows the text (unknown until read) and that page's name parts
+  // when read with the rest.
+  struct TGalleryPage {
+    int64_t text_id = -1, tmpl_id = 0, items = 0;
+    std::optional<std::string> page_id;
+    std::optional<std::vector<TXnGalleryPageName>> names;
+  };
+  TGalleryPage& GalleryPage(int64_t gallery);
+  // All of it in one read through the key; false when the key is missing
+  // or not current.
+  bool ReadGalleryPage(int64_t gallery, TGalleryPage& found);
 
   TXnRun* run_ = nullptr;
   TXnTagUtils* tag_utils_ = nullptr;
@@ -170,6 +198,10 @@ class TXnGallery {
   std::vector<TXnGalleryItem> items_;   // items of the page being rendered
   // The site has no key of the galleries its texts name (its read failed).
   bool no_text_key_ = false;
+  // The key is not current: galleries are found as before.
+  bool stale_text_key_ = false;
+  std::map<int64_t, TGalleryPage> gallery_pages_;  // by gallery, for the request
+  std::optional<std::vector<TXnGalleryPageName>> page_names_;
 };
 
 }  // namespace lumen
