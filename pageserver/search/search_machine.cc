@@ -23,15 +23,20 @@ std::string Num(int64_t n) { return std::to_string(n); }
 // positions before fetching them. A long key list stays a list: made a
 // table, it would give the rows in its own order, and the server would
 // reckon with a whole table's rows and read every link for the shown test
-// instead of looking up the listed rows' links.
+// instead of looking up the listed rows' links. The shown test asks after
+// each row's own id, so a cache of its answers never hits: the server
+// would build a table per test for nothing.
 constexpr const char* kByKeyInTableOrder =
-    "SET STATEMENT optimizer_switch = 'mrr=on,mrr_sort_keys=on,mrr_cost_based=off', "
+    "SET STATEMENT optimizer_switch = "
+    "'mrr=on,mrr_sort_keys=on,mrr_cost_based=off,subquery_cache=off', "
     "mrr_buffer_size = 1048576, in_predicate_conversion_threshold = 0 FOR ";
 
 // Ahead of a read of one result page in table order: the shown test looks
 // up each row's links by key, so the read stops once the page is full. Left
-// to itself the server first reads every link of the site into a list.
-constexpr const char* kLinksByKey = "SET STATEMENT optimizer_switch = 'materialization=off' FOR ";
+// to itself the server first reads every link of the site into a list (and
+// caches answers that no other row asks for, as above).
+constexpr const char* kLinksByKey =
+    "SET STATEMENT optimizer_switch = 'materialization=off,subquery_cache=off' FOR ";
 
 // The lines of a multi-line template value, empty ones dropped.
 std::vector<std::string> Lines(const std::string& text) {
