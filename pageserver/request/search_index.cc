@@ -143,8 +143,9 @@ std::vector<std::string> TSearchIndex::OrphanStatements(const std::string& suffi
 
 bool TSearchIndex::Rebuild() {
   // Sites made before the links had the keys a search looks them up by.
-  // The key on uid holds the link's page and number as well: a result
-  // page's links come from the key alone.
+  // The key on uid holds the link's page and number as well, and the key
+  // on the pages their names: a result page's links and the names of
+  // their pages come from keys alone.
   std::unique_ptr<MysqlResult> uid_key =
       run_.ReadRows("show index from used" + suffix_ + " where Key_name = 'uid'");
   if (!uid_key) return false;
@@ -154,7 +155,10 @@ bool TSearchIndex::Rebuild() {
   const std::string uid_change = uid_columns == kLinkKeyColumns + std::string(",") ? std::string()
                                  : uid_columns.empty() ? " add key uid (" + std::string(kLinkKeyColumns) + "),"
                                  : " drop key uid, add key uid (" + std::string(kLinkKeyColumns) + "),";
-  if (!run_.ExecSQL("alter table used" + suffix_ + uid_change + " add key if not exists did (did,label)")) {
+  if (!run_.ExecSQL("alter table used" + suffix_ + uid_change +
+                    " add key if not exists did (did,label)") ||
+      !run_.ExecSQL("alter table page" + suffix_ +
+                    " add key if not exists pagename (id,lang,queue,name)")) {
     return false;
   }
   if (!run_.ExecSQL("delete from searchindexed" + suffix_) || !run_.ExecSQL("delete from searchpost" + suffix_) ||

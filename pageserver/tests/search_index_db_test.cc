@@ -741,8 +741,9 @@ TEST_F(SearchIndexDbTest, AnOlderSiteSearchesEveryTextUntilTheRebuild) {
   // Search rows written before the index existed, then the schema script
   // run again as an update adds the index tables.
   db_.Exec("drop table searchpost_a, searchword_a, searchindexed_a, searchgram_a");
-  // And links with the older key by text.
+  // And links with the older key by text, pages without the key of names.
   db_.Exec("alter table used_a drop key uid, add key uid (uid,label)");
+  db_.Exec("alter table page_a drop key pagename");
   Upload("t=text&name=T&tmpl=0&id=20", "<p>an old garden</p>");
   Upload("t=page&lg=en&st=n&id=30&name=Old", "<data 6=\"20\"></data>");
   testing::LoadServerSchema(db_, "_a");
@@ -751,17 +752,24 @@ TEST_F(SearchIndexDbTest, AnOlderSiteSearchesEveryTextUntilTheRebuild) {
   EXPECT_FALSE(before.narrowed);
   EXPECT_NE(before.body.find(">1. Old</a>"), std::string::npos) << before.body;
 
-  const auto uid_key = [&] { return Rows("select column_name from information_schema.statistics where "
-                                          "table_schema = database() and table_name = 'used_a' and "
-                                          "index_name = 'uid' order by seq_in_index"); };
+  const auto key = [&](const std::string& table, const std::string& name) {
+    return Rows(
+        "select column_name from information_schema.statistics where table_schema = database() and "
+        "table_name = '" +
+        table + "' and index_name = '" + name + "' order by seq_in_index");
+  };
+  EXPECT_TRUE(key("page_a", "pagename").empty());
   Rebuild();
   const Reply after = SearchReply("search=garden");
   EXPECT_TRUE(after.narrowed);
   EXPECT_EQ(after.body, before.body);
-  const std::vector<std::vector<std::string>> covering = {{"uid"}, {"label"}, {"did"}, {"id"}};
-  EXPECT_EQ(uid_key(), covering);
+  const std::vector<std::vector<std::string>> links = {{"uid"}, {"label"}, {"did"}, {"id"}};
+  const std::vector<std::vector<std::string>> names = {{"id"}, {"lang"}, {"queue"}, {"name"}};
+  EXPECT_EQ(key("used_a", "uid"), links);
+  EXPECT_EQ(key("page_a", "pagename"), names);
   Rebuild();
-  EXPECT_EQ(uid_key(), covering);
+  EXPECT_EQ(key("used_a", "uid"), links);
+  EXPECT_EQ(key("page_a", "pagename"), names);
   EXPECT_EQ(SearchReply("search=garden").body, before.body);
 }
 

@@ -145,7 +145,8 @@ CREATE TABLE IF NOT EXISTS `page_s1` (
   `v` int(10) unsigned default NULL,
   `stat` char(1) default NULL,
   `lang` char(2) NOT NULL default '',
-  PRIMARY KEY (`id`,`lang`,`queue`)
+  PRIMARY KEY (`id`,`lang`,`queue`),
+  KEY `pagename` (`id`,`lang`,`queue`,`name`)
 ) ENGINE=MyISAM DEFAULT CHARSET=cp1251;
 
 /* Pict */
