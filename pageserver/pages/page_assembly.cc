@@ -265,7 +265,9 @@ std::string TPageAssembly::CharsetLabel(const std::string& suffix, const std::st
     return rows->Value(0, 0);
   };
   std::optional<std::string> name = chars(lang_no);
-  if (!name) name = chars(static_cast<int>(XnFieldStringToLanguage(m_.GetDefaultLang(host))));
+  // A page in the host's own language has just asked for that row.
+  const int fallback = static_cast<int>(XnFieldStringToLanguage(m_.GetDefaultLang(host)));
+  if (!name && fallback != lang_no) name = chars(fallback);
   const std::vector<std::string>& names = CharsetLongNames();
   const std::vector<std::string>& labels = CharsetShortNames();
   if (name) {

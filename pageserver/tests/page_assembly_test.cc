@@ -8,13 +8,14 @@
 #include <sstream>
 
 #include "foundation/field_language.h"
-#include "testing/gate_db.h"
+#include "pageserver/module/web_module.h"
 #include "pageserver/pages/tag_expander.h"
 #include "pageserver/visitors/validation_script.h"
-#include "pageserver/module/web_module.h"
-#include "testing/site_rows.h"
+#include "platform/db/db_counters.h"
 #include "temp_cwd.h"
+#include "testing/gate_db.h"
 #include "testing/schema_fixture.h"
+#include "testing/site_rows.h"
 
 namespace lumen {
 namespace {
@@ -228,25 +229,37 @@ TEST_F(PageAssemblyTest, CharsetLabelOfThePageLanguage) {
   site_.Page(5, "en");
   site_.Page(5, "ru");
   site_.Link("textpage", 10, 5, "ru");
+  site_.Link("textpage", 10, 5, "en");
   site_.Text(10, "x");
   struct Case {
     const char* name;
     std::vector<std::pair<int, std::string>> rows;
     const char* query;
     const char* label;
+    size_t reads;  // statements on charlang
   } cases[] = {
-      {"own row, other case", {{kRu, "CYRILIC (KOI8-R)"}}, "id=5&lg=ru", "koi8-r"},
-      {"default language's row", {{kEn, "Unicode (UTF-8)"}}, "id=5&lg=ru", "utf-8"},
-      {"no row at all", {{kDe, "Greek (ISO)"}}, "id=5&lg=ru", "iso-8859-1"},
-      {"unlisted name", {{kRu, "Klingon"}}, "id=5&lg=ru", "iso-8859-1"},
+      {"own row, other case", {{kRu, "CYRILIC (KOI8-R)"}}, "id=5&lg=ru", "koi8-r", 1},
+      {"default language's row", {{kEn, "Unicode (UTF-8)"}}, "id=5&lg=ru", "utf-8", 2},
+      {"no row at all", {{kDe, "Greek (ISO)"}}, "id=5&lg=ru", "iso-8859-1", 2},
+      {"unlisted name", {{kRu, "Klingon"}}, "id=5&lg=ru", "iso-8859-1", 1},
+      {"the default language without its row",
+       {{kRu, "CYRILIC (KOI8-R)"}},
+       "id=5&lg=en",
+       "iso-8859-1",
+       1},
   };
   for (const Case& c : cases) {
     db_.Exec("delete from charlang_s");
     for (const auto& [lang, chars] : c.rows) site_.Charset(lang, chars);
+    size_t reads = 0;
+    SetDbStatementObserver(
+        [&](std::string_view sql) { reads += sql.find("charlang") != std::string_view::npos; });
     Reply r = Get("/page", c.query);
+    SetDbStatementObserver(nullptr);
     EXPECT_EQ(SplitLines(r.body).at(5),
               std::string("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=") + c.label + "\" />")
         << c.name;
+    EXPECT_EQ(reads, c.reads) << c.name;
   }
 }
 
