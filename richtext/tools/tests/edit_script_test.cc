@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "richtext/tools/table_item.h"
+#include "richtext/tools/table/item.h"
 #include "richtext/tools/testing/edit_script.h"
 
 namespace lumen {

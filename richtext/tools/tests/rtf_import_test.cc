@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/canvas/code_page.h"
-#include "richtext/tools/rtf_closest_styles.h"
-#include "richtext/tools/rtf_properties.h"
+#include "richtext/tools/rtf/closest_styles.h"
+#include "richtext/tools/rtf/properties.h"
 #include "richtext/tools/testing/edit_script.h"
 #include "richtext/tools/testing/rtf_trace.h"
 #include "richtext/tools/testing/rtf_style_set.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "richtext/tools/rtf_keywords.h"
-#include "richtext/tools/rtf_reader.h"
+#include "richtext/tools/rtf/keywords.h"
+#include "richtext/tools/rtf/reader.h"
 #include "richtext/tools/testing/rtf_trace.h"
 
 namespace lumen {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "richtext/tools/rtf_reader.h"
-#include "richtext/tools/rtf_state.h"
+#include "richtext/tools/rtf/reader.h"
+#include "richtext/tools/rtf/state.h"
 
 namespace lumen {
 namespace {

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "richtext/tools/rtf_reader.h"
-#include "richtext/tools/rtf_table_info.h"
+#include "richtext/tools/rtf/reader.h"
+#include "richtext/tools/rtf/table_info.h"
 #include "richtext/tools/testing/rtf_table_grid.h"
 
 namespace lumen {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "richtext/tools/rtf_properties.h"
-#include "richtext/tools/rtf_table_item_grid.h"
+#include "richtext/tools/rtf/properties.h"
+#include "richtext/tools/rtf/table_item_grid.h"
 #include "richtext/tools/testing/edit_script.h"
 #include "richtext/tools/testing/rtf_style_set.h"
 #include "richtext/tools/testing/table_fixture.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "richtext/tools/rtf_reader.h"
-#include "richtext/tools/rtf_table_stack.h"
+#include "richtext/tools/rtf/reader.h"
+#include "richtext/tools/rtf/table_stack.h"
 #include "richtext/tools/testing/rtf_table_grid.h"
 #include "testing/repo_root.h"
 
