@@ -51,7 +51,7 @@ std::string ReadFile(const std::filesystem::path& path) {
   return s.str();
 }
 
-std::filesystem::path FixtureDir() { return std::filesystem::path(testing::RepoRoot()) / "richtext/tools/tests/rtf_fixtures"; }
+std::filesystem::path FixtureDir() { return std::filesystem::path(testing::RepoRoot()) / "richtext/tools/rtf/tests/fixtures"; }
 
 // --- Closest styles ---------------------------------------------------------------
 

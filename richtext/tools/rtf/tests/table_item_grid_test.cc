@@ -38,7 +38,7 @@ struct ItemGridDoc : ScriptDoc {
 };
 
 std::string ReadFixture(const char* name) {
-  std::ifstream in(std::filesystem::path(testing::RepoRoot()) / "richtext/tools/tests/rtf_fixtures" / name,
+  std::ifstream in(std::filesystem::path(testing::RepoRoot()) / "richtext/tools/rtf/tests/fixtures" / name,
                    std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();

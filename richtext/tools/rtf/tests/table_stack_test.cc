@@ -107,7 +107,7 @@ TEST(RtfTableStack, WordProcessorTables) {
       {"table_nested.rtf", "[outer 1[in 1 | in 2\n]outer 2 | outer 3 | \xC2\xB6\n]\nAfter\n"},
   };
   for (const auto& c : kCases) {
-    std::ifstream in(std::filesystem::path(testing::RepoRoot()) / "richtext/tools/tests/rtf_fixtures" / c.file,
+    std::ifstream in(std::filesystem::path(testing::RepoRoot()) / "richtext/tools/rtf/tests/fixtures" / c.file,
                      std::ios::binary);
     std::ostringstream rtf;
     rtf << in.rdbuf();
