@@ -223,7 +223,7 @@ TEST_F(SearchIndexDbTest, RandomSearchesAnswerAsReadingEveryText) {
   // With kept totals: each search is made twice, the second answering from
   // the total the first counted.
   Rebuild();
-  int narrowed = 0, searches = 0, brought_forward = 0;
+  int narrowed = 0, searches = 0, brought_forward = 0, first_counted = 0;
   for (const Setting& s : settings) {
     cwd_.WriteIni(GateIniParams(db_) + s.ini + "[segment]\r\na.example=_a\r\n[sitepass]\r\na.example=open sesame\r\n");
     Upload("t=searchtmpl&id=9&name=S", "<data " + std::string(s.template_) + " " + kTemplate + "></data>");
@@ -273,10 +273,22 @@ TEST_F(SearchIndexDbTest, RandomSearchesAnswerAsReadingEveryText) {
     }
     for (const std::string& query : queries) {
       const Reply after = SearchReply(query);
-      EXPECT_EQ(after.body, ScannedReply(query).body) << s.template_ << " " << query << " after the changes";
+      const Reply scanned = ScannedReply(query);
+      EXPECT_EQ(after.body, scanned.body) << s.template_ << " " << query << " after the changes";
       brought_forward += after.brought_forward;
+      // The same words searched for the first time since the changes.
+      db_.Exec("delete from searchcount_a");
+      const Reply first = SearchReply(query);
+      EXPECT_EQ(first.body, scanned.body) << s.template_ << " " << query << " first after the changes";
+      first_counted += first.counted;
+    }
+    // A change no log follows: every total is counted again.
+    db_.Exec("update searchgen_a set m = n + 1, n = n + 1 where id = 1");
+    for (const std::string& query : queries) {
+      EXPECT_EQ(SearchReply(query).body, ScannedReply(query).body) << s.template_ << " " << query << " counted again";
     }
   }
+  EXPECT_GT(first_counted, searches / 2) << "first searches counted their hits";
   EXPECT_GT(brought_forward, searches / 2) << "totals brought forward over the changed texts";
   // Queries whose words no text holds need no row read at all; the others
   // read through the index.
