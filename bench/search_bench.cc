@@ -11,7 +11,12 @@
 // follow (the total counted), as "_Reupload" as the first search after ten
 // texts were uploaded again (the total brought forward over them), and as
 // "_Scan" with neither index nor kept totals: the search that reads every
-// text.
+// text, and as "_First" with no total kept for its words (the search most
+// visitors make). BM_SearchBesidePage times a search and a page in turn:
+// with the total kept, as the first search of a word most texts hold, of a
+// word fifty texts hold and of a number few texts hold, and as the first
+// search after a quarter of the texts changed. Before timing, every search
+// is checked against the reply of reading every text.
 //
 // The sites are inserted row by row the way the publishing endpoints leave
 // them (search rows with lower-cased and shown text, "textpage" links, page
@@ -283,28 +288,32 @@ void ReadEveryText(BenchSite& site, int texts, bool on) {
 // the replies must be the same bytes. Prints what differs; false then.
 bool RepliesAsReadingEveryText() {
   BenchSite& site = Site();
+  const char* const queries[] = {"web+site", "web+site&skip=20", "orchid", "orchid&skip=40", "777", "zzqqxx",
+                                 "site",     "garden+web"};
   int compared = 0, differing = 0;
+  auto compare = [&](int texts, const char* query, const char* what, const std::string& reply,
+                     const std::string& scanned) {
+    ++compared;
+    if (reply == scanned) return;
+    ++differing;
+    std::fprintf(stderr, "%d texts, %s, %s search: not the reply of reading every text\n", texts, query, what);
+  };
   for (int texts : kSizes) {
     const std::string host = HostOf(texts);
-    for (const char* query : {"web+site", "web+site&skip=20", "orchid", "orchid&skip=40", "777", "zzqqxx", "site",
-                              "garden+web"}) {
-      const std::string path = std::string("/search?tml=9&lg=en&search=") + query;
+    auto path = [](const char* query) { return std::string("/search?tml=9&lg=en&search=") + query; };
+    ReadEveryText(site, texts, true);
+    std::vector<std::string> scanned;
+    for (const char* query : queries) scanned.push_back(Reply(host, path(query)));
+    ReadEveryText(site, texts, false);
+    for (size_t q = 0; q < std::size(queries); ++q) {
       site.db.Exec("delete from searchcount" + SuffixOf(texts));
-      const std::string first = Reply(host, path), kept = Reply(host, path);
-      ChangeQuarterOfTexts(site.db, texts);
-      const std::string changed = Reply(host, path);
-      ChangeQuarterOfTexts(site.db, texts);
-      ReadEveryText(site, texts, true);
-      const std::string scanned = Reply(host, path);
-      ReadEveryText(site, texts, false);
-      for (const auto& [what, reply] : {std::pair<const char*, const std::string&>{"first", first},
-                                        {"kept", kept}, {"after changes", changed}}) {
-        ++compared;
-        if (reply != scanned) {
-          ++differing;
-          std::fprintf(stderr, "%d texts, %s, %s search: not the reply of reading every text\n", texts, query, what);
-        }
-      }
+      compare(texts, queries[q], "first", Reply(host, path(queries[q])), scanned[q]);
+      compare(texts, queries[q], "kept", Reply(host, path(queries[q])), scanned[q]);
+    }
+    // The changed texts keep their words: the replies stay the same.
+    ChangeQuarterOfTexts(site.db, texts);
+    for (size_t q = 0; q < std::size(queries); ++q) {
+      compare(texts, queries[q], "changed", Reply(host, path(queries[q])), scanned[q]);
     }
   }
   std::printf("replies compared with reading every text: %d, differing: %d\n", compared, differing);
@@ -374,9 +383,6 @@ void BM_Search_WebSite_Scan(benchmark::State& state) {
 }
 void BM_Search_WebSite_First(benchmark::State& state) {
   Run(state, "/search?tml=9&lg=en&search=web+site", Mode::kFirst);
-}
-void BM_Search_WebSite_Changed(benchmark::State& state) {
-  Run(state, "/search?tml=9&lg=en&search=web+site", Mode::kChanged);
 }
 // A word that fifty texts hold.
 void BM_Search_Rare(benchmark::State& state) { Run(state, "/search?tml=9&lg=en&search=orchid"); }
@@ -470,7 +476,7 @@ BESIDE_BENCH(first_web_site, "web+site", Mode::kFirst)->MinTime(4.0);
 BESIDE_BENCH(first_orchid, "orchid", Mode::kFirst)->MinTime(4.0);
 BESIDE_BENCH(first_777, "777", Mode::kFirst)->MinTime(4.0);
 // Each iteration writes a quarter of the site's texts first.
-BESIDE_BENCH(changed_web_site, "web+site", Mode::kChanged)->Iterations(5);
+BESIDE_BENCH(changed_web_site, "web+site", Mode::kChanged)->Iterations(3);
 
 }  // namespace
 }  // namespace lumen
