@@ -40,8 +40,9 @@ constexpr const char* kLinksByKey =
 
 // Ahead of a count over every row of the search table: the server reads
 // the links into lists once and looks each matching row up in them; a
-// cache of answers per row id never hits and costs about a third of the
-// statement's time at 100,000 texts.
+// cache of answers per row id never hits. It mattered where the links'
+// keys had left the server's key cache (2.7 s against 1.8 s on a loaded
+// machine at 100,000 texts); with the keys cached the two are alike.
 constexpr const char* kCountEveryRow = "SET STATEMENT optimizer_switch = 'subquery_cache=off' FOR ";
 
 // The lines of a multi-line template value, empty ones dropped.
