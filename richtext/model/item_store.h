@@ -145,6 +145,9 @@ class TXnItemStore {
     int step = 0;
     int delta = 0;
     mutable int hint = 0;  // chunk of the last look-up
+    mutable T* hot_base = nullptr;  // that chunk's elements, until the next change
+    mutable int hot_start = 0;
+    mutable int hot_size = 0;
 
     int Start(int k) const { return starts[static_cast<size_t>(k)] + (k > step ? delta : 0); }
     int Chunks() const { return static_cast<int>(chunks.size()); }
@@ -172,14 +175,20 @@ class TXnItemStore {
       return hint = lo;
     }
 
-    T& At(int Index) {
+    // Reads inside the chunk of the last look-up cost one compare: layout
+    // reads every item many times over.
+    T& At(int Index) const {
+      const unsigned off = static_cast<unsigned>(Index - hot_start);
+      if (off < static_cast<unsigned>(hot_size)) return hot_base[off];
       const int k = Find(Index);
-      return chunks[static_cast<size_t>(k)][static_cast<size_t>(Index - Start(k))];
+      std::vector<T>& chunk = const_cast<std::vector<T>&>(chunks[static_cast<size_t>(k)]);
+      hot_base = chunk.data();
+      hot_start = Start(k);
+      hot_size = SizeOf(k);
+      return hot_base[Index - hot_start];
     }
-    const T& At(int Index) const {
-      const int k = Find(Index);
-      return chunks[static_cast<size_t>(k)][static_cast<size_t>(Index - Start(k))];
-    }
+    // Before any change to a chunk or to the starts.
+    void Cool() { hot_size = 0; }
 
     void MoveStep(int k) {
       if (delta != 0) {
@@ -204,6 +213,7 @@ class TXnItemStore {
     }
 
     void Insert(int Index, T Value) {
+      Cool();
       int k = Index == count ? Chunks() - 1 : Find(Index);
       int off = Index - Start(k);
       if (SizeOf(k) >= kChunkMax) {
@@ -231,6 +241,7 @@ class TXnItemStore {
     }
 
     void Erase(int Index) {
+      Cool();
       int k = Find(Index);
       std::vector<T>& chunk = chunks[static_cast<size_t>(k)];
       chunk.erase(chunk.begin() + (Index - Start(k)));
@@ -269,6 +280,7 @@ class TXnItemStore {
     }
 
     void EraseRange(int First, int Count) {
+      Cool();
       int k = Find(First);
       int off = First - Start(k);
       if (off + Count < SizeOf(k)) {
