@@ -346,6 +346,7 @@ int TCustomXnVellumEdit::ReplaceAllText(const std::string& What, const std::stri
     }
   }
   d.Invalidate();
+  d.SetCaretToItem(plan.CaretItemNo, plan.CaretOffs);
   SetSelectionBounds(plan.CaretItemNo, plan.CaretOffs, plan.CaretItemNo, plan.CaretOffs);
   int di = -1;
   d.Item2FirstDrawItem(plan.CaretItemNo, di);
