@@ -5,8 +5,9 @@
 //
 // A 10,000-paragraph document, every paragraph a sentence of a few words;
 // 1,250, 2,500 or 5,000 of them (evenly spread) hold "needle", which becomes
-// "thread". The three sizes show whether the time grows with the matches
-// alone. The document is built before the clock starts on both sides.
+// "thread"; and a 100,000-paragraph one with 12,500, 25,000 or 50,000. The
+// three counts per size show whether the time grows with the matches alone.
+// The document is built before the clock starts on both sides.
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/ratio_reporter.h"
@@ -31,14 +33,15 @@
 namespace lumen {
 namespace {
 
-constexpr int kParagraphs = 10000;
-constexpr int kMatches[] = {1250, 2500, 5000};
+// (paragraphs, matches) of every case.
+constexpr std::pair<int, int> kCases[] = {{10000, 1250},   {10000, 2500},   {10000, 5000},
+                                          {100000, 12500}, {100000, 25000}, {100000, 50000}};
 
-std::vector<std::string> Paragraphs(int matches) {
+std::vector<std::string> Paragraphs(int paragraphs, int matches) {
   std::vector<std::string> out;
-  out.reserve(kParagraphs);
-  const int step = kParagraphs / matches;
-  for (int i = 0; i < kParagraphs; ++i) {
+  out.reserve(static_cast<size_t>(paragraphs));
+  const int step = paragraphs / matches;
+  for (int i = 0; i < paragraphs; ++i) {
     std::string p = "Paragraph " + std::to_string(i) + " of the garden shop";
     if (i % step == 0) p += " with a needle";
     out.push_back(p + " and some more words to read.");
@@ -56,8 +59,8 @@ TLumdesk& App() {
 }
 
 void BM_ReplaceAll_Editor(benchmark::State& state) {
-  const int matches = static_cast<int>(state.range(0));
-  const auto text = Paragraphs(matches);
+  const int matches = static_cast<int>(state.range(1));
+  const auto text = Paragraphs(static_cast<int>(state.range(0)), matches);
   TLumdesk& app = App();
   TXnEditorActions& actions = app.EditorActions();
   actions.ShowReplaceAllSummary = false;
@@ -96,8 +99,8 @@ void BM_ReplaceAll_Editor(benchmark::State& state) {
 }
 
 void BM_ReplaceAll_QTextDocument(benchmark::State& state) {
-  const int matches = static_cast<int>(state.range(0));
-  const auto text = Paragraphs(matches);
+  const int matches = static_cast<int>(state.range(1));
+  const auto text = Paragraphs(static_cast<int>(state.range(0)), matches);
   QString joined;
   for (const std::string& p : text) joined += QString::fromStdString(p) + "\n";
   joined.chop(1);
@@ -118,8 +121,17 @@ void BM_ReplaceAll_QTextDocument(benchmark::State& state) {
   state.counters["replaced"] = replaced;
 }
 
-#define REPLACE_BENCH(fn) \
-  BENCHMARK(fn)->Arg(1250)->Arg(2500)->Arg(5000)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0)
+#define REPLACE_BENCH(fn)                                                                         \
+  BENCHMARK(fn)                                                                                    \
+      ->Args({10000, 1250})                                                                        \
+      ->Args({10000, 2500})                                                                        \
+      ->Args({10000, 5000})                                                                        \
+      ->Args({100000, 12500})                                                                      \
+      ->Args({100000, 25000})                                                                      \
+      ->Args({100000, 50000})                                                                      \
+      ->Unit(benchmark::kMillisecond)                                                              \
+      ->UseManualTime()                                                                            \
+      ->MinTime(1.0)
 REPLACE_BENCH(BM_ReplaceAll_Editor);
 REPLACE_BENCH(BM_ReplaceAll_QTextDocument);
 
@@ -133,15 +145,19 @@ int main(int argc, char** argv) {
   lumen::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   double first = 0;
-  for (int m : lumen::kMatches) {
-    const std::string arg = "/" + std::to_string(m) + "/min_time:1.000/manual_time";
+  for (const auto& [paragraphs, m] : lumen::kCases) {
+    const std::string arg =
+        "/" + std::to_string(paragraphs) + "/" + std::to_string(m) + "/min_time:1.000/manual_time";
     auto ours = reporter.times.find("BM_ReplaceAll_Editor" + arg);
     auto qt = reporter.times.find("BM_ReplaceAll_QTextDocument" + arg);
     if (ours == reporter.times.end() || qt == reporter.times.end() || qt->second <= 0) continue;
-    if (m == lumen::kMatches[0]) first = ours->second;
-    std::printf("%d matches: Replace All %.2f ms, QTextDocument %.2f ms, ours/Qt %.2fx, ours per match %.2f us%s\n", m,
-                ours->second, qt->second, ours->second / qt->second, ours->second * 1000 / m,
-                first > 0 ? (", x" + std::to_string(ours->second / first).substr(0, 4) + " of 1,250").c_str() : "");
+    // Each size against its fewest matches: linear means the same time a match.
+    if (m == paragraphs / 8) first = ours->second;
+    std::printf("%d paragraphs, %d matches: Replace All %.2f ms, QTextDocument %.2f ms, ours/Qt %.2fx, ours per "
+                "match %.2f us%s\n",
+                paragraphs, m, ours->second, qt->second, ours->second / qt->second, ours->second * 1000 / m,
+                first > 0 ? (", x" + std::to_string(ours->second / first).substr(0, 4) + " of the fewest").c_str()
+                          : "");
   }
   return 0;
 }

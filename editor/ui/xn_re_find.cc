@@ -98,14 +98,33 @@ void TXnEditorActions::ReplaceDialogReplaceAll() {
   const TXNESearchOptions opts = replace_dialog_->GetXNESearchOptions();
   const std::string what = replace_dialog_->FindText(), with = replace_dialog_->ReplaceText();
   const bool down = opts.Contains(xnseoDown);
-  int count = ReplaceSelection(ed, what, with, down, true) ? 1 : 0;
-  // Each search starts past the last match (after a replacement searching
-  // down, before it searching up; a refused match stays selected and the
-  // search moves on from its far end), so no match is met twice and the
-  // loop ends even when the replacement holds the find text.
-  while (SearchFrom(ed, what, opts, false)) {
-    if (ReplaceSelection(ed, what, with, down, false)) ++count;
+  // One undo step for the whole command, whichever way it goes.
+  ed->BeginUndoGroup(xnutInsert);
+  ed->SetUndoGroupMode(true);
+  int count = 0;
+  try {
+    count = ReplaceSelection(ed, what, with, down, true) ? 1 : 0;
+    // Texts changed in place, each line laid out once; where a match needs
+    // more than that, match by match.
+    const int batch = ed->ReplaceAllText(what, with, opts);
+    if (batch >= 0) {
+      count += batch;
+    } else {
+      // Each search starts past the last match (after a replacement
+      // searching down, before it searching up; a refused match stays
+      // selected and the search moves on from its far end), so no match is
+      // met twice and the loop ends even when the replacement holds the
+      // find text.
+      while (SearchFrom(ed, what, opts, false)) {
+        if (ReplaceSelection(ed, what, with, down, false)) ++count;
+      }
+    }
+  } catch (...) {
+    ed->SetUndoGroupMode(false);
+    throw;
   }
+  ed->SetUndoGroupMode(false);
+  if (TXNUndoList* undo = ed->EditData().GetUndoList()) undo->PopIfEmpty();
   if (ShowReplaceAllSummary) {
     const std::string text = count == 1 ? "1 string replaced." : std::to_string(count) + " strings replaced.";
     prompt_.MessageBox(text, "Search complete", kMbOk | kMbIconInformation);

@@ -61,9 +61,32 @@ CanvasImage FromQImage(const QImage& image) {
   return CanvasImage(std::move(out));
 }
 
-QtCanvas::QtCanvas() : fonts_(std::make_shared<QtFontCache>()) {}
+namespace {
 
-QtCanvas::QtCanvas(QPainter* painter) : fonts_(std::make_shared<QtFontCache>()), painter_(painter) {
+std::shared_ptr<QtFontCache>& SharedFontsSlot() {
+  static auto* slot = new std::shared_ptr<QtFontCache>();  // reachable for the whole run
+  return *slot;
+}
+
+// The realised fonts every surface shares. A window makes a new surface for
+// every paint, and realising a font (its raw face, metrics and glyph table)
+// costs more than painting a screenful with it, so they live as long as the
+// application that realised them; a later application starts afresh.
+std::shared_ptr<QtFontCache> SharedFonts() {
+  std::shared_ptr<QtFontCache>& slot = SharedFontsSlot();
+  if (!slot) {
+    slot = std::make_shared<QtFontCache>();
+    if (QCoreApplication* app = QCoreApplication::instance())
+      QObject::connect(app, &QObject::destroyed, [] { SharedFontsSlot().reset(); });
+  }
+  return slot;
+}
+
+}  // namespace
+
+QtCanvas::QtCanvas() : fonts_(SharedFonts()) {}
+
+QtCanvas::QtCanvas(QPainter* painter) : fonts_(SharedFonts()), painter_(painter) {
   device_ = screen_ = ResolutionOf(painter->device());
   // A printer's painter: lengths are scaled from the screen's resolution.
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -74,7 +97,7 @@ QtCanvas::QtCanvas(QPainter* painter) : fonts_(std::make_shared<QtFontCache>()),
 }
 
 QtCanvas::QtCanvas(int width, int height)
-    : fonts_(std::make_shared<QtFontCache>()),
+    : fonts_(SharedFonts()),
       image_(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32) {
   image_.fill(Qt::white);
   image_.setDotsPerMeterX(3780);  // 96 pixels per inch

@@ -1,5 +1,8 @@
 #include "richtext/edit/vellum_edit.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QApplication>
 #include <QPaintEvent>
 #include <QPainter>
@@ -302,6 +305,58 @@ bool TCustomXnVellumEdit::IsRedoShortcut(Qt::KeyboardModifiers Shift, int Key) {
 bool TCustomXnVellumEdit::SearchText(const std::string& s, TXNESearchOptions SrchOptions) {
   return EditData().SearchText(SrchOptions.Contains(xnseoDown), SrchOptions.Contains(xnseoMatchCase),
                                SrchOptions.Contains(xnseoWholeWord), s);
+}
+
+int TCustomXnVellumEdit::ReplaceAllText(const std::string& What, const std::string& With,
+                                        TXNESearchOptions SrchOptions) {
+  if (inplace_ || read_only_) return -1;
+  TXNEditXNData& d = EditData();
+  TCustomXNFormattedData::ReplacePlan plan;
+  if (!d.PlanReplaceAll(SrchOptions.Contains(xnseoDown), SrchOptions.Contains(xnseoMatchCase),
+                        SrchOptions.Contains(xnseoWholeWord), What, With, plan))
+    return -1;
+  if (plan.Count == 0) return 0;
+  if (!BeforeChange(false)) return -1;
+  d.BeginUndoSequence(xnutInsert, true);
+  // A line wider than the document, before or after, changes the width of
+  // everything: then one full layout instead of the lines.
+  bool full = false;
+  for (const TCustomXNFormattedData::ReplacePlan::Change& c : plan.Changes) {
+    const int old_width = d.CalculateMinItemWidthPlusEx(c.ItemNo);
+    d.Do_ChangeText(c.ItemNo, c.Text);
+    full = full || d.NFR2(c.ItemNo, old_width);
+  }
+  if (full) {
+    d.Format_(false, true, false, 0, d.GetCanvas(), false, false);
+  } else {
+    // In document order, each screen line once: a line holding several
+    // changed items is laid out with the first.
+    std::vector<int> items;
+    items.reserve(plan.Changes.size());
+    for (const auto& c : plan.Changes) items.push_back(c.ItemNo);
+    std::sort(items.begin(), items.end());
+    int done_to = -1;
+    for (const int i : items) {
+      if (i <= done_to) continue;
+      int di = -1;
+      d.Item2FirstDrawItem(i, di);
+      d.FormatParas(di, di, 0);
+      done_to = i;
+      while (done_to + 1 < d.GetItemCount() && d.GetItem(done_to + 1)->GetSameAsPrev()) ++done_to;
+    }
+  }
+  d.Invalidate();
+  d.SetCaretToItem(plan.CaretItemNo, plan.CaretOffs);
+  SetSelectionBounds(plan.CaretItemNo, plan.CaretOffs, plan.CaretItemNo, plan.CaretOffs);
+  int di = -1;
+  d.Item2FirstDrawItem(plan.CaretItemNo, di);
+  if (di >= 0) {
+    const TXNDrawLineInfo& line = d.DrawItems[di];
+    d.ShowRectangle(line.Left, line.Top, line.Width, line.Height);
+  }
+  viewport()->update();
+  Change();
+  return plan.Count;
 }
 
 void TCustomXnVellumEdit::AssignEvents(const TCustomXnVellumEdit& Source) {

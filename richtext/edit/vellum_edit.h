@@ -165,6 +165,12 @@ class TCustomXnVellumEdit : public TXnVellum {
   static bool IsRedoShortcut(Qt::KeyboardModifiers Shift, int Key);
 
   bool SearchText(const std::string& s, TXNESearchOptions SrchOptions);
+  // Replace All from where SearchText starts now, as one change: each item's
+  // text replaced in place, each touched line laid out once, the caret left
+  // where the last replacement ends, as the match-by-match way leaves it.
+  // The number of matches replaced; -1 when a match needs that way (see
+  // PlanReplaceAll), and nothing was changed.
+  int ReplaceAllText(const std::string& What, const std::string& With, TXNESearchOptions SrchOptions);
 
   // --- Deleting, cutting and pasting ---
   bool CanDelete();

@@ -317,6 +317,27 @@ class TCustomXNFormattedData : public TCustomXNData {
 
   // --- Search ---
   bool SearchText(bool Down, bool MatchCase, bool WholeWord, std::string s);
+  // What Replace All would do from where SearchText starts now: every item
+  // whose text changes, with its new text, in the order the search meets
+  // them, and where the caret ends. The search is repeated as the editor's
+  // Replace does it match after match (each next search starting at the
+  // caret past the replacement), so the result is the same text. False, and
+  // Plan empty, when a match lies where replacing it is more than a change
+  // of the item's text (a protected, symbol or linked item, a read-only
+  // paragraph, a match that is the whole item, a replacement holding line
+  // ends or tabs): the caller replaces match by match then.
+  struct ReplacePlan {
+    struct Change {
+      int ItemNo = -1;
+      std::string Text;  // the item's new text, in its encoding
+    };
+    std::vector<Change> Changes;
+    int Count = 0;          // matches replaced
+    int CaretItemNo = -1;   // where the caret ends, -1 when nothing changes
+    int CaretOffs = 0;
+  };
+  bool PlanReplaceAll(bool Down, bool MatchCase, bool WholeWord, const std::string& What, const std::string& With,
+                      ReplacePlan& Plan);
 
   // --- Copy ---
   // Copies the selection in the formats the options ask for (the editor's
@@ -386,6 +407,9 @@ class TCustomXNFormattedData : public TCustomXNData {
 
  protected:
   struct LayoutState;
+  // Where a search starts: after a selection at its moving end, else at the
+  // visible edge in the search's direction.
+  void SearchStart(bool Down, int& ItemNo, int& Offs);
   // A selection held as item positions while the draw lines are rebuilt;
   // StartNo -1: none.
   struct TXNItemSelection {

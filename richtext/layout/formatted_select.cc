@@ -647,6 +647,37 @@ int FindPos(const std::string& sub, const std::string& str, bool WholeWord, bool
 
 }  // namespace
 
+namespace {
+
+bool IsAscii(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Whether What occurs in Text, letters compared without case unless
+// MatchCase. ASCII texts only.
+bool ContainsAsciiCaseless(std::string_view Text, std::string_view What, bool MatchCase) {
+  if (MatchCase) return Text.find(What) != std::string_view::npos;
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  return std::search(Text.begin(), Text.end(), What.begin(), What.end(),
+                     [&](char a, char b) { return lower(a) == lower(b); }) != Text.end();
+}
+
+}  // namespace
+
+void TCustomXNFormattedData::SearchStart(bool Down, int& ItemNo, int& Offs) {
+  if (FSelStartNo >= 0 && FSelEndNo >= 0) {
+    int sn, so;
+    StoreSelBounds(sn, ItemNo, so, Offs, false);
+  } else if (Down) {
+    ItemNo = GetFirstItemVisible();
+    Offs = GetOffsBeforeItem(std::max(ItemNo, 0));
+  } else {
+    ItemNo = GetLastItemVisible();
+    Offs = GetOffsAfterItem(std::max(ItemNo, 0));
+  }
+  ItemNo = std::max(ItemNo, 0);
+}
+
 bool TCustomXNFormattedData::SearchText(bool Down, bool MatchCase, bool WholeWord, std::string s) {
   if (s.empty() || GetItemCount() == 0) return false;
   const int cp = static_cast<int>(GetDefaultCodePage());
@@ -654,21 +685,8 @@ bool TCustomXNFormattedData::SearchText(bool Down, bool MatchCase, bool WholeWor
   if (!MatchCase) s = ReturnCapitalized(s, charset);
   const std::string delims = GetDelimiters();
 
-  // Start: after a selection at its moving end; else at the visible edge.
   int strt, offs;
-  if (FSelStartNo >= 0 && FSelEndNo >= 0) {
-    int sn, en, so, eo;
-    StoreSelBounds(sn, en, so, eo, false);
-    strt = en;
-    offs = eo;
-  } else if (Down) {
-    strt = GetFirstItemVisible();
-    offs = GetOffsBeforeItem(std::max(strt, 0));
-  } else {
-    strt = GetLastItemVisible();
-    offs = GetOffsAfterItem(std::max(strt, 0));
-  }
-  strt = std::max(strt, 0);
+  SearchStart(Down, strt, offs);
 
   // The item's text as the search sees it, and a way back to characters.
   auto searchable = [&](int ItemNo) {
@@ -712,6 +730,98 @@ bool TCustomXNFormattedData::SearchText(bool Down, bool MatchCase, bool WholeWor
     if (so > 0) return select(i, so, len);
   }
   return false;
+}
+
+bool TCustomXNFormattedData::PlanReplaceAll(bool Down, bool MatchCase, bool WholeWord, const std::string& What,
+                                            const std::string& With, ReplacePlan& Plan) {
+  Plan = ReplacePlan();
+  if (What.empty() || GetItemCount() == 0) return true;
+  // Line ends make paragraphs and tabs become spaces: more than a text change.
+  if (With.find_first_of("\r\n\t") != std::string::npos) return false;
+  const TXNRStyle* sheet = GetXNStyle();
+  const int cp = static_cast<int>(GetDefaultCodePage());
+  const uint8_t charset = 1;  // as SearchText
+  const std::string s = MatchCase ? What : ReturnCapitalized(What, charset);
+  const std::string delims = GetDelimiters();
+  const int len = static_cast<int>(s.size());
+
+  int strt, offs;
+  SearchStart(Down, strt, offs);
+  bool refused = false;
+  // Replaces in item i as the search meets the matches one after another;
+  // Bound is the caret offset the first search there starts from (0: the
+  // whole item).
+  const bool ascii_what = IsAscii(What);
+  auto replace_in = [&](int i, int Bound) {
+    const TCustomXNItemInfo* item = GetItem(i);
+    const bool unicode = UnicodeItem(*this, i);
+    // Most items hold no match: an ASCII text is passed over without a copy
+    // when the find text is not in it in any letter case.
+    if (!unicode && ascii_what && Bound == 0 && IsAscii(GetItemText(i)) &&
+        !ContainsAsciiCaseless(GetItemText(i), What, MatchCase))
+      return;
+    std::string text = GetItemText(i);
+    auto searchable = [&] {
+      std::string t = text;
+      if (unicode) t = XNU_UnicodeToAnsi(cp, t);
+      if (!MatchCase) t = ReturnCapitalized(t, charset);
+      return t;
+    };
+    std::string t = searchable();
+    int count = 0;
+    for (;;) {
+      int at = 0;  // 1-based offset of the match
+      if (Down) {
+        const int from = std::max(Bound, 1);
+        if (from - 1 >= static_cast<int>(t.size())) break;
+        const int so = FindPos(s, t.substr(static_cast<size_t>(from - 1)), WholeWord, false, delims);
+        if (so == 0) break;
+        at = from + so - 1;
+      } else {
+        const int upto = Bound == 0 ? static_cast<int>(t.size()) : std::clamp(Bound - 1, 0, static_cast<int>(t.size()));
+        at = FindPos(s, t.substr(0, static_cast<size_t>(upto)), WholeWord, true, delims);
+        if (at == 0) break;
+      }
+      const int chars = CharCount(text, unicode);
+      const auto* text_item = dynamic_cast<const TXNTextItemInfo*>(item);
+      const bool style_unicode = sheet && item->FStyleNo < sheet->TextStyles.Count() &&
+                                 sheet->TextStyles[item->FStyleNo].Unicode;
+      const bool para_read_only = sheet && item->FParaNo >= 0 && item->FParaNo < sheet->ParaStyles.Count() &&
+                                  sheet->ParaStyles[item->FParaNo].Options.Contains(xnpaoReadOnly);
+      if (!text_item || text_item->FSymbol || item->FItemProtected || item->HasStyleLink() || para_read_only ||
+          style_unicode != unicode || static_cast<int>(t.size()) != chars || len >= chars) {
+        refused = true;
+        return;
+      }
+      if (unicode) {
+        const std::string with = XNU_AnsiToUnicode(static_cast<int>(GetStyleCodePage(item->FStyleNo)), With);
+        text.replace(static_cast<size_t>(2 * (at - 1)), static_cast<size_t>(2 * len), with);
+        Bound = Down ? at + static_cast<int>(with.size() / 2) : at;
+      } else {
+        text.replace(static_cast<size_t>(at - 1), static_cast<size_t>(len), With);
+        Bound = Down ? at + static_cast<int>(With.size()) : at;
+      }
+      t = searchable();
+      ++count;
+      Plan.CaretItemNo = i;
+      Plan.CaretOffs = Bound;
+      // An empty part before the caret: nothing more upward.
+      if (!Down && Bound <= 1) break;
+    }
+    if (count == 0) return;
+    Plan.Changes.push_back({i, std::move(text)});
+    Plan.Count += count;
+  };
+
+  const int step = Down ? 1 : -1;
+  if (strt < GetItemCount() && GetItemStyle(strt) >= 0) {
+    replace_in(strt, Down ? std::max(offs, 1) : std::max(offs, 1));
+    strt += step;
+  }
+  for (int i = strt; !refused && i >= 0 && i < GetItemCount(); i += step)
+    if (GetItemStyle(i) >= 0) replace_in(i, 0);
+  if (refused) Plan = ReplacePlan();
+  return !refused;
 }
 
 // --- Keyboard focus ----------------------------------------------------------------------------

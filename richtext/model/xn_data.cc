@@ -39,8 +39,8 @@ void TCustomXNData::XNFGetLimits(bool, int& StartItem, int& EndItem, int& StartO
 // --- Items ------------------------------------------------------------------------
 
 int TCustomXNData::GetItemNo(const TCustomXNItemInfo* Item) const {
-  for (size_t i = 0; i < items_.size(); ++i) {
-    if (items_[i].item.get() == Item) return static_cast<int>(i);
+  for (int i = 0; i < items_.size(); ++i) {
+    if (items_[i].item.get() == Item) return i;
   }
   return -1;
 }
@@ -225,12 +225,12 @@ TCustomXNItemInfo* TCustomXNData::AddNL(std::string Text, const TXnFieldStyle& F
 }
 
 void TCustomXNData::Inserting(TCustomXNData* XNData, bool Safe) {
-  for (Entry& entry : items_) entry.item->Inserting(XNData, entry.text, Safe);
+  items_.ForEach([&](Entry& entry) { entry.item->Inserting(XNData, entry.text, Safe); });
 }
 
 void TCustomXNData::InsertEntry(int Index, std::string Text, std::unique_ptr<TCustomXNItemInfo> Item) {
   Index = std::clamp(Index, 0, GetItemCount());
-  items_.insert(items_.begin() + Index, Entry{std::move(Text), std::move(Item)});
+  items_.insert(Index, Entry{std::move(Text), std::move(Item)});
 }
 
 bool TCustomXNData::InsertFirstXNFItem(int& Index, std::string& Text, std::unique_ptr<TCustomXNItemInfo>& Item,
@@ -276,9 +276,10 @@ void TCustomXNData::DrainFrom(TCustomXNData* Victim, int FirstItemNo) {
       for (int i = FirstItemNo; i < Victim->GetItemCount(); ++i) Victim->DeleteMarkerFromList(Victim->GetItem(i), false);
     }
   }
-  std::vector<Entry> moved(std::make_move_iterator(Victim->items_.begin() + FirstItemNo),
-                           std::make_move_iterator(Victim->items_.end()));
-  Victim->items_.erase(Victim->items_.begin() + FirstItemNo, Victim->items_.end());
+  std::vector<Entry> moved;
+  moved.reserve(static_cast<size_t>(Victim->GetItemCount() - FirstItemNo));
+  for (int i = FirstItemNo; i < Victim->GetItemCount(); ++i) moved.push_back(std::move(Victim->items_[i]));
+  Victim->items_.erase(FirstItemNo, Victim->GetItemCount() - FirstItemNo);
   for (Entry& entry : moved) {
     TCustomXNItemInfo* item = entry.item.get();
     if (item->GetSameAsPrev()) {
@@ -297,10 +298,10 @@ void TCustomXNData::DrainFrom(TCustomXNData* Victim, int FirstItemNo) {
 void TCustomXNData::Restyle(int CssTabId) {
   TXNRStyle* sheet = GetXNStyle();
   const TXNRStyle::ResolveScope resolving(sheet);
-  for (Entry& entry : items_) {
+  items_.ForEach([&](Entry& entry) {
     entry.item->FFieldStyle.FStyleTabId = CssTabId;
     if (sheet) entry.item->HtmlStyleToItem(*sheet);
-  }
+  });
 }
 
 // --- Freeing -----------------------------------------------------------------------
@@ -318,7 +319,7 @@ std::unique_ptr<TCustomXNItemInfo> TCustomXNData::ExtractItem(int ItemNo, std::s
   items_[ItemNo].item->MovingToUndoList(ItemNo, this, Container);
   Text = std::move(items_[ItemNo].text);
   std::unique_ptr<TCustomXNItemInfo> taken = std::move(items_[ItemNo].item);
-  items_.erase(items_.begin() + ItemNo);
+  items_.erase(ItemNo);
   return taken;
 }
 
@@ -326,7 +327,7 @@ void TCustomXNData::DeleteItems(int FirstItemNo, int Count) {
   if (FirstItemNo < 0 || FirstItemNo >= GetItemCount() || Count <= 0) return;
   Count = std::min(Count, GetItemCount() - FirstItemNo);
   for (int i = FirstItemNo; i < FirstItemNo + Count; ++i) FreeItem(i, false);
-  items_.erase(items_.begin() + FirstItemNo, items_.begin() + FirstItemNo + Count);
+  items_.erase(FirstItemNo, Count);
 }
 
 void TCustomXNData::Clear() {

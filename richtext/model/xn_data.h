@@ -12,6 +12,7 @@
 #include "richtext/model/field_style.h"
 #include "richtext/model/integer_list.h"
 #include "richtext/model/item_info.h"
+#include "richtext/model/item_store.h"
 #include "richtext/model/style_sheet.h"
 
 namespace lumen {
@@ -68,47 +69,6 @@ struct TXNLayoutInfo {
 struct TXnBackgroundValues {
   int Style = 0;    // how the picture covers the area; 0 none
   int ImageId = 0;  // picture object, 0 none
-};
-
-// An allocator whose first single-element block lies inside the container
-// that holds it: a list that mostly keeps one element (a table cell's
-// items) then costs no allocation of its own. Larger blocks come from the
-// heap as usual. The container holding it must never be moved or swapped;
-// copies of the allocator share no block.
-template <typename T>
-class TXnFirstInlineAllocator {
- public:
-  using value_type = T;
-  template <typename U>
-  struct rebind {
-    using other = TXnFirstInlineAllocator<U>;
-  };
-  TXnFirstInlineAllocator() = default;
-  TXnFirstInlineAllocator(const TXnFirstInlineAllocator&) noexcept {}
-  template <typename U>
-  TXnFirstInlineAllocator(const TXnFirstInlineAllocator<U>&) noexcept {}
-  TXnFirstInlineAllocator& operator=(const TXnFirstInlineAllocator&) = delete;
-
-  T* allocate(size_t n) {
-    if (n == 1 && !used_) {
-      used_ = true;
-      return reinterpret_cast<T*>(inline_);
-    }
-    return std::allocator<T>().allocate(n);
-  }
-  void deallocate(T* p, size_t n) noexcept {
-    if (p == reinterpret_cast<T*>(inline_)) {
-      used_ = false;
-      return;
-    }
-    std::allocator<T>().deallocate(p, n);
-  }
-  // Blocks of another copy are never freed here.
-  friend bool operator==(const TXnFirstInlineAllocator& a, const TXnFirstInlineAllocator& b) { return &a == &b; }
-
- private:
-  alignas(T) unsigned char inline_[sizeof(T)];
-  bool used_ = false;
 };
 
 // A callback kept on the heap only once one is set: documents are made by
@@ -400,7 +360,7 @@ class TCustomXNData {
     std::string text;
     std::unique_ptr<TCustomXNItemInfo> item;
   };
-  using ItemList = std::vector<Entry, TXnFirstInlineAllocator<Entry>>;
+  using ItemList = TXnItemStore<Entry>;
 
   // The load itself; it may raise.
   bool LoadXNFText(TXNRStyle* sheet, std::string_view Source, TColor& Color, TXnBackgroundValues* Background,
@@ -429,6 +389,8 @@ class TCustomXNData {
   // The text of page template TemplateId joined from its blb parts; false
   // when it cannot be read.
   bool ReadTemplateText(int TemplateId, std::string& Text);
+  // About the bytes items StartItem..EndItem take written out.
+  size_t SaveSizeHint(int StartItem, int EndItem) const;
   void SaveRange(std::string& Stream, int StartItem, int EndItem, int StartOffs, int EndOffs,
                  bool SelectionOnly);
   void SavePartial(std::string& Stream, int ItemNo, int From, int To);

@@ -109,12 +109,26 @@ bool TCustomXNData::SaveXNFToStream(std::string& Stream, TColor Color, const TXn
     SavePartial(Stream, start_item, start_offs, end_offs);
     return false;
   }
+  // The text is written in many small appends: room for all of it first, so
+  // that a long document is not copied and faulted in again at every
+  // doubling of the string.
+  Stream.reserve(Stream.size() + SaveSizeHint(start_item, end_item));
   if (!SelectionOnly) {
     if (Background) WriteBackground(Stream, Color, *Background);
     if (Layout) WriteLayout(Stream, *Layout);
   }
   SaveRange(Stream, start_item, end_item, start_offs, end_offs, SelectionOnly);
   return true;
+}
+
+size_t TCustomXNData::SaveSizeHint(int StartItem, int EndItem) const {
+  // An item's element, its style and paragraph attributes around its text
+  // come to about this much; texts are counted as they are (escapes are
+  // rare).
+  constexpr size_t kPerItem = 192;
+  size_t bytes = 256;
+  for (int i = StartItem; i <= EndItem; ++i) bytes += items_[i].text.size() + kPerItem;
+  return bytes;
 }
 
 void TCustomXNData::SaveRange(std::string& Stream, int StartItem, int EndItem, int StartOffs, int EndOffs,

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QFont>
+#include <QImage>
+#include <QPainter>
 #include <QTextLayout>
 
 #include <cmath>
@@ -142,6 +144,35 @@ TEST_F(QtCanvasTest, MetricsAreCachedPerShape) {
   canvas.SetFont(FontDesc());
   EXPECT_EQ(canvas.CurrentFontId(), id);
   EXPECT_FALSE(canvas.Metrics().monospace_ascii);
+}
+
+// A window paints through a new surface every time: the fonts an earlier
+// surface realised are found again, with the same ids, by the measuring
+// surface, a painting one and an image one alike.
+TEST_F(QtCanvasTest, SurfacesShareTheFontsRealisedBefore) {
+  FontDesc rare;
+  rare.face = "Times New Roman";
+  rare.size = 31;
+  rare.italic = true;
+  FontDesc other = rare;
+  other.size = 37;
+  FontId rare_id = 0, other_id = 0;
+  {
+    QtCanvas first;
+    first.SetFont(rare);
+    rare_id = first.CurrentFontId();
+    first.SetFont(other);
+    other_id = first.CurrentFontId();
+  }
+  ASSERT_NE(rare_id, other_id);
+  QImage image(10, 10, QImage::Format_ARGB32_Premultiplied);
+  QPainter painter(&image);
+  QtCanvas painting(&painter);
+  painting.SetFont(other);  // first on this surface: a cache of its own would number it anew
+  EXPECT_EQ(painting.CurrentFontId(), other_id);
+  QtCanvas picture(10, 10);
+  picture.SetFont(rare);
+  EXPECT_EQ(picture.CurrentFontId(), rare_id);
 }
 
 TEST_F(QtCanvasTest, TextClippedOpaqueAndSpaced) {
