@@ -33,10 +33,12 @@ set(LUMEN_PCH_QT_WIDGETS
     <QWidget>)
 
 # Targets whose files do not build as one: compiled file by file.
-# The editor's frames and windows, and the page server's parts: many files
-# of them give their own meaning to short names (`Num`, `kTreeName`) that
-# other files or headers use too.
-set(LUMEN_NO_UNITY lumen_editor_objects lumen_editor_app lumen_pageserver)
+# The editor's frames and windows, the page server's parts and the tests
+# that drive the programs whole: many files of them give their own meaning
+# to short names (`Num`, `kTreeName`, `kPassword`, `Entries`) that other
+# files or headers use too.
+set(LUMEN_NO_UNITY lumen_editor_objects lumen_editor_app lumen_pageserver pageserver_tests
+    editor_publishing_tests editor_app_tests demo_tests)
 # Files (by name, wherever they sit) compiled on their own: each defines a
 # helper under a name that another file of its target defines too (in its
 # anonymous namespace), or a name at file level (a table test's `Case`)
