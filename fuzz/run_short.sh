@@ -5,6 +5,9 @@
 #
 #   fuzz/run_short.sh                 every target, FUZZ_SECONDS (20) each
 #   fuzz/run_short.sh ini_fuzz ...    the named targets only
+#   fuzz/run_short.sh --build-only    build them, run none (./dev times the
+#                                     two steps apart)
+#   fuzz/run_short.sh --no-build      run what the last build left
 #
 # Environment: FUZZ_SECONDS per target, FUZZ_JOBS targets run at once
 # (default: half the cores), FUZZ_BUILD build folder (default build/fuzz).
@@ -18,17 +21,32 @@ JOBS=${FUZZ_JOBS:-$(( CORES > 2 ? CORES / 2 : 1 ))}
 
 log() { echo "== $*" >&2; }
 
-log "configuring fuzz targets (clang, libFuzzer, ASan+UBSan) in $BUILD"
-CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DLUMEN_FUZZ=ON -DLUMEN_TESTS=OFF \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-log "building"
-cmake --build "$BUILD" -j "$CORES"
+BUILD_STEP=1
+RUN_STEP=1
+case "${1:-}" in
+  --build-only) RUN_STEP=0; shift ;;
+  --no-build) BUILD_STEP=0; shift ;;
+esac
+
+if [ "$BUILD_STEP" = 1 ]; then
+  log "configuring fuzz targets (clang, libFuzzer, ASan+UBSan) in $BUILD"
+  CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DLUMEN_FUZZ=ON -DLUMEN_TESTS=OFF \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
 
 if [ $# -gt 0 ]; then
   TARGETS=("$@")
 else
   mapfile -t TARGETS < "$BUILD/fuzz/targets.txt"
 fi
+
+if [ "$BUILD_STEP" = 1 ]; then
+  # The fuzz targets and what they link: the rest of the tree (the editor,
+  # its windows, the tests) is built by the test build, not here.
+  log "building ${TARGETS[*]}"
+  cmake --build "$BUILD" -j "$CORES" --target "${TARGETS[@]}"
+fi
+[ "$RUN_STEP" = 1 ] || exit 0
 
 WORK=$(mktemp -d /tmp/lumen-fuzz-XXXXXX)
 cleanup() { rm -rf "$WORK"; }
