@@ -45,7 +45,7 @@ set(LUMEN_NO_UNITY lumen_editor_objects lumen_editor_app lumen_pageserver pagese
 # that would hide the local one of another file.
 set(LUMEN_UNITY_SKIP
     bmp_codec_test.cc formatted_select.cc gif_codec.cc menu_tree_view_test.cc request_bodies_test.cc
-    run_escape_test.cc table_item_ops.cc table_layout.cc tag_expander_test.cc vellum_data_test.cc
+    run_escape_test.cc item_ops.cc layout.cc tag_expander_test.cc vellum_data_test.cc
     view_layout_record_test.cc)
 
 # Every library a target links, directly or through other targets of the
