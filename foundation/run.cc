@@ -3,11 +3,13 @@
 #include <errmsg.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
 #include <limits>
+#include <mutex>
 #include <stdexcept>
 #include <utility>
 
@@ -445,7 +447,25 @@ void TXnRun::StatementFailed(const MysqlClient& client, const std::string& what)
   if (shared_ && client.LastErrno() >= CR_MIN_ERROR) shared_->Close();
 }
 
+namespace {
+std::atomic<uint64_t> failure_count{0};
+std::mutex failure_mutex;
+std::string last_failure;  // guarded by failure_mutex
+}  // namespace
+
+uint64_t TXnRun::FailureCount() { return failure_count.load(); }
+
+std::string TXnRun::LastFailure() {
+  std::lock_guard<std::mutex> lock(failure_mutex);
+  return last_failure;
+}
+
 void TXnRun::RecordError(const std::string& what) {
+  {
+    std::lock_guard<std::mutex> lock(failure_mutex);
+    last_failure = what;
+  }
+  ++failure_count;
   // A failure may have broken the burst's connection: its next step connects anew.
   if (burst_) burst_->Close();
   last_error_ = what;

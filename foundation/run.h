@@ -196,6 +196,13 @@ class TXnRun {
   const std::string& LastError() const { return last_error_; }
   void ClearLastError() { last_error_.clear(); }
 
+  // Failures recorded by every runner of the process so far, and the text of
+  // the latest. A caller whose work reads through several runners (an
+  // object's frame and the rows around it) compares the count before and
+  // after to learn whether any read failed. Safe from any thread.
+  static uint64_t FailureCount();
+  static std::string LastFailure();
+
   // Runners that share `latch` give up on the server for good once one of
   // them waited a whole connect timeout in vain (a server that hangs): every
   // later step then fails at once instead of waiting again. The page server

@@ -39,17 +39,19 @@ namespace lumen::testing {
 
 // An ini file whose default profile "Local" reaches `db` (and a profile
 // "Other" that reaches nothing), named to the program by the override
-// variable while this object lives.
+// variable while this object lives. `port`, when not 0, is where "Local"
+// reaches the server instead of its own port (a relay in front of it).
 class LumdeskIni {
  public:
-  explicit LumdeskIni(const ScratchDatabase& db)
+  explicit LumdeskIni(const ScratchDatabase& db, unsigned port = 0)
       : path_(std::filesystem::temp_directory_path() / ("lumdesk_test_" + db.name() + ".ini")) {
     TXnSCoder coder;
     coder.SetCoder(xnctCosCode);
     const DbEndpoint& e = db.endpoint();
     IniDocument doc;
     SaveProfile(doc, "Other", {1, {"127.0.0.1", "nosuchdb", "nobody", "x", "1"}}, coder);
-    SaveProfile(doc, "Local", {1, {e.host, db.name(), e.user, e.password, std::to_string(e.port)}}, coder);
+    SaveProfile(doc, "Local", {1, {e.host, db.name(), e.user, e.password, std::to_string(port != 0 ? port : e.port)}},
+                coder);
     SetDefaultConnection(doc, "Local");
     IniFile(path_.string()).Save(doc);
     setenv(TCheckIniFile::kOverrideVariable, path_.c_str(), 1);

@@ -39,6 +39,14 @@ class TXnEditFrame {
   virtual void AImageSize() {}
   virtual void ClearPictureModified() {}
   virtual void AGetDataFromBase() {}               // load the object
+  // A read failed while the frame was shown its object, in the frame's own
+  // load or in the reads around it: the frame keeps what it could show but
+  // stores nothing (every command that writes disabled) until an object
+  // loads without a failure. The frame dispatch clears it as an object
+  // starts to open and sets it when a read failed; setting it tells the
+  // user.
+  virtual bool ReadFailed() const { return false; }
+  virtual void SetReadFailed(bool /*failed*/) {}
   virtual void ASaveToBase() {}                    // save (or the save-request command)
   virtual void ClearDocument() {}                  // text frames, before they go
   virtual TXnRichEditor* Editor() { return nullptr; }

@@ -191,8 +191,12 @@ void TDmFrames::ASelectObject(TXnTreeView& tree) {
   ctx_.CurrentTreeAbsoluteIndex = tree.AbsoluteIndex(node);
   if (id != ctx_.CurrentSelectId && ctx_.XnModifWarn != nullptr) ctx_.XnModifWarn->Activate();
   ctx_.CurrentSelectId = id;
+  const uint64_t failures = TXnRun::FailureCount();
   TXnRows row = SelectRows(*ctx_.XnRun, "select label, type, name from rtree where id = " + std::to_string(id));
-  if (row.empty()) return;
+  if (row.empty()) {
+    if (TXnRun::FailureCount() != failures) NotRead();
+    return;
+  }
   tree.SetText(node, row[0][2]);
   SelectByRow(id, row[0][0], row[0][1], row[0][2], tree.Level(node));
 }
@@ -203,8 +207,12 @@ void TDmFrames::ASelectObjectList(TXnListControl& list) {
   const int id = list.Object(index);
   if (id != ctx_.CurrentSelectId && ctx_.XnModifWarn != nullptr) ctx_.XnModifWarn->Activate();
   ctx_.CurrentSelectId = id;
+  const uint64_t failures = TXnRun::FailureCount();
   TXnRows row = SelectRows(*ctx_.XnRun, "select name, type from rtree where id = " + std::to_string(id));
-  if (row.size() != 1) return;
+  if (row.size() != 1) {
+    if (TXnRun::FailureCount() != failures) NotRead();
+    return;
+  }
   // The entry shows the stored name.
   const std::string name = row[0][0];
   list.SetText(index, name);
@@ -236,6 +244,10 @@ void TDmFrames::RunRecipe(TXnLUMGATEFrame kind, int id, const std::string& type,
     }
     return;
   }
+  // Every read of the open counts, in the frame's own load and around it:
+  // a frame that showed defaults or a part in place of what is stored must
+  // not save it.
+  const uint64_t failures = TXnRun::FailureCount();
   int css_id = -1;
   std::string css_name;
   const bool text = kind == xnlumgateOBJECTTEXT || kind == xnlumgateOBJECTTEXTTMPL;
@@ -247,6 +259,7 @@ void TDmFrames::RunRecipe(TXnLUMGATEFrame kind, int id, const std::string& type,
   TXnEditFrame* frame = ShowFrame(kind);
   if (frame == nullptr) return;
   if (text) rve = frame->Editor();
+  frame->SetReadFailed(false);
   for (Step step : recipe->steps) {
     switch (step) {
       case Step::kName:
@@ -289,6 +302,17 @@ void TDmFrames::RunRecipe(TXnLUMGATEFrame kind, int id, const std::string& type,
         LoadPicture(*frame, id, name);
         break;
     }
+  }
+  if (TXnRun::FailureCount() != failures && !frame->ReadFailed()) frame->SetReadFailed(true);
+}
+
+void TDmFrames::NotRead() {
+  // The frame shown belongs to the object chosen before: it goes, so that
+  // nothing typed now is taken for the object that could not be read.
+  DeleteCurrentFrame();
+  if (ctx_.Prompt != nullptr) {
+    ctx_.Prompt->MessageBox("The object could not be read from the database:\n" + TXnRun::LastFailure(), "Error",
+                            kMbOk | kMbIconStop);
   }
 }
 

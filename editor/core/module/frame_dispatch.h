@@ -64,6 +64,8 @@ class TDmFrames {
   void BindModifWarn(TXnModifWarn& warn);
 
  private:
+  // The object chosen could not be looked up: says so, shows no frame.
+  void NotRead();
   void RunRecipe(TXnLUMGATEFrame kind, int id, const std::string& type, const std::string& name, int level);
   void LoadPicture(TXnEditFrame& frame, int id, const std::string& name);
   bool SiteHasLanguage();

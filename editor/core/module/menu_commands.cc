@@ -231,7 +231,24 @@ void TDmMenuCommands::ListChange(TXnHierarchy h) {
     case TXnHierarchy::kHtmlMenu: ctx_.CurrentHtmlMenuStruc = id; break;
   }
   std::string stream;
-  if (ctx_.XnBlobDataExchange == nullptr || ctx_.XnBlobDataExchange->GetBlobData(id, spec.type, &stream) <= 0) return;
+  const uint64_t failures = TXnRun::FailureCount();
+  const bool stored =
+      ctx_.XnBlobDataExchange != nullptr && ctx_.XnBlobDataExchange->GetBlobData(id, spec.type, &stream) > 0;
+  if (TXnRun::FailureCount() != failures) {
+    // An empty tree in place of the stored one is nothing to save: with no
+    // loaded id, no save of this hierarchy writes until it is chosen again.
+    switch (h) {
+      case TXnHierarchy::kJSMenu: loaded_js_menu_ = 0; break;
+      case TXnHierarchy::kSiteStruc: ctx_.CurrentSiteStruc = 0; break;
+      case TXnHierarchy::kHtmlMenu: ctx_.CurrentHtmlMenuStruc = 0; break;
+    }
+    if (ctx_.Prompt != nullptr) {
+      ctx_.Prompt->MessageBox("The object could not be read from the database:\n" + TXnRun::LastFailure(), "Error",
+                              kMbOk | kMbIconStop);
+    }
+    return;
+  }
+  if (!stored) return;
   if (h == TXnHierarchy::kJSMenu) {
     try {
       models_.JSMenu->LoadFromStream(stream);
@@ -286,6 +303,15 @@ void TDmMenuCommands::FillItem(TXnHierarchy h) {
   const bool created = frames_.CurrentLUMGATEFrame() != spec.frame;
   TXnEditFrame* frame = frames_.ShowFrame(spec.frame);
   if (frame == nullptr) return;
+  frame->SetReadFailed(false);
+  const uint64_t failures = TXnRun::FailureCount();
+  FillItemFrame(h, *frame, created);
+  if (TXnRun::FailureCount() != failures && !frame->ReadFailed()) frame->SetReadFailed(true);
+}
+
+void TDmMenuCommands::FillItemFrame(TXnHierarchy h, TXnEditFrame& shown, bool created) {
+  TXnEditFrame* frame = &shown;
+  TXnMenuTree* tree = TreeOf(h);
   if (created) {
     frame->Init();
     if (h != TXnHierarchy::kJSMenu) frame->AGetData();

@@ -11,6 +11,7 @@ namespace lumen {
 
 struct TDmContext;
 class TDmFrames;
+class TXnEditFrame;
 class TXnListControl;
 class TXnTreeView;
 
@@ -69,8 +70,10 @@ class TDmMenuCommands {
   // Loads the entry chosen in the drop-down list (asking about unsaved
   // edits first: they are saved to the hierarchy that was loaded).
   void ListChange(TXnHierarchy h);
-  // Opens the item frame for the node selected in the menu tree.
+  // Opens the item frame for the node selected in the menu tree; a read
+  // that fails meanwhile leaves the frame unable to edit.
   void FillItem(TXnHierarchy h);
+  void FillItemFrame(TXnHierarchy h, TXnEditFrame& frame, bool created);
   void AddItem(TXnHierarchy h);
   void DeleteItem(TXnHierarchy h);
   // Marks the hierarchy's unsaved item after an edit in its tree (adding,

@@ -1,5 +1,7 @@
 #include "editor/objects/builder/data_frame.h"
 
+#include "foundation/run.h"
+
 #include <QAction>
 #include <QFormLayout>
 #include <QLabel>
@@ -93,12 +95,18 @@ void TXnDataFrame::SetObjectId(int id) {
   manager_.ObjectId = id;
 }
 
+void TXnDataFrame::SetReadFailed(bool failed) {
+  load_failed_ = failed;
+  save_->setEnabled(!failed);
+  if (failed) TellLoadFailed(dm_);
+}
+
 void TXnDataFrame::AGetDataFromBase() {
   filling_ = true;
   // An object without stored data shows the defaults, not the last one's.
   ShowDefaults();
   dm_.XnBlobDataExchange.SetParamsFromIndex(2);
-  dm_.XnRun.ClearLastError();
+  const uint64_t failures = TXnRun::FailureCount();
   manager_.GetDataFromBase(id_);
   header_->setText(ToQString(manager_.ObjectName()));
   manager_.ToForm();
@@ -106,7 +114,7 @@ void TXnDataFrame::AGetDataFromBase() {
   // A read that failed looks like an empty object (or, in a frame's own
   // reads, like targets that are gone); saving it would replace what is
   // stored, so the frame stays read-only.
-  load_failed_ = !dm_.XnRun.LastError().empty();
+  load_failed_ = TXnRun::FailureCount() != failures;
   save_->setEnabled(!load_failed_);
   filling_ = false;
   dm_.XnModifWarn.SetModif(spec_.ModifIndex, false);
@@ -139,6 +147,7 @@ void TXnDataFrame::HeaderEdited() {
 }
 
 bool TXnDataFrame::Validate() {
+  if (RefuseBlankName(dm_, *header_)) return false;
   // The data string has no escape: a text holding the tags of any element
   // of the string (its own or another's) would load as something else, so
   // it is refused rather than stored.

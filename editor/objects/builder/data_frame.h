@@ -54,6 +54,8 @@ class TXnDataFrame : public QWidget, public TXnEditFrame {
   int ObjectId() const { return id_; }
   // The last load met a database failure: saving is off until a load works.
   bool LoadFailed() const { return load_failed_; }
+  bool ReadFailed() const override { return load_failed_; }
+  void SetReadFailed(bool failed) override;
   // The tabs of rows that name a page (in the order the table first names
   // them), below the form; null when no row does.
   QTabWidget* Tabs() const { return tabs_; }

@@ -1,5 +1,7 @@
 #include "editor/objects/widgets/shared_widgets.h"
 
+#include "foundation/run.h"
+
 #include <QAction>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -186,9 +188,17 @@ void WireFrameManager(TXnDataFrameManager& manager, TDM& dm, int modif_index) {
 
 void TellLoadFailed(TDM& dm) {
   if (dm.Context.Prompt == nullptr) return;
-  dm.Context.Prompt->MessageBox("The object could not be read from the database:\n" + dm.XnRun.LastError() +
+  dm.Context.Prompt->MessageBox("The object could not be read from the database:\n" + TXnRun::LastFailure() +
                                     "\nIt can not be saved until it is opened again.",
                                 "Error", kMbOk | kMbIconStop);
+}
+
+bool RefuseBlankName(TDM& dm, QLineEdit& name) {
+  if (!name.text().trimmed().isEmpty()) return false;
+  if (dm.Context.Prompt != nullptr)
+    dm.Context.Prompt->MessageBox("The name can not be empty!", "Warning!", kMbOk | kMbIconWarning);
+  name.setFocus();
+  return true;
 }
 
 bool XnEntryTextStorable(const std::string& text) { return text.find_first_of(";\r\n") == std::string::npos; }

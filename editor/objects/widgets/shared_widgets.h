@@ -97,6 +97,11 @@ void WireFrameManager(TXnDataFrameManager& manager, TDM& dm, int modif_index);
 // unable to save until a load works.
 void TellLoadFailed(TDM& dm);
 
+// An object's name left empty or blank is refused with a "Warning!" (the
+// trees show objects by name, and a blank one can not be chosen there);
+// true when `name` was refused, the focus then in it.
+bool RefuseBlankName(TDM& dm, QLineEdit& name);
+
 // Whether a caption or link of a menu or structure entry can be stored: the
 // stored lines split fields at ";" and entries at line breaks.
 bool XnEntryTextStorable(const std::string& text);

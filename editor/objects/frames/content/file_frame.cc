@@ -13,6 +13,7 @@
 #include "editor/core/base/prompt_service.h"
 #include "editor/core/base/run_rows.h"
 #include "editor/core/module/data_module.h"
+#include "editor/objects/widgets/shared_widgets.h"
 #include "editor/ui/qt_text.h"
 #include "foundation/text_helpers.h"
 
@@ -215,6 +216,9 @@ void TFrWebObjFlash::BeforeCollect() { Fields().SetText(kTypeRow, std::to_string
 std::string TFrWebObjFlash::Status(const std::string&) const { return "0003"; }
 
 void TFrWebObjFlash::ASaveToBase() {
+  // After a failed read the frame shows no file: a save would delete the
+  // stored one.
+  if (LoadFailed() || RefuseBlankName(DM(), *Header())) return;
   if (ssst_ == "0003") {
     Manager().SetObjectName(FromQString(Header()->text()));
     TXnDataFrame::ASaveToBase();

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <initializer_list>
 
 #include "editor/core/base/run_rows.h"
 #include "editor/core/binding/data_frame_manager.h"
@@ -85,20 +86,31 @@ void TFrObjectFolder::AGetItemContext() {
   contexts_->setCurrentIndex(contexts_->findData(current_context_));
 }
 
+void TFrObjectFolder::SetReadFailed(bool failed) {
+  load_failed_ = failed;
+  for (QObject* writer : std::initializer_list<QObject*>{save_, contexts_, clear_}) {
+    if (auto* action = qobject_cast<QAction*>(writer)) action->setEnabled(!failed);
+    if (auto* widget = qobject_cast<QWidget*>(writer)) widget->setEnabled(!failed);
+  }
+  if (failed) TellLoadFailed(dm_);
+}
+
 void TFrObjectFolder::ASetContext(int index) {
-  if (index < 0) return;
+  if (index < 0 || load_failed_) return;
   current_context_ = contexts_->itemData(index).toInt();
   dm_.XnUsed.SetUsed("itemcontx", current_context_, current_folder_id_);
 }
 
 void TFrObjectFolder::AClearItemContext() {
+  if (load_failed_) return;
   contexts_->setCurrentIndex(-1);
   if (current_context_ >= 0) dm_.XnUsed.DeleteUsed("itemcontx", current_context_, current_folder_id_);
   current_context_ = -1;
 }
 
 void TFrObjectFolder::ASaveToBase() {
-  if (!dm_.XnModifWarn.ModifItems().GetItem(xnmiObjectFolder).Modif) return;
+  if (load_failed_ || !dm_.XnModifWarn.ModifItems().GetItem(xnmiObjectFolder).Modif) return;
+  if (RefuseBlankName(dm_, *name_)) return;
   // A rename is no new version of the folder's content.
   TXnRun& run = dm_.XnRun;
   run.ExecSQL("update rtree set name = " + run.GetEscapeString(FromQString(name_->text())) +

@@ -27,6 +27,8 @@ class TFrObjectFolder final : public QWidget, public TXnEditFrame {
   void SetObjectId(int id) override { current_folder_id_ = id; }
   void Init() override;
   void ASaveToBase() override;
+  bool ReadFailed() const override { return load_failed_; }
+  void SetReadFailed(bool failed) override;
 
   void AGetContexts();
   void AGetItemContext();
@@ -50,6 +52,7 @@ class TFrObjectFolder final : public QWidget, public TXnEditFrame {
   QComboBox* contexts_;
   QPushButton* clear_;
   QAction* save_;
+  bool load_failed_ = false;  // the last open met a failed read: nothing is written
 };
 
 }  // namespace lumen

@@ -1,5 +1,7 @@
 #include "editor/objects/frames/content/html_page_frame.h"
 
+#include "foundation/run.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -351,10 +353,16 @@ void TFrHtmlPage::SetObjectId(int id) {
   manager_.ObjectId = id;
 }
 
+void TFrHtmlPage::SetReadFailed(bool failed) {
+  load_failed_ = failed;
+  save_->setEnabled(!failed);
+  if (failed) TellLoadFailed(dm_);
+}
+
 void TFrHtmlPage::AGetDataFromBase() {
   track_changes_ = true;
   dm_.XnBlobDataExchange.SetParamsFromIndex(2);
-  dm_.XnRun.ClearLastError();
+  const uint64_t failures = TXnRun::FailureCount();
   manager_.GetDataFromBase(page_id_);
   header_->setText(ToQString(manager_.ObjectName()));
 
@@ -388,7 +396,7 @@ void TFrHtmlPage::AGetDataFromBase() {
   }
   // A read that failed looks like a page without links; saving would delete
   // the stored ones, so the frame stays read-only until a load works.
-  load_failed_ = !dm_.XnRun.LastError().empty();
+  load_failed_ = TXnRun::FailureCount() != failures;
   save_->setEnabled(!load_failed_);
   AChangeLang();
   dm_.XnModifWarn.SetModif(xnmiHtmlPage, false);
@@ -734,7 +742,7 @@ void TFrHtmlPage::AGetTitle() {
 // ---- Save -------------------------------------------------------------------------------
 
 void TFrHtmlPage::ASaveToBase() {
-  if (load_failed_ || page_id_ < 1) return;
+  if (load_failed_ || page_id_ < 1 || RefuseBlankName(dm_, *header_)) return;
   AChangeLang();
   manager_.FromForm();
   TXnRun& run = dm_.XnRun;

@@ -71,6 +71,8 @@ class TFrHtmlPage final : public QWidget, public TXnEditFrame {
   int MenuJsId() const { return menu_js_id_; }
   int MenuTmplId() const { return menu_tmpl_id_; }
   bool LoadFailed() const { return load_failed_; }
+  bool ReadFailed() const override { return load_failed_; }
+  void SetReadFailed(bool failed) override;
   TXnDataFrameManager& Manager() { return manager_; }
   QAction* SaveAction() const { return save_; }
   QTabWidget* Tabs() const { return tabs_; }

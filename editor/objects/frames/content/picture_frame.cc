@@ -15,6 +15,7 @@
 #include "editor/core/base/prompt_service.h"
 #include "editor/core/module/data_module.h"
 #include "editor/objects/widgets/picture_view.h"
+#include "editor/objects/widgets/shared_widgets.h"
 #include "editor/ui/editing_pane.h"
 #include "editor/ui/qt_text.h"
 #include "platform/image/image_decoder.h"
@@ -181,8 +182,18 @@ void TFrObjectImg::AInsertPicture() {
   ASaveToBase();
 }
 
+void TFrObjectImg::SetReadFailed(bool failed) {
+  // An empty view after a failed read is no empty picture: a save (a
+  // rename, a picture inserted) would delete the stored one.
+  load_failed_ = failed;
+  for (QAction* writer : {save_, insert_, clear_}) writer->setEnabled(!failed);
+  if (failed) TellLoadFailed(dm_);
+}
+
 void TFrObjectImg::ASaveToBase() {
+  if (load_failed_) return;
   if (!dm_.XnModifWarn.ModifItems().GetItem(xnmiObjectImage).Modif) return;
+  if (RefuseBlankName(dm_, *name_)) return;
   TXnRun& run = dm_.XnRun;
   const bool has = view_->PictureWidth() != 0 || view_->PictureHeight() != 0;
   const std::string sst = has ? "0002" : "";

@@ -29,6 +29,8 @@ class TFrObjectImg final : public QWidget, public TXnEditFrame {
   void AImageSize() override;
   void ClearPictureModified() override { last_image_modif_ = false; }
   void ASaveToBase() override;
+  bool ReadFailed() const override { return load_failed_; }
+  void SetReadFailed(bool failed) override;
 
   void AInsertPicture();
   void AClearImage();
@@ -55,6 +57,7 @@ class TFrObjectImg final : public QWidget, public TXnEditFrame {
   QLabel* lab_h_;
   TXnPictureView* view_;
   QAction *insert_, *center_, *stretch_, *save_file_, *clear_, *save_;
+  bool load_failed_ = false;  // the last open met a failed read: nothing is written
 };
 
 }  // namespace lumen

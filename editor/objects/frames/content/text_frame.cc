@@ -510,12 +510,18 @@ void TFrObjectText::SetHooks(bool on) {
   }
 }
 
+void TFrObjectText::SetReadFailed(bool failed) {
+  load_failed_ = failed;
+  save_->setEnabled(!failed);
+  if (failed) TellLoadFailed(dm_);
+}
+
 void TFrObjectText::AGetDataFromBase() {
   // A long text is read in many parts: one connection serves them all.
   TXnRunBurst burst(dm_.XnRun);
   filling_ = true;
   dm_.XnBlobDataExchange.SetParamsFromIndex(2);
-  dm_.XnRun.ClearLastError();
+  const uint64_t failures = TXnRun::FailureCount();
   manager_.GetDataFromBase(currObjText);
   name_->setText(ToQString(manager_.ObjectName()));
   LastName = manager_.ObjectName();
@@ -524,7 +530,7 @@ void TFrObjectText::AGetDataFromBase() {
   } else if (!tmpl_) {
     InitAnLoad(nullptr);
   }
-  load_failed_ = !dm_.XnRun.LastError().empty();
+  load_failed_ = TXnRun::FailureCount() != failures;
   save_->setEnabled(!load_failed_);
   filling_ = false;
   dm_.XnModifWarn.SetModif(modif_index_, false);
@@ -635,7 +641,7 @@ void TFrObjectText::IsModified() {
 }
 
 void TFrObjectText::ASaveToBase() {
-  if (load_failed_ || manager_.ObjectId <= 0) return;
+  if (load_failed_ || manager_.ObjectId <= 0 || RefuseBlankName(dm_, *name_)) return;
   // A text loaded and left alone is not written again, whatever its stored
   // form; a new one is written once.
   if (manager_.BlobExist() && !Changed()) {

@@ -74,6 +74,8 @@ class TFrObjectText : public QWidget, public TXnEditFrame {
   void SetFormatFirst() override;
   void Init() override;
   void AGetDataFromBase() override;
+  bool ReadFailed() const override { return load_failed_; }
+  void SetReadFailed(bool failed) override;
   void ASaveToBase() override;
   void ClearDocument() override;
   TXnRichEditor* Editor() override { return &rich_; }

@@ -188,6 +188,17 @@ void TFrHtmlMenuItem::AClearCurr() {
   ARefreshStrucItem();
 }
 
-void TFrHtmlMenuItem::ASaveToBase() { dm_.AM.Execute("ASaveCurrentHtmlMenu"); }
+void TFrHtmlMenuItem::ASaveToBase() {
+  if (!load_failed_) dm_.AM.Execute("ASaveCurrentHtmlMenu");
+}
+
+void TFrHtmlMenuItem::SetReadFailed(bool failed) {
+  // The entry's edits go into the loaded structure at once: a frame that
+  // could not read what it shows takes none.
+  load_failed_ = failed;
+  setEnabled(!failed);
+  for (QAction* action : findChildren<QAction*>()) action->setEnabled(!failed);
+  if (failed) TellLoadFailed(dm_);
+}
 
 }  // namespace lumen

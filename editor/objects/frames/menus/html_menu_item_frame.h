@@ -33,6 +33,8 @@ class TFrHtmlMenuItem final : public QWidget, public TXnEditFrame {
   void UrlToTextIndex(const std::string& url) override;
   void ARefreshStrucItem() override;
   void ASaveToBase() override;
+  bool ReadFailed() const override { return load_failed_; }
+  void SetReadFailed(bool failed) override;
   void AClear();
   void AClearCurr();
 
@@ -54,6 +56,7 @@ class TFrHtmlMenuItem final : public QWidget, public TXnEditFrame {
   QString NameOf(int id) const;
 
   TDM& dm_;
+  bool load_failed_ = false;  // a read of the open failed: the frame edits nothing
   int item_index_ = -1;
   int text_index_ = -1;
   int text_index_curr_ = -1;

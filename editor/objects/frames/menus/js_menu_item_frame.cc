@@ -259,7 +259,18 @@ void TFrMenuItem::ShowMenuItem(const TXnWebJSMenuItem& item) {
 
 void TFrMenuItem::SetLinkPanel(const std::string& text) { link_->setText(ToQString(text)); }
 
-void TFrMenuItem::ASaveToBase() { dm_.AM.Execute("ASaveCurrentMenu"); }
+void TFrMenuItem::ASaveToBase() {
+  if (!load_failed_) dm_.AM.Execute("ASaveCurrentMenu");
+}
+
+void TFrMenuItem::SetReadFailed(bool failed) {
+  // The entry's edits go into the loaded structure at once: a frame that
+  // could not read what it shows takes none.
+  load_failed_ = failed;
+  setEnabled(!failed);
+  for (QAction* action : findChildren<QAction*>()) action->setEnabled(!failed);
+  if (failed) TellLoadFailed(dm_);
+}
 
 bool TFrMenuItem::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {

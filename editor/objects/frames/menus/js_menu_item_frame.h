@@ -34,6 +34,8 @@ class TFrMenuItem final : public QWidget, public TXnEditFrame {
   void ShowMenuItem(const TXnWebJSMenuItem& item) override;
   void SetLinkPanel(const std::string& text) override;
   void ASaveToBase() override;
+  bool ReadFailed() const override { return load_failed_; }
+  void SetReadFailed(bool failed) override;
 
   // The place a choice in the tree goes to: 1 first picture, 2 second
   // picture, 3 link (as a click on that place chooses it).
@@ -62,6 +64,7 @@ class TFrMenuItem final : public QWidget, public TXnEditFrame {
   void MarkPlace(int place);
 
   TDM& dm_;
+  bool load_failed_ = false;  // a read of the open failed: the frame edits nothing
   int item_index_ = -1;
   int link_kind_ = 0;
   int page_link_id_ = 0;

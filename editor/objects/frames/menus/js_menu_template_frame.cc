@@ -182,6 +182,8 @@ TFrMenuTemplate::TFrMenuTemplate(TDM& dm, QWidget* pane) : QWidget(pane), dm_(dm
   QAction* save_action = AddSaveAction(*this, "Save to Database");
   connect(save_action, &QAction::triggered, this, [this] { ASaveToBase(); });
   connect(save, &QPushButton::clicked, save_action, &QAction::trigger);
+  save_ = save_action;
+  save_button_ = save;
   outer->addWidget(save, 0, Qt::AlignLeft);
   MenuJSToForm();
   PlaceInEditingPane(*this, pane);
@@ -470,8 +472,19 @@ void TFrMenuTemplate::SelectTmplMenu(int id) {
   MenuJSToForm();
 }
 
+void TFrMenuTemplate::SetReadFailed(bool failed) {
+  load_failed_ = failed;
+  save_->setEnabled(!failed);
+  save_button_->setEnabled(!failed);
+  if (!failed) return;
+  // The defaults shown in place of the stored theme are no edit: the next
+  // choice of this template reads it again.
+  current_ = 0;
+  TellLoadFailed(dm_);
+}
+
 void TFrMenuTemplate::ASaveToBase() {
-  if (current_ <= 0 || !theme_.GetModif()) return;
+  if (load_failed_ || current_ <= 0 || !theme_.GetModif()) return;
   dm_.XnBlobDataExchange.SetParamsFromIndex(0);
   dm_.XnBlobDataExchange.SaveBlobToBase("menutmpl", current_, true, theme_.PackVars());
   dm_.XnRun.SetUpdateMode("update rtree set sst = '0002'", "rtree", current_, "id", "vers");

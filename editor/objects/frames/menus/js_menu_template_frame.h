@@ -11,6 +11,8 @@
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QAction;
+class QPushButton;
 class QSpinBox;
 
 namespace lumen {
@@ -30,6 +32,8 @@ class TFrMenuTemplate final : public QWidget, public TXnEditFrame {
 
   void SelectTmplMenu(int id) override;
   void ASaveToBase() override;
+  bool ReadFailed() const override { return load_failed_; }
+  void SetReadFailed(bool failed) override;
 
   // Edits a font list in place; true when it was changed. Set by the
   // program (the dialog lives above this floor); unset, the list is fixed.
@@ -61,6 +65,9 @@ class TFrMenuTemplate final : public QWidget, public TXnEditFrame {
   TXnWebJSMenuThemeVar theme_;
   int current_ = 0;
   bool filling_ = false;
+  bool load_failed_ = false;  // the last open met a failed read: nothing is written
+  QAction* save_ = nullptr;
+  QPushButton* save_button_ = nullptr;
   QLineEdit* name_;
   QListWidget* fonts_;
   std::vector<std::function<void()>> to_form_;  // one per table row

@@ -140,6 +140,17 @@ void TFrSiteStrucItem::AClear() {
   ARefreshStrucItem();
 }
 
-void TFrSiteStrucItem::ASaveToBase() { dm_.AM.Execute("ASaveCurrentSiteStruc"); }
+void TFrSiteStrucItem::ASaveToBase() {
+  if (!load_failed_) dm_.AM.Execute("ASaveCurrentSiteStruc");
+}
+
+void TFrSiteStrucItem::SetReadFailed(bool failed) {
+  // The entry's edits go into the loaded structure at once: a frame that
+  // could not read what it shows takes none.
+  load_failed_ = failed;
+  setEnabled(!failed);
+  for (QAction* action : findChildren<QAction*>()) action->setEnabled(!failed);
+  if (failed) TellLoadFailed(dm_);
+}
 
 }  // namespace lumen

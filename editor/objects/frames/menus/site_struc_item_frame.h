@@ -31,6 +31,8 @@ class TFrSiteStrucItem final : public QWidget, public TXnEditFrame {
   void SetPageId(int id) override { page_id_ = id; }
   void ARefreshStrucItem() override;
   void ASaveToBase() override;
+  bool ReadFailed() const override { return load_failed_; }
+  void SetReadFailed(bool failed) override;
   void AClear();
 
   int PageId() const { return page_id_; }
@@ -43,6 +45,7 @@ class TFrSiteStrucItem final : public QWidget, public TXnEditFrame {
   void PageClicked();
 
   TDM& dm_;
+  bool load_failed_ = false;  // a read of the open failed: the frame edits nothing
   int item_index_ = -1;
   int page_id_ = -1;
   QString shown_caption_;  // the last caption accepted, put back on a refused edit
