@@ -78,7 +78,8 @@ TEST(CommandSetTest, MainMenusNameOnlyCommandsOfTheSet) {
     }
   }
   EXPECT_EQ(XnDmMainMenu().size(), 37u);
-  EXPECT_EQ(XnDmMainMenuText().size(), 37u);
+  // The text menu's Edit adds Find, Find Next, Replace and a separator.
+  EXPECT_EQ(XnDmMainMenuText().size(), 41u);
   EXPECT_EQ(XnDmMainMenu().back().Action, "AHelp");
 }
 
