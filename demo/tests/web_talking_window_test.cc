@@ -52,7 +52,7 @@
 #include "foundation/ini_file.h"
 #include "platform/http/testing/recording_http_server.h"
 #include "richtext/model/item_registry.h"
-#include "richtext/tools/table_item.h"
+#include "richtext/tools/table/item.h"
 #include "testing/gate_db.h"
 #include "testing/headless_browser.h"
 #include "testing/lumgate_web.h"

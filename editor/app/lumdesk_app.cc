@@ -16,11 +16,11 @@
 #include "editor/app/stat_frames.h"
 #include "editor/core/admin/connection_profiles.h"
 #include "editor/core/module/data_module.h"
-#include "editor/objects/add_objects_dialog.h"
-#include "editor/objects/content_frames.h"
-#include "editor/objects/picture_picker.h"
-#include "editor/objects/js_menu_template_frame.h"
-#include "editor/objects/text_frame.h"
+#include "editor/objects/properties/dialog.h"
+#include "editor/objects/frames/content_frames.h"
+#include "editor/objects/pickers/picture_picker.h"
+#include "editor/objects/frames/menus/js_menu_template_frame.h"
+#include "editor/objects/frames/content/text_frame.h"
 #include "editor/ui/edit_commands.h"
 #include "editor/ui/action_binding.h"
 #include "editor/ui/qt_text.h"
@@ -28,7 +28,7 @@
 #include "editor/ui/xn_re_actions.h"
 #include "richtext/edit/vellum_edit.h"
 #include "platform/canvas_qt/qt_canvas.h"
-#include "richtext/tools/table_item.h"
+#include "richtext/tools/table/item.h"
 
 namespace lumen {
 
