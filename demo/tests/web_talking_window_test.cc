@@ -51,7 +51,10 @@
 #include "foundation/field_language.h"
 #include "foundation/ini_file.h"
 #include "platform/http/testing/recording_http_server.h"
+#include "richtext/model/item_registry.h"
+#include "richtext/tools/table/item.h"
 #include "testing/gate_db.h"
+#include "testing/headless_browser.h"
 #include "testing/lumgate_web.h"
 #include "testing/offscreen_app.h"
 #include "testing/schema_fixture.h"
@@ -207,7 +210,13 @@ TEST_F(WebTalkingWindowTest, ConnectsWithTheSitePasswordAndRefusesAWrongOne) {
     QApplication::processEvents();
     EXPECT_EQ(w.ConnectButton()->text(), "Close Connection");
     TFWebTalking::FamilyPage& pages = w.Family(F::kPage);
-    EXPECT_EQ(pages.rep->count(), 4);  // the demo's four pages
+    // The repository side is the folder tree: the pages' root folder, whose
+    // four pages are read when it opens.
+    ASSERT_NE(pages.rep_tree, nullptr);
+    ASSERT_EQ(pages.rep_tree->topLevelItemCount(), 1);
+    QTreeWidgetItem* pages_root = pages.rep_tree->topLevelItem(0);
+    pages_root->setExpanded(true);
+    EXPECT_EQ(pages_root->childCount(), 4);  // the demo's four pages
     EXPECT_EQ(pages.web->count(), 0);  // nothing published yet
     EXPECT_TRUE(pages.to_web_all->isEnabled());
     EXPECT_TRUE(Logged(w, "List of Pages loaded."));
@@ -465,6 +474,20 @@ TEST_F(WebTalkingWindowTest, DeletesAskFirstAndTheIndexPageIsSetPerLanguage) {
     EXPECT_EQ(ServerCount("webobject", "mimetype = 'text/css'"), 0);
     EXPECT_EQ(css.web->count(), 0);
 
+    // The links' menu has its pair twice; the second asks in the family's
+    // words too.
+    asked_.clear();
+    answer_yes_ = false;
+    ShowTab(w, {"Site Content", "Links"});
+    TFWebTalking::FamilyPage& links = w.Family(F::kLinks);
+    std::vector<std::string> names;
+    for (QAction* a : links.web_actions) names.push_back(a->objectName().toStdString());
+    EXPECT_EQ(names, (std::vector<std::string>{"", "", "ADeleteSpecial", "ADeleteAllSpecial"}));
+    links.web_actions.back()->trigger();
+    ASSERT_EQ(asked_.size(), 1u);
+    EXPECT_EQ(asked_[0].text, "You really want to delete\nAll Special Object?");
+    answer_yes_ = true;
+
     // The visitors' question names them.
     asked_.clear();
     answer_yes_ = false;
@@ -491,9 +514,13 @@ TEST_F(WebTalkingWindowTest, DeletesAskFirstAndTheIndexPageIsSetPerLanguage) {
     TFWebTalking::FamilyPage& picts = w.Family(F::kPicts);
     WebAction(picts, "Delete All")->trigger();
     EXPECT_EQ(ServerCount("pict"), 0);
-    ASSERT_GT(picts.rep->count(), 0);
-    const QString first = picts.rep->item(0)->text();
-    ClickRow(*picts.rep, first);
+    ASSERT_NE(picts.rep_tree, nullptr);
+    ASSERT_GT(picts.rep_tree->topLevelItemCount(), 0);
+    QTreeWidgetItem* picts_root = picts.rep_tree->topLevelItem(0);
+    picts_root->setExpanded(true);
+    ASSERT_GT(picts_root->childCount(), 0);
+    const QString first = picts_root->child(0)->text(0);
+    testing::ClickItem(*picts.rep_tree, picts_root->child(0));
     ASSERT_TRUE(picts.to_web->isEnabled());
     picts.to_web->click();
     EXPECT_EQ(ServerCount("pict"), 1);
@@ -901,6 +928,81 @@ TEST_F(WebTalkingWindowTest, TrafficOfAYearALeapFebruaryAndADay) {
     w.ConnectButton()->click();
     EXPECT_EQ(w.TrafficList()->topLevelItemCount(), 0);
     EXPECT_TRUE(Bars(w, "Incoming").empty());
+  });
+}
+
+// A program that synchronizes before it opened any text still knows the
+// stored tables: the About text, holding a table, reaches the browser with
+// its cells.
+TEST_F(WebTalkingWindowTest, SynchronizeAllBeforeAnyTextIsOpenedKeepsTheTables) {
+  extra_ = [](const testing::ScratchDatabase& db) {
+    TXNRStyle sheet;
+    TCustomXNData doc(&sheet);
+    TXnFieldStyle para;
+    para.FStyleParaFormat = xnprfP;
+    doc.AddNL("Opening hours", para, xnipsStart);
+    auto table = TXNTableItemInfo::CreateEx(2, 2, &doc);
+    const char* cells[2][2] = {{"Monday cell", "9 to 5"}, {"Sunday cell", "closed"}};
+    for (int r = 0; r < 2; ++r) {
+      for (int c = 0; c < 2; ++c) {
+        TXNTableCellData* cell = table->GetCells(r, c);
+        cell->Clear();
+        cell->AddNL(cells[r][c], para, xnipsStart);
+      }
+    }
+    table->FItemParaState = xnipsStart;
+    doc.AddItem("", std::move(table));
+    TXNLayoutInfo layout;
+    layout.LeftMargin = layout.RightMargin = layout.TopMargin = layout.BottomMargin = 5;
+    TXnBackgroundValues back;
+    std::string xnf;
+    ASSERT_TRUE(doc.SaveXNFToStream(xnf, clNone, &back, &layout, false));
+    ASSERT_NE(xnf.find("\"-60\""), std::string::npos) << "the stored text holds the table";
+    LocalSite(db).Change(12, "<data>" + xnf + "</data>");
+  };
+  // The case needs a process in which nothing has read a table yet, as
+  // CTest runs each case; after another case in the same process it proves
+  // nothing.
+  if (CreateVellumItem(kXnStyleTable, nullptr) != nullptr) GTEST_SKIP() << "run this case in a process of its own";
+  WithWindow(host_, [&](TFWebTalking& w) {
+    Connect(w, kSitePassword);
+    w.SyncAllButton()->click();
+    EXPECT_TRUE(Logged(w, "End Synchronize"));
+  });
+  EXPECT_NE(server_db_.Scalar("select count(*) from text where id = 12"), "0");
+  if (!testing::BrowserInstalled()) GTEST_SKIP() << "no browser";
+  int status = -1;
+  const std::string dom = testing::RunCommand(
+      "'" + testing::BrowserScript() + "' dump 'http://" + host_ + "/page?id=2&lg=en' 3000 2>/dev/null", &status);
+  ASSERT_EQ(status, 0);
+  for (const char* cell : {"Monday cell", "9 to 5", "Sunday cell", "closed"}) {
+    const size_t at = dom.find(cell);
+    ASSERT_NE(at, std::string::npos) << cell << "\n" << dom.substr(0, 3000);
+    // Inside a cell of a table.
+    const size_t td = dom.rfind("<td", at);
+    ASSERT_NE(td, std::string::npos) << cell;
+    EXPECT_EQ(dom.find("</td>", td), dom.find("</td>", at)) << cell;
+    EXPECT_NE(dom.rfind("<table", td), std::string::npos) << cell;
+  }
+}
+
+// The languages are compared by their charset: both sides show it in a
+// column of its own.
+TEST_F(WebTalkingWindowTest, TheLanguageTabShowsEachSidesCharset) {
+  WithWindow(host_, [&](TFWebTalking& w) {
+    Connect(w, kSitePassword);
+    w.SyncAllButton()->click();
+    ASSERT_TRUE(Logged(w, "End Synchronize"));
+    ShowTab(w, {"Language"});
+    TFWebTalking::FamilyPage& lang = w.Family(F::kLang);
+    ASSERT_NE(lang.rep_view, nullptr);
+    ASSERT_NE(lang.web_view, nullptr);
+    ASSERT_EQ(lang.rep_view->topLevelItemCount(), 1);
+    EXPECT_EQ(lang.rep_view->topLevelItem(0)->text(0), "en English");
+    EXPECT_EQ(lang.rep_view->topLevelItem(0)->text(1), "Western European");
+    ASSERT_EQ(lang.web_view->topLevelItemCount(), 1);
+    EXPECT_EQ(lang.web_view->topLevelItem(0)->text(1), "Western European");
+    testing::Screenshot(w, "web_talking_language.png");
   });
 }
 

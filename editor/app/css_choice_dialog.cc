@@ -16,6 +16,7 @@
 #include "editor/core/base/editor_numbering.h"
 #include "editor/core/content/css_style_list.h"
 #include "editor/core/module/data_module.h"
+#include "editor/core/module/tree_commands.h"
 #include "editor/objects/pickers/picture_picker.h"
 #include "editor/ui/qt_text.h"
 #include "editor/ui/tree_node_icons.h"
@@ -92,9 +93,31 @@ TFCSSChoice::TFCSSChoice(TDM& dm, TXnPromptService& prompt, TCheckIniFile* ini, 
     if (item != nullptr) tree_->setCurrentItem(item);
     TVCSSClick(item);
     QMenu menu;
-    menu.addAction("Apply", [this] { dm_.AM.Execute("ACssStyleApply"); })->setEnabled(apply_->isEnabled());
-    menu.addAction("Edit", [this] { dm_.AM.Execute("AEditStyle"); })->setEnabled(edit_->isEnabled());
+    menu.setObjectName("PMStyleSheet");
     menu.addAction("New CSS Styles", [this, at] { NewStyleSet(at); })->setEnabled(MayEdit());
+    // The data module's menu of the tree, its entries switched by what lies
+    // under the mouse as in the main window's trees ("New Folder" on a
+    // folder only).
+    dm_.XnDragObject.SetCursor(at.x(), at.y());
+    dm_.XnDragObject.SetSourceName("TVCSS");
+    dm_.AM.Execute("APopUpObjects");
+    if (const TXnPopupMenu* popup = dm_.Trees.MenuOfTree("TVCSS")) {
+      for (const TXnMenuEntry& e : popup->Items) {
+        if (e.Action.empty()) {
+          menu.addSeparator();
+          continue;
+        }
+        const TXnAction* command = dm_.AM.Find(e.Action);
+        if (command == nullptr) continue;
+        const std::string name = e.Action;
+        QAction* entry = menu.addAction(ToQString(std::string(command->Caption())),
+                                        [this, name] { dm_.AM.Execute(name); });
+        entry->setObjectName(ToQString(name));
+        // The menu's "Delete" does nothing in this design: shown, never
+        // offered.
+        entry->setEnabled(e.Enabled && command->Usable() && name != "ADeleteStyle");
+      }
+    }
     menu.exec(tree_->viewport()->mapToGlobal(at));
   });
 

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include "editor/core/admin/login_rules.h"
 #include "editor/core/module/data_module.h"
 #include "editor/ui/qt_text.h"
+#include "editor/ui/xn_panel.h"
 
 namespace lumen {
 
@@ -19,13 +21,9 @@ TFAuthorization::TFAuthorization(TDM& dm, QWidget* parent) : QDialog(parent), dm
   setWindowTitle("Authorization");
   setObjectName("FAuthorization");
   auto* layout = new QVBoxLayout(this);
-  info_ = new QLabel("No Messages");
+  info_ = new TXnPanel("No Messages");
   info_->setObjectName("InfoPanel");
-  info_->setFrameShape(QFrame::StyledPanel);
-  info_->setFrameShadow(QFrame::Sunken);
-  info_->setAlignment(Qt::AlignCenter);
   info_->setMinimumHeight(32);
-  info_->setWordWrap(true);
   layout->addWidget(info_);
 
   pages_ = new QStackedWidget;
@@ -51,9 +49,14 @@ TFAuthorization::TFAuthorization(TDM& dm, QWidget* parent) : QDialog(parent), dm
   auto* buttons = new QDialogButtonBox;
   ok_ = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
   cancel_ = buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
-  ok_->setDefault(true);
+  // OK is the default button and stays it: a button that takes the focus
+  // (OK clicked, then disabled on the next page) must not make itself or
+  // Cancel the default.
+  ok_->setAutoDefault(false);
+  cancel_->setAutoDefault(false);
   ok_->setEnabled(false);
   layout->addWidget(buttons);
+  ok_->setDefault(true);
   setMinimumWidth(340);
 
   connect(ok_, &QPushButton::clicked, this, [this] { AButOk(); });
@@ -86,7 +89,7 @@ void TFAuthorization::ResetPasswordPage() {
   password_->setFocus();
 }
 
-void TFAuthorization::ShowInfo(const std::string& text) { info_->setText(ToQString(text)); }
+void TFAuthorization::ShowInfo(const std::string& text) { info_->SetCaption(ToQString(text)); }
 
 void TFAuthorization::Close() {
   finished_ = true;
@@ -96,12 +99,22 @@ void TFAuthorization::Close() {
 void TFAuthorization::ShowProfileState() {
   // A profile of a kind the editor cannot connect to is refused at once.
   const std::string& refusal = dm_.LoginRefusal();
-  info_->setText(ToQString(refusal.empty() ? dm_.XnAuthorization.InfoString() : refusal));
+  info_->SetCaption(ToQString(refusal.empty() ? dm_.XnAuthorization.InfoString() : refusal));
 }
 
 void TFAuthorization::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   ALoadConnectionNames();
+}
+
+void TFAuthorization::keyPressEvent(QKeyEvent* event) {
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+      (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    event->accept();
+    if (ok_->isEnabled()) AButOk();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void TFAuthorization::ALoadConnectionNames() {
@@ -148,7 +161,7 @@ void TFAuthorization::AButOk() {
     }
     auth.Activate();
   } catch (const std::exception& e) {
-    info_->setText(QString::fromUtf8(e.what()));
+    info_->SetCaption(QString::fromUtf8(e.what()));
   }
 }
 

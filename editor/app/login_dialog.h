@@ -13,6 +13,7 @@ class QStackedWidget;
 namespace lumen {
 
 class TDM;
+class TXnPanel;
 
 // The login dialog `TFAuthorization`: picks a connection profile and passes
 // the login component's two stages, login then password. While it exists it
@@ -29,7 +30,9 @@ class TFAuthorization : public QDialog, public TXnLoginDialog {
   QLineEdit* Password() const { return password_; }
   QComboBox* Connections() const { return connections_; }
   QPushButton* Ok() const { return ok_; }
-  QLabel* Info() const { return info_; }
+  // The information panel: its caption is the login component's latest
+  // information text.
+  TXnPanel* Info() const { return info_; }
   bool PasswordPage() const;
 
   void ALoadConnectionNames();
@@ -50,11 +53,13 @@ class TFAuthorization : public QDialog, public TXnLoginDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // Return and Enter are OK on both pages, wherever the focus is.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void ShowProfileState();
   TDM& dm_;
-  QLabel* info_;
+  TXnPanel* info_;
   QStackedWidget* pages_;
   QLineEdit* login_;
   QComboBox* connections_;

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
 
 #include "editor/app/admin_dialogs.h"
 #include "editor/app/css_styles_dialog.h"
@@ -25,15 +27,26 @@
 #include "editor/ui/xn_popup_menu.h"
 #include "editor/ui/xn_re_actions.h"
 #include "richtext/edit/vellum_edit.h"
+#include "platform/canvas_qt/qt_canvas.h"
+#include "richtext/tools/table/item.h"
 
 namespace lumen {
 
 TLumdesk::TLumdesk() {
   QApplication::setApplicationName("Lumenforge");
+  // Every reader of stored text (the editor, the read-only previews and
+  // pickers, the synchronizing window's converters) makes its items through
+  // one registry: the item classes beyond the fixed kinds go into it before
+  // any document is read.
+  RegisterXNTableItem();
   scoder_.SetCoder(xnctCosCode);
   main_ = std::make_unique<TFMain>(ini_);
   prompt_.SetParent(main_.get());
   dm_ = std::make_unique<TDM>(&prompt_, main_.get(), &ticker_);
+  // Page objects that show a caption (form buttons, fields) draw it with the
+  // screen's fonts.
+  picture_surface_ = std::make_unique<QtCanvas>();
+  dm_->XNRStyle.Sheet().XnCanvas = picture_surface_.get();
   main_->AttachDataModule(*dm_);
   OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 
@@ -105,6 +118,7 @@ TLumdesk::TLumdesk() {
   editor_qactions_ = std::make_unique<TXnQActionBinding>(
       editor_actions_->AM(), main_.get(),
       [this](const std::string& what) { prompt_.MessageBox(what, "Error", kMbOk | kMbIconStop); });
+  BindModuleEditorCommands();
   editor_popup_ = std::make_unique<TXnAPopupMenu>(main_.get());
   editor_popup_->SetActions(editor_actions_.get(), editor_qactions_.get());
   idle_.setInterval(250);
@@ -129,6 +143,7 @@ TLumdesk::~TLumdesk() {
   edit_.reset();
   dialogs_.reset();
   dm_.reset();
+  picture_surface_.reset();
   main_.reset();
 }
 
@@ -146,6 +161,37 @@ void TLumdesk::AHelp() {
   if (!OpenUrl(page)) {
     prompt_.MessageBox("No browser opened the help page " + FromQString(page.toLocalFile()) + ".", "Error",
                        kMbOk | kMbIconStop);
+  }
+}
+
+void TLumdesk::BindModuleEditorCommands() {
+  // The module's rich-text commands are the editor command set's: they run
+  // on the editor it resolves (the text frame's) and show its state.
+  TXnActionList& module = dm_->AM;
+  TXnActionList& editor = editor_actions_->AM();
+  for (int i = 0; i < module.Count(); ++i) {
+    TXnAction& mine = module[i];
+    TXnAction* theirs = editor.Find(mine.Name());
+    if (theirs == nullptr || !mine.Category().starts_with("XnVellum")) continue;
+    const std::string name(mine.Name());
+    mine.SetMissing("");
+    mine.SetHandler([this, name] { editor_actions_->Execute(name); });
+    mine.SetEnabled(theirs->Usable());
+    mine.SetChecked(theirs->Checked());
+    theirs->OnChange = [&mine, shown = std::move(theirs->OnChange)](TXnAction& a) {
+      if (shown) shown(a);
+      mine.SetEnabled(a.Usable());
+      mine.SetChecked(a.Checked());
+    };
+  }
+  main_->UseEditorActions(*editor_qactions_);
+  // The text menu's Edit shows the editor commands' state of the moment.
+  for (QAction* top : main_->MainMenuText()->actions()) {
+    if (top->menu() != nullptr && top->text() == "Edit") {
+      QObject::connect(top->menu(), &QMenu::aboutToShow, top->menu(), [this] {
+        if (editor_actions_) editor_actions_->UpdateAll();
+      });
+    }
   }
 }
 

@@ -12,6 +12,7 @@
 
 namespace lumen {
 
+class QtCanvas;
 class TDM;
 class TFAddObjectsToRich;
 class TFAuthorization;
@@ -64,10 +65,16 @@ class TLumdesk {
 
  private:
   void AHelp();
+  // Binds the data module's rich-text commands to the editor command set
+  // (the text menu shows the editor's QActions).
+  void BindModuleEditorCommands();
   // Creates the property dialog once and hands it to the data module.
   void CreateAddObjectsToRich();
 
   TCheckIniFile ini_;
+  // The surface the pictures of form fields and other page objects draw
+  // their captions on (the data module's sheet has no Qt of its own).
+  std::unique_ptr<QtCanvas> picture_surface_;
   TXnSCoder scoder_;
   TXnQtPromptService prompt_;
   TXnQtTicker ticker_;

@@ -462,6 +462,25 @@ QMenuBar* TFMain::BuildMainMenu(bool text_menu) {
   return bar;
 }
 
+void TFMain::UseEditorActions(const TXnQActionBinding& editor) {
+  if (main_menu_text_ == nullptr) return;
+  std::function<void(QMenu&)> swap = [&](QMenu& menu) {
+    for (QAction* entry : menu.actions()) {
+      if (entry->menu() != nullptr) {
+        swap(*entry->menu());
+        continue;
+      }
+      QAction* own = editor.Action(entry->objectName().toStdString());
+      if (own == nullptr || own == entry) continue;
+      menu.insertAction(entry, own);
+      menu.removeAction(entry);
+    }
+  };
+  for (QAction* top : main_menu_text_->actions()) {
+    if (top->menu() != nullptr) swap(*top->menu());
+  }
+}
+
 void TFMain::WireTree(TreeSlot& slot) {
   QTreeWidget* tree = slot.widget;
   TXnTreeWidgetAdapter* adapter = slot.adapter.get();

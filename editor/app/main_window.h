@@ -76,6 +76,10 @@ class TFMain : public QMainWindow, public TXnMainWindow {
   TXnQActionBinding* Actions() const { return actions_.get(); }
   QMenuBar* MainMenu() const { return main_menu_; }
   QMenuBar* MainMenuText() const { return main_menu_text_; }
+  // The text menu's rich-text commands become the QActions of `editor`
+  // (the ones the text frames' tool bars and pop-up show), so that each
+  // command has one entry and one shortcut while a text is edited.
+  void UseEditorActions(const TXnQActionBinding& editor);
   bool IsAltKeyDown() const { return alt_down_; }
 
   // FormShow / FormClose: the geometry from and to the settings store.

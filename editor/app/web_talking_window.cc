@@ -20,7 +20,9 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QVBoxLayout>
+#include <cstdlib>
 #include <algorithm>
 
 #include "editor/app/sync_report.h"
@@ -28,6 +30,8 @@
 #include "editor/core/module/data_module.h"
 #include "editor/publishing/publishing_requests.h"
 #include "editor/ui/qt_text.h"
+#include "editor/ui/tree_node_icons.h"
+#include "editor/ui/tree_widget_adapter.h"
 #include "foundation/ini_file.h"
 #include "foundation/run.h"
 #include "editor/ui/qt_window_geometry.h"
@@ -114,9 +118,109 @@ class TXnQtWebList : public TXnWebListControl {
   QMetaObject::Connection clicked_, changed_;
 };
 
+// A list view of two columns (the languages: name and charset) as the
+// component's list.
+class TXnQtWebListView : public TXnWebListControl {
+ public:
+  explicit TXnQtWebListView(QTreeWidget& view) : view_(view) {
+    clicked_ = QObject::connect(&view_, &QTreeWidget::itemClicked, [this](QTreeWidgetItem*, int) {
+      if (OnClick) OnClick();
+    });
+  }
+  ~TXnQtWebListView() override { QObject::disconnect(clicked_); }
+  TXnQtWebListView(const TXnQtWebListView&) = delete;
+  TXnQtWebListView& operator=(const TXnQtWebListView&) = delete;
+  void Clear() override { view_.clear(); }
+  void Add(std::string_view name, int64_t id) override {
+    auto* item = new QTreeWidgetItem(QStringList{ToQString(std::string(name))});
+    item->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(id));
+    view_.addTopLevelItem(item);
+  }
+  int Count() const override { return view_.topLevelItemCount(); }
+  int64_t IdAt(int index) const override {
+    const QTreeWidgetItem* item = view_.topLevelItem(index);
+    return item == nullptr ? -1 : item->data(0, Qt::UserRole).toLongLong();
+  }
+  std::string NameAt(int index) const override {
+    const QTreeWidgetItem* item = view_.topLevelItem(index);
+    return item == nullptr ? std::string() : FromQString(item->text(0));
+  }
+  void SetNameAt(int index, std::string_view name) override {
+    if (QTreeWidgetItem* item = view_.topLevelItem(index)) item->setText(0, ToQString(std::string(name)));
+  }
+  void SetDetailAt(int index, std::string_view text) override {
+    if (QTreeWidgetItem* item = view_.topLevelItem(index)) item->setText(1, ToQString(std::string(text)));
+  }
+  void RemoveAt(int index) override { delete view_.takeTopLevelItem(index); }
+  int Selected() const override {
+    QTreeWidgetItem* item = view_.currentItem();
+    return item != nullptr && item->isSelected() ? view_.indexOfTopLevelItem(item) : -1;
+  }
+  void SetChecked(int, bool) override {}
+  bool Checked(int) const override { return false; }
+
+ private:
+  QTreeWidget& view_;
+  QMetaObject::Connection clicked_;
+};
+
+// A repository tree as the component's list: the node selected below a
+// root folder is the one entry (folders never match an object of the
+// comparison, since ids are unique); the tree fills itself from the
+// database.
+class TXnQtRepTree : public TXnWebListControl {
+ public:
+  explicit TXnQtRepTree(TXnTreeWidgetAdapter& tree) : tree_(tree) {}
+  void Clear() override { tree_.Clear(); }
+  void Add(std::string_view, int64_t) override {}
+  int Count() const override { return Chosen() != nullptr ? 1 : 0; }
+  int64_t IdAt(int index) const override {
+    const TXnTreeNode* node = Chosen();
+    return index == 0 && node != nullptr ? std::abs(tree_.Data(node)) : -1;
+  }
+  std::string NameAt(int index) const override {
+    const TXnTreeNode* node = Chosen();
+    return index == 0 && node != nullptr ? tree_.Text(node) : std::string();
+  }
+  void SetNameAt(int index, std::string_view name) override {
+    if (TXnTreeNode* node = Chosen(); index == 0 && node != nullptr) tree_.SetText(node, std::string(name));
+  }
+  void RemoveAt(int) override {}
+  int Selected() const override { return Chosen() != nullptr ? 0 : -1; }
+  void SetChecked(int, bool) override {}
+  bool Checked(int) const override { return false; }
+
+ private:
+  TXnTreeNode* Chosen() const {
+    TXnTreeNode* node = tree_.Selected();
+    return node != nullptr && tree_.Parent(node) != nullptr ? node : nullptr;
+  }
+  TXnTreeWidgetAdapter& tree_;
+};
+
 namespace {
 
 using F = TXnWebFamily;
+
+// The families whose repository side is the object tree: the data module's
+// status item that guards its filling, and the object type it lists.
+struct RepTreeOf {
+  F family;
+  int status;
+  const char* type;
+};
+constexpr RepTreeOf kRepTrees[] = {
+    {F::kPicts, 23, "htmobjimg"},    {F::kText, 24, "htmobjtext"},       {F::kPage, 25, "htmlpage"},
+    {F::kFlash, 26, "webobj%"},      {F::kMisc, 27, "htmmisc%"},         {F::kLinks, 28, "weblink%"},
+    {F::kCss, 29, "htmobjcss"},      {F::kMeta, 30, "htmeta%"},          {F::kBack, 33, "htmlback"},
+    {F::kTextTmpl, 37, "tmplobjtext"}, {F::kGalleryField, 40, "htmgallery"}, {F::kSearchMachineField, 42, "search"},
+    {F::kFavIcon, 54, "htmfavicon"}, {F::kVotes, 59, "htmvotes"},
+};
+const RepTreeOf* RepTree(F f) {
+  for (const RepTreeOf& t : kRepTrees)
+    if (t.family == f) return &t;
+  return nullptr;
+}
 
 // A family as the window shows it: its tab, the fill's four log lines, the
 // words of its lines in "Synchronize All" and of its delete-all question.
@@ -315,6 +419,9 @@ TFWebTalking::TFWebTalking(TDM& dm, TXnPromptService& prompt, QWidget* parent)
 
   xn_user_list_.XnRun = &dm_.XnRun;
   BuildConnectionTab();
+  // The repository trees are new: whatever an earlier window left marked
+  // as filled is read again.
+  for (int item : kTreeStatusItems) dm_.ClearStatusControl(item);
   BuildFamilyTabs();
   resize(706, 496);
   position_ = std::make_unique<TXnDialogPosition>(*this, "webtalk", &dm_.CheckIniFile);
@@ -379,6 +486,11 @@ void TFWebTalking::BuildConnectionTab() {
   QObject::connect(ignore_errors_, &QCheckBox::clicked, changed);
 }
 
+QWidget* TFWebTalking::FamilyPage::WebWidget() const {
+  if (web != nullptr) return web;
+  return web_view;
+}
+
 void TFWebTalking::BuildFamilyTabs() {
   for (F f : kTabOrder) {
     const FamilyUi& ui = UiOf(f);
@@ -425,13 +537,33 @@ void TFWebTalking::BuildFamilyTabs() {
     auto* lists = new QHBoxLayout;
     auto* rep_box = new QGroupBox("Repository");
     auto* rep_layout = new QVBoxLayout(rep_box);
-    p->rep = new QListWidget;
-    rep_layout->addWidget(p->rep);
     auto* web_box = new QGroupBox("Web Server");
     auto* web_layout = new QVBoxLayout(web_box);
-    p->web = new QListWidget;
-    p->web->setContextMenuPolicy(Qt::ActionsContextMenu);
-    web_layout->addWidget(p->web);
+    if (f == F::kLang) {
+      // Languages are compared by their charset: both sides show it.
+      for (QTreeWidget** view : {&p->rep_view, &p->web_view}) {
+        *view = new QTreeWidget;
+        (*view)->setColumnCount(2);
+        (*view)->setHeaderLabels({"Language", "Charset"});
+        (*view)->setRootIsDecorated(false);
+      }
+      p->rep_view->setObjectName("LVRepLang");
+      p->web_view->setObjectName("LVWebLang");
+      rep_layout->addWidget(p->rep_view);
+      web_layout->addWidget(p->web_view);
+    } else {
+      if (RepTree(f) != nullptr) {
+        p->rep_tree = new QTreeWidget;
+        p->rep_tree->setHeaderHidden(true);
+        rep_layout->addWidget(p->rep_tree);
+      } else {
+        p->rep = new QListWidget;
+        rep_layout->addWidget(p->rep);
+      }
+      p->web = new QListWidget;
+      web_layout->addWidget(p->web);
+    }
+    p->WebWidget()->setContextMenuPolicy(Qt::ActionsContextMenu);
     lists->addWidget(rep_box);
     lists->addWidget(web_box);
     column->addLayout(lists, 1);
@@ -464,14 +596,42 @@ void TFWebTalking::BindFamily(FamilyPage& p) {
   BindFamilyConverters(c, f, converters_);
   // Lists are shown as list boxes: the component lists the same objects a
   // tree would, without the folders.
-  p.rep_list = std::make_unique<TXnQtWebList>(*p.rep, false);
-  p.web_list = std::make_unique<TXnQtWebList>(*p.web, c.WebControl == xnwcCheckListBox);
-  if (c.RepControl == xnrcTreeView) c.RepControl = xnrcListBox;
+  if (p.rep_view != nullptr) {
+    p.rep_list = std::make_unique<TXnQtWebListView>(*p.rep_view);
+    p.web_list = std::make_unique<TXnQtWebListView>(*p.web_view);
+  } else if (p.rep_tree != nullptr) {
+    p.rep_adapter = std::make_unique<TXnTreeWidgetAdapter>(*p.rep_tree, &ToQString, &FromQString);
+    p.rep_adapter->SetImages(XnTreeNodeIcons());
+    p.rep_list = std::make_unique<TXnQtRepTree>(*p.rep_adapter);
+    p.web_list = std::make_unique<TXnQtWebList>(*p.web, c.WebControl == xnwcCheckListBox);
+    // The tree shows the site's folders with the family's objects, filled
+    // once while the data module's status item says so, a folder's content
+    // when it opens.
+    const RepTreeOf tree = *RepTree(f);
+    c.RepControl = xnrcTreeView;
+    c.OnFillRepData = [this, &p, tree](TXnWebTalking&) {
+      dm_.Trees.FillTreeView(*p.rep_adapter, tree.status, "", "", tree.type);
+    };
+    QObject::connect(p.rep_tree, &QTreeWidget::itemExpanded, [this, &p, tree](QTreeWidgetItem* item) {
+      dm_.Trees.ExpandTreeView(*p.rep_adapter, reinterpret_cast<TXnTreeNode*>(item), true, "", "", tree.type);
+    });
+    // A click on an object (a node below a root folder) offers its own
+    // upload.
+    QObject::connect(p.rep_tree, &QTreeWidget::itemClicked, [this, &c](QTreeWidgetItem* item, int) {
+      if (item != nullptr && item->parent() != nullptr && !Running()) c.ActivateVersionList();
+    });
+  } else {
+    p.rep_list = std::make_unique<TXnQtWebList>(*p.rep, false);
+    p.web_list = std::make_unique<TXnQtWebList>(*p.web, c.WebControl == xnwcCheckListBox);
+  }
+  if (c.RepControl == xnrcTreeView && p.rep_tree == nullptr) c.RepControl = xnrcListBox;
   c.RepList = p.rep_list.get();
   // A click on a repository object offers its own upload.
-  p.rep_list->OnClick = [this, &c] {
-    if (!Running()) c.ActivateVersionList();
-  };
+  if (p.rep_tree == nullptr) {
+    p.rep_list->OnClick = [this, &c] {
+      if (!Running()) c.ActivateVersionList();
+    };
+  }
   c.WebList = p.web_list.get();
   c.HttpCli = &client_;
   c.XnCoder = &coder_;
@@ -504,25 +664,44 @@ void TFWebTalking::BindFamily(FamilyPage& p) {
   }
 
   // The web list's popup menu.
-  auto* remove = new QAction("Delete", p.web);
+  auto* remove = new QAction("Delete", p.WebWidget());
   remove->setEnabled(false);
   p.delete_action.OnEnabledChanged = [remove](bool enabled) { remove->setEnabled(enabled); };
   QObject::connect(remove, &QAction::triggered, [&c] { c.DeleteWebItem(true); });
-  p.web->addAction(remove);
+  p.WebWidget()->addAction(remove);
   p.web_actions.push_back(remove);
   if (f == F::kFlash) {
     for (const FileKind& kind : kFileKinds) {
-      auto* all = new QAction(kind.caption, p.web);
+      auto* all = new QAction(kind.caption, p.WebWidget());
       const std::string command = kind.command, words = kind.words;
       QObject::connect(all, &QAction::triggered, [this, command, words] { DeleteAllFiles(command, words); });
-      p.web->addAction(all);
+      p.WebWidget()->addAction(all);
       p.web_actions.push_back(all);
     }
   } else {
-    auto* all = new QAction("Delete All", p.web);
+    auto* all = new QAction("Delete All", p.WebWidget());
     QObject::connect(all, &QAction::triggered, [&c] { c.DeleteAllWebItems(true); });
-    p.web->addAction(all);
+    p.WebWidget()->addAction(all);
     p.web_actions.push_back(all);
+  }
+  if (f == F::kLinks) {
+    // The links' menu has the pair a second time, named by the family's
+    // words, as the server's special objects are these links.
+    auto* special = new QAction("Delete Special Object", p.WebWidget());
+    special->setObjectName("ADeleteSpecial");
+    special->setEnabled(false);
+    QObject::connect(special, &QAction::triggered, [&c] { c.DeleteWebItem(true); });
+    auto* all_special = new QAction("Delete All Special Objects", p.WebWidget());
+    all_special->setObjectName("ADeleteAllSpecial");
+    QObject::connect(all_special, &QAction::triggered, [&c] { c.DeleteAllWebItems(true); });
+    for (QAction* a : {special, all_special}) {
+      p.WebWidget()->addAction(a);
+      p.web_actions.push_back(a);
+    }
+    p.delete_action.OnEnabledChanged = [remove, special](bool enabled) {
+      remove->setEnabled(enabled);
+      special->setEnabled(enabled);
+    };
   }
 
   c.OnCheckConnect = [this](TXnWebTalking&, bool& connect) { connect = connected_; };

@@ -38,6 +38,7 @@ namespace lumen {
 class TDM;
 class TXnPromptService;
 class TXnQtWebList;
+class TXnTreeWidgetAdapter;
 class TXnDialogPosition;
 
 // The window that publishes the site to lumgate: the connection with the
@@ -59,8 +60,13 @@ class TFWebTalking : public QDialog {
   struct FamilyPage {
     TXnWebFamily family{};
     QWidget* page = nullptr;
-    QListWidget* rep = nullptr;
+    QListWidget* rep = nullptr;     // every family but the languages
     QListWidget* web = nullptr;
+    QTreeWidget* rep_tree = nullptr;  // the families kept in folders
+    QTreeWidget* rep_view = nullptr;  // the languages: name and charset
+    QTreeWidget* web_view = nullptr;
+    // The web side's widget, whichever it is.
+    QWidget* WebWidget() const;
     QPushButton* to_web_all = nullptr;
     QPushButton* to_web = nullptr;
     QPushButton* report = nullptr;
@@ -68,7 +74,8 @@ class TFWebTalking : public QDialog {
     QComboBox* lang = nullptr;       // pages and polls
     QLineEdit* charset = nullptr;    // pages and polls
     std::vector<QAction*> web_actions;  // the web list's popup menu
-    std::unique_ptr<TXnQtWebList> rep_list, web_list;
+    std::unique_ptr<TXnTreeWidgetAdapter> rep_adapter;  // over rep_tree
+    std::unique_ptr<TXnWebListControl> rep_list, web_list;
     TXnButtonControl but_to_web_all, but_to_web, but_report, but_sync, delete_action;
     TXnComboControl lang_combo;
     TXnTextControl charset_text;

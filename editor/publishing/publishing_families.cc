@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "editor/publishing/reply_records.h"
+#include "foundation/hex_runtime.h"
 #include "foundation/text_helpers.h"
 
 namespace lumen {
@@ -235,6 +236,10 @@ bool BindFamilyConverters(TXnWebTalking& c, TXnWebFamily family, TXnObjectConver
       if (fields.empty() || sender.WebList == nullptr) return;
       const int32_t number = StringToInteger(fields[0], 0);
       sender.WebList->Add(XnFieldLanguageToLongString(static_cast<TXnFieldLanguage>(number & 0x7F)), number);
+      // The server's charset of the language, beside it.
+      if (fields.size() > 1) {
+        sender.WebList->SetDetailAt(sender.WebList->Count() - 1, TXnHexRuntime::HexToString(fields[1]));
+      }
     };
   }
   return true;
@@ -246,7 +251,10 @@ void GetRepLang(TXnWebTalking& c) {
   if (c.LangList == nullptr) return;
   for (const TXnSiteLanguage& language : *c.LangList) {
     const int number = XnFieldStringToLanguage(LeftString(language.Label, 2)) & 0x7F;
-    if (c.RepList != nullptr) c.RepList->Add(language.Label, number);
+    if (c.RepList != nullptr) {
+      c.RepList->Add(language.Label, number);
+      c.RepList->SetDetailAt(c.RepList->Count() - 1, language.Value);
+    }
     c.XnVersionList().AddItemString(language.Value, number, 0);
   }
 }

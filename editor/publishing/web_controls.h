@@ -30,6 +30,12 @@ class TXnWebListControl {
   // Check marks; lists without them ignore SetChecked and answer false.
   virtual void SetChecked(int index, bool checked) = 0;
   virtual bool Checked(int index) const = 0;
+  // The second column of a list view (a language's charset); other lists
+  // ignore it.
+  virtual void SetDetailAt(int index, std::string_view text) {
+    (void)index;
+    (void)text;
+  }
 
   // The first entry that holds `id`, or -1.
   int IndexOfId(int64_t id) const;

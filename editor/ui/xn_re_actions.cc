@@ -334,6 +334,8 @@ void TXnEditorActions::ExecColor() {
     if (!picker->Chosen() || !target) return;
     Color = picker->Color();
     target->XNData().Color = Color;
+    // A background the text keeps is a change to be saved like any other.
+    if (target->XNFOptions.Contains(xnfoSaveBack)) target->Change();
     target->viewport()->update();
   };
   picker->PopupAtMouse();

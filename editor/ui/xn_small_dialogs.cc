@@ -26,6 +26,7 @@
 #include "editor/ui/qt_text.h"
 #include "editor/ui/xn_color_controls.h"
 #include "editor/ui/xn_font_combos.h"
+#include "editor/ui/xn_panel.h"
 #include "foundation/http_coder.h"
 
 namespace lumen {
@@ -41,6 +42,16 @@ QDialogButtonBox* OkCancel(QDialog* d, const QString& ok = "OK") {
   QObject::connect(box, &QDialogButtonBox::accepted, d, &QDialog::accept);
   QObject::connect(box, &QDialogButtonBox::rejected, d, &QDialog::reject);
   return box;
+}
+
+// The dialog's controls stand on the application's panel, which fills it.
+QWidget* OnPanel(QDialog* d) {
+  auto* outer = new QVBoxLayout(d);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* panel = new TXnPanel;
+  panel->setObjectName("Panel1");
+  outer->addWidget(panel);
+  return panel;
 }
 
 QSpinBox* MakeUpDown(int min, int max, int value) {
@@ -164,7 +175,7 @@ TFInsertSymbol::TFInsertSymbol(QWidget* parent) : QDialog(parent) {
   bottom->addWidget(info_, 1);
   bottom->addWidget(insert_);
   bottom->addWidget(cancel);
-  auto* layout = new QVBoxLayout(this);
+  auto* layout = new QVBoxLayout(OnPanel(this));
   layout->addLayout(top);
   layout->addWidget(grid_);
   layout->addLayout(bottom);
@@ -261,7 +272,7 @@ TFIntegerForm::TFIntegerForm(QWidget* parent) : QDialog(parent) {
   label_ = new QLabel("Value");
   up_down_ = MakeUpDown(0, 100, 0);
   label_->setBuddy(up_down_);
-  auto* layout = new QVBoxLayout(this);
+  auto* layout = new QVBoxLayout(OnPanel(this));
   layout->addWidget(label_);
   layout->addWidget(up_down_);
   layout->addWidget(OkCancel(this));
@@ -310,7 +321,7 @@ TFSplitForm::TFSplitForm(QWidget* parent) : QDialog(parent) {
   pages_->addWidget(numbers);
   pages_->addWidget(original);
 
-  auto* layout = new QVBoxLayout(this);
+  auto* layout = new QVBoxLayout(OnPanel(this));
   layout->addWidget(split_);
   layout->addWidget(unmerge_);
   layout->addWidget(pages_);
@@ -360,7 +371,7 @@ TFInsertTable::TFInsertTable(QWidget* parent) : QDialog(parent) {
   width->addWidget(width_);
   width->addWidget(width_type_);
   form->addRow("Table Width:", width);
-  auto* layout = new QVBoxLayout(this);
+  auto* layout = new QVBoxLayout(OnPanel(this));
   layout->addLayout(form);
   layout->addWidget(OkCancel(this));
 }
@@ -405,7 +416,7 @@ TFFillColorForm::TFFillColorForm(TXnPromptService& prompt, QWidget* parent) : QD
   padding_ = new QPushButton("Padding...");
   padding_->setEnabled(false);
 
-  auto* layout = new QVBoxLayout(this);
+  auto* layout = new QVBoxLayout(OnPanel(this));
   layout->addWidget(grid_);
   auto* colorRow = new QHBoxLayout;
   colorRow->addWidget(label_, 1);

@@ -18,6 +18,7 @@ class TXNEditControlData : public TXNEditXNData, public TXNTableEditorHost {
   TXNEditControlData(TXNViewWindow* Window, TXNRStyle* Style, TCustomXnVellumEdit* Control)
       : TXNEditXNData(Window, Style), control_(Control) {}
   void AfterCaretMove() override;
+  void Selecting() override;
   void Clear() override;
   void ChangeEx(bool ClearRedo) override;
   std::unique_ptr<TXNTableInplaceEditor> CreateTableInplace(TXNTableItemInfo& Table, int Row, int Col) override;

@@ -448,6 +448,10 @@ void TXNEditControlData::AfterCaretMove() {
   if (control_) control_->AfterCaretMove();
 }
 
+void TXNEditControlData::Selecting() {
+  if (control_) control_->Selecting();
+}
+
 void TXNEditControlData::Clear() {
   TXNEditXNData::Clear();
   if (control_) control_->DataCleared();

@@ -27,6 +27,16 @@ enum TXNEventType : uint8_t {
   xnetDblClick = 5, xnetMouseMove = 6, xnetDragDrop = 7, xnetEndDrag = 8,
 };
 
+// What a view's stored text keeps besides its items. The stored writer
+// always keeps the background; xnfoSaveBack tells the commands that change
+// it that the change is the text's own and must be saved.
+enum TXNFOption : uint8_t {
+  xnfoSavePicturesBody = 0, xnfoSaveControlsBody = 1, xnfoSaveBack = 2, xnfoSaveBinary = 6,
+};
+using TXNFOptions = TXnSmallSet<TXNFOption, uint16_t>;
+// Pictures and controls with their bodies, binary: 67.
+inline const TXNFOptions kXnDefaultXNFOptions = TXNFOptions::FromBits(67);
+
 // A posted event: the message travels by value inside the Qt event.
 struct TXNMessageData {
   TXNEventType Event = xnetClick;
@@ -52,6 +62,8 @@ class TXnVellum : public QAbstractScrollArea, public TXNViewWindow {
   using DataFactory = std::function<std::unique_ptr<TVellumXNData>(TXNViewWindow* Window, TXNRStyle* Style)>;
 
   TVellumXNData& XNData() { return *data_; }
+  // The stored text's options (see TXNFOption).
+  TXNFOptions XNFOptions = kXnDefaultXNFOptions;
   const TVellumXNData& XNData() const { return *data_; }
   void Format() { data_->FormatView(); }
   // A format for the window's size (nothing without a sheet): OnlyResized

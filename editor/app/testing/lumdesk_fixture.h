@@ -31,6 +31,7 @@
 #include "editor/app/start_window.h"
 #include "editor/core/admin/connection_profiles.h"
 #include "editor/ui/action_binding.h"
+#include "editor/ui/xn_panel.h"
 #include "foundation/ini_file.h"
 #include "foundation/scrambler.h"
 #include "testing/mariadb_fixture.h"
@@ -91,7 +92,7 @@ inline void ScriptLogin(TLumdesk& app, const QString& login, const QString& pass
     QTimer::singleShot(0, &dialog, [&dialog, login, password, shown, profile] {
       EXPECT_FALSE(dialog.Ok()->isEnabled());
       EXPECT_EQ(dialog.Connections()->currentText(), profile);
-      EXPECT_EQ(dialog.Info()->text(), "Database Type: \"MYSQL\"");
+      EXPECT_EQ(dialog.Info()->Caption(), "Database Type: \"MYSQL\"");
       dialog.Login()->setText(login);
       EXPECT_TRUE(dialog.Ok()->isEnabled());
       if (shown) shown(dialog);

@@ -52,6 +52,7 @@
 #include "richtext/tools/table/grid.h"
 #include "editor/ui/xn_re_actions.h"
 #include "editor/ui/xn_small_dialogs.h"
+#include "editor/ui/xn_spin_edit.h"
 #include "editor/objects/widgets/shared_widgets.h"
 #include "editor/ui/qt_text.h"
 #include "editor/objects/properties/tables.h"
@@ -1838,6 +1839,29 @@ TEST_F(TablePagesTest, RowsGoFromFiveToThreeAndBackLikeTheLastRow) {
   EXPECT_EQ(Table().Rows().Count(), 3);
   ed_->Undo();
   EXPECT_EQ(Table().Rows().Count(), 5);
+}
+
+// The number rows of the property dialog are the editor's spin edits: their
+// arrows step within the row's range and OK takes what they show.
+TEST_F(TablePagesTest, NumberRowsAreSpinEditsWhoseArrowsStepInTheirRange) {
+  AddTable(2, 2);
+  ASSERT_TRUE(Properties("XNActionTableProperties1", [&](TFAddObjectsToRich& d, TXnFieldControls& c) {
+    auto* rows = dynamic_cast<TXnSpinEdit*>(c.Control(c.RowOf("rows")));
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(c.Text(c.RowOf("rows")), "2");
+    rows->Spin(1);
+    rows->Spin(1);
+    EXPECT_EQ(c.Text(c.RowOf("rows")), "4");
+    // Not below the row's least value.
+    auto* cols = dynamic_cast<TXnSpinEdit*>(c.Control(c.RowOf("cols")));
+    ASSERT_NE(cols, nullptr);
+    for (int i = 0; i < 3; ++i) cols->Spin(-1);
+    EXPECT_EQ(c.Text(c.RowOf("cols")), "1");
+    cols->Spin(1);
+    d.OkButton()->click();
+  }));
+  EXPECT_EQ(Table().Rows().Count(), 4);
+  EXPECT_EQ(Table().Rows().GetColCount(), 2);
 }
 
 TEST_F(TablePagesTest, MixedCellsKeepTheirValuesUnlessOneIsTyped) {

@@ -511,12 +511,17 @@ const Effects& Expected() {
       {"EditPaste1", "disabled"},
       {"EditSelectAll1", "disabled"},
       {"EditUndo1", "disabled"},
-      {"XnActionCopy1", "disabled: A command of the rich-text editor control: no text frame places the editor yet."},
-      {"XnActionCut1", "disabled: A command of the rich-text editor control: no text frame places the editor yet."},
-      {"XnActionPaste1", "disabled: A command of the rich-text editor control: no text frame places the editor yet."},
-      {"XnActionRedo1", "disabled: A command of the rich-text editor control: no text frame places the editor yet."},
-      {"XnActionSelectAll1", "disabled: A command of the rich-text editor control: no text frame places the editor yet."},
-      {"XnActionUndo1", "disabled: A command of the rich-text editor control: no text frame places the editor yet."},
+      // The rich-text commands act on the text editor that has the focus:
+      // no text is open during the walk.
+      {"XNActionFindNext1", "disabled"},
+      {"XNActionReplace1", "disabled"},
+      {"XnActionCopy1", "disabled"},
+      {"XnActionCut1", "disabled"},
+      {"XnActionFind1", "disabled"},
+      {"XnActionPaste1", "disabled"},
+      {"XnActionRedo1", "disabled"},
+      {"XnActionSelectAll1", "disabled"},
+      {"XnActionUndo1", "disabled"},
   };
   return kExpected;
 }

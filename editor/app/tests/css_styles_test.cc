@@ -741,7 +741,7 @@ TEST_F(CssStylesTest, TheTreeMenuEditsASetOrRenamesAFolderAndThePositionIsKept) 
     testing::FindItem(tree, "CSS STYLES")->setExpanded(true);
     // A set: both enabled; "Edit" opens the style editor on it.
     ASSERT_TRUE(menu_on(tree, testing::FindItem(tree, "Plain"), [&](QMenu& menu) {
-      EXPECT_EQ(entries(menu), "Apply+ Edit+ New CSS Styles+ ");
+      EXPECT_EQ(entries(menu), "New CSS Styles+ New Folder- Edit+ + Delete- Apply+ Done+ ");
       menu.close();
     }));
     EXPECT_TRUE(chooser.Preview().startsWith("h1 { color: #0000FF;")) << chooser.Preview().toStdString();
@@ -756,7 +756,7 @@ TEST_F(CssStylesTest, TheTreeMenuEditsASetOrRenamesAFolderAndThePositionIsKept) 
 
     // A folder: nothing to apply; "Edit" asks for its new name.
     ASSERT_TRUE(menu_on(tree, testing::FindItem(tree, "Dark"), [&](QMenu& menu) {
-      EXPECT_EQ(entries(menu), "Apply- Edit+ New CSS Styles+ ");
+      EXPECT_EQ(entries(menu), "New CSS Styles+ New Folder+ Edit+ + Delete- Apply- Done+ ");
       menu.close();
     }));
     EXPECT_EQ(chooser.Preview(), "Folder");
@@ -769,6 +769,16 @@ TEST_F(CssStylesTest, TheTreeMenuEditsASetOrRenamesAFolderAndThePositionIsKept) 
         }));
     EXPECT_NE(testing::FindItem(tree, "Night"), nullptr);
     EXPECT_EQ(db_.Scalar("SELECT name FROM rtree WHERE id=" + std::to_string(dark)), "Night");
+
+    // "New Folder" on a folder: a folder for style sets inside it.
+    ASSERT_TRUE(menu_on(tree, testing::FindItem(tree, "Night"), [&](QMenu& menu) {
+      for (QAction* a : menu.actions())
+        if (a->text() == "New Folder") a->trigger();
+      menu.close();
+    }));
+    EXPECT_EQ(db_.Scalar("SELECT COUNT(*) FROM rtree WHERE label='folder' AND type='htmobjcss' AND id_fk_rtree=" +
+                         std::to_string(dark)),
+              "1");
 
     // "New CSS Styles" on a set: an empty set beside it, selected and ready
     // for "Edit"; a user without the rights is not offered it (below).

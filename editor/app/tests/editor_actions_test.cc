@@ -26,6 +26,7 @@
 #include "editor/app/testing/screenshot.h"
 #include "editor/ui/action_binding.h"
 #include "editor/ui/xn_color_controls.h"
+#include "editor/ui/xn_panel.h"
 #include "editor/ui/xn_find_dialogs.h"
 #include "editor/ui/xn_popup_menu.h"
 #include "editor/ui/xn_re_actions.h"
@@ -518,6 +519,8 @@ TEST_F(EditorActions, TableCommandsActFromAnOpenCellEditor) {
        [this] {
          EXPECT_TRUE(WithModal<TFIntegerForm>([this] { A().Execute("XNActionTableInsertRowsBelow1"); },
                                               [](TFIntegerForm& f) {
+                                                // Its controls stand on the program's panel.
+                                                EXPECT_NE(f.findChild<TXnPanel*>("Panel1"), nullptr);
                                                 f.SetValue(2);
                                                 f.accept();
                                               }));

@@ -14,8 +14,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -42,6 +44,8 @@
 #include "editor/objects/frames/content/text_frame.h"
 #include "editor/testing/dm_fixture.h"
 #include "editor/ui/action_binding.h"
+#include "editor/ui/xn_color_controls.h"
+#include "editor/ui/xn_find_dialogs.h"
 #include "editor/ui/xn_re_actions.h"
 #include "editor/ui/xn_small_dialogs.h"
 #include "richtext/edit/vellum_edit.h"
@@ -300,6 +304,182 @@ class TextFrameTest : public ::testing::Test {
   std::vector<std::string> boxes_;
   int site_ = 0, css_ = 0, texts_ = 0, tmpls_ = 0;
 };
+
+// A click in the text puts the caret where it was clicked: the next typing
+// lands there, not where the caret stood before.
+TEST_F(TextFrameTest, AClickPlacesTheCaretWhereTheTypingGoes) {
+  const int text = d_.AddRow("item", texts_, "Clicked", "htmobjtext", 1, 1);
+  Open(text);
+  Type("Hello");
+  Enter();
+  Type("world");
+  QApplication::processEvents();
+  // Clicks as the mouse makes them, at a draw item's left or right edge.
+  auto click = [this](int draw_item, bool at_end) {
+    TXNEditXNData& d = Data();
+    ASSERT_LT(draw_item, d.DrawItems.Count());
+    const TXNDrawLineInfo& di = d.DrawItems[draw_item];
+    const QPoint at(di.Left + (at_end ? di.Width - 1 : 1) - d.GetHOffs(), di.Top + di.Height / 2 - d.GetVOffs());
+    QWidget* port = Ed().viewport();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent e(type, at, port->mapToGlobal(at), Qt::LeftButton,
+                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(port, &e);
+    }
+  };
+  click(0, false);
+  Type("A");
+  EXPECT_EQ(Data().GetItemText(0), "AHello");
+  EXPECT_EQ(Data().GetItemText(1), "world");
+  click(0, true);
+  Type("!");
+  EXPECT_EQ(Data().GetItemText(0), "AHello!");
+  click(1, false);
+  Type("B");
+  EXPECT_EQ(Data().GetItemText(1), "Bworld");
+  testing::Screenshot(W(), "text_frame_after_clicks.png");
+}
+
+// While a text is edited, the main menu's Edit entries and their keys act
+// on the text's editor; Find, Find Next and Replace are there and on the
+// frame's tool bar.
+TEST_F(TextFrameTest, TheEditMenuAndItsKeysActOnTheTextBeingEdited) {
+  const int text = d_.AddRow("item", texts_, "Edited", "htmobjtext", 1, 1);
+  Open(text);
+  Type("Hello world");
+  Enter();
+  Type("Second");
+  ASSERT_EQ(W().menuBar(), W().MainMenuText());
+  // An entry of the shown main menu's Edit, as a user opens it.
+  auto entry = [this](const std::string& name) -> QAction* {
+    for (QAction* top : W().menuBar()->actions()) {
+      if (top->text() != "Edit" || top->menu() == nullptr) continue;
+      emit top->menu()->aboutToShow();
+      for (QAction* a : top->menu()->actions())
+        if (a->objectName().toStdString() == name) return a;
+    }
+    return nullptr;
+  };
+  for (const char* name : {"XnActionUndo1", "XnActionRedo1", "XnActionCut1", "XnActionCopy1", "XnActionPaste1",
+                           "XnActionSelectAll1", "XnActionFind1", "XNActionFindNext1", "XNActionReplace1"}) {
+    ASSERT_NE(entry(name), nullptr) << name;
+    EXPECT_TRUE(Dm().AM.Get(name).Missing().empty()) << name;
+  }
+  EXPECT_EQ(entry("XnActionRedo1")->isEnabled(), false);
+  // Nothing selected: Copy and Cut wait; Select All takes the whole text.
+  EXPECT_FALSE(entry("XnActionCopy1")->isEnabled());
+  ASSERT_TRUE(entry("XnActionSelectAll1")->isEnabled());
+  entry("XnActionSelectAll1")->trigger();
+  EXPECT_EQ(Ed().GetSelText(), "Hello world\r\nSecond");
+  ASSERT_TRUE(entry("XnActionCopy1")->isEnabled());
+  entry("XnActionCopy1")->trigger();
+  EXPECT_TRUE(QApplication::clipboard()->text().startsWith("Hello world"));
+  // The data module's commands follow the editor's.
+  EXPECT_TRUE(Dm().AM.Get("XnActionCopy1").Usable());
+
+  // Undo from the menu takes back the last typing.
+  ASSERT_TRUE(entry("XnActionUndo1")->isEnabled());
+  Data().Deselect(true);
+  entry("XnActionUndo1")->trigger();
+  EXPECT_EQ(Data().GetItemText(0), "Hello world");
+  EXPECT_NE(Data().GetItemText(1), "Second");
+  EXPECT_TRUE(entry("XnActionRedo1")->isEnabled());
+
+#ifdef LUMEN_HAVE_QTEST
+  // The keys: Ctrl+A selects the whole text, Ctrl+F opens Find.
+  QApplication::setActiveWindow(&W());
+  Ed().setFocus();
+  QApplication::processEvents();
+  Data().Deselect(true);
+  QTest::keyClick(&Ed(), Qt::Key_A, Qt::ControlModifier);
+  EXPECT_TRUE(Ed().GetSelText().starts_with("Hello world\r\nSecon"));
+  QTest::keyClick(&Ed(), Qt::Key_F, Qt::ControlModifier);
+  ASSERT_NE(A().FindDialog(), nullptr);
+  EXPECT_TRUE(A().FindDialog()->isVisible());
+  A().FindDialog()->hide();
+#endif
+  // Find, Find Next and Replace on the frame's upper tool bar.
+  for (const char* name : {"XnActionFind1", "XNActionFindNext1", "XNActionReplace1"})
+    EXPECT_NE(Frame()->Action(name), nullptr) << name;
+  testing::Screenshot(W(), "text_frame_edit_menu.png");
+}
+
+// A background colour chosen alone is a change of the text: the frame
+// marks it unsaved, saves it, and the reopened text shows it.
+TEST_F(TextFrameTest, AColourChosenAloneIsSavedWithTheText) {
+  const int text = d_.AddRow("item", texts_, "Coloured", "htmobjtext", 1, 1);
+  Open(text);
+  Type("Tinted");
+  Save();
+  EXPECT_FALSE(Dm().XnModifWarn.ModifItems().GetItem(xnmiObjectText).Modif);
+  Ed().setFocus();
+  ASSERT_TRUE(A().Execute("XNActionColor1"));
+  QList<TXnColorPanel*> panels;
+  for (TXnColorPanel* panel : Ed().window()->findChildren<TXnColorPanel*>())
+    if (panel->isWindow() && panel->isVisible()) panels.push_back(panel);
+  ASSERT_EQ(panels.size(), 1);
+  panels.front()->Buttons()[static_cast<size_t>(panels.front()->SpecialCount()) + 3]->click();
+  QApplication::processEvents();
+  const TColor chosen = Data().Color;
+  EXPECT_NE(chosen, clNone);
+  EXPECT_TRUE(Dm().XnModifWarn.ModifItems().GetItem(xnmiObjectText).Modif);
+  Save();
+  Reopen(text);
+  EXPECT_EQ(Data().Color, chosen);
+}
+
+// A form button shows its caption on the button's face: the editor paints
+// dark ink for the letters on a light face, not a dark box.
+TEST_F(TextFrameTest, AFormButtonShowsItsCaption) {
+  const int text = d_.AddRow("item", texts_, "Form", "htmobjtext", 1, 1);
+  Open(text);
+  Type("Press ");
+  QAction* action = InMenu(*Frame()->ItemMenu(), "AAddFieldButton");
+  ASSERT_NE(action, nullptr);
+  ASSERT_TRUE(WithModal<TFAddObjectsToRich>([&] { action->trigger(); },
+                                            [&](TFAddObjectsToRich& d) {
+                                              TXnFieldControls& c = *d.Controls(xnpoFieldButton);
+                                              for (auto [tag, value] : {std::pair{"name", "go"}, {"value", "Send now"}}) {
+                                                auto* edit = dynamic_cast<QLineEdit*>(c.Control(c.RowOf(tag)));
+                                                ASSERT_NE(edit, nullptr) << tag;
+                                                edit->setText(value);
+                                                emit edit->textEdited(value);
+                                              }
+                                              d.AOk();
+                                            }));
+  int button = -1;
+  for (int i = 0; i < Data().GetItemCount(); ++i)
+    if (Data().GetItemStyle(i) == kXnStyleFieldButton) button = i;
+  ASSERT_GE(button, 0) << Items();
+  QApplication::processEvents();
+  testing::Screenshot(W(), "text_frame_form_button.png");
+  // The button as the editor drew it.
+  int drawn = -1;
+  for (int i = 0; i < Data().DrawItems.Count(); ++i)
+    if (Data().DrawItems[i].ItemNo == button) drawn = i;
+  ASSERT_GE(drawn, 0);
+  const TXNDrawLineInfo& di = Data().DrawItems[drawn];
+  const QImage shot = Ed().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QRect face(di.Left - Data().GetHOffs() + 9, di.Top - Data().GetVOffs() + 3, di.Width - 18, di.Height - 6);
+  ASSERT_TRUE(shot.rect().contains(face)) << face.x() << "," << face.y();
+  // Letters leave most of the box around their ink light; solid boxes
+  // in their place fill it.
+  int dark = 0, left = face.right(), right = face.left(), top = face.bottom(), bottom = face.top();
+  for (int y = face.top(); y <= face.bottom(); ++y) {
+    for (int x = face.left(); x <= face.right(); ++x) {
+      const QRgb c = shot.pixel(x, y);
+      if ((qRed(c) + qGreen(c) + qBlue(c)) / 3 >= 100) continue;
+      ++dark;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  ASSERT_GT(dark, 10) << "the caption's letters";
+  const int ink_box = (right - left + 1) * (bottom - top + 1);
+  EXPECT_LT(dark * 2, ink_box) << dark << " dark pixels in a box of " << ink_box;
+}
 
 TEST_F(TextFrameTest, TypedTextWithStylesListTableAndFieldIsStoredAndReloadsTheSame) {
   const int text = d_.AddRow("item", texts_, "Welcome", "htmobjtext", 1, 1);

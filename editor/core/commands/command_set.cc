@@ -72,7 +72,8 @@ constexpr TXnMenuRow kEditMenuText[] = {
     {"Edit", "", "XnActionUndo1"},      {"Edit", "", "XnActionRedo1"},  {"Edit", "", "-"},
     {"Edit", "", "XnActionCut1"},       {"Edit", "", "XnActionCopy1"}, {"Edit", "", "XnActionPaste1"},
     {"Edit", "", "-"},                  {"Edit", "", "XnActionSelectAll1"}, {"Edit", "", "-"},
-    {"Edit", "", "AMPref"}};
+    {"Edit", "", "XnActionFind1"},      {"Edit", "", "XNActionFindNext1"}, {"Edit", "", "XNActionReplace1"},
+    {"Edit", "", "-"},                  {"Edit", "", "AMPref"}};
 constexpr TXnMenuRow kRestOfMenu[] = {
     {"Tools", "", "AToggleStructure"}, {"Tools", "", "AToggleDesignObject"}, {"Tools", "", "AToggleJSMenu"},
     {"Tools", "", "AToggleMeta"},      {"Tools", "", "AToggleHtmlPages"},    {"Tools", "", "AToggleHtmlLinks"},

@@ -50,6 +50,9 @@ TEST(CommandSetTest, CaptionsShortcutsAndStartStates) {
       {"ADeleteStyle", "Delete", "", false},
       {"XnActionUndo1", "Undo", "Ctrl+Z", false},
       {"XnActionSelectAll1", "Select All", "Ctrl+A", true},
+      {"XnActionFind1", "Find", "Ctrl+F", true},
+      {"XNActionFindNext1", "Find Next", "F3", true},
+      {"XNActionReplace1", "Replace", "Ctrl+H", true},
       {"ANewAdobeAcrobatReader", "Adobe Acrobat Reader (PDF)", "", true},
       {"AClearMain", "", "", true},
       {"AAddUserProfile", "Add Site Visitor Profile Form", "", true},
@@ -75,7 +78,8 @@ TEST(CommandSetTest, MainMenusNameOnlyCommandsOfTheSet) {
     }
   }
   EXPECT_EQ(XnDmMainMenu().size(), 37u);
-  EXPECT_EQ(XnDmMainMenuText().size(), 37u);
+  // The text menu's Edit adds Find, Find Next, Replace and a separator.
+  EXPECT_EQ(XnDmMainMenuText().size(), 41u);
   EXPECT_EQ(XnDmMainMenu().back().Action, "AHelp");
 }
 

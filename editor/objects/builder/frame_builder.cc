@@ -22,6 +22,7 @@
 
 #include "editor/objects/widgets/shared_widgets.h"
 #include "editor/ui/qt_text.h"
+#include "editor/ui/xn_spin_edit.h"
 #include "foundation/hex_runtime.h"
 #include "foundation/text_helpers.h"
 
@@ -249,6 +250,15 @@ void TXnFieldControls::Build(const std::function<QFormLayout&(int row)>& form_of
         break;
       }
       case C::kSpin: {
+        if (SpinEdits) {
+          auto* edit = new TXnSpinEdit;
+          edit->Model().MinValue = f.Min;
+          edit->Model().MaxValue = f.Max;
+          edit->SetValue(f.Min);
+          QObject::connect(edit, &QLineEdit::textChanged, [report, row] { report(row); });
+          control = edit;
+          break;
+        }
         auto* spin = new QSpinBox;
         spin->setRange(f.Min, f.Max);
         QObject::connect(spin, &QSpinBox::valueChanged, [report, row] { report(row); });
@@ -406,6 +416,7 @@ std::string TXnFieldControls::Text(int row) const {
     default:
       break;
   }
+  if (auto* spin = dynamic_cast<TXnSpinEdit*>(w)) return std::to_string(spin->AsInteger());
   if (auto* edit = qobject_cast<QLineEdit*>(w)) return FromQString(edit->text());
   if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) return LinesToStored(memo->toPlainText());
   if (auto* code = qobject_cast<QsciScintilla*>(w)) return LinesToStored(code->text());
@@ -459,6 +470,10 @@ void TXnFieldControls::SetText(int row, const std::string& text) {
     if (group != nullptr && !on) group->setExclusive(false);
     radio->setChecked(on);
     if (group != nullptr) group->setExclusive(true);
+  } else if (auto* spin_edit = dynamic_cast<TXnSpinEdit*>(w)) {
+    const int n = StringToInt(text, f.Min);
+    spin_edit->SetValue(f.OutOfRange == TXnOutOfRange::kClamp ? std::clamp(n, f.Min, f.Max)
+                                                               : (n < f.Min || n > f.Max ? f.Min : n));
   } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
     edit->setText(ToQString(text));
   } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {

@@ -121,6 +121,11 @@ class TXnFieldControls {
   // order given; ids of vanished objects are left out.
   std::function<TXnNamedEntries(const std::vector<int>& ids)> NamesOf;
 
+  // Number rows as the editor's own spin edits (TXnSpinEdit) instead of the
+  // platform's spin box, as the page-object property dialog shows them.
+  // Set before Build.
+  bool SpinEdits = false;
+
   // Adds one labelled control per row to `form`; `changed` gets the row's
   // index whenever the user changes that control.
   void Build(QFormLayout& form, std::function<void(int row)> changed);

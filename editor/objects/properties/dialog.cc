@@ -158,6 +158,7 @@ void TFAddObjectsToRich::BuildPages() {
     sheet->Widget->setObjectName(Q(def.Sheet));
     auto* form = new QFormLayout(common);
     sheet->Controls = std::make_unique<TXnFieldControls>(def.Fields);
+    sheet->Controls->SpinEdits = true;
     TXnFieldControls* controls = sheet->Controls.get();
     sheet->Controls->Build(*form, [this, index = def.Index, controls](int row) {
       XnSizeCleared(*controls, row);

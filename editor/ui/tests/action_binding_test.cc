@@ -82,7 +82,8 @@ TEST(ActionBindingTest, MainMenusFromTheirTables) {
   BuildMenuBar(text_bar, XnDmMainMenuText(), binding);
   EXPECT_EQ(Entries(text_bar.actions()[1]->menu()),
             (std::vector<std::string>{"XnActionUndo1", "XnActionRedo1", "-", "XnActionCut1", "XnActionCopy1",
-                                      "XnActionPaste1", "-", "XnActionSelectAll1", "-", "AMPref"}));
+                                      "XnActionPaste1", "-", "XnActionSelectAll1", "-", "XnActionFind1",
+                                      "XNActionFindNext1", "XNActionReplace1", "-", "AMPref"}));
 
   bar.resize(400, 30);
   QDir().mkpath(LUMEN_TEST_OUTPUT_DIR);

@@ -244,6 +244,18 @@ void TXNEditXNData::AdjustMarkerPos(int& ItemNo, int& Offs) {
   }
 }
 
+void TXNEditXNData::DoOnSelection() {
+  Selecting();
+  if (FSelEndNo < 0 || FSelEndNo >= DrawItems.Count()) return;
+  if (GetItemStyle(DrawItems[FSelEndNo].ItemNo) == kXnStyleMarker && FSelEndNo + 1 < DrawItems.Count()) {
+    ++FSelEndNo;
+    FSelEndOffs = GetOffsBeforeDrawItem(FSelEndNo);
+  }
+  CaretDrawItemNo = FSelEndNo;
+  OnChangeCaretLine(FSelEndOffs - 2);
+  ChangeCaret(false, true, false, false);
+}
+
 void TXNEditXNData::SetCaretToDrawItem(int DrawItemNo, int Offs, bool Right) {
   CaretDrawItemNo = DrawItemNo;
   AdjustMarkerCaret(Right, Offs);

@@ -64,6 +64,11 @@ class TXNEditXNData : public TVellumXNData {
   void SetCaretToItem(int ItemNo, int Offs);
   // The control's caret-moved notification.
   virtual void AfterCaretMove() {}
+  // A selection made or changed (a click is an empty one): the caret goes
+  // to its end, off a list marker, and is scrolled into view.
+  void DoOnSelection() override;
+  // The control's notification that a selection is being made.
+  virtual void Selecting() {}
 
   // --- Cursor keys: true when the caret stays at the document's edge ---
   bool OnHomePress(bool Ctrl);

@@ -171,6 +171,9 @@ TFrObjectText::TFrObjectText(TDM& dm, QWidget* pane, bool tmpl)
       edit_(new TXnVellumEdit(&dm.XNRStyle.Sheet())),
       rich_(*edit_) {
   setObjectName(tmpl_ ? "FrObjectTextTmpl" : "FrObjectText");
+  // A text stores its background colour with its items: choosing one is an
+  // edit the frame must save.
+  edit_->XNFOptions.Include(xnfoSaveBack);
   WireFrameManager(manager_, dm_, modif_index_);
   manager_.SaveWhenNew = true;
   manager_.DataFrame().Add("data", xndmStream);
@@ -267,6 +270,11 @@ void TFrObjectText::Bind(const TXnTextFrameTools& tools) {
     }
     upper_->addSeparator();
     for (const char* name : {"XnActionCut1", "XnActionCopy1", "XnActionPaste1", "XnActionUndo1", "XnActionRedo1"}) {
+      if (QAction* a = tools_.EditorQActions->Action(name)) upper_->addAction(a);
+    }
+    // Searching the text, beside the editing commands.
+    upper_->addSeparator();
+    for (const char* name : {"XnActionFind1", "XNActionFindNext1", "XNActionReplace1"}) {
       if (QAction* a = tools_.EditorQActions->Action(name)) upper_->addAction(a);
     }
   }
