@@ -27,8 +27,8 @@
 
 #include "bench/ratio_reporter.h"
 #include "richtext/model/xn_data.h"
-#include "richtext/tools/rtf_properties.h"
-#include "richtext/tools/table_item.h"
+#include "richtext/tools/rtf/properties.h"
+#include "richtext/tools/table/item.h"
 #include "richtext/tools/testing/rtf_style_set.h"
 
 namespace lumen {

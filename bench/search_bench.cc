@@ -11,7 +11,12 @@
 // follow (the total counted), as "_Reupload" as the first search after ten
 // texts were uploaded again (the total brought forward over them), and as
 // "_Scan" with neither index nor kept totals: the search that reads every
-// text.
+// text, and as "_First" with no total kept for its words (the search most
+// visitors make). BM_SearchBesidePage times a search and a page in turn:
+// with the total kept, as the first search of a word most texts hold, of a
+// word fifty texts hold and of a number few texts hold, and as the first
+// search after a quarter of the texts changed. Before timing, every search
+// is checked against the reply of reading every text.
 //
 // The sites are inserted row by row the way the publishing endpoints leave
 // them (search rows with lower-cased and shown text, "textpage" links, page
@@ -58,7 +63,7 @@ std::string HostOf(int texts) { return "s" + std::to_string(texts) + ".example";
 
 // One site of `texts` texts, each on its own page. A text draws 80 words, of
 // which one in 40 is "web" or "site" and one in 320 the phrase "web site":
-// most texts hold "web" or "site", about one in five the phrase. Each text
+// about 98 % of texts hold "web" or "site", one in five the phrase. Each text
 // starts "Text N:", so a number is a word that few texts hold.
 void SeedSite(const testing::ScratchDatabase& db, int texts) {
   const std::string s = SuffixOf(texts);
@@ -87,7 +92,10 @@ void SeedSite(const testing::ScratchDatabase& db, int texts) {
       if (w) words += ' ';
       words += word;
     }
-    const std::string shown = "Text " + std::to_string(i) + ": " + words + ".";
+    // Fifty texts of every site hold "orchid": a word of few texts whose
+    // hits do not grow with the site.
+    const bool rare = i % (texts / 50) == 17;
+    const std::string shown = "Text " + std::to_string(i) + ": " + (rare ? "orchid " : "") + words + ".";
     std::string lower = shown;
     lower[0] = 't';
     const std::string name = "Page " + std::to_string(i) + (i % 50 == 0 ? " Web Site" : "");
@@ -169,9 +177,8 @@ BenchSite& Site() {
   return *site;
 }
 
-// One GET request of `path_and_query` on `host` through a fresh module;
-// answers the body size.
-size_t Request(const std::string& host, const std::string& path_and_query) {
+// The reply of one GET request through a fresh module.
+std::string Reply(const std::string& host, const std::string& path_and_query) {
   TWebM module;
   const size_t q = path_and_query.find('?');
   CgiEnvironment env{{"REQUEST_METHOD", "GET"},
@@ -181,7 +188,12 @@ size_t Request(const std::string& host, const std::string& path_and_query) {
   std::istringstream in;
   std::ostringstream out, log;
   module.Run(env, in, out, log);
-  return out.str().size();
+  return out.str();
+}
+
+// The body size of the same request.
+size_t Request(const std::string& host, const std::string& path_and_query) {
+  return Reply(host, path_and_query).size();
 }
 
 enum class Mode {
@@ -190,6 +202,8 @@ enum class Mode {
   kRecount,   // the first search after a change that no kept total can follow
   kScan,      // neither index nor kept totals: every text is read, as before both
   kReupload,  // the first search after kReuploaded texts were uploaded again
+  kFirst,     // the first search of its words: no total kept for them
+  kChanged,   // the first search after a quarter of the texts changed
 };
 
 // Round `round` of changes of what the site shows, written as the
@@ -210,6 +224,17 @@ void ChangeWhatIsShown(const testing::ScratchDatabase& db, int texts, int round)
               "'garden, web site, roses') where id = 300000");
       break;
   }
+}
+
+// A quarter of the texts changed in one statement, as a large publication
+// changes them: a blank added at the end of each or taken off again, so
+// that their words, the index and every reply stay the same while each row
+// is logged as it was and as it is. At 100,000 texts that is 25,000 texts,
+// past what the change log holds.
+void ChangeQuarterOfTexts(const testing::ScratchDatabase& db, int texts) {
+  db.Exec("update search" + SuffixOf(texts) +
+          " set text = if(right(text, 1) = ' ', left(text, length(text) - 1), concat(text, ' '))"
+          " where mode = 't' and id % 4 = 1");
 }
 
 // Texts uploaded again between two searches: a typical publication.
@@ -243,32 +268,83 @@ void ReuploadTexts(const testing::ScratchDatabase& db, int texts, int round) {
   }
 }
 
+// With `on`, the index's list of rows off by one (a row that search does
+// not hold) and no number of the site to keep totals by: searches read
+// every text and count every hit, as before the index and the totals.
+void ReadEveryText(BenchSite& site, int texts, bool on) {
+  const std::string listed = "searchindexed" + SuffixOf(texts), generation = "searchgen" + SuffixOf(texts);
+  if (on) {
+    site.db.Exec("insert ignore into " + listed + " (id,queue) values (0,0)");
+    site.db.Exec("update " + generation + " set id = 2 where id = 1");
+  } else {
+    site.db.Exec("delete from " + listed + " where id = 0 and queue = 0");
+    site.db.Exec("update " + generation + " set id = 1, n = n + 1 where id = 2");
+  }
+}
+
+// Every search the bench times, and further result pages, answered as a
+// site answers them (first with no kept total, then with the total kept,
+// then after a quarter of the texts changed) against reading every text:
+// the replies must be the same bytes. Prints what differs; false then.
+bool RepliesAsReadingEveryText() {
+  BenchSite& site = Site();
+  const char* const queries[] = {"web+site", "web+site&skip=20", "orchid", "orchid&skip=40", "777", "zzqqxx",
+                                 "site",     "garden+web"};
+  int compared = 0, differing = 0;
+  auto compare = [&](int texts, const char* query, const char* what, const std::string& reply,
+                     const std::string& scanned) {
+    ++compared;
+    if (reply == scanned) return;
+    ++differing;
+    std::fprintf(stderr, "%d texts, %s, %s search: not the reply of reading every text\n", texts, query, what);
+  };
+  for (int texts : kSizes) {
+    const std::string host = HostOf(texts);
+    auto path = [](const char* query) { return std::string("/search?tml=9&lg=en&search=") + query; };
+    ReadEveryText(site, texts, true);
+    std::vector<std::string> scanned;
+    for (const char* query : queries) scanned.push_back(Reply(host, path(query)));
+    ReadEveryText(site, texts, false);
+    for (size_t q = 0; q < std::size(queries); ++q) {
+      site.db.Exec("delete from searchcount" + SuffixOf(texts));
+      compare(texts, queries[q], "first", Reply(host, path(queries[q])), scanned[q]);
+      compare(texts, queries[q], "kept", Reply(host, path(queries[q])), scanned[q]);
+    }
+    // The changed texts keep their words: the replies stay the same.
+    ChangeQuarterOfTexts(site.db, texts);
+    for (size_t q = 0; q < std::size(queries); ++q) {
+      compare(texts, queries[q], "changed", Reply(host, path(queries[q])), scanned[q]);
+    }
+  }
+  std::printf("replies compared with reading every text: %d, differing: %d\n", compared, differing);
+  return differing == 0;
+}
+
 void Run(benchmark::State& state, const std::string& path, Mode mode = Mode::kKept) {
   const int texts = static_cast<int>(state.range(0));
   const std::string host = HostOf(texts);
   BenchSite& site = Site();
-  const std::string listed = "searchindexed" + SuffixOf(texts), generation = "searchgen" + SuffixOf(texts);
-  if (mode == Mode::kScan) {
-    // The index's list of rows off by one (a row that search does not
-    // hold), and no number of the site to keep totals by.
-    site.db.Exec("insert ignore into " + listed + " (id,queue) values (0,0)");
-    site.db.Exec("update " + generation + " set id = 2 where id = 1");
-  }
+  const std::string generation = "searchgen" + SuffixOf(texts);
+  if (mode == Mode::kScan) ReadEveryText(site, texts, true);
   // A search that follows one that stored its total.
   if (mode == Mode::kKept) Request(host, path);
   uint64_t own_statements = 0, own_connections = 0;  // the bench's own, between requests
-  if (mode == Mode::kReupload || mode == Mode::kCold) Request(host, path);
+  if (mode == Mode::kReupload || mode == Mode::kCold || mode == Mode::kChanged) Request(host, path);
   const DbCounters before = ReadDbCounters();
   size_t bytes = 0;
   int round = 0;
   for (auto _ : state) {
-    if (mode == Mode::kCold || mode == Mode::kRecount || mode == Mode::kReupload) {
+    if (mode != Mode::kKept && mode != Mode::kScan) {
       state.PauseTiming();
       const DbCounters at = ReadDbCounters();
       if (mode == Mode::kRecount) {
         site.db.Exec("update " + generation + " set m = n + 1, n = n + 1 where id = 1");
       } else if (mode == Mode::kCold) {
         ChangeWhatIsShown(site.db, texts, round++);
+      } else if (mode == Mode::kFirst) {
+        site.db.Exec("delete from searchcount" + SuffixOf(texts));
+      } else if (mode == Mode::kChanged) {
+        ChangeQuarterOfTexts(site.db, texts);
       } else {
         ReuploadTexts(site.db, texts, round++);
       }
@@ -284,10 +360,7 @@ void Run(benchmark::State& state, const std::string& path, Mode mode = Mode::kKe
   state.counters["statements"] = static_cast<double>(d.statements - own_statements) / n;
   state.counters["connections"] = static_cast<double>(d.connections - own_connections) / n;
   state.counters["reply_bytes"] = static_cast<double>(bytes);
-  if (mode == Mode::kScan) {
-    site.db.Exec("delete from " + listed + " where id = 0 and queue = 0");
-    site.db.Exec("update " + generation + " set id = 1, n = n + 1 where id = 2");
-  }
+  if (mode == Mode::kScan) ReadEveryText(site, texts, false);
 }
 
 // "web site": word and phrase filters over title and text, plus meta.
@@ -308,32 +381,55 @@ void BM_Search_WebSite_Reupload(benchmark::State& state) {
 void BM_Search_WebSite_Scan(benchmark::State& state) {
   Run(state, "/search?tml=9&lg=en&search=web+site", Mode::kScan);
 }
+void BM_Search_WebSite_First(benchmark::State& state) {
+  Run(state, "/search?tml=9&lg=en&search=web+site", Mode::kFirst);
+}
+// A word that fifty texts hold.
+void BM_Search_Rare(benchmark::State& state) { Run(state, "/search?tml=9&lg=en&search=orchid"); }
+void BM_Search_Rare_First(benchmark::State& state) {
+  Run(state, "/search?tml=9&lg=en&search=orchid", Mode::kFirst);
+}
+void BM_Search_Rare_Scan(benchmark::State& state) {
+  Run(state, "/search?tml=9&lg=en&search=orchid", Mode::kScan);
+}
 // A word no text holds: the scans without any hit rows.
 void BM_Search_NoHit(benchmark::State& state) { Run(state, "/search?tml=9&lg=en&search=zzqqxx"); }
+void BM_Search_NoHit_First(benchmark::State& state) {
+  Run(state, "/search?tml=9&lg=en&search=zzqqxx", Mode::kFirst);
+}
 void BM_Search_NoHit_Scan(benchmark::State& state) {
   Run(state, "/search?tml=9&lg=en&search=zzqqxx", Mode::kScan);
 }
 // A number few texts hold (those numbered 777, 1777, 7770...).
 void BM_Search_Few(benchmark::State& state) { Run(state, "/search?tml=9&lg=en&search=777"); }
+void BM_Search_Few_First(benchmark::State& state) {
+  Run(state, "/search?tml=9&lg=en&search=777", Mode::kFirst);
+}
 void BM_Search_Few_Scan(benchmark::State& state) { Run(state, "/search?tml=9&lg=en&search=777", Mode::kScan); }
 // Reference: one ordinary page of the same site.
 void BM_Page(benchmark::State& state) { Run(state, "/page?id=200007&lg=en"); }
 
-// Search and page times of the last run of BM_SearchBesidePage, by size.
-std::map<int, std::pair<double, double>> beside_ms;
+// Search and page times of the last run of each BM_SearchBesidePage case,
+// by case and size.
+std::map<std::string, std::map<int, std::pair<double, double>>> beside_ms;
 
 // The search and the page in turn, each timed on its own: both meet the
 // same load on a shared machine, where benchmarks run one after the other
-// can meet different loads. The time reported is the search's.
-void BM_SearchBesidePage(benchmark::State& state) {
+// can meet different loads. The time reported is the search's. `mode` says
+// what comes before each search, untimed: nothing (kKept, the total kept by
+// the search before), the kept totals dropped (kFirst) or a quarter of the
+// texts changed (kChanged).
+void BM_SearchBesidePage(benchmark::State& state, const std::string& words, Mode mode) {
   const int texts = static_cast<int>(state.range(0));
   const std::string host = HostOf(texts);
-  const std::string search = "/search?tml=9&lg=en&search=web+site", page = "/page?id=200007&lg=en";
-  Site();
-  Request(host, search);  // the total kept, as BM_Search_WebSite measures
+  const std::string search = "/search?tml=9&lg=en&search=" + words, page = "/page?id=200007&lg=en";
+  BenchSite& site = Site();
+  Request(host, search);
   using Clock = std::chrono::steady_clock;
   Clock::duration searching{}, paging{};
   for (auto _ : state) {
+    if (mode == Mode::kFirst) site.db.Exec("delete from searchcount" + SuffixOf(texts));
+    if (mode == Mode::kChanged) ChangeQuarterOfTexts(site.db, texts);
     const Clock::time_point start = Clock::now();
     Request(host, search);
     const Clock::time_point middle = Clock::now();
@@ -347,30 +443,40 @@ void BM_SearchBesidePage(benchmark::State& state) {
   state.counters["page_ms"] = std::chrono::duration<double, std::milli>(paging).count() / n;
   state.counters["search_per_page"] =
       std::chrono::duration<double>(searching).count() / std::chrono::duration<double>(paging).count();
-  beside_ms[texts] = {std::chrono::duration<double, std::milli>(searching).count() / n,
-                      std::chrono::duration<double, std::milli>(paging).count() / n};
+  const std::string name = std::string(mode == Mode::kKept ? "kept" : mode == Mode::kFirst ? "first" : "changed") +
+                           " \"" + words + "\"";
+  beside_ms[name][texts] = {std::chrono::duration<double, std::milli>(searching).count() / n,
+                            std::chrono::duration<double, std::milli>(paging).count() / n};
 }
 
 #define SEARCH_BENCH(fn) \
   BENCHMARK(fn)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime()
 SEARCH_BENCH(BM_Search_WebSite);
+SEARCH_BENCH(BM_Search_WebSite_First);
 SEARCH_BENCH(BM_Search_WebSite_Cold);
 SEARCH_BENCH(BM_Search_WebSite_Recount);
 SEARCH_BENCH(BM_Search_WebSite_Reupload);
 SEARCH_BENCH(BM_Search_WebSite_Scan);
 SEARCH_BENCH(BM_Search_WebSite_Skip20);
+SEARCH_BENCH(BM_Search_Rare);
+SEARCH_BENCH(BM_Search_Rare_First);
+SEARCH_BENCH(BM_Search_Rare_Scan);
 SEARCH_BENCH(BM_Search_NoHit);
+SEARCH_BENCH(BM_Search_NoHit_First);
 SEARCH_BENCH(BM_Search_NoHit_Scan);
 SEARCH_BENCH(BM_Search_Few);
+SEARCH_BENCH(BM_Search_Few_First);
 SEARCH_BENCH(BM_Search_Few_Scan);
 SEARCH_BENCH(BM_Page);
-BENCHMARK(BM_SearchBesidePage)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(4.0)
-    ->UseManualTime();
+#define BESIDE_BENCH(name, words, mode)                                                                      \
+  BENCHMARK_CAPTURE(BM_SearchBesidePage, name, words, mode)->Arg(1000)->Arg(10000)->Arg(100000)               \
+      ->Unit(benchmark::kMillisecond)->UseManualTime()
+BESIDE_BENCH(kept_web_site, "web+site", Mode::kKept)->MinTime(4.0);
+BESIDE_BENCH(first_web_site, "web+site", Mode::kFirst)->MinTime(4.0);
+BESIDE_BENCH(first_orchid, "orchid", Mode::kFirst)->MinTime(4.0);
+BESIDE_BENCH(first_777, "777", Mode::kFirst)->MinTime(4.0);
+// Each iteration writes a quarter of the site's texts first.
+BESIDE_BENCH(changed_web_site, "web+site", Mode::kChanged)->Iterations(3);
 
 }  // namespace
 }  // namespace lumen
@@ -379,16 +485,17 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   lumen::Site();  // seeded before timing
+  if (!lumen::RepliesAsReadingEveryText()) return 1;
   lumen::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto time = [&](const std::string& name, int texts) {
     auto it = reporter.times.find(name + "/" + std::to_string(texts) + "/min_time:2.000/real_time");
     return it == reporter.times.end() ? 0.0 : it->second;
   };
-  for (const char* search : {"BM_Search_WebSite", "BM_Search_WebSite_Cold", "BM_Search_WebSite_Recount",
-                             "BM_Search_WebSite_Reupload",
-                             "BM_Search_WebSite_Skip20",
-                             "BM_Search_NoHit", "BM_Search_Few"}) {
+  for (const char* search : {"BM_Search_WebSite", "BM_Search_WebSite_First", "BM_Search_WebSite_Cold",
+                             "BM_Search_WebSite_Recount", "BM_Search_WebSite_Reupload", "BM_Search_WebSite_Skip20",
+                             "BM_Search_Rare", "BM_Search_Rare_First", "BM_Search_NoHit", "BM_Search_NoHit_First",
+                             "BM_Search_Few", "BM_Search_Few_First"}) {
     for (int texts : lumen::kSizes) {
       const double indexed = time(search, texts), page = time("BM_Page", texts), at_10k = time(search, 10000);
       if (indexed <= 0 || page <= 0) continue;
@@ -399,9 +506,14 @@ int main(int argc, char** argv) {
       std::printf("\n");
     }
   }
-  for (const auto& [texts, ms] : lumen::beside_ms) {
-    std::printf("BM_SearchBesidePage %d texts: search %.2f ms, page %.2f ms in turn, search/page %.2fx\n", texts,
-                ms.first, ms.second, ms.first / ms.second);
+  for (const auto& [name, by_size] : lumen::beside_ms) {
+    for (const auto& [texts, ms] : by_size) {
+      const auto at_10k = by_size.find(10000);
+      std::printf("BM_SearchBesidePage %s %d texts: search %.2f ms, page %.2f ms in turn, search/page %.2fx",
+                  name.c_str(), texts, ms.first, ms.second, ms.first / ms.second);
+      if (at_10k != by_size.end()) std::printf(", search/search at 10,000 %.2fx", ms.first / at_10k->second.first);
+      std::printf("\n");
+    }
   }
   benchmark::Shutdown();
   return 0;

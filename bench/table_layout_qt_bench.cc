@@ -28,7 +28,7 @@
 #include "bench/ratio_reporter.h"
 #include "platform/canvas_qt/qt_canvas.h"
 #include "richtext/layout/testing/layout_fixture.h"
-#include "richtext/tools/table_item.h"
+#include "richtext/tools/table/item.h"
 
 namespace lumen {
 namespace {

@@ -26,7 +26,7 @@
 #include "layout_corpus.h"
 #include "layout_corpus_qt.h"
 #include "platform/canvas_qt/qt_canvas.h"
-#include "richtext/tools/edit_data.h"
+#include "richtext/tools/edit/data.h"
 
 namespace lumen {
 namespace {

@@ -237,7 +237,7 @@ raw_seed("image_decode_fuzz", "jpeg_head", b"\xff\xd8\xff\xe0\x00\x10JFIF\x00\x0
 
 # --- pasted RTF ----------------------------------------------------------------
 # rtf_fuzz: flags, then the text. The word-processor fixtures of
-# richtext/tools/tests/rtf_fixtures are good seeds too.
+# richtext/tools/rtf/tests/fixtures are good seeds too.
 RTF_SEEDS = {
     "runs": r"{\rtf1\ansi\ansicpg1252\deff0{\fonttbl{\f0\froman Times;}{\f1\fcharset204 Arial;}}"
             r"{\colortbl;\red255\green0\blue0;}\f0\fs25 a {\b\i b}\cf1\highlight1 c\f1\'ec"
@@ -255,7 +255,7 @@ RTF_SEEDS = {
 for name, text in RTF_SEEDS.items():
     seed("rtf_fuzz", name, "\x01", text)
 seed("rtf_fuzz", "ansi_owner", "\x02", RTF_SEEDS["runs"])
-FIXTURES = os.path.join(HERE, "..", "richtext", "tools", "tests", "rtf_fixtures")
+FIXTURES = os.path.join(HERE, "..", "richtext", "tools", "rtf", "tests", "fixtures")
 for name in sorted(os.listdir(FIXTURES)):
     if name.endswith(".rtf"):
         with open(os.path.join(FIXTURES, name), "rb") as f:

@@ -16,10 +16,10 @@
 #include <string_view>
 
 #include "fuzz/fuzz_input.h"
-#include "richtext/tools/rtf_properties.h"
+#include "richtext/tools/rtf/properties.h"
 #include "richtext/layout/testing/layout_fixture.h"
-#include "richtext/tools/edit_data.h"
-#include "richtext/tools/rtf_table_stack.h"
+#include "richtext/tools/edit/data.h"
+#include "richtext/tools/rtf/table_stack.h"
 #include "richtext/tools/testing/rtf_table_grid.h"
 #include "richtext/tools/testing/rtf_trace.h"
 

@@ -16,7 +16,7 @@
 #include "editor/core/base/editor_numbering.h"
 #include "editor/core/content/css_style_list.h"
 #include "editor/core/module/data_module.h"
-#include "editor/objects/picture_picker.h"
+#include "editor/objects/pickers/picture_picker.h"
 #include "editor/ui/qt_text.h"
 #include "editor/ui/tree_node_icons.h"
 #include "editor/ui/tree_widget_adapter.h"

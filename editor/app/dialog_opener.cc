@@ -6,7 +6,7 @@
 #include "editor/app/web_talking_window.h"
 #include "editor/core/admin/named_lists.h"
 #include "editor/core/module/data_module.h"
-#include "editor/objects/special_character_dialog.h"
+#include "editor/objects/pickers/special_character_dialog.h"
 #include "editor/ui/rich_editor.h"
 #include "richtext/edit/vellum_edit.h"
 

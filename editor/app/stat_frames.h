@@ -5,7 +5,7 @@
 
 #include "editor/core/base/editor_numbering.h"
 #include "editor/core/stats/stat_report_data.h"
-#include "editor/objects/data_frame.h"
+#include "editor/objects/builder/data_frame.h"
 
 class QListWidget;
 class QPushButton;

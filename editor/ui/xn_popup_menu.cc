@@ -8,7 +8,7 @@
 #include "editor/ui/xn_re_actions.h"
 #include "richtext/edit/vellum_edit.h"
 #include "richtext/model/web_objects.h"
-#include "richtext/tools/table_item.h"
+#include "richtext/tools/table/item.h"
 
 namespace lumen {
 

@@ -1,6 +1,6 @@
 #include "editor/ui/xn_re_action_rows.h"
 
-#include "richtext/tools/table_grid.h"
+#include "richtext/tools/table/grid.h"
 
 namespace lumen {
 

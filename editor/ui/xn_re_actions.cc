@@ -14,7 +14,7 @@
 #include "richtext/model/item_info.h"
 #include "richtext/model/style_sheet.h"
 #include "richtext/model/web_objects.h"
-#include "richtext/tools/table_item.h"
+#include "richtext/tools/table/item.h"
 
 namespace lumen {
 

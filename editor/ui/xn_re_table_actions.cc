@@ -6,7 +6,7 @@
 #include "editor/ui/xn_re_action_rows.h"
 #include "editor/ui/xn_re_actions.h"
 #include "editor/ui/xn_small_dialogs.h"
-#include "richtext/tools/table_item.h"
+#include "richtext/tools/table/item.h"
 
 namespace lumen {
 

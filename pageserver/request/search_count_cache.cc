@@ -123,17 +123,28 @@ void TSearchCountCache::Store(const Lookup& missed, const std::string& slot, con
                Num(search_hits) + "," + Num(meta_hits) + "," + Num(missed.rows) + ")");
 }
 
-void TSearchCountCache::Trim(const Lookup& found) {
+void TSearchCountCache::Trim(const Lookup& found, bool counted) {
   if (!found.installed || !found.unlogged_at || !found.logged_after) return;
   int64_t floor = *found.unlogged_at;
   if (found.generation >= *found.logged_after + kMaxLogged / 2) {
     floor = std::max(floor, found.generation - kMaxLogged / 4);
   }
-  if (floor <= *found.logged_after) return;
-  // The mark first: a search that reads the log after it never counts on
-  // the rows about to go.
-  if (!run_.ExecSQL("update searchgen" + suffix_ + " set t = greatest(t, " + Num(floor) + ") where id = 1")) return;
-  run_.ExecSQL("delete from searchlog" + suffix_ + " where n <= " + Num(floor));
+  if (floor > *found.logged_after) {
+    // The mark first: a search that reads the log after it never counts on
+    // the rows about to go.
+    if (!run_.ExecSQL("update searchgen" + suffix_ + " set t = greatest(t, " + Num(floor) + ") where id = 1")) return;
+  } else if (counted) {
+    // What earlier trims left below the mark.
+    floor = *found.logged_after;
+  } else {
+    return;
+  }
+  // A logged row is as long as the text it logs: dropping a full log at
+  // once (after a large publication) cost the search that did it more than
+  // its count. The oldest go a bounded number at a time; the rest stay
+  // below the mark, unread, until later searches drop them.
+  run_.ExecSQL("delete from searchlog" + suffix_ + " where n <= " + Num(floor) + " order by n limit " +
+               Num(kTrimRows));
 }
 
 bool TSearchCountCache::Install() {

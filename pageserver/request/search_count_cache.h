@@ -96,10 +96,14 @@ class TSearchCountCache {
   std::string GenerationColumn() const;
   std::string EntriesColumn() const;
   std::string SearchRowsColumn() const;
-  // Drops the logged changes that no total can use any more (those up to
-  // the last change the log cannot follow), and the oldest when the log
-  // has grown to half its bound; nothing when neither is due.
-  void Trim(const Lookup& found);
+  // Logged rows a trim drops at most.
+  static constexpr int64_t kTrimRows = 250;
+  // Marks the logged changes that no total can use any more (those up to
+  // the last change the log cannot follow, and the oldest when the log has
+  // grown to half its bound) and drops the oldest kTrimRows of them. A
+  // search that `counted` its total also drops up to kTrimRows that earlier
+  // trims left; nothing happens otherwise.
+  void Trim(const Lookup& found, bool counted);
 
   // Creates the log and the triggers (replacing those of an older
   // installation), forgets every stored total and writes searchgen's row.

@@ -38,6 +38,13 @@ constexpr const char* kByKeyInTableOrder =
 constexpr const char* kLinksByKey =
     "SET STATEMENT optimizer_switch = 'materialization=off,subquery_cache=off' FOR ";
 
+// Ahead of a count over every row of the search table: the server reads
+// the links into lists once and looks each matching row up in them; a
+// cache of answers per row id never hits. It mattered where the links'
+// keys had left the server's key cache (2.7 s against 1.8 s on a loaded
+// machine at 100,000 texts); with the keys cached the two are alike.
+constexpr const char* kCountEveryRow = "SET STATEMENT optimizer_switch = 'subquery_cache=off' FOR ";
+
 // The lines of a multi-line template value, empty ones dropped.
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -407,7 +414,8 @@ int64_t TXnSearchMachine::Search() {
       const std::optional<std::vector<SearchRowKey>> candidates = IndexCandidates();
       if (!candidates || !candidates->empty()) {
         const std::string read_where = candidates ? KeyedWhere(*candidates, condition, shown) : where;
-        search_hits = count(candidates ? kByKeyInTableOrder : "", "select Count(id) from " + TableSearch + read_where);
+        search_hits = count(candidates ? kByKeyInTableOrder : kCountEveryRow,
+                            "select Count(id) from " + TableSearch + read_where);
         if (search_hits > start) ReadSearchRows(candidates ? read_where : page_where, candidates.has_value());
       } else {
         // No statement counted it: the total is not kept.
@@ -438,7 +446,7 @@ int64_t TXnSearchMachine::Search() {
                          [&](const std::optional<int64_t>& g) { return g == counted_at.front(); })) {
     cache->Store(known, slot, key, *counted_at.front(), search_hits, meta_hits);
   }
-  if (known.installed) cache->Trim(known);
+  if (known.installed) cache->Trim(known, !counted_at.empty());
   return total_;
 }
 

@@ -223,7 +223,7 @@ TEST_F(SearchIndexDbTest, RandomSearchesAnswerAsReadingEveryText) {
   // With kept totals: each search is made twice, the second answering from
   // the total the first counted.
   Rebuild();
-  int narrowed = 0, searches = 0, brought_forward = 0;
+  int narrowed = 0, searches = 0, brought_forward = 0, first_counted = 0;
   for (const Setting& s : settings) {
     cwd_.WriteIni(GateIniParams(db_) + s.ini + "[segment]\r\na.example=_a\r\n[sitepass]\r\na.example=open sesame\r\n");
     Upload("t=searchtmpl&id=9&name=S", "<data " + std::string(s.template_) + " " + kTemplate + "></data>");
@@ -271,12 +271,27 @@ TEST_F(SearchIndexDbTest, RandomSearchesAnswerAsReadingEveryText) {
         default: Delete("text", "text", id); break;
       }
     }
+    std::vector<std::string> scanned;
     for (const std::string& query : queries) {
       const Reply after = SearchReply(query);
-      EXPECT_EQ(after.body, ScannedReply(query).body) << s.template_ << " " << query << " after the changes";
+      scanned.push_back(ScannedReply(query).body);
+      EXPECT_EQ(after.body, scanned.back()) << s.template_ << " " << query << " after the changes";
       brought_forward += after.brought_forward;
     }
+    // The same words searched for the first time since the changes.
+    db_.Exec("delete from searchcount_a");
+    for (size_t q = 0; q < queries.size(); ++q) {
+      const Reply first = SearchReply(queries[q]);
+      EXPECT_EQ(first.body, scanned[q]) << s.template_ << " " << queries[q] << " first after the changes";
+      first_counted += first.counted;
+    }
+    // A change no log follows: every total is counted again.
+    db_.Exec("update searchgen_a set m = n + 1, n = n + 1 where id = 1");
+    for (const std::string& query : queries) {
+      EXPECT_EQ(SearchReply(query).body, ScannedReply(query).body) << s.template_ << " " << query << " counted again";
+    }
   }
+  EXPECT_GT(first_counted, searches / 2) << "first searches counted their hits";
   EXPECT_GT(brought_forward, searches / 2) << "totals brought forward over the changed texts";
   // Queries whose words no text holds need no row read at all; the others
   // read through the index.
@@ -619,6 +634,40 @@ TEST_F(SearchIndexDbTest, KeptTotalsNeedTheInstallationAndStayBounded) {
 // changed counts again. An older table of totals (before the search rows
 // were kept with them) is neither trusted nor written until the
 // installation runs again.
+TEST_F(SearchIndexDbTest, ALogNoTotalCanUseIsDroppedABoundedPartPerCountingSearch) {
+  Upload("t=text&name=T&tmpl=0&id=20", "<p>a garden</p>");
+  Upload("t=page&lg=en&st=n&id=30&name=Garden", "<data 6=\"20\"></data>");
+  Rebuild();
+  EXPECT_TRUE(SearchReply("search=garden").counted);
+  // Logged rows as a large publication leaves them, then a change no log
+  // follows: no total can use any of them.
+  const int64_t logged = 2 * TSearchCountCache::kTrimRows + TSearchCountCache::kTrimRows / 2;
+  db_.Exec("insert into searchlog_a (n,sign,id,mode,title,text) select (select n from searchgen_a), 1, 5000 + seq, "
+           "'t', NULL, 'garden' from seq_1_to_" + std::to_string(logged));
+  db_.Exec("update searchgen_a set m = n + 1, n = n + 1 where id = 1");
+  auto log_rows = [&] { return Count("select count(*) from searchlog_a"); };
+
+  const Reply recounted = SearchReply("search=garden");
+  EXPECT_TRUE(recounted.counted);
+  EXPECT_FALSE(recounted.brought_forward);
+  EXPECT_EQ(Count("select t from searchgen_a"), Count("select m from searchgen_a")) << "marked before dropping";
+  EXPECT_EQ(log_rows(), logged - TSearchCountCache::kTrimRows);
+  // A search answered from its kept total drops nothing; the next ones
+  // that count drop the rest, a bounded part each.
+  EXPECT_FALSE(SearchReply("search=garden").counted);
+  EXPECT_EQ(log_rows(), logged - TSearchCountCache::kTrimRows);
+  EXPECT_TRUE(SearchReply("search=gard").counted);
+  EXPECT_EQ(log_rows(), logged - 2 * TSearchCountCache::kTrimRows);
+  EXPECT_TRUE(SearchReply("search=arde").counted);
+  EXPECT_EQ(log_rows(), 0);
+  // What stays logged from there follows the changes: a deleted text
+  // leaves the total brought forward.
+  Delete("text", "text", 20);
+  const Reply followed = SearchReply("search=garden");
+  EXPECT_TRUE(followed.brought_forward);
+  EXPECT_EQ(followed.body, ScannedReply("search=garden").body);
+}
+
 TEST_F(SearchIndexDbTest, KeptTotalsComeWithTheTemplateAndFollowItsSettings) {
   Upload("t=text&name=T&tmpl=0&id=20", "<p>a garden</p>");
   Upload("t=text&name=T&tmpl=0&id=21", "<p>the garden wall</p>");

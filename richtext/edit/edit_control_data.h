@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "richtext/tools/edit_data.h"
-#include "richtext/tools/table_item.h"
+#include "richtext/tools/edit/data.h"
+#include "richtext/tools/table/item.h"
 
 namespace lumen {
 

@@ -21,8 +21,8 @@
 
 #include "richtext/edit/page_object_kinds.h"
 #include "richtext/model/web_objects.h"
-#include "richtext/tools/edit_data.h"
-#include "richtext/tools/table_item.h"
+#include "richtext/tools/edit/data.h"
+#include "richtext/tools/table/item.h"
 #include "richtext/view/vellum_view.h"
 
 class QMimeData;

@@ -9,7 +9,7 @@
 #include "richtext/layout/clipboard_payload.h"
 #include "richtext/layout/xn_unicode.h"
 #include "richtext/model/style_sheet.h"
-#include "richtext/tools/rtf_properties.h"
+#include "richtext/tools/rtf/properties.h"
 
 namespace lumen {
 

@@ -12,7 +12,7 @@ source files, what it sits on, and whether it may use Qt. One row a line:
   row sits on, theirs, and so on down.
 - `<folder>` is that folder alone; `<folder>/**` is the folder with all its
   sub-folders as one floor (split it into rows of their own to give its parts
-  an order; a whole floor holds no other row).
+  an order; a whole floor holds no other row but one of its test helpers).
 - `qt`: the floor may include Qt headers; no other floor may.
 - `testing`: a floor of test helpers. Only test code and other test helpers
   may include it.
@@ -107,8 +107,10 @@ def check_table(floors: dict[str, Floor], problems: list[str], table_name: str) 
             elif floors[below].kind == "testing" and floor.kind == "":
                 problems.append(f"{where}: {floor.name} is shipped code but sits on the test helpers of {below}")
         if floor.whole:
+            # Its test helpers may sit inside it: they are kept apart from
+            # the floor's code by their own row.
             for other in floors.values():
-                if other is not floor and other.name.startswith(floor.name + "/"):
+                if other is not floor and other.name.startswith(floor.name + "/") and other.kind != "testing":
                     problems.append(f"{where}: {floor.name}/** is one floor, yet {other.name} has a row "
                                     f"(line {other.line})")
     # A floor that ends up below itself is no floor.

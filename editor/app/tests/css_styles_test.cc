@@ -23,7 +23,7 @@
 #include "editor/core/content/css_style_list.h"
 #include "editor/core/content/css_style_set.h"
 #include "editor/core/module/data_module.h"
-#include "editor/objects/picture_picker.h"
+#include "editor/objects/pickers/picture_picker.h"
 #include "foundation/ini_file.h"
 #include "foundation/scrambler.h"
 #include "editor/core/admin/connection_profiles.h"

@@ -34,7 +34,7 @@
 #include "richtext/model/edit_area_item.h"
 #include "richtext/model/style_sheet.h"
 #include "richtext/model/web_objects.h"
-#include "richtext/tools/table_item.h"
+#include "richtext/tools/table/item.h"
 #include "richtext/view/testing/view_page.h"
 #include "testing/offscreen_app.h"
 

@@ -24,7 +24,7 @@
 #include "editor/app/testing/screenshot.h"
 #include "editor/core/admin/site_preferences.h"
 #include "editor/core/module/data_module.h"
-#include "editor/objects/html_page_frame.h"
+#include "editor/objects/frames/content/html_page_frame.h"
 #include "editor/testing/dm_fixture.h"
 #include "testing/offscreen_app.h"
 

@@ -35,7 +35,7 @@
 #include "editor/core/admin/site_preferences.h"
 #include "editor/core/base/editor_numbering.h"
 #include "editor/core/module/data_module.h"
-#include "editor/objects/html_page_frame.h"
+#include "editor/objects/frames/content/html_page_frame.h"
 #include "editor/testing/dm_fixture.h"
 #include "editor/ui/action_binding.h"
 #include "testing/offscreen_app.h"

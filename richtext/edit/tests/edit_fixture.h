@@ -13,7 +13,7 @@
 #include "richtext/edit/vellum_edit.h"
 #include "richtext/layout/xn_unicode.h"
 #include "richtext/model/style_sheet.h"
-#include "richtext/tools/table_item.h"
+#include "richtext/tools/table/item.h"
 #include "richtext/view/testing/view_page.h"
 #include "testing/offscreen_app.h"
 #include "testing/test_output.h"

@@ -88,7 +88,7 @@ TEST(RtfPasteScreenshot, AWordProcessorDocumentOnTheStyleSet) {
   ed.setFocus();
   QApplication::processEvents();
 
-  std::ifstream in(std::filesystem::path(testing::RepoRoot()) / "richtext/tools/tests/rtf_fixtures/runs.rtf",
+  std::ifstream in(std::filesystem::path(testing::RepoRoot()) / "richtext/tools/rtf/tests/fixtures/runs.rtf",
                    std::ios::binary);
   std::ostringstream rtf;
   rtf << in.rdbuf();

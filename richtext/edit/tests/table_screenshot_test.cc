@@ -5,7 +5,7 @@
 #include <QImage>
 
 #include "edit_fixture.h"
-#include "richtext/tools/table_item.h"
+#include "richtext/tools/table/item.h"
 
 namespace lumen::edit_testing {
 namespace {

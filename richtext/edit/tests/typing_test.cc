@@ -7,7 +7,7 @@
 #include "edit_fixture.h"
 #include "richtext/layout/clipboard_payload.h"
 #include "richtext/layout/xn_unicode.h"
-#include "richtext/tools/rtf_properties.h"
+#include "richtext/tools/rtf/properties.h"
 #include "richtext/tools/testing/edit_script.h"
 
 namespace lumen::edit_testing {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "richtext/layout/testing/layout_fixture.h"
-#include "richtext/tools/edit_data.h"
+#include "richtext/tools/edit/data.h"
 
 namespace lumen::edit_testing {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "richtext/tools/rtf_table_info.h"
+#include "richtext/tools/rtf/table_info.h"
 
 namespace lumen::rtf_testing {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "richtext/tools/rtf_reader.h"
+#include "richtext/tools/rtf/reader.h"
 
 namespace lumen::rtf_testing {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "richtext/tools/table_item.h"
+#include "richtext/tools/table/item.h"
 #include "richtext/tools/testing/edit_fixture.h"
 
 namespace lumen::table_testing {

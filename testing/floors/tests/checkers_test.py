@@ -32,6 +32,7 @@ low                       :
 mid          qt           : low
 high                      : mid
 grp/**                    : low
+grp/testing  testing      : grp
 help         testing      : low
 help2        testing      : mid
 help3        qt testing   : low
@@ -47,7 +48,8 @@ TREE = {
     "high/h.cc": '#include "mid/m.h"\n#include "low/a.h"\n',
     "grp/one/x.h": '#include "grp/two/y.h"\n',
     "grp/two/y.h": '#include "low/a.h"\n#include "../one/x.h"\n',
-    "grp/tests/grp_test.cc": '#include "grp/one/x.h"\n#include "help/h.h"\n',
+    "grp/tests/grp_test.cc": '#include "grp/one/x.h"\n#include "help/h.h"\n#include "grp/testing/g.h"\n',
+    "grp/testing/g.h": '#include "grp/one/x.h"\n',
     "help/h.h": '#include "low/a.h"\n',
     "help2/q.h": '#include "mid/m.h"\n',
     "help2/r.h": "",
@@ -141,6 +143,9 @@ class IncludeCheckerTest(unittest.TestCase):
              "bench/b.cc:1: \"a_fixture.h\" is neither beside this file nor a path from the source root"),
             ("a whole floor with a row inside", changed(table=TABLE + "grp/one : low\n"),
              "grp/** is one floor, yet grp/one has a row"),
+            ("a whole floor's code using its test helpers",
+             changed({"grp/one/x.h": '#include "grp/testing/g.h"\n'}),
+             "grp/one/x.h:1: grp/testing/g.h is a test helper; only tests may include it"),
             ("a row twice", changed(table=TABLE + "low :\n"), "low has a row already"),
             ("an unknown flag", changed(table=TABLE + "extra gui :\n"), "unknown flag(s) gui"),
         ]

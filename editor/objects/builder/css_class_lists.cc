@@ -1,0 +1,66 @@
+#include "editor/objects/builder/css_class_lists.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "editor/core/module/data_module.h"
+#include "editor/objects/builder/frame_builder.h"
+#include "editor/ui/qt_text.h"
+#include "editor/ui/tree_widget_adapter.h"
+#include "foundation/text_helpers.h"
+
+namespace lumen {
+
+TXnCssClassLists::TXnCssClassLists(TDM& dm, TXnFieldControls& fields, int id_row, std::vector<ClassRow> rows)
+    : dm_(dm), fields_(fields), id_row_(id_row), rows_(std::move(rows)) {
+  for (const ClassRow& r : rows_) {
+    lists_.push_back(std::make_unique<TXnListWidgetAdapter>(*qobject_cast<QComboBox*>(fields_.Control(r.Row))));
+  }
+  widget_ = new QWidget;
+  name_ = new QLineEdit;
+  name_->setObjectName("LECssName");
+  name_->setReadOnly(true);
+  button_ = new QPushButton("...");
+  button_->setObjectName("AGetCss");
+  auto* line = new QHBoxLayout(widget_);
+  line->setContentsMargins(0, 0, 0, 0);
+  line->addWidget(name_, 1);
+  line->addWidget(button_);
+}
+
+TXnCssClassLists::~TXnCssClassLists() = default;
+
+void TXnCssClassLists::Select(int id) {
+  for (auto& list : lists_) list->Clear();
+  if (id <= 0) {
+    name_->clear();
+    return;
+  }
+  name_->setText(ToQString(dm_.Css.SelectCssClassList(id)));
+  for (auto& list : lists_) dm_.Css.SetClassListComboBox(*list, true);
+}
+
+void TXnCssClassLists::ShowStored(const std::function<std::string(int row)>& stored) {
+  Select(StringToInt(fields_.Text(id_row_), 0));
+  for (size_t i = 0; i < rows_.size(); ++i) {
+    if (rows_[i].IfUnknown == Unknown::kAsStored || lists_[i]->Count() == 0) {
+      fields_.SetText(rows_[i].Row, rows_[i].IfUnknown == Unknown::kAsStored ? stored(rows_[i].Row) : "");
+    } else {
+      TDmCssCommands::SetDataCss(*lists_[i], stored(rows_[i].Row));
+    }
+  }
+}
+
+std::vector<int> TXnCssClassLists::Choose(const std::string& label, int object) {
+  if (dm_.Dialogs.OpenDialog) dm_.Dialogs.OpenDialog("TFCSSChoice");
+  const int id = dm_.XnUsed.GetUid(label, object);
+  fields_.SetText(id_row_, std::to_string(id));
+  Select(id);
+  std::vector<int> changed = {id_row_};
+  for (const ClassRow& r : rows_) changed.push_back(r.Row);
+  return changed;
+}
+
+}  // namespace lumen

@@ -1,0 +1,209 @@
+#include "editor/objects/widgets/shared_widgets.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "editor/core/base/prompt_service.h"
+#include "editor/core/module/data_module.h"
+#include "editor/objects/widgets/picture_view.h"
+#include "editor/ui/qt_text.h"
+#include "editor/ui/xn_color_controls.h"
+#include "foundation/web_color.h"
+#include "platform/canvas/canvas_types.h"
+
+namespace lumen {
+namespace {
+
+// Tells when a pop-up closes.
+class HideWatch final : public QObject {
+ public:
+  HideWatch(QObject* parent, std::function<void()> hidden) : QObject(parent), hidden_(std::move(hidden)) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Hide) hidden_();
+    return false;
+  }
+
+ private:
+  std::function<void()> hidden_;
+};
+
+}  // namespace
+
+// ---- TXnColorPair ------------------------------------------------------------------
+
+TXnColorPair::TXnColorPair(QWidget* parent) : QWidget(parent) {
+  button_ = new QToolButton;
+  button_->setObjectName("ColorButton");
+  button_->setFixedSize(28, 22);
+  edit_ = new QLineEdit;
+  edit_->setObjectName("EColor");
+  edit_->setMaxLength(7);
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addWidget(button_);
+  row->addWidget(edit_, 1);
+  connect(button_, &QToolButton::clicked, this, [this] { PopupPanel(); });
+  connect(edit_, &QLineEdit::textEdited, this, [this] { Typed(); });
+  ShowSwatch();
+}
+
+TXnColorPair::~TXnColorPair() = default;
+
+void TXnColorPair::SetValue(TXnColor color) {
+  color_ = color;
+  if (color == default_ && default_ != kXnColorNone) {
+    edit_->clear();
+  } else {
+    // The low bytes of a system colour are its index, not red, green and
+    // blue: it shows as the colour it stands for.
+    edit_->setText(ToQString(TXnWebColor().WinToWeb(ColorToRgb(static_cast<TColor>(color)))));
+  }
+  ShowSwatch();
+}
+
+void TXnColorPair::SetDefault(TXnColor color) {
+  default_ = color;
+  edit_->setPlaceholderText(color == kXnColorNone ? QString() : QString("Default"));
+  SetValue(color_);
+}
+
+void TXnColorPair::ShowSwatch() {
+  const TColor rgb = ColorToRgb(static_cast<TColor>(color_));
+  if (color_ >= kXnColorNone && !IsSystemColor(static_cast<TColor>(color_))) {
+    button_->setStyleSheet("");
+    button_->setText("-");
+    return;
+  }
+  const QColor c(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+  button_->setText("");
+  button_->setStyleSheet(QString("background-color: %1;").arg(c.name()));
+}
+
+void TXnColorPair::Typed() {
+  const std::string text = FromQString(edit_->text());
+  color_ = text.empty() ? default_ : static_cast<TXnColor>(TXnWebColor::WebToWin(text));
+  ShowSwatch();
+  if (OnChange) OnChange();
+}
+
+void TXnColorPair::PopupPanel() {
+  panel_ = std::make_unique<TXnColorPanel>();
+  panel_->Init(kXnColorNone, kXnColorNone, false, color_);
+  TXnColorPanel* panel = panel_.get();
+  panel->installEventFilter(new HideWatch(panel, [this, panel] {
+    if (!panel->Chosen()) return;
+    SetValue(panel->Color());
+    if (OnChange) OnChange();
+  }));
+  panel->PopupAt(QRect(button_->mapToGlobal(QPoint(0, 0)), button_->size()));
+}
+
+// ---- TXnPictureSlot ----------------------------------------------------------------
+
+TXnPictureSlot::TXnPictureSlot(QWidget* parent) : QWidget(parent) {
+  view_ = new TXnPictureView;
+  view_->setObjectName("ImageBack");
+  select_ = new QPushButton("Select Image");
+  select_->setObjectName("ASelectImage");
+  actual_ = new QPushButton("Actual Size");
+  actual_->setObjectName("AActualSize");
+  actual_->setCheckable(true);
+  clear_ = new QPushButton("Clear");
+  clear_->setObjectName("ADeleteImage");
+  auto* buttons = new QHBoxLayout;
+  for (QPushButton* b : {select_, actual_, clear_}) buttons->addWidget(b);
+  buttons->addStretch(1);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(view_, 1);
+  layout->addLayout(buttons);
+  connect(select_, &QPushButton::clicked, this, [this] { Select(); });
+  connect(actual_, &QPushButton::clicked, this, [this] { ActualSize(); });
+  connect(clear_, &QPushButton::clicked, this, [this] { ClearPicture(); });
+}
+
+void TXnPictureSlot::SetValue(int id) {
+  id_ = id;
+  view_->Clear();
+  if (id > 0 && Load) Load(id, *view_);
+}
+
+void TXnPictureSlot::Select() {
+  if (!Pick) return;
+  const int chosen = Pick(id_);
+  if (chosen != id_) SetValue(chosen);
+  if (OnChange) OnChange();
+}
+
+void TXnPictureSlot::ClearPicture() {
+  view_->Clear();
+  id_ = 0;
+  if (OnChange) OnChange();
+}
+
+void TXnPictureSlot::ActualSize() {
+  // The picture at its own size (a large one may then show cut) or fitted.
+  actual_size_ = !actual_size_;
+  if (actual_size_ && view_->HasPicture()) {
+    view_->setMinimumSize(view_->PictureWidth(), view_->PictureHeight());
+  } else {
+    view_->setMinimumSize(120, 120);
+  }
+}
+
+QAction* AddSaveAction(QWidget& frame, const QString& text) {
+  auto* save = new QAction(text, &frame);
+  save->setObjectName("ASaveToBase");
+  save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  save->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  frame.addAction(save);
+  return save;
+}
+
+QAction* AddSaveBar(QWidget& frame, QBoxLayout& outer, const QString& text, std::function<void()> save) {
+  auto* bar = new QToolBar;
+  QAction* action = AddSaveAction(frame, text);
+  QObject::connect(action, &QAction::triggered, &frame, std::move(save));
+  bar->addAction(action);
+  outer.addWidget(bar);
+  return action;
+}
+
+void WireFrameManager(TXnDataFrameManager& manager, TDM& dm, int modif_index) {
+  manager.XnRun = &dm.XnRun;
+  manager.TagUtils = &dm.XnTagUtils;
+  manager.XnBlob = &dm.XnBlobDataExchange;
+  manager.PartitionString = &dm.PartitionString;
+  manager.ModifWarn = &dm.XnModifWarn;
+  manager.ModifWarnIndex = modif_index;
+}
+
+void TellLoadFailed(TDM& dm) {
+  if (dm.Context.Prompt == nullptr) return;
+  dm.Context.Prompt->MessageBox("The object could not be read from the database:\n" + dm.XnRun.LastError() +
+                                    "\nIt can not be saved until it is opened again.",
+                                "Error", kMbOk | kMbIconStop);
+}
+
+bool XnEntryTextStorable(const std::string& text) { return text.find_first_of(";\r\n") == std::string::npos; }
+
+bool AcceptEntryCaption(TDM& dm, QLineEdit& edit, QString& shown) {
+  if (!XnEntryTextStorable(FromQString(edit.text()))) {
+    if (dm.Context.Prompt != nullptr) {
+      dm.Context.Prompt->MessageBox("The text of a link can not hold \";\" or a line break.", "Warning!",
+                                    kMbOk | kMbIconWarning);
+    }
+    edit.setText(shown);
+    return false;
+  }
+  shown = edit.text();
+  return true;
+}
+
+}  // namespace lumen
