@@ -67,9 +67,13 @@ void TCustomXnVellumEdit::DataCleared() { modified_ = false; }
 // --- The change protocol ---
 
 bool TCustomXnVellumEdit::BeforeChange(bool FromOutside) {
-  (void)FromOutside;  // no item captures the mouse in this document yet
   TXNEditXNData& d = EditData();
-  if (read_only_ || !d.GetXNStyle()) {
+  // While an item (a table dragging a border) holds the mouse, keys and
+  // pastes would change the document under it; a change the item asks for
+  // itself comes from outside.
+  const int captured = d.PointerState().FMouseCaptureItemNo;
+  const bool capturing = !FromOutside && captured >= 0 && captured < d.GetItemCount();
+  if (read_only_ || !d.GetXNStyle() || capturing) {
     d.Beep();
     return false;
   }

@@ -57,7 +57,8 @@ bool TCustomXnVellumEdit::BeforeInserting() {
   TXNEditXNData& d = EditData();
   // One refusal, one beep (BeforeChange beeps its own).
   if (!BeforeChange(false)) return false;
-  if (!d.CanDelete()) {
+  // Selected table cells are no place to insert at: the document stays.
+  if (d.FPartialSelectedItem || !d.CanDelete()) {
     d.Beep();
     return false;
   }
@@ -129,7 +130,7 @@ void TCustomXnVellumEdit::InsertSymbolW(const std::u16string& Text, bool CaretBe
 bool TCustomXnVellumEdit::InsertDocumentEd(const std::function<bool(TXNEditXNData&)>& Read) {
   if (!BeforeChange(false)) return true;
   TXNEditXNData& d = EditData();
-  if (!d.CanDelete()) {
+  if (d.FPartialSelectedItem || !d.CanDelete()) {
     d.Beep();
     return true;
   }

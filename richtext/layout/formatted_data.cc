@@ -289,6 +289,7 @@ void TCustomXNFormattedData::RestoreSelection(const TXNItemSelection& Kept) {
 }
 
 void TCustomXNFormattedData::FormatItem(int ItemNo, LayoutState& st, Canvas& c, bool NoCaching) {
+  ++ItemsLaidOut;
   if (GetItemStyle(ItemNo) < 0) {
     FormatNonText(ItemNo, st, c, NoCaching);
     return;
@@ -824,10 +825,12 @@ void TCustomXNFormattedData::FormatParas(int StartDrawItemNo, int EndDrawItemNo,
   if (end < count && DrawItems[end].ItemNo != oldLastItem) {
     const int item = DrawItems[end].ItemNo;
     while (end < count && DrawItems[end].ItemNo == item) ++end;
-    // The runs that continue the paragraph are laid out again too, the
-    // document's last item included (it may continue the edited line).
+    // The rest of the paragraph is laid out again too, its line-break
+    // lines included (an edit above them may have given the paragraph
+    // another form, a list item's indent or none), and the document's last
+    // item (it may continue the edited line).
     while (end < count && DrawItems[end].ItemNo + ItemsInserted <= lastItem &&
-           GetItem(DrawItems[end].ItemNo + ItemsInserted)->GetSameAsPrev())
+           !IsParaStart(DrawItems[end].ItemNo + ItemsInserted))
       ++end;
     last = end >= count ? count - 1 : end - 1;
   } else {
@@ -836,8 +839,51 @@ void TCustomXNFormattedData::FormatParas(int StartDrawItemNo, int EndDrawItemNo,
   FormatParasExact(start, last, ItemsInserted, false);
 }
 
+void TCustomXNFormattedData::FormatParaFromLine(int StartDrawItemNo, int EndDrawItemNo, int ItemsInserted) {
+  const int count = DrawItems.Count();
+  if (count == 0 || StartDrawItemNo < 0 || EndDrawItemNo >= count || StartDrawItemNo > EndDrawItemNo) {
+    FormatParas(StartDrawItemNo, EndDrawItemNo, ItemsInserted);
+    return;
+  }
+  // Items before the edited line keep their numbers: the draw lines there
+  // name today's items. The line before the edited one is laid out again
+  // too (what went in may pull a word up onto it); a line further up
+  // breaks where it did, its next line starting with the same word.
+  int line = StartDrawItemNo;
+  while (line > 0 && !DrawItems[line].FromNewLine) --line;
+  int start = -1;
+  for (int s = line; s > 0 && start < 0;) {
+    int p = s - 1;
+    while (p > 0 && !DrawItems[p].FromNewLine) --p;
+    s = p;
+    const int item = DrawItems[s].ItemNo;
+    if (item < 0 || item >= GetItemCount() || !GetItem(item)->GetSameAsPrev()) break;  // the paragraph's start
+    if (s > 0 && DrawItems[s - 1].ItemNo != item && GetItemStyle(item) >= 0 && ItemLength(item) > 0 &&
+        DrawItems[s].Offs == 1)
+      start = s;
+  }
+  if (start < 0) {
+    FormatParas(StartDrawItemNo, EndDrawItemNo, ItemsInserted);
+    return;
+  }
+  const int lastItem = GetItemCount() - 1;
+  int end = EndDrawItemNo, last;
+  const int oldLastItem = lastItem - ItemsInserted;
+  if (DrawItems[end].ItemNo != oldLastItem) {
+    const int item = DrawItems[end].ItemNo;
+    while (end < count && DrawItems[end].ItemNo == item) ++end;
+    while (end < count && DrawItems[end].ItemNo + ItemsInserted <= lastItem &&
+           !IsParaStart(DrawItems[end].ItemNo + ItemsInserted))
+      ++end;
+    last = end >= count ? count - 1 : end - 1;
+  } else {
+    last = count - 1;
+  }
+  FormatParasExact(start, last, ItemsInserted, false, true);
+}
+
 void TCustomXNFormattedData::FormatParasExact(int StartDrawItemNo, int EndDrawItemNo,
-                                              int ItemsInserted, bool NoCaching) {
+                                              int ItemsInserted, bool NoCaching, bool MidPara) {
   State.Include(xnstFormatParas);
   Canvas* c = GetCanvas();
   int StartItemNo = DrawItems[StartDrawItemNo].ItemNo;
@@ -874,6 +920,12 @@ void TCustomXNFormattedData::FormatParasExact(int StartDrawItemNo, int EndDrawIt
   sad_.LeftMargin = DevX(GetLeftMargin());
   sad_.RightMargin = DevX(GetRightMargin());
 
+  if (MidPara) {
+    // A wrapped line of the paragraph: no paragraph spacing, no first-line
+    // indent; the run starts the line as a wrap would start it.
+    st.FirstParaItemNo = GetFirstParaItem(StartItemNo);
+    st.IsParaStart = false;
+  }
   DrawItems.MarkForDelete(StartDrawItemNo, EndDrawItemNo);
   for (int i = StartItemNo; i <= EndItemNo; ++i) {
     if (IsParaStart(i)) st.FirstParaItemNo = i;
@@ -988,8 +1040,10 @@ int TCustomXNFormattedData::CalculateParaSectionMinWidth(int StartItemNo, int& F
   ExpandToParaSection(StartItemNo, StartItemNo, first, last);
   if (ParaOf(first).Options.Contains(xnpaoNoWrap)) {
     int w = CalculatePureParaSectionWidth(first, FirstParaItemNo, sad, c);
-    for (int i = first; i <= last; ++i)
+    for (int i = first; i <= last; ++i) {
+      ++MinWidthItems;
       w += GetItemStyle(i) < 0 ? GetItem(i)->GetMinWidth(sad, c, this) : MinTextItemWidth(i, *c, sad);
+    }
     return w;
   }
   return CalculateMinItemsWidthPlus(first, last, FirstParaItemNo, sad, c);
@@ -1040,6 +1094,7 @@ int TCustomXNFormattedData::CalculateMinItemsWidthPlus(int StartItemNo, int EndI
 int TCustomXNFormattedData::CalculateMinItemWidthPlus_WithoutPSWidth(int ItemNo,
                                                                      const TXNScreenAndDevice* sad,
                                                                      Canvas* c) {
+  ++MinWidthItems;
   int w = GetItem(ItemNo)->GetMinWidth(sad, c, this);
   if (GetItem(ItemNo)->GetSameAsPrev() && PrevIsMarker(ItemNo))
     w += GetItem(ItemNo - 1)->GetMinWidth(sad, c, this);

@@ -168,7 +168,16 @@ class TCustomXNFormattedData : public TCustomXNData {
 
   // --- Partial reformat ---
   void FormatParas(int StartDrawItemNo, int EndDrawItemNo, int ItemsInserted);
-  void FormatParasExact(int StartDrawItemNo, int EndDrawItemNo, int ItemsInserted, bool NoCaching);
+  // As FormatParas after items went in behind the start of the screen line
+  // StartDrawItemNo..EndDrawItemNo: the lines of the paragraph above the
+  // line before it are kept, so that filling one long paragraph item by
+  // item does not lay the paragraph out again for every item. Falls back
+  // to FormatParas where no earlier line starts with an item of its own.
+  void FormatParaFromLine(int StartDrawItemNo, int EndDrawItemNo, int ItemsInserted);
+  // MidPara: StartDrawItemNo starts a screen line inside a paragraph, with
+  // the first piece of a text item.
+  void FormatParasExact(int StartDrawItemNo, int EndDrawItemNo, int ItemsInserted, bool NoCaching,
+                        bool MidPara = false);
   void GetParaBounds(int DINo1, int DINo2, int& ParaStart, int& ParaEnd);
 
   // --- Minimum widths ---
@@ -387,6 +396,10 @@ class TCustomXNFormattedData : public TCustomXNData {
   // Lines whose minimum width was worked out (the caller resets it); the
   // answers are cached, the walk over the lines is not.
   int64_t MinWidthLines = 0;
+  // Items whose minimum width was asked, and items laid out (the caller
+  // resets both): what an edit costs, counted where timing would flake.
+  int64_t MinWidthItems = 0;
+  int64_t ItemsLaidOut = 0;
 
   // What the mouse and the document's own links leave behind in a view.
   struct TXNPointerState {

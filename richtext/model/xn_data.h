@@ -393,7 +393,9 @@ class TCustomXNData {
   size_t SaveSizeHint(int StartItem, int EndItem) const;
   void SaveRange(std::string& Stream, int StartItem, int EndItem, int StartOffs, int EndOffs,
                  bool SelectionOnly);
-  void SavePartial(std::string& Stream, int ItemNo, int From, int To);
+  // A piece of an item; JoinLine writes it as continuing the line it is
+  // pasted into (the first item of a copy), else with its own line flags.
+  void SavePartial(std::string& Stream, int ItemNo, int From, int To, bool JoinLine = true);
   TXNMarkerItemInfo* FindPreviousMarkerIn(int ItemNo);
 
   // What only some loads leave behind, made when one does: a cell document

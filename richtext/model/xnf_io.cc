@@ -104,6 +104,17 @@ bool TCustomXNData::SaveXNFToStream(std::string& Stream, TColor Color, const TXn
   XNFGetLimits(SelectionOnly, start_item, end_item, start_offs, end_offs);
   if (start_item < 0 || end_item < start_item || start_item >= GetItemCount()) return false;
   if (end_item >= GetItemCount()) end_item = GetItemCount() - 1;
+  // A selection from the start of a list item's text into later paragraphs
+  // holds that list item whole: its marker goes with it.
+  if (SelectionOnly && start_item > 0 && GetItemStyle(start_item - 1) == kXnStyleMarker &&
+      start_offs <= GetOffsBeforeItem(start_item)) {
+    bool later_para = false;
+    for (int i = start_item + 1; i <= end_item && !later_para; ++i) later_para = IsParaStart(i);
+    if (later_para) {
+      --start_item;
+      start_offs = GetOffsBeforeItem(start_item);
+    }
+  }
   if (start_item == end_item &&
       (start_offs > GetOffsBeforeItem(start_item) || end_offs < GetOffsAfterItem(start_item))) {
     SavePartial(Stream, start_item, start_offs, end_offs);
@@ -156,14 +167,17 @@ void TCustomXNData::SaveRange(std::string& Stream, int StartItem, int EndItem, i
       item->FFieldStyle.FStyleParaFormat = xnprfP;
     }
     if (i == EndItem && EndOffs < GetOffsAfterItem(i)) {
-      SavePartial(Stream, i, GetOffsBeforeItem(i), EndOffs);
+      // The head of a later item keeps its own line start: written as a
+      // continuation it would join its paragraph to the one before when
+      // pasted back.
+      SavePartial(Stream, i, GetOffsBeforeItem(i), EndOffs, i == StartItem);
       continue;
     }
     item->SaveXNF(Stream, this, items_[i].text);
   }
 }
 
-void TCustomXNData::SavePartial(std::string& Stream, int ItemNo, int From, int To) {
+void TCustomXNData::SavePartial(std::string& Stream, int ItemNo, int From, int To, bool JoinLine) {
   if (From == To) return;
   TCustomXNItemInfo* item = GetItem(ItemNo);
   const std::string& text = items_[ItemNo].text;
@@ -177,7 +191,7 @@ void TCustomXNData::SavePartial(std::string& Stream, int ItemNo, int From, int T
   }
   item->FTemplateIndex = 0;
   const TXNItemOptions kept = item->FItemOptions;
-  item->SetSameAsPrev(true);
+  if (JoinLine) item->SetSameAsPrev(true);
   item->SaveXNF(Stream, this, part);
   item->FItemOptions = kept;
 }

@@ -546,6 +546,65 @@ TEST_F(CellEditorFixture, ADragLeavingTheEditedCellSelectsCellsAndTheReleaseClos
   EXPECT_EQ(SelectionOf(*t, false), Bounds{});
 }
 
+// Selected cells are no place to type or paste into, and nor is a table
+// holding the mouse: the document stays as it was, with one beep a try.
+TEST_F(CellEditorFixture, InsertionsAreRefusedOverSelectedCellsAndWhileTheTableHoldsTheMouse) {
+  TXNEditXNData& d = ed.EditData();
+  std::string xnf;
+  {
+    TXNEditXNData source(nullptr, &sheet);
+    AddText(source, "pasted", 0, 0);
+    source.SaveXNFToStream(xnf, clWhite, nullptr, nullptr, false);
+  }
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+    bool overCells;  // refused over selected cells too (a key typed there replaces them, as over a selection)
+  };
+  const std::vector<Case> cases = {
+      {"own format pasted", [&] { ed.InsertXNFFromStreamEd(xnf); }, true},
+      {"text inserted", [&] { ed.InsertText("typed", false); }, true},
+      {"a key typed", [&] { QTest::keyClick(&ed, Qt::Key_X); }, false},
+      {"Enter", [&] { QTest::keyClick(&ed, Qt::Key_Return); }, false},
+  };
+  auto stored = [&] {
+    std::string s;
+    d.SaveXNFToStream(s, clWhite, nullptr, nullptr, false);
+    return s;
+  };
+  ed.setFocus();
+  for (const char* state : {"cells selected", "the table holds the mouse"}) {
+    for (const Case& c : cases) {
+      if (state[0] == 'c' && !c.overCells) continue;
+      SCOPED_TRACE(std::string(state) + ": " + c.name);
+      ed.DestroyInplace();
+      t->Deselect();
+      d.Pointer().FMouseCaptureItemNo = -1;
+      d.SetCaretToItem(0, 3);
+      if (state[0] == 'c') {
+        t->Select(0, 0, 1, 1);
+        ASSERT_EQ(d.FPartialSelectedItem, t);
+      } else {
+        d.Pointer().FMouseCaptureItemNo = tableNo;
+      }
+      const std::string before = stored();
+      const int groups = d.UndoList.Count();
+      beeps = 0;
+      c.act();
+      EXPECT_EQ(stored(), before);
+      EXPECT_EQ(d.UndoList.Count(), groups) << "no step to undo";
+      EXPECT_EQ(CellText(*t->GetCells(0, 0)), "cell 0,0") << "the selected cells keep their text";
+      EXPECT_EQ(beeps, 1);
+    }
+  }
+  // Without either, the same insertion goes in.
+  t->Deselect();
+  d.Pointer().FMouseCaptureItemNo = -1;
+  d.SetCaretToItem(0, 3);
+  ed.InsertText("typed", false);
+  EXPECT_NE(d.GetItemText(0).find("typed"), std::string::npos) << d.GetItemText(0);
+}
+
 TEST_F(CellEditorFixture, TheEditorFollowsItsCellWhenTheMainEditorScrolls) {
   TXNEditXNData& d = ed.EditData();
   for (int i = 0; i < 30; ++i) AddText(d, "line below " + std::to_string(i), 0, 0);

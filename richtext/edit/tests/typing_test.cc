@@ -8,6 +8,7 @@
 #include "richtext/layout/clipboard_payload.h"
 #include "richtext/layout/xn_unicode.h"
 #include "richtext/tools/rtf/properties.h"
+#include "richtext/tools/testing/edit_script.h"
 
 namespace lumen::edit_testing {
 namespace {
@@ -264,6 +265,69 @@ TEST_F(Typing, PasteTakesTheFirstFormatPresent) {
       EXPECT_NE(all.find(c.expect), std::string::npos) << all;
       EXPECT_EQ(ed.UndoAction(), xnutInsert);
     }
+    EXPECT_EQ(beeps, 0);
+  }
+}
+
+// Ctrl+C then Ctrl+V gives back what was selected, read as it was: the
+// break before a later paragraph's head stays, and list items keep their
+// markers on lines of their own.
+TEST_F(Typing, ACopyPastesBackAsItWasCopied) {
+  SetUpScriptSheet(sheet);
+  struct Case {
+    const char* name;
+    bool list;                  // the two paragraphs made list items
+    int fromItem, fromOffs;     // the selection, paragraph numbers before any list
+    std::vector<std::string> paragraphs;  // after the paste at the end
+  };
+  const std::vector<Case> cases = {
+      {"into a later paragraph", false, 0, 3, {"Alpha one", "Beta two", "Gamma", "pha one", "Beta"}},
+      {"two list items whole", true, 0, 1, {"Alpha one", "Beta two", "Gamma", "Alpha one", "Beta two"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Data().Clear();
+    Data().UndoList.Clear();
+    AddText(Data(), "Alpha one", 0, 0);
+    AddText(Data(), "Beta two", 0, 0);
+    AddText(Data(), "Gamma", 0, 0);
+    ed.Format();
+    if (c.list) {
+      Data().SetCaretToItem(1, 3);
+      Data().SetSelectionBounds(0, 1, 1, 3);
+      ed.ApplyListStyle(0, 0, 1, false, false);
+      ASSERT_EQ(Data().GetItemStyle(0), kXnStyleMarker);
+      ASSERT_EQ(Data().GetItemStyle(2), kXnStyleMarker);
+      // Both items whole: the first marker to the second item's end.
+      Data().SetCaretToItem(3, 9);
+      Data().SetSelectionBounds(0, 0, 3, 9);
+    } else {
+      Data().SetCaretToItem(1, 5);
+      Data().SetSelectionBounds(c.fromItem, c.fromOffs, 1, 5);  // "pha one" and "Beta"
+    }
+    Key(Qt::Key_C, Qt::ControlModifier);
+    const int last = Data().GetItemCount() - 1;
+    Data().Deselect(false);
+    CaretTo(last, Data().GetOffsAfterItem(last));
+    Key(Qt::Key_Return);
+    Key(Qt::Key_V, Qt::ControlModifier);
+    std::vector<std::string> paras;
+    std::vector<bool> markers;
+    for (int i = 0; i < Data().GetItemCount(); ++i) {
+      if (Data().IsParaStart(i)) {
+        paras.emplace_back();
+        markers.push_back(Data().GetItemStyle(i) == kXnStyleMarker);
+      }
+      paras.back() += Data().GetItemText(i);
+    }
+    EXPECT_EQ(paras, c.paragraphs);
+    if (c.list) {
+      EXPECT_EQ(markers, (std::vector<bool>{true, true, false, true, true}));
+    }
+    // What was laid out piecewise is what a full layout gives.
+    const std::string partial = layout_testing::Lines(Data());
+    Data().Format(false);
+    EXPECT_EQ(partial, layout_testing::Lines(Data()));
     EXPECT_EQ(beeps, 0);
   }
 }

@@ -332,6 +332,9 @@ class TXNEditXNData : public TVellumXNData {
                         bool First) override;
 
  private:
+  // True when item ItemNo, just inserted into a line of paragraph style
+  // ParaNo, cannot have made that line wider than it was.
+  bool InsertedItemKeepsLineWidth(int ItemNo, int ParaNo);
   struct InsertPlace;
   // A piece of inserted text: its characters in the target encoding, and
   // whether it starts a paragraph (else a line-break line) and a page.

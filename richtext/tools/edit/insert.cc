@@ -63,8 +63,18 @@ bool TXNEditXNData::InsBesideNonText(InsertPlace& p) {
   TCustomXNItemInfo& cur = *GetItem(item);
   if (IsProtected(item, xnprModifyProtect)) return false;
   if (IsMarker(*p.info)) {
-    p.Consumed = true;
-    return true;
+    // A list item of a paste starts its own paragraph after the item (or
+    // before one that starts a line); beside a marker, or inside a line,
+    // the caret's paragraph keeps its form and the marker goes.
+    if (IsMarker(cur) || (p.CaretOffs < 1 && cur.GetSameAsPrev())) {
+      p.Consumed = true;
+      return true;
+    }
+    if (p.CaretOffs >= 1) {
+      p.InsertPoint = item + 1;
+      StartLine(*p.info, false);
+      return true;
+    }
   }
   if (p.CaretOffs >= 1) {
     p.InsertPoint = item + 1;
@@ -85,7 +95,7 @@ bool TXNEditXNData::InsBesideNonText(InsertPlace& p) {
     }
     return true;
   }
-  const bool br = cur.GetBR();
+  const bool br = cur.GetBR() && !IsMarker(*p.info);
   StartLine(*p.info, br);
   if (br) {
     p.ItemStyle = p.info->FFieldStyle;
@@ -153,11 +163,17 @@ bool TXNEditXNData::InsReplacingEmpty(InsertPlace& p) {
 bool TXNEditXNData::InsIntoText(InsertPlace& p) {
   const int item = p.CaretItem;
   TCustomXNItemInfo& info = *p.info;
-  if (IsMarker(info)) {
-    p.Consumed = true;
-    return true;
-  }
   const bool afterMarker = item > 0 && GetItemStyle(item - 1) == kXnStyleMarker;
+  if (IsMarker(info)) {
+    // A list item of a paste starts a paragraph of its own: the text before
+    // the caret stays where it is, the text after it follows the item. At
+    // the start of a list item's text the paragraph is a list item already.
+    if (afterMarker && p.CaretOffs <= 1) {
+      p.Consumed = true;
+      return true;
+    }
+    StartLine(info, false);
+  }
   if (p.CaretOffs > 1 || (IsFullWidth(info) && afterMarker)) {
     if (p.CaretOffs > ItemLength(item)) {
       p.ItemStyle = info.FFieldStyle;
@@ -187,7 +203,7 @@ bool TXNEditXNData::InsIntoText(InsertPlace& p) {
     p.ItemParaNo = -1;
     return true;
   }
-  const bool br = cur.GetBR();
+  const bool br = cur.GetBR() && !IsMarker(info);
   StartLine(info, br);
   if (br) {
     p.ItemStyle = info.FFieldStyle;
@@ -262,9 +278,17 @@ bool TXNEditXNData::InsSomething(std::unique_ptr<TCustomXNItemInfo>& Info, std::
     if (info.FStyleNo == kXnStyleBreak) info.FParaNo = 0;
   }
   const bool rule = info.FStyleNo == kXnStyleBreak;
+  const bool marker = IsMarker(info);
   const int paraNo = info.FParaNo;
+  TXnFieldStyle markerStyle = info.FFieldStyle;
   Do_InsertItem(p.InsertPoint, s, std::move(Info), false, fr);
   FullReformat = FullReformat || fr;
+  // A marker always has a text item on its line: the caret goes there, so
+  // that what is pasted next lands in the list item.
+  if (marker && (p.InsertPoint + 1 >= GetItemCount() || !GetItem(p.InsertPoint + 1)->GetSameAsPrev())) {
+    InsEmptyString(p.InsertPoint + 1, markerStyle, true, false);
+    ++ItemsAdded;
+  }
   if (p.ItemParaNo >= 0 && p.ItemParaNo != paraNo && !rule) {
     int a = 0, b = 0;
     ExpandToPara(p.InsertPoint, p.InsertPoint, a, b);
@@ -275,26 +299,55 @@ bool TXNEditXNData::InsSomething(std::unique_ptr<TCustomXNItemInfo>& Info, std::
   return true;
 }
 
+// Every line fitted DocumentWidth after the last layout. An item that
+// continues a line of the same paragraph style, and needs no more room than
+// the item before it on that line, leaves the line's minimum width as it
+// was: the line need not be walked again (a paste of n runs into one
+// paragraph walked it n times).
+bool TXNEditXNData::InsertedItemKeepsLineWidth(int ItemNo, int ParaNo) {
+  if (ItemNo < 1 || ItemNo >= GetItemCount() || !GetItem(ItemNo)->GetSameAsPrev()) return false;
+  if (GetItemPara(ItemNo) != ParaNo || GetItemPara(ItemNo - 1) != ParaNo) return false;
+  // A line that never wraps is as wide as all its items together.
+  if (ParaOf(ItemNo).Options.Contains(xnpaoNoWrap)) return false;
+  Canvas* c = GetCanvas();
+  return CalculateMinItemWidthPlus_WithoutPSWidth(ItemNo, nullptr, c) <=
+         CalculateMinItemWidthPlus_WithoutPSWidth(ItemNo - 1, nullptr, c);
+}
+
 bool TXNEditXNData::InsertSomething(std::unique_ptr<TCustomXNItemInfo>& Info, std::string& s, bool CaretBefore) {
   int NewListNo = -1, ItemsAdded = 0, InsertPoint = -1;
   bool FullReformat = false;
   const int lineFirst = CharEnds.empty() ? 0 : CharEnds.front().DrawItemNo;
-  const int lineLast = CharEnds.empty() ? 0 : CharEnds.back().DrawItemNo;
+  int lineLast = CharEnds.empty() ? 0 : CharEnds.back().DrawItemNo;
+  const int caretItem = GetCurItemNo();
+  const int caretPara = caretItem >= 0 && caretItem < GetItemCount() ? GetItemPara(caretItem) : -1;
   if (!InsSomething(Info, s, NewListNo, FullReformat, ItemsAdded, InsertPoint)) {
     Beep();
     return false;
   }
   if (InsertPoint < 0) return true;
-  // The whole document's minimum width is asked only when the item's own
+  // A rule or table starts a paragraph of what followed it: that item's old
+  // lines are laid out again with the rest of its paragraph.
+  if (GetItem(InsertPoint)->GetBoolValue(xnbpFullWidth) && InsertPoint + 1 < GetItemCount()) {
+    const int oldNext = InsertPoint + 1 - ItemsAdded;
+    while (lineLast + 1 < DrawItems.Count() && DrawItems[lineLast + 1].ItemNo <= oldNext) ++lineLast;
+  }
+  // The whole document's minimum width is asked only when the item's line
   // does not settle it: measuring every item at every insertion made a
   // paste of n items cost n * n.
-  if ((!FullReformat && CalculateMinItemWidthPlusEx(InsertPoint) <= DocumentWidth) ||
+  if ((!FullReformat && (InsertedItemKeepsLineWidth(InsertPoint, caretPara) ||
+                         CalculateMinItemWidthPlusEx(InsertPoint) <= DocumentWidth)) ||
       CalculateMinDocWidthPlus(nullptr, GetCanvas()) == DocumentWidth) {
-    FormatParas(lineFirst, lineLast, ItemsAdded);
+    FormatParaFromLine(lineFirst, lineLast, ItemsAdded);
   } else {
     Format_(false, true, false, 0, GetCanvas(), false, false);
     Invalidate();
     ChangeCaret(false, false, true, false);
+  }
+  if (GetItemStyle(InsertPoint) == kXnStyleMarker && InsertPoint + 1 < GetItemCount()) {
+    // No caret stands beside a marker: it goes to the start of its text.
+    PlaceCaret(InsertPoint + 1, GetOffsBeforeItem(InsertPoint + 1), false, false);
+    return true;
   }
   const bool text = GetItemStyle(InsertPoint) >= 0;
   const int offs = CaretBefore ? (text ? 1 : 0) : (text ? ItemLength(InsertPoint) + 1 : 1);
@@ -332,7 +385,10 @@ bool TXNEditXNData::InsertPastedItem(int Index, std::string& Text, std::unique_p
     // The first item goes in unformatted: lay out its paragraphs and put
     // the caret after it, so the next one lands behind it.
     Format_(false, true, false, 0, GetCanvas(), false, false);
-    if (Index >= 0) AdjustCaret(Index, GetOffsAfterItem(Index), false);
+    if (Index >= 0 && GetItemStyle(Index) == kXnStyleMarker && Index + 1 < GetItemCount())
+      AdjustCaret(Index + 1, GetOffsBeforeItem(Index + 1), false);
+    else if (Index >= 0)
+      AdjustCaret(Index, GetOffsAfterItem(Index), false);
     return true;
   }
   return InsertSomething(Item, Text, false);

@@ -308,6 +308,61 @@ TEST(EditScript, PastingDocumentText) {
   });
 }
 
+// What is copied pastes back as it read: a selection that ends inside a
+// later paragraph keeps that paragraph's break, and list items keep their
+// markers, each on its own line.
+TEST(EditScript, PastingACopyKeepsItsParagraphsAndListItems) {
+  // The copy of a selection of a source document.
+  auto copyOf = [](const std::function<void(ScriptDoc&)>& build) {
+    ScriptDoc source;
+    build(source);
+    std::string xnf;
+    source.data.SaveXNFToStream(xnf, clWhite, nullptr, nullptr, true);
+    return xnf;
+  };
+  const std::string twoParas = copyOf([](ScriptDoc& s) {
+    s.P("abc");
+    s.P("def");
+    s.Ready();
+    s.Select(0, 2, 1, 3);  // "bc" and "de"
+  });
+  const std::string list = copyOf([](ScriptDoc& s) {
+    s.Li("one");
+    s.Li("two");
+    s.Ready();
+    s.Select(1, 1, 3, 4);  // from the first item's text start to the end
+  });
+  const std::string listTail = copyOf([](ScriptDoc& s) {
+    s.Li("one");
+    s.Li("two");
+    s.Ready();
+    s.Select(1, 2, 3, 3);  // "ne", the second marker and "tw"
+  });
+  auto paste = [](const std::string& xnf) {
+    return [xnf](TXNEditXNData& d) { EXPECT_TRUE(d.InsertXNFFromStreamEd_(xnf)); };
+  };
+  RunScriptRows({
+      {"two partial paragraphs at a line end", [](ScriptDoc& d) { d.P("xy"); d.Ready(0, 3); }, paste(twoParas),
+       "\"xy\"+\"bc\" | \"de\"", "2:3", 0},
+      {"two partial paragraphs into text", [](ScriptDoc& d) { d.P("xy"); d.Ready(0, 2); }, paste(twoParas),
+       "\"x\"+\"bc\" | \"de\"+\"y\"", "2:3", 0},
+      {"two partial paragraphs into an empty paragraph", [](ScriptDoc& d) { d.P(""); d.Ready(0, 1); },
+       paste(twoParas), "\"bc\" | \"de\"", "1:3", 0},
+      {"list items at a line end", [](ScriptDoc& d) { d.P("xy"); d.Ready(0, 3); }, paste(list),
+       "\"xy\" | *+\"one\" | *+\"two\"", "4:4", 0},
+      {"list items into text", [](ScriptDoc& d) { d.P("xy"); d.Ready(0, 2); }, paste(list),
+       "\"x\" | *+\"one\" | *+\"two\"+\"y\"", "4:4", 0},
+      {"list items into an empty paragraph", [](ScriptDoc& d) { d.P(""); d.Ready(0, 1); }, paste(list),
+       "*+\"one\" | *+\"two\"", "3:4", 0},
+      {"list items at a paragraph start", [](ScriptDoc& d) { d.P("xy"); d.Ready(0, 1); }, paste(list),
+       "*+\"one\" | *+\"two\"+\"xy\"", "3:4", 0},
+      {"a list item's tail and the next item", [](ScriptDoc& d) { d.P("xy"); d.Ready(0, 3); }, paste(listTail),
+       "\"xy\"+\"ne\" | *+\"tw\"", "3:3", 0},
+      {"list items at the start of a list item's text", [](ScriptDoc& d) { d.Li("xy"); d.Ready(1, 1); },
+       paste(list), "*+\"one\" | *+\"two\"+\"xy\"", "3:4", 0},
+  });
+}
+
 // A paste works on each pasted item a bounded number of times: twice the
 // paragraphs, about twice the measuring and the lines whose minimum width
 // is asked (once every item asked it of the whole page, n * n).
@@ -340,6 +395,44 @@ TEST(EditScript, PastingWorksInProportionToWhatIsPasted) {
       << small.measures << " measuring calls for 40 paragraphs, " << large.measures << " for 160";
   EXPECT_LE(large.lines, 5 * small.lines)
       << small.lines << " lines asked for 40 paragraphs, " << large.lines << " for 160";
+}
+
+// Pasting one long paragraph of styled runs into a line: every run goes in
+// at the caret, and each asks whether its line still fits and lays out the
+// caret's line. Neither may walk the whole paragraph again per run: four
+// times the runs cost about four times the work.
+TEST(EditScript, PastingRunsIntoOneParagraphWorksInProportion) {
+  struct Work {
+    int64_t minWidthItems, laidOut;
+  };
+  auto workToPaste = [](int runs) {
+    ScriptDoc source;
+    source.P("w ");
+    for (int r = 1; r < runs; ++r) source.Span("w ", r % 2 ? "b" : "");
+    source.Ready();
+    std::string xnf;
+    EXPECT_TRUE(source.data.SaveXNFToStream(xnf, clWhite, nullptr, nullptr, false));
+    ScriptDoc d;
+    d.data.Window().width = 300;
+    d.P("ab");
+    d.Ready(0, 3);
+    d.data.MinWidthItems = 0;
+    d.data.ItemsLaidOut = 0;
+    EXPECT_TRUE(d.data.InsertXNFFromStreamEd_(xnf));
+    EXPECT_EQ(d.data.GetItemCount(), runs + 1);
+    // The paste laid out what a full layout lays out.
+    const std::string partial = layout_testing::Lines(d.data);
+    d.data.Format(false);
+    EXPECT_EQ(partial, layout_testing::Lines(d.data));
+    return Work{d.data.MinWidthItems, d.data.ItemsLaidOut};
+  };
+  const Work small = workToPaste(100), large = workToPaste(400);
+  ASSERT_GT(small.minWidthItems, 0);
+  ASSERT_GT(small.laidOut, 0);
+  EXPECT_LE(large.minWidthItems, 5 * small.minWidthItems)
+      << small.minWidthItems << " minimum widths asked for 100 runs, " << large.minWidthItems << " for 400";
+  EXPECT_LE(large.laidOut, 5 * small.laidOut)
+      << small.laidOut << " items laid out for 100 runs, " << large.laidOut << " for 400";
 }
 
 void InsertRule(TXNEditXNData& d) {
