@@ -52,6 +52,9 @@ const TXnFrameSpec& VirtPathTmplSpec() {
 }
 
 TFrVirtPathTmpl::TFrVirtPathTmpl(TDM& dm, QWidget* pane) : TXnDataFrame(dm, pane, VirtPathTmplSpec()) {
+  // Templates are named in their list dialog; the frame opens from that
+  // list, so a rename here would go to whatever node another tree last had.
+  Header()->setReadOnly(true);
   using U = TXnCssClassLists::Unknown;
   css_ = std::make_unique<TXnCssClassLists>(
       dm, Fields(), kCssRow,

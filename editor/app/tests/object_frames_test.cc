@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QKeyEvent>
 #include <QThread>
 #include <QPlainTextEdit>
 #include <QCheckBox>
@@ -837,6 +838,33 @@ TEST_F(ObjectFramesTest, PicturesAreStoredAtOnceABitmapAsJpegAGifAsItIs) {
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_EQ(boxes_[0], "Error: Stop");
   EXPECT_EQ(Vers(id), v1);
+}
+
+// Every load shows the sizes of the picture it loads and starts unmodified,
+// a picture without stored parts too.
+TEST_F(ObjectFramesTest, APictureWithoutPartsShowsNoSizeAfterAnotherPicture) {
+  const int red = AddPicture(d_);
+  const int root = std::stoi(d_.db.Scalar("SELECT id_fk_rtree FROM rtree WHERE id=" + std::to_string(red)));
+  const int empty = d_.AddRow("item", root, "Empty", "htmobjimg", 1, 2, "");
+  FrameCase pict{"picture", "ANewImage", "TVImageObjects", "htmobjimg", "FrObjectImg", {}, "", "", {}, ""};
+  Open(pict, red);
+  auto* frame = dynamic_cast<TFrObjectImg*>(Dm().Frames.CurrentFrame());
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->LabV()->text(), "W: 16 px");
+  EXPECT_EQ(frame->LabH()->text(), "H: 12 px");
+
+  Open(pict, empty);
+  ASSERT_EQ(Dm().Frames.CurrentFrame(), frame);
+  EXPECT_EQ(frame->Name()->text(), "Empty");
+  EXPECT_EQ(frame->View()->PictureWidth(), 0);
+  EXPECT_EQ(frame->LabV()->text(), "W: 0 px");
+  EXPECT_EQ(frame->LabH()->text(), "H: 0 px");
+  EXPECT_FALSE(Dm().XnModifWarn.ModifItems().GetItem(xnmiObjectImage).Modif);
+  // Saving without a change writes nothing; the picture shown before keeps its parts.
+  const int v0 = Vers(empty);
+  PressSaveIn(*frame);
+  EXPECT_EQ(Vers(empty), v0);
+  EXPECT_GT(d_.Count("blb", "id_fk_rtree=" + std::to_string(red)), 0);
 }
 
 TEST_F(ObjectFramesTest, AFaviconKeepsItsIconFileAndPictureByteForByte) {
@@ -1873,6 +1901,102 @@ TEST_F(ObjectFramesTest, HtmlMenuEntryChoosesItsTextsAndMovesATextUsedElsewhereO
 }
 
 
+// A caption typed in a menu tree meets the entry frames' check: a ";" or a
+// line break would shift the stored fields, so it is refused with the
+// frames' warning and the node shows the entry's caption again; a sound one
+// goes into the entry and is saved.
+TEST_F(ObjectFramesTest, MenuTreesRefuseCaptionsThatWouldShiftTheStoredFields) {
+  const int site = std::stoi(d_.db.Scalar("SELECT MIN(id) FROM rtree WHERE type='site'"));
+  const int pages = d_.AddRoot(site, "HTMLPAGES", "htmlpage");
+  const std::string home = std::to_string(d_.AddRow("item", pages, "Home", "htmlpage", 1, 1, "0002"));
+  TXnWebJSMenuItem first;
+  first.ItemPlace = "1";
+  first.Caption = "First";
+  first.LinkType = 1;
+  first.URL = "<#serverpath><#pid=" + home + ">";
+  TXnWebJSMenuItem second;
+  second.ItemPlace = "2";
+  second.Caption = "Second";
+  const int js = d_.AddRow("item", site, "Main", "menujsitems", 1, 1, "0002");
+  d_.AddPart(js, "menujsitems",
+             TXnWebJSMenuItems::PackMenuItem(first) + "\r\n" + TXnWebJSMenuItems::PackMenuItem(second) + "\r\n");
+  const int map = d_.AddRow("item", site, "Map", "sitestruc", 1, 1, "0002");
+  d_.AddPart(map, "sitestruc", "First;1;" + home + ";-1;\r\nSecond;2;-1;-1;\r\n");
+  const int top = d_.AddRow("item", site, "Top", "htmlmenu", 1, 1, "0002");
+  d_.AddPart(top, "htmlmenu", "First;1;" + home + "_-1_;-1;\r\nSecond;2;-1_-1_;-1;\r\n");
+  std::vector<int> answers;
+  AnswerInTurn(answers);
+
+  struct Case {
+    const char* tree;
+    const char* list;
+    const char* list_command;
+    const char* save;
+    int id;
+    const char* label;
+    std::function<std::string(int)> caption;
+    std::function<int()> count;
+  };
+  const std::vector<Case> cases = {
+      {"XnWebJSMenuTreeView", "CBListMenu", "AListMenuChange", "ASaveCurrentMenu", js, "menujsitems",
+       [&](int i) { return Dm().XnWebJSMenuItems.MenuItems().GetItem(i).Caption; },
+       [&] { return Dm().XnWebJSMenuItems.MenuItems().Count(); }},
+      {"XnSiteStrucTreeView", "CBListSiteStruc", "AListStrucChange", "ASaveCurrentSiteStruc", map, "sitestruc",
+       [&](int i) { return Dm().XnWebSiteStruc.SiteStrucItems().GetItem(i).Caption; },
+       [&] { return Dm().XnWebSiteStruc.SiteStrucItems().Count(); }},
+      {"XnWebMenuTreeView", "CBHtmlListMenu", "AListMenuChangeh", "ASaveCurrentHtmlMenu", top, "htmlmenu",
+       [&](int i) { return Dm().XnHtmlMenuStruc.SiteStrucItems().GetItem(i).Caption; },
+       [&] { return Dm().XnHtmlMenuStruc.SiteStrucItems().Count(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tree);
+    QTreeWidget* tree = W().TreeWidget(c.tree);
+    ASSERT_NE(tree, nullptr);
+    testing::ShowControl(W(), tree);
+    auto* lists = W().findChild<QComboBox*>(c.list);
+    ASSERT_NE(lists, nullptr);
+    emit lists->activated(0);
+    QApplication::processEvents();
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    const std::string stored = Data(c.id, c.label);
+
+    auto rename = [&](const QString& text) {
+      QTreeWidgetItem* node = tree->topLevelItem(0);
+      tree->setFocus();
+      tree->setCurrentItem(node);
+      QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+      QApplication::sendEvent(tree, &f2);
+      QApplication::processEvents();
+      auto* editor = tree->viewport()->findChild<QLineEdit*>();
+      ASSERT_NE(editor, nullptr);
+      editor->setText(text);
+      QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+      QApplication::sendEvent(editor, &enter);
+      QApplication::processEvents();
+    };
+    for (const QString& bad : {QString("A;B;C"), QString("A\nB")}) {
+      boxes_.clear();
+      rename(bad);
+      EXPECT_EQ(boxes_, std::vector<std::string>{"Warning!: The text of a link can not hold \";\" or a line break."});
+      EXPECT_EQ(tree->topLevelItem(0)->text(0), "First");
+      EXPECT_EQ(c.count(), 2);
+      EXPECT_EQ(c.caption(0), "First");
+    }
+    Dm().AM.Execute(c.save);
+    EXPECT_EQ(Data(c.id, c.label), stored);
+
+    boxes_.clear();
+    rename("Start");
+    EXPECT_TRUE(boxes_.empty());
+    EXPECT_EQ(c.caption(0), "Start");
+    Dm().AM.Execute(c.save);
+    const std::string saved = Data(c.id, c.label);
+    EXPECT_EQ(saved.substr(0, 6), "Start;");
+    EXPECT_EQ(saved.substr(5), stored.substr(5));
+  }
+}
+
+
 // ---- Form actions -----------------------------------------------------------
 
 // A site with one target of every kind a form action names, under the root
@@ -2276,6 +2400,52 @@ TEST_F(RegisterUserTest, PagesAndTheMailLinkArePickedInTheirTrees) {
 }
 
 // ---- Poll templates ---------------------------------------------------------
+
+// Registration forms and virtual-path templates are named in their list
+// dialogs and open from those lists: their name fields are read-only, so
+// typing there renames neither them nor the node another tree last had.
+TEST_F(RegisterUserTest, ListOpenedFramesKeepTheirNamesAndOtherTreesNodes) {
+  const int red = AddPicture(d_);
+  const int form = NewForm("Sign up");
+  const int path = d_.AddRow("item", site_, "Path look", "sitestructmpl", 1, 1);
+  FrameCase pict{"picture", "ANewImage", "TVImageObjects", "htmobjimg", "FrObjectImg", {}, "", "", {}, ""};
+  Open(pict, red);
+  QTreeWidget* pictures = W().TreeWidget("TVImageObjects");
+  ASSERT_NE(pictures, nullptr);
+
+  struct Case {
+    const char* name;
+    std::function<void()> open;
+    int id;
+    const char* stored;
+  };
+  const Case cases[] = {
+      {"registration form", [&] { OpenForm("Sign up"); }, form, "Sign up"},
+      {"virtual-path template",
+       [&] {
+         Dm().AM.Execute("AFillVirtTmplList");
+         OpenFromList(W(), "LBSiteStrucTmpl", "Path look");
+       },
+       path, "Path look"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.open();
+    ASSERT_NE(Frame(), nullptr);
+    QLineEdit* name = Frame()->Header();
+    EXPECT_TRUE(name->isReadOnly());
+    EXPECT_EQ(name->text().toStdString(), c.stored);
+#ifdef LUMEN_HAVE_QTEST
+    name->setFocus();
+    QTest::keyClicks(name, "Typed");
+#endif
+    EXPECT_EQ(name->text().toStdString(), c.stored);
+    PressSave();
+    EXPECT_EQ(d_.db.Scalar("SELECT name FROM rtree WHERE id=" + std::to_string(c.id)), c.stored);
+    EXPECT_EQ(d_.db.Scalar("SELECT name FROM rtree WHERE id=" + std::to_string(red)), "Red");
+    EXPECT_NE(testing::FindItem(*pictures, "Red"), nullptr);
+  }
+}
 
 class VotesTmplTest : public ObjectFramesTest {
  protected:
