@@ -191,6 +191,10 @@ void TXnStatPeriodFrame::AfterChange(int row) {
   if (row == time_end_ && ValueAt(Fields(), time_end_) < ValueAt(Fields(), time_start_)) follow(time_end_, time_start_);
 }
 
+TXnReportServices TXnStatPeriodFrame::ReportServices() {
+  return {DM().Context.Prompt, &DM().CheckIniFile};
+}
+
 void TXnStatPeriodFrame::NoData() {
   if (DM().Context.Prompt != nullptr) DM().Context.Prompt->MessageBox("No Data!", "Information!", kMbOk | kMbIconWarning);
 }
@@ -285,7 +289,8 @@ std::string TFrStatVisit::GroupCaption() const {
 
 void TFrStatVisit::AVisitReport() {
   AVisitGroupBy();
-  ShowVisitReport(DM().XnRun, DM().XnRunAlt, Query(), GroupCaption(), this, [this] { NoData(); }, nullptr);
+  ShowVisitReport(DM().XnRun, DM().XnRunAlt, Query(), GroupCaption(), this, [this] { NoData(); }, nullptr,
+                  ReportServices());
 }
 
 // ---- Search requests -----------------------------------------------------------------------
@@ -295,7 +300,7 @@ TFrStatRequest::TFrStatRequest(TDM& dm, QWidget* pane) : TXnStatPeriodFrame(dm, 
 }
 
 void TFrStatRequest::ARequestReport() {
-  ShowStatRequestReport(DM().XnRun, Period(), this, [this] { NoData(); }, nullptr);
+  ShowStatRequestReport(DM().XnRun, Period(), this, [this] { NoData(); }, nullptr, ReportServices());
 }
 
 // ---- Submitted forms --------------------------------------------------------------------------
@@ -341,7 +346,7 @@ void TFrFormData::AGeHtmltFormList() {
 
 void TFrFormData::AFormDataReport() {
   ShowFormDataReport(DM().XnRun, DM().XnRunAlt, StatFormDataWhere(Period(), Forms()), this, [this] { NoData(); },
-                     nullptr);
+                     nullptr, ReportServices());
 }
 
 std::unique_ptr<TXnEditFrame> MakeStatFrame(TDM& dm, QWidget* pane, TXnLUMGATEFrame kind) {

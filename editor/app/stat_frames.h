@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "editor/app/report_window.h"
 #include "editor/core/base/editor_numbering.h"
 #include "editor/core/stats/stat_report_data.h"
 #include "editor/objects/data_frame.h"
@@ -28,6 +29,8 @@ class TXnStatPeriodFrame : public TXnDataFrame {
   void AfterChange(int row) override;
   // "No Data!" as an information.
   void NoData();
+  // The prompt and ini file the report windows use.
+  TXnReportServices ReportServices();
   QPushButton* report_;
 
  private:

@@ -1298,6 +1298,24 @@ TEST_F(VirtPathFrameTest, TheChosenStyleFillsTheClassListsAndUnknownClassesLoadA
   EXPECT_NE(Data(id, "sitestructmpl").find("<nolinkstyle>--NoStyle--</nolinkstyle>"), std::string::npos);
 }
 
+// A damaged style set whose count is far beyond its entries lists the
+// classes it holds, in the chooser's preview and in the frame's lists,
+// instead of running the count out.
+TEST_F(VirtPathFrameTest, AStyleSetWithAHugeCountListsTheClassesItHolds) {
+  const int folder = d_.AddRow("folder", site(), "CSS STYLES", "htmobjcss", 0, 1, "0001");
+  const int nav = d_.AddRow("item", folder, "Nav", "htmobjcss", 1, 1, "0002");
+  d_.AddPart(nav, "htmobjcss",
+             "<css c0=\".crumb\" c1=\".here\" count=\"2147483647\" /><crumb><fontstyle fontcolor=\"#0000FF\" />"
+             "</crumb><here><fontstyle fontcolor=\"#00FF00\" /></here>");
+  d_.AddRow("item", site(), "Styled", "sitestructmpl", 1, 1);
+  OpenTemplate("Styled");
+  QElapsedTimer clock;
+  clock.start();
+  ASSERT_TRUE(ApplyStyle(*Tmpl()->CssButton(), "Nav"));
+  EXPECT_EQ(Entries("CBLinkStyle"), (QStringList{"--NoStyle--", "crumb", "here"}));
+  EXPECT_LT(clock.elapsed(), 20000);
+}
+
 TEST_F(VirtPathFrameTest, AFailedReadShowsAnErrorAndNeverSavesOverTheStoredTemplate) {
   const int id = d_.AddRow("item", site(), "Kept", "sitestructmpl", 1, 1, "0002");
   const std::string stored = "<rootname>4B455054</rootname><spaceitem>9</spaceitem>";

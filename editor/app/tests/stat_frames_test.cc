@@ -14,6 +14,8 @@
 #include <QTabWidget>
 #include <QTimeEdit>
 #include <QTreeWidget>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +39,63 @@ namespace {
 const char* kSubmission =
     "<table><tr><th>Field</th><th>Value</th></tr><tr><td>name</td><td>Ann</td></tr>"
     "<tr><td>mail</td><td>ann@example.test</td></tr></table>";
+
+
+QPushButton* ButtonCaptioned(QWidget& window, const QString& caption) {
+  for (QPushButton* b : window.findChildren<QPushButton*>())
+    if (b->text() == caption) return b;
+  return nullptr;
+}
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A report window as a user meets it: its save to a place that cannot be
+// written is an error message and the window stays open; a save to a good
+// place writes `file`; "Done" keeps the window's size, and the next report
+// opens at that size. False when the window did not open.
+template <class R>
+bool ReportSavesSafelyAndKeepsItsSize(QPushButton& open, const QString& save, TLumdesk& app,
+                                      std::vector<std::string>& boxes, const std::string& file,
+                                      const std::string& title) {
+  bool opened = testing::WithModal<R>([&] { open.click(); }, [&](R& r) {
+    QPushButton* saving = ButtonCaptioned(r, save);
+    ASSERT_NE(saving, nullptr);
+    std::string asked;
+    app.Prompt().OnFileDialog = [&](TXnFileDialog& d) {
+      asked = d.Title;
+      d.FileName = "/nonexistent-lumen-dir/report";
+      return true;
+    };
+    boxes.clear();
+    saving->click();
+    EXPECT_EQ(asked, title);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("Error: Cannot create file \"/nonexistent-lumen-dir/report", 0), 0u) << boxes[0];
+    EXPECT_TRUE(r.isVisible());
+    app.Prompt().OnFileDialog = [&](TXnFileDialog& d) {
+      d.FileName = file;
+      return true;
+    };
+    boxes.clear();
+    saving->click();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(FileBytes(file).empty());
+    r.resize(701, 433);
+    ButtonCaptioned(r, "Done")->click();
+    EXPECT_FALSE(r.isVisible());
+  });
+  app.Prompt().OnFileDialog = nullptr;
+  QSize size;
+  opened = opened && testing::WithModal<R>([&] { open.click(); }, [&](R& r) {
+    size = r.size();
+    r.reject();
+  });
+  EXPECT_EQ(size, QSize(701, 433));
+  return opened;
+}
 
 // The shipped program, logged in, on a site with two pages (a third was
 // deleted after its visits were recorded), visits in March and April,
@@ -375,6 +434,51 @@ TEST_F(StatFramesTest, FormDataFrameShowsWhatAFormDoesAndReportsItsSubmissions) 
   Save(*f);
   EXPECT_NE(Stored(id, "statformdata").find("<allforms>true</allforms>"), std::string::npos);
   EXPECT_TRUE(boxes_.empty());
+}
+
+// Each report window: a failed save is a message and lumdesk goes on, the
+// window keeps its size, and the CSV export writes the site's own bytes as
+// the form report does.
+TEST_F(StatFramesTest, ReportsSaveInTheSitesCodePageSurviveAFailedWriteAndKeepTheirSize) {
+  const int pages = std::stoi(d_.db.Scalar("SELECT id_fk_rtree FROM rtree WHERE id=" + std::to_string(home_)));
+  const int cyrillic = d_.AddRow("item", pages, "\xE9 \xD0\xE0", "htmlpage", 1, 3);
+  Visits(cyrillic, "2026-03-20", "10:00:00", 3, "search");
+  d_.db.Exec("INSERT INTO searchrequest (id,dt,tm,req,fcount,stm) VALUES (1,'2026-03-02','09:30:00','\xE9\xE0',4,5)");
+  const int site = std::stoi(d_.db.Scalar("SELECT id FROM rtree WHERE type='site'"));
+  const int form = d_.AddRow("item", d_.AddRoot(site, "FORMACTION", "formaction"), "Contact", "formaction", 1, 1);
+  d_.db.Exec("INSERT INTO savedforms (id,idf,dat,time,forms) VALUES (1," + std::to_string(form) +
+             ",'2026-03-05','10:30:00','<table><tr><td>name</td><td>\xC0nna</td></tr></table>')");
+  const std::string dir = ::testing::TempDir();
+
+  NewAndOpen("ANewStatVisit", "statvisit");
+  auto* visit = Frame<TFrStatVisit>();
+  ASSERT_NE(visit, nullptr);
+  SetPeriod(*visit, {2026, 3, 1}, {2026, 3, 31}, {0, 0}, {0, 0}, true, true, false, false);
+  const std::string csv = dir + "/visits.csv";
+  EXPECT_TRUE(ReportSavesSafelyAndKeepsItsSize<TFStatReport>(*visit->ReportButton(), "Export", *app_, boxes_, csv,
+                                                             "Export To CSV (Microsoft Excel)"));
+  const std::string bytes = FileBytes(csv);
+  EXPECT_NE(bytes.find("\"\xE9 \xD0\xE0\""), std::string::npos) << bytes;
+  EXPECT_EQ(bytes.find("\xC3\xA9"), std::string::npos) << bytes;
+
+  NewAndOpen("ANewStatRequest", "statrequest");
+  auto* request = Frame<TFrStatRequest>();
+  ASSERT_NE(request, nullptr);
+  SetPeriod(*request, {2026, 3, 1}, {2026, 3, 31}, {0, 0}, {0, 0}, true, true, false, false);
+  const std::string requests = dir + "/requests.csv";
+  EXPECT_TRUE(ReportSavesSafelyAndKeepsItsSize<TFStatRequestReport>(
+      *request->ReportButton(), "Export", *app_, boxes_, requests, "Export To CSV (Microsoft Excel)"));
+  EXPECT_NE(FileBytes(requests).find("\"\xE9\xE0\""), std::string::npos);
+
+  NewAndOpen("ANewStatHtmlForm", "statformdata");
+  auto* forms = Frame<TFrFormData>();
+  ASSERT_NE(forms, nullptr);
+  SetPeriod(*forms, {2026, 3, 1}, {2026, 3, 31}, {0, 0}, {0, 0}, true, true, false, false);
+  const std::string report = dir + "/forms.txt";
+  EXPECT_TRUE(ReportSavesSafelyAndKeepsItsSize<TFHtmlFormDataReport>(*forms->ReportButton(), "Save To File", *app_,
+                                                                     boxes_, report,
+                                                                     "Html Form Data Report :: Save To File"));
+  EXPECT_NE(FileBytes(report).find("name: \"\xC0nna\""), std::string::npos) << FileBytes(report);
 }
 
 }  // namespace
