@@ -865,6 +865,28 @@ TEST_F(ObjectFramesTest, APictureWithoutPartsShowsNoSizeAfterAnotherPicture) {
   PressSaveIn(*frame);
   EXPECT_EQ(Vers(empty), v0);
   EXPECT_GT(d_.Count("blb", "id_fk_rtree=" + std::to_string(red)), 0);
+
+  // "Save To File" offers every picture kind and writes the picture as
+  // stored to the file the user chose.
+  Open(pict, red);
+  testing::ScratchDir dir;
+  const std::string chosen = dir.path() + "/chosen.bmp";
+  std::string filter, proposed;
+  app_->Prompt().OnFileDialog = [&](TXnFileDialog& d) {
+    filter = d.Filter;
+    proposed = d.FileName;
+    d.FileName = chosen;
+    return true;
+  };
+  frame->Action("ASaveToFile")->trigger();
+  app_->Prompt().OnFileDialog = nullptr;
+  EXPECT_EQ(proposed, "Red");
+  EXPECT_EQ(filter.rfind("All|*.gif;*.cur;*.pcx;*.ani;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf|", 0), 0u) << filter;
+  for (const char* kind : {"*.gif", "*.cur", "*.pcx", "*.ani", "*.jpg", "*.jpeg", "*.bmp", "*.ico", "*.emf", "*.wmf"})
+    EXPECT_NE((filter + "|").find(std::string("|") + kind + "|"), std::string::npos) << kind;
+  std::ifstream in(chosen, std::ios::binary);
+  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(QByteArray::fromStdString(written).toHex().toUpper().toStdString(), Data(red, "htmobjimg"));
 }
 
 TEST_F(ObjectFramesTest, AFaviconKeepsItsIconFileAndPictureByteForByte) {
@@ -1031,6 +1053,8 @@ TEST_F(ObjectFramesTest, TestMailGoesToTheServerWithCcGreetingAndHtmlAndNoPasswo
   const auto mails = sink.WaitForMails(1);
   ASSERT_EQ(mails.size(), 1u);
   EXPECT_EQ(mails[0].recipients, (std::vector<std::string>{"to@example.org", "cc@example.org"}));
+  // Each shown by the part of its address before the "@".
+  EXPECT_EQ(mails[0].Header("To"), "to <to@example.org>, cc <cc@example.org>");
   EXPECT_EQ(mails[0].helo, "lumen.test");
   EXPECT_NE(mails[0].Header("Content-Type").find("text/html"), std::string::npos);
   EXPECT_NE(mails[0].DecodedBody().find("Hello <b>there</b>"), std::string::npos);
