@@ -263,8 +263,10 @@ void TXnFieldControls::Build(const std::function<QFormLayout&(int row)>& form_of
       }
       case C::kPicture: {
         auto* slot = new TXnPictureSlot;
-        slot->Pick = PickPicture;
+        const std::string title = f.PickTitle.empty() ? std::string("Select Image") : f.PickTitle;
+        slot->Pick = [pick = PickPicture, title](int current) { return pick ? pick(current, title) : current; };
         slot->Load = LoadPicture;
+        if (ActualSize) slot->OnActualSize = [size = ActualSize, row] { size(row); };
         slot->OnChange = [report, row] { report(row); };
         control = slot;
         break;

@@ -8,6 +8,11 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
+#include <QPixmap>
+#include <QMouseEvent>
+#include <QDir>
+#include <QPainter>
+#include <QMenu>
 #include <QThread>
 #include <QPlainTextEdit>
 #include <QCheckBox>
@@ -1490,6 +1495,95 @@ TEST_F(ObjectFramesTest, JsMenuTemplateEditsItsThemeAndANewOneStartsFromTheDefau
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(boxes_, std::vector<std::string>{"Error: a menu template needs 55 lines, not 2"});
   EXPECT_EQ(frame->CurrentTemplate(), 0);
+}
+
+// An arrow picture has its pop-up menu ("Select Image", "Delete Image",
+// "Default Size"), a double click chooses a picture, and the colour
+// preview shows the item under the pointer in its colours under focus.
+TEST_F(ObjectFramesTest, JsMenuTemplateArrowsHaveTheirCommandsAndThePreviewFollowsThePointer) {
+  using V = TXnWebJSMenuThemeValues;
+  const int site = std::stoi(d_.db.Scalar("SELECT MIN(id) FROM rtree WHERE type='site'"));
+  const int picture = AddPicture(d_);
+  TXnWebJSMenuThemeVar stored;
+  stored.Set(&V::ImgTriDown, TXnWebJSMenuImage{picture, "", 5, 7});
+  stored.Set(&V::LowBgColor, 0xFFFFFF);
+  stored.Set(&V::HighBgColor, 0x0000FF);      // red
+  stored.Set(&V::FontHighColor, 0xFFFF00);    // cyan
+  stored.Set(&V::HighSubBgColor, 0x00FF00);   // green
+  stored.Set(&V::FontSubHighColor, 0xFF0000); // blue
+  const int id = d_.AddRow("item", site, "Arrows", "menutmpl", 0, 1, "0002");
+  d_.AddPart(id, "menutmpl", stored.PackVars());
+  OpenFromList(W(), "LBMenuTemplate", "Arrows");
+  auto* frame = W().EditingPane()->findChild<TFrMenuTemplate*>();
+  ASSERT_NE(frame, nullptr);
+  auto* tabs = frame->findChild<QTabWidget*>();
+  ASSERT_NE(tabs, nullptr);
+  tabs->setCurrentIndex(2);
+  auto spin = [&](const char* name) { return frame->findChild<QSpinBox*>(name)->value(); };
+  ASSERT_EQ(spin("TriDownWidth"), 5);
+
+  // The down arrow's pop-up: its entries, then "Default Size".
+  TXnPictureView* down = frame->Arrow(1)->View();
+  std::vector<std::string> entries;
+  EXPECT_TRUE(testing::WithPopup([&] { emit down->customContextMenuRequested(QPoint(4, 4)); }, [&](QMenu& menu) {
+    for (QAction* a : menu.actions()) entries.push_back(a->isSeparator() ? "-" : a->text().toStdString());
+    QPixmap shot = frame->grab();
+    QPainter painter(&shot);
+    painter.drawPixmap(frame->mapFromGlobal(menu.pos()), menu.grab());
+    painter.end();
+    QDir().mkpath(LUMEN_TEST_OUTPUT_DIR);
+    shot.save(QString(LUMEN_TEST_OUTPUT_DIR) + "/frame_FrMenuTemplate_arrow_menu.png");
+    for (QAction* a : menu.actions())
+      if (a->objectName() == "ADefaultSize") a->trigger();
+    menu.close();
+  }));
+  EXPECT_EQ(entries, (std::vector<std::string>{"Select Image", "Delete Image", "-", "Default Size"}));
+  EXPECT_EQ(spin("TriDownWidth"), 16);
+  EXPECT_EQ(spin("TriDownHeight"), 12);
+  EXPECT_EQ(frame->Theme().Vars().ImgTriDown.Width, 16);
+  EXPECT_TRUE(Dm().XnModifWarn.ModifItems().GetItem(xnmiMenuTemplate).Modif);
+
+  // A double click on the right arrow opens the picker; the picture chosen
+  // brings its size.
+  TXnPictureView* right = frame->Arrow(0)->View();
+  EXPECT_TRUE(testing::WithModal<TFLoadTriPict>(
+      [&] {
+        QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(4, 4), right->mapToGlobal(QPointF(4, 4)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(right, &twice);
+      },
+      [&](TFLoadTriPict& p) {
+        EXPECT_EQ(p.windowTitle(), "Select Image");
+        p.Tree()->expandAll();
+        testing::ClickItem(*p.Tree(), testing::FindItem(*p.Tree(), "Red"));
+        p.DoneButton()->click();
+      }));
+  EXPECT_EQ(frame->Arrow(0)->Value(), picture);
+  EXPECT_EQ(frame->Theme().Vars().ImgTri.ImageID, picture);
+  EXPECT_EQ(spin("TriRightWidth"), 16);
+  testing::Screenshot(*frame, "frame_FrMenuTemplate_arrows.png");
+  // "Delete Image" from the menu empties the arrow.
+  for (QAction* a : frame->ArrowMenu(0)->actions())
+    if (a->objectName() == "ADeletePict") a->trigger();
+  EXPECT_EQ(frame->Theme().Vars().ImgTri.ImageID, -1);
+  EXPECT_EQ(spin("TriRightWidth"), 1);
+
+  // The preview under the pointer.
+  tabs->setCurrentIndex(1);
+  QLabel* menu_item = frame->PreviewMenu();
+  QLabel* sub_item = frame->PreviewSubmenu();
+  QEvent enter(QEvent::Enter), leave(QEvent::Leave);
+  QApplication::sendEvent(menu_item, &enter);
+  EXPECT_TRUE(menu_item->styleSheet().contains("background: #ff0000")) << menu_item->styleSheet().toStdString();
+  EXPECT_TRUE(menu_item->styleSheet().contains("color: #00ffff")) << menu_item->styleSheet().toStdString();
+  EXPECT_EQ(menu_item->cursor().shape(), Qt::PointingHandCursor);
+  testing::Screenshot(*frame, "frame_FrMenuTemplate_preview_hover.png");
+  QApplication::sendEvent(menu_item, &leave);
+  EXPECT_TRUE(menu_item->styleSheet().contains("background: #ffffff")) << menu_item->styleSheet().toStdString();
+  QApplication::sendEvent(sub_item, &enter);
+  EXPECT_TRUE(sub_item->styleSheet().contains("background: #00ff00")) << sub_item->styleSheet().toStdString();
+  EXPECT_TRUE(sub_item->styleSheet().contains("color: #0000ff")) << sub_item->styleSheet().toStdString();
+  Dm().XnModifWarn.SetModif(xnmiMenuTemplate, false);
 }
 
 TEST_F(ObjectFramesTest, HtmlMenuTemplateShowsItsStoredOptionAndSavesItBack) {
@@ -3230,6 +3324,67 @@ TEST_F(ObjectFramesTest, NavigationPicturesOfBothTemplatesAreChosenNotUsedAndCle
   }
 }
 
+
+// Each picture's picker is titled by its use, and "Actual Size" gives the
+// frame's width and height fields the picture's own size.
+TEST_F(ObjectFramesTest, PicturePickersAreTitledPerUseAndActualSizeSetsTheSizeFields) {
+  AddPicture(d_);
+  const int site = std::stoi(d_.db.Scalar("SELECT MIN(id) FROM rtree WHERE type='site'"));
+  d_.AddRow("item", site, "Results look", "searcht", 1, 1);
+  d_.AddRow("item", site, "Gallery look", "tmplgallery", 1, 1);
+  d_.AddRow("item", site, "Path look", "sitestructmpl", 1, 1);
+  auto from_list = [&](const char* list, const char* fill, const char* name) {
+    return [this, list, fill, name] {
+      Dm().Frames.DeleteCurrentFrame();
+      testing::ShowControl(W(), W().ListWidget(list));
+      Dm().AM.Execute(fill);
+      OpenFromList(W(), list, name);
+    };
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> open;
+    const char* slot;
+    const char* title;
+    const char* width;
+    const char* height;
+  };
+  const Case cases[] = {
+      {"search-result template", from_list("LBSearchTemplate", "AFillListSearchTemplate", "Results look"),
+       "PictNextSwap", "Image \"Next\" (Swap)", "SEImgWidth", "SEImgHeight"},
+      {"gallery template", from_list("LBGalleryTmpl", "AFillGalleryTmplList", "Gallery look"), "PictPrevDisable",
+       "Image \"Previous\" (Disable)", "SEImgWidth", "SEImgHeight"},
+      {"virtual-path template", from_list("LBSiteStrucTmpl", "AFillVirtTmplList", "Path look"), "PictDelim",
+       "Delimiter Image", "SEWidth", "SEHeight"},
+      {"search box", [this] { NewAndOpen(Cases()[5]); }, "PictButton", "Button Image", "SEImgWidth", "SEImgHeight"},
+  };
+  bool shot = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.open();
+    ASSERT_NE(Frame(), nullptr);
+    auto* slot = Frame()->findChild<TXnPictureSlot*>(c.slot);
+    ASSERT_NE(slot, nullptr);
+    QString title;
+    ASSERT_TRUE(testing::WithModal<TFLoadTriPict>([&] { slot->SelectButton()->click(); }, [&](TFLoadTriPict& p) {
+      title = p.windowTitle();
+      if (!shot) {
+        testing::Screenshot(p, "picture_picker_titled.png");
+        shot = true;
+      }
+      p.Tree()->expandAll();
+      testing::ClickItem(*p.Tree(), testing::FindItem(*p.Tree(), "Red"));
+      p.DoneButton()->click();
+    }));
+    EXPECT_EQ(title.toStdString(), c.title);
+    ASSERT_TRUE(slot->View()->HasPicture());
+    Control<QSpinBox>(c.width)->setValue(50);
+    Control<QSpinBox>(c.height)->setValue(40);
+    slot->ActualSizeButton()->click();
+    EXPECT_EQ(Shown(c.width) + "x" + Shown(c.height), "16x12");
+    PressSave();
+  }
+}
 
 // ---- Galleries ------------------------------------------------------------------
 
