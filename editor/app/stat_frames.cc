@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QDate>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -182,6 +183,16 @@ TXnStatPeriod TXnStatPeriodFrame::Period() const {
   return p;
 }
 
+void TXnStatPeriodFrame::AfterShow() {
+  if (Manager().BlobExist() || !Manager().DataString().empty()) return;
+  // A period of a fixed day long past would make a first report say
+  // "No Data!"; a new query looks at this month.
+  const QDate today = QDate::currentDate();
+  const QDate first(today.year(), today.month(), 1);
+  Fields().SetText(date_start_, first.toString("yyyy-MM-dd").toStdString());
+  Fields().SetText(date_end_, first.addMonths(1).addDays(-1).toString("yyyy-MM-dd").toStdString());
+}
+
 void TXnStatPeriodFrame::AfterChange(int row) {
   // The partner moved here is collected at the next save.
   auto follow = [this](int from, int to) { Fields().SetText(to, Fields().Text(from)); };
@@ -241,6 +252,7 @@ void TFrStatVisit::AfterChange(int row) {
 }
 
 void TFrStatVisit::AfterShow() {
+  TXnStatPeriodFrame::AfterShow();
   if (ChosenField() == 0 && !Checked(Fields(), kVisitFirstField))
     qobject_cast<QRadioButton*>(Fields().Control(kVisitFirstField))->setChecked(true);
   if (!Checked(Fields(), kVisitGroupBy)) other_->setChecked(true);

@@ -27,6 +27,8 @@ class TXnStatPeriodFrame : public TXnDataFrame {
   // The rows of the eight period tags in `spec`, found by tag.
   TXnStatPeriodFrame(TDM& dm, QWidget* pane, TXnFrameSpec spec);
   void AfterChange(int row) override;
+  // A query without stored data covers the current month.
+  void AfterShow() override;
   // "No Data!" as an information.
   void NoData();
   // The prompt and ini file the report windows use.

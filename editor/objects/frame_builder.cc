@@ -282,6 +282,9 @@ void TXnFieldControls::Build(const std::function<QFormLayout&(int row)>& form_of
         auto* date = new QDateEdit;
         date->setCalendarPopup(true);
         date->setDisplayFormat("yyyy-MM-dd");
+        // A typed date counts once it is complete: its half-typed steps would
+        // each be taken as the value (and pull a partner date along).
+        date->setKeyboardTracking(false);
         QObject::connect(date, &QDateEdit::dateChanged, [report, row] { report(row); });
         control = date;
         break;
@@ -289,6 +292,7 @@ void TXnFieldControls::Build(const std::function<QFormLayout&(int row)>& form_of
       case C::kTime: {
         auto* time = new QTimeEdit;
         time->setDisplayFormat("H:mm:ss");
+        time->setKeyboardTracking(false);
         QObject::connect(time, &QTimeEdit::timeChanged, [report, row] { report(row); });
         control = time;
         break;

@@ -33,6 +33,10 @@
 #include "editor/testing/dm_fixture.h"
 #include "testing/offscreen_app.h"
 
+#ifdef LUMEN_HAVE_QTEST
+#include <QTest>
+#endif
+
 namespace lumen {
 namespace {
 
@@ -479,6 +483,57 @@ TEST_F(StatFramesTest, ReportsSaveInTheSitesCodePageSurviveAFailedWriteAndKeepTh
                                                                      boxes_, report,
                                                                      "Html Form Data Report :: Save To File"));
   EXPECT_NE(FileBytes(report).find("name: \"\xC0nna\""), std::string::npos) << FileBytes(report);
+}
+
+// A new query covers the current month, so its first report finds this
+// month's visits; dates are typed as well as picked, and a half-typed date
+// does not drag the other end of the period along.
+TEST_F(StatFramesTest, ANewQueryCoversThisMonthAndDatesCanBeTyped) {
+  const QDate today = QDate::currentDate();
+  Visits(home_, today.toString("yyyy-MM-dd").toStdString(), "09:00:00", 4, "today");
+  const int id = NewAndOpen("ANewStatVisit", "statvisit");
+  auto* f = Frame<TFrStatVisit>();
+  ASSERT_NE(f, nullptr);
+  const QDate first(today.year(), today.month(), 1);
+  EXPECT_EQ(Child<QDateEdit>(*f, "DateStart")->date(), first);
+  EXPECT_EQ(Child<QDateEdit>(*f, "DateEnd")->date(), first.addMonths(1).addDays(-1));
+  EXPECT_TRUE(testing::WithModal<TFStatReport>([&] { f->ReportButton()->click(); }, [&](TFStatReport& r) {
+    EXPECT_EQ(Rows(*r.LVReport(), 2), (std::vector<std::vector<std::string>>{{"4", "Home"}}));
+    r.reject();
+  }));
+  EXPECT_TRUE(boxes_.empty());
+  Save(*f);
+  EXPECT_NE(Stored(id, "statvisit").find("<datestart>" + first.toString("yyyy-MM-dd").toStdString() + "</datestart>"),
+            std::string::npos);
+
+#ifdef LUMEN_HAVE_QTEST
+  // A date typed section by section, ended with Return.
+  auto type = [&](const char* name, const char* year, const char* month, const char* day) {
+    QDateEdit* edit = Child<QDateEdit>(*f, name);
+    QApplication::setActiveWindow(&W());
+    edit->setFocus();
+    for (auto [section, text] : {std::pair{QDateTimeEdit::YearSection, year}, {QDateTimeEdit::MonthSection, month},
+                                 {QDateTimeEdit::DaySection, day}}) {
+      edit->setSelectedSection(section);
+      QTest::keyClicks(edit, text);
+    }
+    QTest::keyClick(edit, Qt::Key_Return);
+    QApplication::processEvents();
+  };
+  // Typed: the end's day "31" passes through "3", before the start; only
+  // the whole date counts, so the start stays.
+  Child<QDateEdit>(*f, "DateEnd")->setDate({2026, 3, 20});
+  Child<QDateEdit>(*f, "DateStart")->setDate({2026, 3, 1});
+  type("DateStart", "2026", "03", "15");
+  EXPECT_EQ(Child<QDateEdit>(*f, "DateStart")->date(), QDate(2026, 3, 15));
+  type("DateEnd", "2026", "03", "31");
+  EXPECT_EQ(Child<QDateEdit>(*f, "DateStart")->date(), QDate(2026, 3, 15));
+  EXPECT_EQ(Child<QDateEdit>(*f, "DateEnd")->date(), QDate(2026, 3, 31));
+  Save(*f);
+  EXPECT_NE(Stored(id, "statvisit").find("<datestart>2026-03-15</datestart><dateend>2026-03-31</dateend>"),
+            std::string::npos)
+      << Stored(id, "statvisit");
+#endif
 }
 
 }  // namespace
