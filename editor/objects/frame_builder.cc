@@ -264,7 +264,7 @@ void TXnFieldControls::Build(const std::function<QFormLayout&(int row)>& form_of
       case C::kPicture: {
         auto* slot = new TXnPictureSlot;
         const std::string title = f.PickTitle.empty() ? std::string("Select Image") : f.PickTitle;
-        slot->Pick = [pick = PickPicture, title](int current) { return pick ? pick(current, title) : current; };
+        if (PickPicture) slot->Pick = [pick = PickPicture, title](int current) { return pick(current, title); };
         slot->Load = LoadPicture;
         if (ActualSize) slot->OnActualSize = [size = ActualSize, row] { size(row); };
         slot->OnChange = [report, row] { report(row); };
