@@ -401,12 +401,9 @@ void TFrMenuTemplate::BuildArrows(QWidget* page) {
     add("ADefaultSize", "Default Size", &TFrMenuTemplate::ADefaultSize);
     a.slot->View()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(a.slot->View(), &QWidget::customContextMenuRequested, this, [this, k](const QPoint& at) {
-      tri_pict_ = k;
       arrows_[k].menu->popup(arrows_[k].slot->View()->mapToGlobal(at));
     });
     a.slot->View()->installEventFilter(this);
-    a.box = box;
-    box->installEventFilter(this);
     form->addRow(a.slot);
     form->addRow("Width", a.width);
     form->addRow("Height", a.height);
@@ -436,17 +433,14 @@ void TFrMenuTemplate::ArrowChanged(int arrow, bool picture_changed) {
 }
 
 void TFrMenuTemplate::AChoicePict(int arrow) {
-  tri_pict_ = arrow;
   arrows_[arrow].slot->SelectButton()->click();
 }
 
 void TFrMenuTemplate::ADeletePict(int arrow) {
-  tri_pict_ = arrow;
   arrows_[arrow].slot->ClearButton()->click();
 }
 
 void TFrMenuTemplate::ADefaultSize(int arrow) {
-  tri_pict_ = arrow;
   ArrowControls& a = arrows_[arrow];
   if (!a.slot->View()->HasPicture()) return;
   // The spins keep their range: a large picture gives 100.
@@ -456,10 +450,8 @@ void TFrMenuTemplate::ADefaultSize(int arrow) {
 
 bool TFrMenuTemplate::eventFilter(QObject* watched, QEvent* event) {
   for (int k = 0; k < 3; ++k) {
-    QWidget* view = arrows_[k].slot != nullptr ? arrows_[k].slot->View() : nullptr;
-    if (watched != view && watched != arrows_[k].box) continue;
-    if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) tri_pict_ = k;
-    if (watched == view && event->type() == QEvent::MouseButtonDblClick) {
+    if (arrows_[k].slot != nullptr && watched == arrows_[k].slot->View() &&
+        event->type() == QEvent::MouseButtonDblClick) {
       AChoicePict(k);
       return true;
     }

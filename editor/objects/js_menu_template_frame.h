@@ -61,7 +61,6 @@ class TFrMenuTemplate final : public QWidget, public TXnEditFrame {
     QSpinBox* width = nullptr;
     QSpinBox* height = nullptr;
     QMenu* menu = nullptr;
-    QWidget* box = nullptr;
   };
 
   void BuildParameters(QWidget* page);
@@ -86,7 +85,6 @@ class TFrMenuTemplate final : public QWidget, public TXnEditFrame {
   QWidget* preview_;
   QLabel* preview_menu_;
   QLabel* preview_sub_;
-  int tri_pict_ = 0;  // the arrow the pointer was last over
 };
 
 }  // namespace lumen
