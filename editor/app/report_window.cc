@@ -18,7 +18,9 @@ void TXnReportWindow::Bind(const TXnReportServices& services) {
   if (services_.Ini == nullptr) return;
   SetupFormGeometryStore(store_, section_, *services_.Ini, geometry_);
   try {
-    store_.GetStoreParameters();
+    // Never stored: the window opens where dialogs open, over its parent.
+    services_.Ini->Activate();
+    if (services_.Ini->Open().SectionExists(store_.SectionName())) store_.GetStoreParameters();
   } catch (const std::exception&) {
     // An unreadable ini file leaves the window at its own size.
   }
