@@ -2126,9 +2126,9 @@ TEST_F(ObjectFramesTest, MenuTreesRefuseCaptionsThatWouldShiftTheStoredFields) {
     EXPECT_TRUE(boxes_.empty());
     EXPECT_EQ(c.caption(0), "Start");
     Dm().AM.Execute(c.save);
-    const std::string saved = Data(c.id, c.label);
-    EXPECT_EQ(saved.substr(0, 6), "Start;");
-    EXPECT_EQ(saved.substr(5), stored.substr(5));
+    std::string expected = stored;
+    expected.replace(expected.find("First"), 5, "Start");
+    EXPECT_EQ(Data(c.id, c.label), expected);
   }
 }
 
