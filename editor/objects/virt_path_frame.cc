@@ -1,6 +1,7 @@
 #include "editor/objects/virt_path_frame.h"
 
 #include <QFormLayout>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "editor/core/module/css_commands.h"
