@@ -401,7 +401,7 @@ void TFrMenuTemplate::BuildArrows(QWidget* page) {
     add("ADefaultSize", "Default Size", &TFrMenuTemplate::ADefaultSize);
     a.slot->View()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(a.slot->View(), &QWidget::customContextMenuRequested, this, [this, k](const QPoint& at) {
-      arrows_[k].menu->popup(arrows_[k].slot->View()->mapToGlobal(at));
+      arrows_[k].menu->exec(arrows_[k].slot->View()->mapToGlobal(at));
     });
     a.slot->View()->installEventFilter(this);
     form->addRow(a.slot);

@@ -787,7 +787,8 @@ TEST_F(ObjectFramesTest, PicturesAreStoredAtOnceABitmapAsJpegAGifAsItIs) {
   const int id = NewAndOpen(pict);
   auto* frame = dynamic_cast<TFrObjectImg*>(Dm().Frames.CurrentFrame());
   ASSERT_NE(frame, nullptr);
-  EXPECT_EQ(frame->LabV()->text(), "V: 0 px");
+  // A new picture, loaded: no size.
+  EXPECT_EQ(frame->LabV()->text(), "W: 0 px");
   const int v0 = Vers(id);
   struct Case {
     const char* name;

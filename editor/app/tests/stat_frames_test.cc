@@ -221,6 +221,8 @@ TEST_F(StatFramesTest, VisitFrameReportsMarchPerPageWithChartsAndKeepsItsQuery) 
   EXPECT_EQ(f->GroupByOther()->text(), "FROM");
 
   // The start moved past the end takes the end along, and back.
+  Child<QDateEdit>(*f, "DateEnd")->setDate(QDate(2026, 3, 1));
+  EXPECT_EQ(Child<QDateEdit>(*f, "DateStart")->date(), QDate(2026, 3, 1));
   Child<QDateEdit>(*f, "DateStart")->setDate(QDate(2026, 4, 5));
   EXPECT_EQ(Child<QDateEdit>(*f, "DateEnd")->date(), QDate(2026, 4, 5));
   Child<QDateEdit>(*f, "DateEnd")->setDate(QDate(2026, 3, 1));
@@ -451,7 +453,8 @@ TEST_F(StatFramesTest, ReportsSaveInTheSitesCodePageSurviveAFailedWriteAndKeepTh
   const int site = std::stoi(d_.db.Scalar("SELECT id FROM rtree WHERE type='site'"));
   const int form = d_.AddRow("item", d_.AddRoot(site, "FORMACTION", "formaction"), "Contact", "formaction", 1, 1);
   d_.db.Exec("INSERT INTO savedforms (id,idf,dat,time,forms) VALUES (1," + std::to_string(form) +
-             ",'2026-03-05','10:30:00','<table><tr><td>name</td><td>\xC0nna</td></tr></table>')");
+             ",'2026-03-05','10:30:00','<table><tr><th>Field</th><th>Value</th></tr><tr><td>name</td><td>\xC0nna</td>"
+             "</tr></table>')");
   const std::string dir = ::testing::TempDir();
 
   NewAndOpen("ANewStatVisit", "statvisit");
