@@ -3370,7 +3370,17 @@ TEST_F(ObjectFramesTest, PicturePickersAreTitledPerUseAndActualSizeSetsTheSizeFi
     ASSERT_TRUE(testing::WithModal<TFLoadTriPict>([&] { slot->SelectButton()->click(); }, [&](TFLoadTriPict& p) {
       title = p.windowTitle();
       if (!shot) {
-        testing::Screenshot(p, "picture_picker_titled.png");
+        // Offscreen windows have no title bar: the title is drawn above.
+        const QPixmap body = p.grab();
+        QPixmap framed(body.width(), body.height() + 26);
+        framed.fill(QColor(0x30, 0x50, 0x80));
+        QPainter painter(&framed);
+        painter.setPen(Qt::white);
+        painter.drawText(QRect(8, 0, body.width() - 16, 26), Qt::AlignVCenter, p.windowTitle());
+        painter.drawPixmap(0, 26, body);
+        painter.end();
+        QDir().mkpath(LUMEN_TEST_OUTPUT_DIR);
+        framed.save(QString(LUMEN_TEST_OUTPUT_DIR) + "/picture_picker_titled.png");
         shot = true;
       }
       p.Tree()->expandAll();
