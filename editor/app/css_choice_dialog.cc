@@ -73,6 +73,9 @@ TFCSSChoice::TFCSSChoice(TDM& dm, TXnPromptService& prompt, TCheckIniFile* ini, 
     TFCssStyles editor(dm_.XnRun, dm_.XnBlobDataExchange, &dm_.XnAdml, prompt_, ini_, this);
     editor.SetStyle(id, name);
     editor.PickPicture() = [this](int current) { return TFLoadTriPict::Pick(dm_, current, this); };
+    editor.LoadPicture() = [this](int picture, TXnImageControl& control) {
+      dm_.Pictures.LoadPictFromBase(picture, &control);
+    };
     editor.OnStored = [this](const std::string& new_name, const std::string& text) {
       if (QTreeWidgetItem* node = tree_->currentItem()) node->setText(0, ToQString(new_name));
       MemoStyleSet(text);

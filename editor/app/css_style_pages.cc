@@ -8,9 +8,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStackedWidget>
 
+#include "editor/core/module/picture_commands.h"
+#include "editor/objects/widgets/picture_view.h"
 #include "editor/ui/qt_text.h"
 #include "foundation/html_font_style.h"
 #include "foundation/text_helpers.h"
@@ -423,13 +426,44 @@ void TXnCssPages::ApplyGroup(int group) {
   }
 }
 
+namespace {
+
+// The stored bytes of a picture object, as the data module hands them.
+class TXnPictureBytes final : public TXnImageControl {
+ public:
+  void Clear() override { bytes.clear(); }
+  void SetPicture(const std::string& b) override { bytes = b; }
+  int PictureWidth() const override { return 0; }
+  int PictureHeight() const override { return 0; }
+  std::string bytes;
+};
+
+}  // namespace
+
 void TXnCssPages::ShowPicture(Bound& b) {
   auto* label = qobject_cast<QLabel*>(b.value);
+  label->clear();
   if (b.picture.empty() || b.picture == "none") {
     label->setText(b.picture == "none" ? "none" : QString());
-  } else {
-    label->setText("Picture " + ToQString(b.picture));
+    return;
   }
+  QImage image;
+  const int id = ParseInteger(b.picture).value_or(0);
+  if (id > 0 && LoadPicture) {
+    TXnPictureBytes stored;
+    LoadPicture(id, stored);
+    image = DecodePicture(stored.bytes);
+  }
+  if (image.isNull()) {
+    // A picture that is gone or unreadable still shows which one is set.
+    label->setText("Picture " + ToQString(b.picture));
+    return;
+  }
+  QPixmap pixmap = QPixmap::fromImage(image);
+  const QSize room(240, 120);
+  if (pixmap.width() > room.width() || pixmap.height() > room.height())
+    pixmap = pixmap.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  label->setPixmap(pixmap);
 }
 
 std::string TXnCssPages::Text(const Bound& b) const { return FromQString(ComboText(b.value)); }

@@ -18,6 +18,7 @@ class QStackedWidget;
 namespace lumen {
 
 class TXnHtmlFontStyle;
+class TXnImageControl;
 
 // What a row of a declaration page edits, and with which control.
 enum class TXnCssControl {
@@ -70,6 +71,8 @@ class TXnCssPages : public QObject {
   // "Add Image": the picture object chosen, from the one shown (-1 none);
   // without it the entry is disabled.
   std::function<int(int current)> PickPicture;
+  // Loads picture object `id` into a control, to show it on its page.
+  std::function<void(int id, TXnImageControl& control)> LoadPicture;
 
  private:
   struct Bound {
@@ -95,4 +98,5 @@ class TXnCssPages : public QObject {
   bool filling_ = false;
 };
 
-}  // namespace lumen
+}  // namespace lumen#include "editor/core/module/picture_commands.h"
+

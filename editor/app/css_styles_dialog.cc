@@ -264,6 +264,7 @@ void TFCssStyles::SetStyle(int id, const std::string& name) {
 }
 
 std::function<int(int current)>& TFCssStyles::PickPicture() { return pages_->PickPicture; }
+std::function<void(int id, TXnImageControl& control)>& TFCssStyles::LoadPicture() { return pages_->LoadPicture; }
 
 bool TFCssStyles::MayStore() const {
   return adml_ != nullptr && (adml_->Allowed("adm", 0) || adml_->Allowed("sitecss", 0));

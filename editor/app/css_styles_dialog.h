@@ -23,6 +23,8 @@ class QTreeWidgetItem;
 
 namespace lumen {
 
+class TXnImageControl;
+
 class TCheckIniFile;
 class TXnAdml;
 class TXnBlobDataExchange;
@@ -84,6 +86,7 @@ class TFCssStyles : public QDialog {
   std::function<void(const std::string& name, const std::string& text)> OnStored;
   // The picture picker behind the pages' "Add Image".
   std::function<int(int current)>& PickPicture();
+  std::function<void(int id, TXnImageControl& control)>& LoadPicture();
 
   // FormShow's loading: reads the set and builds the tree.
   void AInitialize();

@@ -1,7 +1,6 @@
 #include "editor/app/form_data_report.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -26,8 +25,8 @@ TFHtmlFormDataReport::TFHtmlFormDataReport(QWidget* parent) : QDialog(parent) {
   (new QVBoxLayout(box))->addWidget(text_);
   auto* save = new QPushButton("Save To File");
   auto* done = new QPushButton("Done");
-  connect(done, &QPushButton::clicked, this, &QDialog::accept);
-  connect(save, &QPushButton::clicked, this, [this] { SaveToFile(); });
+  connect(done, &QPushButton::clicked, this, [this] { window_.Done(); });
+  connect(save, &QPushButton::clicked, this, [this] { window_.Save([this] { return SaveToFile(); }); });
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(save);
@@ -36,7 +35,7 @@ TFHtmlFormDataReport::TFHtmlFormDataReport(QWidget* parent) : QDialog(parent) {
   layout->addWidget(box);
   layout->addLayout(buttons);
   ask_ = [this](const QString& proposed) {
-    return QFileDialog::getSaveFileName(this, "Html Form Data Report :: Save To File", proposed, "Report (*.txt)");
+    return window_.AskSaveName("Html Form Data Report :: Save To File", "Report (*.txt)|*.txt", "txt", proposed);
   };
 }
 
@@ -63,12 +62,14 @@ bool TFHtmlFormDataReport::SaveToFile() {
 
 bool ShowFormDataReport(TXnRun& run, TXnRun& names, const std::string& where, QWidget* parent,
                         const std::function<void()>& no_data,
-                        const std::function<void(TFHtmlFormDataReport&)>& show) {
+                        const std::function<void(TFHtmlFormDataReport&)>& show,
+                        const TXnReportServices& services) {
   if (!FormDataHasData(run, where)) {
     no_data();
     return false;
   }
   TFHtmlFormDataReport report(parent);
+  report.Bind(services);
   report.GetData(run, names, where);
   if (show)
     show(report);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "editor/app/report_window.h"
+
 class QPlainTextEdit;
 
 namespace lumen {
@@ -25,11 +27,14 @@ class TFHtmlFormDataReport : public QDialog {
   QPlainTextEdit* Result() const { return text_; }
   // Replaces the save dialog (tests).
   void SetAskFileName(TAskFileName ask) { ask_ = std::move(ask); }
+  // The program's prompt and ini file; restores the window settings.
+  void Bind(const TXnReportServices& services) { window_.Bind(services); }
   // "Save To File": false when cancelled; throws std::runtime_error when the
   // file cannot be written.
   bool SaveToFile();
 
  private:
+  TXnReportWindow window_{*this, "htmlformreport"};
   QPlainTextEdit* text_;
   std::vector<std::string> lines_;
   TAskFileName ask_;
@@ -38,6 +43,7 @@ class TFHtmlFormDataReport : public QDialog {
 // Runs the form report: "No Data!" through `no_data` when nothing matches,
 // else the window shown modally (`show` replaces exec in tests).
 bool ShowFormDataReport(TXnRun& run, TXnRun& names, const std::string& where, QWidget* parent,
-                        const std::function<void()>& no_data, const std::function<void(TFHtmlFormDataReport&)>& show);
+                        const std::function<void()>& no_data, const std::function<void(TFHtmlFormDataReport&)>& show,
+                        const TXnReportServices& services = {});
 
 }  // namespace lumen

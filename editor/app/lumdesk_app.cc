@@ -203,6 +203,9 @@ void TLumdesk::CreateAddObjectsToRich() {
     TFCssStyles editor(dm_->XnRun, dm_->XnBlobDataExchange, &dm_->XnAdml, prompt_, &ini_, add_objects_.get());
     editor.SetStyle(id, name);
     editor.PickPicture() = [this](int current) { return TFLoadTriPict::Pick(*dm_, current, add_objects_.get()); };
+    editor.LoadPicture() = [this](int picture, TXnImageControl& control) {
+      dm_->Pictures.LoadPictFromBase(picture, &control);
+    };
     editor.AInitialize();
     editor.exec();
   };

@@ -27,6 +27,7 @@
 #include "editor/core/controls/band_layout.h"
 #include "editor/core/controls/list_control.h"
 #include "editor/core/module/data_module.h"
+#include "editor/objects/widgets/shared_widgets.h"
 #include "editor/ui/action_binding.h"
 #include "editor/ui/menu_tree_widget.h"
 #include "editor/ui/qt_text.h"
@@ -401,6 +402,15 @@ void TFMain::WireMenuTrees(TDM& dm) {
     slot.tree->View().ShiftButtons = drag_keys;
     const TXnHierarchy h = def.hierarchy;
     slot.tree->OnEdited = [this, h] { dm_->Menus.MarkEdited(h); };
+    // A caption typed in the tree meets the check of the entry frames.
+    slot.tree->AcceptCaption = [this](const std::string& caption) {
+      if (XnEntryTextStorable(caption)) return true;
+      if (dm_ != nullptr && dm_->Context.Prompt != nullptr) {
+        dm_->Context.Prompt->MessageBox("The text of a link can not hold \";\" or a line break.", "Warning!",
+                                        kMbOk | kMbIconWarning);
+      }
+      return false;
+    };
     switch (h) {
       case TXnHierarchy::kJSMenu: dm.Menus.JSMenuTree = slot.tree.get(); break;
       case TXnHierarchy::kSiteStruc: dm.Menus.SiteStrucTree = slot.tree.get(); break;

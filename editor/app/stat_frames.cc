@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QDate>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -182,6 +183,16 @@ TXnStatPeriod TXnStatPeriodFrame::Period() const {
   return p;
 }
 
+void TXnStatPeriodFrame::AfterShow() {
+  if (Manager().BlobExist() || !Manager().DataString().empty()) return;
+  // A period of a fixed day long past would make a first report say
+  // "No Data!"; a new query looks at this month.
+  const QDate today = QDate::currentDate();
+  const QDate first(today.year(), today.month(), 1);
+  Fields().SetText(date_start_, first.toString("yyyy-MM-dd").toStdString());
+  Fields().SetText(date_end_, first.addMonths(1).addDays(-1).toString("yyyy-MM-dd").toStdString());
+}
+
 void TXnStatPeriodFrame::AfterChange(int row) {
   // The partner moved here is collected at the next save.
   auto follow = [this](int from, int to) { Fields().SetText(to, Fields().Text(from)); };
@@ -189,6 +200,10 @@ void TXnStatPeriodFrame::AfterChange(int row) {
   if (row == date_end_ && ValueAt(Fields(), date_end_) < ValueAt(Fields(), date_start_)) follow(date_end_, date_start_);
   if (row == time_start_ && ValueAt(Fields(), time_end_) < ValueAt(Fields(), time_start_)) follow(time_start_, time_end_);
   if (row == time_end_ && ValueAt(Fields(), time_end_) < ValueAt(Fields(), time_start_)) follow(time_end_, time_start_);
+}
+
+TXnReportServices TXnStatPeriodFrame::ReportServices() {
+  return {DM().Context.Prompt, &DM().CheckIniFile};
 }
 
 void TXnStatPeriodFrame::NoData() {
@@ -237,6 +252,7 @@ void TFrStatVisit::AfterChange(int row) {
 }
 
 void TFrStatVisit::AfterShow() {
+  TXnStatPeriodFrame::AfterShow();
   if (ChosenField() == 0 && !Checked(Fields(), kVisitFirstField))
     qobject_cast<QRadioButton*>(Fields().Control(kVisitFirstField))->setChecked(true);
   if (!Checked(Fields(), kVisitGroupBy)) other_->setChecked(true);
@@ -285,7 +301,8 @@ std::string TFrStatVisit::GroupCaption() const {
 
 void TFrStatVisit::AVisitReport() {
   AVisitGroupBy();
-  ShowVisitReport(DM().XnRun, DM().XnRunAlt, Query(), GroupCaption(), this, [this] { NoData(); }, nullptr);
+  ShowVisitReport(DM().XnRun, DM().XnRunAlt, Query(), GroupCaption(), this, [this] { NoData(); }, nullptr,
+                  ReportServices());
 }
 
 // ---- Search requests -----------------------------------------------------------------------
@@ -295,7 +312,7 @@ TFrStatRequest::TFrStatRequest(TDM& dm, QWidget* pane) : TXnStatPeriodFrame(dm, 
 }
 
 void TFrStatRequest::ARequestReport() {
-  ShowStatRequestReport(DM().XnRun, Period(), this, [this] { NoData(); }, nullptr);
+  ShowStatRequestReport(DM().XnRun, Period(), this, [this] { NoData(); }, nullptr, ReportServices());
 }
 
 // ---- Submitted forms --------------------------------------------------------------------------
@@ -341,7 +358,7 @@ void TFrFormData::AGeHtmltFormList() {
 
 void TFrFormData::AFormDataReport() {
   ShowFormDataReport(DM().XnRun, DM().XnRunAlt, StatFormDataWhere(Period(), Forms()), this, [this] { NoData(); },
-                     nullptr);
+                     nullptr, ReportServices());
 }
 
 std::unique_ptr<TXnEditFrame> MakeStatFrame(TDM& dm, QWidget* pane, TXnLUMGATEFrame kind) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "editor/app/report_window.h"
 #include "editor/core/base/editor_numbering.h"
 #include "editor/core/stats/stat_report_data.h"
 #include "editor/objects/builder/data_frame.h"
@@ -26,8 +27,12 @@ class TXnStatPeriodFrame : public TXnDataFrame {
   // The rows of the eight period tags in `spec`, found by tag.
   TXnStatPeriodFrame(TDM& dm, QWidget* pane, TXnFrameSpec spec);
   void AfterChange(int row) override;
+  // A query without stored data covers the current month.
+  void AfterShow() override;
   // "No Data!" as an information.
   void NoData();
+  // The prompt and ini file the report windows use.
+  TXnReportServices ReportServices();
   QPushButton* report_;
 
  private:

@@ -22,11 +22,21 @@ namespace lumen {
 
 namespace {
 
-QHBoxLayout* DoneAndExport(QDialog& dialog, TXnListViewToCSV& csv) {
+// "Done" and "Export" under a report list; the export asks through the
+// window for its file and shows a failed write as a message.
+QHBoxLayout* DoneAndExport(QDialog& dialog, TXnReportWindow& window, TXnListViewToCSV& csv) {
   auto* done = new QPushButton("Done");
   auto* exp = new QPushButton("Export");
-  QObject::connect(done, &QPushButton::clicked, &dialog, &QDialog::accept);
-  QObject::connect(exp, &QPushButton::clicked, &dialog, [&csv] { csv.Activate(true); });
+  QObject::connect(done, &QPushButton::clicked, &dialog, [&window] { window.Done(); });
+  QObject::connect(exp, &QPushButton::clicked, &dialog, [&window, &csv] {
+    window.Save([&csv] {
+      csv.Activate(false);
+      return csv.SaveToFile();
+    });
+  });
+  csv.SetAskFileName([&window](const QString& proposed) {
+    return window.AskSaveName("Export To CSV (Microsoft Excel)", "CSV (*.csv)|*.csv", "csv", proposed);
+  });
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(exp);
@@ -55,12 +65,11 @@ TFStatReport::TFStatReport(QWidget* parent) : QDialog(parent) {
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(pages_);
-  layout->addLayout(DoneAndExport(*this, csv_));
+  layout->addLayout(DoneAndExport(*this, window_, csv_));
 
   for (TXnColumnFormat f : {xncfNum, xncfText}) formats_.ColsFormats().Add().ColumnFormat = f;
   csv_.SetListView(list_);
   csv_.SetXnColExpFormat(&formats_);
-  csv_.SetSaveDialog("Export To CSV (Microsoft Excel)", this);
 }
 
 void TFStatReport::GetData(TXnRun& run, TXnRun& names, const std::string& sql, const std::string& field,
@@ -115,12 +124,13 @@ void TFStatReport::GetData(TXnRun& run, TXnRun& names, const std::string& sql, c
 
 bool ShowVisitReport(TXnRun& run, TXnRun& names, const TXnStatVisitQuery& query, const std::string& caption,
                      QWidget* parent, const std::function<void()>& no_data,
-                     const std::function<void(TFStatReport&)>& show) {
+                     const std::function<void(TFStatReport&)>& show, const TXnReportServices& services) {
   if (!StatVisitHasData(run, query)) {
     no_data();
     return false;
   }
   TFStatReport report(parent);
+  report.Bind(services);
   report.GetData(run, names, StatVisitReportSql(query), query.group_column, caption);
   if (show)
     show(report);
@@ -139,12 +149,11 @@ TFStatRequestReport::TFStatRequestReport(QWidget* parent) : QDialog(parent) {
   list_->setHeaderLabels({"Date", "Time", "Search Request", "Found", "Search Time (ms)"});
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(list_);
-  layout->addLayout(DoneAndExport(*this, csv_));
+  layout->addLayout(DoneAndExport(*this, window_, csv_));
   for (TXnColumnFormat f : {xncfDate, xncfTime, xncfText, xncfNum, xncfText})
     formats_.ColsFormats().Add().ColumnFormat = f;
   csv_.SetListView(list_);
   csv_.SetXnColExpFormat(&formats_);
-  csv_.SetSaveDialog("Export To CSV (Microsoft Excel)", this);
 }
 
 void TFStatRequestReport::GetData(TXnRun& run, const std::string& sql) {
@@ -158,13 +167,15 @@ void TFStatRequestReport::GetData(TXnRun& run, const std::string& sql) {
 
 bool ShowStatRequestReport(TXnRun& run, const TXnStatPeriod& period, QWidget* parent,
                            const std::function<void()>& no_data,
-                           const std::function<void(TFStatRequestReport&)>& show) {
+                           const std::function<void(TFStatRequestReport&)>& show,
+                           const TXnReportServices& services) {
   const std::string where = StatRequestWhere(period);
   if (SelectRows(run, "select id from searchrequest " + where + " limit 1").empty()) {
     no_data();
     return false;
   }
   TFStatRequestReport report(parent);
+  report.Bind(services);
   report.GetData(run, "select dt,tm,req,fcount,stm from searchrequest " + where);
   if (show)
     show(report);

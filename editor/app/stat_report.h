@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/app/report_window.h"
 #include "editor/core/stats/stat_report_data.h"
 #include "editor/ui/list_view_csv.h"
 
@@ -39,8 +40,11 @@ class TFStatReport : public QDialog {
   QTabWidget* Pages() const { return pages_; }
   QTreeWidget* LVReport() const { return list_; }
   TXnListViewToCSV& XnListViewToCSV() { return csv_; }
+  // The program's prompt and ini file; restores the window settings.
+  void Bind(const TXnReportServices& services) { window_.Bind(services); }
 
  private:
+  TXnReportWindow window_{*this, "statreport"};
   QTabWidget* pages_;
   QTreeWidget* list_;
   QChartView* bar_view_;
@@ -59,8 +63,10 @@ class TFStatRequestReport : public QDialog {
   void GetData(TXnRun& run, const std::string& sql);
   QTreeWidget* LVReport() const { return list_; }
   TXnListViewToCSV& XnListViewToCSV() { return csv_; }
+  void Bind(const TXnReportServices& services) { window_.Bind(services); }
 
  private:
+  TXnReportWindow window_{*this, "statrequestform"};
   QTreeWidget* list_;
   TXnColExpFormat formats_;
   TXnListViewToCSV csv_;
@@ -68,13 +74,14 @@ class TFStatRequestReport : public QDialog {
 
 // Runs a search-request report over `period` as ShowVisitReport does.
 bool ShowStatRequestReport(TXnRun& run, const TXnStatPeriod& period, QWidget* parent,
-                           const std::function<void()>& no_data, const std::function<void(TFStatRequestReport&)>& show);
+                           const std::function<void()>& no_data, const std::function<void(TFStatRequestReport&)>& show,
+                           const TXnReportServices& services = {});
 
 // Runs a visit report: "No Data!" through `no_data` when nothing matches,
 // else the report window shown modally (`show` replaces exec in tests).
 // True when a report was shown.
 bool ShowVisitReport(TXnRun& run, TXnRun& names, const TXnStatVisitQuery& query, const std::string& caption,
                      QWidget* parent, const std::function<void()>& no_data,
-                     const std::function<void(TFStatReport&)>& show);
+                     const std::function<void(TFStatReport&)>& show, const TXnReportServices& services = {});
 
 }  // namespace lumen

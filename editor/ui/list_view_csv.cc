@@ -7,6 +7,7 @@
 #include <QTreeWidget>
 #include <stdexcept>
 
+#include "editor/ui/qt_text.h"
 #include "foundation/text_helpers.h"
 
 namespace lumen {
@@ -81,7 +82,9 @@ bool TXnListViewToCSV::SaveToFile() {
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
     throw std::runtime_error("Cannot create file \"" + name.toStdString() + "\". " + file.errorString().toStdString());
   QByteArray bytes;
-  for (const QString& line : lines_) bytes += line.toUtf8() + "\r\n";
+  // The list shows the site's bytes one for one: they go back out as they
+  // are, in the site's own code page, as the form report writes them.
+  for (const QString& line : lines_) bytes += QByteArray::fromStdString(FromQString(line)) + "\r\n";
   if (file.write(bytes) != bytes.size())
     throw std::runtime_error("Cannot write file \"" + name.toStdString() + "\". " + file.errorString().toStdString());
   return true;

@@ -56,7 +56,7 @@ class TXnListViewToCSV {
   // Builds the lines from the list; with `save_after` also saves them.
   void Activate(bool save_after);
   // Asks for the file ("export" proposed) and writes the lines, each ended
-  // by CR LF, in UTF-8. False when cancelled; throws std::runtime_error
+  // by CR LF, in the site's own code page. False when cancelled; throws std::runtime_error
   // when the file cannot be written.
   bool SaveToFile();
   const QStringList& Lines() const { return lines_; }

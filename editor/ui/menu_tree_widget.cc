@@ -60,6 +60,15 @@ TXnMenuTreeWidget::TXnMenuTreeWidget(QTreeWidget& widget, TXnPlaceItems& items, 
 
 void TXnMenuTreeWidget::Renamed(int index, const std::string& caption) {
   if (index >= items_.Count() || items_.Caption(index) == caption) return;
+  if (AcceptCaption && !AcceptCaption(caption)) {
+    // The stored line has no escape: such a caption would shift its fields.
+    if (TXnTreeNode* node = adapter_.NodeAtAbsoluteIndex(index)) {
+      filling_ = true;
+      adapter_.SetText(node, items_.Caption(index));
+      filling_ = false;
+    }
+    return;
+  }
   items_.SetCaption(index, caption);
   if (OnEdited) OnEdited();
 }

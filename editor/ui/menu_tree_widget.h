@@ -40,6 +40,9 @@ class TXnMenuTreeWidget final : public QObject, public TXnMenuTree {
 
   // Runs after an item was renamed or moved in the tree.
   std::function<void()> OnEdited;
+  // Asked before a caption typed in the tree goes into the item; false keeps
+  // the item and puts its caption back on the node (the caller warns).
+  std::function<bool(const std::string&)> AcceptCaption;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -230,7 +230,8 @@ std::string MimeMessage::Build() const {
   h += "To: ";
   for (size_t i = 0; i < recipients_.size(); ++i) {
     if (i > 0) h += ",\r\n ";
-    h += recipients_[i];
+    const std::string& name = i < recipient_names_.size() ? recipient_names_[i] : std::string();
+    h += name.empty() ? recipients_[i] : Mailbox({name, recipients_[i]}, charset);
   }
   h += kCrLf;
   h += "Subject: " + EncodeHeaderText(subject_, charset) + kCrLf;

@@ -73,7 +73,12 @@ class MimeMessage {
 
   void SetSubject(std::string subject) { subject_ = std::move(subject); }
   // Addresses of the To header; checked by Build.
-  void AddRecipient(std::string address) { recipients_.push_back(std::move(address)); }
+  void AddRecipient(std::string address) { AddRecipient(MailAddress{"", std::move(address)}); }
+  // A recipient shown in To with its display name.
+  void AddRecipient(MailAddress recipient) {
+    recipients_.push_back(std::move(recipient.address));
+    recipient_names_.push_back(std::move(recipient.name));
+  }
   const std::vector<std::string>& Recipients() const { return recipients_; }
 
   // Values outside 0..4 count as normal.
@@ -95,6 +100,7 @@ class MimeMessage {
   MailAddress sender_;
   std::string subject_;
   std::vector<std::string> recipients_;
+  std::vector<std::string> recipient_names_;  // one per recipient, "" for none
   int priority_ = kNormalPriority;
   std::string charset_ = "iso-8859-1";
   std::string content_type_ = "text/plain";

@@ -2,6 +2,9 @@
 // from Tools > "CSS Styles" of the logged-in program over a real database.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QImage>
+#include <QPixmap>
 #include <QCheckBox>
 #include <QListWidget>
 #include <QMessageBox>
@@ -436,6 +439,63 @@ TEST_F(CssStylesTest, AddImagePicksABackgroundPictureThroughThePicturePicker) {
     EXPECT_TRUE(editor.AOk());
   }));
   EXPECT_EQ(CssBlockOf(Parts(plain_), "h1").find("bgimage=\"" + std::to_string(red) + "\""), std::string::npos) << Parts(plain_);
+  app.FMain().close();
+}
+
+// A picture set on a page shows as the picture itself: the background on
+// its page, the bullet on the list page.
+TEST_F(CssStylesTest, BackgroundAndBulletPagesShowTheirPictures) {
+  const int images = Insert("folder", site_, "Images", "htmobjimg", "0001", 0);
+  const int red = Insert("item", images, "Red", "htmobjimg", "0002", 1);
+  QImage image(16, 12, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "BMP");
+  db_.Exec("INSERT INTO blb (id_fk_rtree,label,queue,blb) VALUES (" + std::to_string(red) + ",'htmobjimg',1,'" +
+           bytes.toHex().toUpper().toStdString() + "')");
+  TLumdesk app;
+  LogIn(app, "webmaster", "webmaster");
+  struct Case {
+    int page;
+    const char* key;
+  };
+  for (const Case c : {Case{2, "bgimage"}, Case{6, "listimage"}}) {
+    SCOPED_TRACE(c.key);
+    ASSERT_TRUE(WithEditor(app, "Plain", [&](TFCssStyles& editor) {
+      Click(editor, "h1");
+      editor.LBCategoryClick(c.page);
+      QLabel* label = Control<QLabel>(editor, c.key);
+      ASSERT_NE(label, nullptr);
+      testing::WithPopup([&] { emit label->customContextMenuRequested(QPoint(4, 4)); }, [&](QMenu& menu) {
+        for (QAction* a : menu.actions()) {
+          if (a->text() != "Add Image") continue;
+          testing::WithModal<TFLoadTriPict>([&] { a->trigger(); }, [&](TFLoadTriPict& picker) {
+            picker.Tree()->expandAll();
+            testing::ClickItem(*picker.Tree(), testing::FindItem(*picker.Tree(), "Red"));
+            picker.DoneButton()->click();
+          });
+        }
+        menu.close();
+      });
+      EXPECT_EQ(label->text(), "");
+      ASSERT_FALSE(label->pixmap().isNull());
+      EXPECT_EQ(label->pixmap().size(), QSize(16, 12));
+      EXPECT_EQ(label->pixmap().toImage().pixelColor(3, 3), QColor(Qt::red));
+      testing::Screenshot(editor, QString("css_style_page_%1.png").arg(c.key));
+      EXPECT_TRUE(editor.AOk());
+    }));
+    // Opened again, the stored picture shows.
+    ASSERT_TRUE(WithEditor(app, "Plain", [&](TFCssStyles& editor) {
+      Click(editor, "h1");
+      editor.LBCategoryClick(c.page);
+      QLabel* label = Control<QLabel>(editor, c.key);
+      ASSERT_NE(label, nullptr);
+      EXPECT_FALSE(label->pixmap().isNull());
+      editor.reject();
+    }));
+  }
   app.FMain().close();
 }
 

@@ -7,6 +7,12 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QKeyEvent>
+#include <QPixmap>
+#include <QMouseEvent>
+#include <QDir>
+#include <QPainter>
+#include <QMenu>
 #include <QThread>
 #include <QPlainTextEdit>
 #include <QCheckBox>
@@ -781,7 +787,8 @@ TEST_F(ObjectFramesTest, PicturesAreStoredAtOnceABitmapAsJpegAGifAsItIs) {
   const int id = NewAndOpen(pict);
   auto* frame = dynamic_cast<TFrObjectImg*>(Dm().Frames.CurrentFrame());
   ASSERT_NE(frame, nullptr);
-  EXPECT_EQ(frame->LabV()->text(), "V: 0 px");
+  // A new picture, loaded: no size.
+  EXPECT_EQ(frame->LabV()->text(), "W: 0 px");
   const int v0 = Vers(id);
   struct Case {
     const char* name;
@@ -837,6 +844,55 @@ TEST_F(ObjectFramesTest, PicturesAreStoredAtOnceABitmapAsJpegAGifAsItIs) {
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_EQ(boxes_[0], "Error: Stop");
   EXPECT_EQ(Vers(id), v1);
+}
+
+// Every load shows the sizes of the picture it loads and starts unmodified,
+// a picture without stored parts too.
+TEST_F(ObjectFramesTest, APictureWithoutPartsShowsNoSizeAfterAnotherPicture) {
+  const int red = AddPicture(d_);
+  const int root = std::stoi(d_.db.Scalar("SELECT id_fk_rtree FROM rtree WHERE id=" + std::to_string(red)));
+  const int empty = d_.AddRow("item", root, "Empty", "htmobjimg", 1, 2, "");
+  FrameCase pict{"picture", "ANewImage", "TVImageObjects", "htmobjimg", "FrObjectImg", {}, "", "", {}, ""};
+  Open(pict, red);
+  auto* frame = dynamic_cast<TFrObjectImg*>(Dm().Frames.CurrentFrame());
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->LabV()->text(), "W: 16 px");
+  EXPECT_EQ(frame->LabH()->text(), "H: 12 px");
+
+  Open(pict, empty);
+  ASSERT_EQ(Dm().Frames.CurrentFrame(), frame);
+  EXPECT_EQ(frame->Name()->text(), "Empty");
+  EXPECT_EQ(frame->View()->PictureWidth(), 0);
+  EXPECT_EQ(frame->LabV()->text(), "W: 0 px");
+  EXPECT_EQ(frame->LabH()->text(), "H: 0 px");
+  EXPECT_FALSE(Dm().XnModifWarn.ModifItems().GetItem(xnmiObjectImage).Modif);
+  // Saving without a change writes nothing; the picture shown before keeps its parts.
+  const int v0 = Vers(empty);
+  PressSaveIn(*frame);
+  EXPECT_EQ(Vers(empty), v0);
+  EXPECT_GT(d_.Count("blb", "id_fk_rtree=" + std::to_string(red)), 0);
+
+  // "Save To File" offers every picture kind and writes the picture as
+  // stored to the file the user chose.
+  Open(pict, red);
+  testing::ScratchDir dir;
+  const std::string chosen = dir.path() + "/chosen.bmp";
+  std::string filter, proposed;
+  app_->Prompt().OnFileDialog = [&](TXnFileDialog& d) {
+    filter = d.Filter;
+    proposed = d.FileName;
+    d.FileName = chosen;
+    return true;
+  };
+  frame->Action("ASaveToFile")->trigger();
+  app_->Prompt().OnFileDialog = nullptr;
+  EXPECT_EQ(proposed, "Red");
+  EXPECT_EQ(filter.rfind("All|*.gif;*.cur;*.pcx;*.ani;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf|", 0), 0u) << filter;
+  for (const char* kind : {"*.gif", "*.cur", "*.pcx", "*.ani", "*.jpg", "*.jpeg", "*.bmp", "*.ico", "*.emf", "*.wmf"})
+    EXPECT_NE((filter + "|").find(std::string("|") + kind + "|"), std::string::npos) << kind;
+  std::ifstream in(chosen, std::ios::binary);
+  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(QByteArray::fromStdString(written).toHex().toUpper().toStdString(), Data(red, "htmobjimg"));
 }
 
 TEST_F(ObjectFramesTest, AFaviconKeepsItsIconFileAndPictureByteForByte) {
@@ -1003,6 +1059,8 @@ TEST_F(ObjectFramesTest, TestMailGoesToTheServerWithCcGreetingAndHtmlAndNoPasswo
   const auto mails = sink.WaitForMails(1);
   ASSERT_EQ(mails.size(), 1u);
   EXPECT_EQ(mails[0].recipients, (std::vector<std::string>{"to@example.org", "cc@example.org"}));
+  // Each shown by the part of its address before the "@".
+  EXPECT_EQ(mails[0].Header("To"), "to <to@example.org>, cc <cc@example.org>");
   EXPECT_EQ(mails[0].helo, "lumen.test");
   EXPECT_NE(mails[0].Header("Content-Type").find("text/html"), std::string::npos);
   EXPECT_NE(mails[0].DecodedBody().find("Hello <b>there</b>"), std::string::npos);
@@ -1270,6 +1328,24 @@ TEST_F(VirtPathFrameTest, TheChosenStyleFillsTheClassListsAndUnknownClassesLoadA
   EXPECT_NE(Data(id, "sitestructmpl").find("<nolinkstyle>--NoStyle--</nolinkstyle>"), std::string::npos);
 }
 
+// A damaged style set whose count is far beyond its entries lists the
+// classes it holds, in the chooser's preview and in the frame's lists,
+// instead of running the count out.
+TEST_F(VirtPathFrameTest, AStyleSetWithAHugeCountListsTheClassesItHolds) {
+  const int folder = d_.AddRow("folder", site(), "CSS STYLES", "htmobjcss", 0, 1, "0001");
+  const int nav = d_.AddRow("item", folder, "Nav", "htmobjcss", 1, 1, "0002");
+  d_.AddPart(nav, "htmobjcss",
+             "<css c0=\".crumb\" c1=\".here\" count=\"2147483647\" /><crumb><fontstyle fontcolor=\"#0000FF\" />"
+             "</crumb><here><fontstyle fontcolor=\"#00FF00\" /></here>");
+  d_.AddRow("item", site(), "Styled", "sitestructmpl", 1, 1);
+  OpenTemplate("Styled");
+  QElapsedTimer clock;
+  clock.start();
+  ASSERT_TRUE(ApplyStyle(*Tmpl()->CssButton(), "Nav"));
+  EXPECT_EQ(Entries("CBLinkStyle"), (QStringList{"--NoStyle--", "crumb", "here"}));
+  EXPECT_LT(clock.elapsed(), 20000);
+}
+
 TEST_F(VirtPathFrameTest, AFailedReadShowsAnErrorAndNeverSavesOverTheStoredTemplate) {
   const int id = d_.AddRow("item", site(), "Kept", "sitestructmpl", 1, 1, "0002");
   const std::string stored = "<rootname>4B455054</rootname><spaceitem>9</spaceitem>";
@@ -1420,6 +1496,95 @@ TEST_F(ObjectFramesTest, JsMenuTemplateEditsItsThemeAndANewOneStartsFromTheDefau
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(boxes_, std::vector<std::string>{"Error: a menu template needs 55 lines, not 2"});
   EXPECT_EQ(frame->CurrentTemplate(), 0);
+}
+
+// An arrow picture has its pop-up menu ("Select Image", "Delete Image",
+// "Default Size"), a double click chooses a picture, and the colour
+// preview shows the item under the pointer in its colours under focus.
+TEST_F(ObjectFramesTest, JsMenuTemplateArrowsHaveTheirCommandsAndThePreviewFollowsThePointer) {
+  using V = TXnWebJSMenuThemeValues;
+  const int site = std::stoi(d_.db.Scalar("SELECT MIN(id) FROM rtree WHERE type='site'"));
+  const int picture = AddPicture(d_);
+  TXnWebJSMenuThemeVar stored;
+  stored.Set(&V::ImgTriDown, TXnWebJSMenuImage{picture, "", 5, 7});
+  stored.Set(&V::LowBgColor, 0xFFFFFF);
+  stored.Set(&V::HighBgColor, 0x0000FF);      // red
+  stored.Set(&V::FontHighColor, 0xFFFF00);    // cyan
+  stored.Set(&V::HighSubBgColor, 0x00FF00);   // green
+  stored.Set(&V::FontSubHighColor, 0xFF0000); // blue
+  const int id = d_.AddRow("item", site, "Arrows", "menutmpl", 0, 1, "0002");
+  d_.AddPart(id, "menutmpl", stored.PackVars());
+  OpenFromList(W(), "LBMenuTemplate", "Arrows");
+  auto* frame = W().EditingPane()->findChild<TFrMenuTemplate*>();
+  ASSERT_NE(frame, nullptr);
+  auto* tabs = frame->findChild<QTabWidget*>();
+  ASSERT_NE(tabs, nullptr);
+  tabs->setCurrentIndex(2);
+  auto spin = [&](const char* name) { return frame->findChild<QSpinBox*>(name)->value(); };
+  ASSERT_EQ(spin("TriDownWidth"), 5);
+
+  // The down arrow's pop-up: its entries, then "Default Size".
+  TXnPictureView* down = frame->Arrow(1)->View();
+  std::vector<std::string> entries;
+  EXPECT_TRUE(testing::WithPopup([&] { emit down->customContextMenuRequested(QPoint(4, 4)); }, [&](QMenu& menu) {
+    for (QAction* a : menu.actions()) entries.push_back(a->isSeparator() ? "-" : a->text().toStdString());
+    QPixmap shot = frame->grab();
+    QPainter painter(&shot);
+    painter.drawPixmap(frame->mapFromGlobal(menu.pos()), menu.grab());
+    painter.end();
+    QDir().mkpath(LUMEN_TEST_OUTPUT_DIR);
+    shot.save(QString(LUMEN_TEST_OUTPUT_DIR) + "/frame_FrMenuTemplate_arrow_menu.png");
+    for (QAction* a : menu.actions())
+      if (a->objectName() == "ADefaultSize") a->trigger();
+    menu.close();
+  }));
+  EXPECT_EQ(entries, (std::vector<std::string>{"Select Image", "Delete Image", "-", "Default Size"}));
+  EXPECT_EQ(spin("TriDownWidth"), 16);
+  EXPECT_EQ(spin("TriDownHeight"), 12);
+  EXPECT_EQ(frame->Theme().Vars().ImgTriDown.Width, 16);
+  EXPECT_TRUE(Dm().XnModifWarn.ModifItems().GetItem(xnmiMenuTemplate).Modif);
+
+  // A double click on the right arrow opens the picker; the picture chosen
+  // brings its size.
+  TXnPictureView* right = frame->Arrow(0)->View();
+  EXPECT_TRUE(testing::WithModal<TFLoadTriPict>(
+      [&] {
+        QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(4, 4), right->mapToGlobal(QPointF(4, 4)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(right, &twice);
+      },
+      [&](TFLoadTriPict& p) {
+        EXPECT_EQ(p.windowTitle(), "Select Image");
+        p.Tree()->expandAll();
+        testing::ClickItem(*p.Tree(), testing::FindItem(*p.Tree(), "Red"));
+        p.DoneButton()->click();
+      }));
+  EXPECT_EQ(frame->Arrow(0)->Value(), picture);
+  EXPECT_EQ(frame->Theme().Vars().ImgTri.ImageID, picture);
+  EXPECT_EQ(spin("TriRightWidth"), 16);
+  testing::Screenshot(*frame, "frame_FrMenuTemplate_arrows.png");
+  // "Delete Image" from the menu empties the arrow.
+  for (QAction* a : frame->ArrowMenu(0)->actions())
+    if (a->objectName() == "ADeletePict") a->trigger();
+  EXPECT_EQ(frame->Theme().Vars().ImgTri.ImageID, -1);
+  EXPECT_EQ(spin("TriRightWidth"), 1);
+
+  // The preview under the pointer.
+  tabs->setCurrentIndex(1);
+  QLabel* menu_item = frame->PreviewMenu();
+  QLabel* sub_item = frame->PreviewSubmenu();
+  QEvent enter(QEvent::Enter), leave(QEvent::Leave);
+  QApplication::sendEvent(menu_item, &enter);
+  EXPECT_TRUE(menu_item->styleSheet().contains("background: #ff0000")) << menu_item->styleSheet().toStdString();
+  EXPECT_TRUE(menu_item->styleSheet().contains("color: #00ffff")) << menu_item->styleSheet().toStdString();
+  EXPECT_EQ(menu_item->cursor().shape(), Qt::PointingHandCursor);
+  testing::Screenshot(*frame, "frame_FrMenuTemplate_preview_hover.png");
+  QApplication::sendEvent(menu_item, &leave);
+  EXPECT_TRUE(menu_item->styleSheet().contains("background: #ffffff")) << menu_item->styleSheet().toStdString();
+  QApplication::sendEvent(sub_item, &enter);
+  EXPECT_TRUE(sub_item->styleSheet().contains("background: #00ff00")) << sub_item->styleSheet().toStdString();
+  EXPECT_TRUE(sub_item->styleSheet().contains("color: #0000ff")) << sub_item->styleSheet().toStdString();
+  Dm().XnModifWarn.SetModif(xnmiMenuTemplate, false);
 }
 
 TEST_F(ObjectFramesTest, HtmlMenuTemplateShowsItsStoredOptionAndSavesItBack) {
@@ -1873,6 +2038,102 @@ TEST_F(ObjectFramesTest, HtmlMenuEntryChoosesItsTextsAndMovesATextUsedElsewhereO
 }
 
 
+// A caption typed in a menu tree meets the entry frames' check: a ";" or a
+// line break would shift the stored fields, so it is refused with the
+// frames' warning and the node shows the entry's caption again; a sound one
+// goes into the entry and is saved.
+TEST_F(ObjectFramesTest, MenuTreesRefuseCaptionsThatWouldShiftTheStoredFields) {
+  const int site = std::stoi(d_.db.Scalar("SELECT MIN(id) FROM rtree WHERE type='site'"));
+  const int pages = d_.AddRoot(site, "HTMLPAGES", "htmlpage");
+  const std::string home = std::to_string(d_.AddRow("item", pages, "Home", "htmlpage", 1, 1, "0002"));
+  TXnWebJSMenuItem first;
+  first.ItemPlace = "1";
+  first.Caption = "First";
+  first.LinkType = 1;
+  first.URL = "<#serverpath><#pid=" + home + ">";
+  TXnWebJSMenuItem second;
+  second.ItemPlace = "2";
+  second.Caption = "Second";
+  const int js = d_.AddRow("item", site, "Main", "menujsitems", 1, 1, "0002");
+  d_.AddPart(js, "menujsitems",
+             TXnWebJSMenuItems::PackMenuItem(first) + "\r\n" + TXnWebJSMenuItems::PackMenuItem(second) + "\r\n");
+  const int map = d_.AddRow("item", site, "Map", "sitestruc", 1, 1, "0002");
+  d_.AddPart(map, "sitestruc", "First;1;" + home + ";-1;\r\nSecond;2;-1;-1;\r\n");
+  const int top = d_.AddRow("item", site, "Top", "htmlmenu", 1, 1, "0002");
+  d_.AddPart(top, "htmlmenu", "First;1;" + home + "_-1_;-1;\r\nSecond;2;-1_-1_;-1;\r\n");
+  std::vector<int> answers;
+  AnswerInTurn(answers);
+
+  struct Case {
+    const char* tree;
+    const char* list;
+    const char* list_command;
+    const char* save;
+    int id;
+    const char* label;
+    std::function<std::string(int)> caption;
+    std::function<int()> count;
+  };
+  const std::vector<Case> cases = {
+      {"XnWebJSMenuTreeView", "CBListMenu", "AListMenuChange", "ASaveCurrentMenu", js, "menujsitems",
+       [&](int i) { return Dm().XnWebJSMenuItems.MenuItems().GetItem(i).Caption; },
+       [&] { return Dm().XnWebJSMenuItems.MenuItems().Count(); }},
+      {"XnSiteStrucTreeView", "CBListSiteStruc", "AListStrucChange", "ASaveCurrentSiteStruc", map, "sitestruc",
+       [&](int i) { return Dm().XnWebSiteStruc.SiteStrucItems().GetItem(i).Caption; },
+       [&] { return Dm().XnWebSiteStruc.SiteStrucItems().Count(); }},
+      {"XnWebMenuTreeView", "CBHtmlListMenu", "AListMenuChangeh", "ASaveCurrentHtmlMenu", top, "htmlmenu",
+       [&](int i) { return Dm().XnHtmlMenuStruc.SiteStrucItems().GetItem(i).Caption; },
+       [&] { return Dm().XnHtmlMenuStruc.SiteStrucItems().Count(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tree);
+    QTreeWidget* tree = W().TreeWidget(c.tree);
+    ASSERT_NE(tree, nullptr);
+    testing::ShowControl(W(), tree);
+    auto* lists = W().findChild<QComboBox*>(c.list);
+    ASSERT_NE(lists, nullptr);
+    emit lists->activated(0);
+    QApplication::processEvents();
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    const std::string stored = Data(c.id, c.label);
+
+    auto rename = [&](const QString& text) {
+      QTreeWidgetItem* node = tree->topLevelItem(0);
+      tree->setFocus();
+      tree->setCurrentItem(node);
+      QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+      QApplication::sendEvent(tree, &f2);
+      QApplication::processEvents();
+      auto* editor = tree->viewport()->findChild<QLineEdit*>();
+      ASSERT_NE(editor, nullptr);
+      editor->setText(text);
+      QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+      QApplication::sendEvent(editor, &enter);
+      QApplication::processEvents();
+    };
+    for (const QString& bad : {QString("A;B;C"), QString("A\nB")}) {
+      boxes_.clear();
+      rename(bad);
+      EXPECT_EQ(boxes_, std::vector<std::string>{"Warning!: The text of a link can not hold \";\" or a line break."});
+      EXPECT_EQ(tree->topLevelItem(0)->text(0), "First");
+      EXPECT_EQ(c.count(), 2);
+      EXPECT_EQ(c.caption(0), "First");
+    }
+    Dm().AM.Execute(c.save);
+    EXPECT_EQ(Data(c.id, c.label), stored);
+
+    boxes_.clear();
+    rename("Start");
+    EXPECT_TRUE(boxes_.empty());
+    EXPECT_EQ(c.caption(0), "Start");
+    Dm().AM.Execute(c.save);
+    std::string expected = stored;
+    expected.replace(expected.find("First"), 5, "Start");
+    EXPECT_EQ(Data(c.id, c.label), expected);
+  }
+}
+
+
 // ---- Form actions -----------------------------------------------------------
 
 // A site with one target of every kind a form action names, under the root
@@ -2276,6 +2537,52 @@ TEST_F(RegisterUserTest, PagesAndTheMailLinkArePickedInTheirTrees) {
 }
 
 // ---- Poll templates ---------------------------------------------------------
+
+// Registration forms and virtual-path templates are named in their list
+// dialogs and open from those lists: their name fields are read-only, so
+// typing there renames neither them nor the node another tree last had.
+TEST_F(RegisterUserTest, ListOpenedFramesKeepTheirNamesAndOtherTreesNodes) {
+  const int red = AddPicture(d_);
+  const int form = NewForm("Sign up");
+  const int path = d_.AddRow("item", site_, "Path look", "sitestructmpl", 1, 1);
+  FrameCase pict{"picture", "ANewImage", "TVImageObjects", "htmobjimg", "FrObjectImg", {}, "", "", {}, ""};
+  Open(pict, red);
+  QTreeWidget* pictures = W().TreeWidget("TVImageObjects");
+  ASSERT_NE(pictures, nullptr);
+
+  struct Case {
+    const char* name;
+    std::function<void()> open;
+    int id;
+    const char* stored;
+  };
+  const Case cases[] = {
+      {"registration form", [&] { OpenForm("Sign up"); }, form, "Sign up"},
+      {"virtual-path template",
+       [&] {
+         Dm().AM.Execute("AFillVirtTmplList");
+         OpenFromList(W(), "LBSiteStrucTmpl", "Path look");
+       },
+       path, "Path look"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.open();
+    ASSERT_NE(Frame(), nullptr);
+    QLineEdit* name = Frame()->Header();
+    EXPECT_TRUE(name->isReadOnly());
+    EXPECT_EQ(name->text().toStdString(), c.stored);
+#ifdef LUMEN_HAVE_QTEST
+    name->setFocus();
+    QTest::keyClicks(name, "Typed");
+#endif
+    EXPECT_EQ(name->text().toStdString(), c.stored);
+    PressSave();
+    EXPECT_EQ(d_.db.Scalar("SELECT name FROM rtree WHERE id=" + std::to_string(c.id)), c.stored);
+    EXPECT_EQ(d_.db.Scalar("SELECT name FROM rtree WHERE id=" + std::to_string(red)), "Red");
+    EXPECT_NE(testing::FindItem(*pictures, "Red"), nullptr);
+  }
+}
 
 class VotesTmplTest : public ObjectFramesTest {
  protected:
@@ -3018,6 +3325,77 @@ TEST_F(ObjectFramesTest, NavigationPicturesOfBothTemplatesAreChosenNotUsedAndCle
   }
 }
 
+
+// Each picture's picker is titled by its use, and "Actual Size" gives the
+// frame's width and height fields the picture's own size.
+TEST_F(ObjectFramesTest, PicturePickersAreTitledPerUseAndActualSizeSetsTheSizeFields) {
+  AddPicture(d_);
+  const int site = std::stoi(d_.db.Scalar("SELECT MIN(id) FROM rtree WHERE type='site'"));
+  d_.AddRow("item", site, "Results look", "searcht", 1, 1);
+  d_.AddRow("item", site, "Gallery look", "tmplgallery", 1, 1);
+  d_.AddRow("item", site, "Path look", "sitestructmpl", 1, 1);
+  auto from_list = [&](const char* list, const char* fill, const char* name) {
+    return [this, list, fill, name] {
+      Dm().Frames.DeleteCurrentFrame();
+      testing::ShowControl(W(), W().ListWidget(list));
+      Dm().AM.Execute(fill);
+      OpenFromList(W(), list, name);
+    };
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> open;
+    const char* slot;
+    const char* title;
+    const char* width;
+    const char* height;
+  };
+  const Case cases[] = {
+      {"search-result template", from_list("LBSearchTemplate", "AFillListSearchTemplate", "Results look"),
+       "PictNextSwap", "Image \"Next\" (Swap)", "SEImgWidth", "SEImgHeight"},
+      {"gallery template", from_list("LBGalleryTmpl", "AFillGalleryTmplList", "Gallery look"), "PictPrevDisable",
+       "Image \"Previous\" (Disable)", "SEImgWidth", "SEImgHeight"},
+      {"virtual-path template", from_list("LBSiteStrucTmpl", "AFillVirtTmplList", "Path look"), "PictDelim",
+       "Delimiter Image", "SEWidth", "SEHeight"},
+      {"search box", [this] { NewAndOpen(Cases()[5]); }, "PictButton", "Button Image", "SEImgWidth", "SEImgHeight"},
+  };
+  bool shot = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.open();
+    ASSERT_NE(Frame(), nullptr);
+    auto* slot = Frame()->findChild<TXnPictureSlot*>(c.slot);
+    ASSERT_NE(slot, nullptr);
+    QString title;
+    ASSERT_TRUE(testing::WithModal<TFLoadTriPict>([&] { slot->SelectButton()->click(); }, [&](TFLoadTriPict& p) {
+      title = p.windowTitle();
+      if (!shot) {
+        // Offscreen windows have no title bar: the title is drawn above.
+        const QPixmap body = p.grab();
+        QPixmap framed(body.width(), body.height() + 26);
+        framed.fill(QColor(0x30, 0x50, 0x80));
+        QPainter painter(&framed);
+        painter.setPen(Qt::white);
+        painter.drawText(QRect(8, 0, body.width() - 16, 26), Qt::AlignVCenter, p.windowTitle());
+        painter.drawPixmap(0, 26, body);
+        painter.end();
+        QDir().mkpath(LUMEN_TEST_OUTPUT_DIR);
+        framed.save(QString(LUMEN_TEST_OUTPUT_DIR) + "/picture_picker_titled.png");
+        shot = true;
+      }
+      p.Tree()->expandAll();
+      testing::ClickItem(*p.Tree(), testing::FindItem(*p.Tree(), "Red"));
+      p.DoneButton()->click();
+    }));
+    EXPECT_EQ(title.toStdString(), c.title);
+    ASSERT_TRUE(slot->View()->HasPicture());
+    Control<QSpinBox>(c.width)->setValue(50);
+    Control<QSpinBox>(c.height)->setValue(40);
+    slot->ActualSizeButton()->click();
+    EXPECT_EQ(Shown(c.width) + "x" + Shown(c.height), "16x12");
+    PressSave();
+  }
+}
 
 // ---- Galleries ------------------------------------------------------------------
 

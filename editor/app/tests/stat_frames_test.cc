@@ -14,6 +14,8 @@
 #include <QTabWidget>
 #include <QTimeEdit>
 #include <QTreeWidget>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,12 +33,73 @@
 #include "editor/testing/dm_fixture.h"
 #include "testing/offscreen_app.h"
 
+#ifdef LUMEN_HAVE_QTEST
+#include <QTest>
+#endif
+
 namespace lumen {
 namespace {
 
 const char* kSubmission =
     "<table><tr><th>Field</th><th>Value</th></tr><tr><td>name</td><td>Ann</td></tr>"
     "<tr><td>mail</td><td>ann@example.test</td></tr></table>";
+
+
+QPushButton* ButtonCaptioned(QWidget& window, const QString& caption) {
+  for (QPushButton* b : window.findChildren<QPushButton*>())
+    if (b->text() == caption) return b;
+  return nullptr;
+}
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A report window as a user meets it: its save to a place that cannot be
+// written is an error message and the window stays open; a save to a good
+// place writes `file`; "Done" keeps the window's size, and the next report
+// opens at that size. False when the window did not open.
+template <class R>
+bool ReportSavesSafelyAndKeepsItsSize(QPushButton& open, const QString& save, TLumdesk& app,
+                                      std::vector<std::string>& boxes, const std::string& file,
+                                      const std::string& title) {
+  bool opened = testing::WithModal<R>([&] { open.click(); }, [&](R& r) {
+    QPushButton* saving = ButtonCaptioned(r, save);
+    ASSERT_NE(saving, nullptr);
+    std::string asked;
+    app.Prompt().OnFileDialog = [&](TXnFileDialog& d) {
+      asked = d.Title;
+      d.FileName = "/nonexistent-lumen-dir/report";
+      return true;
+    };
+    boxes.clear();
+    saving->click();
+    EXPECT_EQ(asked, title);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("Error: Cannot create file \"/nonexistent-lumen-dir/report", 0), 0u) << boxes[0];
+    EXPECT_TRUE(r.isVisible());
+    app.Prompt().OnFileDialog = [&](TXnFileDialog& d) {
+      d.FileName = file;
+      return true;
+    };
+    boxes.clear();
+    saving->click();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(FileBytes(file).empty());
+    r.resize(701, 433);
+    ButtonCaptioned(r, "Done")->click();
+    EXPECT_FALSE(r.isVisible());
+  });
+  app.Prompt().OnFileDialog = nullptr;
+  QSize size;
+  opened = opened && testing::WithModal<R>([&] { open.click(); }, [&](R& r) {
+    size = r.size();
+    r.reject();
+  });
+  EXPECT_EQ(size, QSize(701, 433));
+  return opened;
+}
 
 // The shipped program, logged in, on a site with two pages (a third was
 // deleted after its visits were recorded), visits in March and April,
@@ -158,6 +221,8 @@ TEST_F(StatFramesTest, VisitFrameReportsMarchPerPageWithChartsAndKeepsItsQuery) 
   EXPECT_EQ(f->GroupByOther()->text(), "FROM");
 
   // The start moved past the end takes the end along, and back.
+  Child<QDateEdit>(*f, "DateEnd")->setDate(QDate(2026, 3, 1));
+  EXPECT_EQ(Child<QDateEdit>(*f, "DateStart")->date(), QDate(2026, 3, 1));
   Child<QDateEdit>(*f, "DateStart")->setDate(QDate(2026, 4, 5));
   EXPECT_EQ(Child<QDateEdit>(*f, "DateEnd")->date(), QDate(2026, 4, 5));
   Child<QDateEdit>(*f, "DateEnd")->setDate(QDate(2026, 3, 1));
@@ -375,6 +440,103 @@ TEST_F(StatFramesTest, FormDataFrameShowsWhatAFormDoesAndReportsItsSubmissions) 
   Save(*f);
   EXPECT_NE(Stored(id, "statformdata").find("<allforms>true</allforms>"), std::string::npos);
   EXPECT_TRUE(boxes_.empty());
+}
+
+// Each report window: a failed save is a message and lumdesk goes on, the
+// window keeps its size, and the CSV export writes the site's own bytes as
+// the form report does.
+TEST_F(StatFramesTest, ReportsSaveInTheSitesCodePageSurviveAFailedWriteAndKeepTheirSize) {
+  const int pages = std::stoi(d_.db.Scalar("SELECT id_fk_rtree FROM rtree WHERE id=" + std::to_string(home_)));
+  const int cyrillic = d_.AddRow("item", pages, "\xE9 \xD0\xE0", "htmlpage", 1, 3);
+  Visits(cyrillic, "2026-03-20", "10:00:00", 3, "search");
+  d_.db.Exec("INSERT INTO searchrequest (id,dt,tm,req,fcount,stm) VALUES (1,'2026-03-02','09:30:00','\xE9\xE0',4,5)");
+  const int site = std::stoi(d_.db.Scalar("SELECT id FROM rtree WHERE type='site'"));
+  const int form = d_.AddRow("item", d_.AddRoot(site, "FORMACTION", "formaction"), "Contact", "formaction", 1, 1);
+  d_.db.Exec("INSERT INTO savedforms (id,idf,dat,time,forms) VALUES (1," + std::to_string(form) +
+             ",'2026-03-05','10:30:00','<table><tr><th>Field</th><th>Value</th></tr><tr><td>name</td><td>\xC0nna</td>"
+             "</tr></table>')");
+  const std::string dir = ::testing::TempDir();
+
+  NewAndOpen("ANewStatVisit", "statvisit");
+  auto* visit = Frame<TFrStatVisit>();
+  ASSERT_NE(visit, nullptr);
+  SetPeriod(*visit, {2026, 3, 1}, {2026, 3, 31}, {0, 0}, {0, 0}, true, true, false, false);
+  const std::string csv = dir + "/visits.csv";
+  EXPECT_TRUE(ReportSavesSafelyAndKeepsItsSize<TFStatReport>(*visit->ReportButton(), "Export", *app_, boxes_, csv,
+                                                             "Export To CSV (Microsoft Excel)"));
+  const std::string bytes = FileBytes(csv);
+  EXPECT_NE(bytes.find("\"\xE9 \xD0\xE0\""), std::string::npos) << bytes;
+  EXPECT_EQ(bytes.find("\xC3\xA9"), std::string::npos) << bytes;
+
+  NewAndOpen("ANewStatRequest", "statrequest");
+  auto* request = Frame<TFrStatRequest>();
+  ASSERT_NE(request, nullptr);
+  SetPeriod(*request, {2026, 3, 1}, {2026, 3, 31}, {0, 0}, {0, 0}, true, true, false, false);
+  const std::string requests = dir + "/requests.csv";
+  EXPECT_TRUE(ReportSavesSafelyAndKeepsItsSize<TFStatRequestReport>(
+      *request->ReportButton(), "Export", *app_, boxes_, requests, "Export To CSV (Microsoft Excel)"));
+  EXPECT_NE(FileBytes(requests).find("\"\xE9\xE0\""), std::string::npos);
+
+  NewAndOpen("ANewStatHtmlForm", "statformdata");
+  auto* forms = Frame<TFrFormData>();
+  ASSERT_NE(forms, nullptr);
+  SetPeriod(*forms, {2026, 3, 1}, {2026, 3, 31}, {0, 0}, {0, 0}, true, true, false, false);
+  const std::string report = dir + "/forms.txt";
+  EXPECT_TRUE(ReportSavesSafelyAndKeepsItsSize<TFHtmlFormDataReport>(*forms->ReportButton(), "Save To File", *app_,
+                                                                     boxes_, report,
+                                                                     "Html Form Data Report :: Save To File"));
+  EXPECT_NE(FileBytes(report).find("name: \"\xC0nna\""), std::string::npos) << FileBytes(report);
+}
+
+// A new query covers the current month, so its first report finds this
+// month's visits; dates are typed as well as picked, and a half-typed date
+// does not drag the other end of the period along.
+TEST_F(StatFramesTest, ANewQueryCoversThisMonthAndDatesCanBeTyped) {
+  const QDate today = QDate::currentDate();
+  Visits(home_, today.toString("yyyy-MM-dd").toStdString(), "09:00:00", 4, "today");
+  const int id = NewAndOpen("ANewStatVisit", "statvisit");
+  auto* f = Frame<TFrStatVisit>();
+  ASSERT_NE(f, nullptr);
+  const QDate first(today.year(), today.month(), 1);
+  EXPECT_EQ(Child<QDateEdit>(*f, "DateStart")->date(), first);
+  EXPECT_EQ(Child<QDateEdit>(*f, "DateEnd")->date(), first.addMonths(1).addDays(-1));
+  EXPECT_TRUE(testing::WithModal<TFStatReport>([&] { f->ReportButton()->click(); }, [&](TFStatReport& r) {
+    EXPECT_EQ(Rows(*r.LVReport(), 2), (std::vector<std::vector<std::string>>{{"4", "Home"}}));
+    r.reject();
+  }));
+  EXPECT_TRUE(boxes_.empty());
+  Save(*f);
+  EXPECT_NE(Stored(id, "statvisit").find("<datestart>" + first.toString("yyyy-MM-dd").toStdString() + "</datestart>"),
+            std::string::npos);
+
+#ifdef LUMEN_HAVE_QTEST
+  // A date typed section by section, ended with Return.
+  auto type = [&](const char* name, const char* year, const char* month, const char* day) {
+    QDateEdit* edit = Child<QDateEdit>(*f, name);
+    QApplication::setActiveWindow(&W());
+    edit->setFocus();
+    for (auto [section, text] : {std::pair{QDateTimeEdit::YearSection, year}, {QDateTimeEdit::MonthSection, month},
+                                 {QDateTimeEdit::DaySection, day}}) {
+      edit->setSelectedSection(section);
+      QTest::keyClicks(edit, text);
+    }
+    QTest::keyClick(edit, Qt::Key_Return);
+    QApplication::processEvents();
+  };
+  // Typed: the end's day "31" passes through "3", before the start; only
+  // the whole date counts, so the start stays.
+  Child<QDateEdit>(*f, "DateEnd")->setDate({2026, 3, 20});
+  Child<QDateEdit>(*f, "DateStart")->setDate({2026, 3, 1});
+  type("DateStart", "2026", "03", "15");
+  EXPECT_EQ(Child<QDateEdit>(*f, "DateStart")->date(), QDate(2026, 3, 15));
+  type("DateEnd", "2026", "03", "31");
+  EXPECT_EQ(Child<QDateEdit>(*f, "DateStart")->date(), QDate(2026, 3, 15));
+  EXPECT_EQ(Child<QDateEdit>(*f, "DateEnd")->date(), QDate(2026, 3, 31));
+  Save(*f);
+  EXPECT_NE(Stored(id, "statvisit").find("<datestart>2026-03-15</datestart><dateend>2026-03-31</dateend>"),
+            std::string::npos)
+      << Stored(id, "statvisit");
+#endif
 }
 
 }  // namespace

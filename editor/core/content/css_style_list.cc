@@ -1,5 +1,8 @@
 #include "editor/core/content/css_style_list.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 
@@ -36,7 +39,9 @@ void TXnCssStyleList::Rules(std::string_view Stl, std::vector<std::string>* Styl
   if (count_text.empty()) return;
   const std::optional<int32_t> count = ParseInteger(count_text);
   if (!count) throw std::invalid_argument("'" + count_text + "' is not a valid integer value");
-  for (int i = 0; i < *count; ++i) {
+  // A damaged count names no more entries than the stored text can hold.
+  const int bound = std::min(*count, static_cast<int32_t>(std::min<size_t>(Stl.size(), INT32_MAX)));
+  for (int i = 0; i < bound; ++i) {
     std::string name = XnTagUtils->GetTagAttr(text, "css", 1, "c" + std::to_string(i));
     const bool is_class = !name.empty() && name[0] == '.';
     if (is_class) name.erase(0, 1);

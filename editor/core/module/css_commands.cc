@@ -1,5 +1,7 @@
 #include "editor/core/module/css_commands.h"
 
+#include <algorithm>
+
 #include <cstdlib>
 
 #include "editor/core/base/run_rows.h"
@@ -115,7 +117,9 @@ std::string TDmCssCommands::SelectCssClassList(int id) {
   if (ctx_.XnTagUtils != nullptr) {
     const std::string css = ctx_.XnTagUtils->GetTagData(data, "css", 1, false);
     if (!css.empty()) {
-      const int count = StringToInt(ctx_.XnTagUtils->GetTagAttr(css, "css", 1, "count"));
+      // A damaged count names no more entries than the stored text can hold.
+      const int count = std::min(StringToInt(ctx_.XnTagUtils->GetTagAttr(css, "css", 1, "count")),
+                                 static_cast<int>(css.size()));
       for (int i = 0; i < count; ++i) {
         current_css_class_.push_back(ctx_.XnTagUtils->GetTagAttr(css, "css", 1, "c" + std::to_string(i)));
       }

@@ -324,8 +324,9 @@ void TDmFrames::LoadPicture(TXnEditFrame& frame, int id, const std::string& name
   TXnBlobDataExchange& blob = *ctx_.XnBlobDataExchange;
   blob.SetParamsFromIndex(1);
   std::string bytes;
-  if (blob.GetBlobData(id, "htmobjimg", &bytes) <= 0) return;
-  frame.SetPicture(bytes);
+  // A picture without parts still gets its sizes and flags reset, or it
+  // would show the sizes of the picture before it.
+  if (blob.GetBlobData(id, "htmobjimg", &bytes) > 0) frame.SetPicture(bytes);
   frame.AImageSize();
   frame.ClearPictureModified();
   frame.SetObjectName(name);

@@ -132,7 +132,8 @@ TEST_F(FrameDispatchTest, EachKindRunsItsRecipeInOrder) {
       {"item", "htmfavicon", 25, {"AInit", "Init", "id #", "load"}},
       {"item", "htmvotes", 27, {"Init", "id #", "load"}},
       {"item", "tmplvotes", 28, {"Init", "id #", "load"}},
-      {"item", "htmobjimg", 7, {"AInit", "name Obj", "id #", "clear picture"}},
+      // Without parts: still the sizes and flags of a load.
+      {"item", "htmobjimg", 7, {"AInit", "name Obj", "id #", "clear picture", "size", "unmodified", "name Obj"}},
       {"folder", "htmlpage", 8, {"name Obj", "level 1", "id #", "Init"}},
   };
   for (const Case& c : cases) {

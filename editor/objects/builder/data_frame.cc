@@ -48,7 +48,17 @@ TXnDataFrame::TXnDataFrame(TDM& dm, QWidget* pane, TXnFrameSpec spec)
   header_->setMaxLength(static_cast<int>(TXnDataFrameManager::kNameWidth));
   connect(header_, &QLineEdit::textEdited, this, [this] { HeaderEdited(); });
   form_->addRow(new QLabel(ToQString(spec_.HeaderCaption)), header_);
-  fields_.PickPicture = [this](int current) { return TFLoadTriPict::Pick(dm_, current, this); };
+  fields_.PickPicture = [this](int current, const std::string& title) {
+    return TFLoadTriPict::Pick(dm_, current, this, ToQString(title));
+  };
+  fields_.ActualSize = [this](int row) {
+    int width_row = -1, height_row = -1;
+    if (SizeRowsOf(row, width_row, height_row)) {
+      TakePictureSize(row, width_row, height_row);
+    } else if (auto* slot = dynamic_cast<TXnPictureSlot*>(fields_.Control(row))) {
+      slot->ZoomToActualSize();  // a picture without size fields
+    }
+  };
   fields_.LoadPicture = [this](int id, TXnPictureView& view) { dm_.Pictures.LoadPictFromBase(id, &view); };
   fields_.Build([this](int row) -> QFormLayout& { return PageForm(spec_.Fields[static_cast<size_t>(row)].Page); },
                 [this](int row) { Record(row); });

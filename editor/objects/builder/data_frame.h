@@ -69,6 +69,9 @@ class TXnDataFrame : public QWidget, public TXnEditFrame {
   // After the user changed a row, and after values were shown (Init, load).
   virtual void AfterChange(int /*row*/) {}
   virtual void AfterShow() {}
+  // The rows that "Actual Size" of picture row `picture_row` sets; false
+  // when it has none.
+  virtual bool SizeRowsOf(int /*picture_row*/, int& /*width_row*/, int& /*height_row*/) const { return false; }
   // A "Warning!" box, then the focus on `row`'s control.
   void Warn(const std::string& text, int row);
   // Where a subclass adds controls of its own, below the table's.

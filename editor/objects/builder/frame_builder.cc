@@ -273,8 +273,10 @@ void TXnFieldControls::Build(const std::function<QFormLayout&(int row)>& form_of
       }
       case C::kPicture: {
         auto* slot = new TXnPictureSlot;
-        slot->Pick = PickPicture;
+        const std::string title = f.PickTitle.empty() ? std::string("Select Image") : f.PickTitle;
+        if (PickPicture) slot->Pick = [pick = PickPicture, title](int current) { return pick(current, title); };
         slot->Load = LoadPicture;
+        if (ActualSize) slot->OnActualSize = [size = ActualSize, row] { size(row); };
         slot->OnChange = [report, row] { report(row); };
         control = slot;
         break;
@@ -290,6 +292,9 @@ void TXnFieldControls::Build(const std::function<QFormLayout&(int row)>& form_of
         auto* date = new QDateEdit;
         date->setCalendarPopup(true);
         date->setDisplayFormat("yyyy-MM-dd");
+        // A typed date counts once it is complete: its half-typed steps would
+        // each be taken as the value (and pull a partner date along).
+        date->setKeyboardTracking(false);
         QObject::connect(date, &QDateEdit::dateChanged, [report, row] { report(row); });
         control = date;
         break;
@@ -297,6 +302,7 @@ void TXnFieldControls::Build(const std::function<QFormLayout&(int row)>& form_of
       case C::kTime: {
         auto* time = new QTimeEdit;
         time->setDisplayFormat("H:mm:ss");
+        time->setKeyboardTracking(false);
         QObject::connect(time, &QTimeEdit::timeChanged, [report, row] { report(row); });
         control = time;
         break;

@@ -64,6 +64,7 @@ struct TXnFrameField {
   std::string Beside;             // tag of an earlier row whose line this control joins
   bool NoStyleEmpty = false;      // a class list's "--NoStyle--" is stored as ""
   std::string Page;               // the tab the control is on; empty: the form
+  std::string PickTitle;          // kPicture: the picker's title; empty: "Select Image"
 
   // Modifiers for the tables' one-line rows.
   TXnFrameField AsHex() const { auto f = *this; f.Hex = true; return f; }
@@ -81,6 +82,7 @@ struct TXnFrameField {
   }
   TXnFrameField NoStyleAsEmpty() const { auto f = *this; f.NoStyleEmpty = true; return f; }
   TXnFrameField OnPage(std::string page) const { auto f = *this; f.Page = std::move(page); return f; }
+  TXnFrameField PickedAs(std::string title) const { auto f = *this; f.PickTitle = std::move(title); return f; }
 };
 
 // Rows by kind: a text (kEdit, kPassword, kMemo, kTextList, kCode), a list
@@ -113,10 +115,12 @@ class TXnFieldControls {
   TXnFieldControls(const TXnFieldControls&) = delete;
   TXnFieldControls& operator=(const TXnFieldControls&) = delete;
 
-  // Picture rows: choosing (the current id in, the chosen id out) and
-  // showing a picture object. Set before Build.
-  std::function<int(int current)> PickPicture;
+  // Picture rows: choosing (the current id and the picker's title in, the
+  // chosen id out), showing a picture object and "Actual Size" (the row).
+  // Set before Build.
+  std::function<int(int current, const std::string& title)> PickPicture;
   std::function<void(int id, class TXnPictureView& view)> LoadPicture;
+  std::function<void(int row)> ActualSize;
   // Id list rows: the name of each id that still names an object, in the
   // order given; ids of vanished objects are left out.
   std::function<TXnNamedEntries(const std::vector<int>& ids)> NamesOf;

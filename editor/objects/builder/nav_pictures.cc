@@ -5,7 +5,8 @@ namespace lumen {
 std::vector<TXnFrameField> TXnNavPictures::Rows(const std::string& page) {
   using C = TXnFieldControl;
   auto picture = [&](const char* tag, const char* name, const char* caption) {
-    return TextRow(tag, C::kPicture, name, caption, "0").WithType(xndmfInteger).OnPage(page);
+    // The picker is titled by the picture it chooses.
+    return TextRow(tag, C::kPicture, name, caption, "0").WithType(xndmfInteger).OnPage(page).PickedAs(caption);
   };
   return {
       picture("imgprevn", "PictPrevNorm", "Image \"Previous\" (Normal)"),

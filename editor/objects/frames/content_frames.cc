@@ -234,7 +234,8 @@ void TFrHtmlLink::ATest() {
   message.SetSubject(text("LESubject"));
   std::vector<std::string> recipients = {text("LELink")};
   if (!text("LECc").empty()) recipients.push_back(text("LECc"));
-  for (const std::string& r : recipients) message.AddRecipient(r);
+  // Each recipient is shown by the part of its address before the "@".
+  for (const std::string& r : recipients) message.AddRecipient(MailAddress{r.substr(0, r.find('@')), r});
   message.SetContentType("text/html");
   message.SetCharset(text("CBoxCharset"));
   const int priority = std::get<int>(Fields().Value(Fields().RowOf("priority")));

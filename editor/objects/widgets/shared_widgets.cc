@@ -150,8 +150,17 @@ void TXnPictureSlot::ClearPicture() {
 }
 
 void TXnPictureSlot::ActualSize() {
-  // The picture at its own size (a large one may then show cut) or fitted.
+  if (OnActualSize) {
+    actual_->setChecked(false);
+    OnActualSize();
+    return;
+  }
+  ZoomToActualSize();
+}
+
+void TXnPictureSlot::ZoomToActualSize() {
   actual_size_ = !actual_size_;
+  actual_->setChecked(actual_size_);
   if (actual_size_ && view_->HasPicture()) {
     view_->setMinimumSize(view_->PictureWidth(), view_->PictureHeight());
   } else {

@@ -66,10 +66,17 @@ class TXnPictureSlot final : public QWidget {
   TXnPictureView* View() const { return view_; }
   QPushButton* SelectButton() const { return select_; }
   QPushButton* ClearButton() const { return clear_; }
+  QPushButton* ActualSizeButton() const { return actual_; }
+  // Shows the picture at its own size (a large one may then show cut), or
+  // fitted again.
+  void ZoomToActualSize();
 
   std::function<int(int current)> Pick;
   std::function<void(int id, TXnPictureView& view)> Load;
   std::function<void()> OnChange;
+  // "Actual Size": the owner gives its size fields the picture's size. Unset,
+  // the button shows the picture at its own size instead.
+  std::function<void()> OnActualSize;
 
  private:
   void Select();

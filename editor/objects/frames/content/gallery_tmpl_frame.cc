@@ -270,6 +270,14 @@ void TFrGalleryTmpl::AGetCSS() {
   for (int row : css_->Choose(XnCssApplyLabel(xnlumgateGALLERYTMPL), ObjectId())) Record(row);
 }
 
+bool TFrGalleryTmpl::SizeRowsOf(int picture_row, int& width_row, int& height_row) const {
+  // The six pictures share one size.
+  if (picture_row < kNavRow || picture_row >= kNavRow + TXnNavPictures::kPictures) return false;
+  width_row = kNavRow + TXnNavPictures::kWidth;
+  height_row = kNavRow + TXnNavPictures::kHeight;
+  return true;
+}
+
 void TFrGalleryTmpl::AfterChange(int row) {
   if (row == kDirRow) left_to_right_->setChecked(Fields().Text(kDirRow) != "true");
   if (row >= kNavRow && row < kNavRow + TXnNavPictures::kPictures && Fields().Text(row) != "0") {

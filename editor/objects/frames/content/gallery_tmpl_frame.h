@@ -41,6 +41,7 @@ class TFrGalleryTmpl final : public TXnDataFrame {
 
  protected:
   void AfterChange(int row) override;
+  bool SizeRowsOf(int picture_row, int& width_row, int& height_row) const override;
   void AfterShow() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -215,7 +215,13 @@ void TFrObjectImg::ASaveToFile() {
   TXnFileDialog dialog;
   dialog.Save = true;
   dialog.Title = "Save As...";
-  dialog.Filter = "All|*.gif;*.jpg;*.jpeg;*.bmp|GIF|*.gif|JPEG|*.jpg;*.jpeg|Bitmaps|*.bmp";
+  // The picture is written as stored, in its own format; the list names
+  // every picture file kind a user may want to call it.
+  dialog.Filter =
+      "All|*.gif;*.cur;*.pcx;*.ani;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf|GIF Image (*.gif)|*.gif|"
+      "Cursor (*.cur)|*.cur|PCX Image (*.pcx)|*.pcx|Animated Cursor (*.ani)|*.ani|JPEG Image File (*.jpg)|*.jpg|"
+      "JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp|Icons (*.ico)|*.ico|Enhanced Metafiles (*.emf)|*.emf|"
+      "Metafiles (*.wmf)|*.wmf";
   dialog.FileName = FromQString(name_->text());
   if (!prompt->FileDialog(dialog)) return;
   std::ofstream out(dialog.FileName, std::ios::binary | std::ios::trunc);

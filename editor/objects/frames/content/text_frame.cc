@@ -11,6 +11,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "editor/core/base/prompt_service.h"
 #include "editor/core/module/data_module.h"
@@ -693,7 +694,9 @@ void TFrObjectText::ASelectCSS() {
   const std::string css = dm_.XnTagUtils.GetTagData(parts, "css", 1, false);
   QStringList classes{kNoStyle};
   if (!css.empty()) {
-    const int count = StringToInt(dm_.XnTagUtils.GetTagAttr(css, "css", 1, "count"));
+    // A damaged count names no more entries than the stored text can hold.
+    const int count = std::min(StringToInt(dm_.XnTagUtils.GetTagAttr(css, "css", 1, "count")),
+                               static_cast<int>(css.size()));
     for (int i = 0; i < count; ++i) {
       const std::string selector = dm_.XnTagUtils.GetTagAttr(css, "css", 1, "c" + std::to_string(i));
       if (!selector.empty() && selector.front() == '.') classes << ToQString(selector.substr(1));

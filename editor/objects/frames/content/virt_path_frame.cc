@@ -1,6 +1,7 @@
 #include "editor/objects/frames/content/virt_path_frame.h"
 
 #include <QFormLayout>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "editor/core/module/css_commands.h"
@@ -30,7 +31,9 @@ const TXnFrameSpec& VirtPathTmplSpec() {
           // The style id is chosen with the button beside "Css Table Name".
           TextRow("cssid", C::kEdit, "LECssId", "", "0").WithType(xndmfInteger),
           TextRow("linkstyle", C::kTextList, "CBLinkStyle", "Link Style Name"),
-          TextRow("imgid", C::kPicture, "PictDelim", "Image Delimiter", "0").WithType(xndmfInteger),
+          TextRow("imgid", C::kPicture, "PictDelim", "Image Delimiter", "0")
+              .WithType(xndmfInteger)
+              .PickedAs("Delimiter Image"),
           SpinRow("triwidth", "SEWidth", "Width", 1, 100, 1),
           SpinRow("triheight", "SEHeight", "Height", 1, 100, 1),
           SpinRow("sphoriz", "SEHoriz", "Space: Horiz.", 0, 100, 0),
@@ -52,6 +55,9 @@ const TXnFrameSpec& VirtPathTmplSpec() {
 }
 
 TFrVirtPathTmpl::TFrVirtPathTmpl(TDM& dm, QWidget* pane) : TXnDataFrame(dm, pane, VirtPathTmplSpec()) {
+  // Templates are named in their list dialog; the frame opens from that
+  // list, so a rename here would go to whatever node another tree last had.
+  Header()->setReadOnly(true);
   using U = TXnCssClassLists::Unknown;
   css_ = std::make_unique<TXnCssClassLists>(
       dm, Fields(), kCssRow,
@@ -71,6 +77,13 @@ void TFrVirtPathTmpl::AfterShow() { css_->ShowStored([this](int row) { return Lo
 
 void TFrVirtPathTmpl::AGetCss() {
   for (int row : css_->Choose(XnCssApplyLabel(xnlumgateVIRTUALPATHTMPL), ObjectId())) Record(row);
+}
+
+bool TFrVirtPathTmpl::SizeRowsOf(int picture_row, int& width_row, int& height_row) const {
+  if (picture_row != kImgRow) return false;
+  width_row = kWidthRow;
+  height_row = kHeightRow;
+  return true;
 }
 
 void TFrVirtPathTmpl::AfterChange(int row) {

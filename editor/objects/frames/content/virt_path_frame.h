@@ -30,6 +30,7 @@ class TFrVirtPathTmpl final : public TXnDataFrame {
 
  protected:
   void AfterChange(int row) override;
+  bool SizeRowsOf(int picture_row, int& width_row, int& height_row) const override;
   void AfterShow() override;
 
  private:

@@ -69,6 +69,9 @@ const TXnFrameSpec& RegisterUserSpec() {
 }
 
 TFrRegisterUser::TFrRegisterUser(TDM& dm, QWidget* pane) : TXnDataFrame(dm, pane, RegisterUserSpec()) {
+  // Forms are named in their list dialog; the frame opens from that list, so
+  // a rename here would go to whatever node another tree last had.
+  Header()->setReadOnly(true);
   for (int row : {kFailedRow, kSuccessRow, kMailRow, kGroupsRow}) Form().setRowVisible(Fields().Control(row), false);
   tabs_ = new QTabWidget;
   tabs_->setObjectName("PCRegisterUser");

@@ -41,7 +41,7 @@ const TXnFrameSpec& SearchFormSpec() {
           TextRow("searchtmplid", C::kEdit, "LESearchTmplId", "", "0").WithType(xndmfInteger),
           TextRow("buttontext", C::kEdit, "LEButtonText", "Button Text", "Search"),
           SpinRow("fieldwidth", "SEFieldWidth", "Field width", 1, 1000, 24).ShowDefaultWhenZero(),
-          TextRow("imgid", C::kPicture, "PictButton", "Image Button", "0").WithType(xndmfInteger),
+          TextRow("imgid", C::kPicture, "PictButton", "Image Button", "0").WithType(xndmfInteger).PickedAs("Button Image"),
           SpinRow("imgwidth", "SEImgWidth", "Width", 1, 100, 1),
           SpinRow("imgheight", "SEImgHeight", "Height", 1, 100, 1),
           ListRow("butlay", "CBButtonPlace", "Button Place",
@@ -99,6 +99,13 @@ void TFrSearchForm::AfterShow() {
 
 void TFrSearchForm::AGetCssChoice() {
   for (int row : css_->Choose(XnCssApplyLabel(xnlumgateSEARCHFORM), ObjectId())) Record(row);
+}
+
+bool TFrSearchForm::SizeRowsOf(int picture_row, int& width_row, int& height_row) const {
+  if (picture_row != kImgRow) return false;
+  width_row = kImgWidthRow;
+  height_row = kImgHeightRow;
+  return true;
 }
 
 void TFrSearchForm::AfterChange(int row) {

@@ -253,6 +253,14 @@ void TFrSearchMachineTemplate::AGetCSS() {
   for (int row : css_->Choose(XnCssApplyLabel(xnlumgateSEARCHMACHINETMPL), ObjectId())) Record(row);
 }
 
+bool TFrSearchMachineTemplate::SizeRowsOf(int picture_row, int& width_row, int& height_row) const {
+  // The six pictures share one size.
+  if (picture_row < kNavRow || picture_row >= kNavRow + TXnNavPictures::kPictures) return false;
+  width_row = kNavRow + TXnNavPictures::kWidth;
+  height_row = kNavRow + TXnNavPictures::kHeight;
+  return true;
+}
+
 void TFrSearchMachineTemplate::AfterChange(int row) {
   if (row == kUseLimitRow) Fields().Control(kLimitRow)->setEnabled(Fields().Text(kUseLimitRow) == "true");
   if (row >= kNavRow && row < kNavRow + TXnNavPictures::kPictures && Fields().Text(row) != "0") {

@@ -41,6 +41,7 @@ class TFrSearchMachineTemplate final : public TXnDataFrame {
 
  protected:
   void AfterChange(int row) override;
+  bool SizeRowsOf(int picture_row, int& width_row, int& height_row) const override;
   void AfterShow() override;
   std::string Status(const std::string& stored) const override;
 

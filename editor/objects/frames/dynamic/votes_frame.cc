@@ -147,6 +147,8 @@ TFrVotes::TFrVotes(TDM& dm, QWidget* pane) : TXnDataFrame(dm, pane, VotesSpec())
   picture_->Pick = [this](int current) { return TFLoadTriPict::Pick(DM(), current, this, "Votes Button Image"); };
   picture_->Load = [this](int id, TXnPictureView& view) { DM().Pictures.LoadPictFromBase(id, &view); };
   picture_->OnChange = [this] { PictureChanged(); };
+  // "Actual Size" gives the button the picture's size, as a new choice does.
+  picture_->OnActualSize = [this] { PictureChanged(); };
   form->addRow("Image Button", picture_);
   auto spin = [&](const char* name, Item item) {
     auto* s = new QSpinBox;

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -354,6 +356,13 @@ void TFrMenuTemplate::BuildColors(QWidget* page) {
   preview_sub_ = new QLabel("Submenu", preview_);
   preview_sub_->setObjectName("PanSubmenu");
   preview_sub_->setGeometry(60, 52, 110, 26);
+  // Over an item the preview shows it under focus, over the background
+  // both items without it, as the menu on a page does.
+  preview_->setMouseTracking(true);
+  for (QWidget* w : {preview_, static_cast<QWidget*>(preview_menu_), static_cast<QWidget*>(preview_sub_)})
+    w->installEventFilter(this);
+  preview_menu_->setCursor(Qt::PointingHandCursor);
+  preview_sub_->setCursor(Qt::PointingHandCursor);
   example_layout->addWidget(preview_);
   example_layout->addStretch(1);
   columns->addWidget(example, 1);
@@ -378,6 +387,25 @@ void TFrMenuTemplate::BuildArrows(QWidget* page) {
     a.height->setRange(1, 100);
     connect(a.width, &QSpinBox::valueChanged, this, [this, k] { ArrowChanged(k, false); });
     connect(a.height, &QSpinBox::valueChanged, this, [this, k] { ArrowChanged(k, false); });
+    // The picture's own commands: its pop-up menu, a double click chooses.
+    a.slot->ActualSizeButton()->setText("Default Size");
+    a.slot->OnActualSize = [this, k] { ADefaultSize(k); };
+    a.menu = new QMenu(this);
+    a.menu->setObjectName(QString(kArrowNames[k]) + "Menu");
+    auto add = [&](const char* name, const char* text, void (TFrMenuTemplate::*run)(int)) {
+      QAction* act = a.menu->addAction(text);
+      act->setObjectName(name);
+      connect(act, &QAction::triggered, this, [this, k, run] { (this->*run)(k); });
+    };
+    add("AChoicePict", "Select Image", &TFrMenuTemplate::AChoicePict);
+    add("ADeletePict", "Delete Image", &TFrMenuTemplate::ADeletePict);
+    a.menu->addSeparator();
+    add("ADefaultSize", "Default Size", &TFrMenuTemplate::ADefaultSize);
+    a.slot->View()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(a.slot->View(), &QWidget::customContextMenuRequested, this, [this, k](const QPoint& at) {
+      arrows_[k].menu->exec(arrows_[k].slot->View()->mapToGlobal(at));
+    });
+    a.slot->View()->installEventFilter(this);
     form->addRow(a.slot);
     form->addRow("Width", a.width);
     form->addRow("Height", a.height);
@@ -404,6 +432,39 @@ void TFrMenuTemplate::ArrowChanged(int arrow, bool picture_changed) {
   image.Height = a.height->value();
   theme_.Set(kArrowMembers[arrow], image);
   theme_.GetModif();  // arrows are compared only when the theme recomputes
+}
+
+void TFrMenuTemplate::AChoicePict(int arrow) {
+  arrows_[arrow].slot->SelectButton()->click();
+}
+
+void TFrMenuTemplate::ADeletePict(int arrow) {
+  arrows_[arrow].slot->ClearButton()->click();
+}
+
+void TFrMenuTemplate::ADefaultSize(int arrow) {
+  ArrowControls& a = arrows_[arrow];
+  if (!a.slot->View()->HasPicture()) return;
+  // The spins keep their range: a large picture gives 100.
+  a.width->setValue(a.slot->View()->PictureWidth());
+  a.height->setValue(a.slot->View()->PictureHeight());
+}
+
+bool TFrMenuTemplate::eventFilter(QObject* watched, QEvent* event) {
+  for (int k = 0; k < 3; ++k) {
+    if (arrows_[k].slot != nullptr && watched == arrows_[k].slot->View() &&
+        event->type() == QEvent::MouseButtonDblClick) {
+      AChoicePict(k);
+      return true;
+    }
+  }
+  if (watched == preview_menu_ || watched == preview_sub_) {
+    if (event->type() == QEvent::Enter) HighlightPreview(static_cast<QLabel*>(watched));
+    if (event->type() == QEvent::Leave) UpdatePreview();
+  } else if (watched == preview_ && event->type() == QEvent::MouseMove) {
+    UpdatePreview();
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void TFrMenuTemplate::AFontEdit() {
@@ -434,6 +495,19 @@ void TFrMenuTemplate::UpdatePreview() {
                                    .arg(font));
   preview_sub_->setStyleSheet(QString("background: %1; color: %2; border: 1px solid %3; %4")
                                   .arg(Css(v.LowSubBgColor), Css(v.FontSubLowColor), Css(v.BorderSubColor), font));
+}
+
+void TFrMenuTemplate::HighlightPreview(QLabel* item) {
+  const V& v = theme_.Vars();
+  QString font;
+  if (v.FontBold) font += "font-weight: bold;";
+  if (v.FontItalic) font += "font-style: italic;";
+  const bool menu = item == preview_menu_;
+  QString size = menu ? QString("font-size: %1pt;").arg(v.FontSize) : QString();
+  item->setStyleSheet(QString("background: %1; color: %2; border: 1px solid %3; %4 %5")
+                          .arg(Css(menu ? v.HighBgColor : v.HighSubBgColor),
+                               Css(menu ? v.FontHighColor : v.FontSubHighColor),
+                               Css(menu ? v.BorderColor : v.BorderSubColor), size, font));
 }
 
 void TFrMenuTemplate::MenuJSToForm() {

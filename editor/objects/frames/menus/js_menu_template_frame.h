@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QAction;
+class QMenu;
 class QPushButton;
 class QSpinBox;
 
@@ -45,12 +46,25 @@ class TFrMenuTemplate final : public QWidget, public TXnEditFrame {
   TXnColorPair* ColorPair(const std::string& button_name) const;
   TXnPictureSlot* Arrow(int arrow) const { return arrows_[arrow].slot; }
   QLabel* PreviewMenu() const { return preview_menu_; }
+  QLabel* PreviewSubmenu() const { return preview_sub_; }
+  // The pop-up menu of arrow `arrow` (0 right, 1 down, 2 left).
+  QMenu* ArrowMenu(int arrow) const { return arrows_[arrow].menu; }
+
+  // The arrow commands on arrow `arrow`: the picker, an empty arrow, and
+  // the spins set to the size of the picture shown.
+  void AChoicePict(int arrow);
+  void ADeletePict(int arrow);
+  void ADefaultSize(int arrow);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   struct ArrowControls {
     TXnPictureSlot* slot = nullptr;
     QSpinBox* width = nullptr;
     QSpinBox* height = nullptr;
+    QMenu* menu = nullptr;
   };
 
   void BuildParameters(QWidget* page);
@@ -60,6 +74,8 @@ class TFrMenuTemplate final : public QWidget, public TXnEditFrame {
   void MenuJSToForm();
   void ArrowChanged(int arrow, bool picture_changed);
   void UpdatePreview();
+  // The preview's item under the pointer in its colours under focus.
+  void HighlightPreview(QLabel* item);
 
   TDM& dm_;
   TXnWebJSMenuThemeVar theme_;
