@@ -76,7 +76,7 @@ void SetCommonValues(TXnDBCustomField& item, size_t row) {
   }
 }
 
-std::vector<LineCase> Cases() {
+std::vector<LineCase> LineCases() {
   static const TXnFieldList options = OptionList({{"One", "1", false}, {"Two", "2", true}});
   static const TXnHtmlLink link = PageLink();
   // The common keys as the form fields and most blocks write them.
@@ -281,7 +281,7 @@ std::vector<LineCase> Cases() {
 }
 
 TEST(WebObjectLinesTest, EveryKeySetWritesReadsAndWritesTheSameLine) {
-  const std::vector<LineCase> cases = Cases();
+  const std::vector<LineCase> cases = LineCases();
   for (size_t row = 0; row < cases.size(); ++row) {
     const LineCase& c = cases[row];
     SCOPED_TRACE(c.name);
