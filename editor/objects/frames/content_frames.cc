@@ -154,7 +154,7 @@ TFrHtmlLink::TFrHtmlLink(TDM& dm, QWidget* pane) : TXnDataFrame(dm, pane, LinkFr
   log_->setObjectName("DisplayMemo");
   log_->setReadOnly(true);
   log_->setMaximumHeight(100);
-  auto button = [this](const char* name, const char* text) {
+  auto button = [](const char* name, const char* text) {
     auto* b = new QPushButton(text);
     b->setObjectName(name);
     return b;
@@ -362,7 +362,6 @@ std::string TFrTableOnly::Status(const std::string&) const { return status_(*thi
 // ---- Background frame ------------------------------------------------------------
 
 namespace {
-constexpr int kImgRow = 2;
 constexpr int kFirstMarginRow = 3;  // margins and their units alternate from here
 // What a background holds when it holds nothing: no colour, no picture.
 constexpr std::string_view kEmptyBackground =

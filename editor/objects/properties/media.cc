@@ -269,7 +269,7 @@ void TXnMediaPages::BuildVisitor(Page& p, QTabWidget& tabs) {
     tabs.insertTab(1, w, caption);
     QLineEdit* shown = name;
     int* chosen = &id;
-    tree->OnPick = [this, tree, shown, chosen, &p](int picked, bool item) {
+    tree->OnPick = [tree, shown, chosen, &p](int picked, bool item) {
       shown->clear();
       *chosen = 0;
       if (item && tree->currentItem() != nullptr) {

@@ -46,7 +46,7 @@ class WebTalkingTest : public ::testing::Test {
   }
 
   // A component of `family` bound to the test's lists, buttons and server.
-  void Setup(F family) {
+  void BindFamily(F family) {
     services_.Bind(c_, family, "127.0.0.1:" + std::to_string(server_.Port()), "secret");
     c_.WebList = &web_;
     c_.RepList = &rep_;
@@ -129,7 +129,7 @@ TEST_F(WebTalkingTest, DecodeStringStopsAtTheFirstBadPair) {
 }
 
 TEST_F(WebTalkingTest, StoredRowsAreJoinedAndCutAgainIntoParts) {
-  Setup(F::kHtmlMenuTmpl);
+  BindFamily(F::kHtmlMenuTmpl);
   const std::string a(40000, 'a'), b(40000, 'b'), tail = "'end'";
   Object(5, "htmlmenutmpl", {a, b, tail}, 3);
   rep_.Add("Object 5", 5);
@@ -154,7 +154,7 @@ TEST_F(WebTalkingTest, StoredRowsAreJoinedAndCutAgainIntoParts) {
 }
 
 TEST_F(WebTalkingTest, PicturesDropSurplusPartsBeforeTheirUpload) {
-  Setup(F::kPicts);
+  BindFamily(F::kPicts);
   std::string bytes(70000, '\0');
   for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
   const std::string hex = TXnHexRuntime::StringToHex(bytes);
@@ -173,7 +173,7 @@ TEST_F(WebTalkingTest, PicturesDropSurplusPartsBeforeTheirUpload) {
 }
 
 TEST_F(WebTalkingTest, PatternFamiliesUploadEachKindAndKeepTheirPattern) {
-  Setup(F::kMeta);
+  BindFamily(F::kMeta);
   Object(20, "htmetakeyw", {"<keyw>a\r\nb</keyw>"});
   Object(21, "htmetadesc", {"<desc>About</desc>"});
   Object(22, "htmetadesc", {"<desc>Not an item</desc>"}, 1, "folder");
@@ -194,7 +194,7 @@ TEST_F(WebTalkingTest, PatternFamiliesUploadEachKindAndKeepTheirPattern) {
 }
 
 TEST_F(WebTalkingTest, SynchronizationActsOnEveryComparisonResult) {
-  Setup(F::kBack);
+  BindFamily(F::kBack);
   Object(1, "htmlback", {"<color>255</color>"}, 5);  // newer here: update
   Object(2, "htmlback", {"<color>0</color>"}, 1);    // same: nothing
   Object(3, "htmlback", {"<img>4</img>"}, 1);        // new: insert
@@ -240,7 +240,7 @@ TEST_F(WebTalkingTest, SynchronizationActsOnEveryComparisonResult) {
 }
 
 TEST_F(WebTalkingTest, AllowedOperationsLimitASynchronization) {
-  Setup(F::kBack);
+  BindFamily(F::kBack);
   c_.OperationsAllowed = xnawoUpdate;
   Object(1, "htmlback", {""}, 5);
   Object(3, "htmlback", {""}, 1);
@@ -254,7 +254,7 @@ TEST_F(WebTalkingTest, AllowedOperationsLimitASynchronization) {
 }
 
 TEST_F(WebTalkingTest, TheWebListIsReadAgainOnlyAfterAnOperation) {
-  Setup(F::kFormAction);
+  BindFamily(F::kFormAction);
   replies_["sel"] = Records({{1, "A", 1}});
   c_.FillWebList();
   c_.FillWebList();
@@ -283,7 +283,7 @@ TEST_F(WebTalkingTest, TheWebListIsReadAgainOnlyAfterAnOperation) {
 }
 
 TEST_F(WebTalkingTest, AnEmptyFamilyStillRaisesBothUploadEvents) {
-  Setup(F::kLinks);
+  BindFamily(F::kLinks);
   std::vector<std::string> events;
   c_.OnBeforeUploadAll = [&](TXnWebTalking&) { events.push_back("before"); };
   c_.OnAfterUploadAll = [&](TXnWebTalking&) { events.push_back("after"); };
@@ -293,7 +293,7 @@ TEST_F(WebTalkingTest, AnEmptyFamilyStillRaisesBothUploadEvents) {
 }
 
 TEST_F(WebTalkingTest, AStopDuringTheLastObjectEndsTheRunNormally) {
-  Setup(F::kFormAction);
+  BindFamily(F::kFormAction);
   for (int id = 1; id <= 3; ++id) Object(id, "formaction", {"<data>x</data>"});
   conv_.StopRequest = false;
   int converted = 0;
@@ -312,7 +312,7 @@ TEST_F(WebTalkingTest, AStopDuringTheLastObjectEndsTheRunNormally) {
 }
 
 TEST_F(WebTalkingTest, PagesArePublishedOncePerLanguage) {
-  Setup(F::kPage);
+  BindFamily(F::kPage);
   Object(30, "htmlpage", {"<stat>true</stat>"}, 2);
   std::vector<TXnFieldLanguage> seen;
   c_.OnConvertUploadLang = [&](TXnWebTalking& sender, TXnFieldLanguage lang, std::string& data) {
@@ -335,7 +335,7 @@ TEST_F(WebTalkingTest, PagesArePublishedOncePerLanguage) {
 }
 
 TEST_F(WebTalkingTest, IndexLanguageAndIndexPage) {
-  Setup(F::kPage);
+  BindFamily(F::kPage);
   TXnComboControl combo;
   TXnTextControl charset;
   c_.LangCombobox = &combo;
@@ -384,7 +384,7 @@ TEST_F(WebTalkingTest, IndexLanguageAndIndexPage) {
 }
 
 TEST_F(WebTalkingTest, TheDefaultFavicon) {
-  Setup(F::kFavIcon);
+  BindFamily(F::kFavIcon);
   replies_["sel"] = Records({{11, "a.ico", 1}, {12, "b.ico", 1}});
   c_.FillWebList();
   replies_["sel"] = "Z12Z";
@@ -402,7 +402,7 @@ TEST_F(WebTalkingTest, TheDefaultFavicon) {
 }
 
 TEST_F(WebTalkingTest, FailuresAreCaughtAndTheRunGoesOn) {
-  Setup(F::kFormAction);
+  BindFamily(F::kFormAction);
   c_.WebTalkLogs = xnvtlErrorWebLoad | xnvltErrorUpload | xnvltUpload;
   web_.Add("kept", 1);
   fail_paths_ = {"sel", "in"};
@@ -436,7 +436,7 @@ TEST_F(WebTalkingTest, FailuresAreCaughtAndTheRunGoesOn) {
 }
 
 TEST_F(WebTalkingTest, DeletesAndTheirConfirmation) {
-  Setup(F::kGalleryField);
+  BindFamily(F::kGalleryField);
   replies_["sel"] = Records({{5, "G", 1}, {6, "H", 1}});
   c_.FillWebList();
   EXPECT_FALSE(delete_.Enabled());
@@ -464,7 +464,7 @@ TEST_F(WebTalkingTest, DeletesAndTheirConfirmation) {
 }
 
 TEST_F(WebTalkingTest, ButtonsFollowTheComparison) {
-  Setup(F::kFormAction);
+  BindFamily(F::kFormAction);
   Object(1, "formaction", {""});
   replies_["sel"] = Records({{1, "Object 1", 1}});
   c_.GetRepData();
@@ -488,7 +488,7 @@ TEST_F(WebTalkingTest, ButtonsFollowTheComparison) {
 }
 
 TEST_F(WebTalkingTest, LanguagesArePublishedFromTheSiteLanguageList) {
-  Setup(F::kLang);
+  BindFamily(F::kLang);
   TXnPlainList rep_view;
   c_.RepList = &rep_view;
   GetRepLang(c_);
@@ -510,7 +510,7 @@ TEST_F(WebTalkingTest, LanguagesArePublishedFromTheSiteLanguageList) {
 }
 
 TEST_F(WebTalkingTest, AVisitorRecordTakesOnlyNumbersForItsVersion) {
-  Setup(F::kUsers);
+  BindFamily(F::kUsers);
   db_.Exec("insert into users (id,status,login,v) values (7,'ok','anna',1)");
   const std::string fields = "7X" + TXnHexRuntime::StringToHex("ok") + "X" + TXnHexRuntime::StringToHex("anna") +
                              "X" + TXnHexRuntime::StringToHex("Anna") + "XXX" + TXnHexRuntime::StringToHex("a@x.y") +
@@ -529,7 +529,7 @@ TEST_F(WebTalkingTest, AVisitorRecordTakesOnlyNumbersForItsVersion) {
 }
 
 TEST_F(WebTalkingTest, TheRepositoryByTypeLabelAndStatus) {
-  Setup(F::kFlash);
+  BindFamily(F::kFlash);
   Object(1, "webobjpdf", {"25"}, 3, "item", "0001");
   Object(2, "webobjword", {"26"}, 1, "item", "0003");
   Object(3, "webobjzip", {"27"}, 1, "folder", "0001");

@@ -86,8 +86,8 @@ TEST(ItemFactoryTest, DuplicateKeepsClassValuesAndLink) {
   EXPECT_EQ(text->FHtmlLink->FLinkAnchor, "top");
 
   auto marker = TXNMarkerItemInfo::CreateEx(nullptr, 1, 2, 5, true);
-  auto* marker_copy = dynamic_cast<TXNMarkerItemInfo*>(XN_DuplicateItem(*marker, nullptr).get());
-  ASSERT_NE(marker_copy, nullptr);
+  const auto marker_copy = XN_DuplicateItem(*marker, nullptr);
+  ASSERT_NE(dynamic_cast<TXNMarkerItemInfo*>(marker_copy.get()), nullptr);
 }
 
 TEST(ItemOptionsTest, LineOptionsExcludeEachOther) {

@@ -33,7 +33,6 @@ struct ActionKind {
 };
 
 constexpr int kSaveToBase = 1;
-constexpr int kRegister = 7;
 const ActionKind kKinds[] = {
     {'a', "Mailto", "weblinkmailto", "Mailto: ", "Current Mail", "TVMailTo", xnsiTVMailTo},
     {'b', "Save To Base", nullptr, "", "", nullptr, -1},

@@ -241,7 +241,9 @@ void TFrMenuItem::ShowMenuItem(const TXnWebJSMenuItem& item) {
   hide_text_->setChecked(!item.ShowCaption);
   height_->setValue(item.Height);
   width_->setValue(item.Width);
-  if (item.ItemType >= 0 && item.ItemType < 4) kinds_[item.ItemType]->setChecked(true);
+  // The kind comes from stored text: an unknown number checks no box.
+  const int kind = static_cast<int>(item.ItemType);
+  if (kind >= 0 && kind < 4) kinds_[kind]->setChecked(true);
   const int out = static_cast<int>(item.ItemOut) & 0x7F;
   if (out >= 0 && out < 5) target_->setCurrentIndex(out);
   ShowPicture(1, StringToInt(item.Image1, 0));
