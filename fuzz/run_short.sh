@@ -10,14 +10,15 @@
 #   fuzz/run_short.sh --no-build      run what the last build left
 #
 # Environment: FUZZ_SECONDS per target, FUZZ_JOBS targets run at once
-# (default: half the cores), FUZZ_BUILD build folder (default build/fuzz).
+# (default: one a core: nothing else runs while they do), FUZZ_BUILD build
+# folder (default build/fuzz).
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${FUZZ_BUILD:-$ROOT/build/fuzz}
 SECONDS_EACH=${FUZZ_SECONDS:-20}
 CORES=$(nproc 2>/dev/null || echo 2)
-JOBS=${FUZZ_JOBS:-$(( CORES > 2 ? CORES / 2 : 1 ))}
+JOBS=${FUZZ_JOBS:-$CORES}
 
 log() { echo "== $*" >&2; }
 
