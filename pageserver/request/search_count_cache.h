@@ -63,6 +63,9 @@ class TSearchCountCache {
     int64_t rows = 0;          // rows of the search table, as stored with the total or read with a count
     // searchgen's `m` and `t`, when the installation keeps a log.
     std::optional<int64_t> unlogged_at, logged_after;
+    // The installation keeps the shown rows (searchshown) and no change
+    // left them unsure or is being written.
+    bool shown_kept = false;
   };
 
   // `suffix` is the site's table suffix.

@@ -383,33 +383,45 @@ int64_t TXnSearchMachine::Search() {
   };
 
   int64_t search_hits = 0;
+  // The result page of a search whose total is known.
+  auto read_page = [&] {
+    if (search_hits <= start) return;
+    // Where hits lie close enough together in table order, the page
+    // fills after a bounded read in that order; a read that reaches its
+    // bound first gives fewer rows than the total says the page holds,
+    // and the page is read by key through the index.
+    bool read = false;
+    if (search_hits > static_cast<int64_t>(kMaxIndexCandidates)) {
+      ReadSearchRows(page_where, false);
+      read = true;
+    } else if (const std::optional<int64_t> bound =
+                   TSearchIndex::TableOrderBound(search_hits, known.rows, start + limit)) {
+      ReadSearchRows(page_where, false, *bound);
+      read = static_cast<int64_t>(found_.size()) == std::min(limit, search_hits - start);
+      if (!read) found_.clear();
+    }
+    if (!read) {
+      const std::optional<std::vector<SearchRowKey>> candidates = IndexCandidates();
+      if (candidates) {
+        if (!candidates->empty()) ReadSearchRows(KeyedWhere(*candidates, condition, shown), true);
+      } else {
+        ReadSearchRows(page_where, false);
+      }
+    }
+  };
   if (!where.empty()) {
+    std::optional<TSearchIndex::ShownCount> from_index;
     if (cached) {
       search_hits = *known.search_hits;
-      if (search_hits > start) {
-        // Where hits lie close enough together in table order, the page
-        // fills after a bounded read in that order; a read that reaches its
-        // bound first gives fewer rows than the kept total says the page
-        // holds, and the page is read by key through the index.
-        bool read = false;
-        if (search_hits > static_cast<int64_t>(kMaxIndexCandidates)) {
-          ReadSearchRows(page_where, false);
-          read = true;
-        } else if (const std::optional<int64_t> bound =
-                       TSearchIndex::TableOrderBound(search_hits, known.rows, start + limit)) {
-          ReadSearchRows(page_where, false, *bound);
-          read = static_cast<int64_t>(found_.size()) == std::min(limit, search_hits - start);
-          if (!read) found_.clear();
-        }
-        if (!read) {
-          const std::optional<std::vector<SearchRowKey>> candidates = IndexCandidates();
-          if (candidates) {
-            if (!candidates->empty()) ReadSearchRows(KeyedWhere(*candidates, condition, shown), true);
-          } else {
-            ReadSearchRows(page_where, false);
-          }
-        }
-      }
+      read_page();
+    } else if (known.shown_kept && (from_index = IndexShownCount(condition))) {
+      // Counted from the words' bits and the shown rows: what the total
+      // costs grows with the entries of the words, not with the site.
+      search_hits = from_index->hits;
+      counted_at.push_back(from_index->generation);
+      known.entries = from_index->entries;
+      known.rows = from_index->rows;
+      read_page();
     } else {
       const std::optional<std::vector<SearchRowKey>> candidates = IndexCandidates();
       if (!candidates || !candidates->empty()) {
@@ -448,6 +460,19 @@ int64_t TXnSearchMachine::Search() {
   }
   if (known.installed) cache->Trim(known, !counted_at.empty());
   return total_;
+}
+
+std::optional<TSearchIndex::ShownCount> TXnSearchMachine::IndexShownCount(const std::string& condition) {
+  // The bits follow the site's own tables only, and know substrings only.
+  if (Distinct || !CountCache()) return std::nullopt;
+  std::vector<std::string> values;
+  for (const TXnSearchFilterItem& f : filters_) {
+    if (f.FilterType != xnsfLikeMiddle) return std::nullopt;
+    values.push_back(f.FilterValue);
+  }
+  TSearchIndex index(*XnRun, TableSearch.substr(6));
+  return index.CountShown(values, (SearchStrategy & XnBit(xnssTitle)) != 0, (SearchStrategy & XnBit(xnssText)) != 0,
+                          condition);
 }
 
 std::optional<TSearchCountCache> TXnSearchMachine::CountCache() const {
