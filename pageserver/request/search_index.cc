@@ -30,6 +30,9 @@ constexpr int64_t kRowsPerCandidate = 32;
 // What a read in table order may always examine: about what asking the
 // index costs before its first candidate.
 constexpr int64_t kFewRowsInOrder = 4000;
+// Entries of the words whose shown bits a count looks up by key; past
+// them it reads every shown entry.
+constexpr size_t kFewEntries = 512;
 // Rows per statement when the whole index is rebuilt.
 constexpr size_t kRebuildBatch = 1000;
 // The link key by text, as the schema script creates it.
@@ -425,27 +428,24 @@ std::optional<TSearchIndex::ShownCount> TSearchIndex::CountShown(const std::vect
   const std::string columns = title && text ? " in (" + Num(kTitleColumn) + "," + Num(kTextColumn) + ")"
                               : title       ? " = " + Num(kTitleColumn)
                                             : " = " + Num(kTextColumn);
-  const std::string shown = "searchshown" + suffix_;
-  // One statement, under one set of table locks: the number, whether the
-  // shown rows and the index can be trusted, the totals kept, and the shown
-  // bits of every entry that holds one of the words. Rows with a word too
-  // long for the index are matched by the condition itself.
-  const std::string sql =
-      "(select 2, n, w + 2 * b + 4 * q, (select count(*) from search" + suffix_ +
-      "), (select count(*) from searchindexed" + suffix_ + ") from searchgen" + suffix_ +
-      " where id = 1) union all (select 3, count(*), 0, 0, 0 from searchcount" + suffix_ +
-      ") union all (select 1, x.blk, x.queue, x.bits & s.bits, 0 from (" + words + ") v straight_join searchbits" +
-      suffix_ + " x on x.wid = v.wid and x.col" + columns + " straight_join " + shown +
-      " s on s.blk = x.blk and s.queue = x.queue where x.bits & s.bits <> 0) union all (select 1, s.blk, s.queue, " +
-      BitOf("r.id") + " & s.bits, 0 from searchword" + suffix_ + " w straight_join searchpost" + suffix_ +
-      " p on p.wid = w.wid straight_join search" + suffix_ + " r on r.id = p.id and r.queue = p.queue straight_join " +
-      shown + " s on s.blk = " + BlockOf("r.id") + " and s.queue = r.queue where w.word = '' and p.col" + columns +
-      " and (" + condition + "))";
-  std::unique_ptr<MysqlResult> rows = run_.ReadRows(sql);
+  // First, under one set of table locks: the number, whether the shown
+  // rows and the index can be trusted, the totals kept, and the entries of
+  // the words that hold a value. Rows with a word too long for the index
+  // are matched by the condition itself.
+  const std::string gen = "(select 2, n, w + 2 * b + 4 * q, (select count(*) from search" + suffix_ +
+                          "), (select count(*) from searchindexed" + suffix_ + ") from searchgen" + suffix_ +
+                          " where id = 1)";
+  std::unique_ptr<MysqlResult> rows = run_.ReadRows(
+      gen + " union all (select 3, count(*), 0, 0, 0 from searchcount" + suffix_ +
+      ") union all (select 1, x.blk, x.queue, x.bits, 0 from (" + words + ") v straight_join searchbits" + suffix_ +
+      " x force index (wordbits) on x.wid = v.wid and x.col" + columns + ") union all (select 1, " +
+      BlockOf("r.id") + ", r.queue, " + BitOf("r.id") + ", 0 from searchword" + suffix_ +
+      " w straight_join searchpost" + suffix_ + " p on p.wid = w.wid straight_join search" + suffix_ +
+      " r on r.id = p.id and r.queue = p.queue where w.word = '' and p.col" + columns + " and (" + condition + "))");
   if (!rows) return std::nullopt;
-  auto number = [&](size_t r, int c) {
+  auto number = [](const MysqlResult& result, size_t r, int c) {
     uint64_t n = 0;
-    const std::string& v = rows->Value(r, c);
+    const std::string& v = result.Value(r, c);
     const auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), n);
     return error == std::errc() && end == v.data() + v.size() ? std::optional<uint64_t>(n) : std::nullopt;
   };
@@ -453,8 +453,8 @@ std::optional<TSearchIndex::ShownCount> TSearchIndex::CountShown(const std::vect
   bool trusted = false;
   std::map<std::pair<uint64_t, uint64_t>, uint64_t> held;
   for (size_t r = 0; r < rows->RowCount(); ++r) {
-    const std::optional<uint64_t> kind = number(r, 0), a = number(r, 1), b = number(r, 2), c = number(r, 3),
-                                  d = number(r, 4);
+    const std::optional<uint64_t> kind = number(*rows, r, 0), a = number(*rows, r, 1), b = number(*rows, r, 2),
+                                  c = number(*rows, r, 3), d = number(*rows, r, 4);
     if (!kind || !a || !b || !c || !d) return std::nullopt;
     if (*kind == 1) {
       held[{*a, *b}] |= *c;
@@ -468,7 +468,34 @@ std::optional<TSearchIndex::ShownCount> TSearchIndex::CountShown(const std::vect
     }
   }
   if (!trusted) return std::nullopt;
-  for (const auto& [entry, mask] : held) out.hits += std::popcount(mask);
+  if (held.empty()) return out;
+  // Then the shown bits of those entries, at the same number: a change in
+  // between gives up. A join would look up each entry's shown bits by key,
+  // which costs several times what reading them all in table order does
+  // once the entries are many.
+  std::string which;
+  if (held.size() <= kFewEntries) {
+    for (const auto& [entry, mask] : held) {
+      which += (which.empty() ? " where (blk,queue) in ((" : "),(") + std::to_string(entry.first) + "," +
+               std::to_string(entry.second);
+    }
+    which += "))";
+  }
+  rows = run_.ReadRows("(select 2, n, 0, 0 from searchgen" + suffix_ +
+                       " where id = 1) union all (select 0, blk, queue, bits from searchshown" + suffix_ + which + ")");
+  if (!rows) return std::nullopt;
+  bool same = false;
+  for (size_t r = 0; r < rows->RowCount(); ++r) {
+    const std::optional<uint64_t> kind = number(*rows, r, 0), a = number(*rows, r, 1), b = number(*rows, r, 2),
+                                  c = number(*rows, r, 3);
+    if (!kind || !a || !b || !c) return std::nullopt;
+    if (*kind == 2) {
+      same = static_cast<int64_t>(*a) == out.generation;
+    } else if (const auto it = held.find({*a, *b}); it != held.end()) {
+      out.hits += std::popcount(it->second & *c);
+    }
+  }
+  if (!same) return std::nullopt;
   return out;
 }
 
