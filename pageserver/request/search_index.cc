@@ -381,7 +381,8 @@ std::optional<std::vector<SearchRowKey>> TSearchIndex::Candidates(const std::vec
 }
 
 std::optional<TSearchIndex::ShownCount> TSearchIndex::CountShown(const std::vector<std::string>& values, bool title,
-                                                                 bool text, const std::string& condition) {
+                                                                 bool text, const std::string& condition,
+                                                                 size_t max_keys) {
   if ((!title && !text) || condition.empty()) return std::nullopt;
   // Values within one word, and the non-empty pieces of those across words.
   std::vector<std::string> within;
@@ -485,17 +486,33 @@ std::optional<TSearchIndex::ShownCount> TSearchIndex::CountShown(const std::vect
                        " where id = 1) union all (select 0, blk, queue, bits from searchshown" + suffix_ + which + ")");
   if (!rows) return std::nullopt;
   bool same = false;
+  // The shown bits of each entry: the rows counted.
+  struct Entry {
+    int64_t block, queue;
+    uint64_t bits;
+  };
+  std::vector<Entry> counted;
   for (size_t r = 0; r < rows->RowCount(); ++r) {
     const std::optional<uint64_t> kind = number(*rows, r, 0), a = number(*rows, r, 1), b = number(*rows, r, 2),
                                   c = number(*rows, r, 3);
     if (!kind || !a || !b || !c) return std::nullopt;
     if (*kind == 2) {
       same = static_cast<int64_t>(*a) == out.generation;
-    } else if (const auto it = held.find({*a, *b}); it != held.end()) {
+    } else if (const auto it = held.find({*a, *b}); it != held.end() && (it->second & *c) != 0) {
+      counted.push_back({static_cast<int64_t>(*a), static_cast<int64_t>(*b), it->second & *c});
       out.hits += std::popcount(it->second & *c);
     }
   }
   if (!same) return std::nullopt;
+  if (out.hits <= static_cast<int64_t>(max_keys)) {
+    std::vector<SearchRowKey>& keys = out.keys.emplace();
+    for (const Entry& e : counted) {
+      for (uint64_t m = e.bits; m != 0; m &= m - 1) {
+        keys.push_back({(e.block << kBlockShift) | std::countr_zero(m), e.queue});
+      }
+    }
+    std::sort(keys.begin(), keys.end());
+  }
   return out;
 }
 

@@ -95,13 +95,16 @@ class TSearchIndex {
     int64_t generation = 0;  // searchgen's number the count holds at
     int64_t entries = 0;     // totals kept in searchcount
     int64_t rows = 0;        // rows of the search table
+    // The rows counted, in key order, when they are at most the `max_keys`
+    // asked for.
+    std::optional<std::vector<SearchRowKey>> keys;
   };
   // SQL for the entry (of searchbits and searchshown) and the bit within it
   // of the row whose id is the SQL expression `id`.
   static std::string EntrySql(const std::string& id);
   static std::string BitSql(const std::string& id);
   std::optional<ShownCount> CountShown(const std::vector<std::string>& values, bool title, bool text,
-                                       const std::string& condition);
+                                       const std::string& condition, size_t max_keys);
 
  private:
   // Writes the words of `rows` ((id, queue, title, text) each) as new

@@ -383,7 +383,9 @@ int64_t TXnSearchMachine::Search() {
   };
 
   int64_t search_hits = 0;
-  // The result page of a search whose total is known.
+  // The result page of a search whose total is known; `hit_rows`, when
+  // known, are the rows it counted.
+  const std::vector<SearchRowKey>* hit_rows = nullptr;
   auto read_page = [&] {
     if (search_hits <= start) return;
     // Where hits lie close enough together in table order, the page
@@ -400,7 +402,9 @@ int64_t TXnSearchMachine::Search() {
       read = static_cast<int64_t>(found_.size()) == std::min(limit, search_hits - start);
       if (!read) found_.clear();
     }
-    if (!read) {
+    if (!read && hit_rows) {
+      ReadSearchRows(KeyedWhere(*hit_rows, condition, shown), true);
+    } else if (!read) {
       const std::optional<std::vector<SearchRowKey>> candidates = IndexCandidates();
       if (candidates) {
         if (!candidates->empty()) ReadSearchRows(KeyedWhere(*candidates, condition, shown), true);
@@ -421,6 +425,7 @@ int64_t TXnSearchMachine::Search() {
       counted_at.push_back(from_index->generation);
       known.entries = from_index->entries;
       known.rows = from_index->rows;
+      if (from_index->keys) hit_rows = &*from_index->keys;
       read_page();
     } else {
       const std::optional<std::vector<SearchRowKey>> candidates = IndexCandidates();
@@ -472,7 +477,7 @@ std::optional<TSearchIndex::ShownCount> TXnSearchMachine::IndexShownCount(const 
   }
   TSearchIndex index(*XnRun, TableSearch.substr(6));
   return index.CountShown(values, (SearchStrategy & XnBit(xnssTitle)) != 0, (SearchStrategy & XnBit(xnssText)) != 0,
-                          condition);
+                          condition, kMaxIndexCandidates);
 }
 
 std::optional<TSearchCountCache> TXnSearchMachine::CountCache() const {
