@@ -14,10 +14,6 @@ namespace {
 std::string Num(int64_t n) { return std::to_string(n); }
 
 constexpr const char* kEvents[] = {"insert", "update", "delete"};
-// Changes since a total that are always brought forward rather than
-// counted; past them, only while they are at most an eighth of the search
-// table (a changed row is read twice, as it was and as it is).
-constexpr int64_t kFewChanges = 256;
 
 std::optional<int64_t> Field(const MysqlResult& rows, std::string_view name) {
   const int index = rows.FieldIndex(name);

@@ -352,7 +352,14 @@ int64_t TXnSearchMachine::Search() {
   // or their links changed.
   int64_t forward_at = 0;
   bool brought_forward = false;
-  if (!known.search_hits && known.behind_at) {
+  // Past a few changes the log is read row by row, as it was and as it is;
+  // a count from the index's bits reads entries of the words instead.
+  std::optional<TSearchIndex::ShownCount> from_index;
+  if (!known.search_hits && !where.empty() && known.behind_at && known.shown_kept &&
+      known.generation - *known.behind_at > TSearchCountCache::kFewChanges) {
+    from_index = IndexShownCount(condition);
+  }
+  if (!known.search_hits && known.behind_at && !from_index) {
     std::optional<int64_t> hits =
         where.empty() ? std::optional<int64_t>(known.behind_search_hits)
                       : cache->BringForward(known, " where (" + condition + ")", forward_at);
@@ -414,11 +421,10 @@ int64_t TXnSearchMachine::Search() {
     }
   };
   if (!where.empty()) {
-    std::optional<TSearchIndex::ShownCount> from_index;
     if (cached) {
       search_hits = *known.search_hits;
       read_page();
-    } else if (known.shown_kept && (from_index = IndexShownCount(condition))) {
+    } else if (from_index || (known.shown_kept && (from_index = IndexShownCount(condition)))) {
       // Counted from the words' bits and the shown rows: what the total
       // costs grows with the entries of the words, not with the site.
       search_hits = from_index->hits;

@@ -658,6 +658,40 @@ TEST_F(SearchIndexDbTest, KeptTotalsNeedTheInstallationAndStayBounded) {
   EXPECT_NE(followed.body, full.body);
 }
 
+// A few changes since a kept total are brought forward from the log; past
+// them the log is read row by row, as it was and as it is, and the count
+// from the words' bits reads less.
+TEST_F(SearchIndexDbTest, ManyChangesCountFromTheBitsRatherThanTheLog) {
+  Upload("t=text&name=T&tmpl=0&id=20", "<p>a garden</p>");
+  Upload("t=page&lg=en&st=n&id=30&name=Garden", "<data 6=\"20\"></data>");
+  // Enough shown texts that many changes are still fewer than an eighth
+  // of the table.
+  db_.Exec("insert into search_a (id,mode,text,textv,queue) select 1000 + seq, 't', "
+           "if(seq % 3 = 0, 'garden seeds', 'filler'), 'x', 1 from seq_1_to_4000");
+  db_.Exec("insert into used_a (id,label,uid,did,lang) select 1000 + seq, 'textpage', 1000 + seq, 30, 'en' "
+           "from seq_1_to_4000");
+  Rebuild();
+  EXPECT_TRUE(SearchReply("search=garden").from_bits);
+  EXPECT_FALSE(SearchReply("search=garden").counted);
+  // Texts written again with the same words (a blank added) and some
+  // taken off their page: `changes` of them.
+  auto change = [&](int changes) {
+    db_.Exec("update search_a set text = concat(text, ' ') where id between 1001 and " + std::to_string(1000 + changes));
+    db_.Exec("delete from used_a where id between 1001 and " + std::to_string(1000 + changes / 4));
+  };
+  change(100);
+  const Reply few = SearchReply("search=garden");
+  EXPECT_TRUE(few.brought_forward);
+  EXPECT_FALSE(few.counted);
+  EXPECT_EQ(few.body, ScannedReply("search=garden").body);
+  change(400);
+  const Reply many = SearchReply("search=garden");
+  EXPECT_FALSE(many.brought_forward);
+  EXPECT_TRUE(many.from_bits);
+  EXPECT_EQ(many.body, ScannedReply("search=garden").body);
+  EXPECT_FALSE(SearchReply("search=garden").counted) << "the total counted is kept";
+}
+
 // The kept total is read with the template, by template and words; it is
 // used only for the counts it was stored for, so a template whose settings
 // changed counts again. An older table of totals (before the search rows
