@@ -96,8 +96,8 @@ TEST(SchemaTables, ListsHoldEveryTableInListOrder) {
             (std::vector<std::string>{
                 "Back", "CharLang", "FormAction", "GalleryDetail", "GalleryName", "GalleryText", "GalleryTextListed", "Groups",
                 "HtmlCode", "IndexPage", "Links", "MenuStruc", "MenuTmpl", "Meta", "Page", "Pict",
-                "SavedForms", "Search", "SearchCount", "SearchField", "SearchGen", "SearchGram", "SearchIndexed",
-                "SearchPost", "SearchRequest", "SearchTmpl", "SearchWord", "SiteStruc",
+                "SavedForms", "Search", "SearchBits", "SearchCount", "SearchField", "SearchGen", "SearchGram", "SearchIndexed",
+                "SearchPost", "SearchRequest", "SearchShown", "SearchTmpl", "SearchWord", "SiteStruc",
                 "SiteStrucd", "Stat", "Text", "TextTmpl", "Tmpl", "TrafficIn", "TrafficOut",
                 "UniqueNum", "Used", "UserGroups", "Users", "Votes", "VotesField", "WebObject"}));
   EXPECT_EQ(SchemaCharsets().size(), 36u);
@@ -152,7 +152,7 @@ TEST(SchemaTables, ServerScriptBuildsTheExpectedTablesWithTheSuffix) {
   testing::LoadServerSchema(db, "_s1");
   EXPECT_EQ(db.Scalar("select count(*) from information_schema.TABLES "
                       "where TABLE_SCHEMA = database() and TABLE_NAME like '%\\_s1'"),
-            "42");
+            "44");
   EXPECT_EQ(ActualSchema(db, "_s1"), ExpectedSchema("server_schema.txt"));
 }
 

@@ -6,6 +6,7 @@
 #include "foundation/schema_scripts.h"
 #include "foundation/tag_param_replace.h"
 #include "pageserver/request/request_ids.h"
+#include "pageserver/request/search_index.h"
 
 namespace lumen {
 namespace {
@@ -13,10 +14,6 @@ namespace {
 std::string Num(int64_t n) { return std::to_string(n); }
 
 constexpr const char* kEvents[] = {"insert", "update", "delete"};
-// Changes since a total that are always brought forward rather than
-// counted; past them, only while they are at most an eighth of the search
-// table (a changed row is read twice, as it was and as it is).
-constexpr int64_t kFewChanges = 256;
 
 std::optional<int64_t> Field(const MysqlResult& rows, std::string_view name) {
   const int index = rows.FieldIndex(name);
@@ -64,6 +61,7 @@ TSearchCountCache::Lookup TSearchCountCache::Parse(const MysqlResult& rows, cons
   // follows the links and galleries too.
   const bool follows_shown = Field(rows, "v").value_or(0) == 1;
   const std::optional<int64_t> meta_changed_at = Field(rows, "k");
+  found.shown_kept = Field(rows, "w") == 1 && Field(rows, "b") == 0 && Field(rows, "q") == 0;
   // The slot holds the total of another search, or of this one under
   // other template settings.
   const int req = rows.FieldIndex("req");
@@ -149,7 +147,7 @@ void TSearchCountCache::Trim(const Lookup& found, bool counted) {
 
 bool TSearchCountCache::Install() {
   // A site set up before these tables existed gets them here.
-  for (const char* entry : {"searchcount", "searchgen"}) {
+  for (const char* entry : {"searchcount", "searchgen", "searchshown"}) {
     std::string script;
     for (const std::string& line : SchemaTableScript(SchemaSide::kServer, entry)) script += line + "\n";
     ReplaceText(script, "<#suffix>", suffix_, TXnReplaceFlags{});
@@ -168,7 +166,10 @@ bool TSearchCountCache::Install() {
                     " add column if not exists t bigint unsigned not null default 0,"
                     " add column if not exists p bigint unsigned not null default 0,"
                     " add column if not exists k bigint unsigned not null default 0,"
-                    " add column if not exists v tinyint unsigned not null default 0") ||
+                    " add column if not exists v tinyint unsigned not null default 0,"
+                    " add column if not exists w tinyint unsigned not null default 0,"
+                    " add column if not exists b tinyint unsigned not null default 0,"
+                    " add column if not exists q tinyint unsigned not null default 0") ||
       // The triggers look up a gallery item's text by key.
       !run_.ExecSQL("alter table " + gal + " add key if not exists di (di)") ||
       !run_.ExecSQL("create table if not exists " + log +
@@ -194,14 +195,17 @@ bool TSearchCountCache::Install() {
   //
   // A change that a count reads: numbered and marked as one no log follows
   // (`m`) until it is written and logged; `p` keeps what `m` then goes back
-  // to, which is the number itself when the log is full.
-  const std::string numbered = "update " + gen + " set p = if(n >= t + " + Num(kMaxLogged) +
+  // to, which is the number itself when the log is full. `q` says that a
+  // change is being written; one still open when the next begins was cut
+  // short (its row or a step of its triggers failed), and `b` then says
+  // for good that the shown rows may be off.
+  const std::string numbered = "update " + gen + " set b = b | q, q = 1, p = if(n >= t + " + Num(kMaxLogged) +
                                ", n + 1, m), m = n + 1, n = n + 1 where id = 1";
   // A change of the meta rows or of their links: the meta hits are counted
   // again past `k`; the search rows' totals still follow.
   const std::string meta_changed = "update " + gen + " set k = n + 1, n = n + 1 where id = 1";
   // Once written and logged: `m` back.
-  const std::string unmark = "update " + gen + " set m = p where id = 1";
+  const std::string unmark = "update " + gen + " set m = p, q = 0 where id = 1";
   // The log holds the search rows that came to be shown (+1) or stopped
   // being shown (-1), as they were then: a total is the one it was counted
   // at plus the signed logged rows since that its condition matches.
@@ -216,6 +220,18 @@ bool TSearchCountCache::Install() {
            " where uid = " + row + ".id and label = 'textpage') or exists (select 1 from " + gal +
            " where di = " + row + ".id))))";
   };
+  // The shown rows, kept as bits by entry (searchshown): a count of the
+  // rows of some words that pages show reads the bits of those words and
+  // these, not the links of every row.
+  const std::string shown_rows = "searchshown" + suffix_;
+  auto show = [&](const std::string& row) {
+    return "insert into " + shown_rows + " (blk,queue,bits) values (" + TSearchIndex::EntrySql(row + ".id") + ", " +
+           row + ".queue, " + TSearchIndex::BitSql(row + ".id") + ") on duplicate key update bits = bits | values(bits)";
+  };
+  auto hide = [&](const std::string& row) {
+    return "update " + shown_rows + " set bits = bits & ~" + TSearchIndex::BitSql(row + ".id") +
+           " where blk = " + TSearchIndex::EntrySql(row + ".id") + " and queue = " + row + ".queue";
+  };
   auto log_row = [&](const std::string& row, const char* sign) {
     return "select n, " + std::string(sign) + ", " + row + ".id, " + row + ".mode, " + row + ".title, " + row +
            ".text from " + gen + " where id = 1 and p < n and " + shown(row);
@@ -228,11 +244,16 @@ bool TSearchCountCache::Install() {
                      const std::string& also) {
     const std::string before = "(" + now + " + " + gone + " > 0" + also + ")";
     const std::string after = "(" + now + " > 0" + also + ")";
+    const std::string rows = " r.id = " + id + " and r.mode " + (page ? "= 'p'" : "<> 'p'");
     return "set s = " + after + " - " + before + "; if s <> 0 then " +
            insert_log("select g.n, s, r.id, r.mode, r.title, r.text from " + gen + " g join " + search +
-                      " r on r.id = " + id + " and r.mode " + (page ? "= 'p'" : "<> 'p'") +
-                      " where g.id = 1 and g.p < g.n") +
-           "; end if; ";
+                      " r on" + rows + " where g.id = 1 and g.p < g.n") +
+           "; if s > 0 then insert into " + shown_rows + " (blk,queue,bits) select " +
+           TSearchIndex::EntrySql("r.id") + ", r.queue, " + TSearchIndex::BitSql("r.id") + " from " + search +
+           " r where" + rows + " on duplicate key update bits = bits | values(bits); else update " + shown_rows +
+           " h join " + search + " r on h.blk = " + TSearchIndex::EntrySql("r.id") +
+           " and h.queue = r.queue set h.bits = h.bits & ~" + TSearchIndex::BitSql("r.id") + " where" + rows +
+           "; end if; end if; ";
   };
   auto links_to = [&](const std::string& column, const std::string& id) {
     return "(select count(*) from " + used + " where " + column + " = " + id + " and label = 'textpage')";
@@ -280,9 +301,10 @@ bool TSearchCountCache::Install() {
     return body;
   };
   // Only what a count reads: a write that leaves it alone changes no total.
+  // (The queue only moves the row's shown bit.)
   const std::string changed =
-      "not (OLD.id <=> NEW.id and binary OLD.mode <=> binary NEW.mode and OLD.title <=> NEW.title and "
-      "OLD.text <=> NEW.text)";
+      "not (OLD.id <=> NEW.id and OLD.queue <=> NEW.queue and binary OLD.mode <=> binary NEW.mode and "
+      "OLD.title <=> NEW.title and OLD.text <=> NEW.text)";
   // Links count only under the labels that show texts and meta rows, and
   // only by these columns; a page uploaded again writes its links again,
   // mostly as they were.
@@ -308,11 +330,14 @@ bool TSearchCountCache::Install() {
       {"lumsg", "before", "search", "insert", numbered},
       {"lumsg", "before", "search", "update", numbered + " and " + changed},
       {"lumsg", "before", "search", "delete", numbered},
-      {"lumsl", "after", "search", "insert", "begin " + insert_log(log_row("NEW", "1")) + "; " + unmark + "; end"},
+      {"lumsl", "after", "search", "insert",
+       "begin " + insert_log(log_row("NEW", "1")) + "; if " + shown("NEW") + " then " + show("NEW") + "; end if; " +
+           unmark + "; end"},
       {"lumsl", "after", "search", "update",
        "if " + changed + " then " + insert_log(log_row("OLD", "-1") + " union all " + log_row("NEW", "1")) + "; " +
-           unmark + "; end if"},
-      {"lumsl", "after", "search", "delete", "begin " + insert_log(log_row("OLD", "-1")) + "; " + unmark + "; end"},
+           hide("OLD") + "; if " + shown("NEW") + " then " + show("NEW") + "; end if; " + unmark + "; end if"},
+      {"lumsl", "after", "search", "delete",
+       "begin " + insert_log(log_row("OLD", "-1")) + "; " + hide("OLD") + "; " + unmark + "; end"},
   };
   for (const std::string event : kEvents) {
     all.push_back({"lumsg", "before", "used", event,
@@ -337,9 +362,14 @@ bool TSearchCountCache::Install() {
     }
   }
   const std::string first = Num(last + 1);
+  // The shown rows as they are now; the triggers keep them from here on.
   return run_.ExecSQL("delete from searchcount" + suffix_) && run_.ExecSQL("delete from " + log) &&
-         run_.ExecSQL("insert into " + gen + " (id,n,m,t,p,k,v) values (1," + first + "," + first + "," + first +
-                      "," + first + "," + first + ",1)");
+         run_.ExecSQL("delete from " + shown_rows) &&
+         run_.ExecSQL("insert into " + shown_rows + " (blk,queue,bits) select " + TSearchIndex::EntrySql("r.id") +
+                      " e, r.queue, bit_or(" + TSearchIndex::BitSql("r.id") + ") from " + search + " r where " +
+                      shown("r") + " group by e, r.queue") &&
+         run_.ExecSQL("insert into " + gen + " (id,n,m,t,p,k,v,w,b,q) values (1," + first + "," + first + "," +
+                      first + "," + first + "," + first + ",1,1,0,0)");
 }
 
 }  // namespace lumen

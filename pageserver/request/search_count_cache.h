@@ -48,6 +48,12 @@ class TSearchCountCache {
   // further change as one the log cannot follow until a search trims it.
   static constexpr int64_t kMaxLogged = 20000;
 
+  // Changes since a total that are always brought forward rather than
+  // counted; past them, only while they are at most an eighth of the search
+  // table (a changed row is read twice, as it was and as it is), and only
+  // where the count cannot come from the index's bits, which costs less.
+  static constexpr int64_t kFewChanges = 256;
+
   struct Lookup {
     bool installed = false;    // the triggers and searchgen's row exist
     int64_t generation = 0;    // searchgen's number now
@@ -63,6 +69,9 @@ class TSearchCountCache {
     int64_t rows = 0;          // rows of the search table, as stored with the total or read with a count
     // searchgen's `m` and `t`, when the installation keeps a log.
     std::optional<int64_t> unlogged_at, logged_after;
+    // The installation keeps the shown rows (searchshown) and no change
+    // left them unsure or is being written.
+    bool shown_kept = false;
   };
 
   // `suffix` is the site's table suffix.

@@ -1,11 +1,16 @@
 #include "pageserver/request/search_index.h"
 
 #include <algorithm>
+#include <bit>
+#include <charconv>
+#include <map>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "foundation/run.h"
+#include "foundation/schema_scripts.h"
+#include "foundation/tag_param_replace.h"
 #include "pageserver/request/request_ids.h"
 
 namespace lumen {
@@ -25,12 +30,23 @@ constexpr int64_t kRowsPerCandidate = 32;
 // What a read in table order may always examine: about what asking the
 // index costs before its first candidate.
 constexpr int64_t kFewRowsInOrder = 4000;
+// Entries of the words whose shown bits a count looks up by key; past
+// them it reads every shown entry.
+constexpr size_t kFewEntries = 512;
 // Rows per statement when the whole index is rebuilt.
 constexpr size_t kRebuildBatch = 1000;
 // The link key by text, as the schema script creates it.
 constexpr const char* kLinkKeyColumns = "uid,label,did,id";
 
+// Rows to an entry of searchbits and searchshown: a row's entry is its id
+// shifted right by kBlockShift, its bit the id's low bits.
+constexpr int kBlockShift = 6;
+constexpr int64_t kBlockMask = (int64_t{1} << kBlockShift) - 1;
+
 std::string Num(int64_t n) { return std::to_string(n); }
+
+std::string BlockOf(const std::string& id) { return "(" + id + " >> " + Num(kBlockShift) + ")"; }
+std::string BitOf(const std::string& id) { return "(1 << (" + id + " & " + Num(kBlockMask) + "))"; }
 
 std::string RowCondition(int64_t id, int64_t queue) { return " where id = " + Num(id) + " and queue = " + Num(queue); }
 
@@ -68,6 +84,9 @@ std::vector<std::string> SearchIndexWords(std::string_view text) {
   return words;
 }
 
+std::string TSearchIndex::EntrySql(const std::string& id) { return BlockOf(id); }
+std::string TSearchIndex::BitSql(const std::string& id) { return BitOf(id); }
+
 TSearchIndex::TSearchIndex(TXnRun& run, std::string suffix) : run_(run), suffix_(std::move(suffix)) {}
 
 void TSearchIndex::Unlist(int64_t id, int64_t queue) {
@@ -77,6 +96,13 @@ void TSearchIndex::Unlist(int64_t id, int64_t queue) {
 void TSearchIndex::Refresh(int64_t id, int64_t queue) {
   std::unique_ptr<MysqlResult> rows = run_.ReadRows("select title, text from search" + suffix_ + RowCondition(id, queue));
   if (!rows) return;
+  // The row's bits go with its postings, read from them.
+  if (!run_.ExecSQL("update searchbits" + suffix_ + " b join searchpost" + suffix_ +
+                    " p on b.wid = p.wid and b.col = p.col and b.queue = p.queue and b.blk = " +
+                    BlockOf(Num(id)) + " set b.bits = b.bits & ~" + BitOf(Num(id)) + " where p.id = " + Num(id) +
+                    " and p.queue = " + Num(queue))) {
+    return;
+  }
   if (!run_.ExecSQL("delete from searchpost" + suffix_ + RowCondition(id, queue))) return;
   if (rows->RowCount() == 0) return;
   const std::vector<RowWords> words{{{id, queue}, SearchIndexWords(rows->Value(0, 0)), SearchIndexWords(rows->Value(0, 1))}};
@@ -119,25 +145,45 @@ bool TSearchIndex::WritePostings(const std::vector<RowWords>& rows) {
   }
 
   std::string postings;
+  // The same postings as bits, by word, column, entry and queue.
+  std::map<std::tuple<std::string, int, int64_t, int64_t>, uint64_t> bits;
   auto add = [&](const std::vector<std::string>& words, int column, const SearchRowKey& key) {
     for (const std::string& word : words) {
       auto it = wid.find(word);
       if (it == wid.end()) return false;
       postings += (postings.empty() ? "(" : ",(") + it->second + "," + Num(column) + "," + Num(key.id) + "," +
                   Num(key.queue) + ")";
+      bits[{it->second, column, key.id >> kBlockShift, key.queue}] |= uint64_t{1} << (key.id & kBlockMask);
     }
     return true;
   };
   for (const RowWords& r : rows) {
     if (!add(r.title, kTitleColumn, r.key) || !add(r.text, kTextColumn, r.key)) return false;
   }
-  return run_.ExecSQL("insert ignore into searchpost" + suffix_ + " (wid,col,id,queue) values " + postings);
+  if (!run_.ExecSQL("insert ignore into searchpost" + suffix_ + " (wid,col,id,queue) values " + postings)) {
+    return false;
+  }
+  std::string entries;
+  for (const auto& [entry, mask] : bits) {
+    const auto& [word, column, block, queue] = entry;
+    entries += (entries.empty() ? "(" : ",(") + word + "," + Num(column) + "," + Num(block) + "," + Num(queue) +
+               "," + std::to_string(mask) + ")";
+  }
+  return run_.ExecSQL("insert into searchbits" + suffix_ + " (wid,col,blk,queue,bits) values " + entries +
+                      " on duplicate key update bits = bits | values(bits)");
 }
 
 std::vector<std::string> TSearchIndex::OrphanStatements(const std::string& suffix, std::optional<int64_t> id) {
   const std::string one = id ? " and t.id = " + Num(*id) : std::string();
   const std::string gone = " left join search" + suffix + " s on s.id = t.id and s.queue = t.queue where s.id is null";
-  return {"delete t from searchpost" + suffix + " t" + gone + one,
+  // The bits first, gathered by entry (an update joined to several
+  // postings of one entry would clear only one of their bits), while the
+  // postings still name them.
+  const std::string bits = "update searchbits" + suffix + " b join (select t.wid, t.col, " + BlockOf("t.id") +
+                           " blk, t.queue, bit_or(" + BitOf("t.id") + ") m from searchpost" + suffix + " t" + gone +
+                           one + " group by t.wid, t.col, blk, t.queue) o on b.wid = o.wid and b.col = o.col and "
+                           "b.blk = o.blk and b.queue = o.queue set b.bits = b.bits & ~o.m";
+  return {bits, "delete t from searchpost" + suffix + " t" + gone + one,
           "delete t from searchindexed" + suffix + " t" + gone + one};
 }
 
@@ -161,7 +207,15 @@ bool TSearchIndex::Rebuild() {
                     " add key if not exists pagename (id,lang,queue,name)")) {
     return false;
   }
-  if (!run_.ExecSQL("delete from searchindexed" + suffix_) || !run_.ExecSQL("delete from searchpost" + suffix_) ||
+  // A site whose index came before the word bits gets their table here.
+  std::string bits_table;
+  for (const std::string& line : SchemaTableScript(SchemaSide::kServer, "searchbits")) bits_table += line + "\n";
+  ReplaceText(bits_table, "<#suffix>", suffix_, TXnReplaceFlags{});
+  ReplaceText(bits_table, "<#charset>", "latin1", TXnReplaceFlags{});
+  while (!bits_table.empty() && (bits_table.back() == '\n' || bits_table.back() == ';')) bits_table.pop_back();
+  if (!run_.ExecSQL(bits_table)) return false;
+  if (!run_.ExecSQL("delete from searchindexed" + suffix_) || !run_.ExecSQL("delete from searchbits" + suffix_) ||
+      !run_.ExecSQL("delete from searchpost" + suffix_) ||
       !run_.ExecSQL("delete from searchword" + suffix_) || !run_.ExecSQL("delete from searchgram" + suffix_)) {
     return false;
   }
@@ -324,6 +378,142 @@ std::optional<std::vector<SearchRowKey>> TSearchIndex::Candidates(const std::vec
   }
   if (!gather(sql)) return std::nullopt;
   return std::vector<SearchRowKey>(out.begin(), out.end());
+}
+
+std::optional<TSearchIndex::ShownCount> TSearchIndex::CountShown(const std::vector<std::string>& values, bool title,
+                                                                 bool text, const std::string& condition,
+                                                                 size_t max_keys) {
+  if ((!title && !text) || condition.empty()) return std::nullopt;
+  // Values within one word, and the non-empty pieces of those across words.
+  std::vector<std::string> within;
+  std::vector<std::vector<std::string>> across;
+  for (const std::string& value : values) {
+    std::vector<std::string> pieces = Pieces(value);
+    if (pieces.size() == 1) {
+      if (value.empty()) return std::nullopt;
+      within.push_back(value);
+      continue;
+    }
+    std::erase_if(pieces, [](const std::string& piece) { return piece.empty(); });
+    across.push_back(std::move(pieces));
+  }
+  if (within.empty()) return std::nullopt;
+  // A row that holds a value across words holds each of its pieces; one of
+  // them holding a value within a word makes it a row counted anyway.
+  for (const std::vector<std::string>& pieces : across) {
+    const bool covered = std::any_of(pieces.begin(), pieces.end(), [&](const std::string& piece) {
+      return std::any_of(within.begin(), within.end(),
+                         [&](const std::string& value) { return piece.find(value) != std::string::npos; });
+    });
+    if (!covered) return std::nullopt;
+  }
+
+  // The words that hold a value, found through their grams.
+  std::string words;
+  for (const std::string& value : within) {
+    std::string select;
+    const std::string like = "like " + run_.GetEscapeString(value, true, true);
+    if (value.size() >= kGramBytes) {
+      std::set<std::string_view> own;
+      for (size_t i = 0; i + kGramBytes <= value.size(); ++i) own.insert(std::string_view(value).substr(i, kGramBytes));
+      std::string list;
+      for (std::string_view g : own) list += (list.empty() ? "" : ",") + run_.GetEscapeString(g);
+      select = "select w.wid from (select wid from searchgram" + suffix_ + " where gram in (" + list +
+               ") group by wid having count(*) = " + Num(static_cast<int64_t>(own.size())) +
+               ") g straight_join searchword" + suffix_ + " w on w.wid = g.wid where w.word " + like;
+    } else {
+      select = "select wid from searchword" + suffix_ + " where word " + like;
+    }
+    words += (words.empty() ? "" : " union ") + select;
+  }
+  const std::string columns = title && text ? " in (" + Num(kTitleColumn) + "," + Num(kTextColumn) + ")"
+                              : title       ? " = " + Num(kTitleColumn)
+                                            : " = " + Num(kTextColumn);
+  // First, under one set of table locks: the number, whether the shown
+  // rows and the index can be trusted, the totals kept, and the entries of
+  // the words that hold a value. Rows with a word too long for the index
+  // are matched by the condition itself.
+  const std::string gen = "(select 2, n, w + 2 * b + 4 * q, (select count(*) from search" + suffix_ +
+                          "), (select count(*) from searchindexed" + suffix_ + ") from searchgen" + suffix_ +
+                          " where id = 1)";
+  std::unique_ptr<MysqlResult> rows = run_.ReadRows(
+      gen + " union all (select 3, count(*), 0, 0, 0 from searchcount" + suffix_ +
+      ") union all (select 1, x.blk, x.queue, x.bits, 0 from (" + words + ") v straight_join searchbits" + suffix_ +
+      " x force index (wordbits) on x.wid = v.wid and x.col" + columns + ") union all (select 1, " +
+      BlockOf("r.id") + ", r.queue, " + BitOf("r.id") + ", 0 from searchword" + suffix_ +
+      " w straight_join searchpost" + suffix_ + " p on p.wid = w.wid straight_join search" + suffix_ +
+      " r on r.id = p.id and r.queue = p.queue where w.word = '' and p.col" + columns + " and (" + condition + "))");
+  if (!rows) return std::nullopt;
+  auto number = [](const MysqlResult& result, size_t r, int c) {
+    uint64_t n = 0;
+    const std::string& v = result.Value(r, c);
+    const auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), n);
+    return error == std::errc() && end == v.data() + v.size() ? std::optional<uint64_t>(n) : std::nullopt;
+  };
+  ShownCount out;
+  bool trusted = false;
+  std::map<std::pair<uint64_t, uint64_t>, uint64_t> held;
+  for (size_t r = 0; r < rows->RowCount(); ++r) {
+    const std::optional<uint64_t> kind = number(*rows, r, 0), a = number(*rows, r, 1), b = number(*rows, r, 2),
+                                  c = number(*rows, r, 3), d = number(*rows, r, 4);
+    if (!kind || !a || !b || !c || !d) return std::nullopt;
+    if (*kind == 1) {
+      held[{*a, *b}] |= *c;
+    } else if (*kind == 2) {
+      // Filled, no failed step, no change half written; every row indexed.
+      trusted = *b == 1 && *c == *d;
+      out.generation = static_cast<int64_t>(*a);
+      out.rows = static_cast<int64_t>(*c);
+    } else if (*kind == 3) {
+      out.entries = static_cast<int64_t>(*a);
+    }
+  }
+  if (!trusted) return std::nullopt;
+  if (held.empty()) return out;
+  // Then the shown bits of those entries, at the same number: a change in
+  // between gives up. A join would look up each entry's shown bits by key,
+  // which costs several times what reading them all in table order does
+  // once the entries are many.
+  std::string which;
+  if (held.size() <= kFewEntries) {
+    for (const auto& [entry, mask] : held) {
+      which += (which.empty() ? " where (blk,queue) in ((" : "),(") + std::to_string(entry.first) + "," +
+               std::to_string(entry.second);
+    }
+    which += "))";
+  }
+  rows = run_.ReadRows("(select 2, n, 0, 0 from searchgen" + suffix_ +
+                       " where id = 1) union all (select 0, blk, queue, bits from searchshown" + suffix_ + which + ")");
+  if (!rows) return std::nullopt;
+  bool same = false;
+  // The shown bits of each entry: the rows counted.
+  struct Entry {
+    int64_t block, queue;
+    uint64_t bits;
+  };
+  std::vector<Entry> counted;
+  for (size_t r = 0; r < rows->RowCount(); ++r) {
+    const std::optional<uint64_t> kind = number(*rows, r, 0), a = number(*rows, r, 1), b = number(*rows, r, 2),
+                                  c = number(*rows, r, 3);
+    if (!kind || !a || !b || !c) return std::nullopt;
+    if (*kind == 2) {
+      same = static_cast<int64_t>(*a) == out.generation;
+    } else if (const auto it = held.find({*a, *b}); it != held.end() && (it->second & *c) != 0) {
+      counted.push_back({static_cast<int64_t>(*a), static_cast<int64_t>(*b), it->second & *c});
+      out.hits += std::popcount(it->second & *c);
+    }
+  }
+  if (!same) return std::nullopt;
+  if (out.hits <= static_cast<int64_t>(max_keys)) {
+    std::vector<SearchRowKey>& keys = out.keys.emplace();
+    for (const Entry& e : counted) {
+      for (uint64_t m = e.bits; m != 0; m &= m - 1) {
+        keys.push_back({(e.block << kBlockShift) | std::countr_zero(m), e.queue});
+      }
+    }
+    std::sort(keys.begin(), keys.end());
+  }
+  return out;
 }
 
 }  // namespace lumen

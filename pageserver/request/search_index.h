@@ -81,6 +81,31 @@ class TSearchIndex {
   std::optional<std::vector<SearchRowKey>> Candidates(const std::vector<std::string>& values, bool title, bool text,
                                                       size_t max_rows);
 
+  // A count of the shown rows (searchshown) whose title (when `title`) or
+  // text (when `text`) contains any of `values`, read from the word bits
+  // and the shown rows in one statement, with searchgen's number it holds
+  // at. A value without a blank lies within one word, so the words decide
+  // it; a value across words counts only when such a value is sure to hit
+  // too (it holds one of them). Rows with a word too long for the index are
+  // matched by `condition` (the search's own, on the search table's
+  // columns). Nothing when the index cannot say, the shown rows are not
+  // kept (or a failed step left them unsure) or a statement failed.
+  struct ShownCount {
+    int64_t hits = 0;
+    int64_t generation = 0;  // searchgen's number the count holds at
+    int64_t entries = 0;     // totals kept in searchcount
+    int64_t rows = 0;        // rows of the search table
+    // The rows counted, in key order, when they are at most the `max_keys`
+    // asked for.
+    std::optional<std::vector<SearchRowKey>> keys;
+  };
+  // SQL for the entry (of searchbits and searchshown) and the bit within it
+  // of the row whose id is the SQL expression `id`.
+  static std::string EntrySql(const std::string& id);
+  static std::string BitSql(const std::string& id);
+  std::optional<ShownCount> CountShown(const std::vector<std::string>& values, bool title, bool text,
+                                       const std::string& condition, size_t max_keys);
+
  private:
   // Writes the words of `rows` ((id, queue, title, text) each) as new
   // postings: the caller removed any old ones.

@@ -352,7 +352,14 @@ int64_t TXnSearchMachine::Search() {
   // or their links changed.
   int64_t forward_at = 0;
   bool brought_forward = false;
-  if (!known.search_hits && known.behind_at) {
+  // Past a few changes the log is read row by row, as it was and as it is;
+  // a count from the index's bits reads entries of the words instead.
+  std::optional<TSearchIndex::ShownCount> from_index;
+  if (!known.search_hits && !where.empty() && known.behind_at && known.shown_kept &&
+      known.generation - *known.behind_at > TSearchCountCache::kFewChanges) {
+    from_index = IndexShownCount(condition);
+  }
+  if (!known.search_hits && known.behind_at && !from_index) {
     std::optional<int64_t> hits =
         where.empty() ? std::optional<int64_t>(known.behind_search_hits)
                       : cache->BringForward(known, " where (" + condition + ")", forward_at);
@@ -383,33 +390,49 @@ int64_t TXnSearchMachine::Search() {
   };
 
   int64_t search_hits = 0;
+  // The result page of a search whose total is known; `hit_rows`, when
+  // known, are the rows it counted.
+  const std::vector<SearchRowKey>* hit_rows = nullptr;
+  auto read_page = [&] {
+    if (search_hits <= start) return;
+    // Where hits lie close enough together in table order, the page
+    // fills after a bounded read in that order; a read that reaches its
+    // bound first gives fewer rows than the total says the page holds,
+    // and the page is read by key through the index.
+    bool read = false;
+    if (search_hits > static_cast<int64_t>(kMaxIndexCandidates)) {
+      ReadSearchRows(page_where, false);
+      read = true;
+    } else if (const std::optional<int64_t> bound =
+                   TSearchIndex::TableOrderBound(search_hits, known.rows, start + limit)) {
+      ReadSearchRows(page_where, false, *bound);
+      read = static_cast<int64_t>(found_.size()) == std::min(limit, search_hits - start);
+      if (!read) found_.clear();
+    }
+    if (!read && hit_rows) {
+      ReadSearchRows(KeyedWhere(*hit_rows, condition, shown), true);
+    } else if (!read) {
+      const std::optional<std::vector<SearchRowKey>> candidates = IndexCandidates();
+      if (candidates) {
+        if (!candidates->empty()) ReadSearchRows(KeyedWhere(*candidates, condition, shown), true);
+      } else {
+        ReadSearchRows(page_where, false);
+      }
+    }
+  };
   if (!where.empty()) {
     if (cached) {
       search_hits = *known.search_hits;
-      if (search_hits > start) {
-        // Where hits lie close enough together in table order, the page
-        // fills after a bounded read in that order; a read that reaches its
-        // bound first gives fewer rows than the kept total says the page
-        // holds, and the page is read by key through the index.
-        bool read = false;
-        if (search_hits > static_cast<int64_t>(kMaxIndexCandidates)) {
-          ReadSearchRows(page_where, false);
-          read = true;
-        } else if (const std::optional<int64_t> bound =
-                       TSearchIndex::TableOrderBound(search_hits, known.rows, start + limit)) {
-          ReadSearchRows(page_where, false, *bound);
-          read = static_cast<int64_t>(found_.size()) == std::min(limit, search_hits - start);
-          if (!read) found_.clear();
-        }
-        if (!read) {
-          const std::optional<std::vector<SearchRowKey>> candidates = IndexCandidates();
-          if (candidates) {
-            if (!candidates->empty()) ReadSearchRows(KeyedWhere(*candidates, condition, shown), true);
-          } else {
-            ReadSearchRows(page_where, false);
-          }
-        }
-      }
+      read_page();
+    } else if (from_index || (known.shown_kept && (from_index = IndexShownCount(condition)))) {
+      // Counted from the words' bits and the shown rows: what the total
+      // costs grows with the entries of the words, not with the site.
+      search_hits = from_index->hits;
+      counted_at.push_back(from_index->generation);
+      known.entries = from_index->entries;
+      known.rows = from_index->rows;
+      if (from_index->keys) hit_rows = &*from_index->keys;
+      read_page();
     } else {
       const std::optional<std::vector<SearchRowKey>> candidates = IndexCandidates();
       if (!candidates || !candidates->empty()) {
@@ -448,6 +471,19 @@ int64_t TXnSearchMachine::Search() {
   }
   if (known.installed) cache->Trim(known, !counted_at.empty());
   return total_;
+}
+
+std::optional<TSearchIndex::ShownCount> TXnSearchMachine::IndexShownCount(const std::string& condition) {
+  // The bits follow the site's own tables only, and know substrings only.
+  if (Distinct || !CountCache()) return std::nullopt;
+  std::vector<std::string> values;
+  for (const TXnSearchFilterItem& f : filters_) {
+    if (f.FilterType != xnsfLikeMiddle) return std::nullopt;
+    values.push_back(f.FilterValue);
+  }
+  TSearchIndex index(*XnRun, TableSearch.substr(6));
+  return index.CountShown(values, (SearchStrategy & XnBit(xnssTitle)) != 0, (SearchStrategy & XnBit(xnssText)) != 0,
+                          condition, kMaxIndexCandidates);
 }
 
 std::optional<TSearchCountCache> TXnSearchMachine::CountCache() const {

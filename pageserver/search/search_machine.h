@@ -254,6 +254,9 @@ class TXnSearchMachine {
   // The rows of the search table that the word index says can match the
   // filters; nothing when the index cannot narrow the search.
   std::optional<std::vector<SearchRowKey>> IndexCandidates();
+  // The total of the search's rows from the index's bits and the kept shown
+  // rows; nothing when they cannot say (see TSearchIndex::CountShown).
+  std::optional<TSearchIndex::ShownCount> IndexShownCount(const std::string& condition);
   // The site's kept totals, when the tables searched are the site's own.
   std::optional<TSearchCountCache> CountCache() const;
   // The search condition limited to the rows `keys`.

@@ -565,9 +565,10 @@ TEST_F(InjectionWebTest, PublishingEndpointsGiveNothingAway) {
   const std::vector<Base> bases = PublishingBases();
   // The requests write only rows of ids from 900 on; what the site had
   // below stays, the index row aside (its favicon is set by "/setindex"),
-  // and the search words and their grams, numbered as uploads bring them.
-  const std::set<std::string> skip = {"indexpage",     "stat",       "uniquenum",  "votes",     "savedforms",
-                                      "searchrequest", "searchword", "searchgram"};
+  // and the search words and their grams, numbered as uploads bring them,
+  // with the words' bits and the shown rows, kept by entries of 64 ids.
+  const std::set<std::string> skip = {"indexpage",     "stat",       "uniquenum",  "votes",      "savedforms",
+                                      "searchrequest", "searchword", "searchgram", "searchbits", "searchshown"};
   ExpectControlsAnswer(bases);
   const auto kept = Snapshot("_a", 500, skip);
   Run(EveryFieldAttacks(bases));

@@ -95,6 +95,14 @@ class SearchIndexDbTest : public PublishingDbTest {
     return Rows("select distinct g.gram, w.word from searchgram_a g join searchword_a w on w.wid = g.wid "
                 "join searchpost_a p on p.wid = w.wid order by 1, 2");
   }
+  // The words' bits by word, without entries whose bits all went.
+  std::vector<std::vector<std::string>> BitsDump() {
+    return Rows("select w.word, b.col, b.blk, b.queue, b.bits from searchbits_a b join searchword_a w on "
+                "w.wid = b.wid where b.bits <> 0 order by 1, 2, 3, 4");
+  }
+  std::vector<std::vector<std::string>> ShownDump() {
+    return Rows("select blk, queue, bits from searchshown_a where bits <> 0 order by 1, 2");
+  }
   void Rebuild() {
     std::ostringstream out, log;
     TWebM module;
@@ -110,9 +118,11 @@ class SearchIndexDbTest : public PublishingDbTest {
     bool brought_forward = false;  // a kept total moved over the logged changes
     bool bounded = false;          // a page read in table order up to a bound
     bool counted_texts = false, counted_meta = false;  // which of the two counts ran
+    bool from_bits = false;  // the texts counted from the words' bits and the shown rows
   };
   Reply SearchReply(const std::string& query) {
     Reply r;
+    bool bits = false;
     SetDbStatementObserver([&](std::string_view sql) {
       if (sql.find("(id,queue) in (") != std::string_view::npos) r.narrowed = true;
       // A count statement, not the look-up of a kept total that names one.
@@ -121,11 +131,16 @@ class SearchIndexDbTest : public PublishingDbTest {
         if (sql.find(" from search_a ") != std::string_view::npos) r.counted_texts = true;
         if (sql.find(" from meta_a ") != std::string_view::npos) r.counted_meta = true;
       }
+      if (sql.find(" searchbits_a x ") != std::string_view::npos) bits = true;
       if (sql.find("sum(sign)") != std::string_view::npos) r.brought_forward = true;
       if (sql.find(" ROWS EXAMINED ") != std::string_view::npos) r.bounded = true;
     });
     r.body = Request("GET", "/search?tml=9&lg=en&" + query, "");
     SetDbStatementObserver({});
+    // The bits' count was used unless the texts were counted after it.
+    r.from_bits = bits && !r.counted_texts;
+    r.counted = r.counted || r.from_bits;
+    r.counted_texts = r.counted_texts || r.from_bits;
     return r;
   }
   // The reply without the index's list of rows and without the number of
@@ -142,6 +157,8 @@ class SearchIndexDbTest : public PublishingDbTest {
 };
 
 TEST_F(SearchIndexDbTest, UploadsReUploadsAndDeletesKeepTheIndexEqualToARebuild) {
+  // Installed first: the triggers keep the shown rows through every step.
+  Rebuild();
   std::mt19937 rng(20261214);
   for (int step = 0; step < 120; ++step) {
     const int id = 20 + static_cast<int>(rng() % 12);
@@ -168,16 +185,23 @@ TEST_F(SearchIndexDbTest, UploadsReUploadsAndDeletesKeepTheIndexEqualToARebuild)
   }
   const auto kept = IndexDump();
   const auto grams = GramDump();
+  const auto bits = BitsDump();
+  const auto shown = ShownDump();
   EXPECT_GT(kept.size(), 10u);
+  EXPECT_FALSE(shown.empty());
   EXPECT_EQ(Rows("select id, queue from searchindexed_a order by 1, 2"), Rows("select id, queue from search_a order by 1, 2"))
       << "every row listed";
   EXPECT_EQ(Count("select count(*) from searchpost_a p left join search_a s on s.id = p.id and s.queue = p.queue "
                   "where s.id is null"),
             0)
       << "no words of deleted rows";
+  EXPECT_EQ(Rows("select b, q from searchgen_a"), (std::vector<std::vector<std::string>>{{"0", "0"}}))
+      << "no step failed, none left open";
   Rebuild();
   EXPECT_EQ(IndexDump(), kept);
   EXPECT_EQ(GramDump(), grams);
+  EXPECT_EQ(BitsDump(), bits) << "the words' bits follow their postings";
+  EXPECT_EQ(ShownDump(), shown) << "the triggers keep the shown rows as the installation finds them";
 }
 
 TEST_F(SearchIndexDbTest, RandomSearchesAnswerAsReadingEveryText) {
@@ -223,7 +247,7 @@ TEST_F(SearchIndexDbTest, RandomSearchesAnswerAsReadingEveryText) {
   // With kept totals: each search is made twice, the second answering from
   // the total the first counted.
   Rebuild();
-  int narrowed = 0, searches = 0, brought_forward = 0, first_counted = 0;
+  int narrowed = 0, searches = 0, brought_forward = 0, first_counted = 0, first_from_bits = 0;
   for (const Setting& s : settings) {
     cwd_.WriteIni(GateIniParams(db_) + s.ini + "[segment]\r\na.example=_a\r\n[sitepass]\r\na.example=open sesame\r\n");
     Upload("t=searchtmpl&id=9&name=S", "<data " + std::string(s.template_) + " " + kTemplate + "></data>");
@@ -284,6 +308,7 @@ TEST_F(SearchIndexDbTest, RandomSearchesAnswerAsReadingEveryText) {
       const Reply first = SearchReply(queries[q]);
       EXPECT_EQ(first.body, scanned[q]) << s.template_ << " " << queries[q] << " first after the changes";
       first_counted += first.counted;
+      first_from_bits += first.from_bits;
     }
     // A change no log follows: every total is counted again.
     db_.Exec("update searchgen_a set m = n + 1, n = n + 1 where id = 1");
@@ -292,6 +317,9 @@ TEST_F(SearchIndexDbTest, RandomSearchesAnswerAsReadingEveryText) {
     }
   }
   EXPECT_GT(first_counted, searches / 2) << "first searches counted their hits";
+  // Words without a phrase the words themselves do not decide (the
+  // templates that search for all words) count from the index.
+  EXPECT_GT(first_from_bits, searches / 5) << "first searches counted from the words' bits";
   EXPECT_GT(brought_forward, searches / 2) << "totals brought forward over the changed texts";
   // Queries whose words no text holds need no row read at all; the others
   // read through the index.
@@ -321,9 +349,10 @@ TEST_F(SearchIndexDbTest, ManyCandidatesComeInTheTableOrder) {
   for (const char* query : {"search=garden&skip=0", "search=garden&skip=300", "search=water&skip=30",
                             "search=note+garden&skip=3"}) {
     const Reply indexed = SearchReply(query);
-    // Pages of one search share its total: only the first counts.
+    // Pages of one search share its total: only the first counts, from
+    // the words' bits.
     if (indexed.counted) {
-      EXPECT_TRUE(indexed.narrowed) << query;
+      EXPECT_TRUE(indexed.from_bits) << query;
     }
     // With the kept total the page is read by key or in table order,
     // whichever reads fewer rows.
@@ -629,6 +658,40 @@ TEST_F(SearchIndexDbTest, KeptTotalsNeedTheInstallationAndStayBounded) {
   EXPECT_NE(followed.body, full.body);
 }
 
+// A few changes since a kept total are brought forward from the log; past
+// them the log is read row by row, as it was and as it is, and the count
+// from the words' bits reads less.
+TEST_F(SearchIndexDbTest, ManyChangesCountFromTheBitsRatherThanTheLog) {
+  Upload("t=text&name=T&tmpl=0&id=20", "<p>a garden</p>");
+  Upload("t=page&lg=en&st=n&id=30&name=Garden", "<data 6=\"20\"></data>");
+  // Enough shown texts that many changes are still fewer than an eighth
+  // of the table.
+  db_.Exec("insert into search_a (id,mode,text,textv,queue) select 1000 + seq, 't', "
+           "if(seq % 3 = 0, 'garden seeds', 'filler'), 'x', 1 from seq_1_to_4000");
+  db_.Exec("insert into used_a (id,label,uid,did,lang) select 1000 + seq, 'textpage', 1000 + seq, 30, 'en' "
+           "from seq_1_to_4000");
+  Rebuild();
+  EXPECT_TRUE(SearchReply("search=garden").from_bits);
+  EXPECT_FALSE(SearchReply("search=garden").counted);
+  // Texts written again with the same words (a blank added) and some
+  // taken off their page: `changes` of them.
+  auto change = [&](int changes) {
+    db_.Exec("update search_a set text = concat(text, ' ') where id between 1001 and " + std::to_string(1000 + changes));
+    db_.Exec("delete from used_a where id between 1001 and " + std::to_string(1000 + changes / 4));
+  };
+  change(100);
+  const Reply few = SearchReply("search=garden");
+  EXPECT_TRUE(few.brought_forward);
+  EXPECT_FALSE(few.counted);
+  EXPECT_EQ(few.body, ScannedReply("search=garden").body);
+  change(400);
+  const Reply many = SearchReply("search=garden");
+  EXPECT_FALSE(many.brought_forward);
+  EXPECT_TRUE(many.from_bits);
+  EXPECT_EQ(many.body, ScannedReply("search=garden").body);
+  EXPECT_FALSE(SearchReply("search=garden").counted) << "the total counted is kept";
+}
+
 // The kept total is read with the template, by template and words; it is
 // used only for the counts it was stored for, so a template whose settings
 // changed counts again. An older table of totals (before the search rows
@@ -738,6 +801,7 @@ TEST_F(SearchIndexDbTest, ARowWhoseLogFailedMakesTheNextSearchCount) {
   ASSERT_EQ(Count("select count(*) from search_a where id = 21 and mode = 't'"), 0) << "the row is gone";
   const Reply failed = SearchReply("search=garden");
   EXPECT_TRUE(failed.counted);
+  EXPECT_FALSE(failed.from_bits) << "the row's shown bit was left as it was";
   EXPECT_FALSE(failed.brought_forward);
   EXPECT_NE(failed.body, before.body);
   EXPECT_EQ(failed.body, ScannedReply("search=garden").body);
@@ -762,6 +826,15 @@ TEST_F(SearchIndexDbTest, ARowWhoseLogFailedMakesTheNextSearchCount) {
   EXPECT_TRUE(hidden.counted);
   EXPECT_EQ(hidden.body, ScannedReply("search=garden").body);
 
+  // The shown rows stay untrusted after later changes went well; the
+  // installation finds them anew.
+  db_.Exec("delete from searchcount_a");
+  EXPECT_FALSE(SearchReply("search=garden").from_bits);
+  Rebuild();
+  const Reply anew = SearchReply("search=garden");
+  EXPECT_TRUE(anew.from_bits);
+  EXPECT_EQ(anew.body, ScannedReply("search=garden").body);
+
   // The log of an older installation followed no links: it is not used.
   EXPECT_FALSE(SearchReply("search=garden").counted);
   db_.Exec("update searchgen_a set v = 0");
@@ -784,6 +857,16 @@ TEST_F(SearchIndexDbTest, AWordLongerThanTheIndexKeepsIsStillFound) {
     EXPECT_TRUE(indexed.narrowed) << query;
   }
   EXPECT_NE(SearchReply("search=garden").body.find("Short</a>"), std::string::npos);
+  // Counted from the words' bits, the long word's row is matched by the
+  // search's own condition.
+  Rebuild();
+  for (const char* query : {"search=garden", "search=seeds+garden", "search=seeds", "search=xxxx"}) {
+    db_.Exec("delete from searchcount_a");
+    const Reply first = SearchReply(query);
+    EXPECT_TRUE(first.from_bits) << query;
+    EXPECT_EQ(first.body, ScannedReply(query).body) << query;
+    EXPECT_NE(first.body.find("Long</a>"), std::string::npos) << query;
+  }
 }
 
 TEST_F(SearchIndexDbTest, AnOlderSiteSearchesEveryTextUntilTheRebuild) {
@@ -810,7 +893,7 @@ TEST_F(SearchIndexDbTest, AnOlderSiteSearchesEveryTextUntilTheRebuild) {
   EXPECT_TRUE(key("page_a", "pagename").empty());
   Rebuild();
   const Reply after = SearchReply("search=garden");
-  EXPECT_TRUE(after.narrowed);
+  EXPECT_TRUE(after.from_bits);
   EXPECT_EQ(after.body, before.body);
   const std::vector<std::vector<std::string>> links = {{"uid"}, {"label"}, {"did"}, {"id"}};
   const std::vector<std::vector<std::string>> names = {{"id"}, {"lang"}, {"queue"}, {"name"}};

@@ -192,6 +192,17 @@ CREATE TABLE IF NOT EXISTS `search_s1` (
   KEY `id_2` (`id`)
 ) ENGINE=MyISAM DEFAULT CHARSET=cp1251;
 
+/* SearchBits */
+CREATE TABLE IF NOT EXISTS `searchbits_s1` (
+  `wid` int(10) unsigned NOT NULL,
+  `col` tinyint(3) unsigned NOT NULL,
+  `blk` int(10) unsigned NOT NULL,
+  `queue` int(10) unsigned NOT NULL,
+  `bits` bigint(20) unsigned NOT NULL,
+  PRIMARY KEY (`wid`,`col`,`blk`,`queue`),
+  KEY `wordbits` (`wid`,`col`,`blk`,`queue`,`bits`)
+) ENGINE=MyISAM DEFAULT CHARSET=cp1251;
+
 /* SearchCount */
 CREATE TABLE IF NOT EXISTS `searchcount_s1` (
   `khash` varbinary(32) NOT NULL,
@@ -222,6 +233,9 @@ CREATE TABLE IF NOT EXISTS `searchgen_s1` (
   `p` bigint(20) unsigned NOT NULL default '0',
   `k` bigint(20) unsigned NOT NULL default '0',
   `v` tinyint(3) unsigned NOT NULL default '0',
+  `w` tinyint(3) unsigned NOT NULL default '0',
+  `b` tinyint(3) unsigned NOT NULL default '0',
+  `q` tinyint(3) unsigned NOT NULL default '0',
   PRIMARY KEY (`id`)
 ) ENGINE=MyISAM DEFAULT CHARSET=cp1251;
 
@@ -260,6 +274,14 @@ CREATE TABLE IF NOT EXISTS `searchrequest_s1` (
   PRIMARY KEY (`id`,`dt`,`tm`),
   UNIQUE KEY `id` (`id`),
   KEY `id_2` (`id`)
+) ENGINE=MyISAM DEFAULT CHARSET=cp1251;
+
+/* SearchShown */
+CREATE TABLE IF NOT EXISTS `searchshown_s1` (
+  `blk` int(10) unsigned NOT NULL,
+  `queue` int(10) unsigned NOT NULL,
+  `bits` bigint(20) unsigned NOT NULL,
+  PRIMARY KEY (`blk`,`queue`)
 ) ENGINE=MyISAM DEFAULT CHARSET=cp1251;
 
 /* SearchTmpl */
