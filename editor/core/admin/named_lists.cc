@@ -86,7 +86,8 @@ void TXnListManage::Clear() {
 }
 
 bool TXnListManage::Accepts(const std::string& text) const {
-  if (text.empty()) return false;
+  // A blank name shows as nothing in the lists that choose by name.
+  if (TrimBlanksAndControls(text).empty()) return false;
   for (const auto& e : list_)
     if (EqualsIgnoreCase(e.Name, text)) return false;
   if (RestrictList && RestrictList->IsEnters(text)) return false;
