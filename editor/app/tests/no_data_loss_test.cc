@@ -31,6 +31,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <csignal>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <functional>
 #include <map>
@@ -40,6 +42,7 @@
 #include <vector>
 
 #include "editor/app/admin_dialogs.h"
+#include "editor/app/connection_window.h"
 #include "editor/app/lumdesk_app.h"
 #include "editor/app/main_window.h"
 #include "editor/app/testing/lumdesk_fixture.h"
@@ -48,6 +51,7 @@
 #include "editor/core/content/web_menu_items.h"
 #include "editor/core/module/data_module.h"
 #include "editor/objects/frames/content_frames.h"
+#include "editor/objects/frames/content/keywords_frame.h"
 #include "editor/objects/frames/content/text_frame.h"
 #include "editor/ui/qt_text.h"
 #include "editor/ui/xn_spin_edit.h"
@@ -789,6 +793,56 @@ TEST_P(HostileTextTest, FreeTextIsStoredExactlyOrRefused) {
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, HostileTextTest, ::testing::Range<size_t>(0, Rows().size()), RowName);
 
+// The keywords are typed in their own dialog, one at a time: each hostile
+// keyword comes back as one keyword after Save and a new open, or is
+// refused with a "Warning!" and nothing stored.
+class KeywordDialogTest : public HostileTextTest {};
+
+TEST_F(KeywordDialogTest, AKeywordTypedInItsDialogIsStoredExactlyOrRefused) {
+  size_t at = Rows().size();
+  for (size_t i = 0; i < Rows().size(); ++i)
+    if (Rows()[i].kind == xnlumgateMETAKEYWORDS) at = i;
+  ASSERT_LT(at, Rows().size());
+  const KindRow& row = Rows()[at];
+  const int id = row.make(*this);
+  Dm().Frames.DeleteCurrentFrame();
+  auto keywords = [this] {
+    std::vector<std::string> out;
+    if (auto* frame = dynamic_cast<TFrMetaKeywords*>(Dm().Frames.CurrentFrame()))
+      for (int i = 0; i < frame->List()->count(); ++i) out.push_back(frame->List()->item(i)->text().toStdString());
+    return out;
+  };
+  for (const HostileText& hostile : HostileTexts()) {
+    if (hostile.text.trimmed().isEmpty()) continue;  // the dialog adds nothing for them
+    SCOPED_TRACE(hostile.name);
+    row.Open(*this, id);
+    auto* frame = dynamic_cast<TFrMetaKeywords*>(Dm().Frames.CurrentFrame());
+    ASSERT_NE(frame, nullptr);
+    std::vector<std::string> expected = keywords();
+    const std::string dump = Dump();
+    boxes_.clear();
+    ASSERT_TRUE(testing::WithModal<TFAddKeyword>([&] { frame->AddButton()->click(); },
+                                                 [&](TFAddKeyword& dialog) {
+                                                   dialog.Keyword()->setText(hostile.text);
+                                                   expected.push_back(
+                                                       ToQString(FromQString(dialog.Keyword()->text())).toStdString());
+                                                   dialog.AddButton()->click();
+                                                   dialog.DoneButton()->click();
+                                                 }));
+    const bool refused = Warned();
+    SaveAll(row);
+    const std::string said = Said();
+    boxes_.clear();
+    row.Open(*this, id);
+    if (refused) {
+      expected.pop_back();
+      EXPECT_EQ(Dump(), dump) << said;
+    }
+    EXPECT_EQ(keywords(), expected) << said;
+    Dm().Frames.DeleteCurrentFrame();
+  }
+}
+
 }  // namespace
 }  // namespace lumen
 
@@ -1017,6 +1071,58 @@ TEST_F(UnwritableFileTest, APictureSavedToAPlaceThatCanNotBeWrittenIsAMessage) {
   app_->Prompt().OnFileDialog = nullptr;
   EXPECT_TRUE(boxes_.empty()) << Said();
   EXPECT_EQ(QByteArray::fromStdString(Read(good)).toHex().toUpper().toStdString(), Bmp());
+}
+
+// A full disk for this process alone: no file it writes may grow (the
+// database server, another process, is not touched).
+class FullDisk {
+ public:
+  FullDisk() {
+    std::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit none{0, old_.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &none);
+  }
+  ~FullDisk() { ::setrlimit(RLIMIT_FSIZE, &old_); }
+  FullDisk(const FullDisk&) = delete;
+  FullDisk& operator=(const FullDisk&) = delete;
+
+ private:
+  rlimit old_{};
+};
+
+// The editor's ini file (window places, the last list entry, connection
+// profiles) on a full disk: a dialog's Done still closes it with its work
+// stored, and a connection's Save is a message that leaves it unsaved; no
+// exception reaches the event loop.
+TEST_F(UnwritableFileTest, AnIniFileThatCanNotBeWrittenEndsNoDialog) {
+  const int menu = D().AddRow("item", 0, "Main", "menujsitems", 0, 0);
+  bool closed = false;
+  ASSERT_TRUE(testing::WithModal<TFNamedList>([&] { Dm().Dialogs.OpenDialog("TFListMenus"); },
+                                              [&](TFNamedList& dialog) {
+                                                dialog.List()->setCurrentRow(0);
+                                                dialog.NameEdit()->setText("Top");
+                                                emit dialog.NameEdit()->textEdited("Top");
+                                                ASSERT_TRUE(dialog.ButtonEdit()->isEnabled());
+                                                dialog.ButtonEdit()->click();
+                                                FullDisk full;
+                                                EXPECT_NO_THROW(dialog.ButtonDone()->click());
+                                                closed = !dialog.isVisible();
+                                              }));
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(D().db.Scalar("SELECT name FROM rtree WHERE id=" + std::to_string(menu)), "Top");
+
+  boxes_.clear();
+  ASSERT_TRUE(testing::WithModal<TFSetConnection>([&] { Dm().Dialogs.OpenDialog("TFSetConnection"); },
+                                                  [&](TFSetConnection& window) {
+                                                    {
+                                                      FullDisk full;
+                                                      EXPECT_NO_THROW(window.AButSave());
+                                                    }
+                                                    window.reject();
+                                                  }));
+  ASSERT_FALSE(boxes_.empty());
+  EXPECT_EQ(boxes_[0].rfind("Error: The connection could not be saved:", 0), 0u) << Said();
 }
 
 }  // namespace
