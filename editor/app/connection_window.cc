@@ -304,14 +304,27 @@ void TFSetConnection::AButSave() {
     default_->setEnabled(false);
     delete_->setEnabled(false);
   }
-  file.Save(doc);
+  try {
+    file.Save(doc);
+  } catch (const std::exception& e) {
+    // The profile stays unsaved, so closing asks again.
+    prompt_.MessageBox(std::string("The connection could not be saved:\n") + e.what(), "Error",
+                       kMbOk | kMbIconStop);
+    return;
+  }
   SetUnsaved(false);
   new_->setEnabled(true);
   con_name_->setEnabled(true);
 }
 
 void TFSetConnection::AButDelete() {
-  ini_.Open().EraseSection(XnProfileSection(Profile()));
+  try {
+    ini_.Open().EraseSection(XnProfileSection(Profile()));
+  } catch (const std::exception& e) {
+    prompt_.MessageBox(std::string("The connection could not be deleted:\n") + e.what(), "Error",
+                       kMbOk | kMbIconStop);
+    return;
+  }
   ChooseDefaultProfile();
 }
 

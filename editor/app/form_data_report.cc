@@ -57,6 +57,9 @@ bool TFHtmlFormDataReport::SaveToFile() {
   for (const std::string& line : lines_) bytes += line + "\r\n";
   if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()))
     throw std::runtime_error("Cannot write file \"" + name.toStdString() + "\". " + file.errorString().toStdString());
+  // QFile keeps a buffer: a full disk shows only when it goes out.
+  if (!file.flush())
+    throw std::runtime_error("Cannot write file \"" + name.toStdString() + "\". " + file.errorString().toStdString());
   return true;
 }
 

@@ -150,6 +150,7 @@ void TFSyncReport::ASave() {
   if (!prompt_.FileDialog(dialog)) return;
   std::ofstream out(dialog.FileName, std::ios::binary | std::ios::trunc);
   for (const QString& line : memo_->toPlainText().split('\n')) out << FromQString(line) << "\r\n";
+  out.close();  // a full disk shows only when the buffer goes out
   if (!out) {
     prompt_.MessageBox("Cannot write " + dialog.FileName, "Error!", kMbOk | kMbIconStop);
   }

@@ -87,6 +87,9 @@ bool TXnListViewToCSV::SaveToFile() {
   for (const QString& line : lines_) bytes += QByteArray::fromStdString(FromQString(line)) + "\r\n";
   if (file.write(bytes) != bytes.size())
     throw std::runtime_error("Cannot write file \"" + name.toStdString() + "\". " + file.errorString().toStdString());
+  // QFile keeps a buffer: a full disk shows only when it goes out.
+  if (!file.flush())
+    throw std::runtime_error("Cannot write file \"" + name.toStdString() + "\". " + file.errorString().toStdString());
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "editor/ui/qt_window_geometry.h"
 
 #include <QWidget>
+#include <exception>
 
 namespace lumen {
 
@@ -53,7 +54,13 @@ void TXnDialogPosition::Restore() {
 }
 
 void TXnDialogPosition::Store() {
-  if (usable_) store_.SetStoreParameters();
+  if (!usable_) return;
+  // Where a dialog stood is a convenience: an ini file that can not be
+  // written (read-only, its disk full) must not end the dialog's Done.
+  try {
+    store_.SetStoreParameters();
+  } catch (const std::exception&) {
+  }
 }
 
 }  // namespace lumen

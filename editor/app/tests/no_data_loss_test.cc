@@ -8,6 +8,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
@@ -21,11 +22,18 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTreeWidget>
+#include <QValidator>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <functional>
 #include <map>
 #include <memory>
@@ -33,19 +41,26 @@
 #include <string>
 #include <vector>
 
+#include "editor/app/admin_dialogs.h"
+#include "editor/app/connection_window.h"
 #include "editor/app/lumdesk_app.h"
 #include "editor/app/main_window.h"
 #include "editor/app/testing/lumdesk_fixture.h"
+#include "editor/core/admin/named_lists.h"
 #include "editor/core/admin/site_preferences.h"
 #include "editor/core/content/web_menu_items.h"
 #include "editor/core/module/data_module.h"
 #include "editor/objects/frames/content_frames.h"
+#include "editor/objects/frames/content/keywords_frame.h"
 #include "editor/objects/frames/content/text_frame.h"
+#include "editor/ui/qt_text.h"
+#include "editor/ui/xn_spin_edit.h"
 #include "richtext/edit/vellum_edit.h"
 #include "editor/testing/dm_fixture.h"
 #include "foundation/field_language.h"
 #include "testing/db_cut_proxy.h"
 #include "testing/offscreen_app.h"
+#include "testing/scratch_dir.h"
 
 #ifdef LUMEN_HAVE_QTEST
 #include <QTest>
@@ -159,8 +174,9 @@ class NoDataLossTest : public ::testing::Test {
   }
 
   // Chooses the menu or structure `menu` in the list `chooser` above the
-  // tree `tree_name` (which reads it) and clicks its entry `caption`.
-  void ChooseEntry(const std::string& tree_name, const char* chooser, const std::string& menu, const QString& caption) {
+  // tree `tree_name` (which reads it) and clicks its top-level entry `place`
+  // (by place: a caption typed in the entry's frame changes what it shows).
+  void ChooseEntry(const std::string& tree_name, const char* chooser, const std::string& menu, int place) {
     QTreeWidget* tree = W().TreeWidget(tree_name);
     ASSERT_NE(tree, nullptr) << tree_name;
     testing::ShowControl(W(), tree);
@@ -172,7 +188,7 @@ class NoDataLossTest : public ::testing::Test {
     emit lists->activated(at);
     QApplication::processEvents();
     for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it) (*it)->setExpanded(true);
-    QTreeWidgetItem* node = testing::FindItem(*tree, caption);
+    QTreeWidgetItem* node = tree->topLevelItem(place);
     if (node == nullptr) return;  // the menu could not be read
     tree->setCurrentItem(node);
     emit tree->itemClicked(node, 0);
@@ -249,15 +265,96 @@ class NoDataLossTest : public ::testing::Test {
     Dm().Frames.DeleteCurrentFrame();
   }
 
+  // The controls of the frame shown that take free text as typed: line
+  // edits (not those of numbers or fixed lists), editable lists, memos and
+  // code editors, in the frame's order.
+  std::vector<QWidget*> FreeTextControls() {
+    std::vector<QWidget*> out;
+    for (QWidget* w : Pane().findChildren<QWidget*>()) {
+      if (!w->isEnabled() || !Reachable(w) || kNotStored.count(w->objectName().toStdString())) continue;
+      if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        QWidget* owner = edit->parentWidget();
+        if (edit->isReadOnly() || owner == nullptr || qobject_cast<QAbstractSpinBox*>(owner) != nullptr ||
+            qobject_cast<QComboBox*>(owner) != nullptr || dynamic_cast<TXnSpinEdit*>(edit) != nullptr)
+          continue;
+        out.push_back(edit);
+      } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        if (combo->isEditable() && combo->lineEdit() != nullptr && !combo->lineEdit()->isReadOnly()) out.push_back(combo);
+      } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
+        if (!memo->isReadOnly()) out.push_back(memo);
+      } else if (auto* code = qobject_cast<QsciScintilla*>(w)) {
+        if (!code->isReadOnly()) out.push_back(code);
+      }
+    }
+    return out;
+  }
+  // Controls that take text but keep it only while the frame is open.
+  inline static const std::set<std::string> kNotStored = {
+      "MsgMemo",     // the link frame's test message, sent by "Test" and never saved
+      "LEQuestion",  // the votes frame's answer typed before "Add" takes it
+  };
+  // Whether a user can reach `w`: no widget between it and the pane is
+  // hidden, a tab not shown counting as reachable.
+  bool Reachable(QWidget* w) {
+    for (QWidget* p = w; p != nullptr && p != &Pane(); p = p->parentWidget()) {
+      if (p->parentWidget() != nullptr && qobject_cast<QStackedWidget*>(p->parentWidget()) != nullptr) continue;
+      if (p->isHidden()) return false;
+    }
+    return true;
+  }
+  static QString TextOf(QWidget* w) {
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->text();
+    if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->currentText();
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) return memo->toPlainText();
+    if (auto* code = qobject_cast<QsciScintilla*>(w)) return code->text();
+    return {};
+  }
+  // Puts `text` into a free-text control as a user's typing or pasting does;
+  // false when the control does not take it (its validator refuses it).
+  static bool Type(QWidget* w, const QString& text) {
+    w->setFocus();
+    QLineEdit* line = qobject_cast<QLineEdit*>(w);
+    if (auto* combo = qobject_cast<QComboBox*>(w)) line = combo->lineEdit();
+    if (line != nullptr && line->validator() != nullptr) {
+      QString probe = text;
+      int at = 0;
+      if (line->validator()->validate(probe, at) == QValidator::Invalid) return false;
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+      edit->setText(text);
+      emit edit->textEdited(edit->text());
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+      combo->lineEdit()->setText(text);
+      emit combo->lineEdit()->textEdited(combo->lineEdit()->text());
+    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
+      memo->setPlainText(text);
+    } else if (auto* code = qobject_cast<QsciScintilla*>(w)) {
+      code->setText(text);
+    }
+    QApplication::processEvents();
+    return true;
+  }
+
+  bool Warned() const {
+    return std::any_of(boxes_.begin(), boxes_.end(), [](const std::string& b) { return b.rfind("Warning!: ", 0) == 0; });
+  }
+  std::string Said() const {
+    std::string out;
+    for (const std::string& b : boxes_) out += "[" + b + "] ";
+    return out;
+  }
+
   bool HasError() const {
     return std::any_of(boxes_.begin(), boxes_.end(), [](const std::string& b) { return b.rfind("Error: ", 0) == 0; });
   }
 
-  // What the editing pane shows: each control's state by name, in order.
-  std::string Shown() {
+  // What the editing pane shows: each control's state by name, in order;
+  // with `inputs_only` only what a user can set (no labels, nothing hidden).
+  std::string Shown(bool inputs_only = false) {
     std::string out;
     for (QWidget* w : Pane().findChildren<QWidget*>()) {
       const std::string name = w->objectName().toStdString();
+      if (inputs_only && (qobject_cast<QLabel*>(w) != nullptr || !Reachable(w))) continue;
       if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         out += name + "=" + edit->text().toStdString() + "\n";
       } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
@@ -283,6 +380,14 @@ class NoDataLossTest : public ::testing::Test {
       text->Vellum()->EditData().SaveXNFToStream(xnf, clWhite, nullptr, nullptr, false);
       out += "text=" + xnf + "\n";
     }
+    return out;
+  }
+
+  // The stored data of object `id`, part by part.
+  std::string StoredParts(int id) {
+    std::string out;
+    for (const auto& row : d_.db.Query("SELECT label,queue,blb FROM blb WHERE id_fk_rtree=" + std::to_string(id) + " ORDER BY queue"))
+      for (const std::string& field : row) out += field + "|";
     return out;
   }
 
@@ -349,9 +454,9 @@ KindRow Stored(TXnLUMGATEFrame kind, const char* name, std::string tree, std::fu
 
 // An entry of a menu or structure chosen in `chooser` over `tree`.
 KindRow Entry(TXnLUMGATEFrame kind, const char* name, std::string tree, const char* chooser, std::string menu,
-              QString caption, std::function<int(NoDataLossTest&)> make) {
+              int place, std::function<int(NoDataLossTest&)> make) {
   return {kind, name, std::move(make), [tree](NoDataLossTest& t, int) { t.ReachTree(tree); },
-          [tree, chooser, menu, caption](NoDataLossTest& t, int) { t.ChooseEntry(tree, chooser, menu, caption); }};
+          [tree, chooser, menu, place](NoDataLossTest& t, int) { t.ChooseEntry(tree, chooser, menu, place); }};
 }
 
 std::string Bmp() {
@@ -452,19 +557,19 @@ const std::vector<KindRow>& Rows() {
                const int root = t.D().AddRoot(t.Site(), "HTMLPAGES", "htmlpage");
                return t.D().AddRow("folder", root, "News", "htmlpage", 1, 1);
              }),
-      Entry(xnlumgateSITESTRUCITEM, "site structure entry", "XnSiteStrucTreeView", "CBListSiteStruc", "Map", "Contact",
+      Entry(xnlumgateSITESTRUCITEM, "site structure entry", "XnSiteStrucTreeView", "CBListSiteStruc", "Map", 2,
        [](NoDataLossTest& t) {
          const int map = t.D().AddRow("item", t.Site(), "Map", "sitestruc", 1, 1, "0002");
          t.D().AddPart(map, "sitestruc", "Start;1;-1;-1;\r\nInfo;2;-1;-1;\r\nContact;3;-1;-1;\r\n");
          return map;
        }),
-      Entry(xnlumgateHTMLMENUITEM, "HTML menu entry", "XnWebMenuTreeView", "CBHtmlListMenu", "Top", "Second",
+      Entry(xnlumgateHTMLMENUITEM, "HTML menu entry", "XnWebMenuTreeView", "CBHtmlListMenu", "Top", 1,
        [](NoDataLossTest& t) {
          const int menu = t.D().AddRow("item", t.Site(), "Top", "htmlmenu", 1, 1, "0002");
          t.D().AddPart(menu, "htmlmenu", "First;1;-1_-1_;-1;\r\nSecond;2;-1_-1_;-1;\r\n");
          return menu;
        }),
-      Entry(xnlumgateMENUITEM, "menu entry", "XnWebJSMenuTreeView", "CBListMenu", "Main", "Second",
+      Entry(xnlumgateMENUITEM, "menu entry", "XnWebJSMenuTreeView", "CBListMenu", "Main", 1,
        [](NoDataLossTest& t) {
          TXnWebJSMenuItem first;
          first.ItemPlace = "1";
@@ -556,6 +661,469 @@ TEST_P(ReadCutTest, AReadCutAtAnyStatementNeverSavesOverTheObject) {
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, ReadCutTest, ::testing::Range<size_t>(0, Rows().size()),
 RowName);
+
+// ---- Hostile text -----------------------------------------------------------
+
+struct HostileText {
+  const char* name;
+  QString text;
+  bool blank;  // refused where a name is required
+};
+
+const std::vector<HostileText>& HostileTexts() {
+  static const std::vector<HostileText> texts = [] {
+    QString big;
+    while (big.size() < 64 * 1024) big += QStringLiteral("0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTU ");
+    return std::vector<HostileText>{
+        {"semicolon", "one;two;", false},
+        {"bar", "one|two|", false},
+        {"double quote", "say \"so\"", false},
+        {"single quote", "it's", false},
+        {"placeholder", "<#x>", false},
+        {"CR LF", "one\r\ntwo", false},
+        {"tab", "one\ttwo", false},
+        {"64 KB", big, false},
+        {"Latin-1 letters", QString::fromUtf8("caf\xC3\xA9 na\xC3\xAFve \xC2\xA7"), false},
+        {"non-Latin-1", QString::fromUtf8("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82, \xD0\xBC\xD0\xB8\xD1\x80"), false},
+        {"empty", "", true},
+        {"blank", "   ", true},
+    };
+  }();
+  return texts;
+}
+
+class HostileTextTest : public NoDataLossTest, public ::testing::WithParamInterface<size_t> {
+ public:
+  bool IsEntry(TXnLUMGATEFrame kind) const {
+    return kind == xnlumgateSITESTRUCITEM || kind == xnlumgateHTMLMENUITEM || kind == xnlumgateMENUITEM;
+  }
+  // A user's Save of everything the frame edits: the frame's own, then, for
+  // an entry, its menu's or structure's.
+  void SaveAll(const KindRow& row) {
+    for (QAction* a : SaveActions()) a->trigger();
+    for (QAbstractButton* b : SaveButtons()) b->click();
+    QApplication::processEvents();
+    if (TXnEditFrame* frame = Dm().Frames.CurrentFrame()) frame->ASaveToBase();
+    if (IsEntry(row.kind))
+      for (const char* command : {"ASaveCurrentMenu", "ASaveCurrentSiteStruc", "ASaveCurrentHtmlMenu"})
+        Dm().AM.Execute(command);
+    Dm().Frames.DeleteCurrentFrame();
+    QApplication::processEvents();
+  }
+};
+
+// Each free-text field of the kind's frame given each hostile text in turn
+// (the others as stored): after Save, close and open again the frame shows
+// exactly what was typed, in that field and every other one, or the save was
+// refused with a "Warning!" and no table changed. A blank name is refused.
+TEST_P(HostileTextTest, FreeTextIsStoredExactlyOrRefused) {
+  const KindRow& row = Rows()[GetParam()];
+  SCOPED_TRACE(row.name);
+  const int id = row.make(*this);
+  Dm().Frames.DeleteCurrentFrame();
+  row.Open(*this, id);
+  ASSERT_NE(Dm().Frames.CurrentFrame(), nullptr) << "the object does not open";
+  const size_t fields = FreeTextControls().size();
+  // The object's name, where the frame names it, is the field showing it.
+  int name_field = -1;
+  if (!IsEntry(row.kind)) {
+    const std::vector<QWidget*> controls = FreeTextControls();
+    for (size_t f = 0; f < controls.size() && name_field < 0; ++f)
+      if (TextOf(controls[f]) == Name(id)) name_field = static_cast<int>(f);
+  }
+  Dm().Frames.DeleteCurrentFrame();
+  boxes_.clear();
+
+  for (size_t f = 0; f < fields; ++f) {
+    for (const HostileText& hostile : HostileTexts()) {
+      SCOPED_TRACE("field " + std::to_string(f) + (static_cast<int>(f) == name_field ? " (the name)" : "") + ", " +
+                   hostile.name);
+      row.Open(*this, id);
+      ASSERT_NE(Dm().Frames.CurrentFrame(), nullptr);
+      const std::vector<QWidget*> controls = FreeTextControls();
+      ASSERT_EQ(controls.size(), fields);
+      const std::string opened = Shown(true);
+      const std::string dump = Dump();
+      if (!Type(controls[f], hostile.text)) {
+        Dm().Frames.DeleteCurrentFrame();
+        EXPECT_EQ(Dump(), dump);
+        boxes_.clear();
+        continue;  // the control refuses the text as it is typed
+      }
+      // Site text is single-byte: a character its code page does not hold
+      // is stored as "?", the one change a round trip may make.
+      std::string typed = Shown(true);
+      const std::string as_typed = hostile.text.toStdString();
+      const std::string held = ToQString(FromQString(hostile.text)).toStdString();
+      for (size_t at = typed.find(as_typed); !as_typed.empty() && as_typed != held && at != std::string::npos;
+           at = typed.find(as_typed, at + held.size()))
+        typed.replace(at, as_typed.size(), held);
+      boxes_.clear();
+      SaveAll(row);
+      const bool refused = Warned();
+      const std::string said = Said();
+      EXPECT_FALSE(HasError()) << said;
+      boxes_.clear();
+
+      row.Open(*this, id);
+      ASSERT_NE(Dm().Frames.CurrentFrame(), nullptr) << said;
+      if (refused) {
+        EXPECT_EQ(Dump(), dump) << "refused, but written: " << said;
+        EXPECT_EQ(Shown(true), opened) << said;
+      } else if (hostile.text.isEmpty() && !TextOf(FreeTextControls().at(f)).isEmpty()) {
+        // A field left empty may show its default again (the kind's rule for
+        // nothing stored): the other fields are as typed.
+        std::string shown = Shown(true);
+        const std::string field = FreeTextControls().at(f)->objectName().toStdString() + "=";
+        const size_t line = shown.find("\n" + field);
+        ASSERT_NE(line, std::string::npos) << field;
+        shown.replace(line + 1 + field.size(), shown.find('\n', line + 1) - line - 1 - field.size(), "");
+        EXPECT_EQ(shown, typed) << "not read back as typed";
+      } else {
+        EXPECT_EQ(Shown(true), typed) << "not read back as typed";
+      }
+      if (static_cast<int>(f) == name_field && hostile.blank) {
+        EXPECT_TRUE(refused) << "a blank name was stored";
+      }
+      Dm().Frames.DeleteCurrentFrame();
+      boxes_.clear();
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, HostileTextTest, ::testing::Range<size_t>(0, Rows().size()), RowName);
+
+// The keywords are typed in their own dialog, one at a time: each hostile
+// keyword comes back as one keyword after Save and a new open, or is
+// refused with a "Warning!" and nothing stored.
+class KeywordDialogTest : public HostileTextTest {};
+
+TEST_F(KeywordDialogTest, AKeywordTypedInItsDialogIsStoredExactlyOrRefused) {
+  size_t at = Rows().size();
+  for (size_t i = 0; i < Rows().size(); ++i)
+    if (Rows()[i].kind == xnlumgateMETAKEYWORDS) at = i;
+  ASSERT_LT(at, Rows().size());
+  const KindRow& row = Rows()[at];
+  const int id = row.make(*this);
+  Dm().Frames.DeleteCurrentFrame();
+  auto keywords = [this] {
+    std::vector<std::string> out;
+    if (auto* frame = dynamic_cast<TFrMetaKeywords*>(Dm().Frames.CurrentFrame()))
+      for (int i = 0; i < frame->List()->count(); ++i) out.push_back(frame->List()->item(i)->text().toStdString());
+    return out;
+  };
+  for (const HostileText& hostile : HostileTexts()) {
+    if (hostile.text.trimmed().isEmpty()) continue;  // the dialog adds nothing for them
+    SCOPED_TRACE(hostile.name);
+    row.Open(*this, id);
+    auto* frame = dynamic_cast<TFrMetaKeywords*>(Dm().Frames.CurrentFrame());
+    ASSERT_NE(frame, nullptr);
+    std::vector<std::string> expected = keywords();
+    const std::string dump = Dump();
+    boxes_.clear();
+    ASSERT_TRUE(testing::WithModal<TFAddKeyword>([&] { frame->AddButton()->click(); },
+                                                 [&](TFAddKeyword& dialog) {
+                                                   dialog.Keyword()->setText(hostile.text);
+                                                   expected.push_back(
+                                                       ToQString(FromQString(dialog.Keyword()->text())).toStdString());
+                                                   dialog.AddButton()->click();
+                                                   dialog.DoneButton()->click();
+                                                 }));
+    const bool refused = Warned();
+    SaveAll(row);
+    const std::string said = Said();
+    boxes_.clear();
+    row.Open(*this, id);
+    if (refused) {
+      expected.pop_back();
+      EXPECT_EQ(Dump(), dump) << said;
+    }
+    EXPECT_EQ(keywords(), expected) << said;
+    Dm().Frames.DeleteCurrentFrame();
+  }
+}
+
+}  // namespace
+}  // namespace lumen
+
+namespace lumen {
+namespace {
+
+// ---- Renames in the trees and lists --------------------------------------------
+
+// A caption typed in place in a menu's or structure's tree meets the entry
+// frames' rule: stored exactly through the menu's save, or refused with a
+// "Warning!" and nothing written.
+class RenameInMenuTreeTest : public NoDataLossTest, public ::testing::WithParamInterface<size_t> {};
+
+const std::vector<size_t>& MenuTreeRows() {
+  static const std::vector<size_t> rows = [] {
+    std::vector<size_t> out;
+    for (size_t i = 0; i < Rows().size(); ++i)
+      if (Rows()[i].kind == xnlumgateSITESTRUCITEM || Rows()[i].kind == xnlumgateHTMLMENUITEM ||
+          Rows()[i].kind == xnlumgateMENUITEM)
+        out.push_back(i);
+    return out;
+  }();
+  return rows;
+}
+
+TEST_P(RenameInMenuTreeTest, ACaptionTypedInTheTreeIsStoredExactlyOrRefused) {
+  const KindRow& row = Rows()[GetParam()];
+  SCOPED_TRACE(row.name);
+  const int menu = row.make(*this);
+  static const std::map<TXnLUMGATEFrame, const char*> kTree = {{xnlumgateSITESTRUCITEM, "XnSiteStrucTreeView"},
+                                                               {xnlumgateHTMLMENUITEM, "XnWebMenuTreeView"},
+                                                               {xnlumgateMENUITEM, "XnWebJSMenuTreeView"}};
+  QTreeWidget* tree = W().TreeWidget(kTree.at(row.kind));
+  ASSERT_NE(tree, nullptr);
+  auto captions = [tree] {
+    std::string out;
+    for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it) out += (*it)->text(0).toStdString() + "|";
+    return out;
+  };
+  for (const HostileText& hostile : HostileTexts()) {
+    SCOPED_TRACE(hostile.name);
+    row.Open(*this, menu);
+    Dm().Frames.DeleteCurrentFrame();
+    QTreeWidgetItem* entry = tree->topLevelItem(0);
+    ASSERT_NE(entry, nullptr);
+    const std::string before = captions();
+    // A save of the menu rewrites it even unchanged: what counts is that
+    // its stored entries stay as they were.
+    const std::string dump = StoredParts(menu);
+    boxes_.clear();
+    entry->setText(0, hostile.text);
+    QApplication::processEvents();
+    const std::string typed = captions();
+    for (const char* command : {"ASaveCurrentMenu", "ASaveCurrentSiteStruc", "ASaveCurrentHtmlMenu"})
+      Dm().AM.Execute(command);
+    const bool refused = Warned();
+    const std::string said = Said();
+    EXPECT_FALSE(HasError()) << said;
+    boxes_.clear();
+    row.Open(*this, menu);
+    Dm().Frames.DeleteCurrentFrame();
+    if (refused) {
+      EXPECT_EQ(StoredParts(menu), dump) << said;
+      EXPECT_EQ(captions(), before);
+    } else {
+      const std::string held = ToQString(FromQString(hostile.text)).toStdString();
+      std::string expected = typed;
+      expected.replace(0, hostile.text.toStdString().size(), held);
+      EXPECT_EQ(captions(), expected) << "not read back as typed";
+    }
+    boxes_.clear();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMenuTree, RenameInMenuTreeTest, ::testing::ValuesIn(MenuTreeRows()), RowName);
+
+// Every named list (menus, structures, templates, groups, contexts...) as
+// its dialog opens from the program: an entry renamed to each hostile text
+// is stored exactly, or the rename is refused (its button disabled or a
+// "Warning!") and nothing written. A blank name is always refused.
+class RenameInListTest : public NoDataLossTest, public ::testing::WithParamInterface<size_t> {};
+
+std::string UseName(const ::testing::TestParamInfo<size_t>& use) {
+  return std::string(XnNamedListUses()[use.param].FormName);
+}
+
+TEST_P(RenameInListTest, ARenameIsStoredExactlyOrRefused) {
+  const TXnNamedListUse& use = XnNamedListUses()[GetParam()];
+  const std::string table(use.Table);
+  const int id = use.Type.empty()
+                     ? [&] {
+                         D().db.Exec("INSERT INTO " + table + " (id,name) VALUES (900,'Kept')");
+                         return 900;
+                       }()
+                     : D().AddRow("item", 0, "Kept", std::string(use.Type), 0, 0);
+  auto stored = [&] {
+    return D().db.Scalar("SELECT name FROM " + table + " WHERE id=" + std::to_string(id));
+  };
+  for (const HostileText& hostile : HostileTexts()) {
+    SCOPED_TRACE(hostile.name);
+    const std::string before = stored();
+    const std::string dump = Dump();
+    boxes_.clear();
+    bool tried = false, enabled = false;
+    QString typed;
+    const bool opened = testing::WithModal<TFNamedList>([&] { Dm().Dialogs.OpenDialog(std::string(use.FormName)); },
+                                                        [&](TFNamedList& dialog) {
+                                                          QListWidget* list = dialog.List();
+                                                          for (int i = 0; i < list->count(); ++i)
+                                                            if (list->item(i)->text() == ToQString(before))
+                                                              list->setCurrentRow(i);
+                                                          tried = list->currentRow() >= 0;
+                                                          dialog.NameEdit()->setText(hostile.text);
+                                                          emit dialog.NameEdit()->textEdited(hostile.text);
+                                                          typed = dialog.NameEdit()->text();
+                                                          enabled = dialog.ButtonEdit()->isEnabled();
+                                                          if (enabled) dialog.ButtonEdit()->click();
+                                                          dialog.ButtonDone()->click();
+                                                        });
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(tried) << "the entry is not listed";
+    const bool refused = !enabled || Warned();
+    if (refused) {
+      EXPECT_EQ(Dump(), dump) << Said();
+      EXPECT_EQ(stored(), before);
+    } else {
+      EXPECT_EQ(stored(), FromQString(typed)) << Said();
+    }
+    if (hostile.blank) {
+      EXPECT_TRUE(refused) << "a blank name was stored";
+    }
+    EXPECT_FALSE(HasError()) << Said();
+    if (!refused) {  // back to a plain name for the next text
+      D().db.Exec("UPDATE " + table + " SET name='Kept' WHERE id=" + std::to_string(id));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryNamedList, RenameInListTest, ::testing::Range<size_t>(0, XnNamedListUses().size()),
+                         UseName);
+
+}  // namespace
+}  // namespace lumen
+
+namespace lumen {
+namespace {
+
+// ---- Files that can not be written ----------------------------------------------
+
+// Places a write can not go. Tests run as root here, for whom a file's
+// mode does not refuse a write: the read-only file is then one the kernel
+// refuses to anyone.
+struct BadPlace {
+  const char* name;
+  std::function<std::string(const testing::ScratchDir&)> path;
+};
+
+const std::vector<BadPlace>& BadPlaces() {
+  static const std::vector<BadPlace> places = {
+      {"missing folder", [](const testing::ScratchDir& dir) { return dir.path() + "/no/such/folder/out.bmp"; }},
+      {"a folder", [](const testing::ScratchDir& dir) { return dir.path(); }},
+      {"read-only file",
+       [](const testing::ScratchDir& dir) {
+         if (::geteuid() == 0) return std::string("/proc/version");
+         const std::string file = dir.Write("locked.bmp", "old");
+         std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+         return file;
+       }},
+      {"full disk", [](const testing::ScratchDir&) { return std::string("/dev/full"); }},
+  };
+  return places;
+}
+
+class UnwritableFileTest : public NoDataLossTest {
+ public:
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+};
+
+// The picture frame's "Save To File" to each place that can not be written:
+// an error message, no exception, the frame open and unchanged, the
+// database untouched; the same command to a good place then writes the
+// picture as stored.
+TEST_F(UnwritableFileTest, APictureSavedToAPlaceThatCanNotBeWrittenIsAMessage) {
+  size_t picture = Rows().size();
+  for (size_t i = 0; i < Rows().size(); ++i)
+    if (Rows()[i].kind == xnlumgateOBJECTIMG) picture = i;
+  ASSERT_LT(picture, Rows().size());
+  const KindRow& row = Rows()[picture];
+  const int id = row.make(*this);
+  Dm().Frames.DeleteCurrentFrame();
+  row.Open(*this, id);
+  TXnEditFrame* frame = Dm().Frames.CurrentFrame();
+  ASSERT_NE(frame, nullptr);
+  QAction* save = nullptr;
+  for (QAction* a : Pane().findChildren<QAction*>())
+    if (a->objectName() == "ASaveToFile") save = a;
+  ASSERT_NE(save, nullptr);
+  const std::string shown = Shown();
+  const std::string dump = Dump();
+  testing::ScratchDir dir;
+  for (const BadPlace& place : BadPlaces()) {
+    SCOPED_TRACE(place.name);
+    const std::string path = place.path(dir);
+    app_->Prompt().OnFileDialog = [&path](TXnFileDialog& d) {
+      d.FileName = path;
+      return true;
+    };
+    boxes_.clear();
+    EXPECT_NO_THROW(save->trigger());
+    ASSERT_EQ(boxes_.size(), 1u) << Said();
+    EXPECT_EQ(boxes_[0], "Error: File Save Error");
+    EXPECT_EQ(Dm().Frames.CurrentFrame(), frame);
+    EXPECT_EQ(Shown(), shown);
+    EXPECT_EQ(Dump(), dump);
+  }
+  const std::string good = dir.path() + "/red.bmp";
+  app_->Prompt().OnFileDialog = [&good](TXnFileDialog& d) {
+    d.FileName = good;
+    return true;
+  };
+  boxes_.clear();
+  save->trigger();
+  app_->Prompt().OnFileDialog = nullptr;
+  EXPECT_TRUE(boxes_.empty()) << Said();
+  EXPECT_EQ(QByteArray::fromStdString(Read(good)).toHex().toUpper().toStdString(), Bmp());
+}
+
+// A full disk for this process alone: no file it writes may grow (the
+// database server, another process, is not touched).
+class FullDisk {
+ public:
+  FullDisk() {
+    std::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit none{0, old_.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &none);
+  }
+  ~FullDisk() { ::setrlimit(RLIMIT_FSIZE, &old_); }
+  FullDisk(const FullDisk&) = delete;
+  FullDisk& operator=(const FullDisk&) = delete;
+
+ private:
+  rlimit old_{};
+};
+
+// The editor's ini file (window places, the last list entry, connection
+// profiles) on a full disk: a dialog's Done still closes it with its work
+// stored, and a connection's Save is a message that leaves it unsaved; no
+// exception reaches the event loop.
+TEST_F(UnwritableFileTest, AnIniFileThatCanNotBeWrittenEndsNoDialog) {
+  const int menu = D().AddRow("item", 0, "Main", "menujsitems", 0, 0);
+  bool closed = false;
+  ASSERT_TRUE(testing::WithModal<TFNamedList>([&] { Dm().Dialogs.OpenDialog("TFListMenus"); },
+                                              [&](TFNamedList& dialog) {
+                                                dialog.List()->setCurrentRow(0);
+                                                dialog.NameEdit()->setText("Top");
+                                                emit dialog.NameEdit()->textEdited("Top");
+                                                ASSERT_TRUE(dialog.ButtonEdit()->isEnabled());
+                                                dialog.ButtonEdit()->click();
+                                                FullDisk full;
+                                                EXPECT_NO_THROW(dialog.ButtonDone()->click());
+                                                closed = !dialog.isVisible();
+                                              }));
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(D().db.Scalar("SELECT name FROM rtree WHERE id=" + std::to_string(menu)), "Top");
+
+  boxes_.clear();
+  ASSERT_TRUE(testing::WithModal<TFSetConnection>([&] { Dm().Dialogs.OpenDialog("TFSetConnection"); },
+                                                  [&](TFSetConnection& window) {
+                                                    {
+                                                      FullDisk full;
+                                                      EXPECT_NO_THROW(window.AButSave());
+                                                    }
+                                                    window.reject();
+                                                  }));
+  ASSERT_FALSE(boxes_.empty());
+  EXPECT_EQ(boxes_[0].rfind("Error: The connection could not be saved:", 0), 0u) << Said();
+}
 
 }  // namespace
 }  // namespace lumen

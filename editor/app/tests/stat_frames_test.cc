@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QTimeEdit>
 #include <QTreeWidget>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -67,18 +68,34 @@ bool ReportSavesSafelyAndKeepsItsSize(QPushButton& open, const QString& save, TL
   bool opened = testing::WithModal<R>([&] { open.click(); }, [&](R& r) {
     QPushButton* saving = ButtonCaptioned(r, save);
     ASSERT_NE(saving, nullptr);
-    std::string asked;
-    app.Prompt().OnFileDialog = [&](TXnFileDialog& d) {
-      asked = d.Title;
-      d.FileName = "/nonexistent-lumen-dir/report";
-      return true;
-    };
-    boxes.clear();
-    saving->click();
-    EXPECT_EQ(asked, title);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].rfind("Error: Cannot create file \"/nonexistent-lumen-dir/report", 0), 0u) << boxes[0];
-    EXPECT_TRUE(r.isVisible());
+    // Places that can not be written: a missing folder, a folder, a file
+    // the kernel refuses to anyone (a mode does not stop root) and a full
+    // disk. Each is named with the report's suffix, which is added to a
+    // name without one.
+    const std::string suffix = file.substr(file.rfind('.'));
+    const std::string places = file + ".places";
+    std::filesystem::remove_all(places);
+    std::filesystem::create_directories(places + "/folder" + suffix);
+    std::filesystem::create_symlink("/proc/version", places + "/locked" + suffix);
+    std::filesystem::create_symlink("/dev/full", places + "/full" + suffix);
+    for (const std::string& bad : {std::string("/nonexistent-lumen-dir/report"), places + "/folder" + suffix,
+                                   places + "/locked" + suffix, places + "/full" + suffix}) {
+      SCOPED_TRACE(bad);
+      std::string asked;
+      app.Prompt().OnFileDialog = [&](TXnFileDialog& d) {
+        asked = d.Title;
+        d.FileName = bad;
+        return true;
+      };
+      boxes.clear();
+      EXPECT_NO_THROW(saving->click());
+      EXPECT_EQ(asked, title);
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].rfind("Error: Cannot ", 0), 0u) << boxes[0];
+      EXPECT_NE(boxes[0].find(bad), std::string::npos) << boxes[0];
+      EXPECT_TRUE(r.isVisible());
+    }
+    std::filesystem::remove_all(places);
     app.Prompt().OnFileDialog = [&](TXnFileDialog& d) {
       d.FileName = file;
       return true;

@@ -86,7 +86,8 @@ void TXnListManage::Clear() {
 }
 
 bool TXnListManage::Accepts(const std::string& text) const {
-  if (text.empty()) return false;
+  // A blank name shows as nothing in the lists that choose by name.
+  if (TrimBlanksAndControls(text).empty()) return false;
   for (const auto& e : list_)
     if (EqualsIgnoreCase(e.Name, text)) return false;
   if (RestrictList && RestrictList->IsEnters(text)) return false;
@@ -312,7 +313,12 @@ void TXnNamedListStore::Done(const std::string& last_update, TXnParamsStore* vie
   if (use_.ViewStateItem < 0 || !view_state) return;
   if (use_.ViewStateItem >= view_state->ParamItems().Count()) return;
   view_state->ParamItems().GetItem(use_.ViewStateItem).SetValue(last_update);
-  view_state->SetStoreParameter(use_.ViewStateItem);
+  // Which entry was last chosen is remembered where the ini file can be
+  // written; the list's own rows are stored already.
+  try {
+    view_state->SetStoreParameter(use_.ViewStateItem);
+  } catch (const std::exception&) {
+  }
 }
 
 void TXnNamedListStore::Attach(TXnListManage& manage) {

@@ -16,7 +16,12 @@ namespace lumen {
 TXnCssClassLists::TXnCssClassLists(TDM& dm, TXnFieldControls& fields, int id_row, std::vector<ClassRow> rows)
     : dm_(dm), fields_(fields), id_row_(id_row), rows_(std::move(rows)) {
   for (const ClassRow& r : rows_) {
-    lists_.push_back(std::make_unique<TXnListWidgetAdapter>(*qobject_cast<QComboBox*>(fields_.Control(r.Row))));
+    auto* combo = qobject_cast<QComboBox*>(fields_.Control(r.Row));
+    // A class is chosen from the style set's list: a name typed there that
+    // the set does not hold would be stored but show as none on the next
+    // load, and the save after it would drop it.
+    if (r.IfUnknown == Unknown::kNoStyle) combo->setEditable(false);
+    lists_.push_back(std::make_unique<TXnListWidgetAdapter>(*combo));
   }
   widget_ = new QWidget;
   name_ = new QLineEdit;

@@ -11,6 +11,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QTimeEdit>
 #include <QFont>
 #include <QFormLayout>
@@ -183,6 +185,9 @@ void TXnFieldControls::Build(const std::function<QFormLayout&(int row)>& form_of
       case C::kPassword: {
         auto* edit = new QLineEdit;
         if (f.Control == C::kPassword) edit->setEchoMode(QLineEdit::Password);
+        // A number typed as text: anything but digits would be stored as 0.
+        if (f.Type == xndmfInteger && !f.Hex)
+          edit->setValidator(new QRegularExpressionValidator(QRegularExpression("-?[0-9]*"), edit));
         QObject::connect(edit, &QLineEdit::textEdited, [report, row] { report(row); });
         control = edit;
         break;

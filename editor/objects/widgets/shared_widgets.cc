@@ -9,7 +9,9 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
+#include <QValidator>
 #include <QVBoxLayout>
+#include <cctype>
 
 #include "editor/core/base/prompt_service.h"
 #include "editor/core/module/data_module.h"
@@ -35,7 +37,32 @@ class HideWatch final : public QObject {
   std::function<void()> hidden_;
 };
 
+// What a colour edit takes as typed: nothing (the default), a colour name,
+// or up to six hex digits after an optional "#". Anything else would be
+// stored as black, so it can not be typed; a start of a name may be.
+class ColorTextValidator final : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    const std::string text = FromQString(input);
+    if (text.empty()) return Acceptable;
+    std::string digits;
+    if (TXnWebColor::ColorNameToWebColor(text, digits)) return Acceptable;
+    const size_t first = text[0] == '#' ? 1 : 0;
+    bool hex = text.size() - first <= 6;
+    for (size_t i = first; i < text.size() && hex; ++i) hex = std::isxdigit(static_cast<unsigned char>(text[i])) != 0;
+    if (hex) return Acceptable;
+    // The start of one of the names TXnWebColor reads.
+    for (const char* name : {"Black", "Silver", "Gray", "White", "Maroon", "Red", "Purple", "Fuchsia", "Green", "Lime",
+                             "Olive", "Yellow", "Navy", "Blue", "Teal", "Aqua"})
+      if (QLatin1StringView(name).startsWith(input, Qt::CaseInsensitive)) return Intermediate;
+    return Invalid;
+  }
+};
+
 }  // namespace
+
+QValidator* NewColorTextValidator(QObject* parent) { return new ColorTextValidator(parent); }
 
 // ---- TXnColorPair ------------------------------------------------------------------
 
@@ -46,6 +73,7 @@ TXnColorPair::TXnColorPair(QWidget* parent) : QWidget(parent) {
   edit_ = new QLineEdit;
   edit_->setObjectName("EColor");
   edit_->setMaxLength(7);
+  edit_->setValidator(NewColorTextValidator(edit_));
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   row->addWidget(button_);

@@ -13,6 +13,7 @@ class QBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+class QValidator;
 
 namespace lumen {
 
@@ -103,6 +104,10 @@ void WireFrameManager(TXnDataFrameManager& manager, TDM& dm, int modif_index);
 // The error a frame shows after a load met a database failure; it stays
 // unable to save until a load works.
 void TellLoadFailed(TDM& dm);
+
+// The validator of an edit where a colour is typed by hand: a colour name
+// or hex digits, nothing that would be stored as another colour.
+QValidator* NewColorTextValidator(QObject* parent);
 
 // An object's name left empty or blank is refused with a "Warning!" (the
 // trees show objects by name, and a blank one can not be chosen there);

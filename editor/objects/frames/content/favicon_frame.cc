@@ -181,6 +181,7 @@ void TFrFavicon::SaveToFile(int which) {
   if (!prompt->FileDialog(dialog)) return;
   std::ofstream out(dialog.FileName, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();  // a full disk shows only when the buffer goes out
   if (!out) prompt->MessageBox("File Save Error", "Error", kMbOk | kMbIconStop);
 }
 

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "editor/core/base/prompt_service.h"
 #include "editor/core/module/data_module.h"
 #include "editor/ui/qt_text.h"
 #include "foundation/check_ini_file.h"
@@ -81,6 +82,8 @@ bool TFrMetaKeywords::HasKeyword(const std::string& keyword) const {
   return !list_->findItems(ToQString(keyword), Qt::MatchExactly).isEmpty();
 }
 
+TXnPromptService* TFrMetaKeywords::Prompt() { return DM().Context.Prompt; }
+
 void TFrMetaKeywords::AddKeywords(const std::string& keyword) {
   list_->addItem(ToQString(keyword));
   Record();
@@ -143,8 +146,12 @@ TFAddKeyword::TFAddKeyword(TFrMetaKeywords& frame, TCheckIniFile* ini, QWidget* 
   position_.Restore();
   connect(add_, &QPushButton::clicked, this, [this] { Add(); });
   connect(not_add_, &QCheckBox::clicked, this, [this](bool on) {
-    if (ini_ != nullptr && !ini_->IniFile().empty())
+    if (ini_ == nullptr || ini_->IniFile().empty()) return;
+    try {
       ini_->Open().WriteString("AddKeywords", "notaddexist", on ? "true" : "false");
+    } catch (const std::exception&) {
+      // Only the choice is not remembered for the next time.
+    }
   });
   connect(done_, &QPushButton::clicked, this, [this] {
     position_.Store();
@@ -154,6 +161,13 @@ TFAddKeyword::TFAddKeyword(TFrMetaKeywords& frame, TCheckIniFile* ini, QWidget* 
 
 void TFAddKeyword::Add() {
   const std::string keyword = FromQString(keyword_->text());
+  // The keywords are stored one a line: a line break would make two.
+  if (keyword.find_first_of("\r\n") != std::string::npos) {
+    if (TXnPromptService* prompt = frame_.Prompt())
+      prompt->MessageBox("A keyword can not hold a line break.", "Warning!", kMbOk | kMbIconWarning);
+    keyword_->setFocus();
+    return;
+  }
   if (!keyword.empty() && !(not_add_->isChecked() && frame_.HasKeyword(keyword))) frame_.AddKeywords(keyword);
   keyword_->clear();
   keyword_->setFocus();

@@ -13,6 +13,8 @@ class QPushButton;
 
 namespace lumen {
 
+class TXnPromptService;
+
 // Meta keywords: an ordered list of keywords, stored as lines.
 class TFrMetaKeywords final : public TXnDataFrame {
  public:
@@ -21,6 +23,8 @@ class TFrMetaKeywords final : public TXnDataFrame {
   // Appends a keyword and records the list.
   void AddKeywords(const std::string& keyword);
   bool HasKeyword(const std::string& keyword) const;
+  // Where the frame's warnings go (null in a frame without a program).
+  TXnPromptService* Prompt();
   QListWidget* List() const { return list_; }
   QPushButton* AddButton() const { return add_; }
   QPushButton* DeleteButton() const { return delete_; }

@@ -226,6 +226,7 @@ void TFrObjectImg::ASaveToFile() {
   if (!prompt->FileDialog(dialog)) return;
   std::ofstream out(dialog.FileName, std::ios::binary | std::ios::trunc);
   out.write(view_->Bytes().data(), static_cast<std::streamsize>(view_->Bytes().size()));
+  out.close();  // a full disk shows only when the buffer goes out
   if (!out) prompt->MessageBox("File Save Error", "Error", kMbOk | kMbIconStop);
 }
 

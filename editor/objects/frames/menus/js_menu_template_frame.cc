@@ -559,6 +559,16 @@ void TFrMenuTemplate::SetReadFailed(bool failed) {
 
 void TFrMenuTemplate::ASaveToBase() {
   if (load_failed_ || current_ <= 0 || !theme_.GetModif()) return;
+  // The template is stored one value a line: a line break in a text would
+  // move every value after it to the wrong place.
+  for (const TextRow& row : kTexts) {
+    if ((theme_.Vars().*row.member).find_first_of("\r\n") == std::string::npos) continue;
+    if (dm_.Context.Prompt != nullptr)
+      dm_.Context.Prompt->MessageBox(std::string("\"") + row.caption + "\" can not hold a line break.", "Warning!",
+                                     kMbOk | kMbIconWarning);
+    if (auto* edit = findChild<QLineEdit*>(row.name)) edit->setFocus();
+    return;
+  }
   dm_.XnBlobDataExchange.SetParamsFromIndex(0);
   dm_.XnBlobDataExchange.SaveBlobToBase("menutmpl", current_, true, theme_.PackVars());
   dm_.XnRun.SetUpdateMode("update rtree set sst = '0002'", "rtree", current_, "id", "vers");
