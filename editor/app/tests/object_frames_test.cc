@@ -13,6 +13,9 @@
 #include <QDir>
 #include <QPainter>
 #include <QMenu>
+#include <QMimeData>
+#include <QDropEvent>
+#include <QAction>
 #include <QThread>
 #include <QPlainTextEdit>
 #include <QCheckBox>
@@ -2130,6 +2133,141 @@ TEST_F(ObjectFramesTest, MenuTreesRefuseCaptionsThatWouldShiftTheStoredFields) {
     std::string expected = stored;
     expected.replace(expected.find("First"), 5, "Start");
     EXPECT_EQ(Data(c.id, c.label), expected);
+  }
+}
+
+// An entry frame stays open while its node is renamed or moved in the menu
+// tree. Its next edit writes the whole entry from its controls: it must
+// write the tree's new caption, and to the entry it shows wherever the move
+// put it, never the old caption or over the entry that took its place.
+TEST_F(ObjectFramesTest, AnOpenEntryFrameFollowsRenamesAndMovesInItsTree) {
+  const int site = std::stoi(d_.db.Scalar("SELECT MIN(id) FROM rtree WHERE type='site'"));
+  const int pages = d_.AddRoot(site, "HTMLPAGES", "htmlpage");
+  const std::string home = std::to_string(d_.AddRow("item", pages, "Home", "htmlpage", 1, 1, "0002"));
+  TXnWebJSMenuItem first;
+  first.ItemPlace = "1";
+  first.Caption = "First";
+  first.LinkType = 1;
+  first.URL = "<#serverpath><#pid=" + home + ">";
+  TXnWebJSMenuItem second;
+  second.ItemPlace = "2";
+  second.Caption = "Second";
+  const int js = d_.AddRow("item", site, "Main", "menujsitems", 1, 1, "0002");
+  d_.AddPart(js, "menujsitems",
+             TXnWebJSMenuItems::PackMenuItem(first) + "\r\n" + TXnWebJSMenuItems::PackMenuItem(second) + "\r\n");
+  const int map = d_.AddRow("item", site, "Map", "sitestruc", 1, 1, "0002");
+  d_.AddPart(map, "sitestruc", "First;1;" + home + ";-1;\r\nSecond;2;-1;-1;\r\n");
+  const int top = d_.AddRow("item", site, "Top", "htmlmenu", 1, 1, "0002");
+  d_.AddPart(top, "htmlmenu", "First;1;" + home + "_-1_;-1;\r\nSecond;2;-1_-1_;-1;\r\n");
+  std::vector<int> answers;
+  AnswerInTurn(answers);
+
+  struct Case {
+    const char* tree;
+    const char* list;
+    int id;
+    const char* label;
+    const char* clear;  // an edit in the frame that writes its entry
+    std::function<std::vector<std::string>()> captions;
+  };
+  auto captions_of = [](const TXnWebSiteStruc& s) {
+    std::vector<std::string> out;
+    for (int i = 0; i < s.SiteStrucItems().Count(); ++i) out.push_back(s.SiteStrucItems().GetItem(i).Caption);
+    return out;
+  };
+  const std::vector<Case> cases = {
+      {"XnWebJSMenuTreeView", "CBListMenu", js, "menujsitems", "AClearLink",
+       [&] {
+         std::vector<std::string> out;
+         const TXnWebJSMenuCollection& items = Dm().XnWebJSMenuItems.MenuItems();
+         for (int i = 0; i < items.Count(); ++i) out.push_back(items.GetItem(i).Caption);
+         return out;
+       }},
+      {"XnSiteStrucTreeView", "CBListSiteStruc", map, "sitestruc", "AClear",
+       [&] { return captions_of(Dm().XnWebSiteStruc); }},
+      {"XnWebMenuTreeView", "CBHtmlListMenu", top, "htmlmenu", "AClear",
+       [&] { return captions_of(Dm().XnHtmlMenuStruc); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tree);
+    QTreeWidget* tree = W().TreeWidget(c.tree);
+    ASSERT_NE(tree, nullptr);
+    testing::ShowControl(W(), tree);
+    auto* lists = W().findChild<QComboBox*>(c.list);
+    ASSERT_NE(lists, nullptr);
+    emit lists->activated(0);
+    QApplication::processEvents();
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+
+    auto open = [&](int row) {
+      QTreeWidgetItem* node = tree->topLevelItem(row);
+      tree->setCurrentItem(node);
+      emit tree->itemClicked(node, 0);
+      QApplication::processEvents();
+      return W().EditingPane()->findChild<QLineEdit*>("LEName");
+    };
+    auto edit_and_save = [&] {
+      auto* clear = W().EditingPane()->findChild<QAction*>(c.clear);
+      ASSERT_NE(clear, nullptr);
+      clear->trigger();
+      ASSERT_NE(Dm().Frames.CurrentFrame(), nullptr);
+      Dm().Frames.CurrentFrame()->ASaveToBase();
+    };
+
+    // Renamed in the tree while its frame is open: the frame shows the new
+    // caption and its next edit keeps it.
+    QLineEdit* caption = open(0);
+    ASSERT_NE(caption, nullptr);
+    ASSERT_EQ(caption->text(), "First");
+    tree->setFocus();
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QApplication::sendEvent(tree, &f2);
+    QApplication::processEvents();
+    auto* editor = tree->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText("Start");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor, &enter);
+    QApplication::processEvents();
+    EXPECT_EQ(caption->text(), "Start");
+    edit_and_save();
+    EXPECT_EQ(c.captions(), (std::vector<std::string>{"Start", "Second"}));
+    std::string stored = Data(c.id, c.label);
+    EXPECT_NE(stored.find("Start;"), std::string::npos) << stored;
+    EXPECT_EQ(stored.find("First"), std::string::npos) << stored;
+
+    // "Second" open, then dragged above "Start": its frame's next edit goes
+    // to "Second" where it now stands, not to "Start" at its old index.
+    caption = open(1);
+    ASSERT_EQ(caption->text(), "Second");
+    QTreeWidgetItem* from = tree->topLevelItem(1);
+    QTreeWidgetItem* onto = tree->topLevelItem(0);
+    const QPoint start = tree->visualItemRect(from).center();
+    QMouseEvent press(QEvent::MouseButtonPress, start, tree->viewport()->mapToGlobal(start), Qt::LeftButton,
+                      Qt::LeftButton, Qt::AltModifier);
+    QApplication::sendEvent(tree->viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, start, tree->viewport()->mapToGlobal(start), Qt::LeftButton,
+                        Qt::NoButton, Qt::AltModifier);
+    QApplication::sendEvent(tree->viewport(), &release);
+    QMimeData mime;
+    mime.setData("application/x-lumdesk-menu-entry", QByteArray(c.tree));
+    const QPoint end = tree->visualItemRect(onto).topLeft() + QPoint(4, 1);  // the upper band: before it
+    QDragEnterEvent drag_enter(end, Qt::MoveAction, &mime, Qt::LeftButton, Qt::AltModifier);
+    QApplication::sendEvent(tree->viewport(), &drag_enter);
+    QDragMoveEvent drag_move(end, Qt::MoveAction, &mime, Qt::LeftButton, Qt::AltModifier);
+    QApplication::sendEvent(tree->viewport(), &drag_move);
+    ASSERT_TRUE(drag_move.isAccepted());
+    QDropEvent drop(QPointF(end), Qt::MoveAction, &mime, Qt::LeftButton, Qt::AltModifier);
+    QApplication::sendEvent(tree->viewport(), &drop);
+    QApplication::processEvents();
+    ASSERT_EQ(c.captions(), (std::vector<std::string>{"Second", "Start"}));
+    caption = W().EditingPane()->findChild<QLineEdit*>("LEName");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text(), "Second");
+    edit_and_save();
+    EXPECT_EQ(c.captions(), (std::vector<std::string>{"Second", "Start"}));
+    stored = Data(c.id, c.label);
+    EXPECT_LT(stored.find("Second;"), stored.find("Start;")) << stored;
   }
 }
 
