@@ -1567,7 +1567,7 @@ TEST_F(ObjectFramesTest, JsMenuTemplateArrowsHaveTheirCommandsAndThePreviewFollo
   EXPECT_EQ(spin("TriRightWidth"), 16);
   testing::Screenshot(*frame, "frame_FrMenuTemplate_arrows.png");
   // "Delete Image" from the menu empties the arrow.
-  for (QAction* a : frame->ArrowMenu(0)->actions())
+  for (QAction* a : frame->ArrowMenu()->actions())
     if (a->objectName() == "ADeletePict") a->trigger();
   EXPECT_EQ(frame->Theme().Vars().ImgTri.ImageID, -1);
   EXPECT_EQ(spin("TriRightWidth"), 1);
@@ -1587,6 +1587,82 @@ TEST_F(ObjectFramesTest, JsMenuTemplateArrowsHaveTheirCommandsAndThePreviewFollo
   QApplication::sendEvent(sub_item, &enter);
   EXPECT_TRUE(sub_item->styleSheet().contains("background: #00ff00")) << sub_item->styleSheet().toStdString();
   EXPECT_TRUE(sub_item->styleSheet().contains("color: #0000ff")) << sub_item->styleSheet().toStdString();
+  Dm().XnModifWarn.SetModif(xnmiMenuTemplate, false);
+}
+
+// The arrow commands act on the current arrow: the one whose group or
+// picture the pointer last moved over. The preview's border panels show
+// their item without focus and the border colours.
+TEST_F(ObjectFramesTest, JsMenuTemplateArrowCommandsActOnTheArrowUnderThePointer) {
+  using V = TXnWebJSMenuThemeValues;
+  const int site = std::stoi(d_.db.Scalar("SELECT MIN(id) FROM rtree WHERE type='site'"));
+  const int picture = AddPicture(d_);  // 16 x 12
+  TXnWebJSMenuThemeVar stored;
+  stored.Set(&V::ImgTriDown, TXnWebJSMenuImage{picture, "", 5, 7});
+  stored.Set(&V::ImgTriLeft, TXnWebJSMenuImage{picture, "", 5, 7});
+  stored.Set(&V::LowBgColor, 0xFFFFFF);
+  stored.Set(&V::FontLowColor, 0x000000);
+  stored.Set(&V::HighBgColor, 0x0000FF);     // red
+  stored.Set(&V::BorderColor, 0x00FF00);     // green
+  stored.Set(&V::BorderSubColor, 0xFF0000);  // blue
+  const int id = d_.AddRow("item", site, "Pointer", "menutmpl", 0, 1, "0002");
+  d_.AddPart(id, "menutmpl", stored.PackVars());
+  OpenFromList(W(), "LBMenuTemplate", "Pointer");
+  auto* frame = W().EditingPane()->findChild<TFrMenuTemplate*>();
+  ASSERT_NE(frame, nullptr);
+  frame->findChild<QTabWidget*>()->setCurrentIndex(2);
+  auto spin = [&](const char* name) { return frame->findChild<QSpinBox*>(name)->value(); };
+  auto run = [&](const char* command) {
+    for (QAction* a : frame->ArrowMenu()->actions())
+      if (a->objectName() == command) a->trigger();
+  };
+  auto move_over = [&](QWidget* w, QPointF at = QPointF(2, 2)) {
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(w, &enter);
+    QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+  };
+  QWidget* left_group = frame->Arrow(2)->parentWidget();
+  ASSERT_NE(left_group, nullptr);
+  EXPECT_EQ(left_group->property("title").toString(), "To Left");
+
+  // Over the left arrow's group: "Default Size" sizes the left arrow only.
+  move_over(left_group);
+  EXPECT_EQ(frame->TriPict(), 3);
+  run("ADefaultSize");
+  EXPECT_EQ(spin("TriLeftWidth"), 16);
+  EXPECT_EQ(spin("TriLeftHeight"), 12);
+  EXPECT_EQ(frame->Theme().Vars().ImgTriLeft.Width, 16);
+  EXPECT_EQ(spin("TriDownWidth"), 5);
+  EXPECT_EQ(frame->Theme().Vars().ImgTriDown.Width, 5);
+
+  // Over the down arrow's picture: "Delete Image" empties the down arrow.
+  move_over(frame->Arrow(1)->View());
+  EXPECT_EQ(frame->TriPict(), 2);
+  run("ADeletePict");
+  EXPECT_EQ(frame->Theme().Vars().ImgTriDown.ImageID, -1);
+  EXPECT_EQ(spin("TriDownWidth"), 1);
+  EXPECT_EQ(frame->Theme().Vars().ImgTriLeft.ImageID, picture);
+  EXPECT_EQ(frame->Arrow(2)->Value(), picture);
+
+  // The preview: an item under the pointer shows its focus colours; its
+  // border panel in the border colour shows it without them again.
+  frame->findChild<QTabWidget*>()->setCurrentIndex(1);
+  QLabel* item = frame->PreviewMenu();
+  EXPECT_TRUE(frame->PreviewMenuBorder()->styleSheet().contains("#00ff00"))
+      << frame->PreviewMenuBorder()->styleSheet().toStdString();
+  EXPECT_TRUE(frame->PreviewSubmenuBorder()->styleSheet().contains("#0000ff"))
+      << frame->PreviewSubmenuBorder()->styleSheet().toStdString();
+  move_over(item);
+  EXPECT_TRUE(item->styleSheet().contains("background: #ff0000")) << item->styleSheet().toStdString();
+  move_over(frame->PreviewMenuBorder(), QPointF(0, 0));  // its one-pixel edge
+  EXPECT_TRUE(item->styleSheet().contains("background: #ffffff")) << item->styleSheet().toStdString();
+  move_over(item, QPointF(30, 10));
+  EXPECT_TRUE(item->styleSheet().contains("background: #ff0000")) << item->styleSheet().toStdString();
+  testing::Screenshot(*frame, "frame_FrMenuTemplate_preview_hover_item.png");
+  move_over(frame->PreviewMenuBorder()->parentWidget(), QPointF(2, 2));  // the background
+  EXPECT_TRUE(item->styleSheet().contains("background: #ffffff")) << item->styleSheet().toStdString();
+  testing::Screenshot(*frame, "frame_FrMenuTemplate_preview_borders.png");
   Dm().XnModifWarn.SetModif(xnmiMenuTemplate, false);
 }
 
@@ -3496,6 +3572,12 @@ TEST_F(ObjectFramesTest, PicturePickersAreTitledPerUseAndActualSizeSetsTheSizeFi
       {"virtual-path template", from_list("LBSiteStrucTmpl", "AFillVirtTmplList", "Path look"), "PictDelim",
        "Delimiter Image", "SEWidth", "SEHeight"},
       {"search box", [this] { NewAndOpen(Cases()[5]); }, "PictButton", "Button Image", "SEImgWidth", "SEImgHeight"},
+      {"poll",
+       [this] {
+         static const FrameCase poll{"poll", "ANewVotes", "TVVotes", "htmvotes", "FrVotes", {}, "", "", {}, ""};
+         NewAndOpen(poll);
+       },
+       "PictButton", "Votes Button Image", "SEButWidth", "SEButHeight"},
   };
   bool shot = false;
   for (const Case& c : cases) {
