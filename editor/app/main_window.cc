@@ -401,7 +401,10 @@ void TFMain::WireMenuTrees(TDM& dm) {
                                                     XnTreeNodeIcons());
     slot.tree->View().ShiftButtons = drag_keys;
     const TXnHierarchy h = def.hierarchy;
-    slot.tree->OnEdited = [this, h] { dm_->Menus.MarkEdited(h); };
+    slot.tree->OnEdited = [this, h] { dm_->Menus.ItemsMoved(h); };
+    slot.tree->OnRenamed = [this, h](int index, const std::string& caption) {
+      dm_->Menus.ItemRenamed(h, index, caption);
+    };
     // A caption typed in the tree meets the check of the entry frames.
     slot.tree->AcceptCaption = [this](const std::string& caption) {
       if (XnEntryTextStorable(caption)) return true;

@@ -70,7 +70,7 @@ void TXnMenuTreeWidget::Renamed(int index, const std::string& caption) {
     return;
   }
   items_.SetCaption(index, caption);
-  if (OnEdited) OnEdited();
+  if (OnRenamed) OnRenamed(index, caption);
 }
 
 void TXnMenuTreeWidget::Fill() {

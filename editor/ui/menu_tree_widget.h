@@ -38,8 +38,10 @@ class TXnMenuTreeWidget final : public QObject, public TXnMenuTree {
   void FullExpand() override;
   void FullCollapse() override;
 
-  // Runs after an item was renamed or moved in the tree.
+  // Runs after items were moved in the tree.
   std::function<void()> OnEdited;
+  // Runs after the item at `index` was renamed in the tree.
+  std::function<void(int index, const std::string& caption)> OnRenamed;
   // Asked before a caption typed in the tree goes into the item; false keeps
   // the item and puts its caption back on the node (the caller warns).
   std::function<bool(const std::string&)> AcceptCaption;

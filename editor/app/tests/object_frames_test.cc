@@ -13,6 +13,9 @@
 #include <QDir>
 #include <QPainter>
 #include <QMenu>
+#include <QMimeData>
+#include <QDropEvent>
+#include <QAction>
 #include <QThread>
 #include <QPlainTextEdit>
 #include <QCheckBox>
@@ -1564,7 +1567,7 @@ TEST_F(ObjectFramesTest, JsMenuTemplateArrowsHaveTheirCommandsAndThePreviewFollo
   EXPECT_EQ(spin("TriRightWidth"), 16);
   testing::Screenshot(*frame, "frame_FrMenuTemplate_arrows.png");
   // "Delete Image" from the menu empties the arrow.
-  for (QAction* a : frame->ArrowMenu(0)->actions())
+  for (QAction* a : frame->ArrowMenu()->actions())
     if (a->objectName() == "ADeletePict") a->trigger();
   EXPECT_EQ(frame->Theme().Vars().ImgTri.ImageID, -1);
   EXPECT_EQ(spin("TriRightWidth"), 1);
@@ -1584,6 +1587,82 @@ TEST_F(ObjectFramesTest, JsMenuTemplateArrowsHaveTheirCommandsAndThePreviewFollo
   QApplication::sendEvent(sub_item, &enter);
   EXPECT_TRUE(sub_item->styleSheet().contains("background: #00ff00")) << sub_item->styleSheet().toStdString();
   EXPECT_TRUE(sub_item->styleSheet().contains("color: #0000ff")) << sub_item->styleSheet().toStdString();
+  Dm().XnModifWarn.SetModif(xnmiMenuTemplate, false);
+}
+
+// The arrow commands act on the current arrow: the one whose group or
+// picture the pointer last moved over. The preview's border panels show
+// their item without focus and the border colours.
+TEST_F(ObjectFramesTest, JsMenuTemplateArrowCommandsActOnTheArrowUnderThePointer) {
+  using V = TXnWebJSMenuThemeValues;
+  const int site = std::stoi(d_.db.Scalar("SELECT MIN(id) FROM rtree WHERE type='site'"));
+  const int picture = AddPicture(d_);  // 16 x 12
+  TXnWebJSMenuThemeVar stored;
+  stored.Set(&V::ImgTriDown, TXnWebJSMenuImage{picture, "", 5, 7});
+  stored.Set(&V::ImgTriLeft, TXnWebJSMenuImage{picture, "", 5, 7});
+  stored.Set(&V::LowBgColor, 0xFFFFFF);
+  stored.Set(&V::FontLowColor, 0x000000);
+  stored.Set(&V::HighBgColor, 0x0000FF);     // red
+  stored.Set(&V::BorderColor, 0x00FF00);     // green
+  stored.Set(&V::BorderSubColor, 0xFF0000);  // blue
+  const int id = d_.AddRow("item", site, "Pointer", "menutmpl", 0, 1, "0002");
+  d_.AddPart(id, "menutmpl", stored.PackVars());
+  OpenFromList(W(), "LBMenuTemplate", "Pointer");
+  auto* frame = W().EditingPane()->findChild<TFrMenuTemplate*>();
+  ASSERT_NE(frame, nullptr);
+  frame->findChild<QTabWidget*>()->setCurrentIndex(2);
+  auto spin = [&](const char* name) { return frame->findChild<QSpinBox*>(name)->value(); };
+  auto run = [&](const char* command) {
+    for (QAction* a : frame->ArrowMenu()->actions())
+      if (a->objectName() == command) a->trigger();
+  };
+  auto move_over = [&](QWidget* w, QPointF at = QPointF(2, 2)) {
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(w, &enter);
+    QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+  };
+  QWidget* left_group = frame->Arrow(2)->parentWidget();
+  ASSERT_NE(left_group, nullptr);
+  EXPECT_EQ(left_group->property("title").toString(), "To Left");
+
+  // Over the left arrow's group: "Default Size" sizes the left arrow only.
+  move_over(left_group);
+  EXPECT_EQ(frame->TriPict(), 3);
+  run("ADefaultSize");
+  EXPECT_EQ(spin("TriLeftWidth"), 16);
+  EXPECT_EQ(spin("TriLeftHeight"), 12);
+  EXPECT_EQ(frame->Theme().Vars().ImgTriLeft.Width, 16);
+  EXPECT_EQ(spin("TriDownWidth"), 5);
+  EXPECT_EQ(frame->Theme().Vars().ImgTriDown.Width, 5);
+
+  // Over the down arrow's picture: "Delete Image" empties the down arrow.
+  move_over(frame->Arrow(1)->View());
+  EXPECT_EQ(frame->TriPict(), 2);
+  run("ADeletePict");
+  EXPECT_EQ(frame->Theme().Vars().ImgTriDown.ImageID, -1);
+  EXPECT_EQ(spin("TriDownWidth"), 1);
+  EXPECT_EQ(frame->Theme().Vars().ImgTriLeft.ImageID, picture);
+  EXPECT_EQ(frame->Arrow(2)->Value(), picture);
+
+  // The preview: an item under the pointer shows its focus colours; its
+  // border panel in the border colour shows it without them again.
+  frame->findChild<QTabWidget*>()->setCurrentIndex(1);
+  QLabel* item = frame->PreviewMenu();
+  EXPECT_TRUE(frame->PreviewMenuBorder()->styleSheet().contains("#00ff00"))
+      << frame->PreviewMenuBorder()->styleSheet().toStdString();
+  EXPECT_TRUE(frame->PreviewSubmenuBorder()->styleSheet().contains("#0000ff"))
+      << frame->PreviewSubmenuBorder()->styleSheet().toStdString();
+  move_over(item);
+  EXPECT_TRUE(item->styleSheet().contains("background: #ff0000")) << item->styleSheet().toStdString();
+  move_over(frame->PreviewMenuBorder(), QPointF(0, 0));  // its one-pixel edge
+  EXPECT_TRUE(item->styleSheet().contains("background: #ffffff")) << item->styleSheet().toStdString();
+  move_over(item, QPointF(30, 10));
+  EXPECT_TRUE(item->styleSheet().contains("background: #ff0000")) << item->styleSheet().toStdString();
+  testing::Screenshot(*frame, "frame_FrMenuTemplate_preview_hover_item.png");
+  move_over(frame->PreviewMenuBorder()->parentWidget(), QPointF(2, 2));  // the background
+  EXPECT_TRUE(item->styleSheet().contains("background: #ffffff")) << item->styleSheet().toStdString();
+  testing::Screenshot(*frame, "frame_FrMenuTemplate_preview_borders.png");
   Dm().XnModifWarn.SetModif(xnmiMenuTemplate, false);
 }
 
@@ -2130,6 +2209,141 @@ TEST_F(ObjectFramesTest, MenuTreesRefuseCaptionsThatWouldShiftTheStoredFields) {
     std::string expected = stored;
     expected.replace(expected.find("First"), 5, "Start");
     EXPECT_EQ(Data(c.id, c.label), expected);
+  }
+}
+
+// An entry frame stays open while its node is renamed or moved in the menu
+// tree. Its next edit writes the whole entry from its controls: it must
+// write the tree's new caption, and to the entry it shows wherever the move
+// put it, never the old caption or over the entry that took its place.
+TEST_F(ObjectFramesTest, AnOpenEntryFrameFollowsRenamesAndMovesInItsTree) {
+  const int site = std::stoi(d_.db.Scalar("SELECT MIN(id) FROM rtree WHERE type='site'"));
+  const int pages = d_.AddRoot(site, "HTMLPAGES", "htmlpage");
+  const std::string home = std::to_string(d_.AddRow("item", pages, "Home", "htmlpage", 1, 1, "0002"));
+  TXnWebJSMenuItem first;
+  first.ItemPlace = "1";
+  first.Caption = "First";
+  first.LinkType = 1;
+  first.URL = "<#serverpath><#pid=" + home + ">";
+  TXnWebJSMenuItem second;
+  second.ItemPlace = "2";
+  second.Caption = "Second";
+  const int js = d_.AddRow("item", site, "Main", "menujsitems", 1, 1, "0002");
+  d_.AddPart(js, "menujsitems",
+             TXnWebJSMenuItems::PackMenuItem(first) + "\r\n" + TXnWebJSMenuItems::PackMenuItem(second) + "\r\n");
+  const int map = d_.AddRow("item", site, "Map", "sitestruc", 1, 1, "0002");
+  d_.AddPart(map, "sitestruc", "First;1;" + home + ";-1;\r\nSecond;2;-1;-1;\r\n");
+  const int top = d_.AddRow("item", site, "Top", "htmlmenu", 1, 1, "0002");
+  d_.AddPart(top, "htmlmenu", "First;1;" + home + "_-1_;-1;\r\nSecond;2;-1_-1_;-1;\r\n");
+  std::vector<int> answers;
+  AnswerInTurn(answers);
+
+  struct Case {
+    const char* tree;
+    const char* list;
+    int id;
+    const char* label;
+    const char* clear;  // an edit in the frame that writes its entry
+    std::function<std::vector<std::string>()> captions;
+  };
+  auto captions_of = [](const TXnWebSiteStruc& s) {
+    std::vector<std::string> out;
+    for (int i = 0; i < s.SiteStrucItems().Count(); ++i) out.push_back(s.SiteStrucItems().GetItem(i).Caption);
+    return out;
+  };
+  const std::vector<Case> cases = {
+      {"XnWebJSMenuTreeView", "CBListMenu", js, "menujsitems", "AClearLink",
+       [&] {
+         std::vector<std::string> out;
+         const TXnWebJSMenuCollection& items = Dm().XnWebJSMenuItems.MenuItems();
+         for (int i = 0; i < items.Count(); ++i) out.push_back(items.GetItem(i).Caption);
+         return out;
+       }},
+      {"XnSiteStrucTreeView", "CBListSiteStruc", map, "sitestruc", "AClear",
+       [&] { return captions_of(Dm().XnWebSiteStruc); }},
+      {"XnWebMenuTreeView", "CBHtmlListMenu", top, "htmlmenu", "AClear",
+       [&] { return captions_of(Dm().XnHtmlMenuStruc); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tree);
+    QTreeWidget* tree = W().TreeWidget(c.tree);
+    ASSERT_NE(tree, nullptr);
+    testing::ShowControl(W(), tree);
+    auto* lists = W().findChild<QComboBox*>(c.list);
+    ASSERT_NE(lists, nullptr);
+    emit lists->activated(0);
+    QApplication::processEvents();
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+
+    auto open = [&](int row) {
+      QTreeWidgetItem* node = tree->topLevelItem(row);
+      tree->setCurrentItem(node);
+      emit tree->itemClicked(node, 0);
+      QApplication::processEvents();
+      return W().EditingPane()->findChild<QLineEdit*>("LEName");
+    };
+    auto edit_and_save = [&] {
+      auto* clear = W().EditingPane()->findChild<QAction*>(c.clear);
+      ASSERT_NE(clear, nullptr);
+      clear->trigger();
+      ASSERT_NE(Dm().Frames.CurrentFrame(), nullptr);
+      Dm().Frames.CurrentFrame()->ASaveToBase();
+    };
+
+    // Renamed in the tree while its frame is open: the frame shows the new
+    // caption and its next edit keeps it.
+    QLineEdit* caption = open(0);
+    ASSERT_NE(caption, nullptr);
+    ASSERT_EQ(caption->text(), "First");
+    tree->setFocus();
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QApplication::sendEvent(tree, &f2);
+    QApplication::processEvents();
+    auto* editor = tree->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText("Start");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor, &enter);
+    QApplication::processEvents();
+    EXPECT_EQ(caption->text(), "Start");
+    edit_and_save();
+    EXPECT_EQ(c.captions(), (std::vector<std::string>{"Start", "Second"}));
+    std::string stored = Data(c.id, c.label);
+    EXPECT_NE(stored.find("Start;"), std::string::npos) << stored;
+    EXPECT_EQ(stored.find("First"), std::string::npos) << stored;
+
+    // "Second" open, then dragged above "Start": its frame's next edit goes
+    // to "Second" where it now stands, not to "Start" at its old index.
+    caption = open(1);
+    ASSERT_EQ(caption->text(), "Second");
+    QTreeWidgetItem* from = tree->topLevelItem(1);
+    QTreeWidgetItem* onto = tree->topLevelItem(0);
+    const QPoint start = tree->visualItemRect(from).center();
+    QMouseEvent press(QEvent::MouseButtonPress, start, tree->viewport()->mapToGlobal(start), Qt::LeftButton,
+                      Qt::LeftButton, Qt::AltModifier);
+    QApplication::sendEvent(tree->viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, start, tree->viewport()->mapToGlobal(start), Qt::LeftButton,
+                        Qt::NoButton, Qt::AltModifier);
+    QApplication::sendEvent(tree->viewport(), &release);
+    QMimeData mime;
+    mime.setData("application/x-lumdesk-menu-entry", QByteArray(c.tree));
+    const QPoint end = tree->visualItemRect(onto).topLeft() + QPoint(4, 1);  // the upper band: before it
+    QDragEnterEvent drag_enter(end, Qt::MoveAction, &mime, Qt::LeftButton, Qt::AltModifier);
+    QApplication::sendEvent(tree->viewport(), &drag_enter);
+    QDragMoveEvent drag_move(end, Qt::MoveAction, &mime, Qt::LeftButton, Qt::AltModifier);
+    QApplication::sendEvent(tree->viewport(), &drag_move);
+    ASSERT_TRUE(drag_move.isAccepted());
+    QDropEvent drop(QPointF(end), Qt::MoveAction, &mime, Qt::LeftButton, Qt::AltModifier);
+    QApplication::sendEvent(tree->viewport(), &drop);
+    QApplication::processEvents();
+    ASSERT_EQ(c.captions(), (std::vector<std::string>{"Second", "Start"}));
+    caption = W().EditingPane()->findChild<QLineEdit*>("LEName");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text(), "Second");
+    edit_and_save();
+    EXPECT_EQ(c.captions(), (std::vector<std::string>{"Second", "Start"}));
+    stored = Data(c.id, c.label);
+    EXPECT_LT(stored.find("Second;"), stored.find("Start;")) << stored;
   }
 }
 
@@ -3358,6 +3572,12 @@ TEST_F(ObjectFramesTest, PicturePickersAreTitledPerUseAndActualSizeSetsTheSizeFi
       {"virtual-path template", from_list("LBSiteStrucTmpl", "AFillVirtTmplList", "Path look"), "PictDelim",
        "Delimiter Image", "SEWidth", "SEHeight"},
       {"search box", [this] { NewAndOpen(Cases()[5]); }, "PictButton", "Button Image", "SEImgWidth", "SEImgHeight"},
+      {"poll",
+       [this] {
+         static const FrameCase poll{"poll", "ANewVotes", "TVVotes", "htmvotes", "FrVotes", {}, "", "", {}, ""};
+         NewAndOpen(poll);
+       },
+       "PictButton", "Votes Button Image", "SEButWidth", "SEButHeight"},
   };
   bool shot = false;
   for (const Case& c : cases) {

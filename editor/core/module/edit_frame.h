@@ -63,6 +63,8 @@ class TXnEditFrame {
   // Item frames of the menus and structures.
   virtual void AGetData() {}                       // the frame's own lists
   virtual void SetCurrentItem(int /*index*/) {}
+  // Index of the entry the frame shows and edits (-1: none).
+  virtual int CurrentItem() const { return -1; }
   // JavaScript menu item: the item's values into the controls (the frame
   // writes control changes back only while filling is off), then the text
   // of its link panel when the item's link kind shows one.

@@ -396,4 +396,25 @@ void TDmMenuCommands::MarkEdited(TXnHierarchy h) {
   if (ctx_.XnModifWarn) ctx_.XnModifWarn->SetModif(SpecOf(h).marks, true);
 }
 
+void TDmMenuCommands::ItemRenamed(TXnHierarchy h, int index, const std::string& caption) {
+  MarkEdited(h);
+  TXnEditFrame* frame = frames_.CurrentFrame();
+  if (frame == nullptr || frames_.CurrentLUMGATEFrame() != SpecOf(h).frame) return;
+  if (frame->CurrentItem() == index) frame->SetObjectName(caption);
+}
+
+void TDmMenuCommands::ItemsMoved(TXnHierarchy h) {
+  MarkEdited(h);
+  TXnEditFrame* frame = frames_.CurrentFrame();
+  // A frame whose read failed is disabled and edits nothing; showing it
+  // again would not read its lists again.
+  if (frame == nullptr || frames_.CurrentLUMGATEFrame() != SpecOf(h).frame || frame->ReadFailed()) return;
+  TXnMenuTree* tree = TreeOf(h);
+  if (tree != nullptr && tree->Tree().Selected() != nullptr) {
+    FillItem(h);
+  } else {
+    frame->Init();  // edits nothing rather than an entry it no longer shows
+  }
+}
+
 }  // namespace lumen

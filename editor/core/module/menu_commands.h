@@ -79,6 +79,14 @@ class TDmMenuCommands {
   // Marks the hierarchy's unsaved item after an edit in its tree (adding,
   // renaming or deleting an item); Yes to its question saves the hierarchy.
   void MarkEdited(TXnHierarchy h);
+  // An entry renamed in the hierarchy's tree: marked edited, and an open
+  // item frame that shows the entry takes the new caption, so that its
+  // next edit does not write the old one back.
+  void ItemRenamed(TXnHierarchy h, int index, const std::string& caption);
+  // Entries moved in the tree: marked edited, and an open item frame shows
+  // the selected node's entry again (the index it held may now be another
+  // entry's).
+  void ItemsMoved(TXnHierarchy h);
   // Writes the hierarchy loaded; structures and HTML menus only when they
   // differ from their last-saved copy.
   void Save(TXnHierarchy h);

@@ -109,7 +109,9 @@ void TFrHtmlMenuItem::AGetData() {
 
 void TFrHtmlMenuItem::SetObjectName(const std::string& caption) {
   shown_caption_ = ToQString(caption);
-  name_->setText(shown_caption_);
+  // Typing here renames the node, which calls back with the same text:
+  // setting it again would throw the caret to the end.
+  if (name_->text() != shown_caption_) name_->setText(shown_caption_);
 }
 
 void TFrHtmlMenuItem::UrlToTextIndex(const std::string& url) {

@@ -29,6 +29,7 @@ class TFrHtmlMenuItem final : public QWidget, public TXnEditFrame {
   void Init() override;
   void AGetData() override;
   void SetCurrentItem(int index) override { item_index_ = index; }
+  int CurrentItem() const override { return item_index_; }
   void SetObjectName(const std::string& caption) override;
   void UrlToTextIndex(const std::string& url) override;
   void ARefreshStrucItem() override;

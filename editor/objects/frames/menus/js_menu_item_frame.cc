@@ -259,6 +259,14 @@ void TFrMenuItem::ShowMenuItem(const TXnWebJSMenuItem& item) {
   showing_ = false;
 }
 
+void TFrMenuItem::SetObjectName(const std::string& caption) {
+  shown_caption_ = ToQString(caption);
+  if (name_->text() == shown_caption_) return;  // keeps the caret of a caption being typed
+  showing_ = true;
+  name_->setText(shown_caption_);
+  showing_ = false;
+}
+
 void TFrMenuItem::SetLinkPanel(const std::string& text) { link_->setText(ToQString(text)); }
 
 void TFrMenuItem::ASaveToBase() {

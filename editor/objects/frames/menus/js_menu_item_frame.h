@@ -31,6 +31,9 @@ class TFrMenuItem final : public QWidget, public TXnEditFrame {
 
   void Init() override;
   void SetCurrentItem(int index) override;
+  int CurrentItem() const override { return item_index_; }
+  // The entry's caption, renamed elsewhere (in the menu tree).
+  void SetObjectName(const std::string& caption) override;
   void ShowMenuItem(const TXnWebJSMenuItem& item) override;
   void SetLinkPanel(const std::string& text) override;
   void ASaveToBase() override;
@@ -45,7 +48,6 @@ class TFrMenuItem final : public QWidget, public TXnEditFrame {
   // Writes the controls into the entry.
   void ARefreshMenuItems();
 
-  int CurrentItem() const { return item_index_; }
   int LinkKind() const { return link_kind_; }
   int PageLinkId() const { return page_link_id_; }
   QLineEdit* Caption() const { return name_; }

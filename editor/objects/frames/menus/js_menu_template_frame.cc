@@ -350,17 +350,28 @@ void TFrMenuTemplate::BuildColors(QWidget* page) {
   preview_->setAutoFillBackground(true);
   preview_->setStyleSheet("#PanExample { background: white; }");
   preview_->setMinimumSize(220, 120);
-  preview_menu_ = new QLabel("Menu", preview_);
+  // Each item stands in a panel of its border colour, one pixel wider on
+  // every side, as the menu draws its borders on a page.
+  menu_border_ = new QWidget(preview_);
+  menu_border_->setObjectName("PanMenuBorder");
+  menu_border_->setGeometry(20, 20, 102, 28);
+  preview_menu_ = new QLabel("Menu", menu_border_);
   preview_menu_->setObjectName("PanMenu");
-  preview_menu_->setGeometry(20, 20, 100, 26);
-  preview_sub_ = new QLabel("Submenu", preview_);
+  preview_menu_->setGeometry(1, 1, 100, 26);
+  sub_border_ = new QWidget(preview_);
+  sub_border_->setObjectName("PanSubmenuBorder");
+  sub_border_->setGeometry(60, 52, 112, 28);
+  preview_sub_ = new QLabel("Submenu", sub_border_);
   preview_sub_->setObjectName("PanSubmenu");
-  preview_sub_->setGeometry(60, 52, 110, 26);
-  // Over an item the preview shows it under focus, over the background
-  // both items without it, as the menu on a page does.
-  preview_->setMouseTracking(true);
-  for (QWidget* w : {preview_, static_cast<QWidget*>(preview_menu_), static_cast<QWidget*>(preview_sub_)})
+  preview_sub_->setGeometry(1, 1, 110, 26);
+  // Over an item the preview shows it under focus, over its border it
+  // without, over the background both without, as the menu on a page does.
+  for (QWidget* w : {preview_, menu_border_, sub_border_, static_cast<QWidget*>(preview_menu_),
+                     static_cast<QWidget*>(preview_sub_)}) {
+    w->setMouseTracking(true);
     w->installEventFilter(this);
+  }
+  for (QWidget* w : {menu_border_, sub_border_}) w->setAttribute(Qt::WA_StyledBackground, true);
   preview_menu_->setCursor(Qt::PointingHandCursor);
   preview_sub_->setCursor(Qt::PointingHandCursor);
   example_layout->addWidget(preview_);
@@ -369,11 +380,24 @@ void TFrMenuTemplate::BuildColors(QWidget* page) {
 }
 
 void TFrMenuTemplate::BuildArrows(QWidget* page) {
+  arrow_menu_ = new QMenu(this);
+  arrow_menu_->setObjectName("PMTriPict");
+  auto add = [&](const char* name, const char* text, void (TFrMenuTemplate::*run)()) {
+    QAction* act = arrow_menu_->addAction(text);
+    act->setObjectName(name);
+    connect(act, &QAction::triggered, this, [this, run] { (this->*run)(); });
+  };
+  add("AChoicePict", "Select Image", &TFrMenuTemplate::AChoicePict);
+  add("ADeletePict", "Delete Image", &TFrMenuTemplate::ADeletePict);
+  arrow_menu_->addSeparator();
+  add("ADefaultSize", "Default Size", &TFrMenuTemplate::ADefaultSize);
+
   auto* line = new QHBoxLayout(page);
   for (int k = 0; k < 3; ++k) {
     auto* box = new QGroupBox(kArrowGroups[k]);
     auto* form = new QFormLayout(box);
     ArrowControls& a = arrows_[k];
+    a.box = box;
     a.slot = new TXnPictureSlot;
     a.slot->setObjectName(kArrowNames[k]);
     a.slot->Pick = [this](int current) { return TFLoadTriPict::Pick(dm_, current, this); };
@@ -387,25 +411,23 @@ void TFrMenuTemplate::BuildArrows(QWidget* page) {
     a.height->setRange(1, 100);
     connect(a.width, &QSpinBox::valueChanged, this, [this, k] { ArrowChanged(k, false); });
     connect(a.height, &QSpinBox::valueChanged, this, [this, k] { ArrowChanged(k, false); });
-    // The picture's own commands: its pop-up menu, a double click chooses.
+    // The group's own button is pressed on its arrow: it makes it current.
     a.slot->ActualSizeButton()->setText("Default Size");
-    a.slot->OnActualSize = [this, k] { ADefaultSize(k); };
-    a.menu = new QMenu(this);
-    a.menu->setObjectName(QString(kArrowNames[k]) + "Menu");
-    auto add = [&](const char* name, const char* text, void (TFrMenuTemplate::*run)(int)) {
-      QAction* act = a.menu->addAction(text);
-      act->setObjectName(name);
-      connect(act, &QAction::triggered, this, [this, k, run] { (this->*run)(k); });
+    a.slot->OnActualSize = [this, k] {
+      tri_pict_ = k + 1;
+      ADefaultSize();
     };
-    add("AChoicePict", "Select Image", &TFrMenuTemplate::AChoicePict);
-    add("ADeletePict", "Delete Image", &TFrMenuTemplate::ADeletePict);
-    a.menu->addSeparator();
-    add("ADefaultSize", "Default Size", &TFrMenuTemplate::ADefaultSize);
+    // The picture's pop-up menu and double click: the pointer is on it, so
+    // it is current whatever the last move reported.
     a.slot->View()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(a.slot->View(), &QWidget::customContextMenuRequested, this, [this, k](const QPoint& at) {
-      arrows_[k].menu->exec(arrows_[k].slot->View()->mapToGlobal(at));
+      tri_pict_ = k + 1;
+      arrow_menu_->exec(arrows_[k].slot->View()->mapToGlobal(at));
     });
-    a.slot->View()->installEventFilter(this);
+    for (QWidget* w : {static_cast<QWidget*>(box), static_cast<QWidget*>(a.slot->View())}) {
+      w->setMouseTracking(true);
+      w->installEventFilter(this);
+    }
     form->addRow(a.slot);
     form->addRow("Width", a.width);
     form->addRow("Height", a.height);
@@ -434,16 +456,12 @@ void TFrMenuTemplate::ArrowChanged(int arrow, bool picture_changed) {
   theme_.GetModif();  // arrows are compared only when the theme recomputes
 }
 
-void TFrMenuTemplate::AChoicePict(int arrow) {
-  arrows_[arrow].slot->SelectButton()->click();
-}
+void TFrMenuTemplate::AChoicePict() { arrows_[tri_pict_ - 1].slot->SelectButton()->click(); }
 
-void TFrMenuTemplate::ADeletePict(int arrow) {
-  arrows_[arrow].slot->ClearButton()->click();
-}
+void TFrMenuTemplate::ADeletePict() { arrows_[tri_pict_ - 1].slot->ClearButton()->click(); }
 
-void TFrMenuTemplate::ADefaultSize(int arrow) {
-  ArrowControls& a = arrows_[arrow];
+void TFrMenuTemplate::ADefaultSize() {
+  ArrowControls& a = arrows_[tri_pict_ - 1];
   if (!a.slot->View()->HasPicture()) return;
   // The spins keep their range: a large picture gives 100.
   a.width->setValue(a.slot->View()->PictureWidth());
@@ -451,20 +469,43 @@ void TFrMenuTemplate::ADefaultSize(int arrow) {
 }
 
 bool TFrMenuTemplate::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
   for (int k = 0; k < 3; ++k) {
-    if (arrows_[k].slot != nullptr && watched == arrows_[k].slot->View() &&
-        event->type() == QEvent::MouseButtonDblClick) {
-      AChoicePict(k);
+    const ArrowControls& a = arrows_[k];
+    if (a.slot == nullptr || (watched != a.box && watched != a.slot->View())) continue;
+    if (type == QEvent::Enter || type == QEvent::MouseMove) tri_pict_ = k + 1;
+    if (watched == a.slot->View() && type == QEvent::MouseButtonDblClick) {
+      tri_pict_ = k + 1;
+      AChoicePict();
       return true;
     }
+    return QWidget::eventFilter(watched, event);
   }
-  if (watched == preview_menu_ || watched == preview_sub_) {
-    if (event->type() == QEvent::Enter) HighlightPreview(static_cast<QLabel*>(watched));
-    if (event->type() == QEvent::Leave) UpdatePreview();
-  } else if (watched == preview_ && event->type() == QEvent::MouseMove) {
-    UpdatePreview();
+  const bool item = watched == preview_menu_ || watched == preview_sub_;
+  if (item || watched == menu_border_ || watched == sub_border_ || watched == preview_) {
+    if (type == QEvent::MouseMove) {
+      // Taken here: passed on to the panels below, the move would be read
+      // again as one over them.
+      auto* w = static_cast<QWidget*>(watched);
+      const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+      PreviewPointer(w == preview_ ? at : w->mapTo(preview_, at));
+      return true;
+    }
+    if (item && type == QEvent::Enter) HighlightPreview(static_cast<QLabel*>(watched));
+    if (item && type == QEvent::Leave) PlainPreview(static_cast<QLabel*>(watched));
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void TFrMenuTemplate::PreviewPointer(const QPoint& at) {
+  QWidget* under = preview_->childAt(at);
+  if (under == preview_menu_ || under == preview_sub_) {
+    HighlightPreview(static_cast<QLabel*>(under));
+  } else if (under == menu_border_ || under == sub_border_) {
+    PlainPreview(under == menu_border_ ? preview_menu_ : preview_sub_);
+  } else {
+    UpdatePreview();  // the background: both items without focus
+  }
 }
 
 void TFrMenuTemplate::AFontEdit() {
@@ -484,30 +525,46 @@ TXnColorPair* TFrMenuTemplate::ColorPair(const std::string& button_name) const {
   return nullptr;
 }
 
-void TFrMenuTemplate::UpdatePreview() {
-  const V& v = theme_.Vars();
+namespace {
+
+QString FontStyle(const V& v, bool with_size) {
   QString font;
   if (v.FontBold) font += "font-weight: bold;";
   if (v.FontItalic) font += "font-style: italic;";
-  preview_menu_->setStyleSheet(QString("background: %1; color: %2; border: 1px solid %3; font-size: %4pt; %5")
-                                   .arg(Css(v.LowBgColor), Css(v.FontLowColor), Css(v.BorderColor))
-                                   .arg(v.FontSize)
-                                   .arg(font));
-  preview_sub_->setStyleSheet(QString("background: %1; color: %2; border: 1px solid %3; %4")
-                                  .arg(Css(v.LowSubBgColor), Css(v.FontSubLowColor), Css(v.BorderSubColor), font));
+  if (with_size) font += QString("font-size: %1pt;").arg(v.FontSize);
+  return font;
+}
+
+// The pointer's moves restyle the preview: a style that is already set is
+// not set again (each set repolishes the widget).
+void Restyle(QWidget* w, const QString& style) {
+  if (w->styleSheet() != style) w->setStyleSheet(style);
+}
+
+}  // namespace
+
+void TFrMenuTemplate::UpdatePreview() {
+  const V& v = theme_.Vars();
+  Restyle(menu_border_, QString("#PanMenuBorder { background: %1; }").arg(Css(v.BorderColor)));
+  Restyle(sub_border_, QString("#PanSubmenuBorder { background: %1; }").arg(Css(v.BorderSubColor)));
+  PlainPreview(preview_menu_);
+  PlainPreview(preview_sub_);
+}
+
+void TFrMenuTemplate::PlainPreview(QLabel* item) {
+  const V& v = theme_.Vars();
+  const bool menu = item == preview_menu_;
+  Restyle(item, QString("background: %1; color: %2; %3")
+                    .arg(Css(menu ? v.LowBgColor : v.LowSubBgColor),
+                         Css(menu ? v.FontLowColor : v.FontSubLowColor), FontStyle(v, menu)));
 }
 
 void TFrMenuTemplate::HighlightPreview(QLabel* item) {
   const V& v = theme_.Vars();
-  QString font;
-  if (v.FontBold) font += "font-weight: bold;";
-  if (v.FontItalic) font += "font-style: italic;";
   const bool menu = item == preview_menu_;
-  QString size = menu ? QString("font-size: %1pt;").arg(v.FontSize) : QString();
-  item->setStyleSheet(QString("background: %1; color: %2; border: 1px solid %3; %4 %5")
-                          .arg(Css(menu ? v.HighBgColor : v.HighSubBgColor),
-                               Css(menu ? v.FontHighColor : v.FontSubHighColor),
-                               Css(menu ? v.BorderColor : v.BorderSubColor), size, font));
+  Restyle(item, QString("background: %1; color: %2; %3")
+                    .arg(Css(menu ? v.HighBgColor : v.HighSubBgColor),
+                         Css(menu ? v.FontHighColor : v.FontSubHighColor), FontStyle(v, menu)));
 }
 
 void TFrMenuTemplate::MenuJSToForm() {

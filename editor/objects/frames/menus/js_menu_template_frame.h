@@ -9,6 +9,7 @@
 #include "editor/core/module/edit_frame.h"
 
 class QLabel;
+class QPoint;
 class QLineEdit;
 class QListWidget;
 class QAction;
@@ -47,14 +48,22 @@ class TFrMenuTemplate final : public QWidget, public TXnEditFrame {
   TXnPictureSlot* Arrow(int arrow) const { return arrows_[arrow].slot; }
   QLabel* PreviewMenu() const { return preview_menu_; }
   QLabel* PreviewSubmenu() const { return preview_sub_; }
-  // The pop-up menu of arrow `arrow` (0 right, 1 down, 2 left).
-  QMenu* ArrowMenu(int arrow) const { return arrows_[arrow].menu; }
+  // The preview's bordered panels around "Menu" and "Submenu".
+  QWidget* PreviewMenuBorder() const { return menu_border_; }
+  QWidget* PreviewSubmenuBorder() const { return sub_border_; }
+  // The arrow pictures' pop-up menu ("Select Image", "Delete Image",
+  // "Default Size"), shared by the three pictures.
+  QMenu* ArrowMenu() const { return arrow_menu_; }
 
-  // The arrow commands on arrow `arrow`: the picker, an empty arrow, and
-  // the spins set to the size of the picture shown.
-  void AChoicePict(int arrow);
-  void ADeletePict(int arrow);
-  void ADefaultSize(int arrow);
+  // The current arrow (1 right, 2 down, 3 left): the one whose picture or
+  // group the pointer last moved over, or whose picture was last used.
+  // The arrow commands act on it.
+  int TriPict() const { return tri_pict_; }
+  // The picker for the current arrow, an empty current arrow, and its
+  // spins set to the size of the picture it shows.
+  void AChoicePict();
+  void ADeletePict();
+  void ADefaultSize();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -64,7 +73,7 @@ class TFrMenuTemplate final : public QWidget, public TXnEditFrame {
     TXnPictureSlot* slot = nullptr;
     QSpinBox* width = nullptr;
     QSpinBox* height = nullptr;
-    QMenu* menu = nullptr;
+    QWidget* box = nullptr;  // the arrow's group
   };
 
   void BuildParameters(QWidget* page);
@@ -76,6 +85,11 @@ class TFrMenuTemplate final : public QWidget, public TXnEditFrame {
   void UpdatePreview();
   // The preview's item under the pointer in its colours under focus.
   void HighlightPreview(QLabel* item);
+  // One item of the preview in its colours without focus.
+  void PlainPreview(QLabel* item);
+  // The preview as the pointer at `at` (in the preview's coordinates)
+  // shows it: an item under focus, an item's border, or the background.
+  void PreviewPointer(const QPoint& at);
 
   TDM& dm_;
   TXnWebJSMenuThemeVar theme_;
@@ -90,8 +104,12 @@ class TFrMenuTemplate final : public QWidget, public TXnEditFrame {
   std::vector<TXnColorPair*> colors_;
   ArrowControls arrows_[3];
   QWidget* preview_;
+  QWidget* menu_border_;
+  QWidget* sub_border_;
   QLabel* preview_menu_;
   QLabel* preview_sub_;
+  QMenu* arrow_menu_ = nullptr;
+  int tri_pict_ = 1;
 };
 
 }  // namespace lumen

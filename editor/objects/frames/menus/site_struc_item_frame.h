@@ -27,6 +27,7 @@ class TFrSiteStrucItem final : public QWidget, public TXnEditFrame {
   void Init() override;
   void AGetData() override;
   void SetCurrentItem(int index) override { item_index_ = index; }
+  int CurrentItem() const override { return item_index_; }
   void SetObjectName(const std::string& caption) override;
   void SetPageId(int id) override { page_id_ = id; }
   void ARefreshStrucItem() override;
