@@ -263,6 +263,7 @@ void TCustomXNFormattedData::Deselect(bool MakeEvent) {
 
 void TCustomXNFormattedData::SelectAll() {
   if (GetItemCount() == 0 || DrawItems.Count() == 0) return;
+  UnassignChosenXNData(GetChosenXNData());
   FSelStartNo = 0;
   FSelStartOffs = GetOffsBeforeDrawItem(0);
   FSelEndNo = DrawItems.Count() - 1;
@@ -336,7 +337,58 @@ void TCustomXNFormattedData::SetSelectionBounds(int StartItemNo, int StartItemOf
   DoSelect();
 }
 
+void TCustomXNFormattedData::AssignChosenXNData(TCustomXNData* XNData, TCustomXNItemInfo* Item) {
+  if (XNData == chosen_data_) {
+    chosen_item_ = XNData ? Item : nullptr;
+    return;
+  }
+  UnassignChosenXNData(GetChosenXNData());
+  chosen_data_ = XNData;
+  chosen_item_ = XNData ? Item : nullptr;
+}
+
+bool TCustomXNFormattedData::ChosenStillHeld() {
+  if (!chosen_data_) return false;
+  // The item may have left the document, or the cell its table (rows
+  // deleted, cells merged or cleared) since it was chosen.
+  bool held = chosen_item_ && GetItemNo(chosen_item_) >= 0;
+  if (held) {
+    held = false;
+    for (int i = 0, n = chosen_item_->SubXNDataCount(); i < n && !held; ++i)
+      held = chosen_item_->SubXNData(i) == chosen_data_;
+  }
+  if (!held) chosen_data_ = nullptr, chosen_item_ = nullptr;
+  return held;
+}
+
+TCustomXNData* TCustomXNFormattedData::GetChosenXNData() { return ChosenStillHeld() ? chosen_data_ : nullptr; }
+
+TCustomXNItemInfo* TCustomXNFormattedData::GetChosenItem() { return ChosenStillHeld() ? chosen_item_ : nullptr; }
+
+void TCustomXNFormattedData::UnassignChosenXNData(TCustomXNData* XNData) {
+  // The item's clean-up may come back here (a table closing its editor).
+  if (!XNData || XNData != chosen_data_ || unassigning_chosen_ || !ChosenStillHeld()) return;
+  unassigning_chosen_ = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{unassigning_chosen_};
+  TCustomXNItemInfo* item = chosen_item_;
+  if (auto* chosen = dynamic_cast<TCustomXNFormattedData*>(chosen_data_)) chosen->Deselect(false);
+  chosen_data_ = nullptr;
+  chosen_item_ = nullptr;
+  if (item) item->CleanUpChosen();
+}
+
+void TCustomXNFormattedData::SilentReplaceChosenXNData(TCustomXNData* XNData) {
+  chosen_data_ = XNData;
+  if (!XNData) chosen_item_ = nullptr;
+}
+
 std::string TCustomXNFormattedData::GetSelText(bool Unicode) {
+  // Text selected in a chosen cell is the selection.
+  if (auto* chosen = dynamic_cast<TCustomXNFormattedData*>(GetChosenXNData()); chosen && chosen != this)
+    return chosen->GetSelText(Unicode);
   if (!SelectionExists(false)) return {};
   std::string out;
   // The selection limits come from XNFGetLimits, so the document's own
@@ -375,7 +427,10 @@ void TCustomXNFormattedData::MouseDown(TXNMouseButton Button, TXNShiftState Shif
     }
   };
   int ItemNo = -1, IX = 0, IY = 0;
-  if (TXNMouseItem* item = MouseItemAt(Pointer().LastDIMovedAbove, X, Y, ItemNo, IX, IY)) {
+  TXNMouseItem* mouse_item = MouseItemAt(Pointer().LastDIMovedAbove, X, Y, ItemNo, IX, IY);
+  // A press elsewhere leaves the chosen cell.
+  if (chosen_item_ && (ItemNo < 0 || GetItem(ItemNo) != chosen_item_)) UnassignChosenXNData(GetChosenXNData());
+  if (TXNMouseItem* item = mouse_item) {
     // The item handles presses over itself; the document's selection stays.
     if (item->ItemMouseDown(Button, Shift, IX, IY, ItemNo, *this)) Pointer().FMouseCaptureItemNo = ItemNo;
     // A cell editor that opened took the press, and the link with it.
