@@ -59,6 +59,7 @@ class InplaceHandle : public TXNTableInplaceEditor {
     if (editor_) editor_->SelectCompletely(Select);
   }
   bool Busy() const override { return editor_ && editor_->Busy(); }
+  bool NormalScrolling() const override { return editor_ && editor_->NormalScrolling; }
 
  private:
   QPointer<TXNTableInplaceEdit> editor_;

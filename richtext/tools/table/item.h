@@ -98,6 +98,9 @@ class TXNTableInplaceEditor {
   // A cell selection started in the editor is being dragged; the editor
   // must not be closed meanwhile.
   virtual bool Busy() const { return false; }
+  // The cell is taller than the editor may be: the editor scrolls it and
+  // covers only its top.
+  virtual bool NormalScrolling() const { return false; }
 };
 
 // What an editor's document offers its tables; the table finds it on its
