@@ -740,8 +740,38 @@ bool TCustomXNFormattedData::SearchText(bool Down, bool MatchCase, bool WholeWor
   if (!MatchCase) s = ReturnCapitalized(s, charset);
   const std::string delims = GetDelimiters();
 
+  // Inside an item's documents (a table's cells) from the cursor on; the
+  // item opens the one where the text is found.
+  auto searchInItem = [&](TCustomXNItemInfo* item, std::unique_ptr<TXNStoreSubXNData>& cursor,
+                          TCustomXNData* sub) {
+    while (sub && cursor) {
+      auto* doc = dynamic_cast<TCustomXNFormattedData*>(sub);
+      if (doc && doc != this && doc->SearchText(Down, MatchCase, WholeWord, s)) {
+        item->ChooseSubXNData(*cursor);
+        return true;
+      }
+      sub = item->GetSubXNData(cursor, Down ? xndNext : xndPrev);
+    }
+    return false;
+  };
+  // First where the search stands now: the chosen cell, or the selected
+  // cells.
+  TCustomXNItemInfo* inside = GetChosenItem();
+  if (!inside) inside = FPartialSelectedItem;
+  if (inside) {
+    std::unique_ptr<TXNStoreSubXNData> cursor;
+    TCustomXNData* sub = inside->GetSubXNData(cursor, Down ? xndChosenDown : xndChosenUp);
+    if (searchInItem(inside, cursor, sub)) return true;
+  }
+
   int strt, offs;
   SearchStart(Down, strt, offs);
+  // Past the item just searched inside.
+  if (inside && strt >= 0 && strt < GetItemCount() && GetItem(strt) == inside) {
+    strt += Down ? 1 : -1;
+    offs = 0;
+    if (strt < 0 || strt >= GetItemCount()) return false;
+  }
 
   // The item's text as the search sees it, and a way back to characters.
   auto searchable = [&](int ItemNo) {
@@ -751,6 +781,8 @@ bool TCustomXNFormattedData::SearchText(bool Down, bool MatchCase, bool WholeWor
     return t;
   };
   auto select = [&](int ItemNo, int at, int len) {
+    // The find is this document's own: a chosen cell is left.
+    UnassignChosenXNData(GetChosenXNData());
     int start = at, end = at + len;
     if (!Down) std::swap(start, end);
     RestoreSelBounds(ItemNo, ItemNo, start, end);
@@ -780,7 +812,14 @@ bool TCustomXNFormattedData::SearchText(bool Down, bool MatchCase, bool WholeWor
     strt += Down ? 1 : -1;
   }
   for (int i = strt; i >= 0 && i < GetItemCount(); i += Down ? 1 : -1) {
-    if (GetItemStyle(i) < 0) continue;
+    if (GetItemStyle(i) < 0) {
+      TCustomXNItemInfo* item = GetItem(i);
+      if (item->SubXNDataCount() == 0) continue;
+      std::unique_ptr<TXNStoreSubXNData> cursor;
+      TCustomXNData* sub = item->GetSubXNData(cursor, Down ? xndFirst : xndLast);
+      if (searchInItem(item, cursor, sub)) return true;
+      continue;
+    }
     const int so = FindPos(s, searchable(i), WholeWord, !Down, delims);
     if (so > 0) return select(i, so, len);
   }

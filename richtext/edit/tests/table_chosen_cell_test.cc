@@ -294,5 +294,44 @@ TEST_F(ChosenEditorFixture, EventsInTheCellEditorReachTheMainEditorAfterTheEvent
   EXPECT_EQ(Editor(), e) << "the editor stays open";
 }
 
+
+// Find goes through the cells in reading order: the cell where the text is
+// found becomes the chosen one with the find selected in it, and the next
+// search goes on from there, into the next cells and out of the table.
+TEST_F(CellViewFixture, FindGoesThroughTheCellsAndChoosesTheOneItFindsIn) {
+  TVellumXNData& d = view.XNData();
+  ASSERT_TRUE(d.SearchText(true, false, false, "1,2"));
+  EXPECT_EQ(d.GetChosenXNData(), t->GetCells(1, 2));
+  EXPECT_EQ(view.GetSelText(), "1,2");
+  ASSERT_TRUE(d.SearchText(true, false, false, "CELL"));
+  EXPECT_EQ(d.GetChosenXNData(), t->GetCells(2, 0)) << "on from the cell found last";
+  EXPECT_EQ(view.GetSelText(), "cell");
+  EXPECT_FALSE(t->GetCells(1, 2)->SelectionExists(false)) << "the cell left keeps no selection";
+  ASSERT_TRUE(d.SearchText(true, false, false, "the"));
+  EXPECT_EQ(d.GetChosenXNData(), nullptr) << "found after the table";
+  EXPECT_EQ(view.GetSelText(), "the");
+  // Upwards from there, back into the last cell.
+  ASSERT_TRUE(d.SearchText(false, false, false, "cell"));
+  EXPECT_EQ(d.GetChosenXNData(), t->GetCells(2, 2));
+  EXPECT_FALSE(d.SearchText(true, false, false, "nowhere"));
+}
+
+TEST_F(ChosenEditorFixture, FindInAnEditorOpensTheCellWithTheFindSelected) {
+  ASSERT_TRUE(ed.SearchText("1,2", TXNESearchOptions{xnseoDown}));
+  ASSERT_NE(Editor(), nullptr);
+  EXPECT_EQ(Editor()->Row(), 1);
+  EXPECT_EQ(Editor()->Col(), 2);
+  EXPECT_EQ(Editor()->EditData().GetSelText(false), "1,2");
+  ASSERT_TRUE(ed.SearchText("cell", TXNESearchOptions{xnseoDown}));
+  ASSERT_NE(Editor(), nullptr);
+  EXPECT_EQ(Editor()->Row(), 2);
+  EXPECT_EQ(Editor()->Col(), 0);
+  EXPECT_EQ(Editor()->EditData().GetSelText(false), "cell");
+  EXPECT_EQ(CellText(*t->GetCells(1, 2)), "cell 1,2") << "the cell left has its text back";
+  // Typing replaces the find in the cell.
+  QTest::keyClicks(Editor(), "box");
+  EXPECT_EQ(CellText(Editor()->EditData()), "box 2,0");
+}
+
 }  // namespace
 }  // namespace lumen::edit_testing

@@ -404,9 +404,14 @@ TCustomXNData* TXNTableItemInfo::SubXNData(int Index) const {
 
 TCustomXNData* TXNTableItemInfo::GetSubXNData(std::unique_ptr<TXNStoreSubXNData>& StoreState,
                                               TXNSubXNDataPos Position) {
+  // The cell's current document: its editor's while it is edited.
+  auto current = [&](int row, int col) -> TCustomXNData* {
+    TXNTableCellData* cell = GetCells(row, col);
+    return cell ? cell->GetXNData() : nullptr;
+  };
   auto make = [&](int row, int col) -> TCustomXNData* {
     StoreState = std::make_unique<TXNTableStoreSubXNData>(row, col);
-    return GetCells(row, col);
+    return current(row, col);
   };
   switch (Position) {
     case xndFirst:
@@ -427,7 +432,12 @@ TCustomXNData* TXNTableItemInfo::GetSubXNData(std::unique_ptr<TXNStoreSubXNData>
     case xndChosenDown: {
       StoreState.reset();
       int top = 0, left = 0, cols = 0, rows = 0;
-      if (!GetNormalizedSelectionBounds(true, top, left, cols, rows)) return nullptr;
+      if (!GetNormalizedSelectionBounds(true, top, left, cols, rows)) {
+        // A cell clicked into (or found in) without an editor.
+        ValidateChosen();
+        if (ChosenCellRow < 0) return nullptr;
+        return make(ChosenCellRow, ChosenCellCol);
+      }
       const int row = Position == xndChosenUp ? top + rows - 1 : top;
       const int col = Position == xndChosenUp ? left + cols - 1 : left;
       int mrow = -1, mcol = -1;
@@ -443,7 +453,7 @@ TCustomXNData* TXNTableItemInfo::GetSubXNData(std::unique_ptr<TXNStoreSubXNData>
         return nullptr;
       cursor->Row = row;
       cursor->Col = col;
-      return GetCells(row, col);
+      return current(row, col);
     }
   }
   return nullptr;
