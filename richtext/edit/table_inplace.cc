@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -57,6 +59,7 @@ class InplaceHandle : public TXNTableInplaceEditor {
     if (editor_) editor_->SelectCompletely(Select);
   }
   bool Busy() const override { return editor_ && editor_->Busy(); }
+  bool NormalScrolling() const override { return editor_ && editor_->NormalScrolling; }
 
  private:
   QPointer<TXNTableInplaceEdit> editor_;
@@ -94,7 +97,7 @@ void Rehome(TCustomXNData& From, TCustomXNData& To) {
 }
 
 // The editor at the top of the chain of cell editors.
-TCustomXnVellumEdit& RootEditor(TCustomXnVellumEdit& Editor) {
+TCustomXnVellumEdit& TopEditor(TCustomXnVellumEdit& Editor) {
   TCustomXnVellumEdit* e = &Editor;
   while (auto* cell = dynamic_cast<TXNTableInplaceEdit*>(e)) e = &cell->MainEditor();
   return *e;
@@ -115,7 +118,58 @@ void TXNTableInplaceXNData::ShowRectangle(int Left, int Top, int Width, int Heig
   parent.ShowRectangle(Left + parent.GetHOffs() + Editor->x(), Top + parent.GetVOffs() + Editor->y(), Width, Height);
 }
 
+void TXNTableInplaceXNData::DoXNDblClick(const std::string& Word, int StyleNo) {
+  if (!Editor) return TXNEditControlData::DoXNDblClick(Word, StyleNo);
+  TXNMessageData m;
+  m.Event = xnetXNDblClick;
+  m.ClickedWord = Word;
+  m.StyleNo = StyleNo;
+  Editor->RootEditor().PostXNEvent(m);
+}
+
+void TXNTableInplaceXNData::DoJump(int id) {
+  if (!Editor) return TXNEditControlData::DoJump(id);
+  TXNMessageData m;
+  m.Event = xnetJump;
+  m.id = id;
+  Editor->RootEditor().PostXNEvent(m);
+}
+
+void TXNTableInplaceXNData::DoXNMouseDown(TXNMouseButton Button, TXNShiftState Shift, int ItemNo, int X, int Y) {
+  (void)ItemNo;
+  if (!Editor) return;
+  TXNMessageData m;
+  m.Event = xnetXNMouseDown;
+  const QPoint p = Editor->MapTo(Editor->MainEditor(), QPoint(X, Y));
+  m.X = p.x(), m.Y = p.y(), m.Shift = Shift, m.Button = Button;
+  Editor->MainEditor().PostXNEvent(m);
+}
+
+void TXNTableInplaceXNData::DoXNMouseUp(TXNMouseButton Button, TXNShiftState Shift, int ItemNo, int X, int Y) {
+  (void)ItemNo;
+  if (!Editor) return;
+  TXNMessageData m;
+  m.Event = xnetXNMouseUp;
+  const QPoint p = Editor->MapTo(Editor->MainEditor(), QPoint(X, Y));
+  m.X = p.x(), m.Y = p.y(), m.Shift = Shift, m.Button = Button;
+  Editor->MainEditor().PostXNEvent(m);
+}
+
 // --- The control ---
+
+TCustomXnVellumEdit& TXNTableInplaceEdit::RootEditor() const { return TopEditor(main_); }
+
+QPoint TXNTableInplaceEdit::MapTo(const TCustomXnVellumEdit& Other, QPoint P) const {
+  return viewport()->mapTo(Other.viewport(), P);
+}
+
+void TXNTableInplaceEdit::PostToRoot(TXNMessageData Message) {
+  TCustomXnVellumEdit& root = RootEditor();
+  const QPoint p = MapTo(root, QPoint(Message.X, Message.Y));
+  Message.X = p.x();
+  Message.Y = p.y();
+  root.PostXNEvent(Message);
+}
 
 void RegisterTableCursors() {
   static const bool once = [] {
@@ -145,6 +199,8 @@ TXNTableInplaceEdit::TXNTableInplaceEdit(TCustomXnVellumEdit& Main, TXNTableItem
   TXNTableInplaceXNData& d = Data();
   d.Editor = this;
   setFrameShape(QFrame::NoFrame);
+  // Drags over the cell are offered to the main editor's handlers.
+  viewport()->setAcceptDrops(true);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   d.Flags.Exclude(xnflRootEditor);
@@ -373,7 +429,7 @@ void TXNTableInplaceEdit::Move(int Direction) {
     parent.viewport()->update();
   };
   if (Direction == xncdDocTop || Direction == xncdDocBottom) {
-    TCustomXnVellumEdit& root = RootEditor(parent);
+    TCustomXnVellumEdit& root = TopEditor(parent);
     root.DestroyInplace();
     TXNEditXNData& d = root.EditData();
     const int last = d.GetItemCount() - 1;
@@ -446,6 +502,12 @@ void TXNTableInplaceEdit::mouseMoveEvent(QMouseEvent* e) {
 
 void TXNTableInplaceEdit::mouseReleaseEvent(QMouseEvent* e) {
   TCustomXnVellumEdit::mouseReleaseEvent(e);
+  // A click in the cell is a click on the root control, after this event.
+  if (e->button() == Qt::LeftButton && !closed_ && rect().contains(e->position().toPoint())) {
+    TXNMessageData m;
+    m.Event = xnetClick;
+    PostToRoot(m);
+  }
   if (e->button() != Qt::LeftButton || !busy_) return;
   busy_ = false;
   if (closed_) return;
@@ -461,6 +523,27 @@ void TXNTableInplaceEdit::mouseReleaseEvent(QMouseEvent* e) {
     QCoreApplication::postEvent(this, new QEvent(kRelease));
   else
     SelectCompletely(false);
+}
+
+void TXNTableInplaceEdit::dragEnterEvent(QDragEnterEvent* e) { dragMoveEvent(e); }
+
+void TXNTableInplaceEdit::dragMoveEvent(QDragMoveEvent* e) {
+  bool accept = false;
+  if (main_.OnDragOver) {
+    const QPoint p = MapTo(main_, e->position().toPoint());
+    Guard([&] { main_.OnDragOver(e->source(), p.x(), p.y(), accept); });
+  }
+  if (accept)
+    e->acceptProposedAction();
+  else
+    e->ignore();
+}
+
+void TXNTableInplaceEdit::dropEvent(QDropEvent* e) {
+  if (!main_.OnDragDrop) return e->ignore();
+  const QPoint p = MapTo(main_, e->position().toPoint());
+  e->acceptProposedAction();
+  Guard([&] { main_.OnDragDrop(e->source(), p.x(), p.y()); });
 }
 
 void TXNTableInplaceEdit::mouseDoubleClickEvent(QMouseEvent* e) {

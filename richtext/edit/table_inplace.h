@@ -32,6 +32,14 @@ class TXNTableInplaceXNData : public TXNEditControlData {
   void SetDocumentAreaSize(int Width, int Height, bool UpdateH) override;
   // Inside a cell that the editor shows whole, the main editor scrolls.
   void ShowRectangle(int Left, int Top, int Width, int Height) override;
+  // A double click on a word and a link jump in the cell are the root
+  // control's (the control showing the whole document): they run there
+  // after the event being handled, with its handlers. Presses and releases
+  // go to the control showing the table, in its client coordinates.
+  void DoXNDblClick(const std::string& Word, int StyleNo) override;
+  void DoJump(int id) override;
+  void DoXNMouseDown(TXNMouseButton Button, TXNShiftState Shift, int ItemNo, int X, int Y) override;
+  void DoXNMouseUp(TXNMouseButton Button, TXNShiftState Shift, int ItemNo, int X, int Y) override;
   bool resized = false;
   TXNTableInplaceEdit* Editor = nullptr;
 };
@@ -51,6 +59,14 @@ class TXNTableInplaceEdit : public TCustomXnVellumEdit {
   TXNTableItemInfo& Table() const { return table_; }
   TXNTableCellData& Cell() const { return cell_; }
   TCustomXnVellumEdit& MainEditor() const { return main_; }
+  // The control at the top of the chain of cell editors.
+  TCustomXnVellumEdit& RootEditor() const;
+  // A point of this editor's client area in the client coordinates of
+  // Other, an editor it lies in.
+  QPoint MapTo(const TCustomXnVellumEdit& Other, QPoint P) const;
+  // Posts Message to the root control, its point (this editor's client
+  // coordinates) made the root's.
+  void PostToRoot(TXNMessageData Message);
 
   // Asked of the main editor; the cell's own flag is never used.
   bool BeforeChange(bool FromOutside) override;
@@ -101,6 +117,11 @@ class TXNTableInplaceEdit : public TCustomXnVellumEdit {
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
+  // Dragging over the cell and dropping on it are the main editor's
+  // (OnDragOver, OnDragDrop), in its client coordinates.
+  void dragEnterEvent(QDragEnterEvent* e) override;
+  void dragMoveEvent(QDragMoveEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
 
  private:
   TXNTableInplaceXNData& Data() { return static_cast<TXNTableInplaceXNData&>(EditData()); }

@@ -260,6 +260,9 @@ void TCustomXnVellumEdit::RemoveLists(bool ARecursive) {
 
 void TCustomXnVellumEdit::OnEnterPress(bool Shift) {
   if (!BeforeChange(false)) return;
+  // Selected table cells take no line break.
+  if (TCustomXNItemInfo* partial = EditData().FPartialSelectedItem; partial && partial->PartiallySelected())
+    return EditData().Beep();
   EditData().OnEnterPress_(Shift);
   viewport()->update();
   Change();

@@ -173,6 +173,9 @@ void TCustomXnVellumEdit::KeyDown(QKeyEvent* e) {
     // Typing replaces the selection; a key that types nothing leaves it.
     if (!alt && !ctrl && key != Qt::Key_Insert && !typed.isEmpty() && d.SelectionExists(true)) {
       if (!BeforeChange(false)) return;
+      // Selected table cells are no place to type: they keep their text,
+      // as they do for a paste.
+      if (d.FPartialSelectedItem && d.FPartialSelectedItem->PartiallySelected()) return d.Beep();
       d.DeleteSelection_();
     }
   }
@@ -257,6 +260,7 @@ bool TCustomXnVellumEdit::EnterItemAtCaret(int Key, bool Before, int X) {
 void TCustomXnVellumEdit::KeyPress(const QString& Text) {
   if (!BeforeChange(false)) return;
   TXNEditXNData& d = EditData();
+  if (d.FPartialSelectedItem && d.FPartialSelectedItem->PartiallySelected()) return d.Beep();
   for (qsizetype i = 0; i < Text.size();) {
     // A tab types the sheet's blanks; other runs of characters are typed as
     // the current style can hold them.

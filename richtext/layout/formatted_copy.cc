@@ -58,6 +58,14 @@ bool TCustomXNFormattedData::CopyDef(TColor Color, const TXnBackgroundValues* Ba
   const bool result = opts.Contains(xnoAutoCopyText) || opts.Contains(xnoAutoCopyXNF) ||
                       opts.Contains(xnoAutoCopyUnicodeText) || opts.Contains(xnoAutoCopyRTF) ||
                       opts.Contains(xnoAutoCopyImage) || IsAssignedCopy();
+  // Text selected in a chosen cell is what is copied.
+  if (auto* chosen = dynamic_cast<TCustomXNFormattedData*>(GetChosenXNData()); result && chosen && chosen != this) {
+    if (chosen->SelectionExists(false)) {
+      DoCopy();
+      SetClipboard(chosen->MakeCopyPayload(clNone, nullptr));
+    }
+    return result;
+  }
   if (result && SelectionExists(true)) {
     DoCopy();
     SetClipboard(MakeCopyPayload(Color, Background));

@@ -290,6 +290,22 @@ class TCustomXNFormattedData : public TCustomXNData {
   // The selected text (bytes of the default code page, or UTF-16 bytes).
   std::string GetSelText(bool Unicode);
 
+  // --- The chosen sub-document ---
+  // A document held by an item (a table's cell) that the user works in:
+  // clicked into, or opened for editing. Its text selection is the one
+  // copied; leaving it lets the item clean up (CleanUpChosen). Neither is
+  // owned; both are null when nothing is chosen.
+  TCustomXNData* GetChosenXNData() override;
+  TCustomXNItemInfo* GetChosenItem() override;
+  // XNData (held by Item) becomes the chosen one; a different one chosen
+  // before is let go first.
+  void AssignChosenXNData(TCustomXNData* XNData, TCustomXNItemInfo* Item);
+  // Lets XNData go when it is the chosen one: its selection is dropped and
+  // its item told (CleanUpChosen). Other documents are ignored.
+  void UnassignChosenXNData(TCustomXNData* XNData);
+  // Only the document changes (null: none); nobody is told.
+  void SilentReplaceChosenXNData(TCustomXNData* XNData);
+
   // --- Mouse (client coordinates) ---
   void MouseDown(TXNMouseButton Button, TXNShiftState Shift, int X, int Y);
   void MouseMove(TXNShiftState Shift, int X, int Y);
@@ -383,6 +399,16 @@ class TCustomXNFormattedData : public TCustomXNData {
   // The item shown active (drawn current): the caret's item when it shows
   // that state. Not owned; dropped with the draw lines.
   TCustomXNItemInfo* FActiveItem = nullptr;
+
+ private:
+  TCustomXNData* chosen_data_ = nullptr;
+  TCustomXNItemInfo* chosen_item_ = nullptr;
+  bool unassigning_chosen_ = false;
+  // Whether the chosen document is still held by the chosen item in this
+  // document; forgets both when not.
+  bool ChosenStillHeld();
+
+ public:
 
   // Resolution scaling of style-sheet lengths (screen to device).
   int DevX(int v) const;

@@ -263,6 +263,7 @@ void TCustomXNFormattedData::Deselect(bool MakeEvent) {
 
 void TCustomXNFormattedData::SelectAll() {
   if (GetItemCount() == 0 || DrawItems.Count() == 0) return;
+  UnassignChosenXNData(GetChosenXNData());
   FSelStartNo = 0;
   FSelStartOffs = GetOffsBeforeDrawItem(0);
   FSelEndNo = DrawItems.Count() - 1;
@@ -336,7 +337,58 @@ void TCustomXNFormattedData::SetSelectionBounds(int StartItemNo, int StartItemOf
   DoSelect();
 }
 
+void TCustomXNFormattedData::AssignChosenXNData(TCustomXNData* XNData, TCustomXNItemInfo* Item) {
+  if (XNData == chosen_data_) {
+    chosen_item_ = XNData ? Item : nullptr;
+    return;
+  }
+  UnassignChosenXNData(GetChosenXNData());
+  chosen_data_ = XNData;
+  chosen_item_ = XNData ? Item : nullptr;
+}
+
+bool TCustomXNFormattedData::ChosenStillHeld() {
+  if (!chosen_data_) return false;
+  // The item may have left the document, or the cell its table (rows
+  // deleted, cells merged or cleared) since it was chosen.
+  bool held = chosen_item_ && GetItemNo(chosen_item_) >= 0;
+  if (held) {
+    held = false;
+    for (int i = 0, n = chosen_item_->SubXNDataCount(); i < n && !held; ++i)
+      held = chosen_item_->SubXNData(i) == chosen_data_;
+  }
+  if (!held) chosen_data_ = nullptr, chosen_item_ = nullptr;
+  return held;
+}
+
+TCustomXNData* TCustomXNFormattedData::GetChosenXNData() { return ChosenStillHeld() ? chosen_data_ : nullptr; }
+
+TCustomXNItemInfo* TCustomXNFormattedData::GetChosenItem() { return ChosenStillHeld() ? chosen_item_ : nullptr; }
+
+void TCustomXNFormattedData::UnassignChosenXNData(TCustomXNData* XNData) {
+  // The item's clean-up may come back here (a table closing its editor).
+  if (!XNData || XNData != chosen_data_ || unassigning_chosen_ || !ChosenStillHeld()) return;
+  unassigning_chosen_ = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{unassigning_chosen_};
+  TCustomXNItemInfo* item = chosen_item_;
+  if (auto* chosen = dynamic_cast<TCustomXNFormattedData*>(chosen_data_)) chosen->Deselect(false);
+  chosen_data_ = nullptr;
+  chosen_item_ = nullptr;
+  if (item) item->CleanUpChosen();
+}
+
+void TCustomXNFormattedData::SilentReplaceChosenXNData(TCustomXNData* XNData) {
+  chosen_data_ = XNData;
+  if (!XNData) chosen_item_ = nullptr;
+}
+
 std::string TCustomXNFormattedData::GetSelText(bool Unicode) {
+  // Text selected in a chosen cell is the selection.
+  if (auto* chosen = dynamic_cast<TCustomXNFormattedData*>(GetChosenXNData()); chosen && chosen != this)
+    return chosen->GetSelText(Unicode);
   if (!SelectionExists(false)) return {};
   std::string out;
   // The selection limits come from XNFGetLimits, so the document's own
@@ -375,7 +427,10 @@ void TCustomXNFormattedData::MouseDown(TXNMouseButton Button, TXNShiftState Shif
     }
   };
   int ItemNo = -1, IX = 0, IY = 0;
-  if (TXNMouseItem* item = MouseItemAt(Pointer().LastDIMovedAbove, X, Y, ItemNo, IX, IY)) {
+  TXNMouseItem* mouse_item = MouseItemAt(Pointer().LastDIMovedAbove, X, Y, ItemNo, IX, IY);
+  // A press elsewhere leaves the chosen cell.
+  if (chosen_item_ && (ItemNo < 0 || GetItem(ItemNo) != chosen_item_)) UnassignChosenXNData(GetChosenXNData());
+  if (TXNMouseItem* item = mouse_item) {
     // The item handles presses over itself; the document's selection stays.
     if (item->ItemMouseDown(Button, Shift, IX, IY, ItemNo, *this)) Pointer().FMouseCaptureItemNo = ItemNo;
     // A cell editor that opened took the press, and the link with it.
@@ -685,8 +740,38 @@ bool TCustomXNFormattedData::SearchText(bool Down, bool MatchCase, bool WholeWor
   if (!MatchCase) s = ReturnCapitalized(s, charset);
   const std::string delims = GetDelimiters();
 
+  // Inside an item's documents (a table's cells) from the cursor on; the
+  // item opens the one where the text is found.
+  auto searchInItem = [&](TCustomXNItemInfo* item, std::unique_ptr<TXNStoreSubXNData>& cursor,
+                          TCustomXNData* sub) {
+    while (sub && cursor) {
+      auto* doc = dynamic_cast<TCustomXNFormattedData*>(sub);
+      if (doc && doc != this && doc->SearchText(Down, MatchCase, WholeWord, s)) {
+        item->ChooseSubXNData(*cursor);
+        return true;
+      }
+      sub = item->GetSubXNData(cursor, Down ? xndNext : xndPrev);
+    }
+    return false;
+  };
+  // First where the search stands now: the chosen cell, or the selected
+  // cells.
+  TCustomXNItemInfo* inside = GetChosenItem();
+  if (!inside) inside = FPartialSelectedItem;
+  if (inside) {
+    std::unique_ptr<TXNStoreSubXNData> cursor;
+    TCustomXNData* sub = inside->GetSubXNData(cursor, Down ? xndChosenDown : xndChosenUp);
+    if (searchInItem(inside, cursor, sub)) return true;
+  }
+
   int strt, offs;
   SearchStart(Down, strt, offs);
+  // Past the item just searched inside.
+  if (inside && strt >= 0 && strt < GetItemCount() && GetItem(strt) == inside) {
+    strt += Down ? 1 : -1;
+    offs = 0;
+    if (strt < 0 || strt >= GetItemCount()) return false;
+  }
 
   // The item's text as the search sees it, and a way back to characters.
   auto searchable = [&](int ItemNo) {
@@ -696,6 +781,8 @@ bool TCustomXNFormattedData::SearchText(bool Down, bool MatchCase, bool WholeWor
     return t;
   };
   auto select = [&](int ItemNo, int at, int len) {
+    // The find is this document's own: a chosen cell is left.
+    UnassignChosenXNData(GetChosenXNData());
     int start = at, end = at + len;
     if (!Down) std::swap(start, end);
     RestoreSelBounds(ItemNo, ItemNo, start, end);
@@ -725,7 +812,14 @@ bool TCustomXNFormattedData::SearchText(bool Down, bool MatchCase, bool WholeWor
     strt += Down ? 1 : -1;
   }
   for (int i = strt; i >= 0 && i < GetItemCount(); i += Down ? 1 : -1) {
-    if (GetItemStyle(i) < 0) continue;
+    if (GetItemStyle(i) < 0) {
+      TCustomXNItemInfo* item = GetItem(i);
+      if (item->SubXNDataCount() == 0) continue;
+      std::unique_ptr<TXNStoreSubXNData> cursor;
+      TCustomXNData* sub = item->GetSubXNData(cursor, Down ? xndFirst : xndLast);
+      if (searchInItem(item, cursor, sub)) return true;
+      continue;
+    }
     const int so = FindPos(s, searchable(i), WholeWord, !Down, delims);
     if (so > 0) return select(i, so, len);
   }

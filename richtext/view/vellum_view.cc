@@ -222,6 +222,7 @@ void TXnVellum::AssignEvents(const TXnVellum& Source) {
   mine.OnItemAction = theirs.OnItemAction;
   OnClick = Source.OnClick;
   OnDragDrop = Source.OnDragDrop;
+  OnDragOver = Source.OnDragOver;
   OnEndDrag = Source.OnEndDrag;
 }
 

@@ -169,6 +169,9 @@ class TXnVellum : public QAbstractScrollArea, public TXNViewWindow {
   // After the document is painted, on the same surface (Prepaint false).
   std::function<void(Canvas& Surface, bool Prepaint)> OnPaint;
   std::function<void(QObject* Source, int X, int Y)> OnDragDrop;
+  // Whether what Source drags may be dropped at (X, Y); Accept starts
+  // false.
+  std::function<void(QObject* Source, int X, int Y, bool& Accept)> OnDragOver;
   std::function<void(QObject* Target, int X, int Y)> OnEndDrag;
 
  protected:

@@ -43,7 +43,7 @@ inline TCustomXNItemInfo* AddObject(TCustomXNData& d, std::unique_ptr<TCustomXNI
 
 // A 3 x 3 table after a line of text, its cells holding their names
 // ("cell 0,0" ...).
-inline TXNTableItemInfo* AddNamedTable(TXNEditXNData& d) {
+inline TXNTableItemInfo* AddNamedTable(TCustomXNData& d) {
   RegisterXNTableItem();
   AddText(d, "A table:", 0, 0);
   auto made = TXNTableItemInfo::CreateEx(3, 3, &d);

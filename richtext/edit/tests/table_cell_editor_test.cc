@@ -559,13 +559,12 @@ TEST_F(CellEditorFixture, InsertionsAreRefusedOverSelectedCellsAndWhileTheTableH
   struct Case {
     const char* name;
     std::function<void()> act;
-    bool overCells;  // refused over selected cells too (a key typed there replaces them, as over a selection)
   };
   const std::vector<Case> cases = {
-      {"own format pasted", [&] { ed.InsertXNFFromStreamEd(xnf); }, true},
-      {"text inserted", [&] { ed.InsertText("typed", false); }, true},
-      {"a key typed", [&] { QTest::keyClick(&ed, Qt::Key_X); }, false},
-      {"Enter", [&] { QTest::keyClick(&ed, Qt::Key_Return); }, false},
+      {"own format pasted", [&] { ed.InsertXNFFromStreamEd(xnf); }},
+      {"text inserted", [&] { ed.InsertText("typed", false); }},
+      {"a key typed", [&] { QTest::keyClick(&ed, Qt::Key_X); }},
+      {"Enter", [&] { QTest::keyClick(&ed, Qt::Key_Return); }},
   };
   auto stored = [&] {
     std::string s;
@@ -575,7 +574,6 @@ TEST_F(CellEditorFixture, InsertionsAreRefusedOverSelectedCellsAndWhileTheTableH
   ed.setFocus();
   for (const char* state : {"cells selected", "the table holds the mouse"}) {
     for (const Case& c : cases) {
-      if (state[0] == 'c' && !c.overCells) continue;
       SCOPED_TRACE(std::string(state) + ": " + c.name);
       ed.DestroyInplace();
       t->Deselect();
@@ -652,6 +650,8 @@ TEST_F(CellEditorFixture, ALinkInACellIsNumberedWithTheDocumentsAndJumpsFromTheE
   // the same way and jumps.
   QTest::mouseClick(ed.viewport(), Qt::LeftButton, Qt::NoModifier, CellPoint(1, 1));
   ASSERT_NE(Editor(), nullptr);
+  EXPECT_TRUE(jumped.empty()) << "the jump runs once the click is handled";
+  QApplication::processEvents();
   EXPECT_EQ(jumped, std::vector<int>{1});
   EXPECT_EQ(d.PointerState().Jumps.size(), 1u) << "the open editor keeps the cell's link";
   ASSERT_EQ(Editor()->EditData().PointerState().Jumps.size(), 1u);

@@ -404,9 +404,14 @@ TCustomXNData* TXNTableItemInfo::SubXNData(int Index) const {
 
 TCustomXNData* TXNTableItemInfo::GetSubXNData(std::unique_ptr<TXNStoreSubXNData>& StoreState,
                                               TXNSubXNDataPos Position) {
+  // The cell's current document: its editor's while it is edited.
+  auto current = [&](int row, int col) -> TCustomXNData* {
+    TXNTableCellData* cell = GetCells(row, col);
+    return cell ? cell->GetXNData() : nullptr;
+  };
   auto make = [&](int row, int col) -> TCustomXNData* {
     StoreState = std::make_unique<TXNTableStoreSubXNData>(row, col);
-    return GetCells(row, col);
+    return current(row, col);
   };
   switch (Position) {
     case xndFirst:
@@ -427,7 +432,12 @@ TCustomXNData* TXNTableItemInfo::GetSubXNData(std::unique_ptr<TXNStoreSubXNData>
     case xndChosenDown: {
       StoreState.reset();
       int top = 0, left = 0, cols = 0, rows = 0;
-      if (!GetNormalizedSelectionBounds(true, top, left, cols, rows)) return nullptr;
+      if (!GetNormalizedSelectionBounds(true, top, left, cols, rows)) {
+        // A cell clicked into (or found in) without an editor.
+        ValidateChosen();
+        if (ChosenCellRow < 0) return nullptr;
+        return make(ChosenCellRow, ChosenCellCol);
+      }
       const int row = Position == xndChosenUp ? top + rows - 1 : top;
       const int col = Position == xndChosenUp ? left + cols - 1 : left;
       int mrow = -1, mcol = -1;
@@ -443,7 +453,7 @@ TCustomXNData* TXNTableItemInfo::GetSubXNData(std::unique_ptr<TXNStoreSubXNData>
         return nullptr;
       cursor->Row = row;
       cursor->Col = col;
-      return GetCells(row, col);
+      return current(row, col);
     }
   }
   return nullptr;
@@ -536,6 +546,7 @@ void TXNTableItemInfo::Deselect() {
   FSelRowOffs = FSelColOffs = 0;
   UpdateCellSel();
   ClearPartialSelection();
+  UnAssignActiveCell();
   if (auto* doc = dynamic_cast<TCustomXNFormattedData*>(FRows->FMainXNData)) doc->Invalidate();
 }
 
@@ -602,6 +613,16 @@ void TXNTableItemInfo::UpdateCellSel() {
   }
 }
 
+bool TXNTableItemInfo::CompletelySelected() {
+  auto* doc = dynamic_cast<TCustomXNFormattedData*>(GetDocument());
+  if (!doc) return false;
+  int sn = -1, so = 0, en = -1, eo = 0;
+  doc->GetSelectionBounds(sn, so, en, eo, true);
+  const int no = GetMyItemNo();
+  if (sn < 0 || no < 0) return false;
+  return (sn < no || (sn == no && so == 0)) && (en > no || (en == no && eo == 1));
+}
+
 bool TXNTableItemInfo::CanDeletePartiallySelected() {
   if (!FOptions.Contains(xntoEditing)) return false;
   if (!IsInEditor() || !FState.Contains(xntsSelExists)) return true;
@@ -649,17 +670,149 @@ void TXNTableItemInfo::EditCell_(int Row, int Col, bool Unquestioning) {
   DestroyInplace(true);
   TXNTableEditorHost* host = Host();
   if (!host) return;
+  // The cell chosen before goes with its selection; the edited one is the
+  // chosen one from now on.
+  UnAssignActiveCell();
   FInplaceEditor = host->CreateTableInplace(*this, mrow, mcol);
+  if (FInplaceEditor) {
+    if (auto* doc = dynamic_cast<TCustomXNFormattedData*>(GetDocument()))
+      doc->AssignChosenXNData(FRows->Cell(mrow, mcol), this);
+    ChosenCellRow = mrow;
+    ChosenCellCol = mcol;
+  }
   // In a read-only control links work without Ctrl, the cell's in its
   // editor too.
   if (FInplaceEditor && host->TableReadOnly()) RebuildDocumentJumps();
 }
 
 void TXNTableItemInfo::DestroyInplace(bool ReformatCell) {
-  (void)ReformatCell;
+  if (!FInplaceEditor || destroying_inplace_) return;
+  destroying_inplace_ = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{destroying_inplace_};
+  // The edited cell stops being the document's chosen one.
+  if (ReformatCell) {
+    if (auto* doc = dynamic_cast<TCustomXNFormattedData*>(GetDocument()))
+      doc->UnassignChosenXNData(FRows->Cell(FInplaceEditor->Row(), FInplaceEditor->Col()));
+  } else {
+    FInplaceEditor->SetClearingState();
+  }
   if (!FInplaceEditor) return;
   MergeInplaceUndo(true);
   FInplaceEditor.reset();
+}
+
+// --- The chosen cell ---------------------------------------------------------------
+
+void TXNTableItemInfo::ValidateChosen() {
+  if (ChosenCellRow < 0 || ChosenCellCol < 0) {
+    ChosenCellRow = ChosenCellCol = -1;
+    return;
+  }
+  int mr = -1, mc = -1;
+  const bool inside = ChosenCellRow < FRows->Count() && ChosenCellCol < FRows->Get(ChosenCellRow)->Count();
+  if (!inside || !FRows->GetMainCell(ChosenCellRow, ChosenCellCol, mr, mc)) mr = mc = -1;
+  ChosenCellRow = mr;
+  ChosenCellCol = mc;
+}
+
+bool TXNTableItemInfo::CellIsChosen() {
+  ValidateChosen();
+  if (ChosenCellRow < 0) return false;
+  TXNTableCellData* cell = FRows->Cell(ChosenCellRow, ChosenCellCol);
+  return cell && cell->GetXNData()->SelectionExists(false);
+}
+
+void TXNTableItemInfo::UnAssignActiveCell() {
+  ValidateChosen();
+  if (ChosenCellRow >= 0) {
+    if (auto* doc = dynamic_cast<TCustomXNFormattedData*>(GetDocument()))
+      doc->UnassignChosenXNData(FRows->Cell(ChosenCellRow, ChosenCellCol));
+  }
+  ChosenCellRow = ChosenCellCol = -1;
+}
+
+void TXNTableItemInfo::CleanUpChosen() {
+  ValidateChosen();
+  if (ChosenCellRow >= 0) {
+    if (TXNTableCellData* cell = FRows->Cell(ChosenCellRow, ChosenCellCol)) cell->GetXNData()->Deselect(false);
+  }
+  ChosenCellRow = ChosenCellCol = -1;
+  DestroyInplace(true);
+}
+
+void TXNTableItemInfo::ChooseSubXNData_(int Row, int Col) {
+  ValidateChosen();
+  int mr = -1, mc = -1;
+  if (Row < 0 || Row >= FRows->Count() || Col < 0 || Col >= FRows->Get(Row)->Count()) return;
+  TXNTableCellData* cell = FRows->GetMainCell(Row, Col, mr, mc);
+  if (!cell || (mr == ChosenCellRow && mc == ChosenCellCol)) return;
+  auto* doc = dynamic_cast<TCustomXNFormattedData*>(GetDocument());
+  if (!doc) return;
+  // What is selected in the cell (a search's find) stays selected there.
+  int sn = -1, so = 0, en = -1, eo = 0;
+  cell->GetXNData()->GetSelectionBounds(sn, so, en, eo, false);
+  const int no = GetMyItemNo();
+  if (no >= 0) doc->SetSelectionBounds(no, 1, no, 1);
+  doc->AssignChosenXNData(cell, this);
+  ChosenCellRow = mr;
+  ChosenCellCol = mc;
+  if (FState.Contains(xntsInserted) && IsInEditor()) EditCell(mr, mc);
+  TCustomXNFormattedData* now = cell->GetXNData();
+  if (sn >= 0 && en >= 0 && sn < now->GetItemCount() && en < now->GetItemCount())
+    now->SetSelectionBounds(sn, so, en, eo);
+  now->Invalidate();
+  doc->Invalidate();
+}
+
+void TXNTableItemInfo::ChooseSubXNData(const TXNStoreSubXNData& StoreState) {
+  if (auto* cursor = dynamic_cast<const TXNTableStoreSubXNData*>(&StoreState))
+    ChooseSubXNData_(cursor->Row, cursor->Col);
+}
+
+// --- Keyboard focus among the cells' items -------------------------------------------
+
+void TXNTableItemInfo::ValidateFocused() {
+  if (FocusedCellRow < 0 || FocusedCellRow >= FRows->Count() || FocusedCellCol < 0 ||
+      FocusedCellCol >= FRows->Get(FocusedCellRow)->Count() || !FRows->Cell(FocusedCellRow, FocusedCellCol))
+    FocusedCellRow = FocusedCellCol = -1;
+}
+
+bool TXNTableItemInfo::MoveFocus(bool GoForward, TCustomXNData*& TopLevelXNData, int& TopLevelItemNo) {
+  ValidateFocused();
+  if (FRows->Empty()) return false;
+  int r = FocusedCellRow, c = FocusedCellCol;
+  if (r < 0) {
+    r = c = 0;
+    if (!GoForward) {
+      const int last = FRows->Count() - 1;
+      if (!FRows->GetMainCell(last, FRows->Get(last)->Count() - 1, r, c)) r = c = 0;
+    }
+  }
+  while (true) {
+    if (TXNTableCellData* cell = FRows->Cell(r, c)) {
+      TCustomXNFormattedData* d = cell->GetXNData();
+      d->FocusedItemNo = d->GetNextFocusedItem(d->FocusedItemNo, GoForward, TopLevelXNData, TopLevelItemNo);
+      if (d->FocusedItemNo != -1) {
+        FocusedCellRow = r;
+        FocusedCellCol = c;
+        return true;
+      }
+    }
+    int nr = -1, nc = -1;
+    if (!GetCellTo(r, c, GoForward ? xncdNext : xncdPrev, nr, nc, true)) break;
+    r = nr, c = nc;
+  }
+  FocusedCellRow = FocusedCellCol = -1;
+  return false;
+}
+
+void TXNTableItemInfo::ClearFocus() {
+  ValidateFocused();
+  if (FocusedCellRow >= 0) FRows->Cell(FocusedCellRow, FocusedCellCol)->GetXNData()->ClearFocus();
+  FocusedCellRow = FocusedCellCol = -1;
 }
 
 void TXNTableItemInfo::SaveInplace() {

@@ -98,6 +98,9 @@ class TXNTableInplaceEditor {
   // A cell selection started in the editor is being dragged; the editor
   // must not be closed meanwhile.
   virtual bool Busy() const { return false; }
+  // The cell is taller than the editor may be: the editor scrolls it and
+  // covers only its top.
+  virtual bool NormalScrolling() const { return false; }
 };
 
 // What an editor's document offers its tables; the table finds it on its
@@ -320,6 +323,8 @@ class TXNTableItemInfo : public TXNFullLineItemInfo, public TXNIntPropertyObject
   bool GetNormalizedSelectionBounds(bool IncludeEditedCell, int& TopRow, int& LeftCol, int& ColSpan, int& RowSpan);
   bool IsCellSelected(int Row, int Col) const;
   void UpdateCellSel();
+  // The whole table lies inside its document's selection.
+  bool CompletelySelected();
   bool CanDeletePartiallySelected() override;
   // Clears the selected cells that the cell-editing event lets go.
   void DeletePartiallySelected() override;
@@ -340,6 +345,31 @@ class TXNTableItemInfo : public TXNFullLineItemInfo, public TXNIntPropertyObject
   // one record each; DestroyLists leaves the editor without lists.
   void MergeInplaceUndo(bool DestroyLists);
   bool DoOnCellEditing(int Row, int Col, bool Automatic);
+
+  // --- The chosen cell: the cell whose document its table's document works
+  // in (clicked into, edited, or where a search found its text) ---
+  // Chooses the cell: the document's selection goes after the table, and
+  // in an editor the cell is edited; the cell keeps its own selection.
+  void ChooseSubXNData_(int Row, int Col);
+  void ChooseSubXNData(const TXNStoreSubXNData& StoreState) override;
+  // A cell is chosen and has a selection of its own.
+  bool CellIsChosen();
+  // A chosen position outside the grid is none; a covered slot its main
+  // cell.
+  void ValidateChosen();
+  // The document lets the chosen cell go.
+  void UnAssignActiveCell();
+  // The document let the chosen cell go: its selection and editor go.
+  void CleanUpChosen() override;
+  int ChosenCellRow = -1, ChosenCellCol = -1;
+
+  // --- Keyboard focus on items inside the cells (a view's Tab walk) ---
+  // The next (previous) item taking the focus, cell after cell from the
+  // focused one; false past the grid's end.
+  bool MoveFocus(bool GoForward, TCustomXNData*& TopLevelXNData, int& TopLevelItemNo) override;
+  void ClearFocus() override;
+  void ValidateFocused();
+  int FocusedCellRow = -1, FocusedCellCol = -1;
 
   // --- Undo brackets ---
   bool UndoEnabled() const;
@@ -616,6 +646,7 @@ class TXNTableItemInfo : public TXNFullLineItemInfo, public TXNIntPropertyObject
                     int& ZeroChange);
 
   StoredInplace FStoredInplace;
+  bool destroying_inplace_ = false;  // DestroyInplace is under way
   std::vector<bool> undo_brackets_;  // per open InitUndo: whether it switched group mode on
   // A read tells each cell's items of their cell while the cell is fresh
   // in memory: a walk over thousands of cells afterwards finds them all

@@ -84,7 +84,9 @@ bool TXNTableItemInfo::ItemMouseDown(TXNMouseButton Button, TXNShiftState Shift,
   const int P = GetCellPadding();
   int Row, Col;
   if (GetCellAt(X, Y, Row, Col)) {
-    if (Button == mbRight && IsCellSelected(Row, Col)) return false;
+    // A right click over selected cells, or over a table selected whole,
+    // keeps that selection for the menu it opens.
+    if (Button == mbRight && (IsCellSelected(Row, Col) || CompletelySelected())) return false;
     if (Button != mbMiddle && CanChange() && FOptions.Contains(xntoEditing)) {
       EditCell_(Row, Col, false);
       int er, ec;
@@ -98,6 +100,13 @@ bool TXNTableItemInfo::ItemMouseDown(TXNMouseButton Button, TXNShiftState Shift,
     DestroyInplace(true);
     if (Button == mbLeft) XNData.SetSelectionBounds(ItemNo, 1, ItemNo, 1);
     TXNTableCellData* cell = FRows->Cell(Row, Col);
+    // The cell clicked into is the one the document works in: what is
+    // selected there is copied, and a press elsewhere lets it go.
+    if (Button != mbMiddle) {
+      XNData.AssignChosenXNData(cell, this);
+      ChosenCellRow = Row;
+      ChosenCellCol = Col;
+    }
     if (InContent(*cell, P, X, Y)) cell->MouseDown(Button, Shift, X - cell->FLeft - P, Y - cell->FTop - P);
     if (Button == mbLeft && StartSelecting(Row, Col)) {
       XNData.Invalidate();
@@ -174,6 +183,12 @@ void TXNTableItemInfo::ItemMouseMove(TXNShiftState Shift, int X, int Y, int, TCu
         // in its editor.
         if (FInplaceEditor) FInplaceEditor->SelectCompletely(exists);
       }
+    }
+    // Inside one cell the pointer selects the cell's text.
+    TXNTableCellData* cell = FRows->Cell(Row, Col);
+    const int P = GetCellPadding();
+    if ((!FMakingSelection || !FState.Contains(xntsSelExists)) && cell && InContent(*cell, P, X, Y)) {
+      cell->MouseMove(Shift, X - cell->FLeft - P, Y - cell->FTop - P);
       return;
     }
     XNData.SetCursor(crArrow);
@@ -194,7 +209,7 @@ void TXNTableItemInfo::ItemMouseMove(TXNShiftState Shift, int X, int Y, int, TCu
     XNData.SetCursor(crArrow);
 }
 
-void TXNTableItemInfo::ItemMouseUp(TXNMouseButton Button, TXNShiftState, int X, int Y, int ItemNo,
+void TXNTableItemInfo::ItemMouseUp(TXNMouseButton Button, TXNShiftState Shift, int X, int Y, int ItemNo,
                                    TCustomXNFormattedData& XNData) {
   if (FRows->Empty()) return;
   MyClientLeft = MyClientTop = 0;
@@ -235,6 +250,36 @@ void TXNTableItemInfo::ItemMouseUp(TXNMouseButton Button, TXNShiftState, int X, 
     }
     RestoreInplace();
     return;
+  }
+  const int P = GetCellPadding();
+  int Row = -1, Col = -1;
+  auto release_in = [&](TXNTableCellData& cell) {
+    cell.MouseUp(Button, Shift, X - cell.FLeft - P, Y - cell.FTop - P);
+  };
+  if (Button != mbLeft) {
+    if (FInplaceEditor || !GetCellAt(X, Y, Row, Col)) return;
+    TXNTableCellData* cell = FRows->Cell(Row, Col);
+    if (!cell || !InContent(*cell, P, X, Y)) return;
+    release_in(*cell);
+    // A right click outside what is selected collapses the selection
+    // after the table, as it does over text.
+    if (Button == mbRight && XNData.GetOptions().Contains(xnoRClickDeselects) && !IsCellSelected(Row, Col) &&
+        !CompletelySelected() && (ChosenCellRow != Row || ChosenCellCol != Col || !CellIsChosen()))
+      XNData.SetSelectionBounds(ItemNo, 1, ItemNo, 1);
+    return;
+  }
+  if (FMakingSelection && !FInplaceEditor) {
+    // The anchor cell ends its text selection; a chosen cell now shown
+    // selected whole has no selection of its own to keep.
+    int ar = -1, ac = -1;
+    if (FSelStartRow >= 0 && FSelStartRow < FRows->Count() && FSelStartCol >= 0 &&
+        FSelStartCol < FRows->Get(FSelStartRow)->Count())
+      if (TXNTableCellData* anchor = FRows->GetMainCell(FSelStartRow, FSelStartCol, ar, ac)) release_in(*anchor);
+    if (TCustomXNData* chosen = XNData.GetChosenXNData(); chosen && chosen->State.Contains(xnstCompletelySelected))
+      XNData.UnassignChosenXNData(chosen);
+  } else if (!FMakingSelection && !FInplaceEditor && GetCellAt(X, Y, Row, Col)) {
+    TXNTableCellData* cell = FRows->Cell(Row, Col);
+    if (cell && InContent(*cell, P, X, Y)) release_in(*cell);
   }
   FMakingSelection = false;
 }

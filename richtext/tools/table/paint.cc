@@ -29,6 +29,24 @@ bool Intersects(const Rect& a, const Rect& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
+// Forward-diagonal hatch lines ("\\", 8 pixels apart) in Color over Box,
+// anchored at Box's top-left corner; only where Box meets Clip.
+void Hatch(Canvas& c, const Rect& Box, const Rect& Clip, TColor Color) {
+  const Rect r{std::max(Box.left, Clip.left), std::max(Box.top, Clip.top), std::min(Box.right, Clip.right),
+               std::min(Box.bottom, Clip.bottom)};
+  if (r.left >= r.right || r.top >= r.bottom) return;
+  constexpr int kStep = 8;
+  c.Save();
+  c.IntersectClip(r);
+  c.SetPen(Pen{Color, 1, PenStyle::kSolid});
+  // Each line keeps x - y constant; the anchor's line is one of them.
+  const int anchor = Box.left - Box.top;
+  int d = r.left - r.bottom;
+  d -= ((d - anchor) % kStep + kStep) % kStep;
+  for (; d <= r.right - r.top; d += kStep) Line(c, r.left - 1, r.left - 1 - d, r.right + 1, r.right + 1 - d);
+  c.Restore();
+}
+
 }  // namespace
 
 TColor TXNTableItemInfo::GetCellColor(const TXNTableCellData& Cell) const {
@@ -162,14 +180,21 @@ void TXNTableItemInfo::PaintTo(int Left, int, int Top, int FromRow, int RowCount
     ++CellsPainted;
     // On paper a cell shows its own colour, never the selection's.
     TColor color = clNone;
-    if (!printing && (State.Contains(xnidsSelected) || IsCellSelected(r, c))) color = SelColor;
+    const bool whole = !printing && State.Contains(xnidsSelected);
+    if (!printing && (whole || IsCellSelected(r, c))) color = SelColor;
     if (color == clNone) color = cell.FColor;
+    // An edited cell taller than its editor shows hatched below it, so that
+    // the part the editor does not cover is not taken for the cell's text.
+    const bool tall_edited = !printing && FInplaceEditor && FInplaceEditor->NormalScrolling() &&
+                             FInplaceEditor->Row() == r && FInplaceEditor->Col() == c;
+    if (color == clNone && tall_edited) color = clWindow;
     if (color != clNone) {
       Canvas.SetBrush(Brush{white ? clWhite : color, BrushStyle::kSolid});
       Rect box{l, t, l + cw, t + ch};
       if (FOptions.Contains(xntoCellBelowBorders))
         box = Rect{box.left - GetDevX(CB), box.top - GetDevY(CB), box.right + GetDevX(CB), box.bottom + GetDevY(CB)};
       Canvas.FillRect(box);
+      if (tall_edited) Hatch(Canvas, box, ClipRect, FCellBorderColor);
     }
     if (printing) {
       if (copy) {
@@ -193,7 +218,11 @@ void TXNTableItemInfo::PaintTo(int Left, int, int Top, int FromRow, int RowCount
       // The cell document paints with the surface origin at its clip's
       // top-left: shift the surface so that the cell's (0, 0) lands at (ox, oy).
       docClip = Rect{-ox, -oy, docClip.right, docClip.bottom};
+      // A table selected whole shows every cell's text selected too.
+      const bool marked = cell.State.Contains(xnstCompletelySelected);
+      if (whole) cell.State.Include(xnstCompletelySelected);
       cell.PaintTo(Canvas, docClip);
+      if (whole && !marked) cell.State.Exclude(xnstCompletelySelected);
       Canvas.Restore();
     }
     const TColor bc = cell.FBorderColor != clNone ? cell.FBorderColor : FCellBorderColor;
@@ -296,11 +325,32 @@ void TXNTableItemInfo::DrawBorder(Canvas& c, int Left, int Top, int Right, int B
     if (!visible(3) && !neighbourShows(3)) Line(c, Left, Bottom - 1, Right, Bottom - 1);
   }
   int l = Left, t = Top, r = Right, b = Bottom;
+  // On paper with halftone borders each side is one line as wide as the
+  // border, inside the frame: a printer dithers a run of one-pixel lines
+  // into stripes. A printer finer than the screen gets a pixel more, the
+  // frame moved out by it at the top and left.
+  const bool halftone = Printing && FPrintOptions.Contains(xntoHalftoneBorders);
+  auto halftoneSides = [&](TColor TopLeft, TColor BottomRight) {
+    int pw = GetDevY(Width);
+    if (cursad && cursad->ppiyDevice > cursad->ppiyScreen) ++pw, --l, --t;
+    l += pw / 2, t += pw / 2, r -= pw / 2, b -= pw / 2;
+    if (l > r || t > b) return;
+    c.SetPen(Pen{TopLeft, pw, PenStyle::kSolid});
+    if (visible(1)) Line(c, l, t, r + 1, t);
+    if (visible(0)) VLine(c, l, t, b + 1, ClipRect);
+    c.SetPen(Pen{BottomRight, pw, PenStyle::kSolid});
+    if (visible(3)) Line(c, l, b, r + 1, b);
+    if (visible(2)) VLine(c, r, t, b + 1, ClipRect);
+  };
   if (Style == xntbColor) {
     if (Color == clNone) return;
     const int w = GetDevY(Width);
     c.SetPen(Pen{Color, 1, PenStyle::kSolid});
     c.SetBrush(Brush{c.GetBrush().color, BrushStyle::kClear});
+    if (halftone) {
+      --r, --b;
+      return halftoneSides(Color, Color);
+    }
     if (visible(0) && visible(1) && visible(2) && visible(3)) {
       // One frame drawn inside the rectangle.
       for (int i = 0; i < w && l + i < r - i && t + i < b - i; ++i) c.Rectangle(Rect{l + i, t + i, r - i, b - i});
@@ -336,6 +386,7 @@ void TXNTableItemInfo::DrawBorder(Canvas& c, int Left, int Top, int Right, int B
     case xntbRaisedColor: topLeft = LightColor, bottomRight = Color; break;
     default: topLeft = Color, bottomRight = LightColor; break;
   }
+  if (halftone) return halftoneSides(topLeft, bottomRight);
   for (int i = 0; i < w && l <= r && t <= b; ++i) {
     c.SetPen(Pen{topLeft, 1, PenStyle::kSolid});
     if (visible(1)) Line(c, l, t, r + 1, t);

@@ -399,3 +399,45 @@ TEST(TablePrintTest, TheCopyCarriesTheGridAndTheCellsButNotTheScreen) {
 
 }  // namespace
 }  // namespace lumen
+
+namespace lumen {
+namespace {
+
+// The lines of the table's outer border (in its colour) printed on page 1
+// at 600 dpi, by pen width.
+std::map<int, int> BorderLinesByWidth(TableDoc& d, TColor BorderColor) {
+  PrintRun run(d, 3000);
+  run.printer.ClearCalls();
+  run.printed.DrawPage(1, run.printer, false, false);
+  std::map<int, int> widths;
+  for (const CanvasCall& call : run.printer.Calls())
+    if (call.op == "Line" && call.pen.color == BorderColor) ++widths[call.pen.width];
+  return widths;
+}
+
+TEST(TablePrintTest, HalftoneBordersPrintEachSideAsOneWideLine) {
+  for (const TXNTableBorderStyle style : {xntbRaisedColor, xntbColor}) {
+    SCOPED_TRACE(style);
+    TableDoc d;
+    TXNTableItemInfo* t = LongTable(d, 2);
+    t->FBorderWidth = 2;
+    t->FBorderStyle = style;
+    t->FBorderColor = t->FBorderLightColor = clRed;
+    t->Changed();
+    d.doc.Format();
+    // 2 screen pixels are 13 printer pixels at 600 dpi; the finer printer
+    // adds one: four sides, one line each.
+    t->FPrintOptions.Include(xntoHalftoneBorders);
+    EXPECT_EQ(BorderLinesByWidth(d, clRed), (std::map<int, int>{{14, 4}}));
+    // Without the option the sides are runs of one-pixel lines.
+    t->FPrintOptions.Exclude(xntoHalftoneBorders);
+    const std::map<int, int> plain = BorderLinesByWidth(d, clRed);
+    EXPECT_EQ(plain.count(14), 0u);
+    if (style != xntbColor) {
+      EXPECT_GE(plain.at(1), 4 * 13);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lumen
