@@ -447,8 +447,9 @@ class TCustomXNFormattedData : public TCustomXNData {
  protected:
   struct LayoutState;
   // Where a search starts: after a selection at its moving end, else at the
-  // visible edge in the search's direction.
-  void SearchStart(bool Down, int& ItemNo, int& Offs);
+  // visible edge in the search's direction. ItemNo -1: nothing lies that
+  // way (searching up from the very start).
+  virtual void SearchStart(bool Down, int& ItemNo, int& Offs);
   // A selection held as item positions while the draw lines are rebuilt;
   // StartNo -1: none.
   struct TXNItemSelection {

@@ -797,7 +797,7 @@ bool TCustomXNFormattedData::SearchText(bool Down, bool MatchCase, bool WholeWor
   };
   const int len = static_cast<int>(s.size());
 
-  if (strt < GetItemCount() && GetItemStyle(strt) >= 0) {
+  if (strt >= 0 && strt < GetItemCount() && GetItemStyle(strt) >= 0) {
     const std::string t = searchable(strt);
     if (Down) {
       const int from = std::max(offs, 1);
@@ -908,7 +908,7 @@ bool TCustomXNFormattedData::PlanReplaceAll(bool Down, bool MatchCase, bool Whol
   };
 
   const int step = Down ? 1 : -1;
-  if (strt < GetItemCount() && GetItemStyle(strt) >= 0) {
+  if (strt >= 0 && strt < GetItemCount() && GetItemStyle(strt) >= 0) {
     replace_in(strt, Down ? std::max(offs, 1) : std::max(offs, 1));
     strt += step;
   }

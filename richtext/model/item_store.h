@@ -66,8 +66,8 @@ class TXnItemStore {
   // A full chunk splits in two; a chunk falling under kChunkMin joins a
   // neighbour when both fit in three quarters of a chunk. The list goes back
   // to one vector when it falls under kChunkMin elements.
-  static constexpr int kChunkMax = 512;
-  static constexpr int kChunkMin = 64;
+  static constexpr int kChunkMax = 128;
+  static constexpr int kChunkMin = 16;
 
   TXnItemStore() = default;
   TXnItemStore(const TXnItemStore&) = delete;

@@ -973,6 +973,63 @@ TEST_F(FindReplace, ReplaceAllCountsWhatItReplaced) {
   }
 }
 
+// Many paragraphs, several matches each: the texts come out as replacing
+// match by match would leave them, the lines as a full layout lays them out
+// (a longer replacement wraps a line), and one Undo gives everything back.
+TEST_F(FindReplace, ReplaceAllIsOneStepAndLaysOutAsAFullLayoutDoes) {
+  struct Case {
+    const char* name;
+    const char* with;
+    bool down;
+    int start_item;  // caret before the first character of this paragraph
+  } cases[] = {
+      {"same length", "thread", true, 0},
+      {"longer, lines wrap anew", "a much longer thread of words that wraps", true, 0},
+      {"shorter", "x", true, 0},
+      {"down from the middle", "thread", true, 20},
+      {"upward from the end", "thread", false, 39},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ed->Clear();
+    TXNEditXNData& d = Data();
+    std::vector<std::string> before;
+    for (int i = 0; i < 40; ++i) {
+      std::string p = "Paragraph " + std::to_string(i) + " of words";
+      if (i % 3 == 0) p += " with a needle, and a Needle";
+      before.push_back(p + " to read.");
+      AddText(d, before.back(), 0, 0);
+    }
+    ed->Format();
+    d.UndoList.Clear();
+    CaretTo(c.start_item, c.down ? 0 : static_cast<int>(before[c.start_item].size()));
+    OpenReplace("needle", c.with, c.down).ReplaceAllButton()->click();
+
+    int expected_count = 0;
+    for (int i = 0; i < 40; ++i) {
+      std::string want = before[i];
+      const bool reached = c.down ? i >= c.start_item : i <= c.start_item;
+      for (size_t at = 0; reached && (at = want.find("eedle", at)) != std::string::npos;) {
+        want.replace(at - 1, 6, c.with);
+        at += std::string(c.with).size() - 1;
+        ++expected_count;
+      }
+      EXPECT_EQ(d.GetItemText(i), want) << "paragraph " << i;
+    }
+    EXPECT_EQ(messages.back(), "Search complete: " + std::to_string(expected_count) + " strings replaced.");
+    const std::string lines = layout_testing::Lines(d);
+    d.Format(false);
+    EXPECT_EQ(lines, layout_testing::Lines(d)) << "the lines laid out in place differ from a full layout";
+
+    ASSERT_EQ(d.GetUndoList()->Count(), 1) << "one undo step";
+    ed->Undo();
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(d.GetItemText(i), before[i]) << "after undo, paragraph " << i;
+    const std::string undone = layout_testing::Lines(d);
+    d.Format(false);
+    EXPECT_EQ(undone, layout_testing::Lines(d)) << "after undo";
+  }
+}
+
 TEST_F(FindReplace, ARefusedReplacementIsNeitherCountedNorMetAgain) {
   // "Protected words" holds two matches that refuse the change.
   Data().SetItemText(kProtected, "word Protected word");

@@ -123,6 +123,52 @@ TEST(ReplaceAllTest, TheBatchEqualsMatchByMatch) {
   }
 }
 
+// A search starts at the caret however far the view is scrolled from it (a
+// view scrolled to the end once made a Replace All from the top change only
+// the matches on screen and below), and it steps over item edges.
+TEST(ReplaceAllTest, AnEditorSearchesFromItsCaretWhereverTheViewIs) {
+  struct Case {
+    const char* name;
+    bool scroll_to_end;
+    int item;
+    bool at_item_end;  // else at its start
+    bool down;
+    int found;  // item of the first match, -1 none, kLast the last match
+  };
+  constexpr int kLast = -2;
+  const Case cases[] = {
+      {"down from the top, the view at the end", true, 0, false, true, 0},
+      {"down from the end of an item goes on in the next", true, 0, true, true, 2},
+      {"up from the top of the document finds nothing", true, 0, false, false, -1},
+      {"up from the end, the view at the top", false, -1, true, false, kLast},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Page p;
+    TXNEditXNData& d = p.ed.EditData();
+    for (int i = 0; i < 60; ++i) AddText(d, "Line " + std::to_string(i) + (i % 2 == 0 ? " needle" : " hay"), 0, 0);
+    p.ed.Format();
+    const int last = d.GetItemCount() - 1;
+    const int item = c.item < 0 ? last : c.item;
+    const int offs = c.at_item_end ? d.GetOffsAfterItem(item) : d.GetOffsBeforeItem(item);
+    // A caret with no selection, as typing or a click on nothing leaves it,
+    // then the view scrolled away from it.
+    d.Deselect(true);
+    d.SetCaretToItem(item, offs);
+    d.ScrollTo(c.scroll_to_end ? d.DocumentHeight : 0, false);
+    ASSERT_TRUE(item < d.GetFirstItemVisible() - 5 || item > d.GetLastItemVisible() + 5) << "the caret lies off screen";
+
+    TXNESearchOptions o;
+    if (c.down) o.Include(xnseoDown);
+    const int expected = c.found == kLast ? (last % 2 == 0 ? last : last - 1) : c.found;
+    ASSERT_EQ(p.ed.SearchText("needle", o), expected >= 0);
+    if (expected >= 0) {
+      EXPECT_EQ(p.ed.GetCurItemNo(), expected);
+      EXPECT_EQ(p.ed.GetSelText(), "needle");
+    }
+  }
+}
+
 // Where a match lies in a protected item the batch changes nothing and
 // leaves the work to the match-by-match way, which refuses that match.
 TEST(ReplaceAllTest, AProtectedMatchLeavesItToMatchByMatch) {

@@ -89,7 +89,7 @@ TEST(ItemStoreTest, RangeErasesAcrossChunks) {
       {"inside one chunk", 10, 5},
       {"across a chunk border", kMax / 2 - 3, 7},
       {"several whole chunks", 100, 3 * kMax},
-      {"the tail", 5 * kMax - 700, 700},
+      {"the tail", 3 * kMax + 20, 2 * kMax - 20},
       {"the head", 0, 2 * kMax + 1},
       {"all but a few", 2, 5 * kMax - 4},
   };

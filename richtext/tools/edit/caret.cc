@@ -47,6 +47,22 @@ int TXNEditXNData::GetOffsetInCurItem() {
   return GetItemStyle(d.ItemNo) >= 0 ? d.Offs + p.Offset - 1 : p.Offset;
 }
 
+void TXNEditXNData::SearchStart(bool Down, int& ItemNo, int& Offs) {
+  ItemNo = GetCurItemNo();
+  Offs = GetOffsetInCurItem();
+  if (ItemNo < 0 || Offs < 0) {
+    TVellumXNData::SearchStart(Down, ItemNo, Offs);
+    return;
+  }
+  if (Down && Offs >= GetOffsAfterItem(ItemNo) && ItemNo + 1 < GetItemCount()) {
+    ++ItemNo;
+    Offs = GetOffsBeforeItem(ItemNo);
+  } else if (!Down && Offs <= GetOffsBeforeItem(ItemNo)) {
+    --ItemNo;
+    Offs = ItemNo >= 0 ? GetOffsAfterItem(ItemNo) : 0;
+  }
+}
+
 bool TXNEditXNData::IsRightToLeftPara(int ItemNo) const {
   return GetParaBiDiMode(GetItemFieldStyle(ItemNo)) == xnbdRightToLeft;
 }

@@ -69,6 +69,10 @@ class TXNEditXNData : public TVellumXNData {
   void DoOnSelection() override;
   // The control's notification that a selection is being made.
   virtual void Selecting() {}
+  // An editor searches from its caret, wherever the view is scrolled: from
+  // the end of an item on to the start of the next, from the start of an
+  // item back to the end of the one before.
+  void SearchStart(bool Down, int& ItemNo, int& Offs) override;
 
   // --- Cursor keys: true when the caret stays at the document's edge ---
   bool OnHomePress(bool Ctrl);
