@@ -35,13 +35,15 @@ namespace {
 
 // A statement built from the request may hold the fixed words, whitelisted
 // table names, the configured suffix, decimal numbers and quoted fixed
-// words or language codes: no byte that could leave a quoted value or start
-// a comment or a second statement.
+// words or language codes, and the bit operators of the search index's own
+// statements: no byte that could leave a quoted value or start a comment or
+// a second statement.
 bool OnlyFixedSql(const std::string& sql) {
   for (unsigned char c : sql) {
     bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
               c == ' ' || c == '_' || c == '=' || c == '<' || c == '>' || c == '\'' || c == '(' ||
-              c == ')' || c == ',' || c == '-' || c == '/' || c == '.';
+              c == ')' || c == ',' || c == '-' || c == '/' || c == '.' || c == '&' || c == '|' ||
+              c == '~';
     if (!ok) return false;
   }
   return sql.find("--") == std::string::npos;
