@@ -253,6 +253,34 @@ class ObjectFramesTest : public ::testing::Test {
     };
   }
 
+  // A JavaScript menu, a site structure and an HTML menu, each holding the
+  // entries "First" (linked to a page "Home") and "Second".
+  struct ThreeMenus {
+    int js, map, top;
+  };
+  ThreeMenus AddThreeMenus() {
+    const int site = std::stoi(d_.db.Scalar("SELECT MIN(id) FROM rtree WHERE type='site'"));
+    const int pages = d_.AddRoot(site, "HTMLPAGES", "htmlpage");
+    const std::string home = std::to_string(d_.AddRow("item", pages, "Home", "htmlpage", 1, 1, "0002"));
+    TXnWebJSMenuItem first;
+    first.ItemPlace = "1";
+    first.Caption = "First";
+    first.LinkType = 1;
+    first.URL = "<#serverpath><#pid=" + home + ">";
+    TXnWebJSMenuItem second;
+    second.ItemPlace = "2";
+    second.Caption = "Second";
+    ThreeMenus m{};
+    m.js = d_.AddRow("item", site, "Main", "menujsitems", 1, 1, "0002");
+    d_.AddPart(m.js, "menujsitems",
+               TXnWebJSMenuItems::PackMenuItem(first) + "\r\n" + TXnWebJSMenuItems::PackMenuItem(second) + "\r\n");
+    m.map = d_.AddRow("item", site, "Map", "sitestruc", 1, 1, "0002");
+    d_.AddPart(m.map, "sitestruc", "First;1;" + home + ";-1;\r\nSecond;2;-1;-1;\r\n");
+    m.top = d_.AddRow("item", site, "Top", "htmlmenu", 1, 1, "0002");
+    d_.AddPart(m.top, "htmlmenu", "First;1;" + home + "_-1_;-1;\r\nSecond;2;-1_-1_;-1;\r\n");
+    return m;
+  }
+
   // Makes a new object through its command and opens it from its tree as a
   // user does; the id of the object.
   int NewAndOpen(const FrameCase& c) {
@@ -2122,24 +2150,8 @@ TEST_F(ObjectFramesTest, HtmlMenuEntryChoosesItsTextsAndMovesATextUsedElsewhereO
 // frames' warning and the node shows the entry's caption again; a sound one
 // goes into the entry and is saved.
 TEST_F(ObjectFramesTest, MenuTreesRefuseCaptionsThatWouldShiftTheStoredFields) {
-  const int site = std::stoi(d_.db.Scalar("SELECT MIN(id) FROM rtree WHERE type='site'"));
-  const int pages = d_.AddRoot(site, "HTMLPAGES", "htmlpage");
-  const std::string home = std::to_string(d_.AddRow("item", pages, "Home", "htmlpage", 1, 1, "0002"));
-  TXnWebJSMenuItem first;
-  first.ItemPlace = "1";
-  first.Caption = "First";
-  first.LinkType = 1;
-  first.URL = "<#serverpath><#pid=" + home + ">";
-  TXnWebJSMenuItem second;
-  second.ItemPlace = "2";
-  second.Caption = "Second";
-  const int js = d_.AddRow("item", site, "Main", "menujsitems", 1, 1, "0002");
-  d_.AddPart(js, "menujsitems",
-             TXnWebJSMenuItems::PackMenuItem(first) + "\r\n" + TXnWebJSMenuItems::PackMenuItem(second) + "\r\n");
-  const int map = d_.AddRow("item", site, "Map", "sitestruc", 1, 1, "0002");
-  d_.AddPart(map, "sitestruc", "First;1;" + home + ";-1;\r\nSecond;2;-1;-1;\r\n");
-  const int top = d_.AddRow("item", site, "Top", "htmlmenu", 1, 1, "0002");
-  d_.AddPart(top, "htmlmenu", "First;1;" + home + "_-1_;-1;\r\nSecond;2;-1_-1_;-1;\r\n");
+  const ThreeMenus menus = AddThreeMenus();
+  const int js = menus.js, map = menus.map, top = menus.top;
   std::vector<int> answers;
   AnswerInTurn(answers);
 
@@ -2217,24 +2229,8 @@ TEST_F(ObjectFramesTest, MenuTreesRefuseCaptionsThatWouldShiftTheStoredFields) {
 // write the tree's new caption, and to the entry it shows wherever the move
 // put it, never the old caption or over the entry that took its place.
 TEST_F(ObjectFramesTest, AnOpenEntryFrameFollowsRenamesAndMovesInItsTree) {
-  const int site = std::stoi(d_.db.Scalar("SELECT MIN(id) FROM rtree WHERE type='site'"));
-  const int pages = d_.AddRoot(site, "HTMLPAGES", "htmlpage");
-  const std::string home = std::to_string(d_.AddRow("item", pages, "Home", "htmlpage", 1, 1, "0002"));
-  TXnWebJSMenuItem first;
-  first.ItemPlace = "1";
-  first.Caption = "First";
-  first.LinkType = 1;
-  first.URL = "<#serverpath><#pid=" + home + ">";
-  TXnWebJSMenuItem second;
-  second.ItemPlace = "2";
-  second.Caption = "Second";
-  const int js = d_.AddRow("item", site, "Main", "menujsitems", 1, 1, "0002");
-  d_.AddPart(js, "menujsitems",
-             TXnWebJSMenuItems::PackMenuItem(first) + "\r\n" + TXnWebJSMenuItems::PackMenuItem(second) + "\r\n");
-  const int map = d_.AddRow("item", site, "Map", "sitestruc", 1, 1, "0002");
-  d_.AddPart(map, "sitestruc", "First;1;" + home + ";-1;\r\nSecond;2;-1;-1;\r\n");
-  const int top = d_.AddRow("item", site, "Top", "htmlmenu", 1, 1, "0002");
-  d_.AddPart(top, "htmlmenu", "First;1;" + home + "_-1_;-1;\r\nSecond;2;-1_-1_;-1;\r\n");
+  const ThreeMenus menus = AddThreeMenus();
+  const int js = menus.js, map = menus.map, top = menus.top;
   std::vector<int> answers;
   AnswerInTurn(answers);
 

@@ -352,18 +352,16 @@ void TFrMenuTemplate::BuildColors(QWidget* page) {
   preview_->setMinimumSize(220, 120);
   // Each item stands in a panel of its border colour, one pixel wider on
   // every side, as the menu draws its borders on a page.
-  menu_border_ = new QWidget(preview_);
-  menu_border_->setObjectName("PanMenuBorder");
-  menu_border_->setGeometry(20, 20, 102, 28);
-  preview_menu_ = new QLabel("Menu", menu_border_);
-  preview_menu_->setObjectName("PanMenu");
-  preview_menu_->setGeometry(1, 1, 100, 26);
-  sub_border_ = new QWidget(preview_);
-  sub_border_->setObjectName("PanSubmenuBorder");
-  sub_border_->setGeometry(60, 52, 112, 28);
-  preview_sub_ = new QLabel("Submenu", sub_border_);
-  preview_sub_->setObjectName("PanSubmenu");
-  preview_sub_->setGeometry(1, 1, 110, 26);
+  auto bordered_item = [this](QWidget*& border, QLabel*& item, const char* name, const QRect& place) {
+    border = new QWidget(preview_);
+    border->setObjectName(QString("Pan") + name + "Border");
+    border->setGeometry(place.adjusted(-1, -1, 1, 1));
+    item = new QLabel(name, border);
+    item->setObjectName(QString("Pan") + name);
+    item->setGeometry(1, 1, place.width(), place.height());
+  };
+  bordered_item(menu_border_, preview_menu_, "Menu", QRect(21, 21, 100, 26));
+  bordered_item(sub_border_, preview_sub_, "Submenu", QRect(61, 53, 110, 26));
   // Over an item the preview shows it under focus, over its border it
   // without, over the background both without, as the menu on a page does.
   for (QWidget* w : {preview_, menu_border_, sub_border_, static_cast<QWidget*>(preview_menu_),
