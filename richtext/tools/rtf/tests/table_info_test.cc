@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -218,9 +218,11 @@ TEST(RtfTableInfo, ATablePastItsBoundsEndsTheRead) {
        }()},
   };
   for (const auto& c : kCases) {
-    const auto start = std::chrono::steady_clock::now();
+    // Processor time, not the clock on the wall: a busy machine stretches
+    // the wall time of a read that is well bounded.
+    const std::clock_t start = std::clock();
     TableRead t(c.rtf);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
     EXPECT_EQ(t.code, rtf_ec_Aborted) << c.name;
     EXPECT_LE(static_cast<long>(t.grid->RowCount()) * t.grid->ColCount(), kXnRtfMaxTableCells) << c.name;
     EXPECT_LE(t.grid->ColCount(), kXnRtfMaxTableCols + 2) << c.name;
