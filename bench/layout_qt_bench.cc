@@ -3,11 +3,11 @@
 //
 // The corpus: 100, 1,000 and 10,000 paragraphs of about 60 words in three
 // runs (plain, bold, plain, Liberation Sans 10 pt), a list item every 20
-// paragraphs, laid out at widths 300 and 800. Ours: TCustomXNFormattedData
-// ::Format on a QtCanvas (text measured with the real fonts). Qt: a
-// QTextDocument built with QTextCursor in one edit block, laid out by
-// marking its contents dirty and asking documentSize(), which forces the
-// whole lazy layout to finish. Building the documents is not timed.
+// paragraphs, laid out at widths 300 and 800, and 100,000 at width 800.
+// Ours: TCustomXNFormattedData::Format on a QtCanvas (text measured with
+// the real fonts). Qt: a QTextDocument built with QTextCursor in one edit
+// block, laid out by marking its contents dirty and asking documentSize(),
+// which forces the whole lazy layout to finish. Building the documents is not timed.
 
 #include <benchmark/benchmark.h>
 
@@ -53,6 +53,9 @@ void BM_QTextDocumentLayout(benchmark::State& state) {
 
 BENCHMARK(BM_FormatOnQtCanvas)->ArgsProduct({{100, 1000, 10000}, {300, 800}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QTextDocumentLayout)->ArgsProduct({{100, 1000, 10000}, {300, 800}})->Unit(benchmark::kMillisecond);
+// 100,000 paragraphs at the editor's usual width only: Qt needs seconds per layout.
+BENCHMARK(BM_FormatOnQtCanvas)->Args({100000, 800})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QTextDocumentLayout)->Args({100000, 800})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lumen

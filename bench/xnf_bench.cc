@@ -130,12 +130,18 @@ void BM_LoadXNF(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
-void BM_SaveXNF(benchmark::State& state) {
+// Saves into one buffer kept across saves, as the editor's refresh does:
+// after the first save the writer allocates nothing. BM_SaveXNFFresh gives
+// every save a new string, for comparison.
+void SaveLoop(benchmark::State& state, bool Reuse) {
   TCustomXNData doc(&SharedSheet().sheet);
   Build(doc, static_cast<int>(state.range(0)));
   size_t bytes = 0;
+  std::string kept;
   for (auto _ : state) {
-    std::string out;
+    std::string fresh;
+    std::string& out = Reuse ? kept : fresh;
+    out.clear();
     doc.SaveXNFToStream(out, clNone, nullptr, nullptr, false);
     bytes = out.size();
     benchmark::DoNotOptimize(out.data());
@@ -145,6 +151,9 @@ void BM_SaveXNF(benchmark::State& state) {
                                                          benchmark::Counter::kInvert);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
+
+void BM_SaveXNF(benchmark::State& state) { SaveLoop(state, true); }
+void BM_SaveXNFFresh(benchmark::State& state) { SaveLoop(state, false); }
 
 void BM_HtmlStyleToItem(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
@@ -168,6 +177,7 @@ void BM_HtmlStyleToItem(benchmark::State& state) {
 
 BENCHMARK(BM_LoadXNF)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveXNF)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveXNFFresh)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HtmlStyleToItem)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

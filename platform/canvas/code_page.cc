@@ -157,7 +157,7 @@ class PageConverter {
   std::unordered_map<char16_t, uint8_t> encode_;
 };
 
-const PageConverter& ConverterFor(int code_page) {
+const PageConverter& SharedConverterFor(int code_page) {
   static std::mutex mu;
   static std::map<std::string, std::unique_ptr<PageConverter>> cache;
   std::string name = CodePageIconvName(code_page);
@@ -165,6 +165,27 @@ const PageConverter& ConverterFor(int code_page) {
   auto& slot = cache[name];
   if (!slot) slot = std::make_unique<PageConverter>(name);
   return *slot;
+}
+
+// Text is converted a paragraph at a time, nearly always in one page, so
+// each thread remembers the last converter it used: the name, the lock and
+// the map cost more than converting a short paragraph. Converters live until
+// the program ends, so the pointer stays good; the editor's page is part of
+// the key because pages 0 and 1 follow it.
+const PageConverter& ConverterFor(int code_page) {
+  struct Last {
+    int code_page = -1;
+    int ansi = -1;
+    const PageConverter* converter = nullptr;
+  };
+  thread_local Last last;
+  const int ansi = AnsiCodePage();
+  if (last.converter == nullptr || last.code_page != code_page || last.ansi != ansi) {
+    last.converter = &SharedConverterFor(code_page);
+    last.code_page = code_page;
+    last.ansi = ansi;
+  }
+  return *last.converter;
 }
 
 }  // namespace

@@ -197,11 +197,10 @@ std::vector<double> QtCanvas::ShapedAdvances(std::u16string_view text) {
 }
 
 std::vector<double> QtCanvas::Advances(std::u16string_view text) {
-  std::vector<const QtRealisedFont::Glyph*> glyphs;
   std::vector<double> ends(text.size());
-  if (Realised().PlainGlyphs(text, glyphs)) {
+  if (Realised().PlainGlyphs(text, glyphs_)) {
     double x = 0;
-    for (size_t i = 0; i < text.size(); ++i) ends[i] = x += glyphs[i]->advance;
+    for (size_t i = 0; i < text.size(); ++i) ends[i] = x += glyphs_[i]->advance;
   } else {
     ends = ShapedAdvances(text);
   }
@@ -239,9 +238,9 @@ void QtCanvas::DrawRun(double x, int y, std::u16string_view text, const std::vec
   QtRealisedFont& font = Realised();
   double baseline = y + font.Metrics().ascent;
   QColor color = ToQColor(Font().color);
-  std::vector<const QtRealisedFont::Glyph*> plain;
+  const std::vector<const QtRealisedFont::Glyph*>& plain = glyphs_;
   painter_->setPen(color);
-  if (font.PlainGlyphs(text, plain)) {
+  if (font.PlainGlyphs(text, glyphs_)) {
     QVector<quint32> glyphs(static_cast<qsizetype>(text.size()));
     QVector<QPointF> positions(static_cast<qsizetype>(text.size()));
     for (size_t i = 0; i < text.size(); ++i) {

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include <memory>
+#include <vector>
 
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/canvas_state.h"
@@ -90,6 +91,10 @@ class QtCanvas : public CanvasBase {
   QPainter* painter_ = nullptr;  // null when the surface only measures
   Resolution device_;
   Resolution screen_;
+  // The glyphs of the run being measured or drawn. Kept between calls: a
+  // layout measures hundreds of thousands of short runs, and a fresh vector
+  // each time made the allocator a large part of a long document's layout.
+  std::vector<const QtRealisedFont::Glyph*> glyphs_;
 };
 
 // The picture of a surface image as a QImage (a copy), and back.

@@ -281,10 +281,16 @@ bool TVellumXNData::SaveXNFToStream(std::string& Stream) {
 }
 
 void TVellumXNData::RefreshFromCache(int CssTabId, int DbId, bool PostFormat, bool TableTechBorder) {
-  std::string text;
+  // Taken out and put back, so that a refresh started while this one loads
+  // cannot write into the text being read.
+  std::string text = std::move(refresh_text_);
+  text.clear();
   // A document that cannot be written (its template could not be read) is
   // left as it is rather than replaced by an empty one.
-  if (!SaveXNFToStream(text) && GetItemCount() > 0) return;
+  if (!SaveXNFToStream(text) && GetItemCount() > 0) {
+    refresh_text_ = std::move(text);
+    return;
+  }
   const int first = GetFirstItemVisible();
   TXNLayoutInfo layout;
   layout.IsTextTemplate = DocumentLayout.IsTextTemplate;
@@ -293,6 +299,7 @@ void TVellumXNData::RefreshFromCache(int CssTabId, int DbId, bool PostFormat, bo
   int left = 0, top = 0;
   if (first >= 0 && first < GetItemCount() && GetItemCoords(first, left, top)) ScrollTo(top, true);
   FDataSaveMode = xndsmRefresh;
+  refresh_text_ = std::move(text);
 }
 
 }  // namespace lumen

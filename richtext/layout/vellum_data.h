@@ -236,6 +236,10 @@ class TVellumXNData : public TXNControlData {
 
   TXNViewWindow* window_;
   int FVScrollPage = 0;
+  // The stored text a refresh writes and reads back: kept from one refresh
+  // to the next, so that refreshing a long document allocates and faults in
+  // no new output each time.
+  std::string refresh_text_;
 };
 
 }  // namespace lumen

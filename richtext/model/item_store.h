@@ -52,7 +52,8 @@ class TXnFirstInlineAllocator {
 // An ordered list of T addressed by 0-based index, for a document's items.
 // Inserting or erasing one element costs the same whether the list holds a
 // thousand elements or a million: past kChunkMax elements they live in
-// chunks of at most kChunkMax, and only the touched chunk moves. Reading by
+// chunks of at most kChunkMax, and only the touched chunk moves (within it,
+// only what lies between its gap and the edit). Reading by
 // index is O(1) while consecutive reads stay in one chunk or step into the
 // next (the loops of every caller), O(log chunks) otherwise.
 //
@@ -129,29 +130,103 @@ class TXnItemStore {
       for (T& v : small_) Fn(v);
       return;
     }
-    for (std::vector<T>& chunk : big_->chunks)
-      for (T& v : chunk) Fn(v);
+    for (Chunk& chunk : big_->chunks) chunk.ForEach(Fn);
   }
 
  private:
+  // A chunk is a gap buffer over a fixed row of kChunkMax slots: its
+  // elements lie before and after the gap, and an edit first moves the gap
+  // to its place. Edits at one place (typing, deleting, a paste, Replace All
+  // walking forward) then move nothing; an edit elsewhere in the chunk moves
+  // at most the chunk's elements. Gap slots hold empty (default or
+  // moved-from) elements.
+  class Chunk {
+   public:
+    Chunk() : slots_(static_cast<size_t>(kChunkMax)) {}
+
+    int size() const { return kChunkMax - (ge_ - gs_); }
+    bool empty() const { return size() == 0; }
+    // The elements before the gap are [0, Front()); those after it start at
+    // Back() in the slots.
+    int Front() const { return gs_; }
+    T* Slots() { return slots_.data(); }
+    int Back() const { return ge_; }
+
+    template <typename F>
+    void ForEach(F&& Fn) {
+      for (int j = 0; j < gs_; ++j) Fn(Slot(j));
+      for (int j = ge_; j < kChunkMax; ++j) Fn(Slot(j));
+    }
+
+    // Off in [0, size()]; the chunk must not be full.
+    void Insert(int Off, T Value) {
+      MoveGap(Off);
+      Slot(gs_++) = std::move(Value);
+    }
+
+    // Erases Count elements from Off on (all inside the chunk); they die
+    // now, not when their slot is reused.
+    void Erase(int Off, int Count) {
+      MoveGap(Off);
+      for (int j = ge_; j < ge_ + Count; ++j) Slot(j) = T();
+      ge_ += Count;
+    }
+
+    // Appends Count elements taken from First on.
+    void Fill(T* First, int Count) {
+      MoveGap(size());
+      for (int i = 0; i < Count; ++i) Slot(gs_++) = std::move(First[i]);
+    }
+
+    // The elements from Off on move to a new chunk.
+    Chunk SplitAt(int Off) {
+      MoveGap(size());
+      Chunk tail;
+      tail.Fill(Slots() + Off, gs_ - Off);
+      gs_ = Off;
+      return tail;
+    }
+
+   private:
+    T& Slot(int j) { return slots_[static_cast<size_t>(j)]; }
+    void MoveGap(int Off) {
+      const int gap = ge_ - gs_;
+      if (gap == 0) {  // a full chunk: nothing to move (and no element moved onto itself)
+        gs_ = ge_ = Off;
+        return;
+      }
+      if (Off < gs_) {
+        for (int j = gs_ - 1; j >= Off; --j) Slot(j + gap) = std::move(Slot(j));
+      } else if (Off > gs_) {
+        for (int j = gs_; j < Off; ++j) Slot(j) = std::move(Slot(j + gap));
+      }
+      gs_ = Off;
+      ge_ = Off + gap;
+    }
+
+    std::vector<T> slots_;
+    int gs_ = 0;  // the gap: [gs_, ge_)
+    int ge_ = kChunkMax;
+  };
+
   // The chunked form. starts holds the index of each chunk's first element,
   // except that the entries after `step` lack `delta`: an edit adds to delta
   // and moves the step to its chunk, so repeated edits in one region touch
   // no other start (a step-and-gap list of starts).
   struct Chunked {
-    std::vector<std::vector<T>> chunks;  // never empty ones
+    std::vector<Chunk> chunks;  // never empty ones
     std::vector<int> starts;
     int count = 0;
     int step = 0;
     int delta = 0;
     mutable int hint = 0;  // chunk of the last look-up
-    mutable T* hot_base = nullptr;  // that chunk's elements, until the next change
+    mutable T* hot_base = nullptr;  // that chunk's elements on one side of its gap, until the next change
     mutable int hot_start = 0;
     mutable int hot_size = 0;
 
     int Start(int k) const { return starts[static_cast<size_t>(k)] + (k > step ? delta : 0); }
     int Chunks() const { return static_cast<int>(chunks.size()); }
-    int SizeOf(int k) const { return static_cast<int>(chunks[static_cast<size_t>(k)].size()); }
+    int SizeOf(int k) const { return chunks[static_cast<size_t>(k)].size(); }
 
     // The chunk holding Index (0 <= Index < count).
     int Find(int Index) const {
@@ -181,10 +256,17 @@ class TXnItemStore {
       const unsigned off = static_cast<unsigned>(Index - hot_start);
       if (off < static_cast<unsigned>(hot_size)) return hot_base[off];
       const int k = Find(Index);
-      std::vector<T>& chunk = const_cast<std::vector<T>&>(chunks[static_cast<size_t>(k)]);
-      hot_base = chunk.data();
-      hot_start = Start(k);
-      hot_size = SizeOf(k);
+      Chunk& chunk = const_cast<Chunk&>(chunks[static_cast<size_t>(k)]);
+      const int start = Start(k);
+      if (Index - start < chunk.Front()) {
+        hot_base = chunk.Slots();
+        hot_start = start;
+        hot_size = chunk.Front();
+      } else {
+        hot_base = chunk.Slots() + chunk.Back();
+        hot_start = start + chunk.Front();
+        hot_size = chunk.size() - chunk.Front();
+      }
       return hot_base[Index - hot_start];
     }
     // Before any change to a chunk or to the starts.
@@ -223,19 +305,16 @@ class TXnItemStore {
           ++k;
         }
       }
-      std::vector<T>& chunk = chunks[static_cast<size_t>(k)];
-      chunk.insert(chunk.begin() + off, std::move(Value));
+      chunks[static_cast<size_t>(k)].Insert(off, std::move(Value));
       Grew(k, 1);
       hint = k;
     }
 
     void Split(int k) {
       Settle();
-      std::vector<T>& chunk = chunks[static_cast<size_t>(k)];
       const int half = SizeOf(k) / 2;
-      std::vector<T> tail(std::make_move_iterator(chunk.begin() + half), std::make_move_iterator(chunk.end()));
-      chunk.erase(chunk.begin() + half, chunk.end());
       const int tail_start = Start(k) + half;
+      Chunk tail = chunks[static_cast<size_t>(k)].SplitAt(half);
       chunks.insert(chunks.begin() + k + 1, std::move(tail));
       starts.insert(starts.begin() + k + 1, tail_start);
     }
@@ -243,8 +322,7 @@ class TXnItemStore {
     void Erase(int Index) {
       Cool();
       int k = Find(Index);
-      std::vector<T>& chunk = chunks[static_cast<size_t>(k)];
-      chunk.erase(chunk.begin() + (Index - Start(k)));
+      chunks[static_cast<size_t>(k)].Erase(Index - Start(k), 1);
       Grew(k, -1);
       if (SizeOf(k) < kChunkMin) Join(k);
     }
@@ -272,9 +350,9 @@ class TXnItemStore {
     }
     // Chunk Next's elements go to the end of chunk Into (Next == Into + 1).
     void Append(int Into, int Next) {
-      std::vector<T>& into = chunks[static_cast<size_t>(Into)];
-      std::vector<T>& next = chunks[static_cast<size_t>(Next)];
-      into.insert(into.end(), std::make_move_iterator(next.begin()), std::make_move_iterator(next.end()));
+      Chunk& next = chunks[static_cast<size_t>(Next)];
+      Chunk& into = chunks[static_cast<size_t>(Into)];
+      next.ForEach([&](T& v) { into.Fill(&v, 1); });
       chunks.erase(chunks.begin() + Next);
       starts.erase(starts.begin() + Next);
     }
@@ -285,8 +363,7 @@ class TXnItemStore {
       int off = First - Start(k);
       if (off + Count < SizeOf(k)) {
         // Inside one chunk, the common case: no other chunk moves.
-        std::vector<T>& chunk = chunks[static_cast<size_t>(k)];
-        chunk.erase(chunk.begin() + off, chunk.begin() + off + Count);
+        chunks[static_cast<size_t>(k)].Erase(off, Count);
         Grew(k, -Count);
         if (SizeOf(k) < kChunkMin) Join(k);
         return;
@@ -294,9 +371,9 @@ class TXnItemStore {
       Settle();
       int left = Count;
       while (left > 0) {
-        std::vector<T>& chunk = chunks[static_cast<size_t>(k)];
-        const int n = std::min(left, SizeOf(k) - off);
-        chunk.erase(chunk.begin() + off, chunk.begin() + off + n);
+        Chunk& chunk = chunks[static_cast<size_t>(k)];
+        const int n = std::min(left, chunk.size() - off);
+        chunk.Erase(off, n);
         left -= n;
         off = 0;
         if (chunk.empty() && Chunks() > 1) {
@@ -314,7 +391,7 @@ class TXnItemStore {
       int at = 0;
       for (size_t k = 0; k < chunks.size(); ++k) {
         starts[k] = at;
-        at += static_cast<int>(chunks[k].size());
+        at += chunks[k].size();
       }
       step = 0;
       delta = 0;
@@ -327,8 +404,7 @@ class TXnItemStore {
     const size_t per = kChunkMax / 2;
     for (size_t at = 0; at < small_.size(); at += per) {
       const size_t end = std::min(small_.size(), at + per);
-      big->chunks.emplace_back(std::make_move_iterator(small_.begin() + static_cast<std::ptrdiff_t>(at)),
-                               std::make_move_iterator(small_.begin() + static_cast<std::ptrdiff_t>(end)));
+      big->chunks.emplace_back().Fill(small_.data() + at, static_cast<int>(end - at));
     }
     big->count = static_cast<int>(small_.size());
     big->Restart();
@@ -339,8 +415,7 @@ class TXnItemStore {
   void Demote() {
     small_.clear();
     small_.reserve(static_cast<size_t>(big_->count));
-    for (std::vector<T>& chunk : big_->chunks)
-      for (T& v : chunk) small_.push_back(std::move(v));
+    for (Chunk& chunk : big_->chunks) chunk.ForEach([&](T& v) { small_.push_back(std::move(v)); });
     big_.reset();
   }
 

@@ -68,6 +68,13 @@ TEST(CodePageTest, PageZeroIsTheEditorsSetting) {
   SetAnsiCodePage(0);  // not a page: back to the default
   EXPECT_EQ(AnsiCodePage(), 1251);
   EXPECT_EQ(CodePageIconvName(1), "CP866");
+  // Back again: the converter last used for page 0 must not outlive the setting.
+  EXPECT_EQ(CodePageToUtf16("\xC0", 0), u"А");
+  EXPECT_EQ(CodePageToUtf16("\x80", 1), u"А");  // the DOS page beside 1251
+  SetAnsiCodePage(1252);
+  EXPECT_EQ(CodePageToUtf16("\x80", 1), u"Ç");
+  EXPECT_EQ(Utf16ToCodePage(u"À", 0), "\xC0");
+  SetAnsiCodePage(0);
 }
 
 TEST(CodePageTest, SettingNames) {

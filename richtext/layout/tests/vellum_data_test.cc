@@ -81,10 +81,24 @@ TEST(VellumData, LoadsSavesAndRefreshesItsStoredText) {
   EXPECT_EQ(w.data.LeftMargin, 12);
 
   w.data.FormatView();
+  std::string before;
+  w.data.SaveXNFToStream(before);
   w.data.RefreshFromCache(0, 0, true, false);
   EXPECT_EQ(w.data.GetItemCount(), 2);
   EXPECT_GT(w.data.DrawItems.Count(), 0);
   EXPECT_EQ(w.data.FDataSaveMode, xndsmRefresh);
+  // Refreshes keep their text buffer: each must read back only the
+  // document as it is, never what an earlier refresh left in the buffer.
+  w.data.DeleteItems(1, 1);
+  w.data.RefreshFromCache(0, 0, true, false);
+  w.data.RefreshFromCache(0, 0, true, false);
+  ASSERT_EQ(w.data.GetItemCount(), 1);
+  EXPECT_EQ(w.data.GetItemText(0), "first paragraph");
+  AddPara(w.data, "second", 1);
+  w.data.RefreshFromCache(0, 0, true, false);
+  std::string after;
+  w.data.SaveXNFToStream(after);
+  EXPECT_EQ(after, before);
 
   View empty;
   EXPECT_TRUE(empty.data.LoadXNFFromString("", 0, 0, false));

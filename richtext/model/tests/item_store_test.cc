@@ -113,6 +113,36 @@ TEST(ItemStoreTest, RangeErasesAcrossChunks) {
   }
 }
 
+// An erased element is destroyed at once, wherever it sat in its chunk and
+// whichever side closed the hole: the document frees an item's resources
+// by erasing it.
+TEST(ItemStoreTest, ErasedElementsDieAtOnce) {
+  struct Held {
+    std::shared_ptr<int> life;
+  };
+  TXnItemStore<Held> s;
+  const auto life = std::make_shared<int>(0);
+  for (int i = 0; i < 4 * kMax; ++i) s.push_back(Held{life});
+  long alive = 4 * kMax;
+  // Front, back and middle of chunks, singly and in ranges, across borders.
+  const int singles[] = {0, 1, kMax / 2, kMax - 1, 2 * kMax, -1, -3};  // -1: the last, -3: a third in
+  for (int where : singles) {
+    const int at = where == -1 ? s.size() - 1 : where == -3 ? s.size() / 3 : where;
+    s.erase(at);
+    --alive;
+    ASSERT_EQ(life.use_count() - 1, alive) << "single erase at " << at;
+  }
+  const int ranges[][2] = {{0, 3}, {5, 20}, {kMax - 10, 30}, {-1, 7}};  // -1: the tail
+  for (const auto& r : ranges) {
+    s.erase(r[0] < 0 ? s.size() - r[1] : r[0], r[1]);
+    alive -= r[1];
+    ASSERT_EQ(life.use_count() - 1, alive) << "range at " << r[0];
+  }
+  ASSERT_EQ(s.size(), alive);
+  s.clear();
+  EXPECT_EQ(life.use_count(), 1);
+}
+
 // Random edits, clustered and scattered, read back in random order.
 TEST(ItemStoreTest, RandomEditsMatchAPlainVector) {
   for (unsigned seed : {1u, 2u, 3u, 4u}) {
