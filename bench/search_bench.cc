@@ -40,6 +40,8 @@
 #include <vector>
 
 #include "bench/ratio_reporter.h"
+#include "foundation/http_coder.h"
+#include "foundation/scrambler.h"
 #include "pageserver/module/web_module.h"
 #include "platform/common/ascii_text.h"
 #include "platform/db/db_counters.h"
@@ -51,6 +53,9 @@ namespace lumen {
 namespace {
 
 constexpr int kSizes[] = {1000, 10000, 100000};
+// The site that BM_Upload publishes to, and its password.
+constexpr int kUploadSite = 10000;
+constexpr const char* kSitePassword = "bench pass";
 
 const char* const kVocabulary[] = {
     "garden", "roses",  "tulips", "water",   "summer", "winter", "shop",   "price",  "order",  "delivery",
@@ -155,6 +160,7 @@ struct BenchSite {
     std::string ini = "[params]\r\ndatabase=" + db.name() + "\r\nhostname=" + ep.host + "\r\nuser_name=" + ep.user +
                       "\r\npassword=" + ep.password + "\r\nport=" + std::to_string(ep.port) + "\r\n[segment]\r\n";
     for (int texts : kSizes) ini += HostOf(texts) + "=" + SuffixOf(texts) + "\r\n";
+    ini += "[sitepass]\r\n" + HostOf(kUploadSite) + "=" + kSitePassword + "\r\n";
     std::ofstream(dir + "/lumgate.ini", std::ios::binary) << ini;
     for (int texts : kSizes) {
       SeedSite(db, texts);
@@ -449,6 +455,63 @@ void BM_SearchBesidePage(benchmark::State& state, const std::string& words, Mode
                             std::chrono::duration<double, std::milli>(paging).count() / n};
 }
 
+// Texts uploaded again through the publishing endpoint ("/in"), as the
+// editor publishes them, with and without the triggers that keep the
+// search totals (dropped for the run, installed again after it): what the
+// triggers cost a publication. Each upload writes the text, its search row
+// with other words and the word index; after the first round the texts'
+// words repeat, so that the later rounds change rows as a publication does.
+void DropTotalTriggers(const testing::ScratchDatabase& db, const std::string& suffix) {
+  for (const char* table : {"search", "used", "gallerydetail", "meta"}) {
+    for (const char* event : {"insert", "update", "delete"}) {
+      for (const char* name : {"lumsg", "lumsl"}) {
+        db.Exec(std::string("drop trigger if exists ") + name + "_" + event + "_" + table + suffix);
+      }
+    }
+  }
+}
+
+void BM_Upload(benchmark::State& state, bool triggers) {
+  BenchSite& site = Site();
+  const std::string host = HostOf(kUploadSite), suffix = SuffixOf(kUploadSite);
+  if (!triggers) DropTotalTriggers(site.db, suffix);
+  TXnSCoder coder;
+  coder.SetCoder(xnctCosCode);
+  const TXnHttpCoder http;
+  const std::string ps = http.HttpEncoder(coder.Encrypt(kSitePassword));
+  std::mt19937 rng(99);
+  int k = 0;
+  bool failed = false;
+  for (auto _ : state) {
+    state.PauseTiming();
+    // A text near the end of the site, its words drawn again.
+    const int id = 100000 + kUploadSite - 1 - k % 500;
+    std::string words = "Text " + std::to_string(id) + ":";
+    for (int w = 0; w < 80; ++w) words += std::string(" ") + kVocabulary[rng() % 40];
+    const std::string body = "count=1&queue=1&v=1&t=text&name=T&tmpl=0&id=" + std::to_string(id) +
+                             "&data=" + http.HttpEncoder("<p>" + words + "</p>") + "&ps=" + ps;
+    ++k;
+    TWebM module;
+    CgiEnvironment env{{"REQUEST_METHOD", "POST"},       {"PATH_INFO", "/in"},
+                       {"QUERY_STRING", ""},             {"CONTENT_LENGTH", std::to_string(body.size())},
+                       {"CONTENT_TYPE", "application/x-www-form-urlencoded"}, {"HTTP_HOST", host}};
+    std::istringstream in(body);
+    std::ostringstream out, log;
+    state.ResumeTiming();
+    module.Run(env, in, out, log);
+    state.PauseTiming();
+    // The endpoint answers an empty body when the upload went through.
+    const std::string reply = out.str();
+    if (reply.size() < 4 || reply.compare(reply.size() - 4, 4, "\r\n\r\n") != 0) failed = true;
+    state.ResumeTiming();
+  }
+  if (failed) state.SkipWithError("an upload was refused");
+  if (!triggers) {
+    std::ostringstream out, log;
+    TWebM().RebuildSearchIndex(host, out, log);
+  }
+}
+
 #define SEARCH_BENCH(fn) \
   BENCHMARK(fn)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime()
 SEARCH_BENCH(BM_Search_WebSite);
@@ -477,6 +540,8 @@ BESIDE_BENCH(first_orchid, "orchid", Mode::kFirst)->MinTime(4.0);
 BESIDE_BENCH(first_777, "777", Mode::kFirst)->MinTime(4.0);
 // Each iteration writes a quarter of the site's texts first.
 BESIDE_BENCH(changed_web_site, "web+site", Mode::kChanged)->Iterations(3);
+BENCHMARK_CAPTURE(BM_Upload, with_triggers, true)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK_CAPTURE(BM_Upload, without_triggers, false)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace
 }  // namespace lumen
@@ -514,6 +579,13 @@ int main(int argc, char** argv) {
       if (at_10k != by_size.end()) std::printf(", search/search at 10,000 %.2fx", ms.first / at_10k->second.first);
       std::printf("\n");
     }
+  }
+  const auto upload_with = reporter.times.find("BM_Upload/with_triggers/iterations:300"),
+             upload_without = reporter.times.find("BM_Upload/without_triggers/iterations:300");
+  if (upload_with != reporter.times.end() && upload_without != reporter.times.end() && upload_without->second > 0) {
+    std::printf("BM_Upload %d texts: %.2f ms per text uploaded with the totals' triggers, %.2f ms without, %.2fx\n",
+                lumen::kUploadSite, upload_with->second, upload_without->second,
+                upload_with->second / upload_without->second);
   }
   benchmark::Shutdown();
   return 0;

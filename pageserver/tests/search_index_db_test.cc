@@ -708,7 +708,11 @@ TEST_F(SearchIndexDbTest, ALogNoTotalCanUseIsDroppedABoundedPartPerCountingSearc
   db_.Exec("insert into searchlog_a (n,sign,id,mode,title,text) select (select n from searchgen_a), 1, 5000 + seq, "
            "'t', NULL, 'garden' from seq_1_to_" + std::to_string(logged));
   db_.Exec("update searchgen_a set m = n + 1, n = n + 1 where id = 1");
+  // A change the log follows after it (a text no page shows: nothing
+  // logged): the log is in use again, so it goes a bounded part at a time.
+  Upload("t=text&name=T&tmpl=0&id=21", "<p>other words</p>");
   auto log_rows = [&] { return Count("select count(*) from searchlog_a"); };
+  ASSERT_LT(Count("select m from searchgen_a"), Count("select n from searchgen_a"));
 
   const Reply recounted = SearchReply("search=garden");
   EXPECT_TRUE(recounted.counted);
@@ -729,6 +733,33 @@ TEST_F(SearchIndexDbTest, ALogNoTotalCanUseIsDroppedABoundedPartPerCountingSearc
   const Reply followed = SearchReply("search=garden");
   EXPECT_TRUE(followed.brought_forward);
   EXPECT_EQ(followed.body, ScannedReply("search=garden").body);
+}
+
+// After a publication past the log's bound the last change is one no log
+// follows: no total can use any logged row, and the first search that
+// counts empties the log at once instead of a bounded part per search.
+TEST_F(SearchIndexDbTest, ALogOfChangesNoneCanUseIsEmptiedByTheFirstCountingSearch) {
+  Upload("t=text&name=T&tmpl=0&id=20", "<p>a garden</p>");
+  Upload("t=page&lg=en&st=n&id=30&name=Garden", "<data 6=\"20\"></data>");
+  Rebuild();
+  EXPECT_TRUE(SearchReply("search=garden").counted);
+  const int64_t logged = 3 * TSearchCountCache::kTrimRows;
+  db_.Exec("insert into searchlog_a (n,sign,id,mode,title,text) select (select n from searchgen_a), 1, 5000 + seq, "
+           "'t', NULL, 'garden' from seq_1_to_" + std::to_string(logged));
+  db_.Exec("update searchgen_a set m = n + 1, n = n + 1 where id = 1");
+
+  const Reply recounted = SearchReply("search=garden");
+  EXPECT_TRUE(recounted.counted);
+  EXPECT_EQ(recounted.body, ScannedReply("search=garden").body);
+  EXPECT_EQ(Count("select count(*) from searchlog_a"), 0);
+  EXPECT_EQ(Count("select t from searchgen_a"), Count("select n from searchgen_a")) << "complete from here on";
+  // The log follows the changes from there: a text taken off its page
+  // leaves the total brought forward, and right.
+  db_.Exec("delete from used_a where label = 'textpage' and uid = 20");
+  const Reply followed = SearchReply("search=garden");
+  EXPECT_TRUE(followed.brought_forward);
+  EXPECT_EQ(followed.body, ScannedReply("search=garden").body);
+  EXPECT_EQ(Count("select count(*) from searchlog_a"), 2) << "the text's row and its page's title row";
 }
 
 TEST_F(SearchIndexDbTest, KeptTotalsComeWithTheTemplateAndFollowItsSettings) {
