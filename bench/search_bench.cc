@@ -37,6 +37,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/ratio_reporter.h"
@@ -128,6 +129,13 @@ void SeedSite(const testing::ScratchDatabase& db, int texts) {
           " (id,name,searchtml,queue,v) values (9,'S','<data 1=\"1\" 2=\"1\" 3=\"1\" 4=\"1\" 5=\"1\" 8=\"1\" "
           "10=\"10\" 11=\"10\" 13=\"1\" 24=\"info\" 28=\"txt\" 29=\"hit\" 31=\"thit\" 32=\"url\" 40=\"1\" "
           "41=\"1\" 42=\"1\" 43=\"1\" 45=\"1\" 47=\"1\" 48=\"90\"></data>',1,1)");
+  // The same template matching whole words (10) and the exact phrase (11).
+  for (const auto& [id, match] : {std::pair{10, "6"}, std::pair{11, "7"}}) {
+    db.Exec("insert into searchtmpl" + s + " (id,name,searchtml,queue,v) values (" + std::to_string(id) + ",'S','<data " +
+            match + "=\"1\" 1=\"1\" 2=\"1\" 3=\"1\" 4=\"1\" 8=\"1\" 10=\"10\" 11=\"10\" 13=\"1\" 24=\"info\" "
+            "28=\"txt\" 29=\"hit\" 31=\"thit\" 32=\"url\" 40=\"1\" 41=\"1\" 42=\"1\" 43=\"1\" 45=\"1\" "
+            "47=\"1\" 48=\"90\"></data>',1,1)");
+  }
   // Keywords of every hundredth page, and one gallery of twenty texts.
   for (int i = 0; i < texts; i += 100) {
     const int meta_id = 300000 + i;
@@ -294,8 +302,13 @@ void ReadEveryText(BenchSite& site, int texts, bool on) {
 // the replies must be the same bytes. Prints what differs; false then.
 bool RepliesAsReadingEveryText() {
   BenchSite& site = Site();
-  const char* const queries[] = {"web+site", "web+site&skip=20", "orchid", "orchid&skip=40", "777", "zzqqxx",
-                                 "site",     "garden+web"};
+  // With the template that searches for all words, and those that match
+  // whole words and the exact phrase.
+  const char* const queries[] = {"web+site",         "web+site&skip=20",      "orchid",
+                                 "orchid&skip=40",   "777",                   "zzqqxx",
+                                 "site",             "garden+web",            "web+site&tml=10",
+                                 "orchid+text&tml=10", "web&tml=10&skip=30",  "orchid+water&tml=11",
+                                 "777:+orchid&tml=11", "web+site&tml=11",     "site.&tml=11"};
   int compared = 0, differing = 0;
   auto compare = [&](int texts, const char* query, const char* what, const std::string& reply,
                      const std::string& scanned) {
@@ -306,7 +319,11 @@ bool RepliesAsReadingEveryText() {
   };
   for (int texts : kSizes) {
     const std::string host = HostOf(texts);
-    auto path = [](const char* query) { return std::string("/search?tml=9&lg=en&search=") + query; };
+    auto path = [](const char* query) {
+      // A query that names a template searches with it.
+      const bool own_template = std::string_view(query).find("&tml=") != std::string_view::npos;
+      return std::string("/search?") + (own_template ? "" : "tml=9&") + "lg=en&search=" + query;
+    };
     ReadEveryText(site, texts, true);
     std::vector<std::string> scanned;
     for (const char* query : queries) scanned.push_back(Reply(host, path(query)));

@@ -248,6 +248,9 @@ TEST_F(SearchIndexDbTest, RandomSearchesAnswerAsReadingEveryText) {
   // the total the first counted.
   Rebuild();
   int narrowed = 0, searches = 0, brought_forward = 0, first_counted = 0, first_from_bits = 0;
+  // First searches of the templates that match whole words or the exact
+  // phrase, and those of them answered from the bits.
+  int whole_first = 0, whole_first_from_bits = 0;
   for (const Setting& s : settings) {
     cwd_.WriteIni(GateIniParams(db_) + s.ini + "[segment]\r\na.example=_a\r\n[sitepass]\r\na.example=open sesame\r\n");
     Upload("t=searchtmpl&id=9&name=S", "<data " + std::string(s.template_) + " " + kTemplate + "></data>");
@@ -309,6 +312,10 @@ TEST_F(SearchIndexDbTest, RandomSearchesAnswerAsReadingEveryText) {
       EXPECT_EQ(first.body, scanned[q]) << s.template_ << " " << queries[q] << " first after the changes";
       first_counted += first.counted;
       first_from_bits += first.from_bits;
+      if (s.template_[0] == '6' || s.template_[0] == '7') {
+        ++whole_first;
+        whole_first_from_bits += first.from_bits;
+      }
     }
     // A change no log follows: every total is counted again.
     db_.Exec("update searchgen_a set m = n + 1, n = n + 1 where id = 1");
@@ -320,6 +327,9 @@ TEST_F(SearchIndexDbTest, RandomSearchesAnswerAsReadingEveryText) {
   // Words without a phrase the words themselves do not decide (the
   // templates that search for all words) count from the index.
   EXPECT_GT(first_from_bits, searches / 5) << "first searches counted from the words' bits";
+  // Whole words and the exact phrase: the rows that hold every word come
+  // from the bits, and the search's own condition decides among them.
+  EXPECT_GT(whole_first_from_bits, whole_first / 2) << "whole-word first searches narrowed by the bits";
   EXPECT_GT(brought_forward, searches / 2) << "totals brought forward over the changed texts";
   // Queries whose words no text holds need no row read at all; the others
   // read through the index.
@@ -750,9 +760,9 @@ TEST_F(SearchIndexDbTest, ALogOfChangesNoneCanUseIsEmptiedByTheFirstCountingSear
 
   const Reply recounted = SearchReply("search=garden");
   EXPECT_TRUE(recounted.counted);
-  EXPECT_EQ(recounted.body, ScannedReply("search=garden").body);
   EXPECT_EQ(Count("select count(*) from searchlog_a"), 0);
   EXPECT_EQ(Count("select t from searchgen_a"), Count("select n from searchgen_a")) << "complete from here on";
+  EXPECT_EQ(recounted.body, ScannedReply("search=garden").body);
   // The log follows the changes from there: a text taken off its page
   // leaves the total brought forward, and right.
   db_.Exec("delete from used_a where label = 'textpage' and uid = 20");
