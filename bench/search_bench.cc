@@ -303,12 +303,14 @@ void ReadEveryText(BenchSite& site, int texts, bool on) {
 bool RepliesAsReadingEveryText() {
   BenchSite& site = Site();
   // With the template that searches for all words, and those that match
-  // whole words and the exact phrase.
+  // whole words and the exact phrase. (The changed texts gain a blank at
+  // their end: no phrase here ends with a text's last word, whose matches
+  // that blank changes.)
   const char* const queries[] = {"web+site",         "web+site&skip=20",      "orchid",
                                  "orchid&skip=40",   "777",                   "zzqqxx",
                                  "site",             "garden+web",            "web+site&tml=10",
                                  "orchid+text&tml=10", "web&tml=10&skip=30",  "orchid+water&tml=11",
-                                 "777:+orchid&tml=11", "web+site&tml=11",     "site.&tml=11"};
+                                 "777:+orchid&tml=11", "web+site&tml=11",     "site+web&tml=11"};
   int compared = 0, differing = 0;
   auto compare = [&](int texts, const char* query, const char* what, const std::string& reply,
                      const std::string& scanned) {
@@ -529,6 +531,21 @@ void BM_Upload(benchmark::State& state, bool triggers) {
   }
 }
 
+// A quarter of the site's texts written in one statement (ChangeQuarterOfTexts),
+// with and without the totals' triggers: what they cost a bulk write,
+// row by row.
+void BM_BulkWrite(benchmark::State& state, bool triggers) {
+  BenchSite& site = Site();
+  const std::string host = HostOf(kUploadSite), suffix = SuffixOf(kUploadSite);
+  if (!triggers) DropTotalTriggers(site.db, suffix);
+  for (auto _ : state) ChangeQuarterOfTexts(site.db, kUploadSite);
+  state.counters["rows"] = kUploadSite / 4;
+  if (!triggers) {
+    std::ostringstream out, log;
+    TWebM().RebuildSearchIndex(host, out, log);
+  }
+}
+
 #define SEARCH_BENCH(fn) \
   BENCHMARK(fn)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime()
 SEARCH_BENCH(BM_Search_WebSite);
@@ -559,6 +576,8 @@ BESIDE_BENCH(first_777, "777", Mode::kFirst)->MinTime(4.0);
 BESIDE_BENCH(changed_web_site, "web+site", Mode::kChanged)->Iterations(3);
 BENCHMARK_CAPTURE(BM_Upload, with_triggers, true)->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK_CAPTURE(BM_Upload, without_triggers, false)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK_CAPTURE(BM_BulkWrite, with_triggers, true)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_BulkWrite, without_triggers, false)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace lumen
@@ -603,6 +622,14 @@ int main(int argc, char** argv) {
     std::printf("BM_Upload %d texts: %.2f ms per text uploaded with the totals' triggers, %.2f ms without, %.2fx\n",
                 lumen::kUploadSite, upload_with->second, upload_without->second,
                 upload_with->second / upload_without->second);
+  }
+  const auto bulk_with = reporter.times.find("BM_BulkWrite/with_triggers/iterations:3"),
+             bulk_without = reporter.times.find("BM_BulkWrite/without_triggers/iterations:3");
+  if (bulk_with != reporter.times.end() && bulk_without != reporter.times.end() && bulk_without->second > 0) {
+    std::printf("BM_BulkWrite %d texts written in one statement: %.0f ms with the totals' triggers (%.3f ms a row), "
+                "%.0f ms without, %.2fx\n",
+                lumen::kUploadSite / 4, bulk_with->second, bulk_with->second / (lumen::kUploadSite / 4),
+                bulk_without->second, bulk_with->second / bulk_without->second);
   }
   benchmark::Shutdown();
   return 0;
