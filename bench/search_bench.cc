@@ -37,9 +37,12 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/ratio_reporter.h"
+#include "foundation/http_coder.h"
+#include "foundation/scrambler.h"
 #include "pageserver/module/web_module.h"
 #include "platform/common/ascii_text.h"
 #include "platform/db/db_counters.h"
@@ -51,6 +54,9 @@ namespace lumen {
 namespace {
 
 constexpr int kSizes[] = {1000, 10000, 100000};
+// The site that BM_Upload publishes to, and its password.
+constexpr int kUploadSite = 10000;
+constexpr const char* kSitePassword = "bench pass";
 
 const char* const kVocabulary[] = {
     "garden", "roses",  "tulips", "water",   "summer", "winter", "shop",   "price",  "order",  "delivery",
@@ -123,6 +129,13 @@ void SeedSite(const testing::ScratchDatabase& db, int texts) {
           " (id,name,searchtml,queue,v) values (9,'S','<data 1=\"1\" 2=\"1\" 3=\"1\" 4=\"1\" 5=\"1\" 8=\"1\" "
           "10=\"10\" 11=\"10\" 13=\"1\" 24=\"info\" 28=\"txt\" 29=\"hit\" 31=\"thit\" 32=\"url\" 40=\"1\" "
           "41=\"1\" 42=\"1\" 43=\"1\" 45=\"1\" 47=\"1\" 48=\"90\"></data>',1,1)");
+  // The same template matching whole words (10) and the exact phrase (11).
+  for (const auto& [id, match] : {std::pair{10, "6"}, std::pair{11, "7"}}) {
+    db.Exec("insert into searchtmpl" + s + " (id,name,searchtml,queue,v) values (" + std::to_string(id) + ",'S','<data " +
+            match + "=\"1\" 1=\"1\" 2=\"1\" 3=\"1\" 4=\"1\" 8=\"1\" 10=\"10\" 11=\"10\" 13=\"1\" 24=\"info\" "
+            "28=\"txt\" 29=\"hit\" 31=\"thit\" 32=\"url\" 40=\"1\" 41=\"1\" 42=\"1\" 43=\"1\" 45=\"1\" "
+            "47=\"1\" 48=\"90\"></data>',1,1)");
+  }
   // Keywords of every hundredth page, and one gallery of twenty texts.
   for (int i = 0; i < texts; i += 100) {
     const int meta_id = 300000 + i;
@@ -155,6 +168,7 @@ struct BenchSite {
     std::string ini = "[params]\r\ndatabase=" + db.name() + "\r\nhostname=" + ep.host + "\r\nuser_name=" + ep.user +
                       "\r\npassword=" + ep.password + "\r\nport=" + std::to_string(ep.port) + "\r\n[segment]\r\n";
     for (int texts : kSizes) ini += HostOf(texts) + "=" + SuffixOf(texts) + "\r\n";
+    ini += "[sitepass]\r\n" + HostOf(kUploadSite) + "=" + kSitePassword + "\r\n";
     std::ofstream(dir + "/lumgate.ini", std::ios::binary) << ini;
     for (int texts : kSizes) {
       SeedSite(db, texts);
@@ -288,8 +302,15 @@ void ReadEveryText(BenchSite& site, int texts, bool on) {
 // the replies must be the same bytes. Prints what differs; false then.
 bool RepliesAsReadingEveryText() {
   BenchSite& site = Site();
-  const char* const queries[] = {"web+site", "web+site&skip=20", "orchid", "orchid&skip=40", "777", "zzqqxx",
-                                 "site",     "garden+web"};
+  // With the template that searches for all words, and those that match
+  // whole words and the exact phrase. (The changed texts gain a blank at
+  // their end: no phrase here ends with a text's last word, whose matches
+  // that blank changes.)
+  const char* const queries[] = {"web+site",         "web+site&skip=20",      "orchid",
+                                 "orchid&skip=40",   "777",                   "zzqqxx",
+                                 "site",             "garden+web",            "web+site&tml=10",
+                                 "orchid+text&tml=10", "web&tml=10&skip=30",  "orchid+water&tml=11",
+                                 "777:+orchid&tml=11", "web+site&tml=11",     "site+web&tml=11"};
   int compared = 0, differing = 0;
   auto compare = [&](int texts, const char* query, const char* what, const std::string& reply,
                      const std::string& scanned) {
@@ -300,7 +321,11 @@ bool RepliesAsReadingEveryText() {
   };
   for (int texts : kSizes) {
     const std::string host = HostOf(texts);
-    auto path = [](const char* query) { return std::string("/search?tml=9&lg=en&search=") + query; };
+    auto path = [](const char* query) {
+      // A query that names a template searches with it.
+      const bool own_template = std::string_view(query).find("&tml=") != std::string_view::npos;
+      return std::string("/search?") + (own_template ? "" : "tml=9&") + "lg=en&search=" + query;
+    };
     ReadEveryText(site, texts, true);
     std::vector<std::string> scanned;
     for (const char* query : queries) scanned.push_back(Reply(host, path(query)));
@@ -449,6 +474,78 @@ void BM_SearchBesidePage(benchmark::State& state, const std::string& words, Mode
                             std::chrono::duration<double, std::milli>(paging).count() / n};
 }
 
+// Texts uploaded again through the publishing endpoint ("/in"), as the
+// editor publishes them, with and without the triggers that keep the
+// search totals (dropped for the run, installed again after it): what the
+// triggers cost a publication. Each upload writes the text, its search row
+// with other words and the word index; after the first round the texts'
+// words repeat, so that the later rounds change rows as a publication does.
+void DropTotalTriggers(const testing::ScratchDatabase& db, const std::string& suffix) {
+  for (const char* table : {"search", "used", "gallerydetail", "meta"}) {
+    for (const char* event : {"insert", "update", "delete"}) {
+      for (const char* name : {"lumsg", "lumsl"}) {
+        db.Exec(std::string("drop trigger if exists ") + name + "_" + event + "_" + table + suffix);
+      }
+    }
+  }
+}
+
+void BM_Upload(benchmark::State& state, bool triggers) {
+  BenchSite& site = Site();
+  const std::string host = HostOf(kUploadSite), suffix = SuffixOf(kUploadSite);
+  if (!triggers) DropTotalTriggers(site.db, suffix);
+  TXnSCoder coder;
+  coder.SetCoder(xnctCosCode);
+  const TXnHttpCoder http;
+  const std::string ps = http.HttpEncoder(coder.Encrypt(kSitePassword));
+  std::mt19937 rng(99);
+  int k = 0;
+  bool failed = false;
+  for (auto _ : state) {
+    state.PauseTiming();
+    // A text near the end of the site, its words drawn again.
+    const int id = 100000 + kUploadSite - 1 - k % 500;
+    std::string words = "Text " + std::to_string(id) + ":";
+    for (int w = 0; w < 80; ++w) words += std::string(" ") + kVocabulary[rng() % 40];
+    const std::string body = "count=1&queue=1&v=1&t=text&name=T&tmpl=0&id=" + std::to_string(id) +
+                             "&data=" + http.HttpEncoder("<p>" + words + "</p>") + "&ps=" + ps;
+    ++k;
+    TWebM module;
+    CgiEnvironment env{{"REQUEST_METHOD", "POST"},       {"PATH_INFO", "/in"},
+                       {"QUERY_STRING", ""},             {"CONTENT_LENGTH", std::to_string(body.size())},
+                       {"CONTENT_TYPE", "application/x-www-form-urlencoded"}, {"HTTP_HOST", host}};
+    std::istringstream in(body);
+    std::ostringstream out, log;
+    state.ResumeTiming();
+    module.Run(env, in, out, log);
+    state.PauseTiming();
+    // The endpoint answers an empty body when the upload went through.
+    const std::string reply = out.str();
+    if (reply.size() < 4 || reply.compare(reply.size() - 4, 4, "\r\n\r\n") != 0) failed = true;
+    state.ResumeTiming();
+  }
+  if (failed) state.SkipWithError("an upload was refused");
+  if (!triggers) {
+    std::ostringstream out, log;
+    TWebM().RebuildSearchIndex(host, out, log);
+  }
+}
+
+// A quarter of the site's texts written in one statement (ChangeQuarterOfTexts),
+// with and without the totals' triggers: what they cost a bulk write,
+// row by row.
+void BM_BulkWrite(benchmark::State& state, bool triggers) {
+  BenchSite& site = Site();
+  const std::string host = HostOf(kUploadSite), suffix = SuffixOf(kUploadSite);
+  if (!triggers) DropTotalTriggers(site.db, suffix);
+  for (auto _ : state) ChangeQuarterOfTexts(site.db, kUploadSite);
+  state.counters["rows"] = kUploadSite / 4;
+  if (!triggers) {
+    std::ostringstream out, log;
+    TWebM().RebuildSearchIndex(host, out, log);
+  }
+}
+
 #define SEARCH_BENCH(fn) \
   BENCHMARK(fn)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime()
 SEARCH_BENCH(BM_Search_WebSite);
@@ -477,6 +574,10 @@ BESIDE_BENCH(first_orchid, "orchid", Mode::kFirst)->MinTime(4.0);
 BESIDE_BENCH(first_777, "777", Mode::kFirst)->MinTime(4.0);
 // Each iteration writes a quarter of the site's texts first.
 BESIDE_BENCH(changed_web_site, "web+site", Mode::kChanged)->Iterations(3);
+BENCHMARK_CAPTURE(BM_Upload, with_triggers, true)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK_CAPTURE(BM_Upload, without_triggers, false)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK_CAPTURE(BM_BulkWrite, with_triggers, true)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_BulkWrite, without_triggers, false)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace lumen
@@ -514,6 +615,21 @@ int main(int argc, char** argv) {
       if (at_10k != by_size.end()) std::printf(", search/search at 10,000 %.2fx", ms.first / at_10k->second.first);
       std::printf("\n");
     }
+  }
+  const auto upload_with = reporter.times.find("BM_Upload/with_triggers/iterations:300"),
+             upload_without = reporter.times.find("BM_Upload/without_triggers/iterations:300");
+  if (upload_with != reporter.times.end() && upload_without != reporter.times.end() && upload_without->second > 0) {
+    std::printf("BM_Upload %d texts: %.2f ms per text uploaded with the totals' triggers, %.2f ms without, %.2fx\n",
+                lumen::kUploadSite, upload_with->second, upload_without->second,
+                upload_with->second / upload_without->second);
+  }
+  const auto bulk_with = reporter.times.find("BM_BulkWrite/with_triggers/iterations:3"),
+             bulk_without = reporter.times.find("BM_BulkWrite/without_triggers/iterations:3");
+  if (bulk_with != reporter.times.end() && bulk_without != reporter.times.end() && bulk_without->second > 0) {
+    std::printf("BM_BulkWrite %d texts written in one statement: %.0f ms with the totals' triggers (%.3f ms a row), "
+                "%.0f ms without, %.2fx\n",
+                lumen::kUploadSite / 4, bulk_with->second, bulk_with->second / (lumen::kUploadSite / 4),
+                bulk_without->second, bulk_with->second / bulk_without->second);
   }
   benchmark::Shutdown();
   return 0;

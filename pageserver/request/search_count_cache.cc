@@ -128,6 +128,11 @@ void TSearchCountCache::Trim(const Lookup& found, bool counted) {
     floor = std::max(floor, found.generation - kMaxLogged / 4);
   }
   if (floor > *found.logged_after) {
+    // Every change up to the look-up is one no log follows (a publication
+    // past the log's bound): no total can use any logged row, and the
+    // whole log goes at once. Deleting it row by row cost the search that
+    // did it more than counting from the index.
+    if (floor >= found.generation && DropWholeLog()) return;
     // The mark first: a search that reads the log after it never counts on
     // the rows about to go.
     if (!run_.ExecSQL("update searchgen" + suffix_ + " set t = greatest(t, " + Num(floor) + ") where id = 1")) return;
@@ -143,6 +148,19 @@ void TSearchCountCache::Trim(const Lookup& found, bool counted) {
   // below the mark, unread, until later searches drop them.
   run_.ExecSQL("delete from searchlog" + suffix_ + " where n <= " + Num(floor) + " order by n limit " +
                Num(kTrimRows));
+}
+
+bool TSearchCountCache::DropWholeLog() {
+  // Under both tables' locks no change is numbered or logged in between:
+  // every row dropped is at or below the number the mark moves to, and
+  // the log is complete after it. The mark first: when the drop fails the
+  // rows merely stay, unread, for the bounded deletes.
+  const std::string log = "searchlog" + suffix_;
+  if (!run_.ExecSQL("lock tables " + log + " write, searchgen" + suffix_ + " write")) return false;
+  const bool dropped = run_.ExecSQL("update searchgen" + suffix_ + " set t = greatest(t, n) where id = 1") &&
+                       run_.ExecSQL("truncate table " + log);
+  run_.ExecSQL("unlock tables");
+  return dropped;
 }
 
 bool TSearchCountCache::Install() {
@@ -319,6 +337,14 @@ bool TSearchCountCache::Install() {
   auto gallery_changed = [](const std::string& event) {
     return event == "update" ? std::string("not (OLD.di <=> NEW.di)") : std::string("true");
   };
+  // A row written again in its place (its text or title changed, as an
+  // upload writes it) keeps its shown bit: the links and gallery items
+  // that show it name its id, and the bit lies at its id and queue. Only
+  // a row that moves is taken off its old bit and put on its new one;
+  // skipping that for the rest saves a publication two statements and
+  // three link look-ups per row.
+  const std::string same_place =
+      "OLD.id <=> NEW.id and OLD.queue <=> NEW.queue and binary OLD.mode <=> binary NEW.mode";
   struct Trigger {
     const char* name;
     const char* timing;
@@ -334,8 +360,9 @@ bool TSearchCountCache::Install() {
        "begin " + insert_log(log_row("NEW", "1")) + "; if " + shown("NEW") + " then " + show("NEW") + "; end if; " +
            unmark + "; end"},
       {"lumsl", "after", "search", "update",
-       "if " + changed + " then " + insert_log(log_row("OLD", "-1") + " union all " + log_row("NEW", "1")) + "; " +
-           hide("OLD") + "; if " + shown("NEW") + " then " + show("NEW") + "; end if; " + unmark + "; end if"},
+       "if " + changed + " then " + insert_log(log_row("OLD", "-1") + " union all " + log_row("NEW", "1")) +
+           "; if not (" + same_place + ") then " + hide("OLD") + "; if " + shown("NEW") + " then " + show("NEW") +
+           "; end if; end if; " + unmark + "; end if"},
       {"lumsl", "after", "search", "delete",
        "begin " + insert_log(log_row("OLD", "-1")) + "; " + hide("OLD") + "; " + unmark + "; end"},
   };

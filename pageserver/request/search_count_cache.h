@@ -109,10 +109,17 @@ class TSearchCountCache {
   static constexpr int64_t kTrimRows = 250;
   // Marks the logged changes that no total can use any more (those up to
   // the last change the log cannot follow, and the oldest when the log has
-  // grown to half its bound) and drops the oldest kTrimRows of them. A
-  // search that `counted` its total also drops up to kTrimRows that earlier
-  // trims left; nothing happens otherwise.
+  // grown to half its bound) and drops the oldest kTrimRows of them, or
+  // the whole log when the last change is one it cannot follow. A search
+  // that `counted` its total also drops up to kTrimRows that earlier trims
+  // left; nothing happens otherwise.
   void Trim(const Lookup& found, bool counted);
+
+  // Empties the log when no kept total can use any of it, and marks it
+  // complete from the current number on. False when a statement failed
+  // (the user may lack the LOCK TABLES or DROP privilege): the bounded
+  // deletes then drop it.
+  bool DropWholeLog();
 
   // Creates the log and the triggers (replacing those of an older
   // installation), forgets every stored total and writes searchgen's row.

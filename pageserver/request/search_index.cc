@@ -516,4 +516,159 @@ std::optional<TSearchIndex::ShownCount> TSearchIndex::CountShown(const std::vect
   return out;
 }
 
+std::optional<TSearchIndex::ShownCount> TSearchIndex::ShownCandidates(const std::vector<std::string>& values,
+                                                                      bool title, bool text, size_t max_rows) {
+  if ((!title && !text) || values.empty()) return std::nullopt;
+  // What each value asks of the words of a row, the same test asked once:
+  // a value within one word, or each non-empty piece of one across words
+  // (ending the first word, starting the last, the words between whole).
+  enum Kind { kWithin, kEnd, kWhole, kStart };
+  std::vector<std::pair<Kind, std::string>> tests;
+  std::vector<std::vector<size_t>> asked;
+  for (const std::string& value : values) {
+    const std::vector<std::string> pieces = Pieces(value);
+    const size_t last = pieces.size() - 1;
+    std::vector<size_t> own;
+    for (size_t j = 0; j <= last; ++j) {
+      if (pieces[j].empty()) continue;
+      std::pair<Kind, std::string> test{last == 0 ? kWithin : j == 0 ? kEnd : j == last ? kStart : kWhole, pieces[j]};
+      const auto it = std::find(tests.begin(), tests.end(), test);
+      own.push_back(static_cast<size_t>(it - tests.begin()));
+      if (it == tests.end()) tests.push_back(std::move(test));
+    }
+    if (own.empty()) return std::nullopt;
+    asked.push_back(std::move(own));
+  }
+  // The words that pass a test, and the empty word, which stands for a
+  // word too long for the index and so passes every test.
+  const std::string words = "searchword" + suffix_;
+  auto passing = [&](Kind kind, const std::string& piece) {
+    std::string sql;
+    if (kind == kWhole) {
+      sql = "select wid from " + words + " where word = " + run_.GetEscapeString(piece);
+    } else {
+      const std::string like =
+          " like " + run_.GetEscapeString(piece, kind == kWithin || kind == kEnd, kind == kWithin || kind == kStart);
+      if (piece.size() < kGramBytes) {
+        sql = "select wid from " + words + " where word" + like;
+      } else {
+        // Words that hold the piece hold its grams.
+        std::set<std::string_view> own;
+        for (size_t i = 0; i + kGramBytes <= piece.size(); ++i) {
+          own.insert(std::string_view(piece).substr(i, kGramBytes));
+        }
+        std::string list;
+        for (std::string_view g : own) {
+          if (!list.empty()) list += ',';
+          list += run_.GetEscapeString(g);
+        }
+        sql = "select w.wid from (select wid from searchgram" + suffix_ + " where gram in (" + list +
+              ") group by wid having count(*) = " + Num(static_cast<int64_t>(own.size())) + ") g straight_join " +
+              words + " w on w.wid = g.wid where w.word" + like;
+      }
+    }
+    sql += " union select wid from " + words + " where word = ''";
+    return sql;
+  };
+  std::vector<int> columns;
+  if (title) columns.push_back(kTitleColumn);
+  if (text) columns.push_back(kTextColumn);
+  const std::string in_columns = columns.size() == 1 ? " = " + Num(columns.front())
+                                                     : " in (" + Num(kTitleColumn) + "," + Num(kTextColumn) + ")";
+  // First, under one set of table locks: the number, whether the shown
+  // rows and the index can be trusted, the totals kept, and the entries of
+  // the words of every test by column.
+  std::string sql = "(select 2, n, w + 2 * b + 4 * q, (select count(*) from search" + suffix_ +
+                    "), (select count(*) from searchindexed" + suffix_ + "), 0 from searchgen" + suffix_ +
+                    " where id = 1) union all (select 3, count(*), 0, 0, 0, 0 from searchcount" + suffix_ + ")";
+  for (size_t k = 0; k < tests.size(); ++k) {
+    sql += " union all (select 1, " + Num(static_cast<int64_t>(k)) + ", x.col, x.blk, x.queue, x.bits from (" +
+           passing(tests[k].first, tests[k].second) + ") v straight_join searchbits" + suffix_ +
+           " x force index (wordbits) on x.wid = v.wid and x.col" + in_columns + ")";
+  }
+  std::unique_ptr<MysqlResult> rows = run_.ReadRows(sql);
+  if (!rows) return std::nullopt;
+  auto number = [](const MysqlResult& result, size_t r, int c) {
+    uint64_t n = 0;
+    const std::string& v = result.Value(r, c);
+    const auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), n);
+    return error == std::errc() && end == v.data() + v.size() ? std::optional<uint64_t>(n) : std::nullopt;
+  };
+  ShownCount out;
+  bool trusted = false;
+  // The bits of each test's words by test, column and entry.
+  std::map<std::tuple<uint64_t, uint64_t, uint64_t, uint64_t>, uint64_t> passed;
+  for (size_t r = 0; r < rows->RowCount(); ++r) {
+    std::optional<uint64_t> v[6];
+    for (int c = 0; c < 6; ++c) {
+      if (!(v[c] = number(*rows, r, c))) return std::nullopt;
+    }
+    if (*v[0] == 1) {
+      passed[{*v[1], *v[2], *v[3], *v[4]}] |= *v[5];
+    } else if (*v[0] == 2) {
+      // Filled, no failed step, no change half written; every row indexed.
+      trusted = *v[2] == 1 && *v[3] == *v[4];
+      out.generation = static_cast<int64_t>(*v[1]);
+      out.rows = static_cast<int64_t>(*v[3]);
+    } else if (*v[0] == 3) {
+      out.entries = static_cast<int64_t>(*v[1]);
+    }
+  }
+  if (!trusted) return std::nullopt;
+  // A row is a candidate for a value when one of its columns passes every
+  // test of the value.
+  std::map<std::pair<uint64_t, uint64_t>, uint64_t> held;
+  for (const std::vector<size_t>& own : asked) {
+    for (int column : columns) {
+      const uint64_t first = own.front(), col = static_cast<uint64_t>(column);
+      for (auto it = passed.lower_bound({first, col, 0, 0});
+           it != passed.end() && std::get<0>(it->first) == first && std::get<1>(it->first) == col; ++it) {
+        const uint64_t block = std::get<2>(it->first), queue = std::get<3>(it->first);
+        uint64_t bits = it->second;
+        for (size_t t = 1; t < own.size() && bits != 0; ++t) {
+          const auto other = passed.find({own[t], col, block, queue});
+          bits &= other == passed.end() ? 0 : other->second;
+        }
+        if (bits != 0) held[{block, queue}] |= bits;
+      }
+    }
+  }
+  out.keys.emplace();
+  if (held.empty()) return out;
+  // Then the shown bits of those entries, at the same number: a change in
+  // between gives up.
+  std::string which;
+  if (held.size() <= kFewEntries) {
+    for (const auto& [entry, mask] : held) {
+      which += (which.empty() ? " where (blk,queue) in ((" : "),(") + std::to_string(entry.first) + "," +
+               std::to_string(entry.second);
+    }
+    which += "))";
+  }
+  rows = run_.ReadRows("(select 2, n, 0, 0 from searchgen" + suffix_ +
+                       " where id = 1) union all (select 0, blk, queue, bits from searchshown" + suffix_ + which + ")");
+  if (!rows) return std::nullopt;
+  bool same = false;
+  const size_t most = std::min(max_rows, std::max<size_t>(static_cast<size_t>(out.rows) / 8, kFewRows));
+  std::vector<SearchRowKey>& keys = *out.keys;
+  for (size_t r = 0; r < rows->RowCount(); ++r) {
+    const std::optional<uint64_t> kind = number(*rows, r, 0), a = number(*rows, r, 1), b = number(*rows, r, 2),
+                                  c = number(*rows, r, 3);
+    if (!kind || !a || !b || !c) return std::nullopt;
+    if (*kind == 2) {
+      same = static_cast<int64_t>(*a) == out.generation;
+    } else if (const auto it = held.find({*a, *b}); it != held.end()) {
+      for (uint64_t m = it->second & *c; m != 0; m &= m - 1) {
+        keys.push_back({static_cast<int64_t>((*a << kBlockShift) | static_cast<uint64_t>(std::countr_zero(m))),
+                        static_cast<int64_t>(*b)});
+      }
+      if (keys.size() > most) return std::nullopt;
+    }
+  }
+  if (!same) return std::nullopt;
+  std::sort(keys.begin(), keys.end());
+  out.hits = static_cast<int64_t>(keys.size());
+  return out;
+}
+
 }  // namespace lumen

@@ -106,6 +106,20 @@ class TSearchIndex {
   std::optional<ShownCount> CountShown(const std::vector<std::string>& values, bool title, bool text,
                                        const std::string& condition, size_t max_keys);
 
+  // The shown rows that can hold any of `values` in their title (when
+  // `title`) or text (when `text`), from the word bits and the shown rows:
+  // a value across words asks each of its words in the same column (the
+  // first one ending, the last one starting, those between whole), so the
+  // rows returned hold every word of a phrase, not yet the phrase itself;
+  // the caller matches them. Rows with a word too long for the index are
+  // among them. `keys` holds them in key order, with the number they were
+  // read at. Nothing when the index cannot say (as CountShown), or when
+  // they are more than `max_rows` or an eighth of the search table (past a
+  // few rows), where reading them by key costs more than reading every
+  // row.
+  std::optional<ShownCount> ShownCandidates(const std::vector<std::string>& values, bool title, bool text,
+                                            size_t max_rows);
+
  private:
   // Writes the words of `rows` ((id, queue, title, text) each) as new
   // postings: the caller removed any old ones.

@@ -424,8 +424,10 @@ int64_t TXnSearchMachine::Search() {
     if (cached) {
       search_hits = *known.search_hits;
       read_page();
-    } else if (from_index || (known.shown_kept && (from_index = IndexShownCount(condition)))) {
-      // Counted from the words' bits and the shown rows: what the total
+    } else if (from_index || (known.shown_kept && ((from_index = IndexShownCount(condition)) ||
+                                                   (from_index = IndexShownMatches(condition))))) {
+      // Counted from the words' bits and the shown rows, or matched among
+      // the shown rows that hold every word of a phrase: what the total
       // costs grows with the entries of the words, not with the site.
       search_hits = from_index->hits;
       counted_at.push_back(from_index->generation);
@@ -484,6 +486,44 @@ std::optional<TSearchIndex::ShownCount> TXnSearchMachine::IndexShownCount(const 
   TSearchIndex index(*XnRun, TableSearch.substr(6));
   return index.CountShown(values, (SearchStrategy & XnBit(xnssTitle)) != 0, (SearchStrategy & XnBit(xnssText)) != 0,
                           condition, kMaxIndexCandidates);
+}
+
+std::optional<TSearchIndex::ShownCount> TXnSearchMachine::IndexShownMatches(const std::string& condition) {
+  if (Distinct || !CountCache()) return std::nullopt;
+  std::vector<std::string> values;
+  for (const TXnSearchFilterItem& f : filters_) {
+    if (f.FilterType != xnsfLikeMiddle) return std::nullopt;
+    values.push_back(f.FilterValue);
+  }
+  const std::string suffix = TableSearch.substr(6);
+  TSearchIndex index(*XnRun, suffix);
+  std::optional<TSearchIndex::ShownCount> found =
+      index.ShownCandidates(values, (SearchStrategy & XnBit(xnssTitle)) != 0, (SearchStrategy & XnBit(xnssText)) != 0,
+                            kMaxIndexCandidates);
+  if (!found || !found->keys || found->keys->empty()) return found;
+  // The search's own condition decides among them, at the number the
+  // candidates were read at: a change in between gives up.
+  std::string list;
+  for (const SearchRowKey& k : *found->keys) list += (list.empty() ? "(" : ",(") + Num(k.id) + "," + Num(k.queue) + ")";
+  auto rows = XnRun->ReadRows(std::string(kByKeyInTableOrder) + "(select 2, n, 0 from searchgen" + suffix +
+                              " where id = 1) union all (select 1, id, queue from " + TableSearch +
+                              " where (id,queue) in (" + list + ") and (" + condition + "))");
+  if (!rows) return std::nullopt;
+  bool same = false;
+  std::vector<SearchRowKey> hits;
+  for (size_t r = 0; r < rows->RowCount(); ++r) {
+    const int64_t a = ParseRequestId(rows->Value(r, 1)).value_or(-1), b = ParseRequestId(rows->Value(r, 2)).value_or(-1);
+    if (rows->Value(r, 0) == "2") {
+      same = a == found->generation;
+    } else {
+      hits.push_back({a, b});
+    }
+  }
+  if (!same) return std::nullopt;
+  std::sort(hits.begin(), hits.end());
+  found->hits = static_cast<int64_t>(hits.size());
+  found->keys = std::move(hits);
+  return found;
 }
 
 std::optional<TSearchCountCache> TXnSearchMachine::CountCache() const {

@@ -257,6 +257,11 @@ class TXnSearchMachine {
   // The total of the search's rows from the index's bits and the kept shown
   // rows; nothing when they cannot say (see TSearchIndex::CountShown).
   std::optional<TSearchIndex::ShownCount> IndexShownCount(const std::string& condition);
+  // The hits of a search whose values cross words (an exact phrase, whole
+  // words): the shown rows that hold every word of a value, from the
+  // index, and among them those that `condition` matches, as keys with the
+  // number they hold at. Nothing when the index cannot narrow the rows.
+  std::optional<TSearchIndex::ShownCount> IndexShownMatches(const std::string& condition);
   // The site's kept totals, when the tables searched are the site's own.
   std::optional<TSearchCountCache> CountCache() const;
   // The search condition limited to the rows `keys`.

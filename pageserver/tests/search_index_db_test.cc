@@ -248,6 +248,9 @@ TEST_F(SearchIndexDbTest, RandomSearchesAnswerAsReadingEveryText) {
   // the total the first counted.
   Rebuild();
   int narrowed = 0, searches = 0, brought_forward = 0, first_counted = 0, first_from_bits = 0;
+  // First searches of the templates that match whole words or the exact
+  // phrase, and those of them answered from the bits.
+  int whole_first = 0, whole_first_from_bits = 0;
   for (const Setting& s : settings) {
     cwd_.WriteIni(GateIniParams(db_) + s.ini + "[segment]\r\na.example=_a\r\n[sitepass]\r\na.example=open sesame\r\n");
     Upload("t=searchtmpl&id=9&name=S", "<data " + std::string(s.template_) + " " + kTemplate + "></data>");
@@ -309,6 +312,10 @@ TEST_F(SearchIndexDbTest, RandomSearchesAnswerAsReadingEveryText) {
       EXPECT_EQ(first.body, scanned[q]) << s.template_ << " " << queries[q] << " first after the changes";
       first_counted += first.counted;
       first_from_bits += first.from_bits;
+      if (s.template_[0] == '6' || s.template_[0] == '7') {
+        ++whole_first;
+        whole_first_from_bits += first.from_bits;
+      }
     }
     // A change no log follows: every total is counted again.
     db_.Exec("update searchgen_a set m = n + 1, n = n + 1 where id = 1");
@@ -320,6 +327,9 @@ TEST_F(SearchIndexDbTest, RandomSearchesAnswerAsReadingEveryText) {
   // Words without a phrase the words themselves do not decide (the
   // templates that search for all words) count from the index.
   EXPECT_GT(first_from_bits, searches / 5) << "first searches counted from the words' bits";
+  // Whole words and the exact phrase: the rows that hold every word come
+  // from the bits, and the search's own condition decides among them.
+  EXPECT_GT(whole_first_from_bits, whole_first / 2) << "whole-word first searches narrowed by the bits";
   EXPECT_GT(brought_forward, searches / 2) << "totals brought forward over the changed texts";
   // Queries whose words no text holds need no row read at all; the others
   // read through the index.
@@ -708,7 +718,11 @@ TEST_F(SearchIndexDbTest, ALogNoTotalCanUseIsDroppedABoundedPartPerCountingSearc
   db_.Exec("insert into searchlog_a (n,sign,id,mode,title,text) select (select n from searchgen_a), 1, 5000 + seq, "
            "'t', NULL, 'garden' from seq_1_to_" + std::to_string(logged));
   db_.Exec("update searchgen_a set m = n + 1, n = n + 1 where id = 1");
+  // A change the log follows after it (a text no page shows: nothing
+  // logged): the log is in use again, so it goes a bounded part at a time.
+  Upload("t=text&name=T&tmpl=0&id=21", "<p>other words</p>");
   auto log_rows = [&] { return Count("select count(*) from searchlog_a"); };
+  ASSERT_LT(Count("select m from searchgen_a"), Count("select n from searchgen_a"));
 
   const Reply recounted = SearchReply("search=garden");
   EXPECT_TRUE(recounted.counted);
@@ -729,6 +743,33 @@ TEST_F(SearchIndexDbTest, ALogNoTotalCanUseIsDroppedABoundedPartPerCountingSearc
   const Reply followed = SearchReply("search=garden");
   EXPECT_TRUE(followed.brought_forward);
   EXPECT_EQ(followed.body, ScannedReply("search=garden").body);
+}
+
+// After a publication past the log's bound the last change is one no log
+// follows: no total can use any logged row, and the first search that
+// counts empties the log at once instead of a bounded part per search.
+TEST_F(SearchIndexDbTest, ALogOfChangesNoneCanUseIsEmptiedByTheFirstCountingSearch) {
+  Upload("t=text&name=T&tmpl=0&id=20", "<p>a garden</p>");
+  Upload("t=page&lg=en&st=n&id=30&name=Garden", "<data 6=\"20\"></data>");
+  Rebuild();
+  EXPECT_TRUE(SearchReply("search=garden").counted);
+  const int64_t logged = 3 * TSearchCountCache::kTrimRows;
+  db_.Exec("insert into searchlog_a (n,sign,id,mode,title,text) select (select n from searchgen_a), 1, 5000 + seq, "
+           "'t', NULL, 'garden' from seq_1_to_" + std::to_string(logged));
+  db_.Exec("update searchgen_a set m = n + 1, n = n + 1 where id = 1");
+
+  const Reply recounted = SearchReply("search=garden");
+  EXPECT_TRUE(recounted.counted);
+  EXPECT_EQ(Count("select count(*) from searchlog_a"), 0);
+  EXPECT_EQ(Count("select t from searchgen_a"), Count("select n from searchgen_a")) << "complete from here on";
+  EXPECT_EQ(recounted.body, ScannedReply("search=garden").body);
+  // The log follows the changes from there: a text taken off its page
+  // leaves the total brought forward, and right.
+  db_.Exec("delete from used_a where label = 'textpage' and uid = 20");
+  const Reply followed = SearchReply("search=garden");
+  EXPECT_TRUE(followed.brought_forward);
+  EXPECT_EQ(followed.body, ScannedReply("search=garden").body);
+  EXPECT_EQ(Count("select count(*) from searchlog_a"), 2) << "the text's row and its page's title row";
 }
 
 TEST_F(SearchIndexDbTest, KeptTotalsComeWithTheTemplateAndFollowItsSettings) {
