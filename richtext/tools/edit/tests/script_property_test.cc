@@ -190,6 +190,7 @@ class Script {
 
   // The kind of the step running or last run.
   int Kind() const { return kind_; }
+  bool IsUndoOrRedo() const { return kind_ == 19 || kind_ == 20; }
   const std::string& StepCaret() const { return caret_; }
 
  private:
@@ -219,19 +220,15 @@ void RunScripts(const std::vector<ScriptRun>& runs);
 
 TEST(EditScriptProperty, RandomScriptsUndoToTheStartAndRedoToTheEnd) {
   // Seeds 1-200 of the first step kinds and the later seeds that once
-  // found a fault; then seeds 1-91 with every step kind but 77. Seeds 77
-  // and 92 of every kind still fail and wait for their mends: 77 ends in
-  // Delete at the start of a one-letter run before a run that begins with
-  // two spaces, the line wrapped there, and leaves the caret at a position
-  // its line does not have ("Invalid caret position"); 92 asks a minimum
-  // width where the item taken for the paragraph's list marker is a text
-  // item.
+  // found a fault; then seeds 1-92 with every step kind, and the later
+  // ones whose redo at the end replayed groups undone before later edits
+  // against a document that no longer had their items.
   std::vector<ScriptRun> runs;
   for (unsigned seed = 1; seed <= 200; ++seed) runs.push_back({seed, 17});
   runs.push_back({530, 17});
   runs.push_back({945, 17});
-  for (unsigned seed = 1; seed <= 91; ++seed)
-    if (seed != 77) runs.push_back({seed, 21});
+  for (unsigned seed = 1; seed <= 92; ++seed) runs.push_back({seed, 21});
+  for (unsigned seed : {121u, 215u, 500u}) runs.push_back({seed, 21});
   RunScripts(runs);
 }
 
@@ -250,6 +247,10 @@ void RunScripts(const std::vector<ScriptRun>& runs) {
       const std::string before = d.Shape() + "\n  laid out: " + layout_testing::Lines(d.data) + " W=" + std::to_string(d.data.DocumentWidth);
       try {
         log += script.Step() + " at " + d.Caret() + "; ";
+        // The editor control marks the text changed after each operation,
+        // which drops what was undone before it: only undo and redo keep
+        // the redo list.
+        if (!script.IsUndoOrRedo()) d.data.Change();
       } catch (const std::exception& e) {
         FAIL() << e.what() << " in a step of kind " << script.Kind() << " at " << script.StepCaret() << "\n"
                << log << "\nbefore the last step: " << before;
