@@ -210,7 +210,8 @@ class Script {
 
 // Long scripts of typing, Enter, deletions, joins, classes, paragraph
 // formats, lists, rules and single undo and redo steps, at widths where
-// lines wrap: after every step the partial re-layout equals a full one;
+// lines wrap: after every step the partial re-layout equals a full one,
+// and with every step kind so it does after that step undone and redone;
 // undo all gives the start back and redo all the end.
 struct ScriptRun {
   unsigned seed;
@@ -261,6 +262,24 @@ void RunScripts(const std::vector<ScriptRun>& runs) {
       d.data.Format(false);
       ASSERT_EQ(partial, layout_testing::Lines(d.data))
           << log << "\nbefore the last step: " << before << "\nafter it: " << d.Shape() << " W=" << d.data.DocumentWidth << " min=" << d.data.CalculateMinDocWidthPlus(nullptr, &d.canvas);
+      if (run.kinds > 17 && !script.IsUndoOrRedo() && d.data.UndoList.Count() > 0) {
+        // The step undone at once and done again: each lays out what a
+        // full format does, and the redo gives the step's result back.
+        // The script's own undo steps seldom come right after the edit
+        // they take back; this takes back every edit while its layout is
+        // the one the edit left.
+        const std::string done = State(d.data), doneShape = d.Shape();
+        d.data.UndoList.Undo(d.data);
+        const std::string undone = layout_testing::Lines(d.data);
+        d.data.Format(false);
+        ASSERT_EQ(undone, layout_testing::Lines(d.data))
+            << log << "undone at once\nbefore the undo: " << doneShape << "\nafter it: " << d.Shape();
+        d.data.RedoList.Redo(d.data);
+        const std::string redone = layout_testing::Lines(d.data);
+        d.data.Format(false);
+        ASSERT_EQ(redone, layout_testing::Lines(d.data)) << log << "undone and redone at once: " << d.Shape();
+        ASSERT_EQ(State(d.data), done) << log << "undone and redone at once";
+      }
     }
     // Steps undone near the end are still to redo: the end is where
     // redoing them leads.
