@@ -221,15 +221,23 @@ void RunScripts(const std::vector<ScriptRun>& runs);
 
 TEST(EditScriptProperty, RandomScriptsUndoToTheStartAndRedoToTheEnd) {
   // Seeds 1-200 of the first step kinds and the later seeds that once
-  // found a fault; then seeds 1-92 with every step kind, and the later
-  // ones whose redo at the end replayed groups undone before later edits
-  // against a document that no longer had their items.
+  // found a fault.
   std::vector<ScriptRun> runs;
   for (unsigned seed = 1; seed <= 200; ++seed) runs.push_back({seed, 17});
   runs.push_back({530, 17});
   runs.push_back({945, 17});
-  for (unsigned seed = 1; seed <= 92; ++seed) runs.push_back({seed, 21});
-  for (unsigned seed : {121u, 215u, 500u}) runs.push_back({seed, 21});
+  RunScripts(runs);
+}
+
+// Every step kind, each step also undone and redone at once: a test of its
+// own so that the test runner runs it beside the first.
+TEST(EditScriptProperty, EveryStepKindUndoneAndRedoneAtOnce) {
+  // Seeds 1-200, and the later ones whose redo at the end replayed groups
+  // undone before later edits against a document that no longer had
+  // their items.
+  std::vector<ScriptRun> runs;
+  for (unsigned seed = 1; seed <= 200; ++seed) runs.push_back({seed, 21});
+  for (unsigned seed : {215u, 500u}) runs.push_back({seed, 21});
   RunScripts(runs);
 }
 
