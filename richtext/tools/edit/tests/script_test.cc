@@ -177,6 +177,42 @@ TEST(EditScript, DeleteAndBackspace) {
   });
 }
 
+// A run that starts with two spaces and lands where only the rest of it
+// fits once the line has wrapped: the wrap used to leave an empty line
+// between the two spaces, and the caret placed after a deletion before the
+// run found no position on it.
+TEST(EditScript, DeleteBeforeARunStartingWithTwoSpacesAtAWrap) {
+  const struct {
+    bool ctrl;
+    const char* shape;
+  } cases[] = {
+      {false, "*+\"ulag xgsgmcpefmz btnyvccxorqdmbaxfqyacmh ytc rgvqjqxhae ppys\"+\"znb \".r+\"tx  quccnk \""},
+      {true, "*+\"ulag xgsgmcpefmz btnyvccxorqdmbaxfqyacmh ytc rgvqjqxhae ppys\"+\"znb \".r+\"tx  quccnk \""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ctrl ? "Ctrl+Delete" : "Delete");
+    ScriptDoc d;
+    d.data.Window().width = 60;
+    d.Li("ulag xgsgmcpefmz btnyvccxorqdmbaxfqyacmh ytc rgvqjqxhae ppys");
+    d.Span("znb ", "r");
+    d.Span("tx");
+    d.Span("s", "b");
+    d.Span("  quccnk ");
+    d.Ready(4, 1);
+    ASSERT_EQ(d.data.DocumentWidth, 84);
+    for (int i = 0; i < d.data.DrawItems.Count(); ++i) {
+      const TXNDrawLineInfo& line = d.data.DrawItems[i];
+      if (d.data.GetItemStyle(line.ItemNo) >= 0 && !d.data.GetItemText(line.ItemNo).empty())
+        EXPECT_GT(line.Length, 0) << "an empty line piece of a text: " << layout_testing::Lines(d.data);
+    }
+    ASSERT_NO_THROW(d.data.OnDeletePress_(c.ctrl, false));
+    d.data.Change();
+    EXPECT_EQ(d.Shape(), c.shape);
+    EXPECT_EQ(d.Caret(), "3:3");
+    d.Check();
+  }
+}
+
 TEST(EditScript, DeleteSelection) {
   RunScriptRows({
       {"inside one item", [](ScriptDoc& d) { d.P("abcd"); d.Ready(); d.Select(0, 2, 0, 4); }, DelSel, "\"ad\"",
