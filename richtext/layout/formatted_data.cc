@@ -482,9 +482,11 @@ void TCustomXNFormattedData::FormatLine(const std::string& Text, int StartOffs, 
   bool AtStart = StartOffs == 0;
   bool newline = AtStart && !li->GetSameAsPrev();
   int pos = 0, r = Len;
+  // The new line has been started but nothing stands on it yet.
+  bool lineOpen = false;
   while (r > 0) {
     bool spaceEated = false;
-    if (newline) {
+    if (newline && !lineOpen) {
       OnStartNewLine(ItemNo, st);
       st.x = 0;
       if (trim && !st.IsParaStart && r > 1 && isSpace(pos)) {
@@ -530,6 +532,15 @@ void TCustomXNFormattedData::FormatLine(const std::string& Text, int StartOffs, 
       // before the run on the line: the whole run moves down (an empty run
       // left behind would take a share of a justified line's spacing).
       if (k == 0 && trim && !newline && isSpace(pos)) k = -1;
+      // On a fresh line a break at the first character would leave the
+      // line empty (a run starting with two spaces, the first one already
+      // eaten): eat this space as well and fit the rest on the same line.
+      if (k == 0 && trim && newline && isSpace(pos)) {
+        ++pos;
+        --r;
+        lineOpen = true;
+        continue;
+      }
       if (k >= 0) {
         if (trim && isSpace(pos + k)) {
           spaceEated = true;
@@ -579,6 +590,7 @@ void TCustomXNFormattedData::FormatLine(const std::string& Text, int StartOffs, 
     if (newline || st.prevdesc < tm.descent - st.VerticalOffs) st.prevdesc = tm.descent - st.VerticalOffs;
     st.x += w;
     newline = true;
+    lineOpen = false;
     st.IsParaStart = false;
     AtStart = false;
   }

@@ -44,6 +44,12 @@ const BreakCase kBreakCases[] = {
        d.Text("bbbbbbb", 0, 0, true);
      },
      60, true, "0:1+6 @0,0 36x15 / 1:1+7 @0,15 42x15"},
+    {"RunOfTwoSpacesAtAWrapLeavesNoEmptyLine",
+     [](Doc& d) {
+       d.Text("aaaaaaaaa");
+       d.Text("  bbbbbbbbbb", 0, 0, true);
+     },
+     60, true, "0:1+9 @0,0 54x15 / 1:3+10 @0,15 60x15"},
     {"BoldRunJoinsLine",
      [](Doc& d) {
        d.Text("ab");

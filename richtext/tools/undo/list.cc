@@ -207,13 +207,21 @@ void TXNUndoInfos::PerformUndo(TXNEditXNData& d, bool Reformat) {
   int StartItem = d.GetItemCount() - 1, EndItem = 0, ItemsAdded = 0;
   bool RF = false, RFR = false, SRF = false;
   int S = 0, E = 0;
+  // A record's item numbers hold for the document its predecessors in this
+  // walk leave behind; the range must name items of the document as laid
+  // out now. Items those predecessors took out sat before the record's
+  // item (a list group undoes its lowest paragraph first, each dropping a
+  // marker), so its item is that many further down in the layout.
+  int ItemsRemoved = 0;
   for (int i = Count() - 1; i >= 0; --i) {
     TXNUndoInfo* r = Get(i);
     RF = RF || r->RequiresFormat();
     SRF = SRF || r->RequiresSuperFormat();
     r->SetItemsRange(S, E, d);
     if (ItemsAdded > 0) E += ItemsAdded;
+    E += ItemsRemoved;
     const int n = r->ItemsAdded();
+    if (n < 0) ItemsRemoved -= n;
     if (n > 0) E += n;
     ItemsAdded += n;
     StartItem = std::min(StartItem, S);
@@ -236,6 +244,13 @@ void TXNUndoInfos::PerformUndo(TXNEditXNData& d, bool Reformat) {
     d.GetParaBounds(StartDI, EndDI, StartDI, EndDI);
   }
 
+  // Records judge the width from what they touch alone: a line break
+  // undone pulls an item onto a restored list marker's line without its
+  // record seeing the line grow. The paragraphs of the whole group decide
+  // too, before and after, as an edit decides from the widths of its own.
+  const bool Relays = Reformat && RF && StartDI >= 0;
+  const int OldWidth = Relays ? d.CalculateParaSectionsMinWidthDef(StartItem, EndItem) : 0;
+
   // Records inside a bracket pair (changes inside one item) take no part
   // in the full-reformat decision: the brackets decide it for all of them,
   // from the width before the whole change.
@@ -255,6 +270,12 @@ void TXNUndoInfos::PerformUndo(TXNEditXNData& d, bool Reformat) {
     if (TerminatorCount == 0) RFR = RF && (RFR || r->RequiresFullReformat2(d));
   }
 
+  if (Relays && d.GetItemCount() > 0) {
+    const int last = d.GetItemCount() - 1;
+    const int first = std::min(StartItem, last);
+    const int NewWidth = d.CalculateParaSectionsMinWidthDef(first, std::clamp(EndItem + ItemsAdded, first, last));
+    if (NewWidth != OldWidth && (NewWidth > d.DocumentWidth || OldWidth >= d.DocumentWidth)) RFR = true;
+  }
   if (Reformat && RF) {
     if (StartDI < 0 || d.DrawItems.Count() == 0) {
       d.Format(false);

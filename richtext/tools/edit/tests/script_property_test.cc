@@ -190,6 +190,7 @@ class Script {
 
   // The kind of the step running or last run.
   int Kind() const { return kind_; }
+  bool IsUndoOrRedo() const { return kind_ == 19 || kind_ == 20; }
   const std::string& StepCaret() const { return caret_; }
 
  private:
@@ -209,7 +210,8 @@ class Script {
 
 // Long scripts of typing, Enter, deletions, joins, classes, paragraph
 // formats, lists, rules and single undo and redo steps, at widths where
-// lines wrap: after every step the partial re-layout equals a full one;
+// lines wrap: after every step the partial re-layout equals a full one,
+// and with every step kind so it does after that step undone and redone;
 // undo all gives the start back and redo all the end.
 struct ScriptRun {
   unsigned seed;
@@ -219,19 +221,23 @@ void RunScripts(const std::vector<ScriptRun>& runs);
 
 TEST(EditScriptProperty, RandomScriptsUndoToTheStartAndRedoToTheEnd) {
   // Seeds 1-200 of the first step kinds and the later seeds that once
-  // found a fault; then seeds 1-91 with every step kind but 77. Seeds 77
-  // and 92 of every kind still fail and wait for their mends: 77 ends in
-  // Delete at the start of a one-letter run before a run that begins with
-  // two spaces, the line wrapped there, and leaves the caret at a position
-  // its line does not have ("Invalid caret position"); 92 asks a minimum
-  // width where the item taken for the paragraph's list marker is a text
-  // item.
+  // found a fault.
   std::vector<ScriptRun> runs;
   for (unsigned seed = 1; seed <= 200; ++seed) runs.push_back({seed, 17});
   runs.push_back({530, 17});
   runs.push_back({945, 17});
-  for (unsigned seed = 1; seed <= 91; ++seed)
-    if (seed != 77) runs.push_back({seed, 21});
+  RunScripts(runs);
+}
+
+// Every step kind, each step also undone and redone at once: a test of its
+// own so that the test runner runs it beside the first.
+TEST(EditScriptProperty, EveryStepKindUndoneAndRedoneAtOnce) {
+  // Seeds 1-200, and the later ones whose redo at the end replayed groups
+  // undone before later edits against a document that no longer had
+  // their items.
+  std::vector<ScriptRun> runs;
+  for (unsigned seed = 1; seed <= 200; ++seed) runs.push_back({seed, 21});
+  for (unsigned seed : {215u, 500u}) runs.push_back({seed, 21});
   RunScripts(runs);
 }
 
@@ -250,6 +256,10 @@ void RunScripts(const std::vector<ScriptRun>& runs) {
       const std::string before = d.Shape() + "\n  laid out: " + layout_testing::Lines(d.data) + " W=" + std::to_string(d.data.DocumentWidth);
       try {
         log += script.Step() + " at " + d.Caret() + "; ";
+        // The editor control marks the text changed after each operation,
+        // which drops what was undone before it: only undo and redo keep
+        // the redo list.
+        if (!script.IsUndoOrRedo()) d.data.Change();
       } catch (const std::exception& e) {
         FAIL() << e.what() << " in a step of kind " << script.Kind() << " at " << script.StepCaret() << "\n"
                << log << "\nbefore the last step: " << before;
@@ -260,6 +270,24 @@ void RunScripts(const std::vector<ScriptRun>& runs) {
       d.data.Format(false);
       ASSERT_EQ(partial, layout_testing::Lines(d.data))
           << log << "\nbefore the last step: " << before << "\nafter it: " << d.Shape() << " W=" << d.data.DocumentWidth << " min=" << d.data.CalculateMinDocWidthPlus(nullptr, &d.canvas);
+      if (run.kinds > 17 && !script.IsUndoOrRedo() && d.data.UndoList.Count() > 0) {
+        // The step undone at once and done again: each lays out what a
+        // full format does, and the redo gives the step's result back.
+        // The script's own undo steps seldom come right after the edit
+        // they take back; this takes back every edit while its layout is
+        // the one the edit left.
+        const std::string done = State(d.data), doneShape = d.Shape();
+        d.data.UndoList.Undo(d.data);
+        const std::string undone = layout_testing::Lines(d.data);
+        d.data.Format(false);
+        ASSERT_EQ(undone, layout_testing::Lines(d.data))
+            << log << "undone at once\nbefore the undo: " << doneShape << "\nafter it: " << d.Shape();
+        d.data.RedoList.Redo(d.data);
+        const std::string redone = layout_testing::Lines(d.data);
+        d.data.Format(false);
+        ASSERT_EQ(redone, layout_testing::Lines(d.data)) << log << "undone and redone at once: " << d.Shape();
+        ASSERT_EQ(State(d.data), done) << log << "undone and redone at once";
+      }
     }
     // Steps undone near the end are still to redo: the end is where
     // redoing them leads.

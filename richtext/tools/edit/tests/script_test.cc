@@ -177,6 +177,42 @@ TEST(EditScript, DeleteAndBackspace) {
   });
 }
 
+// A run that starts with two spaces and lands where only the rest of it
+// fits once the line has wrapped: the wrap used to leave an empty line
+// between the two spaces, and the caret placed after a deletion before the
+// run found no position on it.
+TEST(EditScript, DeleteBeforeARunStartingWithTwoSpacesAtAWrap) {
+  const struct {
+    bool ctrl;
+    const char* shape;
+  } cases[] = {
+      {false, "*+\"ulag xgsgmcpefmz btnyvccxorqdmbaxfqyacmh ytc rgvqjqxhae ppys\"+\"znb \".r+\"tx  quccnk \""},
+      {true, "*+\"ulag xgsgmcpefmz btnyvccxorqdmbaxfqyacmh ytc rgvqjqxhae ppys\"+\"znb \".r+\"tx  quccnk \""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ctrl ? "Ctrl+Delete" : "Delete");
+    ScriptDoc d;
+    d.data.Window().width = 60;
+    d.Li("ulag xgsgmcpefmz btnyvccxorqdmbaxfqyacmh ytc rgvqjqxhae ppys");
+    d.Span("znb ", "r");
+    d.Span("tx");
+    d.Span("s", "b");
+    d.Span("  quccnk ");
+    d.Ready(4, 1);
+    ASSERT_EQ(d.data.DocumentWidth, 84);
+    for (int i = 0; i < d.data.DrawItems.Count(); ++i) {
+      const TXNDrawLineInfo& line = d.data.DrawItems[i];
+      if (d.data.GetItemStyle(line.ItemNo) >= 0 && !d.data.GetItemText(line.ItemNo).empty())
+        EXPECT_GT(line.Length, 0) << "an empty line piece of a text: " << layout_testing::Lines(d.data);
+    }
+    ASSERT_NO_THROW(d.data.OnDeletePress_(c.ctrl, false));
+    d.data.Change();
+    EXPECT_EQ(d.Shape(), c.shape);
+    EXPECT_EQ(d.Caret(), "3:3");
+    d.Check();
+  }
+}
+
 TEST(EditScript, DeleteSelection) {
   RunScriptRows({
       {"inside one item", [](ScriptDoc& d) { d.P("abcd"); d.Ready(); d.Select(0, 2, 0, 4); }, DelSel, "\"ad\"",
@@ -447,6 +483,89 @@ void InsertTable(TXNEditXNData& d) {
   std::unique_ptr<TCustomXNItemInfo> table = TXNTableItemInfo::CreateEx(2, 2, &d);
   std::string none;
   d.InsertSomething(table, none, false);
+}
+
+// Edits over several paragraphs undone at once and done again: each time
+// the partial re-layout equals a full format. A list group undoes its
+// lowest paragraph first, so its later records name items that sat further
+// down before the undo began; a deletion that took a list marker, undone,
+// puts a word back on the marker's line and widens the page, which no
+// single record of the group sees.
+TEST(EditScript, EditsOverParagraphsUndoneAtOnceLayOutAsAFullFormat) {
+  struct Case {
+    const char* name;
+    int width;
+    std::function<void(ScriptDoc&)> build;  // the selection from item 0 to the last but one
+    std::function<void(TXNEditXNData&)> op;
+  };
+  const auto list = [](TXNEditXNData& d) { d.ApplyListStyle(0, 0, 0, false, false, xnplopChange); };
+  const auto select = [](ScriptDoc& d, int i1, int i2) {
+    d.Select(i1, d.data.GetOffsBeforeItem(i1), i2, d.data.GetOffsBeforeItem(i2));
+  };
+  const std::vector<Case> cases = {
+      {"a list over plain paragraphs", 120,
+       [&](ScriptDoc& d) {
+         d.P("ab");
+         d.P("cd");
+         d.P("ef");
+         d.P("gh");
+         d.Ready(0, 1);
+         select(d, 0, 3);
+       },
+       list},
+      {"a list over empty paragraphs and line breaks", 120,
+       [&](ScriptDoc& d) {
+         d.P("x", "b");
+         d.Br("uw");
+         d.Span("pvh", "b");
+         d.P("");
+         d.P("");
+         d.P("f", "b");
+         d.Br("xr", "b");
+         d.P("", "b");
+         d.P("u ");
+         d.Rule();
+         d.Ready(0, 1);
+         select(d, 0, 8);
+       },
+       list},
+      {"a deletion into a list item", 60,
+       [&](ScriptDoc& d) {
+         d.P("yfe", "r");
+         d.Span("i", "r");
+         d.P("mvm");
+         d.Br("b");
+         d.Li("khz", "b");
+         d.Rule();
+         d.P("q");
+         d.Ready(0, 1);
+         select(d, 1, 5);
+       },
+       [](TXNEditXNData& d) { d.DeleteSelection_(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptDoc d;
+    d.data.Window().width = c.width;
+    c.build(d);
+    const std::string shape = d.Shape();
+    TXNEditXNData& data = d.data;
+    c.op(data);
+    const std::string changed = d.Shape();
+    ASSERT_NE(changed, shape);
+    const auto laidOutAsAFullFormat = [&d](const char* when) {
+      const std::string partial = layout_testing::Lines(d.data);
+      d.data.Format(false);
+      EXPECT_EQ(partial, layout_testing::Lines(d.data)) << when;
+    };
+    laidOutAsAFullFormat("edit");
+    data.UndoList.Undo(data);
+    EXPECT_EQ(d.Shape(), shape);
+    laidOutAsAFullFormat("undo");
+    data.RedoList.Redo(data);
+    EXPECT_EQ(d.Shape(), changed);
+    laidOutAsAFullFormat("redo");
+  }
 }
 
 TEST(EditScript, InsertingItems) {
