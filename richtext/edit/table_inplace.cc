@@ -271,8 +271,11 @@ void TXNTableInplaceEdit::Close() {
   if (main_.GetInplaceEditor() == this) main_.SetInplaceEditor(nullptr);
   hide();
   if (clearing_ || main_.EditData().State.Contains(xnstClearing)) return;
-  // The cell lays its text out again where the editor showed it.
-  if (modified && table_.CellChanged(row_, col_, *main_.EditData().GetCanvas())) {
+  // The cell lays its text out again where the editor showed it. Its lines
+  // went with its items into the editor: a cell left unchanged needs them
+  // back too, or it shows nothing and a search cannot select in it.
+  const bool unlaid = cell_.GetItemCount() > 0 && cell_.DrawItems.Count() == 0;
+  if ((modified || unlaid) && table_.CellChanged(row_, col_, *main_.EditData().GetCanvas())) {
     const int no = table_.GetMyItemNo();
     if (no >= 0) main_.EditData().Reformat(false, false, true, no, false);
   }
