@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyleHints>
 #include <QTest>
@@ -315,6 +316,50 @@ TEST_F(TableInTextFrameTest, TypingInClickedCellsIsSavedInThoseCells) {
   EXPECT_EQ(Cells(), shown);
   EXPECT_EQ(Data().GetItemText(0), "Our prices");
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
+// Keys move the editing from cell to cell in the frame as they do in any
+// editor: the program's shortcuts and the window's focus chain leave Tab,
+// Shift+Tab and the arrows at a cell's edge to the table.
+TEST_F(TableInTextFrameTest, KeysMoveTheEditingBetweenCells) {
+  MakeTextWithTable(2, 2);
+  ASSERT_NE(table_, nullptr);
+  struct Case {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    int row, col;  // where the editing goes on
+    const char* typed;
+  } cases[] = {
+      {"Tab", Qt::Key_Tab, Qt::NoModifier, 0, 1, "b"},
+      {"Tab at a row's end", Qt::Key_Tab, Qt::NoModifier, 1, 0, "c"},
+      {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier, 0, 1, "d"},
+      {"Down", Qt::Key_Down, Qt::NoModifier, 1, 1, "e"},
+      {"Left at a text's start", Qt::Key_Left, Qt::NoModifier, 1, 0, "f"},
+  };
+  ASSERT_NE(TypeInCell(0, 0, "a"), nullptr);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    TXNTableInplaceEdit* e = Cell();
+    ASSERT_NE(e, nullptr);
+    e->setFocus();
+    if (k.key == Qt::Key_Left) e->EditData().SetCaretToItem(0, e->EditData().GetOffsBeforeItem(0));
+    QTest::keyClick(e, k.key, k.mods);
+    QApplication::processEvents();
+    ASSERT_NE(Cell(), nullptr) << "the editing left the table";
+    EXPECT_EQ(Cell()->Row(), k.row);
+    EXPECT_EQ(Cell()->Col(), k.col);
+    EXPECT_TRUE(Cell()->hasFocus()) << "the keys go on to the new cell";
+    QTest::keyClicks(Cell(), k.typed);
+  }
+  EXPECT_EQ(Cells(), (std::vector<std::string>{"a", "bd", "cf", "e"}));
+  // lumdesk quits with the focus in the open cell: the cell editor goes
+  // with the frame, and nothing of it reaches the frame while that is
+  // being taken down (the sanitizer stops the run if it does).
+  ASSERT_TRUE(Cell()->hasFocus());
+  QPointer<TXNTableInplaceEdit> open(Cell());
+  app_.reset();
+  EXPECT_TRUE(open.isNull());
 }
 
 // A double click on a word in a cell selects that word in the cell: the
