@@ -60,6 +60,7 @@ class InplaceHandle : public TXNTableInplaceEditor {
   }
   bool Busy() const override { return editor_ && editor_->Busy(); }
   bool NormalScrolling() const override { return editor_ && editor_->NormalScrolling; }
+  int ExtraVOffs() const override { return editor_ ? editor_->ExtraVOffs() : 0; }
 
  private:
   QPointer<TXNTableInplaceEdit> editor_;
@@ -116,6 +117,22 @@ void TXNTableInplaceXNData::ShowRectangle(int Left, int Top, int Width, int Heig
   if (!Editor || Editor->NormalScrolling) return TXNEditControlData::ShowRectangle(Left, Top, Width, Height);
   TXNEditXNData& parent = Editor->MainEditor().EditData();
   parent.ShowRectangle(Left + parent.GetHOffs() + Editor->x(), Top + parent.GetVOffs() + Editor->y(), Width, Height);
+}
+
+void TXNTableInplaceXNData::AdjustFocus(int NewFocusedItemNo, TCustomXNData* TopLevelXNData, int TopLevelItemNo) {
+  TXNEditControlData::AdjustFocus(NewFocusedItemNo, TopLevelXNData, TopLevelItemNo);
+  // The document stands for its cell: the table's focused cell follows.
+  if (Editor) Editor->Table().AdjustFocus(Editor->Row(), Editor->Col(), TopLevelXNData, TopLevelItemNo);
+}
+
+void TXNTableInplaceXNData::GetOriginEx(int& ALeft, int& ATop) {
+  ALeft = ATop = 0;
+  if (!Editor) return;
+  // The editor's margins take the cell padding's place.
+  Editor->Cell().GetOrigin(ALeft, ATop);
+  const int P = Editor->Table().GetCellPadding();
+  ALeft -= P;
+  ATop += Editor->ExtraVOffs() - P;
 }
 
 void TXNTableInplaceXNData::DoXNDblClick(const std::string& Word, int StyleNo) {
@@ -217,6 +234,13 @@ TXNTableInplaceEdit::TXNTableInplaceEdit(TCustomXnVellumEdit& Main, TXNTableItem
     if (m->BeepSound) m->BeepSound();
   };
   OnCaretGetOut = [this](TXNGetOutDirection Direction) { PostMove(Direction); };
+  // The pointer over the cell is over the control showing the table too:
+  // its own mouse-move handler hears of it at once, in its coordinates.
+  OnMouseMove = [this](TXNShiftState Shift, int X, int Y) {
+    if (!main_.OnMouseMove || closed_) return;
+    const QPoint p = MapTo(main_, QPoint(X, Y));
+    main_.OnMouseMove(Shift, p.x(), p.y());
+  };
   d.LeftMargin = d.TopMargin = d.RightMargin = d.BottomMargin = Table.GetCellPadding();
   d.Color = Table.GetCellColor(cell_);
   last_height_ = cell_.GetCellHeight();
@@ -247,8 +271,11 @@ void TXNTableInplaceEdit::Close() {
   if (main_.GetInplaceEditor() == this) main_.SetInplaceEditor(nullptr);
   hide();
   if (clearing_ || main_.EditData().State.Contains(xnstClearing)) return;
-  // The cell lays its text out again where the editor showed it.
-  if (modified && table_.CellChanged(row_, col_, *main_.EditData().GetCanvas())) {
+  // The cell lays its text out again where the editor showed it. Its lines
+  // went with its items into the editor: a cell left unchanged needs them
+  // back too, or it shows nothing and a search cannot select in it.
+  const bool unlaid = cell_.GetItemCount() > 0 && cell_.DrawItems.Count() == 0;
+  if ((modified || unlaid) && table_.CellChanged(row_, col_, *main_.EditData().GetCanvas())) {
     const int no = table_.GetMyItemNo();
     if (no >= 0) main_.EditData().Reformat(false, false, true, no, false);
   }

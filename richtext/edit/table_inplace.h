@@ -36,6 +36,10 @@ class TXNTableInplaceXNData : public TXNEditControlData {
   // control's (the control showing the whole document): they run there
   // after the event being handled, with its handlers. Presses and releases
   // go to the control showing the table, in its client coordinates.
+  // A focused item in the cell makes the cell the table's focused one.
+  void AdjustFocus(int NewFocusedItemNo, TCustomXNData* TopLevelXNData, int TopLevelItemNo) override;
+  // The cell's origin; the editor's margins stand for the cell padding.
+  void GetOriginEx(int& ALeft, int& ATop) override;
   void DoXNDblClick(const std::string& Word, int StyleNo) override;
   void DoJump(int id) override;
   void DoXNMouseDown(TXNMouseButton Button, TXNShiftState Shift, int ItemNo, int X, int Y) override;
@@ -92,6 +96,7 @@ class TXNTableInplaceEdit : public TCustomXnVellumEdit {
   // A left press in the cell: a cell selection may be dragged from here.
   void PressTaken();
   bool Busy() const { return busy_; }
+  int ExtraVOffs() const { return extra_voffs_; }
   void SetMargins(int Value);
   void SetCellColor(TColor Value);
   // Undo (Redo: redo) the cell's last group after the current event.

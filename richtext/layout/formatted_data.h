@@ -269,8 +269,12 @@ class TCustomXNFormattedData : public TCustomXNData {
   // --- Hit testing (document coordinates unless said) ---
   int FindDrawItemAtPos(int X, int Y) const;
   void FindDrawItemForSel(int X, int Y, int& No, int& Offs, bool Strict);
-  // X, Y in client coordinates. Word is empty on a delimiter.
+  // X, Y in client coordinates. Word is empty on a delimiter. Over an
+  // item holding documents (a table's cells) the word is the one in the
+  // document under the point, and XNData names that document (else this).
   bool FindWordAt(std::string& Word, int X, int Y, int& StyleNo, int& ItemNo, int& Offs);
+  bool FindWordAt(std::string& Word, int X, int Y, int& StyleNo, int& ItemNo, int& Offs,
+                  TCustomXNFormattedData*& XNData);
   bool GetItemCoords(int ItemNo, int& Left, int& Top) const;
   bool GetItemClientCoords(int ItemNo, int& Left, int& Top);
   // The item holding the mouse drags a rule: its position in client

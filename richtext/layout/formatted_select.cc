@@ -167,6 +167,13 @@ void TCustomXNFormattedData::FindDrawItemForSel(int X, int Y, int& No, int& Offs
 
 bool TCustomXNFormattedData::FindWordAt(std::string& Word, int X, int Y, int& StyleNo, int& ItemNo,
                                         int& Offs) {
+  TCustomXNFormattedData* holder = this;
+  return FindWordAt(Word, X, Y, StyleNo, ItemNo, Offs, holder);
+}
+
+bool TCustomXNFormattedData::FindWordAt(std::string& Word, int X, int Y, int& StyleNo, int& ItemNo, int& Offs,
+                                        TCustomXNFormattedData*& XNData) {
+  XNData = this;
   const int dno = FindDrawItemAtPos(X + GetHOffs(), Y + GetVOffs());
   if (dno < 0) {
     ItemNo = -1;
@@ -178,8 +185,17 @@ bool TCustomXNFormattedData::FindWordAt(std::string& Word, int X, int Y, int& St
   const std::string& text = GetItemText(ItemNo);
   Word = text;
   if (StyleNo < 0) {
-    GetItem(ItemNo)->ResetSubCoords();
-    return true;
+    // An item holding documents answers with the word of the one under
+    // the point, in that document's own client coordinates.
+    TCustomXNItemInfo* item = GetItem(ItemNo);
+    item->ResetSubCoords();
+    int l = 0, t = 0;
+    if (!GetItemClientCoords(ItemNo, l, t)) return true;
+    int sx = X - l, sy = Y - t;
+    auto* sub = dynamic_cast<TCustomXNFormattedData*>(item->GetSubXNDataAt(sx, sy));
+    if (!sub || sub == this) return true;
+    item->SubXNDataPoint(*sub, sx, sy);
+    return sub->FindWordAt(Word, sx, sy, StyleNo, ItemNo, Offs, XNData);
   }
   TXNRStyle* sheet = GetXNStyle();
   Canvas* c = GetCanvas();
@@ -574,7 +590,12 @@ void TCustomXNFormattedData::MouseUp(TXNMouseButton Button, TXNShiftState Shift,
     auto* root = dynamic_cast<TXNControlData*>(GetAbsoluteRootData());
     if (root && root->TabNavigation != xntnNone) {
       root->ClearFocus();
-      root->AdjustFocus(ItemNo, this, ItemNo);
+      // A document inside an item (a table's cell) passes the focus up,
+      // so the item holding it knows which of its parts has it.
+      if (root == this)
+        root->AdjustFocus(ItemNo, this, ItemNo);
+      else
+        AdjustFocus(ItemNo, this, ItemNo);
     }
   }
   if (IsAssignedXNMouseUp()) DoXNMouseUp(Button, Shift, ItemNo, X, Y);
@@ -627,14 +648,20 @@ void TCustomXNFormattedData::DblClick(int X, int Y) {
   if (!selects && (opts.Contains(xnoSingleClick) || !IsAssignedXNDblClick())) return;
   std::string word;
   int style = 0, item = -1, offs = 0;
-  const bool found = FindWordAt(word, X, Y, style, item, offs);
+  TCustomXNFormattedData* holder = this;
+  const bool found = FindWordAt(word, X, Y, style, item, offs, holder);
   if (!found) return;
   if (selects && opts.Contains(xnoAllowSelection)) {
-    const bool unicode = item >= 0 && UnicodeItem(*this, item);
+    // The word is selected in the document that holds it (a cell's).
+    const bool unicode = item >= 0 && UnicodeItem(*holder, item);
     if (style < 0)
-      SetSelectionBounds(item, 0, item, 1);
+      holder->SetSelectionBounds(item, 0, item, 1);
     else
-      SetSelectionBounds(item, offs, item, offs + CharCount(word, unicode));
+      holder->SetSelectionBounds(item, offs, item, offs + CharCount(word, unicode));
+    if (holder != this) {
+      holder->State.Include(xnstIgnoreNextMouseDown);
+      holder->State.Exclude(xnstMakingSelection);
+    }
     State.Exclude(xnstMakingSelection);
     Invalidate();
     DoXNDblClick(word, style);

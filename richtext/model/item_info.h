@@ -20,6 +20,8 @@
 namespace lumen {
 
 class TCustomXNData;
+// A platform control, compared by identity only.
+using TXNControlHandle = const void*;
 class TXNUndoInfo;
 class TXnTagUtils;
 class XnfElement;
@@ -248,6 +250,20 @@ class TCustomXNItemInfo {
   }
   virtual void ClearFocus() {}
   virtual void Execute(TCustomXNData* XNData) { (void)XNData; }
+  // A platform control embedded in an item (a field's edit box) is known
+  // here only by its identity.
+  // Whether Control is the item's own or lies in a document it holds.
+  virtual bool OwnsControl(TXNControlHandle Control) {
+    (void)Control;
+    return false;
+  }
+  // Control took the keyboard focus: the item makes what owns it its
+  // focused part and names the item holding the focus (TopLevelItemNo in
+  // TopLevelXNData). False when Control is none of its own.
+  virtual bool AdjustFocusToControl(TXNControlHandle Control, TCustomXNData*& TopLevelXNData, int& TopLevelItemNo) {
+    (void)Control, (void)TopLevelXNData, (void)TopLevelItemNo;
+    return false;
+  }
 
   virtual int SubXNDataCount() const { return 0; }
   virtual TCustomXNData* SubXNData(int Index) const {
@@ -272,6 +288,9 @@ class TCustomXNItemInfo {
   virtual void CleanUpChosen() {}
   // Forgets the screen coordinates the held documents were placed at.
   virtual void ResetSubCoords() {}
+  // (X, Y), a point of the item relative to its top-left corner over Sub
+  // (a document GetSubXNDataAt answered), becomes Sub's client point.
+  virtual void SubXNDataPoint(TCustomXNData& Sub, int& X, int& Y) { (void)Sub, (void)X, (void)Y; }
   // The caret arrives from From (Coord: its x or y there); true when the
   // item took it into a document of its own.
   virtual bool EnterItem(TXNEnterDirection From, int Coord) {

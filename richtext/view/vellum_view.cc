@@ -433,7 +433,9 @@ void TXnVellum::mouseMoveEvent(QMouseEvent* e) {
     };
     vscroll_delta_ = delta(p.y(), ClientHeight());
     hscroll_delta_ = delta(p.x(), ClientWidth());
-    data_->MouseMove(ShiftOf(e->modifiers(), e->buttons()), p.x(), p.y());
+    const TXNShiftState shift = ShiftOf(e->modifiers(), e->buttons());
+    data_->MouseMove(shift, p.x(), p.y());
+    if (OnMouseMove) OnMouseMove(shift, p.x(), p.y());
   });
 }
 

@@ -173,6 +173,9 @@ class TXnVellum : public QAbstractScrollArea, public TXNViewWindow {
   // false.
   std::function<void(QObject* Source, int X, int Y, bool& Accept)> OnDragOver;
   std::function<void(QObject* Target, int X, int Y)> OnEndDrag;
+  // The pointer moved over the view (client coordinates), after the
+  // document has handled the move.
+  std::function<void(TXNShiftState Shift, int X, int Y)> OnMouseMove;
 
  protected:
   TXnVellum(TXNRStyle* Style, QWidget* parent, const DataFactory& MakeData);

@@ -153,6 +153,119 @@ TEST_F(CellViewFixture, TabWalksTheFieldsInsideTheCells) {
   EXPECT_EQ(second->focusing, 2);
 }
 
+// A field owning a platform control (known by its address).
+class ControlField : public FieldItem {
+ public:
+  using FieldItem::FieldItem;
+  bool GetBoolValue(TXNItemBoolProperty p) const override {
+    return p == xnbpImmediateControlOwner || FieldItem::GetBoolValue(p);
+  }
+  bool OwnsControl(TXNControlHandle Control) override { return Control == control; }
+  bool AdjustFocusToControl(TXNControlHandle Control, TCustomXNData*&, int&) override {
+    ++adjusted;
+    return Control == control;
+  }
+  TXNControlHandle control = nullptr;
+  int adjusted = 0;
+};
+
+// A click on a field inside a cell gives it the focus: the view names the
+// cell's field, the table the cell, and Tab goes on from there.
+TEST_F(CellViewFixture, AClickOnAFieldInACellFocusesItAndTheTableFollows) {
+  TVellumXNData& d = view.XNData();
+  PutField(*t->GetCells(1, 0), "[ name ]");
+  FieldItem* second = PutField(*t->GetCells(2, 2), "[ mail ]");
+  t->Changed();
+  view.Format();
+  view.setFocus();
+  QApplication::processEvents();
+  QWidget* vp = view.viewport();
+  const QPoint at = CellPoint(d, *t, 2, 2, 4);
+  Mouse(vp, QEvent::MouseButtonPress, at, Qt::LeftButton, 100);
+  Mouse(vp, QEvent::MouseButtonRelease, at, Qt::LeftButton, 110);
+  EXPECT_EQ(d.TopLevelFocusedXNData, t->GetCells(2, 2));
+  EXPECT_EQ(d.TopLevelFocusedItemNo, 0);
+  EXPECT_EQ(d.FocusedItemNo, d.GetItemNo(t)) << "the view's focused item is the table";
+  EXPECT_EQ(t->FocusedCellRow, 2);
+  EXPECT_EQ(t->FocusedCellCol, 2);
+  EXPECT_EQ(t->GetCells(2, 2)->FocusedItemNo, 0);
+  ASSERT_EQ(d.FocusRects().size(), 1u);
+  d.ExecuteFocused();
+  EXPECT_EQ(second->executed, 1);
+  // Shift+Tab goes back from the clicked field, not from the table's start.
+  QTest::keyClick(&view, Qt::Key_Backtab);
+  EXPECT_EQ(d.TopLevelFocusedXNData, t->GetCells(1, 0));
+  EXPECT_EQ(t->FocusedCellRow, 1);
+}
+
+// The field that owns a control is found in its cell; giving it the focus
+// makes its cell the focused one and names the field.
+TEST_F(CellViewFixture, TheCellOwningAControlTakesTheFocusForIt) {
+  int box = 0, other = 0;
+  t->GetCells(2, 1)->Clear();
+  auto item = std::make_unique<ControlField>(t->GetCells(2, 1));
+  ControlField* f = item.get();
+  f->control = &box;
+  item->FItemParaState = xnipsStart;
+  t->GetCells(2, 1)->AddItem("before", std::make_unique<TXNTextItemInfo>(t->GetCells(2, 1)));
+  t->GetCells(2, 1)->AddItem("[ box ]", std::move(item));
+  t->Changed();
+  view.Format();
+
+  int r = -1, c = -1, no = -1;
+  ASSERT_TRUE(t->GetCellWhichOwnsControl(&box, r, c, no));
+  EXPECT_EQ(r, 2);
+  EXPECT_EQ(c, 1);
+  EXPECT_EQ(no, 1);
+  EXPECT_TRUE(t->OwnsControl(&box));
+  EXPECT_FALSE(t->OwnsControl(&other));
+  EXPECT_FALSE(t->GetCellWhichOwnsControl(nullptr, r, c, no));
+
+  TCustomXNData* top = nullptr;
+  int top_no = -1;
+  EXPECT_FALSE(t->AdjustFocusToControl(&other, top, top_no));
+  EXPECT_EQ(t->FocusedCellRow, -1);
+  ASSERT_TRUE(t->AdjustFocusToControl(&box, top, top_no));
+  EXPECT_EQ(f->adjusted, 1);
+  EXPECT_EQ(t->FocusedCellRow, 2);
+  EXPECT_EQ(t->FocusedCellCol, 1);
+  EXPECT_EQ(t->GetCells(2, 1)->FocusedItemNo, 1);
+  EXPECT_EQ(top, t->GetCells(2, 1)) << "the field owns its control itself";
+  EXPECT_EQ(top_no, 1);
+}
+
+// A word inside a cell is the cell's: found there, selected there by a
+// double click, and reported by a right click.
+TEST_F(CellViewFixture, AWordInACellIsFoundSelectedAndReportedInTheCell) {
+  TVellumXNData& d = view.XNData();
+  const QPoint at = CellPoint(d, *t, 1, 1, 2);
+  std::string word;
+  int style = -1, item = -1, offs = -1;
+  TCustomXNFormattedData* holder = nullptr;
+  ASSERT_TRUE(d.FindWordAt(word, at.x(), at.y(), style, item, offs, holder));
+  EXPECT_EQ(holder, t->GetCells(1, 1));
+  EXPECT_EQ(word, "cell");
+  EXPECT_GE(style, 0) << "a text style, not the table's";
+  EXPECT_EQ(item, 0);
+  EXPECT_EQ(offs, 1);
+  // Cell (2, 0) holds another text at another place.
+  const QPoint below = CellPoint(d, *t, 2, 0, 2);
+  ASSERT_TRUE(d.FindWordAt(word, below.x(), below.y(), style, item, offs, holder));
+  EXPECT_EQ(holder, t->GetCells(2, 0));
+
+  std::vector<std::string> reported;
+  d.OnXNRightClick = [&](const std::string& w, int, int, int) { reported.push_back(w); };
+  QWidget* vp = view.viewport();
+  Mouse(vp, QEvent::MouseButtonPress, at, Qt::RightButton, 100);
+  Mouse(vp, QEvent::MouseButtonRelease, at, Qt::RightButton, 110);
+  Mouse(vp, QEvent::MouseButtonPress, at, Qt::LeftButton, 200);
+  Mouse(vp, QEvent::MouseButtonRelease, at, Qt::LeftButton, 210);
+  Mouse(vp, QEvent::MouseButtonDblClick, at, Qt::LeftButton, 220);
+  Mouse(vp, QEvent::MouseButtonRelease, at, Qt::LeftButton, 230);
+  EXPECT_EQ(view.GetSelText(), "cell") << "the double click selected the word in the cell";
+  EXPECT_EQ(t->GetCells(1, 1)->GetSelText(false), "cell");
+}
+
 struct ChosenEditorFixture : ::testing::Test {
   ChosenEditorFixture() : ed((lumen::testing::OffscreenApp(), SetUpSheet(sheet), &sheet)) {
     ed.resize(420, 260);
@@ -331,6 +444,32 @@ TEST_F(ChosenEditorFixture, FindInAnEditorOpensTheCellWithTheFindSelected) {
   // Typing replaces the find in the cell.
   QTest::keyClicks(Editor(), "box");
   EXPECT_EQ(CellText(Editor()->EditData()), "box 2,0");
+}
+
+}  // namespace
+}  // namespace lumen::edit_testing
+
+namespace lumen::edit_testing {
+namespace {
+
+// The pointer moving over an open cell editor is also a move over the
+// editor showing the table: its handler hears of it in its coordinates.
+TEST_F(ChosenEditorFixture, APointerMoveOverTheCellEditorReachesTheMainEditorsHandler) {
+  std::vector<QPoint> moves;
+  ed.OnMouseMove = [&](TXNShiftState, int X, int Y) { moves.emplace_back(X, Y); };
+  QWidget* vp = ed.viewport();
+  const QPoint at = CellPoint(ed.EditData(), *t, 1, 1);
+  Mouse(vp, QEvent::MouseButtonPress, at, Qt::LeftButton, 100);
+  Mouse(vp, QEvent::MouseButtonRelease, at, Qt::LeftButton, 110);
+  QApplication::processEvents();
+  TXNTableInplaceEdit* cell = Editor();
+  ASSERT_NE(cell, nullptr);
+  moves.clear();
+  const QPoint inside(6, 4);
+  Mouse(cell->viewport(), QEvent::MouseMove, inside, Qt::NoButton, 200);
+  ASSERT_EQ(moves.size(), 1u);
+  EXPECT_EQ(moves[0], cell->viewport()->mapTo(vp, inside));
+  EXPECT_NE(moves[0], inside) << "the point is the main editor's, not the cell's";
 }
 
 }  // namespace

@@ -138,6 +138,8 @@ class TXNTableCellData : public TXNItemFormattedData, public TXNIntPropertyObjec
   // and padding (Ex: and the vertical alignment's shift).
   void GetOrigin(int& ALeft, int& ATop) override;
   void GetOriginEx(int& ALeft, int& ATop) override;
+  // An item of the cell took the focus: the table's focused cell follows.
+  void AdjustFocus(int NewFocusedItemNo, TCustomXNData* TopLevelXNData, int TopLevelItemNo) override;
   // The content's minimum width at scale Sad (null: the screen), kept
   // until the content is said to have changed (MinWidthStale).
   int GetMinWidth(const TXNScreenAndDevice* Sad, Canvas* Canvas);

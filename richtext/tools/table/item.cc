@@ -815,6 +815,55 @@ void TXNTableItemInfo::ClearFocus() {
   FocusedCellRow = FocusedCellCol = -1;
 }
 
+void TXNTableItemInfo::AdjustFocus(int Row, int Col, TCustomXNData* TopLevelXNData, int TopLevelItemNo) {
+  FocusedCellRow = Row;
+  FocusedCellCol = Col;
+  auto* doc = dynamic_cast<TCustomXNFormattedData*>(GetDocument());
+  const int no = GetMyItemNo();
+  if (doc && no >= 0) doc->AdjustFocus(no, TopLevelXNData, TopLevelItemNo);
+}
+
+bool TXNTableItemInfo::GetCellWhichOwnsControl(TXNControlHandle Control, int& ARow, int& ACol, int& AItemNo) {
+  ARow = ACol = AItemNo = -1;
+  if (!Control) return false;
+  for (int r = 0; r < FRows->Count(); ++r) {
+    for (int c = 0; c < FRows->Get(r)->Count(); ++c) {
+      TXNTableCellData* cell = FRows->Cell(r, c);
+      if (!cell) continue;
+      // An edited cell's items live in its editor's document.
+      TCustomXNData* d = cell->GetXNData();
+      for (int i = 0; i < d->GetItemCount(); ++i) {
+        if (!d->GetItem(i)->OwnsControl(Control)) continue;
+        ARow = r, ACol = c, AItemNo = i;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool TXNTableItemInfo::OwnsControl(TXNControlHandle Control) {
+  int r, c, no;
+  return GetCellWhichOwnsControl(Control, r, c, no);
+}
+
+bool TXNTableItemInfo::AdjustFocusToControl(TXNControlHandle Control, TCustomXNData*& TopLevelXNData,
+                                            int& TopLevelItemNo) {
+  int r, c, no;
+  if (!GetCellWhichOwnsControl(Control, r, c, no)) return false;
+  FocusedCellRow = r;
+  FocusedCellCol = c;
+  TCustomXNFormattedData* d = FRows->Cell(r, c)->GetXNData();
+  d->FocusedItemNo = no;
+  TCustomXNItemInfo* item = d->GetItem(no);
+  item->AdjustFocusToControl(Control, TopLevelXNData, TopLevelItemNo);
+  if (item->GetBoolValue(xnbpImmediateControlOwner)) {
+    TopLevelItemNo = no;
+    TopLevelXNData = d;
+  }
+  return true;
+}
+
 void TXNTableItemInfo::SaveInplace() {
   if (!FInplaceEditor) return;
   if (FInplaceEditor->Busy()) throw EXNTableInplaceError("Cannot destroy cell inplace editor at this time");

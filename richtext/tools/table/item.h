@@ -101,6 +101,9 @@ class TXNTableInplaceEditor {
   // The cell is taller than the editor may be: the editor scrolls it and
   // covers only its top.
   virtual bool NormalScrolling() const { return false; }
+  // How far below its cell's top the editor stands (a short text aligned
+  // to the middle or the bottom of its cell).
+  virtual int ExtraVOffs() const { return 0; }
 };
 
 // What an editor's document offers its tables; the table finds it on its
@@ -369,6 +372,14 @@ class TXNTableItemInfo : public TXNFullLineItemInfo, public TXNIntPropertyObject
   bool MoveFocus(bool GoForward, TCustomXNData*& TopLevelXNData, int& TopLevelItemNo) override;
   void ClearFocus() override;
   void ValidateFocused();
+  // An item of cell (Row, Col) took the focus: the cell is the focused one
+  // and the table's document names the item (in TopLevelXNData).
+  void AdjustFocus(int Row, int Col, TCustomXNData* TopLevelXNData, int TopLevelItemNo);
+  // The cell whose document holds the item owning Control, with that
+  // item's number there.
+  bool GetCellWhichOwnsControl(TXNControlHandle Control, int& ARow, int& ACol, int& AItemNo);
+  bool OwnsControl(TXNControlHandle Control) override;
+  bool AdjustFocusToControl(TXNControlHandle Control, TCustomXNData*& TopLevelXNData, int& TopLevelItemNo) override;
   int FocusedCellRow = -1, FocusedCellCol = -1;
 
   // --- Undo brackets ---
@@ -524,6 +535,7 @@ class TXNTableItemInfo : public TXNFullLineItemInfo, public TXNIntPropertyObject
   // editor moves with its cell.
   void AdjustInserted(int Left, int Top, bool AdjustY) override;
   void ResetSubCoords() override;
+  void SubXNDataPoint(TCustomXNData& Sub, int& X, int& Y) override;
 
   // --- Mouse (table coordinates) ---
   // A press over a cell opens its editor when the document has one to

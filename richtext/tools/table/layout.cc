@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "richtext/tools/edit/data.h"
 #include "richtext/tools/table/item.h"
 
 namespace lumen {
@@ -833,6 +834,33 @@ void TXNTableItemInfo::ResetSubCoords() {
   const int no = GetMyItemNo();
   int l = 0, t = 0;
   if (doc && no >= 0 && doc->GetItemClientCoords(no, l, t)) MyClientLeft = l, MyClientTop = t;
+}
+
+void TXNTableItemInfo::SubXNDataPoint(TCustomXNData& Sub, int& X, int& Y) {
+  int r, c;
+  if (!GetCellAt(X, Y, r, c)) return;
+  const TXNTableCellData* cell = FRows->Cell(r, c);
+  int er, ec;
+  // An open editor covers the cell's box; the cell's own text starts
+  // inside its padding.
+  if (TXNTableInplaceEditor* editor = GetEditedCell(er, ec);
+      editor && er == r && ec == c && &Sub == static_cast<TCustomXNData*>(&editor->EditData())) {
+    X -= cell->FLeft;
+    Y -= cell->FTop + editor->ExtraVOffs();
+    return;
+  }
+  const int P = GetCellPadding();
+  X -= cell->FLeft + P;
+  Y -= cell->FTop + P + GetExtraVOffs(*cell);
+}
+
+void TXNTableCellData::AdjustFocus(int NewFocusedItemNo, TCustomXNData* TopLevelXNData, int TopLevelItemNo) {
+  TXNItemFormattedData::AdjustFocus(NewFocusedItemNo, TopLevelXNData, TopLevelItemNo);
+  TXNTableItemInfo* table = GetTable();
+  if (!table) return;
+  int r = -1, c = -1;
+  table->GetCellPosition(this, r, c);
+  if (r >= 0) table->AdjustFocus(r, c, TopLevelXNData, TopLevelItemNo);
 }
 
 void TXNTableCellData::GetOrigin(int& ALeft, int& ATop) {

@@ -251,6 +251,14 @@ TFrObjectText::TFrObjectText(TDM& dm, QWidget* pane, bool tmpl)
 }
 
 TFrObjectText::~TFrObjectText() {
+  // The editor outlives this body (it goes with the child widgets): a cell
+  // still being edited closes then, hands the focus back to the editor and
+  // moves its caret, which must not call into a frame already half gone.
+  edit_->OnChange = nullptr;
+  edit_->OnCaretMove = nullptr;
+  edit_->OnCurParaStyleChanged = nullptr;
+  edit_->OnCurTextStyleChanged = nullptr;
+  edit_->XNData().OnLayout = nullptr;
   SetHooks(false);
   dm_.Dialogs.TopLevelEditor = nullptr;
   dm_.Dialogs.LinkClass = nullptr;
