@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -1184,6 +1185,9 @@ void TFWebTalking::AddLog(const std::string& text) {
   const QDateTime now = QDateTime::currentDateTime();
   log_->appendPlainText("[" + locale.toString(now.date(), QLocale::ShortFormat) + " " +
                         locale.toString(now.time(), QLocale::LongFormat) + "]: " + ToQString(text));
+  // The newest line stays in view during a run, a failure's above all.
+  log_->moveCursor(QTextCursor::End);
+  log_->ensureCursorVisible();
 }
 
 std::vector<std::string> TFWebTalking::LogTexts() const {

@@ -54,6 +54,7 @@
 #include "editor/objects/frames/content_frames.h"
 #include "editor/objects/frames/content/keywords_frame.h"
 #include "editor/objects/frames/content/text_frame.h"
+#include "editor/objects/pickers/object_previews.h"
 #include "editor/ui/qt_text.h"
 #include "editor/ui/xn_spin_edit.h"
 #include "richtext/edit/vellum_edit.h"
@@ -1283,6 +1284,33 @@ TEST_F(UnwritableFileTest, AScriptExportToAPlaceThatCanNotBeWrittenSaysError) {
   EXPECT_EQ(export_to(good), "Operation Complete!");
   app_->Prompt().OnFileDialog = nullptr;
   EXPECT_NE(Read(good).find("CREATE TABLE"), std::string::npos) << Read(good).substr(0, 200);
+}
+
+// The previews keep their size and place as they close: on a full disk the
+// close says so in a message and still closes; no exception leaves Done.
+TEST_F(UnwritableFileTest, APreviewClosedOnAFullDiskIsAMessage) {
+  const auto close_on_full_disk = [this](QDialog& preview) {
+    boxes_.clear();
+    bool closed = false;
+    EXPECT_TRUE(testing::WithModal<QDialog>([&] { preview.exec(); }, [&](QDialog& shown) {
+      FullDisk full;
+      EXPECT_NO_THROW(shown.accept());
+      closed = !shown.isVisible();
+    }));
+    EXPECT_TRUE(closed);
+    ASSERT_EQ(boxes_.size(), 1u) << Said();
+    EXPECT_EQ(boxes_[0].rfind("Error: The settings could not be saved: ", 0), 0u) << Said();
+  };
+  {
+    SCOPED_TRACE("code preview");
+    TFHtmlCodePreview preview(Dm(), &Dm().CheckIniFile);
+    close_on_full_disk(preview);
+  }
+  {
+    SCOPED_TRACE("text preview");
+    TFTextSnippedPreview preview(Dm(), &Dm().CheckIniFile);
+    close_on_full_disk(preview);
+  }
 }
 
 }  // namespace
