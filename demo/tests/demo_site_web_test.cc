@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -13,6 +12,7 @@
 
 #include "demo/demo_site.h"
 #include "demo/tests/demo_editor_db.h"
+#include "demo/tests/demo_paths.h"
 #include "editor/core/admin/site_preferences.h"
 #include "editor/publishing/publishing_families.h"
 #include "editor/publishing/testing/local_site.h"
@@ -31,11 +31,6 @@ using F = TXnWebFamily;
 using Rows = std::vector<std::vector<std::string>>;
 
 constexpr const char* kSitePassword = "demo site pass";
-
-// The pages of the demo, as a visitor asks for them.
-const std::vector<std::string> kPaths = {"/", "/page?id=1&lg=en", "/page?id=2&lg=en", "/page?id=3&lg=en",
-                                         "/page?id=4&lg=en", "/css?s=21", "/jsmt?m=41&t=42&l=en", "/img?n=61",
-                                         "/img?n=62", "/search?tml=72&lg=en&search=demo"};
 
 class DemoSiteWebTest : public testing::LumgateWebTest {
  protected:
@@ -67,10 +62,10 @@ class DemoSiteWebTest : public testing::LumgateWebTest {
   // What lumgate serves at `path` from `db`.
   std::string Served(const testing::ScratchDatabase& db, const std::string& path) {
     server_->SetIni((GateIniParams(db) + "[sitepass]\r\n" + host_ + "=" + kSitePassword + "\r\n").c_str());
-    testing::HttpReply reply = server_->Get(path, {"Host: " + host_});
-    EXPECT_EQ(reply.status, 200) << path << " " << reply.error;
-    // The footer's clock may turn between the two visits.
-    return std::regex_replace(reply.body, std::regex(R"(\d\d:\d\d(:\d\d)?)"), "hh:mm");
+    long status = 0;
+    std::string body = testing::ServedWithoutClock(*server_, host_, path, &status);
+    EXPECT_EQ(status, 200) << path;
+    return body;
   }
 
   testing::ScratchDatabase editor_db_, published_db_, demo_db_;
@@ -112,7 +107,7 @@ TEST_F(DemoSiteWebTest, PublishedItServesWhatTheDemoServes) {
   text << sql.rdbuf();
   testing::RunSchemaScript(demo_db_, text.str());
 
-  for (const std::string& path : kPaths) {
+  for (const std::string& path : testing::DemoPaths()) {
     SCOPED_TRACE(path);
     const std::string published = Served(published_db_, path);
     const std::string demo = Served(demo_db_, path);

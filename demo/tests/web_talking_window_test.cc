@@ -59,6 +59,7 @@
 #include "testing/offscreen_app.h"
 #include "testing/schema_fixture.h"
 #include "testing/scratch_dir.h"
+#include "testing/unwritable_places.h"
 
 namespace lumen {
 namespace {
@@ -586,6 +587,35 @@ TEST_F(WebTalkingWindowTest, TheReportListsWhatTheComparisonFoundAndIsSaved) {
   EXPECT_TRUE(bytes.str().ends_with("About [2]\r\n===========================\r\n")) << bytes.str();
 }
 
+
+// The report saved to each place that can not be written: a message naming
+// the file, no exception, the report still open.
+TEST_F(WebTalkingWindowTest, TheReportSavedWhereItCanNotBeWrittenIsAMessage) {
+  testing::ScratchDir places;
+  WithWindow(host_, [&](TFWebTalking& w) {
+    Connect(w, kSitePassword);
+    ShowTab(w, {"Site Content", "Pages"});
+    TFWebTalking::FamilyPage& pages = w.Family(F::kPage);
+    ASSERT_TRUE(pages.report->isEnabled());  // four pages to insert
+    for (const testing::BadPlace& place : testing::BadPlaces()) {
+      SCOPED_TRACE(place.name);
+      save_to_ = place.path(places);
+      asked_.clear();
+      bool still_open = false;
+      const bool opened = testing::WithModal<TFSyncReport>([&] { pages.report->click(); }, [&](TFSyncReport& r) {
+        EXPECT_NO_THROW(r.SaveButton()->click());
+        still_open = r.isVisible();
+        r.DoneButton()->click();
+      });
+      EXPECT_TRUE(opened);
+      EXPECT_TRUE(still_open);
+      ASSERT_EQ(asked_.size(), 1u);
+      EXPECT_EQ(asked_[0].caption, "Error!");
+      EXPECT_EQ(asked_[0].text, "Cannot write " + save_to_);
+    }
+    EXPECT_TRUE(w.isVisible());
+  });
+}
 
 // --- Statistics, visitors and traffic -------------------------------------------
 

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -43,13 +42,18 @@ QListWidgetItem* CheckItem(QListWidget* list, const std::string& text, int id = 
   item->setData(Qt::UserRole, id);
   return item;
 }
-TXnSchemaExport::TChooseFile SaveDialog(QWidget* parent, const QString& title) {
-  return [parent, title](const std::string& suggested) -> std::optional<std::string> {
-    QFileDialog dialog(parent, title, ToQString(suggested + ".sql"), "SQL Files (*.sql)");
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix("sql");
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return dialog.selectedFiles().first().toStdString();
+// The script's place is asked through the prompt service, as every other
+// file the editor writes.
+TXnSchemaExport::TChooseFile SaveDialog(TXnPromptService& prompt, const std::string& title) {
+  return [&prompt, title](const std::string& suggested) -> std::optional<std::string> {
+    TXnFileDialog dialog;
+    dialog.Save = true;
+    dialog.Title = title;
+    dialog.Filter = "SQL Files (*.sql)|*.sql";
+    dialog.DefaultExt = "sql";
+    dialog.FileName = suggested + ".sql";
+    if (!prompt.FileDialog(dialog) || dialog.FileName.empty()) return std::nullopt;
+    return dialog.FileName;
   };
 }
 }  // namespace
@@ -106,8 +110,8 @@ std::vector<std::string> TFSQLTableCreator::Ticked(SchemaSide side) const {
 void TFSQLTableCreator::Export(SchemaSide side) {
   TXnSchemaExport::TChooseFile choose =
       ChooseFile ? ChooseFile
-                 : SaveDialog(this, side == SchemaSide::kLocal ? "Save SQL File for Local Side Database"
-                                                               : "Save SQL File for Internet Server Side Database");
+                 : SaveDialog(prompt_, side == SchemaSide::kLocal ? "Save SQL File for Local Side Database"
+                                                                  : "Save SQL File for Internet Server Side Database");
   TFSQLExport dialog(side, Ticked(side), prompt_, choose, this);
   if (OnExportDialog)
     OnExportDialog(dialog);

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -720,6 +721,18 @@ void TFWebTalking::BindFamily(FamilyPage& p) {
   c.OnBeforeSync = c.OnBeforeUploadAll = [this](TXnWebTalking&) { ABeforeAction(); };
   c.OnAfterSync = c.OnAfterUploadAll = [this](TXnWebTalking&) { AAfterAction(); };
   c.OnBeforeDelAll = [this, &p](TXnWebTalking&, bool& del) { ConfirmDeleteAll(p, del); };
+  // A failed request must not pass in silence: the log names the object, so
+  // that the user knows what the server is missing.
+  c.OnErrorUpload = [this](TXnWebTalking&, int64_t id, const std::string& name, const std::string& reason) {
+    ++upload_errors_;
+    AddLog("Error during upload to Web Server! " + name + " [" + std::to_string(id) + "]: " + reason);
+  };
+  c.OnErrorDelete = [this](TXnWebTalking&, const std::vector<std::string>&) {
+    ++upload_errors_;
+    AddLog("Delete Error! " +
+           (client_.StatusCode() != 0 ? std::to_string(client_.StatusCode()) + " " + client_.ReasonPhrase()
+                                      : std::string("no answer")));
+  };
   if (f == F::kFlash) {
     // Without a mode word the server deletes the file whatever its kind; a
     // word taken from the editor's copy misses files of another kind and
@@ -1025,6 +1038,7 @@ void TFWebTalking::ASyncAll() {
   // One connection per runner for the whole pass, not one per statement.
   const TXnRunBurst burst(dm_.XnRun), burst_alt(dm_.XnRunAlt);
   AddLog("Start All Synchronize....");
+  upload_errors_ = 0;
   bool broken = false;
   for (const FamilyUi& ui : kFamilies) {
     FamilyPage& p = Family(ui.family);
@@ -1050,6 +1064,14 @@ void TFWebTalking::ASyncAll() {
   sync_all_running_ = false;
   converters_.StopRequest = false;
   sync_all_->setEnabled(connected_);
+  if (upload_errors_ > 0) {
+    // The objects stay unsent in the comparison: the next pass sends them.
+    AddLog("==" + std::to_string(upload_errors_) + " objects not synchronized!==");
+    prompt_.MessageBox(std::to_string(upload_errors_) +
+                           " objects could not be synchronized; the log names them. "
+                           "Synchronize again once the server answers.",
+                       "Error!", kMbOk | kMbIconStop);
+  }
 }
 
 void TFWebTalking::OnTabShown() {
@@ -1163,6 +1185,9 @@ void TFWebTalking::AddLog(const std::string& text) {
   const QDateTime now = QDateTime::currentDateTime();
   log_->appendPlainText("[" + locale.toString(now.date(), QLocale::ShortFormat) + " " +
                         locale.toString(now.time(), QLocale::LongFormat) + "]: " + ToQString(text));
+  // The newest line stays in view during a run, a failure's above all.
+  log_->moveCursor(QTextCursor::End);
+  log_->ensureCursorVisible();
 }
 
 std::vector<std::string> TFWebTalking::LogTexts() const {

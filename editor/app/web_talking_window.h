@@ -250,6 +250,7 @@ class TFWebTalking : public QDialog {
   bool connected_ = false;
   bool activated_ = false;
   bool sync_all_running_ = false;
+  int upload_errors_ = 0;  // objects of the running "Synchronize All" not sent
   bool close_pending_ = false;
   bool closing_ = false;
   TConnectionMode connection_mode_ = bcmActivate;

@@ -49,6 +49,11 @@ std::string TXnHtmlInCollection::GetForeignKey() const {
   return item != nullptr ? item->InItemData : std::string("0");
 }
 
+std::string TXnHtmlInCollection::GetInName() const {
+  const TXnHtmlInItem* item = FirstOfType(xnhsitIsName);
+  return item != nullptr ? item->InItemData : std::string();
+}
+
 void TXnHtmlInCollection::AppendTo(FormBody& body, size_t part,
                                    const std::vector<std::string_view>& parts) const {
   for (const TXnHtmlInItem& item : items_) {

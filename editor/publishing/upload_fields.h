@@ -49,6 +49,8 @@ class TXnHtmlInCollection {
   void SetInName(std::string_view name);
   // The data of the first xnhsitIsID field; "0" when there is none.
   std::string GetForeignKey() const;
+  // The data of the first xnhsitIsName field; empty when there is none.
+  std::string GetInName() const;
 
   // Appends every field, in order, for part `part` (1-based) of `parts`.
   void AppendTo(FormBody& body, size_t part, const std::vector<std::string_view>& parts) const;

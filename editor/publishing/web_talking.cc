@@ -442,10 +442,12 @@ void TXnWebTalking::Sync(bool refresh) {
         SetForeignKey(item.ItemId);
         SetVersion(item.VersA);
         SetInName(item.Name);
-        Upld();
+        const bool sent = Upld();
         if (insert) {
           SetProgress(ProgressBar ? ProgressBar->Max : 0, static_cast<int>(i));
-          if (listed) WebList->Add(item.Name, item.ItemId);
+          // The web list shows what the server holds: an object that did not
+          // arrive is not added, also when the list cannot be read again.
+          if (listed && sent) WebList->Add(item.Name, item.ItemId);
         } else if (listed) {
           const int index = WebList->IndexOfId(item.ItemId);
           if (index >= 0) WebList->SetNameAt(index, item.Name);
@@ -569,25 +571,50 @@ void TXnWebTalking::ReadObjectData(const std::string& key, const std::string& st
   if (stream && BlobReadDecode) data = TXnHexRuntime::HexToString(data);
 }
 
-void TXnWebTalking::SendUploadRequest(const PublishingRequest& request) {
+namespace {
+
+// Whether an upload body is the one of an object's first part.
+bool IsFirstPart(std::string_view body) {
+  for (size_t at = body.find("queue=1"); at != std::string_view::npos; at = body.find("queue=1", at + 1)) {
+    const size_t end = at + 7;
+    if ((at == 0 || body[at - 1] == '&') && (end == body.size() || body[end] == '&')) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool TXnWebTalking::SendUploadRequest(const PublishingRequest& request) {
   if (request.path == "del") {
     try {
       Post(request);
-    } catch (const HttpError&) {
+    } catch (const HttpError& e) {
+      if (upload_error_.empty()) upload_error_ = e.what();
       if (OnErrorDelete) OnErrorDelete(*this, HttpCli->ReceivedHeader());
+      return false;
     }
-    return;
+    return true;
   }
+  std::string failure;
   try {
-    Post(request);
-    if (WebTalkLogs & xnvltUpload) AddLog("Successful upload to Web Server!");
-  } catch (const HttpError&) {
-    if (WebTalkLogs & xnvltErrorUpload) AddLog("Error during upload to Web Server!");
+    // A stored part is answered with nothing; any text in its place comes
+    // from something other than the page server's upload.
+    if (!Post(request).empty()) failure = "the server's answer to an upload is not the expected empty one";
+  } catch (const HttpError& e) {
+    failure = e.what();
   }
+  if (failure.empty()) {
+    if (WebTalkLogs & xnvltUpload) AddLog("Successful upload to Web Server!");
+    return true;
+  }
+  if (upload_error_.empty()) upload_error_ = failure;
+  if (WebTalkLogs & xnvltErrorUpload) AddLog("Error during upload to Web Server!");
+  return false;
 }
 
-void TXnWebTalking::Upld() {
-  if (!IsValid()) return;
+bool TXnWebTalking::Upld() {
+  if (!IsValid()) return true;
+  upload_error_.clear();
   Restore<std::string> family_type(ObjectType);
   BlobParams blob_params(XnBlob);
   RepId = StringToInteger(GetForeignKey(), 0);
@@ -604,15 +631,19 @@ void TXnWebTalking::Upld() {
 
   const UploadTarget target{WebTable, in_path_, ObjectMode, UseDelBefore};
   const SitePassword password = SetPass();
+  const std::string name = InItems.GetInName();
   if (status == kNameOnlyStatus) {
-    SendUploadRequest(NameOnlyUploadRequest(target, password, InItems));
-    return;
+    if (SendUploadRequest(NameOnlyUploadRequest(target, password, InItems))) return true;
+    if (OnErrorUpload) OnErrorUpload(*this, RepId, name, upload_error_);
+    return false;
   }
   std::vector<std::string> lang_labels;
   if (use_lang_ && LangList != nullptr) {
     for (const TXnSiteLanguage& language : *LangList) lang_labels.push_back(language.Label);
   }
   const bool stream = BlobOutputStyle == TXnBlobDataOutputStyle::xnbdosStream;
+  int sent = 0, failed = 0;
+  bool first_part_sent = false;
   ForEachUploadRequest(
       target, password, InItems, lang_labels,
       [&](size_t pass) {
@@ -625,7 +656,21 @@ void TXnWebTalking::Upld() {
         }
         return data;
       },
-      [this](const PublishingRequest& request) { SendUploadRequest(request); });
+      [&](const PublishingRequest& request) {
+        if (!SendUploadRequest(request)) {
+          ++failed;
+          return;
+        }
+        ++sent;
+        if (request.path != "del" && IsFirstPart(request.body)) first_part_sent = true;
+      });
+  if (failed == 0) return true;
+  // The first part carries the version the server lists; once it arrived
+  // with a later part missing, the server would count the object as current.
+  // Dropping it there makes the next comparison send the object whole.
+  if (sent > 0 && first_part_sent) DelWeb(RepId, 0, false);
+  if (OnErrorUpload) OnErrorUpload(*this, RepId, name, upload_error_);
+  return false;
 }
 
 // --- Deletes, index page and favicon ---------------------------------------

@@ -72,8 +72,12 @@ struct TXnVersItem {
 // Requests are synchronous. A failed request is caught inside the operation
 // (logged when the matching log switch is on) and the run goes on with the
 // next part or object; only a stop request (BreakUpload, set by a converter)
-// ends a run early. Exceptions raised by the owner's handlers are not caught:
-// they end the running operation.
+// ends a run early. An object whose upload failed is reported through
+// OnErrorUpload and never counts as sent: a server that kept its first part
+// (which carries the version the comparison reads) is told to drop it, so
+// that the next comparison finds it missing or old and sends it again.
+// Exceptions raised by the owner's handlers are not caught: they end the
+// running operation.
 //
 // The runner, chunked-storage component, HTTP client, scrambler, controls and
 // language list are not owned; they must outlive the component or be cleared.
@@ -180,6 +184,10 @@ class TXnWebTalking {
   // --- Events (the component passes itself as sender) ------------------------
   std::function<void(TXnWebTalking&, const std::vector<std::string>& header)> OnErrorLoadFromWeb;
   std::function<void(TXnWebTalking&, bool& del)> OnBeforeDelAll;
+  // An object could not be sent whole: its id and name, and why (the first
+  // failure among its requests).
+  std::function<void(TXnWebTalking&, int64_t id, const std::string& name, const std::string& reason)>
+      OnErrorUpload;
   std::function<void(TXnWebTalking&, const std::vector<std::string>& header)> OnErrorDelete;
   using SyncEvent = std::function<void(TXnWebTalking&, int64_t id, const std::string& name, int64_t vers)>;
   SyncEvent OnSyncInsert, OnSyncUpdate, OnSyncDelete, OnSyncOutside;
@@ -221,8 +229,9 @@ class TXnWebTalking {
   void Sync(bool refresh = false);
   void UploadAll(bool refresh = false);
   void UploadItem(bool refresh = false);
-  // Uploads the object whose id, version and name stand in the upload fields.
-  void Upld();
+  // Uploads the object whose id, version and name stand in the upload fields;
+  // false when a request of it failed (OnErrorUpload was raised).
+  bool Upld();
   void DeleteWebItem(bool refresh = false);
   void DeleteAllWebItems(bool refresh = false);
   void DelWeb(int64_t id, int64_t queue, bool del_all);
@@ -276,7 +285,9 @@ class TXnWebTalking {
   std::string StatusClause(const std::vector<std::string>& sst) const;
   // The id of the selected repository object, or -1.
   int64_t SelectedRepId() const;
-  void SendUploadRequest(const PublishingRequest& request);
+  // Posts one request of an upload; false when it failed or the server
+  // answered anything but the empty reply of a stored part.
+  bool SendUploadRequest(const PublishingRequest& request);
   void ReadObjectData(const std::string& key, const std::string& status, std::string& data);
   void SetProgress(int max, int position);
   // One database connection for the statements of a whole run instead of
@@ -296,6 +307,7 @@ class TXnWebTalking {
   std::string label_clause_;   // of the last repository read
   std::string status_clause_;  // of the last repository read
   bool web_list_loaded_ = false;
+  std::string upload_error_;  // the first failure of the object in hand
 };
 
 }  // namespace lumen

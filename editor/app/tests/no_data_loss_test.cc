@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "editor/app/admin_dialogs.h"
+#include "editor/app/admin_windows.h"
 #include "editor/app/connection_window.h"
 #include "editor/app/lumdesk_app.h"
 #include "editor/app/main_window.h"
@@ -53,6 +54,7 @@
 #include "editor/objects/frames/content_frames.h"
 #include "editor/objects/frames/content/keywords_frame.h"
 #include "editor/objects/frames/content/text_frame.h"
+#include "editor/objects/pickers/object_previews.h"
 #include "editor/ui/qt_text.h"
 #include "editor/ui/xn_spin_edit.h"
 #include "richtext/edit/vellum_edit.h"
@@ -61,6 +63,7 @@
 #include "testing/db_cut_proxy.h"
 #include "testing/offscreen_app.h"
 #include "testing/scratch_dir.h"
+#include "testing/unwritable_places.h"
 
 #ifdef LUMEN_HAVE_QTEST
 #include <QTest>
@@ -992,29 +995,8 @@ namespace {
 
 // ---- Files that can not be written ----------------------------------------------
 
-// Places a write can not go. Tests run as root here, for whom a file's
-// mode does not refuse a write: the read-only file is then one the kernel
-// refuses to anyone.
-struct BadPlace {
-  const char* name;
-  std::function<std::string(const testing::ScratchDir&)> path;
-};
-
-const std::vector<BadPlace>& BadPlaces() {
-  static const std::vector<BadPlace> places = {
-      {"missing folder", [](const testing::ScratchDir& dir) { return dir.path() + "/no/such/folder/out.bmp"; }},
-      {"a folder", [](const testing::ScratchDir& dir) { return dir.path(); }},
-      {"read-only file",
-       [](const testing::ScratchDir& dir) {
-         if (::geteuid() == 0) return std::string("/proc/version");
-         const std::string file = dir.Write("locked.bmp", "old");
-         std::filesystem::permissions(file, std::filesystem::perms::owner_read);
-         return file;
-       }},
-      {"full disk", [](const testing::ScratchDir&) { return std::string("/dev/full"); }},
-  };
-  return places;
-}
+using testing::BadPlace;
+using testing::BadPlaces;
 
 class UnwritableFileTest : public NoDataLossTest {
  public:
@@ -1123,6 +1105,212 @@ TEST_F(UnwritableFileTest, AnIniFileThatCanNotBeWrittenEndsNoDialog) {
                                                   }));
   ASSERT_FALSE(boxes_.empty());
   EXPECT_EQ(boxes_[0].rfind("Error: The connection could not be saved:", 0), 0u) << Said();
+}
+
+// A frame's file write whose error the tests provoke: how the object is
+// stored, the command that writes it, and what a good place then holds.
+struct FrameFileSave {
+  const char* name;
+  TXnLUMGATEFrame kind;
+  std::function<int(NoDataLossTest&)> make;
+  std::function<void(NoDataLossTest&)> save;
+  std::string written;  // the bytes a good place gets
+};
+
+std::string HexBytes(const std::string& hex) { return QByteArray::fromHex(QByteArray::fromStdString(hex)).toStdString(); }
+
+const std::vector<FrameFileSave>& FrameFileSaves() {
+  static const std::vector<FrameFileSave> saves = {
+      {"favicon picture", xnlumgateFAVICON,
+       [](NoDataLossTest& t) {
+         const int id = t.NewInTree("TVFavoritIcons", "ANewFavicon", "htmfavicon");
+         t.D().db.Exec("UPDATE rtree SET sst='0002' WHERE id=" + std::to_string(id));
+         t.D().AddPart(id, "htmfavicon", "<icon></icon><pict>" + Bmp() + "</pict>");
+         return id;
+       },
+       [](NoDataLossTest& t) {
+         // Each slot has its own; the picture's is the second.
+         std::vector<QAction*> saves;
+         for (QAction* a : t.Pane().findChildren<QAction*>())
+           if (a->text() == "Save To File") saves.push_back(a);
+         ASSERT_EQ(saves.size(), 2u);
+         saves[1]->trigger();
+       },
+       HexBytes(Bmp())},
+      {"downloadable file", xnlumgateWEBOBJFLASH,
+       [](NoDataLossTest& t) {
+         // Only a Flash file offers "Save to File".
+         const int id = t.NewInTree("TVWebObjects", "ANewSimpleText", "webobjtxt");
+         t.D().db.Exec("UPDATE rtree SET sst='0002', type='webobjflash', name='movie.swf' WHERE id=" +
+                       std::to_string(id));
+         t.D().AddPart(id, "webobjflash", "48656C6C6F");
+         return id;
+       },
+       [](NoDataLossTest& t) {
+         auto* save = t.Pane().findChild<QAbstractButton*>("SBSaveToFile");
+         ASSERT_NE(save, nullptr);
+         save->click();
+       },
+       "Hello"},
+  };
+  return saves;
+}
+
+// Each frame's "Save to File" to each place that can not be written: an
+// error message, no exception, the frame open and unchanged, the database
+// untouched; a good place then gets the stored bytes.
+TEST_F(UnwritableFileTest, EveryFramesSaveToFileToAPlaceThatCanNotBeWrittenIsAMessage) {
+  for (const FrameFileSave& save : FrameFileSaves()) {
+    SCOPED_TRACE(save.name);
+    const KindRow* row = nullptr;
+    for (const KindRow& r : Rows())
+      if (r.kind == save.kind) row = &r;
+    ASSERT_NE(row, nullptr);
+    const int id = save.make(*this);
+    Dm().Frames.DeleteCurrentFrame();
+    row->Open(*this, id);
+    TXnEditFrame* frame = Dm().Frames.CurrentFrame();
+    ASSERT_NE(frame, nullptr);
+    const std::string shown = Shown();
+    const std::string dump = Dump();
+    testing::ScratchDir dir;
+    for (const BadPlace& place : BadPlaces()) {
+      SCOPED_TRACE(place.name);
+      const std::string path = place.path(dir);
+      app_->Prompt().OnFileDialog = [&path](TXnFileDialog& d) {
+        d.FileName = path;
+        return true;
+      };
+      boxes_.clear();
+      EXPECT_NO_THROW(save.save(*this));
+      ASSERT_EQ(boxes_.size(), 1u) << Said();
+      EXPECT_EQ(boxes_[0], "Error: File Save Error");
+      EXPECT_EQ(Dm().Frames.CurrentFrame(), frame);
+      EXPECT_EQ(Shown(), shown);
+      EXPECT_EQ(Dump(), dump);
+    }
+    const std::string good = dir.path() + "/good.bin";
+    app_->Prompt().OnFileDialog = [&good](TXnFileDialog& d) {
+      d.FileName = good;
+      return true;
+    };
+    boxes_.clear();
+    save.save(*this);
+    app_->Prompt().OnFileDialog = nullptr;
+    EXPECT_TRUE(boxes_.empty()) << Said();
+    EXPECT_TRUE(Read(good) == save.written) << Read(good).size() << " bytes written";
+  }
+}
+
+// The view options of the picture frame and the favicon frame are kept in
+// the ini file as they are toggled: on a full disk the toggle is a message,
+// no exception leaves the handler, and the view still follows it.
+TEST_F(UnwritableFileTest, ViewOptionsOnAFullDiskAreAMessage) {
+  for (const TXnLUMGATEFrame kind : {xnlumgateOBJECTIMG, xnlumgateFAVICON}) {
+    const KindRow* row = nullptr;
+    for (const KindRow& r : Rows())
+      if (r.kind == kind) row = &r;
+    ASSERT_NE(row, nullptr);
+    SCOPED_TRACE(row->name);
+    const int id = row->make(*this);
+    Dm().Frames.DeleteCurrentFrame();
+    row->Open(*this, id);
+    QAction* center = nullptr;
+    for (QAction* a : Pane().findChildren<QAction*>())
+      if (center == nullptr && a->text() == "Centered" && a->isEnabled()) center = a;
+    ASSERT_NE(center, nullptr);
+    ASSERT_TRUE(center->isCheckable());
+    const bool was = center->isChecked();
+    const std::string dump = Dump();
+    boxes_.clear();
+    {
+      FullDisk full;
+      EXPECT_NO_THROW(center->trigger());
+    }
+    ASSERT_EQ(boxes_.size(), 1u) << Said();
+    EXPECT_EQ(boxes_[0].rfind("Error: The settings could not be saved: ", 0), 0u) << Said();
+    EXPECT_NE(center->isChecked(), was);
+    EXPECT_EQ(Dump(), dump);
+    // With room again the same toggle is stored without a word.
+    boxes_.clear();
+    center->trigger();
+    EXPECT_TRUE(boxes_.empty()) << Said();
+  }
+}
+
+// The database script export to each place that can not be written: the
+// export dialog says "Error!" and stays open; a good place gets the script.
+TEST_F(UnwritableFileTest, AScriptExportToAPlaceThatCanNotBeWrittenSaysError) {
+  testing::ScratchDir dir;
+  std::string path;
+  app_->Prompt().OnFileDialog = [&path](TXnFileDialog& d) {
+    EXPECT_TRUE(d.Save);
+    EXPECT_EQ(d.DefaultExt, "sql");
+    d.FileName = path;
+    return true;
+  };
+  auto export_to = [&](const std::string& to) {
+    path = to;
+    std::string info;
+    const bool opened = testing::WithModal<TFSQLTableCreator>(
+        [&] { Dm().Dialogs.OpenDialog("TFSQLTableCreator"); },
+        [&](TFSQLTableCreator& creator) {
+          QPushButton* exp = nullptr;
+          for (QPushButton* b : creator.findChildren<QPushButton*>())
+            if (exp == nullptr && b->text() == "Export ...") exp = b;
+          ASSERT_NE(exp, nullptr);
+          for (int i = 0; i < creator.LocalList()->count(); ++i)
+            creator.LocalList()->item(i)->setCheckState(Qt::Checked);
+          const bool shown = testing::WithModal<TFSQLExport>([&] { exp->click(); }, [&](TFSQLExport& ex) {
+            ex.DefaultPassword()->setText("scriptpw");
+            EXPECT_NO_THROW(ex.GenerateButton()->click());
+            info = ex.Info()->text().toStdString();
+            EXPECT_TRUE(ex.isVisible());
+            ex.reject();
+          });
+          EXPECT_TRUE(shown);
+          creator.reject();
+        });
+    EXPECT_TRUE(opened);
+    return info;
+  };
+  for (const BadPlace& place : BadPlaces()) {
+    SCOPED_TRACE(place.name);
+    boxes_.clear();
+    EXPECT_EQ(export_to(place.path(dir)), "Error!");
+    EXPECT_TRUE(boxes_.empty()) << Said();
+  }
+  const std::string good = dir.path() + "/local.sql";
+  EXPECT_EQ(export_to(good), "Operation Complete!");
+  app_->Prompt().OnFileDialog = nullptr;
+  EXPECT_NE(Read(good).find("CREATE TABLE"), std::string::npos) << Read(good).substr(0, 200);
+}
+
+// The previews keep their size and place as they close: on a full disk the
+// close says so in a message and still closes; no exception leaves Done.
+TEST_F(UnwritableFileTest, APreviewClosedOnAFullDiskIsAMessage) {
+  const auto close_on_full_disk = [this](QDialog& preview) {
+    boxes_.clear();
+    bool closed = false;
+    EXPECT_TRUE(testing::WithModal<QDialog>([&] { preview.exec(); }, [&](QDialog& shown) {
+      FullDisk full;
+      EXPECT_NO_THROW(shown.accept());
+      closed = !shown.isVisible();
+    }));
+    EXPECT_TRUE(closed);
+    ASSERT_EQ(boxes_.size(), 1u) << Said();
+    EXPECT_EQ(boxes_[0].rfind("Error: The settings could not be saved: ", 0), 0u) << Said();
+  };
+  {
+    SCOPED_TRACE("code preview");
+    TFHtmlCodePreview preview(Dm(), &Dm().CheckIniFile);
+    close_on_full_disk(preview);
+  }
+  {
+    SCOPED_TRACE("text preview");
+    TFTextSnippedPreview preview(Dm(), &Dm().CheckIniFile);
+    close_on_full_disk(preview);
+  }
 }
 
 }  // namespace

@@ -226,7 +226,7 @@ void TFTextSnippedPreview::showEvent(QShowEvent* event) {
 }
 
 void TFTextSnippedPreview::done(int result) {
-  if (store_) store_->SetStoreParameters();
+  if (store_) StoreSettingsOrTell(*store_, dm_.Context.Prompt);
   QDialog::done(result);
 }
 
@@ -277,7 +277,7 @@ void TFHtmlCodePreview::showEvent(QShowEvent* event) {
 }
 
 void TFHtmlCodePreview::done(int result) {
-  if (store_) store_->SetStoreParameters();
+  if (store_) StoreSettingsOrTell(*store_, dm_.Context.Prompt);
   QDialog::done(result);
 }
 

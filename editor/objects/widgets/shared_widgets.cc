@@ -1,5 +1,7 @@
 #include "editor/objects/widgets/shared_widgets.h"
 
+#include "editor/core/base/prompt_service.h"
+#include "foundation/params_store.h"
 #include "foundation/run.h"
 
 #include <QAction>
@@ -22,6 +24,17 @@
 #include "platform/canvas/canvas_types.h"
 
 namespace lumen {
+
+bool StoreSettingsOrTell(TXnParamsStore& store, TXnPromptService* prompt) {
+  try {
+    store.SetStoreParameters();
+    return true;
+  } catch (const std::exception& e) {
+    if (prompt != nullptr)
+      prompt->MessageBox(std::string("The settings could not be saved: ") + e.what(), "Error", kMbOk | kMbIconStop);
+    return false;
+  }
+}
 namespace {
 
 // Tells when a pop-up closes.

@@ -19,7 +19,15 @@ namespace lumen {
 
 class TDM;
 class TXnColorPanel;
+class TXnParamsStore;
 class TXnPictureView;
+class TXnPromptService;
+
+// Writes `store` (view options, window places) to the ini file. Those are
+// conveniences: a file that can not be written is told with a message
+// through `prompt` (when there is one), never an exception out of the
+// control's handler. False when the write failed.
+bool StoreSettingsOrTell(TXnParamsStore& store, TXnPromptService* prompt);
 
 // A colour as frames edit it: a colour button beside a web-colour edit
 // ("#RRGGBB", empty for none). The value is the stored colour (red in the

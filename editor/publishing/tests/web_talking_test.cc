@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -68,6 +69,7 @@ class WebTalkingTest : public ::testing::Test {
     if (found != replies_.end()) reply.body = found->second;
     if (path == "del" && found == replies_.end()) reply.body = "Delete OK";
     if (fail_paths_.contains(path)) reply.status = 500, reply.reason = "Internal Server Error";
+    if (spoil_) spoil_(BodyFields(r.body), reply);
     return reply;
   }
 
@@ -114,6 +116,8 @@ class WebTalkingTest : public ::testing::Test {
   RecordingHttpServer server_;
   std::map<std::string, std::string> replies_;
   std::set<std::string> fail_paths_;
+  // Changes the reply to a request by its fields (runs on the server's thread).
+  std::function<void(const Fields&, ScriptedReply&)> spoil_;
   bool connected_ = true;
   std::vector<TXnSiteLanguage> languages_{{"de Deutsch", "windows-1252", false}, {"en English", "iso-8859-1", true}};
   TXnPlainList web_, rep_;
@@ -170,6 +174,67 @@ TEST_F(WebTalkingTest, PicturesDropSurplusPartsBeforeTheirUpload) {
   EXPECT_EQ(sent[0].second.at("mode"), "pict");
   EXPECT_EQ(sent[0].second.at("t"), "pict");
   EXPECT_EQ(sent[1].second.at("data") + sent[2].second.at("data"), bytes);
+}
+
+// An upload that did not arrive whole is reported with the object's id and
+// name; once its first part (which carries the version the server lists)
+// arrived and a later one did not, the object is dropped on the server so
+// that the next comparison sends it again. A failed first part leaves the
+// old version listed, which the comparison sends again anyway.
+TEST_F(WebTalkingTest, AnUploadThatFailedIsReportedAndNotLeftAsCurrent) {
+  struct Case {
+    const char* name;
+    std::string failing_queue;
+    bool garbage;  // a 200 answer with text instead of the empty one
+    std::vector<std::string> paths;
+  };
+  const Case cases[] = {
+      {"second part refused", "2", false, {"del", "in", "in", "del"}},
+      {"second part answered with garbage", "2", true, {"del", "in", "in", "del"}},
+      {"first part refused", "1", false, {"del", "in", "in"}},
+      {"nothing fails", "", false, {"del", "in", "in"}},
+  };
+  BindFamily(F::kPicts);
+  // 98 000 bytes once decoded: two parts.
+  const std::string hex(2 * 98000, 'A');
+  Object(8, "htmobjimg", {hex.substr(0, 65534), hex.substr(65534, 65534), hex.substr(2 * 65534)});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server_.ClearRequests();
+    spoil_ = [c](const Fields& fields, ScriptedReply& reply) {
+      if (fields.count("data") == 0 || fields.at("queue") != c.failing_queue) return;
+      if (c.garbage) {
+        reply.body = "<html>proxy says hello</html>";
+      } else {
+        reply.status = 500;
+        reply.reason = "Internal Server Error";
+      }
+    };
+    std::vector<std::string> reported;
+    c_.OnErrorUpload = [&](TXnWebTalking&, int64_t id, const std::string& name, const std::string& reason) {
+      reported.push_back(std::to_string(id) + " " + name + ": " + reason);
+    };
+    c_.SetForeignKey(8);
+    c_.SetVersion(4);
+    c_.SetInName("Photo");
+    const bool sent = c_.Upld();
+    EXPECT_EQ(SentPaths(), c.paths);
+    EXPECT_EQ(sent, c.failing_queue.empty());
+    if (c.failing_queue.empty()) {
+      EXPECT_TRUE(reported.empty());
+      continue;
+    }
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_TRUE(reported[0].starts_with("8 Photo: ")) << reported[0];
+    EXPECT_NE(reported[0].find(c.garbage ? "not the expected empty one" : "500"), std::string::npos) << reported[0];
+    if (c.paths.size() == 4) {
+      const Fields drop = Sent().back().second;
+      EXPECT_EQ(drop.at("id"), "8");
+      EXPECT_EQ(drop.at("queue"), "0");  // every part
+      EXPECT_EQ(drop.at("mode"), "pict");
+    }
+  }
+  spoil_ = nullptr;
 }
 
 TEST_F(WebTalkingTest, PatternFamiliesUploadEachKindAndKeepTheirPattern) {

@@ -13,6 +13,7 @@
 
 #include "editor/core/base/prompt_service.h"
 #include "editor/core/module/data_module.h"
+#include "editor/objects/widgets/shared_widgets.h"
 #include "editor/objects/widgets/picture_view.h"
 #include "editor/ui/qt_text.h"
 #include "foundation/hex_runtime.h"
@@ -131,7 +132,7 @@ void TFrFavicon::ToggleView(int which) {
   TXnParamsStore& store = DM().XnParamsStore;
   store.ParamItems().GetItem(kSlots[which].center_item).SetValue(s.center->isChecked());
   store.ParamItems().GetItem(kSlots[which].stretch_item).SetValue(s.stretch->isChecked());
-  store.SetStoreParameters();
+  StoreSettingsOrTell(store, DM().Context.Prompt);
 }
 
 void TFrFavicon::Insert(int which) {

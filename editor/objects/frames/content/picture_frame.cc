@@ -111,13 +111,13 @@ void TFrObjectImg::ApplyView() {
 void TFrObjectImg::ACenterImage() {
   ApplyView();
   dm_.XnParamsStore.ParamItems().GetItem(xnvsImageCentered).SetValue(center_->isChecked());
-  dm_.XnParamsStore.SetStoreParameters();
+  StoreSettingsOrTell(dm_.XnParamsStore, dm_.Context.Prompt);
 }
 
 void TFrObjectImg::AStretchImage() {
   ApplyView();
   dm_.XnParamsStore.ParamItems().GetItem(xnvsImageStretch).SetValue(stretch_->isChecked());
-  dm_.XnParamsStore.SetStoreParameters();
+  StoreSettingsOrTell(dm_.XnParamsStore, dm_.Context.Prompt);
 }
 
 void TFrObjectImg::SetObjectName(const std::string& name) {
