@@ -746,10 +746,10 @@ void TFrHtmlPage::ASaveToBase() {
   AChangeLang();
   manager_.FromForm();
   dm_.XnModifWarn.SetModif(xnmiHtmlPage, false);
-  if (!manager_.IsModif()) return;
   // The page's links follow its values; every link of the page is written
-  // anew aside and switched in with the data string, so that a save cut
-  // off leaves the stored page whole.
+  // anew aside and switched in with the data string (or alone, when the
+  // values are unchanged: a lost link comes back), so that a save cut off
+  // leaves the stored page whole.
   TXnRun& run = dm_.XnRun;
   TXnUsed& used = dm_.XnUsed;
   TXnRunBurst burst(run);
@@ -770,6 +770,17 @@ void TFrHtmlPage::ASaveToBase() {
       } else if (IntOf(value) >= 1) {
         used.SetUsed(kind, IntOf(value), lang, page_id_);
       }
+    }
+  }
+  if (run.LastError().empty() && !manager_.IsModif()) {
+    // One statement switches them all; the retired ones go after it.
+    const std::string page = std::to_string(page_id_);
+    run.SetUpdateMode("update used set label = if(label like '~new~%', substring(label, 6), concat('~old~', label))"
+                      " where did = " + page + " and label not like '~old~%'");
+    if (run.LastError().empty()) {
+      run.SetUpdateMode("delete from used where did = " + page + " and label like '~old~%'");
+      run.ClearLastError();
+      return;
     }
   }
   if (!run.LastError().empty()) {
