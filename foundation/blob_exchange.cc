@@ -178,6 +178,94 @@ int TXnBlobDataExchange::SaveBlobToBase(std::string_view obj_type, int id_obj, b
   return parts;
 }
 
+int TXnBlobDataExchange::ReplaceBlobInBase(std::string_view obj_type, int id_obj, const std::string* stream,
+                                           const std::string& row_table, const std::vector<TRowAssignment>& row,
+                                           const TLinkSwitch& links) {
+  return ReplaceBlobInBase(obj_type, id_obj, stream != nullptr ? std::string_view(*stream) : std::string_view(),
+                           row_table, row, links);
+}
+
+void TXnBlobDataExchange::ClearAsideLinks(const TLinkSwitch& links, int id_obj) {
+  if (links.Table.empty()) return;
+  Runner().SetUpdateMode("delete from " + links.Table + " where " + links.OwnerColumn + " = " +
+                         std::to_string(id_obj) + " and label like '~%'");
+}
+
+int TXnBlobDataExchange::ReplaceBlobInBase(std::string_view obj_type, int id_obj, std::string_view str,
+                                           const std::string& row_table, const std::vector<TRowAssignment>& row,
+                                           const TLinkSwitch& links) {
+  if (!convert_to_sql_) {
+    throw std::logic_error("ReplaceBlobInBase: parts must be SQL literals (ConvertToSQL is off)");
+  }
+  TXnRun& run = Runner();
+  SetParts(WrittenText(str));
+  const std::string label = run.GetEscapeString(obj_type);
+  const std::string staged = run.GetEscapeString(StagedLabel(obj_type));
+  const std::string retired = run.GetEscapeString(RetiredLabel(obj_type));
+  const std::string owner = std::to_string(id_obj);
+  const std::string of_owner = field_foreign_key_ + " = " + owner;
+  const int parts = blob_collection_.Count();
+  run.ClearLastError();
+  auto failed = [&run] { return !run.LastError().empty(); };
+
+  // Leftovers of a save cut off earlier: parts never switched in, or
+  // switched out and not yet deleted. Neither is part of the object.
+  run.SetUpdateMode("delete from " + table_ + " where " + of_owner + " and " + field_label_ + " in (" + staged +
+                    "," + retired + ")");
+  if (failed()) return -1;
+  for (int k = 1; k <= parts; ++k) {
+    run.SetInsertMode(table_, "id",
+                      "insert into " + table_ + " (id," + field_label_ + "," + field_foreign_key_ + "," +
+                          field_name_ + "," + field_queue_ + ") values (id.nextval," + staged + "," + owner + "," +
+                          blob_collection_.GetItem(k - 1).BlobString + "," + std::to_string(k) + ")");
+    if (failed()) return -1;
+  }
+
+  // The switch: one statement, so the object is read whole before and after
+  // it. Its row leads and the parts and links join it from the left, so
+  // that it runs whether or not there are parts or links on either side
+  // (rows a join only completes with nulls are not written).
+  const std::string b = "b_";
+  const std::string flip_parts = b + "." + field_label_ + " = if(" + b + "." + field_label_ + " = " + label + "," +
+                                 retired + "," + label + ")";
+  if (row_table.empty()) {
+    run.SetUpdateMode("update " + table_ + " set " + field_label_ + " = if(" + field_label_ + " = " + label + "," +
+                      retired + "," + label + ") where " + of_owner + " and " + field_label_ + " in (" + label +
+                      "," + staged + ")");
+  } else {
+    std::string sql = "update " + row_table + " r_ left join " + table_ + " " + b + " on " + b + "." +
+                      field_foreign_key_ + " = r_.id and " + b + "." + field_label_ + " in (" + label + "," +
+                      staged + ")";
+    std::string set;
+    for (const TRowAssignment& a : row) set += (set.empty() ? "" : ", ") + std::string("r_.") + a.Column + " = " + a.Value;
+    set += (set.empty() ? "" : ", ") + flip_parts;
+    if (!links.Table.empty()) {
+      std::string which;
+      if (links.Labels.empty()) {
+        which = "u_.label not like '~old~%'";
+      } else {
+        for (const std::string& l : links.Labels)
+          which += (which.empty() ? "" : ",") + run.GetEscapeString(l) + "," + run.GetEscapeString(StagedLabel(l));
+        which = "u_.label in (" + which + ")";
+      }
+      sql += " left join " + links.Table + " u_ on u_." + links.OwnerColumn + " = r_.id and " + which;
+      // A staged link takes its label back; a live one is retired.
+      set += ", u_.label = if(u_.label like '~new~%', substring(u_.label, 6), concat('~old~', u_.label))";
+    }
+    run.SetUpdateMode(sql + " set " + set + " where r_.id = " + owner);
+  }
+  if (failed()) return -1;
+
+  // The object is stored now; retired rows a failure leaves here are
+  // cleared by its next save and read by nothing.
+  run.SetUpdateMode("delete from " + table_ + " where " + of_owner + " and " + field_label_ + " = " + retired);
+  if (!failed() && !links.Table.empty())
+    run.SetUpdateMode("delete from " + links.Table + " where " + links.OwnerColumn + " = " + owner +
+                      " and label like '~old~%'");
+  run.ClearLastError();
+  return parts;
+}
+
 int TXnBlobDataExchange::StoredParts(const std::string& owner, const std::string& label,
                                      std::vector<TStoredPart>* rows) {
   TXnRun& run = Runner();

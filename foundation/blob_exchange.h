@@ -130,6 +130,57 @@ class TXnBlobDataExchange {
   int SaveBlobToBase(std::string_view obj_type, int id_obj, bool use_part, const std::string* stream);
   int SaveBlobToBase(std::string_view obj_type, int id_obj, bool use_part, std::string_view str);
 
+  // One column of the owner's row that a replacing save writes together
+  // with the new value: the column name and its SQL value (a literal or an
+  // expression).
+  struct TRowAssignment {
+    std::string Column;
+    std::string Value;
+  };
+  // The links of the owner (rows of `Table` whose `OwnerColumn` is the
+  // owner, typed by their `label` column) that a replacing save switches
+  // together with the value: the caller has written the new ones under
+  // StagedLabel of their label (after ClearAsideLinks), and the live ones of
+  // `Labels` (every label when empty) are retired and deleted. No `Table`:
+  // no links.
+  struct TLinkSwitch {
+    std::string Table;
+    std::string OwnerColumn;
+    std::vector<std::string> Labels;
+  };
+  // Stores `str` (as SaveBlobToBase prepares it) as the parts of label
+  // `obj_type` and owner `id_obj` without a moment in which a reader finds
+  // a mix of old and new parts, on tables without transactions: the new
+  // parts are inserted under a staging label, one statement turns them into
+  // the owner's parts while it retires the old ones under a retired label,
+  // writes `row` into the owner's row of `row_table` (its key column "id")
+  // and switches the links of `links`; the retired rows are deleted last.
+  // Staged or retired parts left by an earlier save that was cut off are
+  // removed first.
+  //
+  // A failure stops at the failing statement: before the switch the stored
+  // object is the old one, after it the new one (a failure after the switch
+  // only leaves retired rows for the next save to clear, and counts as
+  // stored). Returns the number of parts, or -1 when a statement before the
+  // switch or the switch failed (the runner's LastError says which). Throws
+  // std::logic_error as SaveBlobToBase does.
+  int ReplaceBlobInBase(std::string_view obj_type, int id_obj, std::string_view str,
+                        const std::string& row_table = std::string(), const std::vector<TRowAssignment>& row = {},
+                        const TLinkSwitch& links = {});
+  int ReplaceBlobInBase(std::string_view obj_type, int id_obj, const std::string* stream,
+                        const std::string& row_table = std::string(), const std::vector<TRowAssignment>& row = {},
+                        const TLinkSwitch& links = {});
+  // Removes the staged and retired links of the owner that a save cut off
+  // left; a save that stages links calls it first. Failures as the runner's.
+  void ClearAsideLinks(const TLinkSwitch& links, int id_obj);
+  // The labels a replacing save gives the parts of `label` it has written
+  // but not switched in, and those it has switched out.
+  static std::string StagedLabel(std::string_view label) { return "~new~" + std::string(label); }
+  static std::string RetiredLabel(std::string_view label) { return "~old~" + std::string(label); }
+  // The condition on the label column that a read of an owner's parts of
+  // every label adds, so that it takes no staged or retired parts.
+  static constexpr const char* kStoredPartsOnly = "label not like '~%'";
+
   // Stream form: the bytes, hex-coded first with xnbhcWriteCode. With
   // `use_part` they are cut into the prepared parts and "" is returned;
   // otherwise the (hex) text is returned, escaped and quoted with

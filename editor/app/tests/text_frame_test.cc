@@ -735,7 +735,8 @@ TEST_F(TextFrameTest, ASaveOfALongTextWritesOnlyItsOwnParts) {
   const auto first_rows = d_.db.Query(parts_of + std::to_string(first) + " ORDER BY queue");
   ASSERT_EQ(first_rows.size(), second_rows.size());
 
-  // One character more rewrites the first text's parts in their rows.
+  // One character more replaces the first text's parts (written anew and
+  // switched in, so that a save cut off never leaves a mix), numbered from 1.
   Reopen(first);
   const std::string before = Items();
   const std::string stored = Data(first);
@@ -743,10 +744,10 @@ TEST_F(TextFrameTest, ASaveOfALongTextWritesOnlyItsOwnParts) {
   Save();
   const auto saved = d_.db.Query(parts_of + std::to_string(first) + " ORDER BY queue");
   ASSERT_EQ(saved.size(), first_rows.size());
-  for (size_t k = 0; k < saved.size(); ++k) {
-    EXPECT_EQ(saved[k][0], first_rows[k][0]) << "part " << k + 1 << " kept its row";
-    EXPECT_EQ(saved[k][1], std::to_string(k + 1));
-  }
+  for (size_t k = 0; k < saved.size(); ++k) EXPECT_EQ(saved[k][1], std::to_string(k + 1));
+  EXPECT_EQ(d_.db.Scalar("SELECT COUNT(*) FROM blb WHERE id_fk_rtree=" + std::to_string(first)),
+            std::to_string(saved.size()))
+      << "parts of the old text remain";
   EXPECT_NE(Data(first), stored);
   EXPECT_EQ(d_.db.Query(parts_of + std::to_string(second) + " ORDER BY id"), second_rows);
   Reopen(first);

@@ -507,12 +507,17 @@ bool TXnDataFrameManager::SaveMerged() {
   data_string_ = data;
   if (status.size() > kStatusWidth)
     return Fail("The status \"" + status + "\" is longer than " + std::to_string(kStatusWidth) + " characters.");
-  run.SetUpdateMode("update " + TabThree + " set name = " + run.GetEscapeString(object_name_) +
-                        ", sst = " + run.GetEscapeString(status),
-                    TabThree, ObjectId, "id", "vers");
+  const int version = run.IncVersion(TabThree, "vers", false, ObjectId, "id");
   if (!run.LastError().empty()) return Fail(run.LastError());
-  XnBlob->SaveBlobToBase(ObjectType, ObjectId, true, std::string_view(data_string_));
-  if (!run.LastError().empty()) return Fail(run.LastError());
+  // The row and the data string change in one statement after the new
+  // parts are in place: a save cut off anywhere leaves the object as it was
+  // or as edited, never a new name over the old data.
+  if (XnBlob->ReplaceBlobInBase(ObjectType, ObjectId, std::string_view(data_string_), TabThree,
+                                {{"name", run.GetEscapeString(object_name_)},
+                                 {"sst", run.GetEscapeString(status)},
+                                 {"vers", std::to_string(version)}},
+                                Links) < 0)
+    return Fail(run.LastError());
   return true;
 }
 

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "editor/core/base/item_collection.h"
+#include "foundation/blob_exchange.h"
 #include "foundation/date_time_sql.h"
 
 namespace lumen {
 
 class TXnRun;
 class TXnTagUtils;
-class TXnBlobDataExchange;
 class TPartitionString;
 class TXnModifWarn;
 
@@ -144,6 +144,9 @@ class TXnDataFrameManager {
   TPartitionString* PartitionString = nullptr;  // needed to parse time values
   TXnTagUtils* TagUtils = nullptr;
   TXnBlobDataExchange* XnBlob = nullptr;
+  // The object's links that a save switches together with its data string;
+  // the frame stages the new ones before SetDataToBase. None by default.
+  TXnBlobDataExchange::TLinkSwitch Links;
   TXnModifWarn* ModifWarn = nullptr;
   std::string TabThree = "rtree";
   std::string TabBlob = "blob";  // kept for the forms; the part table comes from XnBlob

@@ -3,6 +3,7 @@
 #include "editor/core/base/run_rows.h"
 #include "editor/core/controls/list_control.h"
 #include "editor/core/module/dm_context.h"
+#include "foundation/blob_exchange.h"
 #include "foundation/run.h"
 #include "foundation/tag_utils.h"
 #include "foundation/text_helpers.h"
@@ -67,7 +68,8 @@ int TDmHelpers::GetLinkCaption(int id, std::string& caption) {
   if (row.empty() || row[0][0] != "item") return xnlkNone;
   const TXnLinkKind kind = StringToHyperLinkType(row[0][1]);
 
-  TXnRows parts = SelectRows(run, "select blb from blb where id_fk_rtree = " + key + " order by queue");
+  TXnRows parts = SelectRows(run, "select blb from blb where id_fk_rtree = " + key + " and " +
+                                      TXnBlobDataExchange::kStoredPartsOnly + " order by queue");
   if (parts.empty()) return kind;
   std::string data;
   for (const auto& part : parts) data += part[0];

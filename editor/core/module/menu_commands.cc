@@ -269,28 +269,38 @@ void TDmMenuCommands::Save(TXnHierarchy h) {
   if (id > 0 && ctx_.XnBlobDataExchange != nullptr) {
     TXnRunBurst burst(run);
     TXnBlobDataExchange& blob = *ctx_.XnBlobDataExchange;
-    auto write_sst = [&](bool has_items) {
-      run.SetUpdateMode("update rtree set sst = " + run.GetEscapeString(has_items ? "0002" : "") +
-                        " where id = " + std::to_string(id));
+    // The entries, the status and the version change in one step after the
+    // new entries are stored aside: a save cut off leaves the stored menu
+    // whole, old or new, and the changes marked unsaved.
+    auto replace = [&](const std::string& stream, bool has_items) {
+      run.ClearLastError();
+      const int version = run.IncVersion("rtree", "vers", false, id, "id");
+      if (!run.LastError().empty()) return false;
+      blob.SetParamsFromIndex(0);
+      return blob.ReplaceBlobInBase(spec.type, id, &stream, "rtree",
+                                    {{"sst", run.GetEscapeString(has_items ? "0002" : "")},
+                                     {"vers", std::to_string(version)}}) >= 0;
     };
     std::string stream;
+    bool saved = true;
     if (h == TXnHierarchy::kJSMenu) {
-      blob.SetParamsFromIndex(0);
       models_.JSMenu->SaveToStream(stream);
-      blob.SaveBlobToBase(spec.type, id, true, &stream);
-      write_sst(models_.JSMenu->MenuItems().Count() > 0);
-      run.IncVersion("rtree", "vers", true, id, "id");
+      saved = replace(stream, models_.JSMenu->MenuItems().Count() > 0);
     } else {
       TXnWebSiteStruc* model = h == TXnHierarchy::kSiteStruc ? models_.SiteStruc : models_.HtmlMenu;
       TXnWebSiteStruc* last = h == TXnHierarchy::kSiteStruc ? models_.SiteStrucLast : models_.HtmlMenuLast;
       if (!model->IsSuch(*last)) {
-        run.IncVersion("rtree", "vers", true, id, "id");
-        blob.SetParamsFromIndex(0);
         model->SaveToStream(stream);
-        blob.SaveBlobToBase(spec.type, id, true, &stream);
-        last->LoadFromStream(stream);
-        write_sst(model->SiteStrucItems().Count() > 0);
+        saved = replace(stream, model->SiteStrucItems().Count() > 0);
+        if (saved) last->LoadFromStream(stream);
       }
+    }
+    if (!saved) {
+      if (ctx_.Prompt != nullptr)
+        ctx_.Prompt->MessageBox("The object could not be saved to the database:\n" + TXnRun::LastFailure() +
+                                    "\nThe changes are kept: save again when the database answers.",
+                                "Error", kMbOk | kMbIconStop);
+      return;
     }
   }
   if (ctx_.XnModifWarn) ctx_.XnModifWarn->SetModif(spec.marks, false);

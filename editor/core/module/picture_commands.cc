@@ -38,7 +38,9 @@ void TDmPictures::LoadPictFromBase(int id, TXnImageControl* control) {
   control->Clear();
   // Every part of the object in queue order, whatever its label.
   TXnRun& run = *ctx_.XnRun;
-  run.SetSelectMode("select * from blb where id_fk_rtree = " + std::to_string(id) + " order by queue", true);
+  run.SetSelectMode("select * from blb where id_fk_rtree = " + std::to_string(id) + " and " +
+                        TXnBlobDataExchange::kStoredPartsOnly + " order by queue",
+                    true);
   std::string bytes;
   const int rows = run.GetReCount();
   run.First();

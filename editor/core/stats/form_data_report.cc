@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "editor/core/base/run_rows.h"
+#include "foundation/blob_exchange.h"
 #include "foundation/run.h"
 #include "foundation/text_helpers.h"
 
@@ -86,8 +87,8 @@ std::vector<std::string> FormDataReportLines(TXnRun& run, TXnRun& names, const s
 
 std::vector<std::string> FormActionDetail(TXnRun& run, int id) {
   std::string data;
-  for (const auto& part : SelectRows(run, "select blb from blb where id_fk_rtree = " + std::to_string(id) +
-                                              " order by queue"))
+  for (const auto& part : SelectRows(run, "select blb from blb where id_fk_rtree = " + std::to_string(id) + " and " +
+                                              TXnBlobDataExchange::kStoredPartsOnly + " order by queue"))
     data += part[0];
   const std::string lower = LowerAscii(data);
   const size_t open = lower.find("<data");

@@ -193,7 +193,14 @@ void TXnDataFrame::ASaveToBase() {
   dm_.XnModifWarn.SetModif(spec_.ModifIndex, false);
   if (!manager_.IsModif()) return;
   dm_.XnBlobDataExchange.SetParamsFromIndex(2);
-  manager_.SetDataToBase();
+  if (!StageLinks()) {
+    dm_.XnModifWarn.SetModif(spec_.ModifIndex, true);
+    TellSaveFailed(dm_);
+    return;
+  }
+  // A failed save leaves the object as stored and the frame's changes
+  // marked unsaved (the manager sets the mark again).
+  if (!manager_.SetDataToBase()) TellSaveFailed(dm_, manager_.LastError());
 }
 
 }  // namespace lumen

@@ -64,6 +64,10 @@ class TXnDataFrame : public QWidget, public TXnEditFrame {
   // False refuses the save; the frame has told the user why.
   virtual bool Validate();
   virtual void BeforeCollect() {}
+  // Writes the object's new links aside (under their staged labels) right
+  // before a save that switches them in with the data string (the
+  // manager's Links); false when a write failed.
+  virtual bool StageLinks() { return true; }
   // The `sst` a save writes for the data string about to be stored.
   virtual std::string Status(const std::string& stored) const;
   // After the user changed a row, and after values were shown (Init, load).

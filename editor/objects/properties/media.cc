@@ -23,6 +23,7 @@
 #include "editor/objects/pickers/picture_picker.h"
 #include "editor/objects/widgets/picture_view.h"
 #include "editor/ui/qt_text.h"
+#include "foundation/blob_exchange.h"
 #include "foundation/text_helpers.h"
 #include "richtext/edit/vellum_edit.h"
 #include "richtext/model/web_objects.h"
@@ -431,6 +432,7 @@ void TXnMediaPages::AGetDefaultFlashVersion() {
   try {
     // The site record's data string, every part in order.
     const TXnRows parts = SelectRows(dm_.XnRun, "select blb from blb where id_fk_rtree = " + std::to_string(site) +
+                                                    " and " + TXnBlobDataExchange::kStoredPartsOnly +
                                                     " order by queue");
     std::string data;
     for (const auto& part : parts) data += part.empty() ? std::string() : part[0];

@@ -243,6 +243,14 @@ void TellLoadFailed(TDM& dm) {
                                 "Error", kMbOk | kMbIconStop);
 }
 
+void TellSaveFailed(TDM& dm, const std::string& why) {
+  if (dm.Context.Prompt == nullptr) return;
+  dm.Context.Prompt->MessageBox("The object could not be saved to the database:\n" +
+                                    (why.empty() ? TXnRun::LastFailure() : why) +
+                                    "\nThe changes are kept: save again when the database answers.",
+                                "Error", kMbOk | kMbIconStop);
+}
+
 bool RefuseBlankName(TDM& dm, QLineEdit& name) {
   if (!name.text().trimmed().isEmpty()) return false;
   if (dm.Context.Prompt != nullptr)

@@ -112,6 +112,10 @@ void WireFrameManager(TXnDataFrameManager& manager, TDM& dm, int modif_index);
 // The error a frame shows after a load met a database failure; it stays
 // unable to save until a load works.
 void TellLoadFailed(TDM& dm);
+// The error a frame shows when a save met a database failure (`why`, else
+// the last failure recorded); the frame keeps its changes, marked unsaved,
+// for a save once the database answers again.
+void TellSaveFailed(TDM& dm, const std::string& why = std::string());
 
 // The validator of an edit where a colour is typed by hand: a colour name
 // or hex digits, nothing that would be stored as another colour.

@@ -225,18 +225,21 @@ void TFrWebObjFlash::ASaveToBase() {
     return;
   }
   TXnRun& run = DM().XnRun;
-  const std::string id = std::to_string(ObjectId());
   DM().XnBlobDataExchange.SetParamsFromIndex(1);
-  run.SetUpdateMode("update rtree set name = " + run.GetEscapeString(FromQString(Header()->text())), "rtree",
-                    ObjectId(), "id", "vers");
-  if (!stream_.Bytes().empty()) {
-    DM().XnBlobDataExchange.SaveBlobToBase(type_, ObjectId(), true, &stream_.Bytes());
-    ssst_ = "0002";
-  } else {
-    run.SetUpdateMode("delete from blb where id_fk_rtree = " + id);
-    ssst_.clear();
+  run.ClearLastError();
+  const int version = run.IncVersion("rtree", "vers", false, ObjectId(), "id");
+  // Name, status and file change together: a save cut off leaves the
+  // stored file whole, old or new.
+  const std::string sst = stream_.Bytes().empty() ? "" : "0002";
+  if (!run.LastError().empty() ||
+      DM().XnBlobDataExchange.ReplaceBlobInBase(type_, ObjectId(), &stream_.Bytes(), "rtree",
+                                                {{"name", run.GetEscapeString(FromQString(Header()->text()))},
+                                                 {"sst", run.GetEscapeString(sst)},
+                                                 {"vers", std::to_string(version)}}) < 0) {
+    TellSaveFailed(DM());
+    return;
   }
-  run.SetUpdateMode("update rtree set sst = " + run.GetEscapeString(ssst_) + " where id = " + id);
+  ssst_ = sst;
   DM().XnModifWarn.SetModif(xnmiWebObjectFlash, false);
 }
 

@@ -113,8 +113,13 @@ void TFrObjectFolder::ASaveToBase() {
   if (RefuseBlankName(dm_, *name_)) return;
   // A rename is no new version of the folder's content.
   TXnRun& run = dm_.XnRun;
+  run.ClearLastError();
   run.ExecSQL("update rtree set name = " + run.GetEscapeString(FromQString(name_->text())) +
               " where id = " + std::to_string(current_folder_id_));
+  if (!run.LastError().empty()) {
+    TellSaveFailed(dm_);
+    return;
+  }
   dm_.XnModifWarn.SetModif(xnmiObjectFolder, false);
 }
 

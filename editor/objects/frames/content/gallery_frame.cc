@@ -42,6 +42,7 @@ const TXnFrameSpec& GalleryFrameSpec() {
 }
 
 TFrGallery::TFrGallery(TDM& dm, QWidget* pane) : TXnDataFrame(dm, pane, GalleryFrameSpec()) {
+  Manager().Links = {"used", "did", {kLinkLabel}};
   Form().setRowVisible(Fields().Control(kDataRow), false);
   available_ = new QTreeWidget;
   available_->setObjectName(kTreeName);
@@ -152,11 +153,20 @@ void TFrGallery::Report() {
   Record(kDataRow);
 }
 
-void TFrGallery::BeforeCollect() {
-  // Every save writes the links in list order, so their ids follow it.
-  DM().XnUsed.DeleteUsed(kLinkLabel, ObjectId());
-  for (int id : Ids()) DM().XnUsed.AddUsed(kLinkLabel, id, ObjectId());
-  Fields().SetText(kDataRow, Packed());
+void TFrGallery::BeforeCollect() { Fields().SetText(kDataRow, Packed()); }
+
+bool TFrGallery::StageLinks() {
+  // Every save writes the links in list order, so their ids follow it; they
+  // replace the stored ones together with the data string.
+  TXnRun& run = DM().XnRun;
+  run.ClearLastError();
+  DM().XnBlobDataExchange.ClearAsideLinks(Manager().Links, ObjectId());
+  const std::string staged = TXnBlobDataExchange::StagedLabel(kLinkLabel);
+  for (int id : Ids()) {
+    if (!run.LastError().empty()) break;
+    DM().XnUsed.AddUsed(staged, id, ObjectId());
+  }
+  return run.LastError().empty();
 }
 
 std::string TFrGallery::Status(const std::string&) const { return items_->count() > 0 ? "0002" : ""; }

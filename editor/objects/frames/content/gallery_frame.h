@@ -41,6 +41,7 @@ class TFrGallery final : public TXnDataFrame {
  protected:
   void AfterShow() override;
   void BeforeCollect() override;
+  bool StageLinks() override;
   std::string Status(const std::string& stored) const override;
 
  private:

@@ -745,31 +745,51 @@ void TFrHtmlPage::ASaveToBase() {
   if (load_failed_ || page_id_ < 1 || RefuseBlankName(dm_, *header_)) return;
   AChangeLang();
   manager_.FromForm();
+  dm_.XnModifWarn.SetModif(xnmiHtmlPage, false);
+  // The page's links follow its values; every link of the page is written
+  // anew aside and switched in with the data string (or alone, when the
+  // values are unchanged: a lost link comes back), so that a save cut off
+  // leaves the stored page whole.
   TXnRun& run = dm_.XnRun;
   TXnUsed& used = dm_.XnUsed;
-  run.ExecSQL("delete from used where did = " + std::to_string(page_id_));
+  TXnRunBurst burst(run);
+  manager_.Links = {"used", "did", {}};
+  run.ClearLastError();
+  dm_.XnBlobDataExchange.ClearAsideLinks(manager_.Links, page_id_);
   TXnDFMCollection& values = manager_.DataFrame();
-  for (int k = 0; k < values.GetItem(kLang).SubDataFrame.Count(); ++k) {
+  for (int k = 0; k < values.GetItem(kLang).SubDataFrame.Count() && run.LastError().empty(); ++k) {
     const auto lang = static_cast<TXnFieldLanguage>(values.GetItem(kLang).SubDataFrame.GetItem(k).Ident);
-    for (int i = 0; i < kItemCount; ++i) {
+    for (int i = 0; i < kItemCount && run.LastError().empty(); ++i) {
       if (kItems[i].kind == nullptr) continue;
+      const std::string kind = TXnBlobDataExchange::StagedLabel(kItems[i].kind);
       const TXnDFMValue& value = values.GetItem(i).SubDataFrame.GetItem(k).Data();
       if (IsList(i)) {
-        used.DeleteUsed(kItems[i].kind, page_id_, lang);
         for (const std::string& field : ListFields(ValueToText(value, xndmfString))) {
-          used.AddUsed(kItems[i].kind, StringToInt(field), lang, page_id_);
+          used.AddUsed(kind, StringToInt(field), lang, page_id_);
         }
       } else if (IntOf(value) >= 1) {
-        used.SetUsed(kItems[i].kind, IntOf(value), lang, page_id_);
-      } else {
-        used.DeleteUsed(kItems[i].kind, -1, lang, page_id_);
+        used.SetUsed(kind, IntOf(value), lang, page_id_);
       }
     }
   }
-  dm_.XnModifWarn.SetModif(xnmiHtmlPage, false);
-  if (!manager_.IsModif()) return;
+  if (run.LastError().empty() && !manager_.IsModif()) {
+    // One statement switches them all; the retired ones go after it.
+    const std::string page = std::to_string(page_id_);
+    run.SetUpdateMode("update used set label = if(label like '~new~%', substring(label, 6), concat('~old~', label))"
+                      " where did = " + page + " and label not like '~old~%'");
+    if (run.LastError().empty()) {
+      run.SetUpdateMode("delete from used where did = " + page + " and label like '~old~%'");
+      run.ClearLastError();
+      return;
+    }
+  }
+  if (!run.LastError().empty()) {
+    dm_.XnModifWarn.SetModif(xnmiHtmlPage, true);
+    TellSaveFailed(dm_);
+    return;
+  }
   dm_.XnBlobDataExchange.SetParamsFromIndex(2);
-  manager_.SetDataToBase();
+  if (!manager_.SetDataToBase()) TellSaveFailed(dm_, manager_.LastError());
 }
 
 }  // namespace lumen

@@ -197,14 +197,20 @@ void TFrObjectImg::ASaveToBase() {
   TXnRun& run = dm_.XnRun;
   const bool has = view_->PictureWidth() != 0 || view_->PictureHeight() != 0;
   const std::string sst = has ? "0002" : "";
-  run.SetUpdateMode("update rtree set name = " + run.GetEscapeString(FromQString(name_->text())) +
-                        ", sst = " + run.GetEscapeString(sst),
-                    "rtree", id_, "id", "vers");
-  if (view_->PictureHeight() != 0) {
-    dm_.XnBlobDataExchange.SetParamsFromIndex(1);
-    dm_.XnBlobDataExchange.SaveBlobToBase("htmobjimg", id_, true, &view_->Bytes());
-  } else {
-    run.SetUpdateMode("delete from blb where id_fk_rtree = " + std::to_string(id_));
+  run.ClearLastError();
+  const int version = run.IncVersion("rtree", "vers", false, id_, "id");
+  // Name, status and picture change together: a save cut off leaves the
+  // stored picture whole, old or new. No picture stores no parts.
+  dm_.XnBlobDataExchange.SetParamsFromIndex(1);
+  const std::string none;
+  if (!run.LastError().empty() ||
+      dm_.XnBlobDataExchange.ReplaceBlobInBase("htmobjimg", id_, view_->PictureHeight() != 0 ? &view_->Bytes() : &none,
+                                               "rtree",
+                                               {{"name", run.GetEscapeString(FromQString(name_->text()))},
+                                                {"sst", run.GetEscapeString(sst)},
+                                                {"vers", std::to_string(version)}}) < 0) {
+    TellSaveFailed(dm_);
+    return;
   }
   dm_.XnModifWarn.SetModif(xnmiObjectImage, false);
 }

@@ -619,6 +619,19 @@ void TFrObjectText::WriteLinks(int tmpl, int action) {
   }
 }
 
+bool TFrObjectText::StageLinks(int tmpl, int action) {
+  manager_.Links = {"used", "did", tmpl_ ? std::vector<std::string>{"actiontext"}
+                                         : std::vector<std::string>{"tmpltext", "actiontext"}};
+  TXnRun& run = dm_.XnRun;
+  run.ClearLastError();
+  dm_.XnBlobDataExchange.ClearAsideLinks(manager_.Links, currObjText);
+  if (!tmpl_ && tmpl != 0 && run.LastError().empty())
+    dm_.XnUsed.SetUsed(TXnBlobDataExchange::StagedLabel("tmpltext"), tmpl, currObjText);
+  if (action != 0 && run.LastError().empty())
+    dm_.XnUsed.SetUsed(TXnBlobDataExchange::StagedLabel("actiontext"), action, currObjText);
+  return run.LastError().empty();
+}
+
 void TFrObjectText::ShowBackground() {
   if (currBackgroundId <= 0) return;
   VellumBackground view(*edit_, dm_);
@@ -671,9 +684,17 @@ void TFrObjectText::ASaveToBase() {
   // A long text is written in many parts: one connection serves them all.
   TXnRunBurst burst(dm_.XnRun);
   dm_.XnBlobDataExchange.SetParamsFromIndex(2);
-  if (!manager_.SetDataToBase()) return;
-  // What is stored now names these: publishing reads the links.
-  WriteLinks(tmpl_ ? 0 : CurrTemplateId, HtmlAction);
+  // The links publishing reads name what is stored: they are switched in
+  // with the text.
+  if (!StageLinks(tmpl_ ? 0 : CurrTemplateId, HtmlAction)) {
+    dm_.XnModifWarn.SetModif(modif_index_, true);
+    TellSaveFailed(dm_);
+    return;
+  }
+  if (!manager_.SetDataToBase()) {
+    TellSaveFailed(dm_, manager_.LastError());
+    return;
+  }
   HtmlActionM = HtmlAction;
   HtmlTargetM = HtmlTarget;
   HtmlEncoderM = HtmlEncoder;

@@ -154,6 +154,9 @@ class TFrObjectText : public QWidget, public TXnEditFrame {
   void SetHooks(bool on);
   // The "tmpltext" and "actiontext" rows as `tmpl` and `action` say.
   void WriteLinks(int tmpl, int action);
+  // The links of a save, written aside for the manager's switch; false
+  // when a write failed.
+  bool StageLinks(int tmpl, int action);
   std::string CollectValue();
   bool Changed();
   int CssTab() const { return IndexStyle < 0 ? 0 : IndexStyle; }

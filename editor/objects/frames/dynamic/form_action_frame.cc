@@ -72,6 +72,7 @@ const TXnFrameSpec& FormActionSpec() {
 TFrHtmlFormAction::TFrHtmlFormAction(TDM& dm, QWidget* pane) : TXnDataFrame(dm, pane, FormActionSpec()) {
   // An object without a sequence stays unwritten until something is added.
   Manager().SaveWhenNew = false;
+  Manager().Links = {"used", "did", {"faction"}};
   Header()->setReadOnly(true);
   Form().setRowVisible(Fields().Control(0), false);
 
@@ -194,19 +195,24 @@ std::string TFrHtmlFormAction::SequencePack() const {
   return text;
 }
 
-void TFrHtmlFormAction::SetSequenceItem() {
+bool TFrHtmlFormAction::StageLinks() {
+  // The links replace the stored ones together with the data string.
   TXnUsed& used = DM().XnUsed;
-  used.DeleteUsed("faction", ObjectId());
+  TXnRun& run = DM().XnRun;
+  run.ClearLastError();
+  DM().XnBlobDataExchange.ClearAsideLinks(Manager().Links, ObjectId());
+  const std::string staged = TXnBlobDataExchange::StagedLabel("faction");
   for (const std::string& item : items_) {
+    if (!run.LastError().empty()) break;
     int number = 0;
     TDmHelpers::GetObjectItemNo(item, number);
     // AddUsed keeps one link per target, however often it stands in the list.
-    if (number > 0) used.AddUsed("faction", number, ObjectId());
+    if (number > 0) used.AddUsed(staged, number, ObjectId());
   }
+  return run.LastError().empty();
 }
 
 void TFrHtmlFormAction::BeforeCollect() {
-  SetSequenceItem();
   Fields().SetText(0, SequencePack());
 }
 

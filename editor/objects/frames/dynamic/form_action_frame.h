@@ -32,7 +32,6 @@ class TFrHtmlFormAction final : public TXnDataFrame {
   // The stored items of `text`; targets missing or of another kind dropped.
   void SequenceUnpack(const std::string& text);
   // The object's "faction" links rewritten from the items.
-  void SetSequenceItem();
 
   void AAddSequence();
   void ADeleteSequence();
@@ -48,6 +47,7 @@ class TFrHtmlFormAction final : public TXnDataFrame {
  protected:
   void AfterShow() override;
   void BeforeCollect() override;
+  bool StageLinks() override;
   std::string Status(const std::string& stored) const override;
 
  private:

@@ -625,8 +625,15 @@ void TFrMenuTemplate::ASaveToBase() {
     return;
   }
   dm_.XnBlobDataExchange.SetParamsFromIndex(0);
-  dm_.XnBlobDataExchange.SaveBlobToBase("menutmpl", current_, true, theme_.PackVars());
-  dm_.XnRun.SetUpdateMode("update rtree set sst = '0002'", "rtree", current_, "id", "vers");
+  TXnRun& run = dm_.XnRun;
+  run.ClearLastError();
+  const int version = run.IncVersion("rtree", "vers", false, current_, "id");
+  if (!run.LastError().empty() ||
+      dm_.XnBlobDataExchange.ReplaceBlobInBase("menutmpl", current_, theme_.PackVars(), "rtree",
+                                               {{"sst", "'0002'"}, {"vers", std::to_string(version)}}) < 0) {
+    TellSaveFailed(dm_);
+    return;
+  }
   theme_.Distribute();
   dm_.XnModifWarn.SetModif(xnmiMenuTemplate, false);
 }

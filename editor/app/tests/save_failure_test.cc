@@ -1,0 +1,536 @@
+// Every frame kind the program makes, saved while the database connection
+// is cut off at each statement of the save in turn. The tables keep no
+// transactions, so a save must order its writes so that the object read
+// back is always the stored one or the edited one, never a mix; the frame
+// says so and keeps the edit for a save once the server answers again.
+// One row per kind; the kinds are listed from the frame factory, so a new
+// kind without a row fails here.
+
+#include <gtest/gtest.h>
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QBuffer>
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "editor/app/lumdesk_app.h"
+#include "editor/app/main_window.h"
+#include "editor/app/testing/lumdesk_fixture.h"
+#include "editor/core/admin/site_preferences.h"
+#include "editor/core/binding/modif_warn.h"
+#include "editor/core/content/web_menu_items.h"
+#include "editor/core/module/data_module.h"
+#include "editor/objects/frames/content/text_frame.h"
+#include "editor/objects/frames/content_frames.h"
+#include "editor/testing/dm_fixture.h"
+#include "foundation/field_language.h"
+#include "richtext/edit/vellum_edit.h"
+#include "testing/db_cut_proxy.h"
+#include "testing/offscreen_app.h"
+
+namespace lumen {
+namespace {
+
+class SaveCutTest;
+
+// One frame kind: how an object of it comes to be stored (its id), how a
+// user opens it (the tree or list shown, the object chosen there) and
+// changes what it shows.
+struct KindRow {
+  TXnLUMGATEFrame kind;
+  const char* name;
+  std::function<int(SaveCutTest&)> make;
+  std::function<void(SaveCutTest&, int id)> open;
+  std::function<void(SaveCutTest&, const std::string& mark)> edit;
+};
+
+// The shipped program reaching its database through a relay that can cut
+// it off, on a site with one language, logged in as the administrator.
+class SaveCutTest : public ::testing::TestWithParam<size_t> {
+ public:
+  void SetUp() override {
+    testing::OffscreenApp();
+    app_ = std::make_unique<TLumdesk>();
+    site_ = d_.AddSite("Demo");
+    d_.AddPart(site_, "site",
+               "<lang>" + PackSiteLangs({{"en English", "Western European", true}}) + "</lang><fsizelim>64</fsizelim>");
+    app_->Prompt().OnShow = [this](QMessageBox& box) {
+      const std::string text = box.text().toStdString();
+      boxes_.push_back(box.windowTitle().toStdString() + ": " + text);
+      if (box.button(QMessageBox::Ok) != nullptr) {
+        box.button(QMessageBox::Ok)->click();
+        return;
+      }
+      // Questions whether to save are answered No: the test saves itself.
+      box.button(QMessageBox::No) != nullptr ? box.button(QMessageBox::No)->click()
+                                             : box.button(QMessageBox::Cancel)->click();
+    };
+    testing::StartAndLogIn(*app_, "webmaster");
+  }
+  void TearDown() override { app_.reset(); }
+
+  TFMain& W() { return app_->FMain(); }
+  TDM& Dm() { return app_->DM(); }
+  int Site() const { return site_; }
+  testing::DmDatabase& D() { return d_; }
+  QWidget& Pane() { return *W().EditingPane(); }
+
+  int NewInTree(const std::string& tree, const std::string& command, const std::string& type) {
+    testing::ShowControl(W(), W().TreeWidget(tree));
+    Dm().AM.Execute(command);
+    return std::stoi(d_.db.Scalar("SELECT MAX(id) FROM rtree WHERE label='item' AND type LIKE '" + type + "'"));
+  }
+  // Shows `tree_name` with its folders unfolded and clicks the node of `id`.
+  void OpenInTree(const std::string& tree_name, int id) {
+    QTreeWidget* tree = W().TreeWidget(tree_name);
+    ASSERT_NE(tree, nullptr) << tree_name;
+    testing::ShowControl(W(), tree);
+    for (int pass = 0; pass < 3; ++pass)
+      for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it) (*it)->setExpanded(true);
+    QTreeWidgetItem* item = nullptr;
+    for (QTreeWidgetItemIterator it(tree); *it != nullptr && item == nullptr; ++it)
+      if (std::abs((*it)->data(0, Qt::UserRole).toInt()) == id) item = *it;
+    ASSERT_NE(item, nullptr) << id;
+    testing::ClickItem(*tree, item);
+  }
+  // Shows the list filled by `fill` and clicks the object `id` there.
+  void OpenInList(const std::string& list_name, const std::string& fill, int id) {
+    QListWidget* list = W().ListWidget(list_name);
+    ASSERT_NE(list, nullptr) << list_name;
+    testing::ShowControl(W(), list);
+    Dm().AM.Execute(fill);
+    const QString name =
+        QString::fromStdString(d_.db.Scalar("SELECT name FROM rtree WHERE id=" + std::to_string(id)));
+    const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << name.toStdString();
+    testing::ClickListItem(*list, found[0]);
+  }
+  // Chooses the menu or structure `menu` in `chooser` above `tree_name` and
+  // clicks its top-level entry `place`.
+  void OpenEntry(const std::string& tree_name, const char* chooser, const std::string& menu, int place) {
+    QTreeWidget* tree = W().TreeWidget(tree_name);
+    ASSERT_NE(tree, nullptr) << tree_name;
+    testing::ShowControl(W(), tree);
+    auto* lists = W().findChild<QComboBox*>(chooser);
+    ASSERT_NE(lists, nullptr) << chooser;
+    const int at = lists->findText(QString::fromStdString(menu));
+    ASSERT_GE(at, 0) << menu;
+    lists->setCurrentIndex(at);
+    emit lists->activated(at);
+    QApplication::processEvents();
+    for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it) (*it)->setExpanded(true);
+    QTreeWidgetItem* node = tree->topLevelItem(place);
+    ASSERT_NE(node, nullptr) << menu << " has no entry " << place;
+    tree->setCurrentItem(node);
+    emit tree->itemClicked(node, 0);
+    QApplication::processEvents();
+  }
+
+  // Types `mark` after the text of every line, memo and code field that
+  // takes input, and moves every number to its other end.
+  void EditFields(const std::string& mark) {
+    const QString m = QString::fromStdString(mark);
+    for (QLineEdit* edit : Pane().findChildren<QLineEdit*>()) {
+      if (!edit->isEnabled() || edit->isReadOnly() || edit->parentWidget() == nullptr ||
+          qobject_cast<QComboBox*>(edit->parentWidget()) != nullptr || qobject_cast<QSpinBox*>(edit->parentWidget()))
+        continue;
+      edit->setFocus();
+      const QString text = edit->text() + m;
+      edit->setText(text);
+      emit edit->textEdited(text);
+    }
+    for (QPlainTextEdit* memo : Pane().findChildren<QPlainTextEdit*>())
+      if (memo->isEnabled() && !memo->isReadOnly()) memo->setPlainText(memo->toPlainText() + m);
+    for (QSpinBox* spin : Pane().findChildren<QSpinBox*>())
+      if (spin->isEnabled() && !spin->isReadOnly())
+        spin->setValue(spin->value() == spin->minimum() ? spin->maximum() : spin->minimum());
+    for (QsciScintilla* code : Pane().findChildren<QsciScintilla*>())
+      if (code->isEnabled() && !code->isReadOnly()) code->setText(code->text() + m);
+    for (QCheckBox* box : Pane().findChildren<QCheckBox*>())
+      if (box->isEnabled() && box->isVisible()) box->click();
+    QApplication::processEvents();
+  }
+  // Types `mark` into the rich text of a text frame, and into its fields.
+  void EditText(const std::string& mark) {
+    auto* text = dynamic_cast<TFrObjectText*>(Dm().Frames.CurrentFrame());
+    ASSERT_NE(text, nullptr);
+    text->Vellum()->setFocus();
+    text->Vellum()->InsertTextW_(QString::fromStdString(mark).toStdU16String());
+    EditFields(mark);
+  }
+
+  // A user's "Save to Database" of the frame shown: its own command where
+  // it has one, else the data module's save of the frame.
+  void Save() {
+    QAction* command = nullptr;
+    for (QAction* a : Pane().findChildren<QAction*>())
+      if (command == nullptr && a->objectName().startsWith("ASave") && !a->objectName().contains("File") &&
+          a->isEnabled())
+        command = a;
+    if (command != nullptr) {
+      command->trigger();
+    } else if (TXnEditFrame* frame = Dm().Frames.CurrentFrame()) {
+      frame->ASaveToBase();
+    }
+    QApplication::processEvents();
+  }
+
+  // Whether the register of unsaved changes holds a change.
+  bool Unsaved() {
+    const TXnModifCollection& items = Dm().XnModifWarn.ModifItems();
+    for (int i = 0; i < items.Count(); ++i)
+      if (items.GetItem(i).Modif) return true;
+    return false;
+  }
+  bool HasError() const {
+    return std::any_of(boxes_.begin(), boxes_.end(), [](const std::string& b) { return b.rfind("Error: ", 0) == 0; });
+  }
+  std::string Said() const {
+    std::string out;
+    for (const std::string& b : boxes_) out += "[" + b + "] ";
+    return out;
+  }
+
+  // The stored object `id` as a reader finds it: its row, its parts by
+  // label and place, and the links it holds; the ids of parts left out (a
+  // save may store the same value under new ids), and its version, which
+  // frames that write on every Save raise for an unchanged object.
+  std::string Stored(int id) {
+    const std::string key = std::to_string(id);
+    std::string out;
+    for (const auto& row : d_.db.Query("SELECT name,type,sst FROM rtree WHERE id=" + key))
+      for (const std::string& field : row) out += field + "|";
+    out += "\n";
+    for (const auto& row : d_.db.Query("SELECT label,queue,blb FROM blb WHERE id_fk_rtree=" + key +
+                                       " AND label NOT LIKE '~%' ORDER BY label,queue"))
+      for (const std::string& field : row) out += field + "|";
+    out += "\n";
+    for (const auto& row : d_.db.Query("SELECT label,uid,lang FROM used WHERE did=" + key + " ORDER BY label,uid,lang"))
+      for (const std::string& field : row) out += field + "|";
+    return out;
+  }
+  int Vers(int id) { return std::stoi(d_.db.Scalar("SELECT vers FROM rtree WHERE id=" + std::to_string(id))); }
+  // Parts a save put aside and did not clear.
+  int AsideParts(int id) {
+    return std::stoi(
+        d_.db.Scalar("SELECT COUNT(*) FROM blb WHERE id_fk_rtree=" + std::to_string(id) + " AND label LIKE '~%'"));
+  }
+
+  testing::DmDatabase d_;
+  testing::DbCutProxy proxy_{d_.db.endpoint().port};
+  testing::LumdeskIni ini_{d_.db, proxy_.Port()};
+  std::unique_ptr<TLumdesk> app_;
+  std::vector<std::string> boxes_;
+  int site_ = 0;
+};
+
+// ---- The rows -----------------------------------------------------------------
+
+void Fields(SaveCutTest& t, const std::string& mark) { t.EditFields(mark); }
+void Text(SaveCutTest& t, const std::string& mark) { t.EditText(mark); }
+
+// Made with a tree's "New" command and first stored by its frame.
+KindRow InTree(TXnLUMGATEFrame kind, const char* name, std::string tree, std::string command, std::string type) {
+  return {kind, name,
+          [tree, command, type](SaveCutTest& t) {
+            const int id = t.NewInTree(tree, command, type);
+            t.OpenInTree(tree, id);
+            t.EditFields("First");
+            t.Save();
+            return id;
+          },
+          [tree](SaveCutTest& t, int id) { t.OpenInTree(tree, id); }, Fields};
+}
+
+// Kept in a list, first stored by its frame.
+KindRow InList(TXnLUMGATEFrame kind, const char* name, std::string list, std::string fill, std::string type) {
+  return {kind, name,
+          [list, fill, type](SaveCutTest& t) {
+            const int id = t.D().AddRow("item", t.Site(), std::string("Kept ") + type, type, 1, 1);
+            t.OpenInList(list, fill, id);
+            t.EditFields("First");
+            t.Save();
+            return id;
+          },
+          [list, fill](SaveCutTest& t, int id) { t.OpenInList(list, fill, id); }, Fields};
+}
+
+// Stored as `make` says, opened in `tree`.
+KindRow Seeded(TXnLUMGATEFrame kind, const char* name, std::string tree, std::function<int(SaveCutTest&)> make,
+               std::function<void(SaveCutTest&, const std::string&)> edit = Fields) {
+  return {kind, name, std::move(make), [tree](SaveCutTest& t, int id) { t.OpenInTree(tree, id); }, std::move(edit)};
+}
+
+// An entry of a menu or structure (the object watched is the menu).
+KindRow Entry(TXnLUMGATEFrame kind, const char* name, std::string tree, const char* chooser, std::string menu,
+              int place, std::function<int(SaveCutTest&)> make) {
+  return {kind, name, std::move(make),
+          [tree, chooser, menu, place](SaveCutTest& t, int) { t.OpenEntry(tree, chooser, menu, place); }, Fields};
+}
+
+// A picture of several stored parts, so that a cut can fall between them.
+std::string BigBmpHex() {
+  QImage image(160, 120, QImage::Format_RGB32);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x ^ y) % 256));
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "BMP");
+  return bytes.toHex().toUpper().toStdString();
+}
+
+// A stored value of `n` parts of the exchange's length (the first the
+// given text), so that a save replaces several parts.
+void AddParts(testing::DmDatabase& d, int id, const std::string& label, const std::string& value) {
+  constexpr size_t kPart = 65533;
+  for (size_t at = 0, queue = 1; at < value.size(); at += kPart, ++queue)
+    d.db.Exec("INSERT INTO blb (id,label,id_fk_rtree,blb,queue) VALUES ((SELECT m FROM (SELECT COALESCE(MAX(id),0)+1 "
+              "AS m FROM blb) AS n),'" +
+              label + "'," + std::to_string(id) + ",'" + value.substr(at, kPart) + "'," + std::to_string(queue) + ")");
+}
+
+const std::vector<KindRow>& Rows() {
+  static const std::vector<KindRow> rows = {
+      InTree(xnlumgateHTMLLINK, "link", "TVLinks", "ANewLinkHttp", "weblinkhttp"),
+      InTree(xnlumgateMETADESCRIPTION, "description", "TVMeta", "ANewMetaDescription", "htmetadesc"),
+      InTree(xnlumgateMETACUSTOM, "custom meta", "TVMeta", "ANewMetaCustom", "htmetacustom"),
+      InTree(xnlumgateMETAREFRESH, "refresh", "TVMeta", "ANewMetaRefresh", "htmetarefresh"),
+      InTree(xnlumgateHTMLCODE, "code", "TVMisc", "ANewMiscHtmlCode", "htmmisccode"),
+      InTree(xnlumgateBACKGROUND, "background", "TVBack", "ANewBackground", "htmlback"),
+      InTree(xnlumgateSEARCHFORM, "search box", "TVSearchMachine", "ANewSearch", "search"),
+      InTree(xnlumgateGALLERY, "gallery", "TVGalleryStruc", "ANewGallery", "htmgallery"),
+      InTree(xnlumgateVOTES, "votes", "TVVotes", "ANewVotes", "htmvotes"),
+      InTree(xnlumgateHTMLPAGE, "page", "TVPages", "ANewHtmlPage", "htmlpage"),
+      InList(xnlumgateSEARCHMACHINETMPL, "search template", "LBSearchTemplate", "AFillListSearchTemplate", "searcht"),
+      InList(xnlumgateGALLERYTMPL, "gallery template", "LBGalleryTmpl", "AFillGalleryTmplList", "tmplgallery"),
+      InList(xnlumgateVIRTUALPATHTMPL, "virtual path template", "LBSiteStrucTmpl", "AFillVirtTmplList",
+             "sitestructmpl"),
+      {xnlumgateHTMLFORMACTION, "form action",
+       [](SaveCutTest& t) {
+         const int id = t.D().AddRow("item", t.Site(), "Kept action", "formaction", 1, 1, "0002");
+         t.D().AddPart(id, "formaction", "<data>b-1;</data>");
+         return id;
+       },
+       [](SaveCutTest& t, int id) { t.OpenInList("LBFormAction", "AFillFormActionList", id); },
+       // Its one edit is the sequence: "Save To Base" added once more.
+       [](SaveCutTest& t, const std::string&) {
+         auto* action = t.Pane().findChild<QComboBox*>("CBAction");
+         auto* add = t.Pane().findChild<QAbstractButton*>("SBAdd");
+         ASSERT_NE(action, nullptr);
+         ASSERT_NE(add, nullptr);
+         const int save = action->findText("Save To Base");
+         ASSERT_GE(save, 0);
+         action->setCurrentIndex(save);
+         emit action->activated(save);
+         add->click();
+         QApplication::processEvents();
+       }},
+      InList(xnlumgateREGISTERUSER, "registration form", "LBRegisterUserParams", "AFillRegisterUser", "reguserform"),
+      InList(xnlumgateVOTESTMPL, "votes template", "LBVotesTmpl", "AFillVotesTmplList", "tmplvotes"),
+      // Its frame shows the stored template and offers no edit.
+      {xnlumgateHTMLMENUITEMTMPL, "HTML menu template",
+       [](SaveCutTest& t) {
+         const int id = t.D().AddRow("item", t.Site(), "Kept htmlmenutmpl", "htmlmenutmpl", 1, 1, "0002");
+         t.D().AddPart(id, "htmlmenutmpl", "<preload>true</preload>");
+         return id;
+       },
+       [](SaveCutTest& t, int id) { t.OpenInList("LBHtmlMenuTemplate", "AFillListTemplateMenuH", id); }, nullptr},
+      InList(xnlumgateMENUTMPL, "menu template", "LBMenuTemplate", "AFillListTemplateMenu", "menutmpl"),
+      Seeded(xnlumgateMETAKEYWORDS, "keywords", "TVMeta",
+             [](SaveCutTest& t) {
+               const int id = t.NewInTree("TVMeta", "ANewMetaKeywords", "htmetakeyw");
+               t.D().db.Exec("UPDATE rtree SET sst='0002' WHERE id=" + std::to_string(id));
+               t.D().AddPart(id, "htmetakeyw", "<keywords>light\r\nlamp\r\n</keywords>");
+               return id;
+             }),
+      Seeded(xnlumgateOBJECTIMG, "picture", "TVImageObjects",
+             [](SaveCutTest& t) {
+               const int id = t.NewInTree("TVImageObjects", "ANewImage", "htmobjimg");
+               t.D().db.Exec("UPDATE rtree SET sst='0002' WHERE id=" + std::to_string(id));
+               AddParts(t.D(), id, "htmobjimg", BigBmpHex());
+               return id;
+             }),
+      InTree(xnlumgateFAVICON, "favicon", "TVFavoritIcons", "ANewFavicon", "htmfavicon"),
+      Seeded(xnlumgateWEBOBJFLASH, "downloadable file", "TVWebObjects",
+             [](SaveCutTest& t) {
+               const int id = t.NewInTree("TVWebObjects", "ANewSimpleText", "webobjtxt");
+               t.D().db.Exec("UPDATE rtree SET sst='0002', name='notes.txt' WHERE id=" + std::to_string(id));
+               std::string hex;
+               for (int i = 0; i < 40000; ++i) hex += "48656C6C6F";
+               AddParts(t.D(), id, "webobjtxt", hex);
+               return id;
+             }),
+      Seeded(
+          xnlumgateOBJECTTEXT, "text", "TVTextObjects",
+          [](SaveCutTest& t) {
+            const int id = t.NewInTree("TVTextObjects", "ANewText", "htmobjtext");
+            t.OpenInTree("TVTextObjects", id);
+            // Enough words for a stored text of several parts.
+            std::string words;
+            while (words.size() < 150000) words += "Kept words and more words. ";
+            t.EditText(words);
+            t.Save();
+            return id;
+          },
+          Text),
+      Seeded(
+          xnlumgateOBJECTTEXTTMPL, "text template", "TVTextTmplObjects",
+          [](SaveCutTest& t) {
+            const int id = t.NewInTree("TVTextTmplObjects", "AAddTextTemplate", "tmplobjtext");
+            t.OpenInTree("TVTextTmplObjects", id);
+            t.EditText("Kept frame");
+            t.Save();
+            return id;
+          },
+          Text),
+      Seeded(xnlumgateOBJECTFOLDER, "folder", "TVPages",
+             [](SaveCutTest& t) {
+               const int root = t.D().AddRoot(t.Site(), "HTMLPAGES", "htmlpage");
+               return t.D().AddRow("folder", root, "News", "htmlpage", 1, 1);
+             }),
+      Entry(xnlumgateSITESTRUCITEM, "site structure entry", "XnSiteStrucTreeView", "CBListSiteStruc", "Map", 2,
+            [](SaveCutTest& t) {
+              const int map = t.D().AddRow("item", t.Site(), "Map", "sitestruc", 1, 1, "0002");
+              t.D().AddPart(map, "sitestruc", "Start;1;-1;-1;\r\nInfo;2;-1;-1;\r\nContact;3;-1;-1;\r\n");
+              return map;
+            }),
+      Entry(xnlumgateHTMLMENUITEM, "HTML menu entry", "XnWebMenuTreeView", "CBHtmlListMenu", "Top", 1,
+            [](SaveCutTest& t) {
+              const int menu = t.D().AddRow("item", t.Site(), "Top", "htmlmenu", 1, 1, "0002");
+              t.D().AddPart(menu, "htmlmenu", "First;1;-1_-1_;-1;\r\nSecond;2;-1_-1_;-1;\r\n");
+              return menu;
+            }),
+      Entry(xnlumgateMENUITEM, "menu entry", "XnWebJSMenuTreeView", "CBListMenu", "Main", 1,
+            [](SaveCutTest& t) {
+              TXnWebJSMenuItem first;
+              first.ItemPlace = "1";
+              first.Caption = "First";
+              TXnWebJSMenuItem second;
+              second.ItemPlace = "2";
+              second.Caption = "Second";
+              second.Width = 80;
+              const int menu = t.D().AddRow("item", t.Site(), "Main", "menujsitems", 1, 1, "0002");
+              t.D().AddPart(menu, "menujsitems",
+                            TXnWebJSMenuItems::PackMenuItem(first) + "\r\n" + TXnWebJSMenuItems::PackMenuItem(second) +
+                                "\r\n");
+              return menu;
+            }),
+  };
+  return rows;
+}
+
+TEST_F(SaveCutTest, EveryKindTheFactoryMakesHasARow) {
+  std::set<int> covered;
+  for (const KindRow& row : Rows()) EXPECT_TRUE(covered.insert(row.kind).second) << row.name << " twice";
+  for (int kind = 1; kind < kXnFrameKindCount; ++kind) {
+    if (MakeObjectFrame(Dm(), W().EditingPane(), static_cast<TXnLUMGATEFrame>(kind)) == nullptr) continue;
+    EXPECT_TRUE(covered.count(kind)) << "frame kind " << kind << " has no row";
+  }
+}
+
+std::string RowName(const ::testing::TestParamInfo<size_t>& row) {
+  std::string name;
+  for (char c : std::string(Rows()[row.param].name))
+    if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+  return name;
+}
+
+// The connection cut at each statement of a Save in turn: the object read
+// back is the stored one or the edited one, never a mix; while it is the
+// stored one the user was told and the edit is still marked unsaved; a Save
+// once the server is back stores the edit, and no part put aside remains.
+TEST_P(SaveCutTest, ASaveCutAtAnyStatementLeavesTheOldOrTheNewObject) {
+  const KindRow& row = Rows()[GetParam()];
+  SCOPED_TRACE(row.name);
+  const int id = row.make(*this);
+  Dm().Frames.DeleteCurrentFrame();
+  EXPECT_FALSE(HasError()) << Said();
+  boxes_.clear();
+  if (!row.edit) {
+    // Nothing to edit: Save writes nothing.
+    row.open(*this, id);
+    ASSERT_NE(Dm().Frames.CurrentFrame(), nullptr) << "the object does not open";
+    const std::string old = Stored(id);
+    const int old_vers = Vers(id);
+    Save();
+    EXPECT_EQ(Stored(id), old);
+    EXPECT_EQ(Vers(id), old_vers);
+    EXPECT_FALSE(HasError()) << Said();
+    return;
+  }
+
+  int cuts = 0;
+  for (int at = 1; at < 400; ++at) {
+    SCOPED_TRACE("cut at statement " + std::to_string(at) + " of the save");
+    row.open(*this, id);
+    ASSERT_NE(Dm().Frames.CurrentFrame(), nullptr) << "the object does not open";
+    ASSERT_EQ(Dm().Frames.CurrentLUMGATEFrame(), row.kind);
+    const std::string old = Stored(id);
+    const int old_vers = Vers(id);
+    // One letter more each time: names stay within their column.
+    row.edit(*this, std::string(1, static_cast<char>('a' + at % 26)));
+    boxes_.clear();
+
+    proxy_.CutAt(at);
+    Save();
+    const bool cut = proxy_.Down();
+    proxy_.Up();
+    const std::string said = Said();
+    const std::string mid = Stored(id);
+    const bool kept = Unsaved();
+    const int mid_vers = Vers(id);
+    if (!cut) {
+      // Every statement of the save passed: the edit is stored, and what
+      // earlier cut saves left aside is gone.
+      EXPECT_FALSE(HasError()) << said;
+      EXPECT_NE(mid, old) << "the edit was not stored";
+      EXPECT_EQ(AsideParts(id), 0);
+      Dm().Frames.DeleteCurrentFrame();
+      break;
+    }
+    ++cuts;
+    boxes_.clear();
+    Save();  // the server answers again
+    EXPECT_FALSE(HasError()) << Said();
+    const std::string saved = Stored(id);
+    EXPECT_NE(saved, old) << "the edit was not stored once the server was back";
+    EXPECT_TRUE(mid == old || mid == saved) << "half written: " << said << "\nbefore:\n"
+                                            << old << "\nafter the cut:\n"
+                                            << mid << "\nsaved:\n"
+                                            << saved;
+    if (mid == old) {
+      EXPECT_EQ(mid_vers, old_vers) << "a new version of the old object";
+      EXPECT_NE(said.find("[Error: "), std::string::npos) << "no message: " << said;
+      EXPECT_TRUE(kept) << "the unsaved mark went";
+      EXPECT_EQ(AsideParts(id), 0) << "the save once the server was back left parts aside";
+    }
+    Dm().Frames.DeleteCurrentFrame();
+    boxes_.clear();
+  }
+  EXPECT_GT(cuts, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, SaveCutTest, ::testing::Range<size_t>(0, Rows().size()), RowName);
+
+}  // namespace
+}  // namespace lumen
