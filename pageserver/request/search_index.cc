@@ -380,6 +380,23 @@ std::optional<std::vector<SearchRowKey>> TSearchIndex::Candidates(const std::vec
   return std::vector<SearchRowKey>(out.begin(), out.end());
 }
 
+// searchgen's number (kind 2) and the shown bits (kind 0) of the entries of
+// `held`: a few by key, many in table order, since a join would look up
+// each entry's bits by key, which costs several times what reading them all
+// in table order does once the entries are many.
+std::unique_ptr<MysqlResult> TSearchIndex::ReadShownBits(const HeldEntries& held) {
+  std::string which;
+  if (held.size() <= kFewEntries) {
+    for (const auto& [entry, mask] : held) {
+      which += (which.empty() ? " where (blk,queue) in ((" : "),(") + std::to_string(entry.first) + "," +
+               std::to_string(entry.second);
+    }
+    which += "))";
+  }
+  return run_.ReadRows("(select 2, n, 0, 0 from searchgen" + suffix_ +
+                       " where id = 1) union all (select 0, blk, queue, bits from searchshown" + suffix_ + which + ")");
+}
+
 std::optional<TSearchIndex::ShownCount> TSearchIndex::CountShown(const std::vector<std::string>& values, bool title,
                                                                  bool text, const std::string& condition,
                                                                  size_t max_keys) {
@@ -452,7 +469,7 @@ std::optional<TSearchIndex::ShownCount> TSearchIndex::CountShown(const std::vect
   };
   ShownCount out;
   bool trusted = false;
-  std::map<std::pair<uint64_t, uint64_t>, uint64_t> held;
+  HeldEntries held;
   for (size_t r = 0; r < rows->RowCount(); ++r) {
     const std::optional<uint64_t> kind = number(*rows, r, 0), a = number(*rows, r, 1), b = number(*rows, r, 2),
                                   c = number(*rows, r, 3), d = number(*rows, r, 4);
@@ -471,19 +488,8 @@ std::optional<TSearchIndex::ShownCount> TSearchIndex::CountShown(const std::vect
   if (!trusted) return std::nullopt;
   if (held.empty()) return out;
   // Then the shown bits of those entries, at the same number: a change in
-  // between gives up. A join would look up each entry's shown bits by key,
-  // which costs several times what reading them all in table order does
-  // once the entries are many.
-  std::string which;
-  if (held.size() <= kFewEntries) {
-    for (const auto& [entry, mask] : held) {
-      which += (which.empty() ? " where (blk,queue) in ((" : "),(") + std::to_string(entry.first) + "," +
-               std::to_string(entry.second);
-    }
-    which += "))";
-  }
-  rows = run_.ReadRows("(select 2, n, 0, 0 from searchgen" + suffix_ +
-                       " where id = 1) union all (select 0, blk, queue, bits from searchshown" + suffix_ + which + ")");
+  // between gives up.
+  rows = ReadShownBits(held);
   if (!rows) return std::nullopt;
   bool same = false;
   // The shown bits of each entry: the rows counted.
@@ -617,7 +623,7 @@ std::optional<TSearchIndex::ShownCount> TSearchIndex::ShownCandidates(const std:
   if (!trusted) return std::nullopt;
   // A row is a candidate for a value when one of its columns passes every
   // test of the value.
-  std::map<std::pair<uint64_t, uint64_t>, uint64_t> held;
+  HeldEntries held;
   for (const std::vector<size_t>& own : asked) {
     for (int column : columns) {
       const uint64_t first = own.front(), col = static_cast<uint64_t>(column);
@@ -637,16 +643,7 @@ std::optional<TSearchIndex::ShownCount> TSearchIndex::ShownCandidates(const std:
   if (held.empty()) return out;
   // Then the shown bits of those entries, at the same number: a change in
   // between gives up.
-  std::string which;
-  if (held.size() <= kFewEntries) {
-    for (const auto& [entry, mask] : held) {
-      which += (which.empty() ? " where (blk,queue) in ((" : "),(") + std::to_string(entry.first) + "," +
-               std::to_string(entry.second);
-    }
-    which += "))";
-  }
-  rows = run_.ReadRows("(select 2, n, 0, 0 from searchgen" + suffix_ +
-                       " where id = 1) union all (select 0, blk, queue, bits from searchshown" + suffix_ + which + ")");
+  rows = ReadShownBits(held);
   if (!rows) return std::nullopt;
   bool same = false;
   const size_t most = std::min(max_rows, std::max<size_t>(static_cast<size_t>(out.rows) / 8, kFewRows));

@@ -3,13 +3,17 @@
 #include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lumen {
 
+class MysqlResult;
 class TXnRun;
 
 // The word index of a site's search table: every blank-separated word of
@@ -121,6 +125,10 @@ class TSearchIndex {
                                             size_t max_rows);
 
  private:
+  // Bits of shown rows by (block, queue) entry of searchbits/searchshown.
+  using HeldEntries = std::map<std::pair<uint64_t, uint64_t>, uint64_t>;
+  std::unique_ptr<MysqlResult> ReadShownBits(const HeldEntries& held);
+
   // Writes the words of `rows` ((id, queue, title, text) each) as new
   // postings: the caller removed any old ones.
   struct RowWords {
