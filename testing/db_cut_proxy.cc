@@ -60,48 +60,27 @@ struct Pair {
 }  // namespace
 
 DbCutProxy::DbCutProxy(unsigned target_port) : target_(target_port) {
-  listen_fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-  if (listen_fd_ < 0) throw std::runtime_error("DbCutProxy: no socket");
-  const int one = 1;
-  ::setsockopt(listen_fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_port = 0;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof addr;
-  if (::bind(listen_fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listen_fd_, 64) != 0 ||
-      ::getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0 || ::pipe(wake_) != 0) {
-    ::close(listen_fd_);
-    throw std::runtime_error("DbCutProxy: cannot listen");
-  }
-  port_ = ntohs(addr.sin_port);
   thread_ = std::thread([this] { Run(); });
 }
 
 DbCutProxy::~DbCutProxy() {
   stop_ = true;
-  const char b = 's';
-  (void)!::write(wake_[1], &b, 1);
+  listener_.Wake();
   thread_.join();
-  ::close(listen_fd_);
-  ::close(wake_[0]);
-  ::close(wake_[1]);
 }
 
 void DbCutProxy::CutAt(int n) {
   seen_ = 0;
   cut_at_ = n <= 0 ? -1 : n;
   if (n <= 0) down_ = true;
-  const char b = 'c';
-  (void)!::write(wake_[1], &b, 1);
+  listener_.Wake();
 }
 
 void DbCutProxy::Up() {
   cut_at_ = -1;
   seen_ = 0;
   down_ = false;
-  const char b = 'u';
-  (void)!::write(wake_[1], &b, 1);
+  listener_.Wake();
 }
 
 void DbCutProxy::Run() {
@@ -109,7 +88,7 @@ void DbCutProxy::Run() {
   char buffer[65536];
   while (!stop_) {
     if (down_) pairs.clear();
-    std::vector<pollfd> fds = {{wake_[0], POLLIN, 0}, {listen_fd_, POLLIN, 0}};
+    std::vector<pollfd> fds = {{listener_.WakeFd(), POLLIN, 0}, {listener_.Fd(), POLLIN, 0}};
     for (const auto& p : pairs) {
       fds.push_back({p->client, POLLIN, 0});
       fds.push_back({p->server, POLLIN, 0});
@@ -118,10 +97,10 @@ void DbCutProxy::Run() {
       if (errno == EINTR) continue;
       return;
     }
-    if (fds[0].revents & POLLIN) (void)!::read(wake_[0], buffer, sizeof buffer);
+    if (fds[0].revents & POLLIN) (void)!::read(listener_.WakeFd(), buffer, sizeof buffer);
     const size_t polled = pairs.size();  // a pair accepted now is polled next round
     if (fds[1].revents & POLLIN) {
-      const int client = ::accept(listen_fd_, nullptr, nullptr);
+      const int client = ::accept(listener_.Fd(), nullptr, nullptr);
       if (client >= 0) {
         auto pair = std::make_unique<Pair>();
         pair->client = client;

@@ -4,6 +4,8 @@
 #include <mutex>
 #include <thread>
 
+#include "testing/loopback_listener.h"
+
 namespace lumen::testing {
 
 // A loopback TCP relay in front of the test MariaDB server that can stage an
@@ -27,7 +29,7 @@ class DbCutProxy {
   DbCutProxy(const DbCutProxy&) = delete;
   DbCutProxy& operator=(const DbCutProxy&) = delete;
 
-  unsigned Port() const { return port_; }
+  unsigned Port() const { return listener_.Port(); }
 
   // The `n`-th statement counted from now (1 for the next) starts the
   // outage; 0 starts it at once.
@@ -42,10 +44,8 @@ class DbCutProxy {
  private:
   void Run();
 
-  unsigned port_ = 0;
   unsigned target_ = 0;
-  int listen_fd_ = -1;
-  int wake_[2] = {-1, -1};  // a byte here wakes the relay (state changed, stop)
+  LoopbackListener listener_{"DbCutProxy"};
   std::atomic<bool> stop_{false};
   std::atomic<bool> down_{false};
   std::atomic<int> cut_at_{-1};  // -1: no cut pending

@@ -84,31 +84,13 @@ int ConnectTo(unsigned port) {
 }  // namespace
 
 HttpFaultRelay::HttpFaultRelay(unsigned target_port) : target_(target_port) {
-  listen_fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-  if (listen_fd_ < 0) throw std::runtime_error("HttpFaultRelay: no socket");
-  const int one = 1;
-  ::setsockopt(listen_fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof addr;
-  if (::bind(listen_fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listen_fd_, 64) != 0 ||
-      ::getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0 || ::pipe(wake_) != 0) {
-    ::close(listen_fd_);
-    throw std::runtime_error("HttpFaultRelay: cannot listen");
-  }
-  port_ = ntohs(addr.sin_port);
   thread_ = std::thread([this] { Run(); });
 }
 
 HttpFaultRelay::~HttpFaultRelay() {
   stop_ = true;
-  const char b = 's';
-  (void)!::write(wake_[1], &b, 1);
+  listener_.Wake();
   thread_.join();
-  ::close(listen_fd_);
-  ::close(wake_[0]);
-  ::close(wake_[1]);
 }
 
 void HttpFaultRelay::FaultAt(HttpFault fault, const std::string& path, const std::string& body_part, int nth) {
@@ -129,11 +111,11 @@ std::string HttpFaultRelay::SpoiledBody() const {
 
 void HttpFaultRelay::Run() {
   while (!stop_) {
-    pollfd fds[2] = {{wake_[0], POLLIN, 0}, {listen_fd_, POLLIN, 0}};
+    pollfd fds[2] = {{listener_.WakeFd(), POLLIN, 0}, {listener_.Fd(), POLLIN, 0}};
     if (::poll(fds, 2, 1000) < 0 && errno != EINTR) return;
     if (stop_) return;
     if (fds[1].revents & POLLIN) {
-      const int client = ::accept(listen_fd_, nullptr, nullptr);
+      const int client = ::accept(listener_.Fd(), nullptr, nullptr);
       if (client < 0) continue;
       Serve(client);
       ::close(client);

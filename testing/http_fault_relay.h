@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "testing/loopback_listener.h"
+
 namespace lumen::testing {
 
 // How the relay spoils the request it was told to spoil.
@@ -31,7 +33,7 @@ class HttpFaultRelay {
   HttpFaultRelay(const HttpFaultRelay&) = delete;
   HttpFaultRelay& operator=(const HttpFaultRelay&) = delete;
 
-  unsigned Port() const { return port_; }
+  unsigned Port() const { return listener_.Port(); }
 
   // Spoils the `nth` (from 1) request, counted from now, whose path starts
   // with `path` and whose body holds `body_part`; only that one.
@@ -53,10 +55,8 @@ class HttpFaultRelay {
   void Run();
   void Serve(int client);
 
-  unsigned port_ = 0;
   unsigned target_ = 0;
-  int listen_fd_ = -1;
-  int wake_[2] = {-1, -1};
+  LoopbackListener listener_{"HttpFaultRelay"};
   std::atomic<bool> stop_{false};
   std::atomic<int> seen_{0};
   mutable std::mutex mutex_;  // guards fault_ and spoiled_body_
