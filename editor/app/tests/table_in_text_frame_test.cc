@@ -30,6 +30,7 @@
 #include "editor/app/main_window.h"
 #include "editor/app/testing/lumdesk_fixture.h"
 #include "editor/app/testing/screenshot.h"
+#include "editor/app/testing/text_frame_fixture.h"
 #include "editor/core/module/data_module.h"
 #include "editor/objects/frames/content/text_frame.h"
 #include "editor/objects/properties/dialog.h"
@@ -50,45 +51,16 @@ namespace {
 
 using testing::WithModal;
 
-class TableInTextFrameTest : public ::testing::Test {
+class TableInTextFrameTest : public testing::TextFrameFixture {
  protected:
-  void SetUp() override {
-    testing::OffscreenApp();
-    app_ = std::make_unique<TLumdesk>();
-    site_ = d_.AddSite("Demo");
-    const int styles = d_.AddRoot(site_, "CSS STYLES", "htmobjcss");
-    css_ = d_.AddRow("item", styles, "Plain", "htmobjcss", 1, 1, "0002");
-    d_.AddPart(css_, "htmobjcss", "<css c0=\".big\" count=\"1\" />");
-    texts_ = d_.AddRoot(site_, "TEXTS", "htmobjtext");
-    testing::RecordBoxesAnsweringOkOrNo(*app_, boxes_);
-    testing::StartAndLogIn(*app_, "webmaster");
-  }
-  void TearDown() override { app_.reset(); }
-
-  TFMain& W() { return app_->FMain(); }
-  TDM& Dm() { return app_->DM(); }
-  TXnEditorActions& A() { return app_->EditorActions(); }
-  TFrObjectText* Frame() { return dynamic_cast<TFrObjectText*>(Dm().Frames.CurrentFrame()); }
-  TXnVellumEdit& Ed() { return *Frame()->Vellum(); }
-  TXNEditXNData& Data() { return Ed().EditData(); }
   // The open cell editor, null when none.
   TXNTableInplaceEdit* Cell() { return dynamic_cast<TXNTableInplaceEdit*>(Ed().GetInplaceEditor()); }
 
   // Opens text `id` from the text tree as a user does, the window made
   // large enough for the table.
   void Open(int id) {
-    QTreeWidget* tree = W().TreeWidget("TVTextObjects");
-    ASSERT_NE(tree, nullptr);
-    testing::ShowControl(W(), tree);
-    Dm().Trees.ClearStatusControl(xnsiTVTextObject);
-    Dm().AM.Execute("AFillTVTextObject");
-    for (int pass = 0; pass < 2; ++pass)
-      for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it) (*it)->setExpanded(true);
-    const QString name = QString::fromStdString(d_.db.Scalar("SELECT name FROM rtree WHERE id=" + std::to_string(id)));
-    QTreeWidgetItem* item = testing::FindItem(*tree, name);
-    ASSERT_NE(item, nullptr) << name.toStdString();
-    testing::ClickItem(*tree, item);
-    ASSERT_NE(Frame(), nullptr);
+    TextFrameFixture::Open(id);
+    if (Frame() == nullptr) return;
     W().resize(1100, 800);
     QApplication::setActiveWindow(&W());
     Ed().setFocus();
@@ -97,20 +69,6 @@ class TableInTextFrameTest : public ::testing::Test {
   void Reopen(int id) {
     Dm().Frames.DeleteCurrentFrame();
     Open(id);
-  }
-  void Save() {
-    QAction* save = Frame()->findChild<QAction*>("ASaveToBase");
-    ASSERT_NE(save, nullptr);
-    save->trigger();
-  }
-  // The QAction of a program command in one of the frame's menus.
-  static QAction* InMenu(QMenu& menu, const std::string& name) {
-    for (QAction* a : menu.actions()) {
-      if (a->objectName().toStdString() == name) return a;
-      if (a->menu() != nullptr)
-        if (QAction* inner = InMenu(*a->menu(), name)) return inner;
-    }
-    return nullptr;
   }
   // An entry of the main menu's Edit, as a user opens it.
   QAction* EditEntry(const std::string& name) {
@@ -255,11 +213,6 @@ class TableInTextFrameTest : public ::testing::Test {
     return Ed().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
   }
 
-  testing::DmDatabase d_;
-  testing::LumdeskIni ini_{d_.db};
-  std::unique_ptr<TLumdesk> app_;
-  std::vector<std::string> boxes_;
-  int site_ = 0, css_ = 0, texts_ = 0;
   TXNTableItemInfo* table_ = nullptr;
   ulong clock_ = 100000;
 };

@@ -31,6 +31,7 @@
 #include "editor/app/main_window.h"
 #include "editor/app/testing/lumdesk_fixture.h"
 #include "editor/app/testing/screenshot.h"
+#include "editor/app/testing/text_frame_fixture.h"
 #include "editor/core/module/data_module.h"
 #include "editor/objects/properties/dialog.h"
 #include "editor/objects/properties/media.h"
@@ -64,48 +65,10 @@ namespace {
 
 using testing::WithModal;
 
-class TextFrameTest : public ::testing::Test {
+class TextFrameTest : public testing::TextFrameFixture {
  protected:
-  void SetUp() override {
-    testing::OffscreenApp();
-    app_ = std::make_unique<TLumdesk>();
-    site_ = d_.AddSite("Demo");
-    const int styles = d_.AddRoot(site_, "CSS STYLES", "htmobjcss");
-    css_ = d_.AddRow("item", styles, "Plain", "htmobjcss", 1, 1, "0002");
-    d_.AddPart(css_, "htmobjcss",
-               "<css c0=\".big\" c1=\".note\" c2=\"h1\" count=\"3\" />"
-               "<big><fontstyle fontsize=\"24\" fontcolor=\"#0000FF\" /></big>");
-    texts_ = d_.AddRoot(site_, "TEXTS", "htmobjtext");
-    tmpls_ = d_.AddRoot(site_, "TEMPLATES", "tmplobjtext");
-    testing::RecordBoxesAnsweringOkOrNo(*app_, boxes_);
-    testing::StartAndLogIn(*app_, "webmaster");
-  }
-  void TearDown() override { app_.reset(); }
+  using TextFrameFixture::Data;
 
-  TFMain& W() { return app_->FMain(); }
-  TDM& Dm() { return app_->DM(); }
-  TXnEditorActions& A() { return app_->EditorActions(); }
-  TFrObjectText* Frame() { return dynamic_cast<TFrObjectText*>(Dm().Frames.CurrentFrame()); }
-  TXnVellumEdit& Ed() { return *Frame()->Vellum(); }
-  TXNEditXNData& Data() { return Ed().EditData(); }
-
-  // Opens object `id` from its tree as a user does.
-  void Open(int id, const char* tree_name = "TVTextObjects") {
-    QTreeWidget* tree = W().TreeWidget(tree_name);
-    ASSERT_NE(tree, nullptr);
-    testing::ShowControl(W(), tree);
-    // The tree is filled afresh, so rows added since show.
-    const bool texts = tree_name == std::string("TVTextObjects");
-    Dm().Trees.ClearStatusControl(texts ? xnsiTVTextObject : xnsiTTTextObjectTmpl);
-    Dm().AM.Execute(texts ? "AFillTVTextObject" : "AFillTVTextTmplObject");
-    for (int pass = 0; pass < 2; ++pass)
-      for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it) (*it)->setExpanded(true);
-    const QString name = QString::fromStdString(d_.db.Scalar("SELECT name FROM rtree WHERE id=" + std::to_string(id)));
-    QTreeWidgetItem* item = testing::FindItem(*tree, name);
-    ASSERT_NE(item, nullptr) << name.toStdString();
-    testing::ClickItem(*tree, item);
-    ASSERT_NE(Frame(), nullptr);
-  }
   // Leaves the object shown for the site's root and comes back, so the
   // frame loads it afresh.
   void Reopen(int id, const char* tree_name = "TVTextObjects") {
@@ -150,20 +113,6 @@ class TextFrameTest : public ::testing::Test {
     ASSERT_GE(index, 0) << text.toStdString();
     combo->setCurrentIndex(index);
     emit combo->activated(index);
-  }
-  void Save() {
-    QAction* save = Frame()->findChild<QAction*>("ASaveToBase");
-    ASSERT_NE(save, nullptr);
-    save->trigger();
-  }
-  // The QAction of a program command in one of the frame's menus.
-  static QAction* InMenu(QMenu& menu, const std::string& name) {
-    for (QAction* a : menu.actions()) {
-      if (a->objectName().toStdString() == name) return a;
-      if (a->menu() != nullptr)
-        if (QAction* inner = InMenu(*a->menu(), name)) return inner;
-    }
-    return nullptr;
   }
   // Questions take the next of `answers` (1: Yes, else No; none left: No);
   // messages are confirmed. Every box is noted in boxes_.
@@ -298,11 +247,6 @@ class TextFrameTest : public ::testing::Test {
     return out;
   }
 
-  testing::DmDatabase d_;
-  testing::LumdeskIni ini_{d_.db};
-  std::unique_ptr<TLumdesk> app_;
-  std::vector<std::string> boxes_;
-  int site_ = 0, css_ = 0, texts_ = 0, tmpls_ = 0;
 };
 
 // A click in the text puts the caret where it was clicked: the next typing
