@@ -30,6 +30,15 @@ constexpr int64_t kRowsPerCandidate = 32;
 // What a read in table order may always examine: about what asking the
 // index costs before its first candidate.
 constexpr int64_t kFewRowsInOrder = 4000;
+// The unsigned number in row `r`, column `c` of `result`; nothing for
+// NULL or anything else.
+std::optional<uint64_t> UnsignedAt(const MysqlResult& result, size_t r, int c) {
+  uint64_t n = 0;
+  const std::string& v = result.Value(r, c);
+  const auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), n);
+  return error == std::errc() && end == v.data() + v.size() ? std::optional<uint64_t>(n) : std::nullopt;
+}
+
 // Entries of the words whose shown bits a count looks up by key; past
 // them it reads every shown entry.
 constexpr size_t kFewEntries = 512;
@@ -461,18 +470,12 @@ std::optional<TSearchIndex::ShownCount> TSearchIndex::CountShown(const std::vect
       " w straight_join searchpost" + suffix_ + " p on p.wid = w.wid straight_join search" + suffix_ +
       " r on r.id = p.id and r.queue = p.queue where w.word = '' and p.col" + columns + " and (" + condition + "))");
   if (!rows) return std::nullopt;
-  auto number = [](const MysqlResult& result, size_t r, int c) {
-    uint64_t n = 0;
-    const std::string& v = result.Value(r, c);
-    const auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), n);
-    return error == std::errc() && end == v.data() + v.size() ? std::optional<uint64_t>(n) : std::nullopt;
-  };
   ShownCount out;
   bool trusted = false;
   HeldEntries held;
   for (size_t r = 0; r < rows->RowCount(); ++r) {
-    const std::optional<uint64_t> kind = number(*rows, r, 0), a = number(*rows, r, 1), b = number(*rows, r, 2),
-                                  c = number(*rows, r, 3), d = number(*rows, r, 4);
+    const std::optional<uint64_t> kind = UnsignedAt(*rows, r, 0), a = UnsignedAt(*rows, r, 1), b = UnsignedAt(*rows, r, 2),
+                                  c = UnsignedAt(*rows, r, 3), d = UnsignedAt(*rows, r, 4);
     if (!kind || !a || !b || !c || !d) return std::nullopt;
     if (*kind == 1) {
       held[{*a, *b}] |= *c;
@@ -499,8 +502,8 @@ std::optional<TSearchIndex::ShownCount> TSearchIndex::CountShown(const std::vect
   };
   std::vector<Entry> counted;
   for (size_t r = 0; r < rows->RowCount(); ++r) {
-    const std::optional<uint64_t> kind = number(*rows, r, 0), a = number(*rows, r, 1), b = number(*rows, r, 2),
-                                  c = number(*rows, r, 3);
+    const std::optional<uint64_t> kind = UnsignedAt(*rows, r, 0), a = UnsignedAt(*rows, r, 1), b = UnsignedAt(*rows, r, 2),
+                                  c = UnsignedAt(*rows, r, 3);
     if (!kind || !a || !b || !c) return std::nullopt;
     if (*kind == 2) {
       same = static_cast<int64_t>(*a) == out.generation;
@@ -594,12 +597,6 @@ std::optional<TSearchIndex::ShownCount> TSearchIndex::ShownCandidates(const std:
   }
   std::unique_ptr<MysqlResult> rows = run_.ReadRows(sql);
   if (!rows) return std::nullopt;
-  auto number = [](const MysqlResult& result, size_t r, int c) {
-    uint64_t n = 0;
-    const std::string& v = result.Value(r, c);
-    const auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), n);
-    return error == std::errc() && end == v.data() + v.size() ? std::optional<uint64_t>(n) : std::nullopt;
-  };
   ShownCount out;
   bool trusted = false;
   // The bits of each test's words by test, column and entry.
@@ -607,7 +604,7 @@ std::optional<TSearchIndex::ShownCount> TSearchIndex::ShownCandidates(const std:
   for (size_t r = 0; r < rows->RowCount(); ++r) {
     std::optional<uint64_t> v[6];
     for (int c = 0; c < 6; ++c) {
-      if (!(v[c] = number(*rows, r, c))) return std::nullopt;
+      if (!(v[c] = UnsignedAt(*rows, r, c))) return std::nullopt;
     }
     if (*v[0] == 1) {
       passed[{*v[1], *v[2], *v[3], *v[4]}] |= *v[5];
@@ -649,8 +646,8 @@ std::optional<TSearchIndex::ShownCount> TSearchIndex::ShownCandidates(const std:
   const size_t most = std::min(max_rows, std::max<size_t>(static_cast<size_t>(out.rows) / 8, kFewRows));
   std::vector<SearchRowKey>& keys = *out.keys;
   for (size_t r = 0; r < rows->RowCount(); ++r) {
-    const std::optional<uint64_t> kind = number(*rows, r, 0), a = number(*rows, r, 1), b = number(*rows, r, 2),
-                                  c = number(*rows, r, 3);
+    const std::optional<uint64_t> kind = UnsignedAt(*rows, r, 0), a = UnsignedAt(*rows, r, 1), b = UnsignedAt(*rows, r, 2),
+                                  c = UnsignedAt(*rows, r, 3);
     if (!kind || !a || !b || !c) return std::nullopt;
     if (*kind == 2) {
       same = static_cast<int64_t>(*a) == out.generation;
