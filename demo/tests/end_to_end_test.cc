@@ -39,6 +39,7 @@
 #endif
 
 #include "demo/demo_site.h"
+#include "demo/tests/noise_jpeg.h"
 #include "demo/tests/demo_editor_db.h"
 #include "editor/app/admin_dialogs.h"
 #include "editor/app/admin_windows.h"
@@ -98,19 +99,6 @@ uint32_t Fnv(const std::string& bytes) {
     h *= 16777619u;
   }
   return h;
-}
-
-// A real JPEG of noise, large enough to travel in several parts.
-std::string NoiseJpeg(int width, int height) {
-  QImage image(width, height, QImage::Format_RGB32);
-  QRandomGenerator random(52);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) image.setPixel(x, y, random.generate() | 0xFF000000u);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "JPEG", 90);
-  return bytes.toStdString();
 }
 
 // The driver page: the site in a frame, and once it loaded, what a visitor
@@ -732,7 +720,7 @@ void EndToEndTest::ATypedTextIsPublishedAndSeenInTheBrowser() {
   EXPECT_EQ(testing::ReadSitePrefs(s.editor_db).Domain, s.host);
 
   // A photo, large enough to travel in three parts, for the text.
-  const std::string photo = NoiseJpeg(600, 400);
+  const std::string photo = testing::NoiseJpeg(600, 400, 52);
   ASSERT_GT(photo.size(), 2 * 65534u);
   const int photo_id = NewPicture("photo.jpg", photo);
   ASSERT_GT(photo_id, 0);
@@ -1050,7 +1038,7 @@ void EndToEndTest::ObjectsDeletedInTheEditorLeaveTheServer() {
   const int page = NewPage(page_name, {{"en English", "News text", "main menu", "blue bar", "paper"}});
   ASSERT_GT(page, 0);
   // A picture from a JPEG file, through its frame's Insert.
-  const std::string jpeg = NoiseJpeg(640, 420);
+  const std::string jpeg = testing::NoiseJpeg(640, 420, 52);
   ASSERT_GT(jpeg.size(), 2 * 65534u);
   const int picture = NewPicture("noise.jpg", jpeg);
   ASSERT_GT(picture, 0);

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "demo/demo_site.h"
+#include "demo/tests/noise_jpeg.h"
 #include "demo/tests/demo_editor_db.h"
 #include "demo/tests/demo_paths.h"
 #include "editor/app/lumdesk_app.h"
@@ -56,19 +57,6 @@ using Lines = std::vector<std::string>;
 constexpr const char* kPassword = "demo editor pass";
 constexpr const char* kSitePassword = "demo site pass";
 constexpr int kBigPicture = 900;  // travels in several parts
-
-// A JPEG of noise, large enough for more than one part.
-std::string NoiseJpeg(int width, int height) {
-  QImage image(width, height, QImage::Format_RGB32);
-  QRandomGenerator random(70);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) image.setPixel(x, y, random.generate() | 0xFF000000u);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "JPEG", 90);
-  return bytes.toStdString();
-}
 
 std::string FileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -189,7 +177,7 @@ TEST_P(SyncFailureTest, TheFailedObjectIsNamedAndTheNextPassMendsTheSite) {
   const FaultCase& c = GetParam();
   // The editor publishes through the relay.
   testing::LoadDemoEditor(editor_db_, kPassword, "127.0.0.1:" + std::to_string(relay_->Port()));
-  const std::string picture = NoiseJpeg(320, 320);
+  const std::string picture = testing::NoiseJpeg(320, 320, 70);
   const std::string picture_hex = TXnHexRuntime::StringToHex(picture);
   // Sent as bytes, cut into parts of 65534.
   ASSERT_GT(picture.size(), 65534u) << "the picture must travel in parts";
