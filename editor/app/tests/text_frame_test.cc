@@ -31,7 +31,7 @@
 #include "editor/app/main_window.h"
 #include "editor/app/testing/lumdesk_fixture.h"
 #include "editor/app/testing/screenshot.h"
-#include "editor/app/testing/text_frame_fixture.h"
+#include "editor/app/tests/text_frame_fixture.h"
 #include "editor/core/module/data_module.h"
 #include "editor/objects/properties/dialog.h"
 #include "editor/objects/properties/media.h"
