@@ -26,7 +26,11 @@ class Script {
     const char* classes[] = {"", "", "b", "r"};
     for (int p = 0, n = 2 + Pick(5); p < n; ++p) {
       switch (Pick(6)) {
-        case 0: d_.Li(Word(), classes[Pick(4)]); break;
+        case 0: {
+          const std::string w = Word();
+          d_.Li(w, classes[Pick(4)]);
+          break;
+        }
         case 1: d_.P(""); break;
         case 2:
           if (p > 0) {
@@ -35,12 +39,17 @@ class Script {
           }
           [[fallthrough]];
         default:
-          d_.P(Word(), classes[Pick(4)]);
+          {
+            const std::string w = Word();
+            d_.P(w, classes[Pick(4)]);
+          }
           for (int k = Pick(3); k > 0; --k) {
-            if (Pick(3) == 0)
-              d_.Br(Word());
+            const bool br = Pick(3) == 0;
+            const std::string w = Word();
+            if (br)
+              d_.Br(w);
             else
-              d_.Span(Word(), classes[Pick(4)]);
+              d_.Span(w, classes[Pick(4)]);
           }
       }
     }
@@ -174,10 +183,17 @@ class Script {
         RandomSelection();
         data.DeleteSelection_();
         return "delete selection";
-      case 8:
+      case 8: {
+        // Each draw in its own statement: the script must not depend on
+        // the order a compiler evaluates arguments in.
         data.BeginUndoSequence(xnutInsert, true);
-        data.InsertText_(Word() + (Pick(2) ? "\r\n" : "") + Word(), false, Pick(2) == 0, false);
+        std::string text = Word();
+        text += Pick(2) ? "\r\n" : "";
+        text += Word();
+        const bool caret_before = Pick(2) == 0;
+        data.InsertText_(text, false, caret_before, false);
         return "insert text";
+      }
       case 9:
         data.BeginUndoSequence(xnutInsert, true);
         data.InsertTextW_(XNU_GetRawUnicode(u"\u0436x\u2028y"), false, false);
