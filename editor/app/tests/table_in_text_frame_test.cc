@@ -49,6 +49,10 @@
 namespace lumen {
 namespace {
 
+using testing::CountPixels;
+using testing::Dark;
+using testing::Drawn;
+using testing::OfColour;
 using testing::WithModal;
 
 class TableInTextFrameTest : public testing::TextFrameFixture {
@@ -183,35 +187,22 @@ class TableInTextFrameTest : public testing::TextFrameFixture {
     QTest::keyClicks(e, text);
     return e;
   }
+  // The inside of cell (r, c) as drawn in the viewport, its borders left out.
+  QRect CellInside(const QImage& shot, int r, int c) {
+    int l = 0, top = 0;
+    Data().GetItemClientCoords(TableNo(), l, top);
+    const TXNTableCellData* cell = table_->GetCells(r, c);
+    return QRect(l + cell->FLeft + 2, top + cell->FTop + 2, cell->FWidth - 4, cell->FHeight - 4).intersected(shot.rect());
+  }
   // The share of pixels of cell (r, c), as drawn, in colour `rgb`.
   double CellShare(const QImage& shot, int r, int c, QRgb rgb) {
-    int l = 0, top = 0;
-    Data().GetItemClientCoords(TableNo(), l, top);
-    const TXNTableCellData* cell = table_->GetCells(r, c);
-    const QRect box =
-        QRect(l + cell->FLeft + 2, top + cell->FTop + 2, cell->FWidth - 4, cell->FHeight - 4).intersected(shot.rect());
+    const QRect box = CellInside(shot, r, c);
     if (box.isEmpty()) return 0;
-    int hits = 0;
-    for (int y = box.top(); y <= box.bottom(); ++y)
-      for (int x = box.left(); x <= box.right(); ++x) hits += (shot.pixel(x, y) & 0xFFFFFF) == (rgb & 0xFFFFFF);
-    return static_cast<double>(hits) / (box.width() * box.height());
+    return static_cast<double>(CountPixels(shot, box, OfColour(rgb)).count) / (box.width() * box.height());
   }
   // The dark pixels (letters) drawn inside cell (r, c).
-  int CellInk(const QImage& shot, int r, int c) {
-    int l = 0, top = 0;
-    Data().GetItemClientCoords(TableNo(), l, top);
-    const TXNTableCellData* cell = table_->GetCells(r, c);
-    const QRect box =
-        QRect(l + cell->FLeft + 2, top + cell->FTop + 2, cell->FWidth - 4, cell->FHeight - 4).intersected(shot.rect());
-    int ink = 0;
-    for (int y = box.top(); y <= box.bottom(); ++y)
-      for (int x = box.left(); x <= box.right(); ++x) ink += qGray(shot.pixel(x, y)) < 100;
-    return ink;
-  }
-  QImage Viewport() {
-    QApplication::processEvents();
-    return Ed().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  }
+  int CellInk(const QImage& shot, int r, int c) { return CountPixels(shot, CellInside(shot, r, c), Dark).count; }
+  QImage Viewport() { return Drawn(*Ed().viewport()); }
 
   TXNTableItemInfo* table_ = nullptr;
   ulong clock_ = 100000;
@@ -249,13 +240,10 @@ TEST_F(TableInTextFrameTest, TypingInClickedCellsIsSavedInThoseCells) {
   // draws the cell's two lines.
   QApplication::processEvents();
   testing::Screenshot(W(), "table_in_text_frame_cell_edited.png");
-  const QImage drawn = Cell()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage drawn = Drawn(*Cell());
   int ink_rows = 0;
-  for (int y = 0; y < drawn.height(); ++y) {
-    bool ink = false;
-    for (int x = 0; x < drawn.width() && !ink; ++x) ink = qGray(drawn.pixel(x, y)) < 100;
-    ink_rows += ink;
-  }
+  for (int y = 0; y < drawn.height(); ++y)
+    ink_rows += CountPixels(drawn, QRect(0, y, drawn.width(), 1), Dark).count > 0;
   EXPECT_GT(ink_rows, 12) << "two lines of letters in the edited cell";
 
   // Saved from the frame's tool bar while the cell is still open, and

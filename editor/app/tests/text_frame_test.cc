@@ -63,6 +63,10 @@
 namespace lumen {
 namespace {
 
+using testing::CountPixels;
+using testing::Drawn;
+using testing::OfColour;
+using testing::PixelCount;
 using testing::WithModal;
 
 class TextFrameTest : public testing::TextFrameFixture {
@@ -178,23 +182,12 @@ class TextFrameTest : public testing::TextFrameFixture {
   // The editor as drawn: the pixels of `colour` must make one solid
   // rectangle of `width` x `height`.
   void ExpectSolidRectangle(QRgb colour, int width, int height, const char* what) {
-    QApplication::processEvents();
-    const QImage shot = Ed().grab().toImage().convertToFormat(QImage::Format_RGB32);
-    int left = shot.width(), top = shot.height(), right = -1, bottom = -1, count = 0;
-    for (int y = 0; y < shot.height(); ++y) {
-      for (int x = 0; x < shot.width(); ++x) {
-        if ((shot.pixel(x, y) & 0xFFFFFF) != (colour & 0xFFFFFF)) continue;
-        ++count;
-        left = std::min(left, x);
-        right = std::max(right, x);
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
-      }
-    }
-    ASSERT_GT(count, 0) << what << ": not drawn";
-    EXPECT_EQ(right - left + 1, width) << what;
-    EXPECT_EQ(bottom - top + 1, height) << what;
-    EXPECT_EQ(count, width * height) << what;
+    const QImage shot = Drawn(Ed());
+    const PixelCount found = CountPixels(shot, shot.rect(), OfColour(colour));
+    ASSERT_GT(found.count, 0) << what << ": not drawn";
+    EXPECT_EQ(found.box.width(), width) << what;
+    EXPECT_EQ(found.box.height(), height) << what;
+    EXPECT_EQ(found.count, width * height) << what;
   }
   // The pixels of the editor drawn in the blue of the class "big", and
   // their bounding box.
@@ -203,21 +196,11 @@ class TextFrameTest : public testing::TextFrameFixture {
     int height = 0;
   };
   Pixels ClassPixels() {
-    QApplication::processEvents();
-    const QImage shot = Ed().grab().toImage().convertToFormat(QImage::Format_RGB32);
-    Pixels p;
-    int top = shot.height(), bottom = -1;
-    for (int y = 0; y < shot.height(); ++y) {
-      for (int x = 0; x < shot.width(); ++x) {
-        const QRgb c = shot.pixel(x, y);
-        if (qBlue(c) < 200 || qRed(c) > 60 || qGreen(c) > 60) continue;
-        ++p.count;
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
-      }
-    }
-    p.height = bottom < 0 ? 0 : bottom - top + 1;
-    return p;
+    const QImage shot = Drawn(Ed());
+    const PixelCount found = CountPixels(shot, shot.rect(), [](QRgb c) {
+      return qBlue(c) >= 200 && qRed(c) <= 60 && qGreen(c) <= 60;
+    });
+    return {found.count, found.box.height()};
   }
   // "Hello" shows in the class's colour and size: the text style its item
   // maps to, and the pixels drawn.
@@ -403,26 +386,16 @@ TEST_F(TextFrameTest, AFormButtonShowsItsCaption) {
     if (Data().DrawItems[i].ItemNo == button) drawn = i;
   ASSERT_GE(drawn, 0);
   const TXNDrawLineInfo& di = Data().DrawItems[drawn];
-  const QImage shot = Ed().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage shot = Drawn(*Ed().viewport());
   const QRect face(di.Left - Data().GetHOffs() + 9, di.Top - Data().GetVOffs() + 3, di.Width - 18, di.Height - 6);
   ASSERT_TRUE(shot.rect().contains(face)) << face.x() << "," << face.y();
   // Letters leave most of the box around their ink light; solid boxes
   // in their place fill it.
-  int dark = 0, left = face.right(), right = face.left(), top = face.bottom(), bottom = face.top();
-  for (int y = face.top(); y <= face.bottom(); ++y) {
-    for (int x = face.left(); x <= face.right(); ++x) {
-      const QRgb c = shot.pixel(x, y);
-      if ((qRed(c) + qGreen(c) + qBlue(c)) / 3 >= 100) continue;
-      ++dark;
-      left = std::min(left, x);
-      right = std::max(right, x);
-      top = std::min(top, y);
-      bottom = std::max(bottom, y);
-    }
-  }
-  ASSERT_GT(dark, 10) << "the caption's letters";
-  const int ink_box = (right - left + 1) * (bottom - top + 1);
-  EXPECT_LT(dark * 2, ink_box) << dark << " dark pixels in a box of " << ink_box;
+  const PixelCount dark =
+      CountPixels(shot, face, [](QRgb c) { return (qRed(c) + qGreen(c) + qBlue(c)) / 3 < 100; });
+  ASSERT_GT(dark.count, 10) << "the caption's letters";
+  const int ink_box = dark.box.width() * dark.box.height();
+  EXPECT_LT(dark.count * 2, ink_box) << dark.count << " dark pixels in a box of " << ink_box;
 }
 
 TEST_F(TextFrameTest, TypedTextWithStylesListTableAndFieldIsStoredAndReloadsTheSame) {
