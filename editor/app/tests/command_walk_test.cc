@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -30,7 +31,12 @@
 #include "editor/core/admin/site_preferences.h"
 #include "editor/core/module/data_module.h"
 #include "editor/core/module/tree_commands.h"
+#include "editor/app/tests/text_frame_fixture.h"
+#include "editor/objects/frames/content/text_frame.h"
 #include "editor/testing/dm_fixture.h"
+#include "editor/ui/xn_find_dialogs.h"
+#include "editor/ui/xn_re_actions.h"
+#include "richtext/edit/vellum_edit.h"
 #include "editor/ui/action_binding.h"
 #include "testing/offscreen_app.h"
 
@@ -512,7 +518,8 @@ const Effects& Expected() {
       {"EditSelectAll1", "disabled"},
       {"EditUndo1", "disabled"},
       // The rich-text commands act on the text editor that has the focus:
-      // no text is open during the walk.
+      // no text is open during the walk (the walk of the Edit menu with a
+      // text open is below).
       {"XNActionFindNext1", "disabled"},
       {"XNActionReplace1", "disabled"},
       {"XnActionCopy1", "disabled"},
@@ -559,6 +566,87 @@ TEST_F(CommandWalkTest, ACommandWhoseHandlerIsUnsetIsCaught) {
   });
   EXPECT_EQ(Differences(effects, reachable_),
             (std::vector<std::string>{"AHelp: disabled: no handler", "ANewLinkWais: disabled: no handler"}));
+}
+
+// With a text open in its frame, the Edit menu a user sees (the text
+// frame's main menu) acts on that text: each entry in the order a user
+// might try them, with what it did to the text, the selection, the
+// clipboard and the find windows.
+TEST_F(CommandWalkTest, WithATextOpenTheEditMenuActsOnIt) {
+  const int texts = d_.AddRoot(std::stoi(d_.db.Scalar("SELECT MIN(id) FROM rtree WHERE type='site'")), "TEXTS", "htmobjtext");
+  const int text = d_.AddRow("item", texts, "Letter", "htmobjtext", 1, 1);
+  TLumdesk app;
+  app.FMain().resize(1000, 900);
+  testing::StartAndLogIn(app, "webmaster");
+  testing::OpenFromTree(app, d_, text);
+  auto* frame = dynamic_cast<TFrObjectText*>(app.DM().Frames.CurrentFrame());
+  ASSERT_NE(frame, nullptr);
+  TXnVellumEdit& ed = *frame->Vellum();
+  ed.setFocus();
+  ed.InsertTextW_(u"Dear reader");
+  ed.OnEnterPress(false);
+  ed.InsertTextW_(u"Hello");
+  QApplication::clipboard()->setText("before");
+  ASSERT_EQ(app.FMain().menuBar(), app.FMain().MainMenuText());
+
+  auto entry = [&](const std::string& name) -> QAction* {
+    for (QAction* top : app.FMain().menuBar()->actions()) {
+      if (top->text() != "Edit" || top->menu() == nullptr) continue;
+      emit top->menu()->aboutToShow();
+      for (QAction* a : top->menu()->actions())
+        if (a->objectName().toStdString() == name) return a;
+    }
+    return nullptr;
+  };
+  auto whole_text = [&] {
+    std::string out;
+    TXNEditXNData& data = ed.EditData();
+    for (int i = 0; i < data.GetItemCount(); ++i) out += (i > 0 && data.IsParaStart(i) ? "|" : "") + data.GetItemText(i);
+    return out;
+  };
+  auto shown = [&] {
+    std::string out;
+    if (app.EditorActions().FindDialog() != nullptr && app.EditorActions().FindDialog()->isVisible()) out += "Find";
+    if (app.EditorActions().ReplaceDialog() != nullptr && app.EditorActions().ReplaceDialog()->isVisible()) out += "Replace";
+    return out;
+  };
+  auto run = [&](const std::string& name) -> std::string {
+    QAction* a = entry(name);
+    if (a == nullptr) return "not in the menu";
+    if (!a->isEnabled()) return "disabled";
+    const std::string text_before = whole_text(), sel_before = ed.GetSelText();
+    const std::string clip_before = QApplication::clipboard()->text().toStdString();
+    a->trigger();
+    QApplication::processEvents();
+    std::vector<std::string> log;
+    if (whole_text() != text_before) log.push_back("text \"" + whole_text() + "\"");
+    if (ed.GetSelText() != sel_before) log.push_back("selects \"" + ed.GetSelText() + "\"");
+    const std::string clip = QApplication::clipboard()->text().toStdString();
+    if (clip != clip_before) log.push_back("clipboard \"" + clip + "\"");
+    if (!shown().empty()) {
+      log.push_back("shows " + shown());
+      if (app.EditorActions().FindDialog() != nullptr) app.EditorActions().FindDialog()->hide();
+      if (app.EditorActions().ReplaceDialog() != nullptr) app.EditorActions().ReplaceDialog()->hide();
+    }
+    std::string out;
+    for (const std::string& l : log) out += (out.empty() ? "" : "; ") + l;
+    return out.empty() ? "nothing" : out;
+  };
+  const std::vector<std::pair<std::string, std::string>> kSteps = {
+      {"XnActionRedo1", "disabled"},
+      {"XnActionCopy1", "disabled"},
+      {"XnActionCut1", "disabled"},
+      {"XnActionSelectAll1", "selects \"Dear reader\r\nHello\""},
+      {"XnActionCopy1", "clipboard \"Dear reader\r\nHello\""},
+      {"XnActionCut1", "text \"\"; selects \"\""},
+      {"XnActionUndo1", "text \"Dear reader|Hello\""},
+      {"XnActionRedo1", "text \"\""},
+      {"XnActionPaste1", "text \"Dear reader|Hello\""},
+      {"XnActionFind1", "shows Find"},
+      {"XNActionFindNext1", "shows Find"},
+      {"XNActionReplace1", "shows Replace"},
+  };
+  for (const auto& [name, expected] : kSteps) EXPECT_EQ(run(name), expected) << name;
 }
 
 }  // namespace

@@ -25,6 +25,24 @@
 
 namespace lumen::testing {
 
+// Opens object `id` of the editor database `d` in lumdesk from the tree
+// `tree_name` (texts or text templates), as a user's click does.
+inline void OpenFromTree(TLumdesk& app, DmDatabase& d, int id, const char* tree_name = "TVTextObjects") {
+  QTreeWidget* tree = app.FMain().TreeWidget(tree_name);
+  ASSERT_NE(tree, nullptr);
+  ShowControl(app.FMain(), tree);
+  // The tree is filled afresh, so rows added since show.
+  const bool texts = tree_name == std::string("TVTextObjects");
+  app.DM().Trees.ClearStatusControl(texts ? xnsiTVTextObject : xnsiTTTextObjectTmpl);
+  app.DM().AM.Execute(texts ? "AFillTVTextObject" : "AFillTVTextTmplObject");
+  for (int pass = 0; pass < 2; ++pass)
+    for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it) (*it)->setExpanded(true);
+  const QString name = QString::fromStdString(d.db.Scalar("SELECT name FROM rtree WHERE id=" + std::to_string(id)));
+  QTreeWidgetItem* item = FindItem(*tree, name);
+  ASSERT_NE(item, nullptr) << name.toStdString();
+  ClickItem(*tree, item);
+}
+
 class TextFrameFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -52,19 +70,7 @@ class TextFrameFixture : public ::testing::Test {
 
   // Opens object `id` from its tree as a user does.
   void Open(int id, const char* tree_name = "TVTextObjects") {
-    QTreeWidget* tree = W().TreeWidget(tree_name);
-    ASSERT_NE(tree, nullptr);
-    ShowControl(W(), tree);
-    // The tree is filled afresh, so rows added since show.
-    const bool texts = tree_name == std::string("TVTextObjects");
-    Dm().Trees.ClearStatusControl(texts ? xnsiTVTextObject : xnsiTTTextObjectTmpl);
-    Dm().AM.Execute(texts ? "AFillTVTextObject" : "AFillTVTextTmplObject");
-    for (int pass = 0; pass < 2; ++pass)
-      for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it) (*it)->setExpanded(true);
-    const QString name = QString::fromStdString(d_.db.Scalar("SELECT name FROM rtree WHERE id=" + std::to_string(id)));
-    QTreeWidgetItem* item = FindItem(*tree, name);
-    ASSERT_NE(item, nullptr) << name.toStdString();
-    ClickItem(*tree, item);
+    OpenFromTree(*app_, d_, id, tree_name);
     ASSERT_NE(Frame(), nullptr);
   }
   void Save() {
