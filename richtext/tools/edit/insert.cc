@@ -321,7 +321,11 @@ bool TXNEditXNData::InsertSomething(std::unique_ptr<TCustomXNItemInfo>& Info, st
   int lineLast = CharEnds.empty() ? 0 : CharEnds.back().DrawItemNo;
   const int caretItem = GetCurItemNo();
   const int caretPara = caretItem >= 0 && caretItem < GetItemCount() ? GetItemPara(caretItem) : -1;
-  if (!InsSomething(Info, s, NewListNo, FullReformat, ItemsAdded, InsertPoint)) {
+  const bool inserted = InsSomething(Info, s, NewListNo, FullReformat, ItemsAdded, InsertPoint);
+  // Nothing below the caret's item, or the item before it, is touched by
+  // an insertion at the caret.
+  ForgetParaStartFrom((InsertPoint < 0 ? caretItem : std::min(caretItem, InsertPoint)) - 1);
+  if (!inserted) {
     Beep();
     return false;
   }
@@ -381,6 +385,7 @@ bool TXNEditXNData::InsertPastedItem(int Index, std::string& Text, std::unique_p
   if (First) {
     bool fr = false;
     int listNo = -1;
+    FPasteParaStart = {};
     if (!InsertFirstXNFItem(Index, Text, Item, true, fr, listNo)) return false;
     // The first item goes in unformatted: lay out its paragraphs and put
     // the caret after it, so the next one lands behind it.
@@ -392,6 +397,34 @@ bool TXNEditXNData::InsertPastedItem(int Index, std::string& Text, std::unique_p
     return true;
   }
   return InsertSomething(Item, Text, false);
+}
+
+void TXNEditXNData::ForgetParaStartFrom(int ItemNo) {
+  if (FPasteParaStart.First >= ItemNo)
+    FPasteParaStart = {};
+  else
+    FPasteParaStart.KnownTo = std::min(FPasteParaStart.KnownTo, ItemNo - 1);
+}
+
+int TXNEditXNData::ParaStartForLayout(int ItemNo) {
+  if (!FKeepParaStart) return TVellumXNData::ParaStartForLayout(ItemNo);
+  ParaStartMemo& m = FPasteParaStart;
+  int first;
+  if (m.First >= 0 && m.First <= ItemNo && m.KnownTo >= m.First) {
+    int i = ItemNo;
+    while (i > m.KnownTo && !IsParaStart(i)) {
+      --i;
+      ++ParaStartSteps;
+    }
+    first = i > m.KnownTo ? i : m.First;
+  } else {
+    first = TVellumXNData::ParaStartForLayout(ItemNo);
+  }
+  if (first == m.First)
+    m.KnownTo = std::max(m.KnownTo, ItemNo);
+  else
+    m = {first, ItemNo};
+  return first;
 }
 
 }  // namespace lumen

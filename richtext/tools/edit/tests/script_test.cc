@@ -435,11 +435,12 @@ TEST(EditScript, PastingWorksInProportionToWhatIsPasted) {
 
 // Pasting one long paragraph of styled runs into a line: every run goes in
 // at the caret, and each asks whether its line still fits and lays out the
-// caret's line. Neither may walk the whole paragraph again per run: four
+// caret's line from the line before it, which needs the paragraph's first
+// item. None of these may walk the whole paragraph again per run: four
 // times the runs cost about four times the work.
 TEST(EditScript, PastingRunsIntoOneParagraphWorksInProportion) {
   struct Work {
-    int64_t minWidthItems, laidOut;
+    int64_t minWidthItems, laidOut, paraStartSteps;
   };
   auto workToPaste = [](int runs) {
     ScriptDoc source;
@@ -454,17 +455,22 @@ TEST(EditScript, PastingRunsIntoOneParagraphWorksInProportion) {
     d.Ready(0, 3);
     d.data.MinWidthItems = 0;
     d.data.ItemsLaidOut = 0;
+    d.data.ParaStartSteps = 0;
     EXPECT_TRUE(d.data.InsertXNFFromStreamEd_(xnf));
     EXPECT_EQ(d.data.GetItemCount(), runs + 1);
     // The paste laid out what a full layout lays out.
     const std::string partial = layout_testing::Lines(d.data);
     d.data.Format(false);
     EXPECT_EQ(partial, layout_testing::Lines(d.data));
-    return Work{d.data.MinWidthItems, d.data.ItemsLaidOut};
+    // Finding the paragraph's first item steps back over each pasted run
+    // about once in all, not once per run laid out after it.
+    EXPECT_LE(d.data.ParaStartSteps, 2 * runs) << "items stepped back to the paragraph's start";
+    return Work{d.data.MinWidthItems, d.data.ItemsLaidOut, d.data.ParaStartSteps};
   };
   const Work small = workToPaste(100), large = workToPaste(400);
   ASSERT_GT(small.minWidthItems, 0);
   ASSERT_GT(small.laidOut, 0);
+  ASSERT_GT(small.paraStartSteps, 0);
   EXPECT_LE(large.minWidthItems, 5 * small.minWidthItems)
       << small.minWidthItems << " minimum widths asked for 100 runs, " << large.minWidthItems << " for 400";
   EXPECT_LE(large.laidOut, 5 * small.laidOut)
