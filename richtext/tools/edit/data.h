@@ -341,18 +341,21 @@ class TXNEditXNData : public TVellumXNData {
   // ParaNo, cannot have made that line wider than it was.
   bool InsertedItemKeepsLineWidth(int ItemNo, int ParaNo);
   // While a paste puts item after item into one paragraph, each insertion
-  // re-lays the caret's line from inside the paragraph and needs the
-  // paragraph's first item. It is kept from one insertion to the next:
-  // First starts a paragraph (or is item 0) and no item after it up to
-  // KnownTo does, so a look-up steps back only over what went in since.
-  // Kept only for the length of one paste; every insertion forgets what it
-  // may have changed.
-  struct ParaStartMemo {
+  // needs the first item of the caret's paragraph (to re-lay its line from
+  // inside the paragraph) and of its line (for the line's indent when the
+  // item is wider than the one before it). Both are kept from one insertion
+  // to the next: First starts a paragraph (a line) or is item 0, and no item
+  // after it up to KnownTo does, so a look-up steps back only over what went
+  // in since. Kept only for the length of one paste; every insertion
+  // forgets what it may have changed.
+  struct StartMemo {
     int First = -1;
     int KnownTo = -1;
   };
-  ParaStartMemo FPasteParaStart;
+  StartMemo FPasteParaStart, FPasteLineStart;
   bool FKeepParaStart = false;
+  // The first item of ItemNo's paragraph (Line: of its line), from Memo.
+  int KeptStart(StartMemo& Memo, int ItemNo, bool Line);
   // Items from ItemNo on were inserted, deleted or given other line flags.
   void ForgetParaStartFrom(int ItemNo);
   struct InsertPlace;

@@ -303,15 +303,19 @@ bool TXNEditXNData::InsSomething(std::unique_ptr<TCustomXNItemInfo>& Info, std::
 // continues a line of the same paragraph style, and needs no more room than
 // the item before it on that line, leaves the line's minimum width as it
 // was: the line need not be walked again (a paste of n runs into one
-// paragraph walked it n times).
+// paragraph walked it n times). During a paste the line's indent is known
+// from the kept starts, so a wider item is weighed alone against the page.
 bool TXNEditXNData::InsertedItemKeepsLineWidth(int ItemNo, int ParaNo) {
   if (ItemNo < 1 || ItemNo >= GetItemCount() || !GetItem(ItemNo)->GetSameAsPrev()) return false;
   if (GetItemPara(ItemNo) != ParaNo || GetItemPara(ItemNo - 1) != ParaNo) return false;
   // A line that never wraps is as wide as all its items together.
   if (ParaOf(ItemNo).Options.Contains(xnpaoNoWrap)) return false;
   Canvas* c = GetCanvas();
-  return CalculateMinItemWidthPlus_WithoutPSWidth(ItemNo, nullptr, c) <=
-         CalculateMinItemWidthPlus_WithoutPSWidth(ItemNo - 1, nullptr, c);
+  const int w = CalculateMinItemWidthPlus_WithoutPSWidth(ItemNo, nullptr, c);
+  if (w <= CalculateMinItemWidthPlus_WithoutPSWidth(ItemNo - 1, nullptr, c)) return true;
+  if (!FKeepParaStart) return false;
+  int paraFirst = KeptStart(FPasteParaStart, ItemNo, false);
+  return GetMaxIndent(KeptStart(FPasteLineStart, ItemNo, true), paraFirst) + w <= DocumentWidth;
 }
 
 bool TXNEditXNData::InsertSomething(std::unique_ptr<TCustomXNItemInfo>& Info, std::string& s, bool CaretBefore) {
@@ -385,7 +389,7 @@ bool TXNEditXNData::InsertPastedItem(int Index, std::string& Text, std::unique_p
   if (First) {
     bool fr = false;
     int listNo = -1;
-    FPasteParaStart = {};
+    ForgetParaStartFrom(0);
     if (!InsertFirstXNFItem(Index, Text, Item, true, fr, listNo)) return false;
     // The first item goes in unformatted: lay out its paragraphs and put
     // the caret after it, so the next one lands behind it.
@@ -400,31 +404,35 @@ bool TXNEditXNData::InsertPastedItem(int Index, std::string& Text, std::unique_p
 }
 
 void TXNEditXNData::ForgetParaStartFrom(int ItemNo) {
-  if (FPasteParaStart.First >= ItemNo)
-    FPasteParaStart = {};
+  for (StartMemo* m : {&FPasteParaStart, &FPasteLineStart}) {
+    if (m->First >= ItemNo)
+      *m = {};
+    else
+      m->KnownTo = std::min(m->KnownTo, ItemNo - 1);
+  }
+}
+
+int TXNEditXNData::KeptStart(StartMemo& Memo, int ItemNo, bool Line) {
+  if (ItemNo <= 0) return 0;
+  auto starts = [&](int i) { return i == 0 || (Line ? IsFromNewLine(i) : IsParaStart(i)); };
+  const bool known = Memo.First >= 0 && Memo.First <= ItemNo && Memo.KnownTo >= Memo.First;
+  const int floor = known ? Memo.KnownTo : -1;
+  int i = ItemNo;
+  while (i > floor && !starts(i)) {
+    --i;
+    ++ParaStartSteps;
+  }
+  const int first = i > floor ? i : Memo.First;
+  if (known && first == Memo.First)
+    Memo.KnownTo = std::max(Memo.KnownTo, ItemNo);
   else
-    FPasteParaStart.KnownTo = std::min(FPasteParaStart.KnownTo, ItemNo - 1);
+    Memo = {first, ItemNo};
+  return first;
 }
 
 int TXNEditXNData::ParaStartForLayout(int ItemNo) {
   if (!FKeepParaStart) return TVellumXNData::ParaStartForLayout(ItemNo);
-  ParaStartMemo& m = FPasteParaStart;
-  int first;
-  if (m.First >= 0 && m.First <= ItemNo && m.KnownTo >= m.First) {
-    int i = ItemNo;
-    while (i > m.KnownTo && !IsParaStart(i)) {
-      --i;
-      ++ParaStartSteps;
-    }
-    first = i > m.KnownTo ? i : m.First;
-  } else {
-    first = TVellumXNData::ParaStartForLayout(ItemNo);
-  }
-  if (first == m.First)
-    m.KnownTo = std::max(m.KnownTo, ItemNo);
-  else
-    m = {first, ItemNo};
-  return first;
+  return KeptStart(FPasteParaStart, ItemNo, false);
 }
 
 }  // namespace lumen

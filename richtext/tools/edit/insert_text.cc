@@ -302,7 +302,7 @@ bool TXNEditXNData::InsertXNFFromStreamEd_(std::string_view Stream) {
   FirstTimeInsert = true;
   // The items go in one behind the other at the caret: the start of their
   // paragraph is kept from one to the next.
-  FPasteParaStart = {};
+  ForgetParaStartFrom(0);
   FKeepParaStart = true;
   int Index = GetCurItemNo(), added = 0;
   bool answer = false;
