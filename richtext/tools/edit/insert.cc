@@ -113,8 +113,10 @@ bool TXNEditXNData::InsReplacingEmpty(InsertPlace& p) {
   if (IsProtected(item, xnprModifyProtect) || IsSticking(item - 1) || IsSticking(item)) return false;
   TCustomXNItemInfo& info = *p.info;
   // A list marker always has a text item on its line (the stored form
-  // gives it one on reading): a rule or table goes after the empty item.
-  if (IsFullWidth(info) && item > 0 && GetItemStyle(item - 1) == kXnStyleMarker) {
+  // gives it one on reading): a rule or table, or an item that starts a
+  // line of its own (a pasted line break), goes after the empty item.
+  if (item > 0 && GetItemStyle(item - 1) == kXnStyleMarker &&
+      (IsFullWidth(info) || (!IsMarker(info) && !info.GetSameAsPrev() && GetItem(item)->GetSameAsPrev()))) {
     p.InsertPoint = item + 1;
     return true;
   }

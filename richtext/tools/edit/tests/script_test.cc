@@ -375,6 +375,14 @@ TEST(EditScript, PastingACopyKeepsItsParagraphsAndListItems) {
     s.Ready();
     s.Select(1, 2, 3, 3);  // "ne", the second marker and "tw"
   });
+  const std::string ruleAndListBreak = copyOf([](ScriptDoc& s) {
+    s.P("");
+    s.Rule();
+    s.Li("", "b");
+    s.Br("mg", "b");
+    s.Ready();
+    s.Select(0, 1, 4, 3);  // the empty paragraph to the end
+  });
   auto paste = [](const std::string& xnf) {
     return [xnf](TXNEditXNData& d) { EXPECT_TRUE(d.InsertXNFFromStreamEd_(xnf)); };
   };
@@ -397,6 +405,12 @@ TEST(EditScript, PastingACopyKeepsItsParagraphsAndListItems) {
        "\"xy\"+\"ne\" | *+\"tw\"", "3:3", 0},
       {"list items at the start of a list item's text", [](ScriptDoc& d) { d.Li("xy"); d.Ready(1, 1); },
        paste(list), "*+\"one\" | *+\"two\"+\"xy\"", "3:4", 0},
+      // The pasted marker keeps a text item on its line before the line
+      // break: alone on its line it was laid out lower than a full layout
+      // puts it.
+      {"a rule and a list item with a line break into an empty list item",
+       [](ScriptDoc& d) { d.P("c"); d.Li("", "b"); d.Br("mg", "b"); d.Ready(2, 1); }, paste(ruleAndListBreak),
+       "\"c\" | *+\"\".b | -- | *+\"\" / \"mg\".b | \"mg\".b", "6:3", 0},
   });
 }
 
