@@ -935,7 +935,7 @@ void TCustomXNFormattedData::FormatParasExact(int StartDrawItemNo, int EndDrawIt
   if (MidPara) {
     // A wrapped line of the paragraph: no paragraph spacing, no first-line
     // indent; the run starts the line as a wrap would start it.
-    st.FirstParaItemNo = GetFirstParaItem(StartItemNo);
+    st.FirstParaItemNo = ParaStartForLayout(StartItemNo);
     st.IsParaStart = false;
   }
   DrawItems.MarkForDelete(StartDrawItemNo, EndDrawItemNo);
@@ -985,6 +985,12 @@ void TCustomXNFormattedData::FormatParasExact(int StartDrawItemNo, int EndDrawIt
   InvalidateRect(repaint);
   State.Exclude(xnstFormatParas);
   Formatted(StartItemNo, EndItemNo, true);
+}
+
+int TCustomXNFormattedData::ParaStartForLayout(int ItemNo) {
+  const int first = GetFirstParaItem(ItemNo);
+  ParaStartSteps += ItemNo - first;
+  return first;
 }
 
 void TCustomXNFormattedData::GetParaBounds(int DINo1, int DINo2, int& ParaStart, int& ParaEnd) {

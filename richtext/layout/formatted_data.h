@@ -178,6 +178,10 @@ class TCustomXNFormattedData : public TCustomXNData {
   // the first piece of a text item.
   void FormatParasExact(int StartDrawItemNo, int EndDrawItemNo, int ItemsInserted, bool NoCaching,
                         bool MidPara = false);
+  // The first item of ItemNo's paragraph, for a re-layout that starts
+  // inside a paragraph. An editor that inserts item after item into one
+  // paragraph knows it without walking back over the paragraph each time.
+  virtual int ParaStartForLayout(int ItemNo);
   void GetParaBounds(int DINo1, int DINo2, int& ParaStart, int& ParaEnd);
 
   // --- Minimum widths ---
@@ -430,6 +434,9 @@ class TCustomXNFormattedData : public TCustomXNData {
   // resets both): what an edit costs, counted where timing would flake.
   int64_t MinWidthItems = 0;
   int64_t ItemsLaidOut = 0;
+  // Items stepped over back to a paragraph's start by re-layouts that begin
+  // inside a paragraph (the caller resets it).
+  int64_t ParaStartSteps = 0;
 
   // What the mouse and the document's own links leave behind in a view.
   struct TXNPointerState {

@@ -334,11 +334,30 @@ class TXNEditXNData : public TVellumXNData {
  protected:
   bool InsertPastedItem(int Index, std::string& Text, std::unique_ptr<TCustomXNItemInfo>& Item,
                         bool First) override;
+  int ParaStartForLayout(int ItemNo) override;
 
  private:
   // True when item ItemNo, just inserted into a line of paragraph style
   // ParaNo, cannot have made that line wider than it was.
   bool InsertedItemKeepsLineWidth(int ItemNo, int ParaNo);
+  // While a paste puts item after item into one paragraph, each insertion
+  // needs the first item of the caret's paragraph (to re-lay its line from
+  // inside the paragraph) and of its line (for the line's indent when the
+  // item is wider than the one before it). Both are kept from one insertion
+  // to the next: First starts a paragraph (a line) or is item 0, and no item
+  // after it up to KnownTo does, so a look-up steps back only over what went
+  // in since. Kept only for the length of one paste; every insertion
+  // forgets what it may have changed.
+  struct StartMemo {
+    int First = -1;
+    int KnownTo = -1;
+  };
+  StartMemo FPasteParaStart, FPasteLineStart;
+  bool FKeepParaStart = false;
+  // The first item of ItemNo's paragraph (Line: of its line), from Memo.
+  int KeptStart(StartMemo& Memo, int ItemNo, bool Line);
+  // Items from ItemNo on were inserted, deleted or given other line flags.
+  void ForgetParaStartFrom(int ItemNo);
   struct InsertPlace;
   // A piece of inserted text: its characters in the target encoding, and
   // whether it starts a paragraph (else a line-break line) and a page.

@@ -113,8 +113,10 @@ bool TXNEditXNData::InsReplacingEmpty(InsertPlace& p) {
   if (IsProtected(item, xnprModifyProtect) || IsSticking(item - 1) || IsSticking(item)) return false;
   TCustomXNItemInfo& info = *p.info;
   // A list marker always has a text item on its line (the stored form
-  // gives it one on reading): a rule or table goes after the empty item.
-  if (IsFullWidth(info) && item > 0 && GetItemStyle(item - 1) == kXnStyleMarker) {
+  // gives it one on reading): a rule or table, or an item that starts a
+  // line of its own (a pasted line break), goes after the empty item.
+  if (item > 0 && GetItemStyle(item - 1) == kXnStyleMarker &&
+      (IsFullWidth(info) || (!IsMarker(info) && !info.GetSameAsPrev() && GetItem(item)->GetSameAsPrev()))) {
     p.InsertPoint = item + 1;
     return true;
   }
@@ -303,15 +305,19 @@ bool TXNEditXNData::InsSomething(std::unique_ptr<TCustomXNItemInfo>& Info, std::
 // continues a line of the same paragraph style, and needs no more room than
 // the item before it on that line, leaves the line's minimum width as it
 // was: the line need not be walked again (a paste of n runs into one
-// paragraph walked it n times).
+// paragraph walked it n times). During a paste the line's indent is known
+// from the kept starts, so a wider item is weighed alone against the page.
 bool TXNEditXNData::InsertedItemKeepsLineWidth(int ItemNo, int ParaNo) {
   if (ItemNo < 1 || ItemNo >= GetItemCount() || !GetItem(ItemNo)->GetSameAsPrev()) return false;
   if (GetItemPara(ItemNo) != ParaNo || GetItemPara(ItemNo - 1) != ParaNo) return false;
   // A line that never wraps is as wide as all its items together.
   if (ParaOf(ItemNo).Options.Contains(xnpaoNoWrap)) return false;
   Canvas* c = GetCanvas();
-  return CalculateMinItemWidthPlus_WithoutPSWidth(ItemNo, nullptr, c) <=
-         CalculateMinItemWidthPlus_WithoutPSWidth(ItemNo - 1, nullptr, c);
+  const int w = CalculateMinItemWidthPlus_WithoutPSWidth(ItemNo, nullptr, c);
+  if (w <= CalculateMinItemWidthPlus_WithoutPSWidth(ItemNo - 1, nullptr, c)) return true;
+  if (!FKeepParaStart) return false;
+  int paraFirst = KeptStart(FPasteParaStart, ItemNo, false);
+  return GetMaxIndent(KeptStart(FPasteLineStart, ItemNo, true), paraFirst) + w <= DocumentWidth;
 }
 
 bool TXNEditXNData::InsertSomething(std::unique_ptr<TCustomXNItemInfo>& Info, std::string& s, bool CaretBefore) {
@@ -321,7 +327,11 @@ bool TXNEditXNData::InsertSomething(std::unique_ptr<TCustomXNItemInfo>& Info, st
   int lineLast = CharEnds.empty() ? 0 : CharEnds.back().DrawItemNo;
   const int caretItem = GetCurItemNo();
   const int caretPara = caretItem >= 0 && caretItem < GetItemCount() ? GetItemPara(caretItem) : -1;
-  if (!InsSomething(Info, s, NewListNo, FullReformat, ItemsAdded, InsertPoint)) {
+  const bool inserted = InsSomething(Info, s, NewListNo, FullReformat, ItemsAdded, InsertPoint);
+  // Nothing below the caret's item, or the item before it, is touched by
+  // an insertion at the caret.
+  ForgetParaStartFrom((InsertPoint < 0 ? caretItem : std::min(caretItem, InsertPoint)) - 1);
+  if (!inserted) {
     Beep();
     return false;
   }
@@ -381,6 +391,7 @@ bool TXNEditXNData::InsertPastedItem(int Index, std::string& Text, std::unique_p
   if (First) {
     bool fr = false;
     int listNo = -1;
+    ForgetParaStartFrom(0);
     if (!InsertFirstXNFItem(Index, Text, Item, true, fr, listNo)) return false;
     // The first item goes in unformatted: lay out its paragraphs and put
     // the caret after it, so the next one lands behind it.
@@ -392,6 +403,38 @@ bool TXNEditXNData::InsertPastedItem(int Index, std::string& Text, std::unique_p
     return true;
   }
   return InsertSomething(Item, Text, false);
+}
+
+void TXNEditXNData::ForgetParaStartFrom(int ItemNo) {
+  for (StartMemo* m : {&FPasteParaStart, &FPasteLineStart}) {
+    if (m->First >= ItemNo)
+      *m = {};
+    else
+      m->KnownTo = std::min(m->KnownTo, ItemNo - 1);
+  }
+}
+
+int TXNEditXNData::KeptStart(StartMemo& Memo, int ItemNo, bool Line) {
+  if (ItemNo <= 0) return 0;
+  auto starts = [&](int i) { return i == 0 || (Line ? IsFromNewLine(i) : IsParaStart(i)); };
+  const bool known = Memo.First >= 0 && Memo.First <= ItemNo && Memo.KnownTo >= Memo.First;
+  const int floor = known ? Memo.KnownTo : -1;
+  int i = ItemNo;
+  while (i > floor && !starts(i)) {
+    --i;
+    ++ParaStartSteps;
+  }
+  const int first = i > floor ? i : Memo.First;
+  if (known && first == Memo.First)
+    Memo.KnownTo = std::max(Memo.KnownTo, ItemNo);
+  else
+    Memo = {first, ItemNo};
+  return first;
+}
+
+int TXNEditXNData::ParaStartForLayout(int ItemNo) {
+  if (!FKeepParaStart) return TVellumXNData::ParaStartForLayout(ItemNo);
+  return KeptStart(FPasteParaStart, ItemNo, false);
 }
 
 }  // namespace lumen

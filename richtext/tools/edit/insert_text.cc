@@ -300,6 +300,10 @@ bool TXNEditXNData::InsertXNFFromStreamEd_(std::string_view Stream) {
   FPastingEd = true;
   // The first pasted item joins the caret's line; the rest keep their own.
   FirstTimeInsert = true;
+  // The items go in one behind the other at the caret: the start of their
+  // paragraph is kept from one to the next.
+  ForgetParaStartFrom(0);
+  FKeepParaStart = true;
   int Index = GetCurItemNo(), added = 0;
   bool answer = false;
   try {
@@ -307,10 +311,12 @@ bool TXNEditXNData::InsertXNFFromStreamEd_(std::string_view Stream) {
   } catch (...) {
     FPastingEd = false;
     FirstTimeInsert = false;
+    FKeepParaStart = false;
     throw;
   }
   FPastingEd = false;
   FirstTimeInsert = false;
+  FKeepParaStart = false;
   return answer;
 }
 

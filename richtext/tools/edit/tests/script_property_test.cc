@@ -17,7 +17,7 @@ class Script {
  public:
   // kinds: 17 runs the step kinds of the first scripts (their seeds keep
   // replaying the faults they found), 21 adds rules, lists over spans of
-  // paragraphs, undo and redo.
+  // paragraphs, undo and redo, 22 pastes of copies.
   Script(ScriptDoc& d, unsigned seed, int kinds) : d_(d), rng_(seed), kinds_(kinds) {}
 
   int Pick(int n) { return static_cast<int>(rng_() % static_cast<unsigned>(n)); }
@@ -113,6 +113,17 @@ class Script {
         dd.SetSelectionBounds(a, dd.GetOffsBeforeItem(a), b, dd.GetOffsAfterItem(b));
         dd.ApplyListStyle(0, 0, 0, false, false, xnplopChange);
         return "list over " + std::to_string(a) + ".." + std::to_string(b);
+      }
+      case 21: {
+        // A copy of a selection pasted at another place: item after item
+        // goes in at the caret, each re-laying the caret's line.
+        RandomSelection();
+        std::string xnf;
+        data.SaveXNFToStream(xnf, clNone, nullptr, nullptr, true);
+        RandomCaret();
+        const std::string at = d_.Caret();
+        data.InsertXNFFromStreamEd_(xnf);
+        return "paste at " + at;
       }
       case 19:
         if (data.UndoList.CurrentUndoType() == xnutNone) return "undo (nothing)";
@@ -257,6 +268,13 @@ TEST(EditScriptProperty, EveryStepKindUndoneAndRedoneAtOnce) {
   RunScripts(runs);
 }
 
+// Every step kind and pastes of copies, which put item after item into a
+// paragraph through the editing path.
+TEST(EditScriptProperty, PastesAmongTheOtherStepKinds) {
+  std::vector<ScriptRun> runs;
+  for (unsigned seed = 1; seed <= 100; ++seed) runs.push_back({seed, 22});
+  RunScripts(runs);
+}
 
 void RunScripts(const std::vector<ScriptRun>& runs) {
   for (const ScriptRun& run : runs) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "richtext/model/web_objects.h"
 #include "richtext/tools/table/item.h"
 #include "richtext/tools/testing/edit_script.h"
 
@@ -374,6 +375,14 @@ TEST(EditScript, PastingACopyKeepsItsParagraphsAndListItems) {
     s.Ready();
     s.Select(1, 2, 3, 3);  // "ne", the second marker and "tw"
   });
+  const std::string ruleAndListBreak = copyOf([](ScriptDoc& s) {
+    s.P("");
+    s.Rule();
+    s.Li("", "b");
+    s.Br("mg", "b");
+    s.Ready();
+    s.Select(0, 1, 4, 3);  // the empty paragraph to the end
+  });
   auto paste = [](const std::string& xnf) {
     return [xnf](TXNEditXNData& d) { EXPECT_TRUE(d.InsertXNFFromStreamEd_(xnf)); };
   };
@@ -396,6 +405,12 @@ TEST(EditScript, PastingACopyKeepsItsParagraphsAndListItems) {
        "\"xy\"+\"ne\" | *+\"tw\"", "3:3", 0},
       {"list items at the start of a list item's text", [](ScriptDoc& d) { d.Li("xy"); d.Ready(1, 1); },
        paste(list), "*+\"one\" | *+\"two\"+\"xy\"", "3:4", 0},
+      // The pasted marker keeps a text item on its line before the line
+      // break: alone on its line it was laid out lower than a full layout
+      // puts it.
+      {"a rule and a list item with a line break into an empty list item",
+       [](ScriptDoc& d) { d.P("c"); d.Li("", "b"); d.Br("mg", "b"); d.Ready(2, 1); }, paste(ruleAndListBreak),
+       "\"c\" | *+\"\".b | -- | *+\"\" / \"mg\".b | \"mg\".b", "6:3", 0},
   });
 }
 
@@ -435,16 +450,28 @@ TEST(EditScript, PastingWorksInProportionToWhatIsPasted) {
 
 // Pasting one long paragraph of styled runs into a line: every run goes in
 // at the caret, and each asks whether its line still fits and lays out the
-// caret's line. Neither may walk the whole paragraph again per run: four
-// times the runs cost about four times the work.
+// caret's line from the line before it, which needs the paragraph's first
+// item. None of these may walk the whole paragraph again per run: four
+// times the runs cost about four times the work. A picture wider than the
+// run before it is weighed against the page by its line's indent alone.
 TEST(EditScript, PastingRunsIntoOneParagraphWorksInProportion) {
   struct Work {
-    int64_t minWidthItems, laidOut;
+    int64_t minWidthItems, laidOut, paraStartSteps;
   };
-  auto workToPaste = [](int runs) {
+  auto workToPaste = [](int runs, bool pictures) {
     ScriptDoc source;
     source.P("w ");
-    for (int r = 1; r < runs; ++r) source.Span("w ", r % 2 ? "b" : "");
+    for (int r = 1; r < runs; ++r) {
+      source.Span("w ", r % 2 ? "b" : "");
+      if (!pictures || r % 2 == 0) continue;
+      auto picture = std::make_unique<TXnDBImageInfo>(&source.data);
+      picture->FItemParaState = xnipsMiddle;
+      picture->FFieldStyle.FStyleTabId = edit_testing::kScriptCssTab;
+      picture->FFieldStyle.FStyleParaFormat = xnprfP;
+      picture->FFieldWidth = 40;
+      picture->FFieldHeight = 12;
+      source.data.AddItem("", std::move(picture));
+    }
     source.Ready();
     std::string xnf;
     EXPECT_TRUE(source.data.SaveXNFToStream(xnf, clWhite, nullptr, nullptr, false));
@@ -454,21 +481,29 @@ TEST(EditScript, PastingRunsIntoOneParagraphWorksInProportion) {
     d.Ready(0, 3);
     d.data.MinWidthItems = 0;
     d.data.ItemsLaidOut = 0;
+    d.data.ParaStartSteps = 0;
     EXPECT_TRUE(d.data.InsertXNFFromStreamEd_(xnf));
-    EXPECT_EQ(d.data.GetItemCount(), runs + 1);
+    EXPECT_EQ(d.data.GetItemCount(), source.data.GetItemCount() + 1);
     // The paste laid out what a full layout lays out.
     const std::string partial = layout_testing::Lines(d.data);
     d.data.Format(false);
     EXPECT_EQ(partial, layout_testing::Lines(d.data));
-    return Work{d.data.MinWidthItems, d.data.ItemsLaidOut};
+    // Finding the first item of the paragraph or line steps back over a
+    // few items per pasted item, not over all the items pasted before it.
+    EXPECT_LE(d.data.ParaStartSteps, 4 * d.data.GetItemCount()) << "items stepped back to a start";
+    return Work{d.data.MinWidthItems, d.data.ItemsLaidOut, d.data.ParaStartSteps};
   };
-  const Work small = workToPaste(100), large = workToPaste(400);
-  ASSERT_GT(small.minWidthItems, 0);
-  ASSERT_GT(small.laidOut, 0);
-  EXPECT_LE(large.minWidthItems, 5 * small.minWidthItems)
-      << small.minWidthItems << " minimum widths asked for 100 runs, " << large.minWidthItems << " for 400";
-  EXPECT_LE(large.laidOut, 5 * small.laidOut)
-      << small.laidOut << " items laid out for 100 runs, " << large.laidOut << " for 400";
+  for (const bool pictures : {false, true}) {
+    SCOPED_TRACE(pictures ? "runs and pictures" : "runs");
+    const Work small = workToPaste(100, pictures), large = workToPaste(400, pictures);
+    ASSERT_GT(small.minWidthItems, 0);
+    ASSERT_GT(small.laidOut, 0);
+    ASSERT_GT(small.paraStartSteps, 0);
+    EXPECT_LE(large.minWidthItems, 5 * small.minWidthItems)
+        << small.minWidthItems << " minimum widths asked for 100 runs, " << large.minWidthItems << " for 400";
+    EXPECT_LE(large.laidOut, 5 * small.laidOut)
+        << small.laidOut << " items laid out for 100 runs, " << large.laidOut << " for 400";
+  }
 }
 
 void InsertRule(TXNEditXNData& d) {
