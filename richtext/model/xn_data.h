@@ -305,6 +305,21 @@ class TCustomXNData {
   bool SaveTextToStream(std::string_view Path, std::string& Stream, int LineWidth, bool SelectionOnly,
                         bool TextOnly, bool Unicode);
 
+  // Tells every item of the document that an export of it runs, for the
+  // scope's lifetime (StartExport now, EndExport at its end).
+  class ExportScope {
+   public:
+    explicit ExportScope(const TCustomXNData& Data);
+    ~ExportScope();
+    ExportScope(const ExportScope&) = delete;
+    ExportScope& operator=(const ExportScope&) = delete;
+
+   private:
+    // The items told, so that each hears the end once even if the list
+    // changed meanwhile.
+    std::vector<TCustomXNItemInfo*> items_;
+  };
+
   // True after a load whose page template could not be read; a save refuses
   // until the next load.
   bool TemplateLoadFailed() const { return template_load_failed_; }

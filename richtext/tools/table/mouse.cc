@@ -79,7 +79,7 @@ void TXNTableItemInfo::RebuildDocumentJumps() {
 
 bool TXNTableItemInfo::ItemMouseDown(TXNMouseButton Button, TXNShiftState Shift, int X, int Y, int ItemNo,
                                      TCustomXNFormattedData& XNData) {
-  if (FRows->Empty() || XNData.State.Contains(xnstIgnoreNextMouseDown)) return false;
+  if (FRows->Empty() || BusyCount > 0 || XNData.State.Contains(xnstIgnoreNextMouseDown)) return false;
   MyClientLeft = MyClientTop = 0;
   const int P = GetCellPadding();
   int Row, Col;
@@ -164,6 +164,9 @@ void TXNTableItemInfo::ItemMouseMove(TXNShiftState Shift, int X, int Y, int, TCu
     }
     return;
   }
+  // The pointer still belongs to the table, which does nothing with it
+  // while its document is being written out.
+  if (BusyCount > 0) return;
   int Row, Col;
   if (GetCellAt(X, Y, Row, Col)) {
     if (FMakingSelection && Shift.Contains(ssLeft)) {
@@ -211,7 +214,7 @@ void TXNTableItemInfo::ItemMouseMove(TXNShiftState Shift, int X, int Y, int, TCu
 
 void TXNTableItemInfo::ItemMouseUp(TXNMouseButton Button, TXNShiftState Shift, int X, int Y, int ItemNo,
                                    TCustomXNFormattedData& XNData) {
-  if (FRows->Empty()) return;
+  if (FRows->Empty() || BusyCount > 0) return;
   MyClientLeft = MyClientTop = 0;
   if (Button == mbLeft && DRNo > 0) {
     const int no = DRNo;
