@@ -34,11 +34,12 @@ enum TXnDataSaveMode : uint8_t { xndsmNone = 0, xndsmSaveToBase, xndsmRefresh, x
 // partial reformat runs. The rest belong to the view: a mouse selection is in
 // progress, a link is drawn hot, the next button-down is the second half of a
 // double click, the whole document is selected, a deselection runs, the
-// next focus change came by mouse and moves no item focus.
+// next focus change came by mouse and moves no item focus; the view does
+// not scroll (a selection placed by a click must not move the page).
 enum TXNStateBit : uint8_t {
   xnstClearing = 0, xnstLoadingAsPartOfItem, xnstSkipFormatting, xnstResizing, xnstFormatParas,
   xnstMakingSelection, xnstDrawHover, xnstIgnoreNextMouseDown, xnstCompletelySelected,
-  xnstDeselecting, xnstEditorUnformatted, xnstDoNotTab, xnstFinalizingUndo,
+  xnstDeselecting, xnstEditorUnformatted, xnstDoNotTab, xnstFinalizingUndo, xnstNoScroll,
 };
 using TXNState = TXnSmallSet<TXNStateBit, uint16_t>;
 
