@@ -14,6 +14,7 @@
 
 #include "editor/core/module/data_module.h"
 #include "editor/ui/qt_text.h"
+#include "editor/ui/xn_panel.h"
 #include "richtext/edit/vellum_edit.h"
 #include "richtext/model/web_objects.h"
 
@@ -124,7 +125,7 @@ TFSpecialCharacter::TFSpecialCharacter(TDM& dm, QWidget* parent)
   buttons->addStretch(1);
   buttons->addWidget(ok_);
   buttons->addWidget(cancel_);
-  auto* layout = new QVBoxLayout(this);
+  auto* layout = new QVBoxLayout(XnDialogPanel(this));
   layout->addLayout(grid);
   layout->addLayout(field);
   layout->addLayout(buttons);
