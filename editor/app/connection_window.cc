@@ -152,7 +152,8 @@ TFSetConnection::TFSetConnection(TCheckIniFile& ini, TXnSCoder& scoder, TXnPromp
   run_.SetConnectParams(&kind_params_);
   auto* layout = new QGridLayout(XnDialogPanel(this));
   // The window follows the parameter panel, whose height depends on the kind.
-  layout->setSizeConstraint(QLayout::SetFixedSize);
+  // The window takes its panel's size: it follows the panel's content.
+  this->layout()->setSizeConstraint(QLayout::SetFixedSize);
   layout->addWidget(new QLabel("Connection Name"), 0, 0);
   con_name_ = new QComboBox;
   layout->addWidget(con_name_, 0, 1);

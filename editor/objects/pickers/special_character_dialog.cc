@@ -129,7 +129,8 @@ TFSpecialCharacter::TFSpecialCharacter(TDM& dm, QWidget* parent)
   layout->addLayout(grid);
   layout->addLayout(field);
   layout->addLayout(buttons);
-  layout->setSizeConstraint(QLayout::SetFixedSize);
+  // The window takes its panel's size: it follows the panel's content.
+  this->layout()->setSizeConstraint(QLayout::SetFixedSize);
 
   connect(group_, &QButtonGroup::idClicked, this,
           [this](int id) { insert_->setText(ToQString(std::string(kEntities[id]))); });
