@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "editor/ui/qt_text.h"
+#include "editor/ui/xn_panel.h"
 
 namespace lumen {
 
@@ -25,7 +26,7 @@ TXnListManageBox::TXnListManageBox(QDialog& dialog, TXnListManage& manage,
   edit_ = new QPushButton("Edit");
   delete_ = new QPushButton("Delete");
   done_ = new QPushButton("Done");
-  auto* grid = new QGridLayout(&dialog);
+  auto* grid = new QGridLayout(XnDialogPanel(&dialog));
   grid->addWidget(new QLabel(name_label), 0, 0);
   grid->addWidget(name_, 1, 0);
   grid->addWidget(new QLabel(list_label), 2, 0);
@@ -118,7 +119,7 @@ TFFolderName::TFFolderName(const std::string& current, TCheckIniFile* ini, QWidg
   box->addButton("Cancel", QDialogButtonBox::RejectRole);
   ok_->setDefault(true);
   ok_->setEnabled(false);
-  auto* layout = new QFormLayout(this);
+  auto* layout = new QFormLayout(XnDialogPanel(this));
   layout->addRow("Folder Name", edit_);
   layout->addRow(box);
   connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -161,7 +162,7 @@ TFNewUser::TFNewUser(TXnEditorUsers& users, QWidget* parent) : QDialog(parent), 
   password_valid_ = new QLabel;
   ShowValid(login_valid_, false);
   ShowValid(password_valid_, false);
-  auto* grid = new QGridLayout(this);
+  auto* grid = new QGridLayout(XnDialogPanel(this));
   grid->addWidget(new QLabel("Login"), 0, 0);
   grid->addWidget(login_, 0, 1);
   grid->addWidget(login_valid_, 0, 2);
@@ -207,7 +208,7 @@ TFNewPsw::TFNewPsw(TXnEditorUsers& users, int user_id, QWidget* parent)
   old_ = Masked();
   new_ = Masked();
   confirm_ = Masked();
-  auto* form = new QFormLayout(this);
+  auto* form = new QFormLayout(XnDialogPanel(this));
   form->addRow("Old Password", old_);
   form->addRow("New Password", new_);
   form->addRow("Confirm Password", confirm_);

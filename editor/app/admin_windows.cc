@@ -21,6 +21,7 @@
 #include "editor/core/base/prompt_service.h"
 #include "editor/core/binding/modif_warn.h"
 #include "editor/ui/qt_text.h"
+#include "editor/ui/xn_panel.h"
 #include "foundation/run.h"
 #include "foundation/used_links.h"
 
@@ -84,7 +85,7 @@ TFSQLTableCreator::TFSQLTableCreator(TXnPromptService& prompt, TCheckIniFile* in
     connect(exp, &QPushButton::clicked, this, [this, side] { Export(side); });
     row->addWidget(box);
   }
-  auto* main = new QVBoxLayout(this);
+  auto* main = new QVBoxLayout(XnDialogPanel(this));
   main->addLayout(row);
   auto* done = Button("Done");
   auto* bottom = new QHBoxLayout;
@@ -134,7 +135,7 @@ TFSQLExport::TFSQLExport(SchemaSide side, std::vector<std::string> ticked, TXnPr
   charset_ = new QComboBox;
   for (const std::string& c : SchemaCharsets()) charset_->addItem(ToQString(c));
   charset_->setCurrentText("latin1");
-  auto* form = new QFormLayout(this);
+  auto* form = new QFormLayout(XnDialogPanel(this));
   form->addRow(use_db_);
   form->addRow("Database Name", db_name_);
   form->addRow("Character Set:", charset_);
@@ -250,7 +251,7 @@ TFUsers::TFUsers(TXnRun& run, TXnUsed& used, TXnPromptService& prompt, TCheckIni
   auto* right = new QVBoxLayout;
   right->addLayout(detail);
   right->addWidget(tabs);
-  auto* grid = new QGridLayout(this);
+  auto* grid = new QGridLayout(XnDialogPanel(this));
   grid->addWidget(users_, 0, 0);
   grid->addLayout(right, 0, 1);
   grid->addWidget(info_, 1, 0);
@@ -437,7 +438,7 @@ TFSiteRegisteredUsers::TFSiteRegisteredUsers(TXnRun& run, TXnUsed& used, TXnTagU
   side_layout->addWidget(new QLabel("User Groups"));
   side_layout->addWidget(groups_);
   side_layout->addWidget(save_groups);
-  auto* grid = new QGridLayout(this);
+  auto* grid = new QGridLayout(XnDialogPanel(this));
   grid->addWidget(users_box, 0, 0);
   grid->addWidget(side, 0, 1);
   auto* buttons = new QHBoxLayout;
@@ -624,7 +625,7 @@ TFPreference::TFPreference(TXnDataFrameManager& manager, TXnTagUtils& tags, TXnP
 
   apply_ = Button("Apply");
   auto* done = Button("Done");
-  auto* main = new QVBoxLayout(this);
+  auto* main = new QVBoxLayout(XnDialogPanel(this));
   main->addWidget(tabs);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();

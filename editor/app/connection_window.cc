@@ -16,6 +16,7 @@
 #include "editor/core/binding/modif_warn.h"
 #include "editor/core/controls/list_helpers.h"
 #include "editor/ui/qt_text.h"
+#include "editor/ui/xn_panel.h"
 #include "foundation/authorization.h"
 #include "foundation/ini_file.h"
 #include "foundation/scrambler.h"
@@ -118,7 +119,7 @@ void TXnPanDBParams::LoadFromIniFile(const IniDocument& doc, const std::string& 
 
 TFNewConn::TFNewConn(const std::vector<std::string>& listed, QWidget* parent) : QDialog(parent) {
   setWindowTitle("New Connection");
-  auto* layout = new QVBoxLayout(this);
+  auto* layout = new QVBoxLayout(XnDialogPanel(this));
   layout->addWidget(new QLabel("Connection Name"));
   name_ = new QLineEdit;
   layout->addWidget(name_);
@@ -149,9 +150,10 @@ TFSetConnection::TFSetConnection(TCheckIniFile& ini, TXnSCoder& scoder, TXnPromp
     : QDialog(parent), ini_(ini), scoder_(scoder), prompt_(prompt) {
   setWindowTitle("SetConnection");
   run_.SetConnectParams(&kind_params_);
-  auto* layout = new QGridLayout(this);
+  auto* layout = new QGridLayout(XnDialogPanel(this));
   // The window follows the parameter panel, whose height depends on the kind.
-  layout->setSizeConstraint(QLayout::SetFixedSize);
+  // The window takes its panel's size: it follows the panel's content.
+  this->layout()->setSizeConstraint(QLayout::SetFixedSize);
   layout->addWidget(new QLabel("Connection Name"), 0, 0);
   con_name_ = new QComboBox;
   layout->addWidget(con_name_, 0, 1);

@@ -21,6 +21,7 @@
 #include "editor/ui/qt_text.h"
 #include "editor/ui/tree_node_icons.h"
 #include "editor/ui/tree_widget_adapter.h"
+#include "editor/ui/xn_panel.h"
 
 namespace lumen {
 
@@ -29,7 +30,7 @@ TFCSSChoice::TFCSSChoice(TDM& dm, TXnPromptService& prompt, TCheckIniFile* ini, 
       position_(std::make_unique<TXnDialogPosition>(*this, "fcsschoice", ini)) {
   setObjectName("TFCSSChoice");
   setWindowTitle("CSS Styles");
-  auto* top = new QVBoxLayout(this);
+  auto* top = new QVBoxLayout(XnDialogPanel(this));
   auto* body = new QHBoxLayout;
   auto* left = new QVBoxLayout;
   left->addWidget(new QLabel("Select CSS Styles", this));

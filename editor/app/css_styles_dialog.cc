@@ -19,6 +19,7 @@
 #include "editor/core/base/prompt_service.h"
 #include "editor/core/content/css_style_set.h"
 #include "editor/ui/qt_text.h"
+#include "editor/ui/xn_panel.h"
 #include "foundation/privileges.h"
 #include "foundation/run.h"
 #include "foundation/tag_reader.h"
@@ -37,7 +38,7 @@ TFEditList::TFEditList(const QString& caption, const std::string& section,
       prompt_(prompt),
       position_(std::make_unique<TXnDialogPosition>(*this, section, ini)) {
   setWindowTitle(caption);
-  auto* grid = new QGridLayout(this);
+  auto* grid = new QGridLayout(XnDialogPanel(this));
   grid->addWidget(new QLabel("Name", this), 0, 0);
   name_ = new QComboBox(this);
   name_->setObjectName("Name");
@@ -169,7 +170,7 @@ TFCssStyles::TFCssStyles(TXnRun& run, TXnBlobDataExchange& blob, const TXnAdml* 
   tag_form_.SetHtmlFontStyle(&record_);
   tag_form_.Clear();
 
-  auto* top = new QVBoxLayout(this);
+  auto* top = new QVBoxLayout(XnDialogPanel(this));
   auto* name_row = new QHBoxLayout;
   name_row->addWidget(new QLabel("Name", this));
   name_ = new QLineEdit(this);

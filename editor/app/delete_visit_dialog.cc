@@ -11,6 +11,7 @@
 
 #include "editor/ui/qt_text.h"
 #include "editor/ui/qt_window_geometry.h"
+#include "editor/ui/xn_panel.h"
 #include "foundation/check_ini_file.h"
 #include "foundation/ini_file.h"
 #include "foundation/text_helpers.h"
@@ -37,7 +38,7 @@ std::vector<std::string> DeleteVisitChoices(int format, int year, int month, int
 TFDeleteVisitStatistic::TFDeleteVisitStatistic(TCheckIniFile* ini, QWidget* parent) : QDialog(parent), ini_(ini) {
   setObjectName("TFDeleteVisitStatistic");
   setWindowTitle("Delete Visit Statistic From WebServer");
-  auto* layout = new QVBoxLayout(this);
+  auto* layout = new QVBoxLayout(XnDialogPanel(this));
   choices_box_ = new QGroupBox(" Delete all visit statistics before: ");
   choices_layout_ = new QVBoxLayout(choices_box_);
   choices_ = new QButtonGroup(this);

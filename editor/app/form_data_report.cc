@@ -11,6 +11,7 @@
 
 #include "editor/core/stats/form_data_report.h"
 #include "editor/ui/qt_text.h"
+#include "editor/ui/xn_panel.h"
 
 namespace lumen {
 
@@ -31,7 +32,7 @@ TFHtmlFormDataReport::TFHtmlFormDataReport(QWidget* parent) : QDialog(parent) {
   buttons->addStretch();
   buttons->addWidget(save);
   buttons->addWidget(done);
-  auto* layout = new QVBoxLayout(this);
+  auto* layout = new QVBoxLayout(XnDialogPanel(this));
   layout->addWidget(box);
   layout->addLayout(buttons);
   ask_ = [this](const QString& proposed) {

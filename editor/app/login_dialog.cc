@@ -20,7 +20,7 @@ namespace lumen {
 TFAuthorization::TFAuthorization(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
   setWindowTitle("Authorization");
   setObjectName("FAuthorization");
-  auto* layout = new QVBoxLayout(this);
+  auto* layout = new QVBoxLayout(XnDialogPanel(this));
   info_ = new TXnPanel("No Messages");
   info_->setObjectName("InfoPanel");
   info_->setMinimumHeight(32);

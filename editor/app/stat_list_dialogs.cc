@@ -15,6 +15,7 @@
 #include "editor/ui/qt_text.h"
 #include "editor/ui/tree_node_icons.h"
 #include "editor/ui/tree_widget_adapter.h"
+#include "editor/ui/xn_panel.h"
 
 namespace lumen {
 
@@ -42,7 +43,7 @@ TXnPickListDialog::TXnPickListDialog(TXnNamedEntries& target, TCheckIniFile* ini
   add_->setEnabled(false);
   delete_->setEnabled(false);
 
-  auto* grid = new QGridLayout(this);
+  auto* grid = new QGridLayout(XnDialogPanel(this));
   grid->addWidget(new QLabel("Available"), 0, 0);
   grid->addWidget(new QLabel("Use"), 0, 2);
   grid->addWidget(source, 1, 0);

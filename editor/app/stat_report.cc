@@ -17,6 +17,7 @@
 
 #include "editor/core/base/run_rows.h"
 #include "editor/ui/qt_text.h"
+#include "editor/ui/xn_panel.h"
 
 namespace lumen {
 
@@ -63,7 +64,7 @@ TFStatReport::TFStatReport(QWidget* parent) : QDialog(parent) {
   pages_->addTab(bar_view_, "Histogram");
   pages_->addTab(pie_view_, "Piechart");
 
-  auto* layout = new QVBoxLayout(this);
+  auto* layout = new QVBoxLayout(XnDialogPanel(this));
   layout->addWidget(pages_);
   layout->addLayout(DoneAndExport(*this, window_, csv_));
 
@@ -147,7 +148,7 @@ TFStatRequestReport::TFStatRequestReport(QWidget* parent) : QDialog(parent) {
   list_->setObjectName("LVReport");
   list_->setRootIsDecorated(false);
   list_->setHeaderLabels({"Date", "Time", "Search Request", "Found", "Search Time (ms)"});
-  auto* layout = new QVBoxLayout(this);
+  auto* layout = new QVBoxLayout(XnDialogPanel(this));
   layout->addWidget(list_);
   layout->addLayout(DoneAndExport(*this, window_, csv_));
   for (TXnColumnFormat f : {xncfDate, xncfTime, xncfText, xncfNum, xncfText})

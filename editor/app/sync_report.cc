@@ -11,6 +11,7 @@
 #include "editor/core/base/prompt_service.h"
 #include "editor/ui/qt_text.h"
 #include "editor/ui/qt_window_geometry.h"
+#include "editor/ui/xn_panel.h"
 
 namespace lumen {
 namespace {
@@ -87,7 +88,7 @@ TFSyncReport::TFSyncReport(const TXnVersionList& list, TXnPromptService& prompt,
     : QDialog(parent), list_(list), prompt_(prompt) {
   setObjectName("TFSyncReport");
   setWindowTitle("Synchronizing Report");
-  auto* layout = new QVBoxLayout(this);
+  auto* layout = new QVBoxLayout(XnDialogPanel(this));
   auto* head = new QHBoxLayout;
   head->addWidget(new QLabel("Objects:"));
   header_ = new QLabel;

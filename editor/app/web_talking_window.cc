@@ -33,6 +33,7 @@
 #include "editor/ui/qt_text.h"
 #include "editor/ui/tree_node_icons.h"
 #include "editor/ui/tree_widget_adapter.h"
+#include "editor/ui/xn_panel.h"
 #include "foundation/ini_file.h"
 #include "foundation/run.h"
 #include "editor/ui/qt_window_geometry.h"
@@ -399,7 +400,7 @@ TFWebTalking::TFWebTalking(TDM& dm, TXnPromptService& prompt, QWidget* parent)
   // The window answers while a request waits.
   client_.SetOnWait([] { QApplication::processEvents(QEventLoop::AllEvents, 10); });
 
-  auto* layout = new QVBoxLayout(this);
+  auto* layout = new QVBoxLayout(XnDialogPanel(this));
   progress_ = new QProgressBar(this);
   progress_->setTextVisible(false);
   progress_->setMaximumHeight(12);

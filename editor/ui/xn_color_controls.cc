@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "editor/core/controls/control_geometry.h"
+#include "editor/ui/xn_app_sound.h"
 #include "editor/ui/qt_text.h"
 
 namespace lumen {
@@ -220,6 +221,11 @@ void TXnColorPanel::PopupAtMouse() {
   const TXnBox at =
       XnPopupAtMouse(mouse.x(), mouse.y(), outer.width(), outer.height(), {s.x(), s.y(), s.width(), s.height()});
   move(at.Left, at.Top);
+}
+
+void TXnColorPanel::showEvent(QShowEvent* event) {
+  QFrame::showEvent(event);
+  if (!NoSound) XnPlayAppSound("MenuPopup");
 }
 
 void TXnColorPanel::keyPressEvent(QKeyEvent* event) {

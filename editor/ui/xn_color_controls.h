@@ -49,7 +49,8 @@ class TXnColorGrid : public QWidget {
 // The colour pop-up `TXnColorPanel`: special buttons ("&Default", then
 // "Tr&ansparent" or "&Auto"), the 40 colours and "&More Colors...". A click
 // or Enter takes the colour, sets Chosen and closes; Escape closes. The
-// arrow keys move over the buttons by XnColorPanelMove.
+// arrow keys move over the buttons by XnColorPanelMove. Showing it plays
+// the application sound "MenuPopup" (not with NoSound).
 class TXnColorPanel : public QFrame {
  public:
   explicit TXnColorPanel(QWidget* parent = nullptr);
@@ -70,9 +71,12 @@ class TXnColorPanel : public QFrame {
   int SpecialCount() const { return special_; }
   // Opens the colour dialog for "&More Colors..."; tests replace it.
   std::function<bool(TXnColor& color)> ChooseMoreColor;
+  // Showing the panel plays the application sound "MenuPopup" unless set.
+  bool NoSound = false;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   QToolButton* AddButton(const QString& text, TXnColor color, bool swatch, const QRect& geometry);

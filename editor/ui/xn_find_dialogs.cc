@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "editor/ui/qt_text.h"
+#include "editor/ui/xn_panel.h"
 
 namespace lumen {
 
@@ -57,7 +58,7 @@ TXnaSearchDialog::TXnaSearchDialog(const QString& caption, bool replace, QWidget
   connect(find_, &QPushButton::clicked, this, [this] {
     if (OnFind) OnFind();
   });
-  auto* layout = new QHBoxLayout(this);
+  auto* layout = new QHBoxLayout(XnDialogPanel(this));
   layout->addLayout(left);
   layout->addLayout(buttons);
   if (!replace) {

@@ -1,6 +1,8 @@
 #include "editor/ui/xn_panel.h"
 
+#include <QDialog>
 #include <QPainter>
+#include <QVBoxLayout>
 
 namespace lumen {
 
@@ -98,6 +100,15 @@ void TXnPanel::paintEvent(QPaintEvent*) {
   }
   p.setPen(isEnabled() ? pal.color(QPalette::WindowText) : pal.color(QPalette::Disabled, QPalette::WindowText));
   p.drawText(c, flags, caption_);
+}
+
+TXnPanel* XnDialogPanel(QDialog* dialog) {
+  auto* outer = new QVBoxLayout(dialog);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* panel = new TXnPanel;
+  panel->setObjectName("Panel1");
+  outer->addWidget(panel);
+  return panel;
 }
 
 }  // namespace lumen

@@ -2,6 +2,8 @@
 
 #include <QFrame>
 
+class QDialog;
+
 #include "editor/core/controls/control_geometry.h"
 
 namespace lumen {
@@ -55,5 +57,10 @@ class TXnPanel : public QFrame {
   QString caption_;
   bool bound_child_ = false;
 };
+
+// The dialog's controls stand on the application's panel ("Panel1"), which
+// fills it: the caller gives the panel the layout it would have given the
+// dialog.
+TXnPanel* XnDialogPanel(QDialog* dialog);
 
 }  // namespace lumen

@@ -44,16 +44,6 @@ QDialogButtonBox* OkCancel(QDialog* d, const QString& ok = "OK") {
   return box;
 }
 
-// The dialog's controls stand on the application's panel, which fills it.
-QWidget* OnPanel(QDialog* d) {
-  auto* outer = new QVBoxLayout(d);
-  outer->setContentsMargins(0, 0, 0, 0);
-  auto* panel = new TXnPanel;
-  panel->setObjectName("Panel1");
-  outer->addWidget(panel);
-  return panel;
-}
-
 QSpinBox* MakeUpDown(int min, int max, int value) {
   auto* s = new QSpinBox;
   s->setRange(min, max);
@@ -175,7 +165,7 @@ TFInsertSymbol::TFInsertSymbol(QWidget* parent) : QDialog(parent) {
   bottom->addWidget(info_, 1);
   bottom->addWidget(insert_);
   bottom->addWidget(cancel);
-  auto* layout = new QVBoxLayout(OnPanel(this));
+  auto* layout = new QVBoxLayout(XnDialogPanel(this));
   layout->addLayout(top);
   layout->addWidget(grid_);
   layout->addLayout(bottom);
@@ -272,7 +262,7 @@ TFIntegerForm::TFIntegerForm(QWidget* parent) : QDialog(parent) {
   label_ = new QLabel("Value");
   up_down_ = MakeUpDown(0, 100, 0);
   label_->setBuddy(up_down_);
-  auto* layout = new QVBoxLayout(OnPanel(this));
+  auto* layout = new QVBoxLayout(XnDialogPanel(this));
   layout->addWidget(label_);
   layout->addWidget(up_down_);
   layout->addWidget(OkCancel(this));
@@ -321,7 +311,7 @@ TFSplitForm::TFSplitForm(QWidget* parent) : QDialog(parent) {
   pages_->addWidget(numbers);
   pages_->addWidget(original);
 
-  auto* layout = new QVBoxLayout(OnPanel(this));
+  auto* layout = new QVBoxLayout(XnDialogPanel(this));
   layout->addWidget(split_);
   layout->addWidget(unmerge_);
   layout->addWidget(pages_);
@@ -371,7 +361,7 @@ TFInsertTable::TFInsertTable(QWidget* parent) : QDialog(parent) {
   width->addWidget(width_);
   width->addWidget(width_type_);
   form->addRow("Table Width:", width);
-  auto* layout = new QVBoxLayout(OnPanel(this));
+  auto* layout = new QVBoxLayout(XnDialogPanel(this));
   layout->addLayout(form);
   layout->addWidget(OkCancel(this));
 }
@@ -416,7 +406,7 @@ TFFillColorForm::TFFillColorForm(TXnPromptService& prompt, QWidget* parent) : QD
   padding_ = new QPushButton("Padding...");
   padding_->setEnabled(false);
 
-  auto* layout = new QVBoxLayout(OnPanel(this));
+  auto* layout = new QVBoxLayout(XnDialogPanel(this));
   layout->addWidget(grid_);
   auto* colorRow = new QHBoxLayout;
   colorRow->addWidget(label_, 1);

@@ -1352,6 +1352,12 @@ TCustomXNData* TXNItemFormattedData::GetParentData() const { return FList ? FLis
 TCustomXNData* TXNItemFormattedData::GetAbsoluteParentData() const {
   return FList ? FList->GetParentXNData() : nullptr;
 }
+void TCustomXNFormattedData::FocusParentControl() {
+  TCustomXNData* root = GetRootData();
+  if (root == this) return;
+  if (auto* f = dynamic_cast<TCustomXNFormattedData*>(root)) f->FocusParentControl();
+}
+
 TCustomXNData* TXNItemFormattedData::GetRootData() {
   TCustomXNData* p = GetParentData();
   return p ? p->GetRootData() : this;

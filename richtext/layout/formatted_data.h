@@ -261,6 +261,9 @@ class TCustomXNFormattedData : public TCustomXNData {
   // The window showing the document (or an editor inside it) has the
   // keyboard focus: the selection takes its active colours.
   virtual bool IsControlFocused() { return false; }
+  // The control showing the document takes the keyboard focus; a document
+  // inside an item asks the one it lies in.
+  virtual void FocusParentControl();
   virtual int GetNormalCursor() { return 0; }
 
   // --- Painting ---

@@ -29,6 +29,8 @@ class TXNViewWindow {
   virtual void ClientToScreen(int& X, int& Y) { (void)X, (void)Y; }
   // The window, or an editor inside it, has the keyboard focus.
   virtual bool HasFocus() const { return false; }
+  // The window takes the keyboard focus, as a click gives it.
+  virtual void TakeFocus() {}
 };
 
 enum TXNTabNavigationType : uint8_t { xntnNone = 0, xntnTab, xntnCtrlTab };
@@ -95,8 +97,12 @@ class TVellumXNData : public TXNControlData {
   int GetVOffs() override { return VPos * FSmallStep; }
   int GetWidth() override { return window_ ? window_->ClientWidth() : 0; }
   int GetHeight() override { return window_ ? window_->ClientHeight() : 0; }
-  void ScrollTo(int Y, bool Redraw) override { SetVPos(Y / FSmallStep, Redraw); }
-  void HScrollTo(int X) override { SetHPos(X); }
+  void ScrollTo(int Y, bool Redraw) override {
+    if (!State.Contains(xnstNoScroll)) SetVPos(Y / FSmallStep, Redraw);
+  }
+  void HScrollTo(int X) override {
+    if (!State.Contains(xnstNoScroll)) SetHPos(X);
+  }
   int GetVSmallStep() override { return FSmallStep; }
   TColor GetColor() override;
   void InvalidateRect(const Rect& r) override {
@@ -113,6 +119,9 @@ class TVellumXNData : public TXNControlData {
   }
   int GetNormalCursor() override { return Cursor; }
   bool IsControlFocused() override { return window_ && window_->HasFocus(); }
+  void FocusParentControl() override {
+    if (window_) window_->TakeFocus();
+  }
   TXNBiDiMode GetBiDiMode() const override { return BiDiMode; }
 
   // --- Events, fired when assigned ---

@@ -253,6 +253,7 @@ class ParagraphExport {
 }  // namespace
 
 void TCustomXNData::SaveToHtmlStringMiddle(TXnIntegerList& CssList, std::string& Html) {
+  ExportScope exporting(*this);
   TXNRStyle* sheet = GetXNStyle();
   if (sheet && sheet->MiddleHtmlIteration() == 0) sheet->EditAreaStrings.clear();
   std::string out;
@@ -331,6 +332,7 @@ void TCustomXNData::SaveToHtmlStringMiddle(TXnIntegerList& CssList, std::string&
 bool TCustomXNData::SaveTextToStream(std::string_view Path, std::string& Stream, int LineWidth,
                                      bool SelectionOnly, bool TextOnly, bool Unicode) {
   (void)Path;
+  ExportScope exporting(*this);
   try {
     int first = -1, last = -1, start_offs = 0, end_offs = 0;
     XNFGetLimits(SelectionOnly, first, last, start_offs, end_offs);

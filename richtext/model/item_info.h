@@ -303,6 +303,10 @@ class TCustomXNItemInfo {
   virtual void DeselectPartial() {}
   virtual bool CanDeletePartiallySelected() { return false; }
   virtual void DeletePartiallySelected() {}
+  // The document holding the item writes itself out (stored text, HTML,
+  // plain text) between the two calls; they nest.
+  virtual void StartExport() {}
+  virtual void EndExport() {}
   // True when the item has a hyperlink that styles it (text items).
   virtual bool HasStyleLink() const { return false; }
   // The item's own hyperlink (text, character, picture, query field); null

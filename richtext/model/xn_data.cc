@@ -17,6 +17,20 @@ TCustomXNData::TCustomXNData(TXNRStyle* Style) : style_(Style) {}
 
 TCustomXNData::~TCustomXNData() { Clear(); }
 
+TCustomXNData::ExportScope::ExportScope(const TCustomXNData& Data) {
+  const int n = Data.GetItemCount();
+  items_.reserve(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    TCustomXNItemInfo* item = Data.GetItem(i);
+    item->StartExport();
+    items_.push_back(item);
+  }
+}
+
+TCustomXNData::ExportScope::~ExportScope() {
+  for (TCustomXNItemInfo* item : items_) item->EndExport();
+}
+
 TXNRStyle* TCustomXNData::GetXNStyle() const {
   if (style_) return style_;
   const TCustomXNData* parent = GetParentData();

@@ -34,11 +34,12 @@ enum TXnDataSaveMode : uint8_t { xndsmNone = 0, xndsmSaveToBase, xndsmRefresh, x
 // partial reformat runs. The rest belong to the view: a mouse selection is in
 // progress, a link is drawn hot, the next button-down is the second half of a
 // double click, the whole document is selected, a deselection runs, the
-// next focus change came by mouse and moves no item focus.
+// next focus change came by mouse and moves no item focus; the view does
+// not scroll (a selection placed by a click must not move the page).
 enum TXNStateBit : uint8_t {
   xnstClearing = 0, xnstLoadingAsPartOfItem, xnstSkipFormatting, xnstResizing, xnstFormatParas,
   xnstMakingSelection, xnstDrawHover, xnstIgnoreNextMouseDown, xnstCompletelySelected,
-  xnstDeselecting, xnstEditorUnformatted, xnstDoNotTab, xnstFinalizingUndo,
+  xnstDeselecting, xnstEditorUnformatted, xnstDoNotTab, xnstFinalizingUndo, xnstNoScroll,
 };
 using TXNState = TXnSmallSet<TXNStateBit, uint16_t>;
 
@@ -304,6 +305,21 @@ class TCustomXNData {
   // code page. False when an item's text could not be made.
   bool SaveTextToStream(std::string_view Path, std::string& Stream, int LineWidth, bool SelectionOnly,
                         bool TextOnly, bool Unicode);
+
+  // Tells every item of the document that an export of it runs, for the
+  // scope's lifetime (StartExport now, EndExport at its end).
+  class ExportScope {
+   public:
+    explicit ExportScope(const TCustomXNData& Data);
+    ~ExportScope();
+    ExportScope(const ExportScope&) = delete;
+    ExportScope& operator=(const ExportScope&) = delete;
+
+   private:
+    // The items told, so that each hears the end once even if the list
+    // changed meanwhile.
+    std::vector<TCustomXNItemInfo*> items_;
+  };
 
   // True after a load whose page template could not be read; a save refuses
   // until the next load.

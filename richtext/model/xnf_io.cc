@@ -94,6 +94,7 @@ bool TCustomXNData::SaveXNFToStream(std::string& Stream, TColor Color, const TXn
   // Writing now would store the page without its template's edit areas.
   if (template_load_failed_) return false;
   if (items_.empty()) return false;
+  ExportScope exporting(*this);
   if (SelectionOnly) {
     if (TCustomXNData* chosen = GetChosenXNData()) return chosen->SaveXNFToStream(Stream, clNone, nullptr, nullptr, true);
   }

@@ -168,6 +168,11 @@ bool TXnVellum::HasFocus() const {
   return focus && isAncestorOf(focus);
 }
 
+void TXnVellum::TakeFocus() {
+  // Taken by a click: the item focus stays where it is.
+  if (!hasFocus()) setFocus(Qt::MouseFocusReason);
+}
+
 void TXnVellum::Format_(bool OnlyResized, bool ForceFormat, bool OnlyTail, bool NoCaching) {
   if (!data_->GetXNStyle()) return;
   data_->XSize = ClientWidth();

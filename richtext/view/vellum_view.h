@@ -163,6 +163,7 @@ class TXnVellum : public QAbstractScrollArea, public TXNViewWindow {
   static void RegisterCursor(int Id, const QCursor& Cursor);
   static const QCursor* RegisteredCursor(int Id);
   bool HasFocus() const override;
+  void TakeFocus() override;
 
   // The view's own events, raised by posted messages too.
   std::function<void()> OnClick;

@@ -50,6 +50,7 @@
 #include "richtext/tools/table/item.h"
 #include "foundation/check_ini_file.h"
 #include "richtext/tools/table/grid.h"
+#include "editor/ui/xn_panel.h"
 #include "editor/ui/xn_re_actions.h"
 #include "editor/ui/xn_small_dialogs.h"
 #include "editor/ui/xn_spin_edit.h"
@@ -162,6 +163,10 @@ TEST_F(AddObjectsTest, CreatedOnceAtStartAndOnlyWorkingPagesAreOffered) {
   EXPECT_EQ(app_->DM().Dialogs.PropertyDialog, dialog);
   EXPECT_FALSE(dialog->isVisible());
   EXPECT_TRUE(dialog->IsHidden);
+  // Its controls stand on the program's panel.
+  const TXnPanel* panel = dialog->findChild<TXnPanel*>("Panel1");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->isAncestorOf(dialog->PageWidget(0)));
   // Every page of the contract exists, 5, 8 and 13 do not.
   for (int index = 0; index < kXnPageObjectKindCount; ++index) {
     const bool unused = index == 5 || index == 8 || index == 13;

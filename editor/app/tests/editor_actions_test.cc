@@ -920,6 +920,10 @@ TEST_F(FindReplace, FindSelectsTheNextMatchAndSaysWhenThereIsNone) {
   TXnaFindDialog* d = A().FindDialog();
   ASSERT_NE(d, nullptr);
   EXPECT_TRUE(d->isVisible());
+  // Its controls stand on the program's panel.
+  const TXnPanel* panel = d->findChild<TXnPanel*>("Panel1");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->isAncestorOf(d->FindButton()));
   d->SetFindText("alpha");
   d->FindButton()->click();
   EXPECT_EQ(ed->GetSelText(), "Alpha");
@@ -936,6 +940,9 @@ TEST_F(FindReplace, FindSelectsTheNextMatchAndSaysWhenThereIsNone) {
 TEST_F(FindReplace, ReplaceTakesOnlyAnExactSelectionThenMovesOn) {
   ed->SetSelectionBounds(kPlain, 0, kPlain, 5);  // "Alpha"
   TXNaReplaceDialog& d = OpenReplace("alpha", "omega");
+  const TXnPanel* panel = d.findChild<TXnPanel*>("Panel1");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->isAncestorOf(d.ReplaceButton())) << "its controls stand on the program's panel";
   testing::Screenshot(d, "editor_replace.png");
   d.ReplaceButton()->click();
   EXPECT_EQ(Text(kPlain), "Alpha beta alpha gamma") << "differs in case: kept";

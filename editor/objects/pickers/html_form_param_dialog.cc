@@ -10,6 +10,7 @@
 #include "editor/core/base/run_rows.h"
 #include "editor/core/module/data_module.h"
 #include "editor/ui/qt_text.h"
+#include "editor/ui/xn_panel.h"
 #include "foundation/text_helpers.h"
 #include "richtext/model/xn_data.h"
 
@@ -73,7 +74,7 @@ TFHtmlFormParam::TFHtmlFormParam(TDM& dm, TXnHtmlFormParams& params, QWidget* pa
   buttons->addStretch(1);
   buttons->addWidget(ok_);
   buttons->addWidget(cancel_);
-  auto* layout = new QVBoxLayout(this);
+  auto* layout = new QVBoxLayout(XnDialogPanel(this));
   layout->addLayout(form);
   layout->addLayout(buttons);
 

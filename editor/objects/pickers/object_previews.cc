@@ -16,6 +16,7 @@
 #include "editor/objects/widgets/shared_widgets.h"
 #include "editor/ui/qt_text.h"
 #include "editor/ui/qt_window_geometry.h"
+#include "editor/ui/xn_panel.h"
 #include "foundation/hex_runtime.h"
 #include "foundation/text_helpers.h"
 #include "richtext/model/item_registry.h"
@@ -140,7 +141,7 @@ std::vector<std::string> XnPageAnchors(TDM& dm, int page_id) {
 TFChoiceAnchor::TFChoiceAnchor(TDM& dm, TCheckIniFile* ini, QWidget* parent) : QDialog(parent), dm_(dm) {
   setObjectName("FChoiceAnchor");
   setWindowTitle("Anchor Choice");
-  auto* layout = new QVBoxLayout(this);
+  auto* layout = new QVBoxLayout(XnDialogPanel(this));
   list_ = new QListWidget(this);
   list_->setObjectName("LBAnchors");
   layout->addWidget(list_, 1);
@@ -190,7 +191,7 @@ TFTextSnippedPreview::TFTextSnippedPreview(TDM& dm, TCheckIniFile* ini, QWidget*
     : QDialog(parent), dm_(dm) {
   setObjectName("FTextSnippedPreview");
   setWindowTitle("Text Snipped Preview");
-  auto* layout = new QVBoxLayout(this);
+  auto* layout = new QVBoxLayout(XnDialogPanel(this));
   name_ = new QLabel("Name: ", this);
   name_->setObjectName("LabName");
   layout->addWidget(name_);
@@ -235,7 +236,7 @@ void TFTextSnippedPreview::done(int result) {
 TFHtmlCodePreview::TFHtmlCodePreview(TDM& dm, TCheckIniFile* ini, QWidget* parent) : QDialog(parent), dm_(dm) {
   setObjectName("FHtmlCodePreview");
   setWindowTitle("Html Code Preview");
-  auto* layout = new QVBoxLayout(this);
+  auto* layout = new QVBoxLayout(XnDialogPanel(this));
   name_ = new QLabel("Name: ", this);
   name_->setObjectName("LabName");
   language_ = new QLabel("Programm Language: ", this);

@@ -14,6 +14,7 @@
 #include "editor/ui/qt_text.h"
 #include "editor/ui/tree_node_icons.h"
 #include "editor/ui/tree_widget_adapter.h"
+#include "editor/ui/xn_panel.h"
 
 namespace lumen {
 
@@ -46,7 +47,7 @@ TFLoadTriPict::TFLoadTriPict(TDM& dm, QWidget* parent)
   buttons->addWidget(not_use_);
   buttons->addStretch(1);
   buttons->addWidget(done_);
-  auto* layout = new QVBoxLayout(this);
+  auto* layout = new QVBoxLayout(XnDialogPanel(this));
   layout->addLayout(panes, 1);
   layout->addLayout(buttons);
 

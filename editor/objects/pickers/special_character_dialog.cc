@@ -14,6 +14,7 @@
 
 #include "editor/core/module/data_module.h"
 #include "editor/ui/qt_text.h"
+#include "editor/ui/xn_panel.h"
 #include "richtext/edit/vellum_edit.h"
 #include "richtext/model/web_objects.h"
 
@@ -124,11 +125,12 @@ TFSpecialCharacter::TFSpecialCharacter(TDM& dm, QWidget* parent)
   buttons->addStretch(1);
   buttons->addWidget(ok_);
   buttons->addWidget(cancel_);
-  auto* layout = new QVBoxLayout(this);
+  auto* layout = new QVBoxLayout(XnDialogPanel(this));
   layout->addLayout(grid);
   layout->addLayout(field);
   layout->addLayout(buttons);
-  layout->setSizeConstraint(QLayout::SetFixedSize);
+  // The window takes its panel's size: it follows the panel's content.
+  this->layout()->setSizeConstraint(QLayout::SetFixedSize);
 
   connect(group_, &QButtonGroup::idClicked, this,
           [this](int id) { insert_->setText(ToQString(std::string(kEntities[id]))); });

@@ -13,6 +13,7 @@
 #include "editor/objects/pickers/object_picker.h"
 #include "editor/ui/tree_widget_adapter.h"
 #include "editor/ui/vellum_background.h"
+#include "editor/ui/xn_panel.h"
 #include "richtext/view/vellum_view.h"
 
 namespace lumen {
@@ -37,7 +38,7 @@ void LayOut(QDialog& dialog, TXnObjectPicker* picker, QGroupBox* tree, QGroupBox
   buttons->addWidget(clear);
   buttons->addStretch(1);
   buttons->addWidget(done);
-  auto* layout = new QVBoxLayout(&dialog);
+  auto* layout = new QVBoxLayout(XnDialogPanel(&dialog));
   layout->addLayout(panes, 1);
   layout->addLayout(buttons);
 }

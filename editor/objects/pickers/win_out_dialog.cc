@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "editor/ui/qt_window_geometry.h"
+#include "editor/ui/xn_panel.h"
 
 namespace lumen {
 
@@ -15,7 +16,7 @@ TFWinOut::TFWinOut(TCheckIniFile* ini, QWidget* parent) : QDialog(parent) {
   setObjectName("FWinOut");
   setWindowTitle("Out Windows Parameters");
   setModal(true);
-  auto* layout = new QVBoxLayout(this);
+  auto* layout = new QVBoxLayout(XnDialogPanel(this));
   auto* form = new QFormLayout;
   layout->addLayout(form);
   auto spin = [this, form](const char* name, const char* caption) {

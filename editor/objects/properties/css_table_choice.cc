@@ -7,13 +7,14 @@
 #include "editor/core/module/data_module.h"
 #include "editor/objects/properties/sections.h"
 #include "editor/ui/qt_text.h"
+#include "editor/ui/xn_panel.h"
 
 namespace lumen {
 
 TFApplyEditStyles::TFApplyEditStyles(bool may_edit, QWidget* parent) : QDialog(parent) {
   setObjectName("FApplyEditStyles");
   setWindowTitle("Apply or Edit CSS Styles");
-  auto* row = new QHBoxLayout(this);
+  auto* row = new QHBoxLayout(XnDialogPanel(this));
   apply_ = new QPushButton("Apply Current CSS Styles", this);
   apply_->setObjectName("BApply");
   apply_->setDefault(true);

@@ -24,6 +24,7 @@
 #include "editor/objects/properties/link.h"
 #include "editor/objects/properties/tables.h"
 #include "editor/objects/builder/frame_builder.h"
+#include "editor/ui/xn_panel.h"
 #include "foundation/text_helpers.h"
 #include "editor/core/base/run_rows.h"
 #include "editor/ui/qt_text.h"
@@ -83,7 +84,7 @@ TFAddObjectsToRich::TFAddObjectsToRich(TDM& dm, TCheckIniFile* ini, QWidget* par
     : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), dm_(dm), ini_(ini) {
   setObjectName("FAddObjectsToRich");
   setModal(true);
-  auto* layout = new QVBoxLayout(this);
+  auto* layout = new QVBoxLayout(XnDialogPanel(this));
   header_ = new QLabel(this);
   header_->setObjectName("LabHeader");
   QFont big = header_->font();

@@ -10,6 +10,7 @@
 #include "editor/core/module/data_module.h"
 #include "editor/objects/pickers/object_picker.h"
 #include "editor/ui/qt_text.h"
+#include "editor/ui/xn_panel.h"
 
 namespace lumen {
 
@@ -26,7 +27,7 @@ TFImageMapChoice::TFImageMapChoice(TDM& dm, QWidget* parent)
   done_->setObjectName("BDone");
   no_map_ = new QPushButton("Not Use Image Map");
   no_map_->setObjectName("BNotUseMap");
-  auto* layout = new QVBoxLayout(this);
+  auto* layout = new QVBoxLayout(XnDialogPanel(this));
   layout->addWidget(tree_, 1);
   auto* line = new QHBoxLayout;
   line->addWidget(new QLabel("Selected"));
@@ -85,7 +86,7 @@ TFShockwaveFlash::TFShockwaveFlash(TDM& dm, QWidget* parent)
   ok_->setDefault(true);
   cancel_ = new QPushButton("Cancel");
   cancel_->setObjectName("BCancel");
-  auto* layout = new QVBoxLayout(this);
+  auto* layout = new QVBoxLayout(XnDialogPanel(this));
   layout->addWidget(tree_, 1);
   auto* line = new QHBoxLayout;
   line->addStretch(1);

@@ -9,7 +9,10 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <string>
+#include <vector>
 
+#include "editor/ui/xn_app_sound.h"
 #include "editor/ui/xn_color_controls.h"
 #include "editor/ui/xn_font_combos.h"
 #include "editor/ui/xn_panel.h"
@@ -100,6 +103,43 @@ TEST(XnColorGridTest, SelectionAndPostedChange) {
   grid.SetChosenColor(0x0066FF);
   QDir().mkpath(LUMEN_TEST_OUTPUT_DIR);
   grid.grab().save(QString(LUMEN_TEST_OUTPUT_DIR) + "/xn_color_grid.png");
+}
+
+// The pop-up sounds "MenuPopup" each time it is shown, whichever way it
+// opens, and stays silent with NoSound.
+TEST(XnColorPanelTest, ShowingThePopupPlaysMenuPopupUnlessSilenced) {
+  testing::OffscreenApp();
+  std::vector<std::string> played;
+  const TXnSoundPlayer before = XnAppSoundPlayer();
+  XnAppSoundPlayer() = [&](const std::string& name) { played.push_back(name); };
+  struct Restore {
+    TXnSoundPlayer player;
+    ~Restore() { XnAppSoundPlayer() = player; }
+  } restore{before};
+
+  TXnColorPanel panel;
+  panel.Init(kXnColorNone, kXnColorNone, false, 0x0066FF);
+  EXPECT_TRUE(played.empty()) << "building it plays nothing";
+  panel.PopupAt(QRect(10, 10, 40, 20));
+  EXPECT_EQ(played, std::vector<std::string>{"MenuPopup"});
+  Key(panel, Qt::Key_Escape);
+  ASSERT_FALSE(panel.isVisible());
+  panel.PopupAtMouse();
+  EXPECT_EQ(played, (std::vector<std::string>{"MenuPopup", "MenuPopup"}));
+  Key(panel, Qt::Key_Escape);
+
+  panel.NoSound = true;
+  panel.PopupAt(QRect(10, 10, 40, 20));
+  EXPECT_TRUE(panel.isVisible());
+  EXPECT_EQ(played.size(), 2u) << "silenced";
+  Key(panel, Qt::Key_Escape);
+}
+
+TEST(XnAppSoundTest, SoundThemeNames) {
+  struct Case {
+    const char* app, *theme;
+  } cases[] = {{"MenuPopup", "menu-popup"}, {"SystemAsterisk", "system-asterisk"}, {"Close", "close"}};
+  for (const Case& c : cases) EXPECT_EQ(XnSoundThemeName(c.app), c.theme);
 }
 
 TEST(XnColorPanelTest, ButtonsKeysAndChoice) {

@@ -295,6 +295,11 @@ class TXNTableItemInfo : public TXNFullLineItemInfo, public TXNIntPropertyObject
   }
 
   // --- Export ---
+  // Counted in BusyCount: the mouse leaves the table alone meanwhile.
+  void StartExport() override { ++BusyCount; }
+  void EndExport() override {
+    if (BusyCount > 0) --BusyCount;
+  }
   void SaveToHTMLString(int& CssId, std::string& Html) override;
   // Per row its slots less one column separators and a row separator.
   std::string AsText(int LineWidth, TCustomXNData* XNData, std::string_view ItemText, bool TextOnly,
@@ -620,6 +625,9 @@ class TXNTableItemInfo : public TXNFullLineItemInfo, public TXNIntPropertyObject
     ~TCursadRestore() { t->cursad = old; }
   };
   int MouseRow = -1, MouseCol = -1;
+  // Exports of the table's document running now (StartExport less
+  // EndExport); presses, moves and releases do nothing while it is positive.
+  int BusyCount = 0;
   int LastDocWidth = 0;  // the width the document last offered on screen
   mutable int MyClientLeft = 0, MyClientTop = 0;
 

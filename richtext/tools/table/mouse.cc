@@ -19,6 +19,21 @@ constexpr int crVSplit = -15;
 constexpr int crXNSelectRow = 104;
 constexpr int crXNSelectCol = 105;
 
+// Keeps the view where it is for the scope's lifetime.
+class NoScrollScope {
+ public:
+  explicit NoScrollScope(TCustomXNData& Data) : data_(Data), was_(Data.State.Contains(xnstNoScroll)) {
+    data_.State.Include(xnstNoScroll);
+  }
+  ~NoScrollScope() { data_.State.Set(xnstNoScroll, was_); }
+  NoScrollScope(const NoScrollScope&) = delete;
+  NoScrollScope& operator=(const NoScrollScope&) = delete;
+
+ private:
+  TCustomXNData& data_;
+  bool was_;
+};
+
 bool InContent(const TXNTableCellData& cell, int P, int X, int Y) {
   return X >= cell.FLeft + P && X < cell.FLeft + cell.FWidth - P && Y >= cell.FTop + P &&
          Y < cell.FTop + cell.FHeight - P;
@@ -79,7 +94,7 @@ void TXNTableItemInfo::RebuildDocumentJumps() {
 
 bool TXNTableItemInfo::ItemMouseDown(TXNMouseButton Button, TXNShiftState Shift, int X, int Y, int ItemNo,
                                      TCustomXNFormattedData& XNData) {
-  if (FRows->Empty() || XNData.State.Contains(xnstIgnoreNextMouseDown)) return false;
+  if (FRows->Empty() || BusyCount > 0 || XNData.State.Contains(xnstIgnoreNextMouseDown)) return false;
   MyClientLeft = MyClientTop = 0;
   const int P = GetCellPadding();
   int Row, Col;
@@ -98,7 +113,15 @@ bool TXNTableItemInfo::ItemMouseDown(TXNMouseButton Button, TXNShiftState Shift,
       }
     }
     DestroyInplace(true);
-    if (Button == mbLeft) XNData.SetSelectionBounds(ItemNo, 1, ItemNo, 1);
+    XNData.FocusParentControl();
+    if (Button == mbLeft) {
+      // The document's own selection goes after the table, where its caret
+      // would be; the page must not jump there under the pointer (to the
+      // end of a table taller than the view).
+      NoScrollScope still(XNData);
+      XNData.SetSelectionBounds(ItemNo, 1, ItemNo, 1);
+      MyClientLeft = MyClientTop = 0;
+    }
     TXNTableCellData* cell = FRows->Cell(Row, Col);
     // The cell clicked into is the one the document works in: what is
     // selected there is copied, and a press elsewhere lets it go.
@@ -114,7 +137,15 @@ bool TXNTableItemInfo::ItemMouseDown(TXNMouseButton Button, TXNShiftState Shift,
     }
     return false;
   }
-  if (Button != mbLeft) return false;
+  // Beside the cells with another button, or on a table that offers
+  // nothing at its edges: the press leaves the cell that was edited.
+  const bool edges = FOptions.Contains(xntoRowSizing) || FOptions.Contains(xntoColSizing) ||
+                     FOptions.Contains(xntoColSelect) || FOptions.Contains(xntoRowSelect);
+  if (Button != mbLeft || !edges) {
+    DestroyInplace(true);
+    XNData.FocusParentControl();
+    return false;
+  }
   int min = -1, zero = 0;
   const bool sizing = CanChange() && FOptions.Contains(xntoColSizing) && NotProtected();
   const int VNo = sizing || FOptions.Contains(xntoRowSelect) ? GetVerticalRuleNo(X, min, zero) : -1;
@@ -164,6 +195,9 @@ void TXNTableItemInfo::ItemMouseMove(TXNShiftState Shift, int X, int Y, int, TCu
     }
     return;
   }
+  // The pointer still belongs to the table, which does nothing with it
+  // while its document is being written out.
+  if (BusyCount > 0) return;
   int Row, Col;
   if (GetCellAt(X, Y, Row, Col)) {
     if (FMakingSelection && Shift.Contains(ssLeft)) {
@@ -211,7 +245,7 @@ void TXNTableItemInfo::ItemMouseMove(TXNShiftState Shift, int X, int Y, int, TCu
 
 void TXNTableItemInfo::ItemMouseUp(TXNMouseButton Button, TXNShiftState Shift, int X, int Y, int ItemNo,
                                    TCustomXNFormattedData& XNData) {
-  if (FRows->Empty()) return;
+  if (FRows->Empty() || BusyCount > 0) return;
   MyClientLeft = MyClientTop = 0;
   if (Button == mbLeft && DRNo > 0) {
     const int no = DRNo;

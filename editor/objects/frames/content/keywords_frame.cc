@@ -12,6 +12,7 @@
 #include "editor/core/base/prompt_service.h"
 #include "editor/core/module/data_module.h"
 #include "editor/ui/qt_text.h"
+#include "editor/ui/xn_panel.h"
 #include "foundation/check_ini_file.h"
 #include "foundation/ini_file.h"
 
@@ -130,7 +131,7 @@ TFAddKeyword::TFAddKeyword(TFrMetaKeywords& frame, TCheckIniFile* ini, QWidget* 
   add_ = new QPushButton("Add");
   add_->setDefault(true);
   done_ = new QPushButton("Done");
-  auto* form = new QFormLayout(this);
+  auto* form = new QFormLayout(XnDialogPanel(this));
   form->addRow("Keyword", keyword_);
   form->addRow(not_add_);
   auto* buttons = new QHBoxLayout;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "richtext/tools/testing/table_fixture.h"
@@ -130,6 +132,102 @@ TEST(TableMouseTest, ARuleCannotBeDraggedPastTheColumnBeforeIt) {
   // Column 1 shrinks to nothing but its padding; column 2 takes the rest.
   EXPECT_EQ(m.t->GetCells(0, 1)->FBestWidth, 1);
   EXPECT_GT(m.t->GetCells(0, 2)->FBestWidth, 350);
+}
+
+// A rule that runs a probe each time its document writes it out.
+class ExportProbe : public TXNBreakItemInfo {
+ public:
+  using TXNBreakItemInfo::TXNBreakItemInfo;
+  void SaveXNF(std::string& Stream, TCustomXNData* XNData, std::string_view Text) override {
+    probe();
+    TXNBreakItemInfo::SaveXNF(Stream, XNData, Text);
+  }
+  void SaveToHTMLString(int& CssId, std::string& Html) override {
+    probe();
+    TXNBreakItemInfo::SaveToHTMLString(CssId, Html);
+  }
+  std::string AsText(int LineWidth, TCustomXNData* XNData, std::string_view ItemText, bool TextOnly,
+                     bool Unicode) const override {
+    probe();
+    return TXNBreakItemInfo::AsText(LineWidth, XNData, ItemText, TextOnly, Unicode);
+  }
+  std::function<void()> probe = [] {};
+};
+
+// While the document holding a table is written out, whatever the pointer
+// does over the table changes nothing; once the export is over it works.
+TEST(TableMouseTest, TheMouseLeavesTheTableAloneWhileItsDocumentIsWrittenOut) {
+  struct Case {
+    const char* name;
+    std::function<void(TXNEditXNData&)> write;
+  } cases[] = {
+      {"stored text",
+       [](TXNEditXNData& d) {
+         std::string s;
+         ASSERT_TRUE(d.SaveXNFToStream(s, clNone, nullptr, nullptr, false));
+       }},
+      {"HTML",
+       [](TXNEditXNData& d) {
+         TXnIntegerList css;
+         std::string html;
+         d.SaveToHtmlStringMiddle(css, html);
+       }},
+      {"plain text",
+       [](TXNEditXNData& d) {
+         std::string s;
+         ASSERT_TRUE(d.SaveTextToStream("", s, 80, false, false, false));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MouseTable m;
+    auto made = std::make_unique<ExportProbe>(&m.d.data());
+    ExportProbe* probe = made.get();
+    m.d.data().AddItem("", std::move(made));
+    m.d.doc.Format();
+
+    int busy = -1, ran = 0;
+    probe->probe = [&] {
+      ++ran;
+      busy = m.t->BusyCount;
+      // A drag from cell (0, 0) to cell (1, 1), as it would select them.
+      m.Down(m.MidX(0), m.MidY(0));
+      EXPECT_FALSE(m.t->FMakingSelection);
+      EXPECT_EQ(m.t->ChosenCellRow, -1) << "the press chose no cell";
+      m.Move(m.MidX(1), m.MidY(1));
+      m.Up(m.MidX(1), m.MidY(1));
+      EXPECT_FALSE(m.t->PartiallySelected());
+    };
+    c.write(m.d.data());
+    ASSERT_EQ(ran, 1);
+    EXPECT_GT(busy, 0) << "the table knew its document was being written";
+    EXPECT_EQ(m.t->BusyCount, 0) << "and knows it is over";
+    EXPECT_FALSE(m.t->PartiallySelected());
+    EXPECT_EQ(m.d.data().GetChosenXNData(), nullptr);
+
+    probe->probe = [] {};
+    m.Down(m.MidX(0), m.MidY(0));
+    m.Move(m.MidX(1), m.MidY(1));
+    m.Up(m.MidX(1), m.MidY(1));
+    EXPECT_EQ(Selection(*m.t), (Bounds{0, 0, 2, 2})) << "the same drag selects once the export is over";
+  }
+}
+
+// Exports nest: the table counts each and is free again after the last.
+TEST(TableMouseTest, NestedExportsKeepTheTableBusyUntilTheLastEnds) {
+  MouseTable m;
+  m.t->StartExport();
+  m.t->StartExport();
+  m.t->EndExport();
+  m.Down(m.MidX(0), m.MidY(0));
+  EXPECT_FALSE(m.t->FMakingSelection);
+  m.Up(m.MidX(0), m.MidY(0));
+  m.t->EndExport();
+  m.t->EndExport();  // one end too many leaves the count at rest
+  EXPECT_EQ(m.t->BusyCount, 0);
+  m.Down(m.MidX(0), m.MidY(0));
+  EXPECT_TRUE(m.t->FMakingSelection);
+  m.Up(m.MidX(0), m.MidY(0));
 }
 
 }  // namespace
