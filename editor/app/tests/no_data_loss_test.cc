@@ -822,6 +822,22 @@ class SiteCodePageTest : public HostileTextTest {
   bool WarnedOfTheCodePage() const { return Warned() && Said().find("code page (CP1251)") != std::string::npos; }
 };
 
+// Names stored in the site's code page show as their letters in the lists
+// and choosers of the main window.
+TEST_F(SiteCodePageTest, StoredNamesShowInTheListsAndChoosers) {
+  const QString cyrillic = QString::fromUtf8("\xD0\x9F\xD0\xBE\xD0\xB8\xD1\x81\xD0\xBA");
+  const std::string in_1251 = "\xCF\xEE\xE8\xF1\xEA";  // the same, stored
+  D().AddRow("item", Site(), in_1251, "searcht", 1, 1);
+  D().AddRow("item", Site(), in_1251, "sitestruc", 1, 1, "0002");
+  Restart();
+  ReachList("LBSearchTemplate", "AFillListSearchTemplate");
+  EXPECT_EQ(W().ListWidget("LBSearchTemplate")->findItems(cyrillic, Qt::MatchExactly).size(), 1);
+  testing::ShowControl(W(), W().TreeWidget("XnSiteStrucTreeView"));
+  auto* structures = W().findChild<QComboBox*>("CBListSiteStruc");
+  ASSERT_NE(structures, nullptr);
+  EXPECT_GE(structures->findText(cyrillic), 0);
+}
+
 TEST_F(SiteCodePageTest, ANameAndACaptionAreKeptInTheSitesCodePage) {
   const QString cyrillic = QString::fromUtf8("\xD0\x9D\xD0\xBE\xD0\xB2\xD0\xBE\xD1\x81\xD1\x82\xD0\xB8 \xD1\x81\xD0\xB0\xD0\xB9\xD1\x82\xD0\xB0");
   const std::string in_1251 = "\xCD\xEE\xE2\xEE\xF1\xF2\xE8 \xF1\xE0\xE9\xF2\xE0";  // the same, stored

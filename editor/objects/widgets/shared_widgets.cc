@@ -264,8 +264,7 @@ bool RefuseBlankName(TDM& dm, QLineEdit& name) {
 }
 
 std::string UnstorableTextWarning() {
-  return "The text holds characters that the site's code page (" + CodePageIconvName(0) +
-         ") can not store.\nThey would be saved as \"?\": type them differently or leave them out.";
+  return "The text holds characters that the site's code page (" + CodePageIconvName(0) + ") can not store.";
 }
 
 bool RefuseUnstorableText(TDM& dm, const QString& text, QWidget* field) {
