@@ -69,8 +69,10 @@ void TXnListManageBox::Refresh() {
   for (const auto& e : manage_.List()) list_->addItem(ToQString(e.Name));
   list_->setCurrentRow(manage_.Selected());
   if (FromQString(name_->text()) != manage_.Text()) name_->setText(ToQString(manage_.Text()));
-  add_->setEnabled(manage_.AddEnabled());
-  edit_->setEnabled(manage_.EditEnabled());
+  // A name the site's code page can not hold would be stored with "?" in it.
+  const bool storable = FitsCodePage(name_->text());
+  add_->setEnabled(storable && manage_.AddEnabled());
+  edit_->setEnabled(storable && manage_.EditEnabled());
   delete_->setEnabled(manage_.DeleteEnabled());
   done_->setEnabled(manage_.DoneEnabled());
   refreshing_ = false;
@@ -125,7 +127,7 @@ TFFolderName::TFFolderName(const std::string& current, TCheckIniFile* ini, QWidg
   connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(edit_, &QLineEdit::textChanged, this, [this](const QString& t) {
-    ok_->setEnabled(FolderNameOkEnabled(opened_with_, FromQString(t)));
+    ok_->setEnabled(FitsCodePage(t) && FolderNameOkEnabled(opened_with_, FromQString(t)));
   });
   setMinimumWidth(320);
 }
@@ -186,9 +188,13 @@ TFNewUser::TFNewUser(TXnEditorUsers& users, QWidget* parent) : QDialog(parent), 
 }
 
 void TFNewUser::Check() {
-  const TXnNewUserValidity v =
-      CheckNewUser(logins_, FromQString(login_->text()), FromQString(password_->text()),
-                   FromQString(confirm_->text()));
+  TXnNewUserValidity v =
+      CheckNewUser(logins_, FromQString(login_->text()), Latin1FromQString(password_->text()),
+                   Latin1FromQString(confirm_->text()));
+  // A login is compared as stored bytes; a password is kept one byte per
+  // character: text either can not hold would be kept with "?" in it.
+  v.Login = v.Login && FitsCodePage(login_->text());
+  v.Password = v.Password && FitsLatin1(password_->text());
   ShowValid(login_valid_, v.Login);
   ShowValid(password_valid_, v.Password);
   ok_->setEnabled(v.Ok());
@@ -196,7 +202,7 @@ void TFNewUser::Check() {
 
 void TFNewUser::AOk() {
   if (!ok_->isEnabled()) return;
-  new_id_ = users_.CreateUser(FromQString(login_->text()), FromQString(password_->text()));
+  new_id_ = users_.CreateUser(FromQString(login_->text()), Latin1FromQString(password_->text()));
   if (new_id_ > 0) accept();
 }
 
@@ -226,15 +232,15 @@ TFNewPsw::TFNewPsw(TXnEditorUsers& users, int user_id, QWidget* parent)
 }
 
 void TFNewPsw::Check() {
-  ok_->setEnabled(ChangePasswordOkEnabled(stored_, FromQString(old_->text()),
-                                          FromQString(new_->text()),
-                                          FromQString(confirm_->text())));
+  ok_->setEnabled(FitsLatin1(new_->text()) &&
+                  ChangePasswordOkEnabled(stored_, Latin1FromQString(old_->text()), Latin1FromQString(new_->text()),
+                                          Latin1FromQString(confirm_->text())));
 }
 
 void TFNewPsw::AOk() {
   if (!ok_->isEnabled()) return;
   for (QLineEdit* e : {old_, new_, confirm_}) e->setEnabled(false);
-  users_.ChangePassword(user_id_, FromQString(new_->text()));
+  users_.ChangePassword(user_id_, Latin1FromQString(new_->text()));
   accept();
 }
 

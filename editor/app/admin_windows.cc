@@ -195,7 +195,7 @@ void TFSQLExport::Generate() {
   Validate();
   if (!generate_->isEnabled()) return;
   info_->setText("Generate SQL Script");
-  if (password_) export_.DefaultPassword = FromQString(password_->text());
+  if (password_) export_.DefaultPassword = Latin1FromQString(password_->text());
   info_->setText("Save SQL Script");
   info_->setText(ToQString(export_.Generate()));
 }
@@ -357,7 +357,9 @@ void TFUsers::NameEdited() {
   u->FirstName = FromQString(first_->text());
   u->MiddleName = FromQString(middle_->text());
   u->LastName = FromQString(last_->text());
-  save_detail_->setEnabled(!u->GetIsSuch());
+  // A name the site's code page can not hold would be stored with "?" in it.
+  const bool storable = FitsCodePage(first_->text()) && FitsCodePage(middle_->text()) && FitsCodePage(last_->text());
+  save_detail_->setEnabled(storable && !u->GetIsSuch());
 }
 
 void TFUsers::ASaveUserDetail() {

@@ -88,7 +88,7 @@ std::vector<std::string> TXnPanDBParams::Values() const {
   std::vector<std::string> out;
   for (QWidget* w : inputs_) {
     if (auto* box = qobject_cast<QComboBox*>(w)) out.push_back(FromQString(box->currentText()));
-    else out.push_back(FromQString(static_cast<QLineEdit*>(w)->text()));
+    else out.push_back(Latin1FromQString(static_cast<QLineEdit*>(w)->text()));
   }
   return out;
 }
@@ -110,7 +110,7 @@ void TXnPanDBParams::LoadFromIniFile(const IniDocument& doc, const std::string& 
       box->setCurrentIndex(box->findText(ToQString(v)));
     } else {
       static_cast<QLineEdit*>(inputs_[i])->setText(
-          ToQString(XnSCoder->Decrypt(DecHexString(doc.ReadString(section, key, "")))));
+          Latin1ToQString(XnSCoder->Decrypt(DecHexString(doc.ReadString(section, key, "")))));
     }
   }
 }
@@ -138,7 +138,8 @@ TFNewConn::TFNewConn(const std::vector<std::string>& listed, QWidget* parent) : 
     TXnCheckNameExist check;
     check.SetStringName(FromQString(name_->text()));
     check.Action(-1, entries);
-    add_->setEnabled(check.CanInsert());
+    // The profile's name is a section of the ini: kept as site text.
+    add_->setEnabled(check.CanInsert() && FitsCodePage(name_->text()));
   });
   connect(add_, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -18,6 +18,7 @@
 #include "editor/app/css_style_pages.h"
 #include "editor/core/base/prompt_service.h"
 #include "editor/core/content/css_style_set.h"
+#include "editor/objects/widgets/shared_widgets.h"
 #include "editor/ui/qt_text.h"
 #include "editor/ui/xn_panel.h"
 #include "foundation/privileges.h"
@@ -86,7 +87,8 @@ std::vector<std::string> TFEditList::GetList() const {
 std::string TFEditList::NameText() const { return FromQString(name_->currentText().trimmed()); }
 
 bool TFEditList::Refused(const std::string& name) {
-  std::string why = refusal_ ? refusal_(name) : std::string();
+  std::string why = FitsCodePage(name_->currentText()) ? std::string() : UnstorableTextWarning();
+  if (why.empty() && refusal_) why = refusal_(name);
   if (why.empty()) {
     for (const std::string& s : GetList()) {
       if (EqualsIgnoreCase(s, name)) why = "\"" + name + "\" is in the list already.";
@@ -107,7 +109,8 @@ void TFEditList::Add() {
 void TFEditList::Edit() {
   QListWidgetItem* item = list_->currentItem();
   const std::string name = NameText();
-  if (item == nullptr || FromQString(item->text()) == name || Refused(name)) return;
+  if (item == nullptr || (FitsCodePage(name_->currentText()) && FromQString(item->text()) == name) || Refused(name))
+    return;
   item->setText(ToQString(name));
 }
 
@@ -405,6 +408,12 @@ bool TFCssStyles::AOk() {
     prompt_.MessageBox(readable_ ? "Storing CSS styles needs the right \"adm\" or \"sitecss\"."
                                  : "The CSS styles were not read, so they are not stored.",
                        "Warning!", kMbOk | kMbIconWarning);
+    return false;
+  }
+  // A value the site's code page can not hold would be stored with "?" in it.
+  if (QWidget* field = FirstUnstorableField(*this)) {
+    prompt_.MessageBox(UnstorableTextWarning(), "Warning!", kMbOk | kMbIconWarning);
+    field->setFocus();
     return false;
   }
   if (!item_dropped_) WriteBackItem();

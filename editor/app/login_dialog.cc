@@ -157,7 +157,7 @@ void TFAuthorization::AButOk() {
       auth.SetConnectionName(FromQString(connections_->currentText()));
       auth.SetLogin(FromQString(login_->text()));
     } else {
-      auth.SetPassword(FromQString(password_->text()));
+      auth.SetPassword(Latin1FromQString(password_->text()));
     }
     auth.Activate();
   } catch (const std::exception& e) {

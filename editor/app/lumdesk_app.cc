@@ -27,6 +27,7 @@
 #include "editor/ui/xn_popup_menu.h"
 #include "editor/ui/xn_re_actions.h"
 #include "richtext/edit/vellum_edit.h"
+#include "richtext/model/code_page_setting.h"
 #include "platform/canvas_qt/qt_canvas.h"
 #include "richtext/tools/table/item.h"
 
@@ -34,6 +35,11 @@ namespace lumen {
 
 TLumdesk::TLumdesk() {
   QApplication::setApplicationName("Lumenforge");
+  // Site text is bytes in the code page the ini names: it must be known
+  // before the first text crosses into a widget.
+  // (A missing or unreadable ini reads as empty: windows-1251.)
+  ini_.SetIniFile();
+  LoadCodePageSetting(ini_.Open());
   // Every reader of stored text (the editor, the read-only previews and
   // pickers, the synchronizing window's converters) makes its items through
   // one registry: the item classes beyond the fixed kinds go into it before

@@ -406,8 +406,9 @@ void TFMain::WireMenuTrees(TDM& dm) {
       dm_->Menus.ItemRenamed(h, index, caption);
     };
     // A caption typed in the tree meets the check of the entry frames.
-    slot.tree->AcceptCaption = [this](const std::string& caption) {
-      if (XnEntryTextStorable(caption)) return true;
+    slot.tree->AcceptCaption = [this](const QString& caption) {
+      if (dm_ != nullptr && RefuseUnstorableText(*dm_, caption)) return false;
+      if (XnEntryTextStorable(FromQString(caption))) return true;
       if (dm_ != nullptr && dm_->Context.Prompt != nullptr) {
         dm_->Context.Prompt->MessageBox("The text of a link can not hold \";\" or a line break.", "Warning!",
                                         kMbOk | kMbIconWarning);

@@ -49,9 +49,9 @@ QString TXnReportWindow::AskSaveName(const std::string& title, const std::string
   dialog.Title = title;
   dialog.Filter = filter;
   dialog.DefaultExt = ext;
-  dialog.FileName = FromQString(proposed);
+  dialog.FileName = PathFromQString(proposed);
   if (!services_.Prompt->FileDialog(dialog)) return {};
-  return ToQString(dialog.FileName);
+  return PathToQString(dialog.FileName);
 }
 
 bool TXnReportWindow::Save(const std::function<bool()>& save) {

@@ -153,7 +153,7 @@ void TFSyncReport::ASave() {
   for (const QString& line : memo_->toPlainText().split('\n')) out << FromQString(line) << "\r\n";
   out.close();  // a full disk shows only when the buffer goes out
   if (!out) {
-    prompt_.MessageBox("Cannot write " + dialog.FileName, "Error!", kMbOk | kMbIconStop);
+    prompt_.MessageBox("Cannot write " + FromQString(PathToQString(dialog.FileName)), "Error!", kMbOk | kMbIconStop);
   }
 }
 

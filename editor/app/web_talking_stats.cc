@@ -361,8 +361,8 @@ void TFWebTalking::BuildTrafficTab() {
   xn_traffic_.OnCheckConnect = [this](TXnTraffic&, bool& connect) { connect = connected_; };
   xn_traffic_.OnProxy = [this](TXnTraffic&, TXnTraffic::ProxySettings& s) {
     s.ProxyServer = FromQString(proxy_server_->text());
-    s.ProxyUserName = FromQString(proxy_user_->text());
-    s.ProxyPassword = FromQString(proxy_password_->text());
+    s.ProxyUserName = Latin1FromQString(proxy_user_->text());
+    s.ProxyPassword = Latin1FromQString(proxy_password_->text());
     s.ProxyPort = FromQString(proxy_port_->text());
     s.ServerPath = "/" + server_path_;
     s.Domain = domain_;

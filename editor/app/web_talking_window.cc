@@ -476,7 +476,7 @@ void TFWebTalking::BuildConnectionTab() {
   pages_->addTab(tab, "Connection");
 
   QObject::connect(password_, &QLineEdit::textChanged,
-                   [this](const QString& text) { password_text_.Text = FromQString(text); });
+                   [this](const QString& text) { password_text_.Text = Latin1FromQString(text); });
   QObject::connect(sync_all_, &QPushButton::clicked, [this] { ASyncAll(); });
   QObject::connect(save_proxy_, &QPushButton::clicked, [this] { AHttpProxySet(); });
   auto changed = [this] { save_proxy_->setEnabled(true); };
@@ -709,8 +709,8 @@ void TFWebTalking::BindFamily(FamilyPage& p) {
   c.OnCheckConnect = [this](TXnWebTalking&, bool& connect) { connect = connected_; };
   c.OnProxy = [this](TXnWebTalking&, TXnWebTalking::ProxySettings& s) {
     s.ProxyServer = FromQString(proxy_server_->text());
-    s.ProxyUserName = FromQString(proxy_user_->text());
-    s.ProxyPassword = FromQString(proxy_password_->text());
+    s.ProxyUserName = Latin1FromQString(proxy_user_->text());
+    s.ProxyPassword = Latin1FromQString(proxy_password_->text());
     s.ProxyPort = FromQString(proxy_port_->text());
     s.ServerPath = "/" + server_path_;
     s.Domain = domain_;
@@ -798,8 +798,8 @@ void TFWebTalking::AHttpProxyGet() {
   const IniFile ini = dm_.CheckIniFile.Open();
   use_proxy_->setChecked(ini.ReadString(kSyncSection, "useproxy", "0") == "1");
   proxy_server_->setText(ToQString(ini.ReadString(kSyncSection, "hostproxy", "")));
-  proxy_user_->setText(ToQString(ini.ReadString(kSyncSection, "userproxy", "")));
-  proxy_password_->setText(ToQString(ini.ReadString(kSyncSection, "passproxy", "")));
+  proxy_user_->setText(Latin1ToQString(ini.ReadString(kSyncSection, "userproxy", "")));
+  proxy_password_->setText(Latin1ToQString(ini.ReadString(kSyncSection, "passproxy", "")));
   delay_->setValue(std::clamp(StringToInt(ini.ReadString(kSyncSection, "delay", "0")), 0, 10000));
   ignore_errors_->setChecked(ini.ReadString(kSyncSection, "ignoreerror", "0") == "1");
   save_proxy_->setEnabled(false);
@@ -810,7 +810,7 @@ void TFWebTalking::AHttpProxySet() {
   const IniFile ini = dm_.CheckIniFile.Open();
   ini.WriteString(kSyncSection, "useproxy", use_proxy_->isChecked() ? "1" : "0");
   ini.WriteString(kSyncSection, "hostproxy", FromQString(proxy_server_->text()));
-  ini.WriteString(kSyncSection, "userproxy", FromQString(proxy_user_->text()));
+  ini.WriteString(kSyncSection, "userproxy", Latin1FromQString(proxy_user_->text()));
   ini.WriteString(kSyncSection, "delay", std::to_string(delay_->value()));
   ini.WriteString(kSyncSection, "ignoreerror", ignore_errors_->isChecked() ? "1" : "0");
   ini.DeleteKey(kSyncSection, "passproxy");
@@ -848,7 +848,7 @@ SitePassword TFWebTalking::SetPass() const { return SitePassword(password_text_.
 void TFWebTalking::GetProxyParam() {
   if (use_proxy_->isChecked()) {
     client_.SetProxy({FromQString(proxy_server_->text()), FromQString(proxy_port_->text()),
-                      FromQString(proxy_user_->text()), FromQString(proxy_password_->text())});
+                      Latin1FromQString(proxy_user_->text()), Latin1FromQString(proxy_password_->text())});
   } else {
     client_.ClearProxy();
   }

@@ -54,13 +54,16 @@ TXnMenuTreeWidget::TXnMenuTreeWidget(QTreeWidget& widget, TXnPlaceItems& items, 
   QObject::connect(&widget_, &QTreeWidget::itemChanged, &widget_, [this](QTreeWidgetItem* item, int column) {
     if (filling_ || column != 0) return;
     const int index = adapter_.AbsoluteIndex(reinterpret_cast<TXnTreeNode*>(item));
-    if (index >= 0) Renamed(index, FromQString(item->text(0)));
+    if (index >= 0) Renamed(index, item->text(0));
   });
 }
 
-void TXnMenuTreeWidget::Renamed(int index, const std::string& caption) {
-  if (index >= items_.Count() || items_.Caption(index) == caption) return;
-  if (AcceptCaption && !AcceptCaption(caption)) {
+void TXnMenuTreeWidget::Renamed(int index, const QString& text) {
+  const std::string caption = FromQString(text);
+  // A text the code page can not hold compares equal once converted: it is
+  // the check, not the comparison, that must see it.
+  if (index >= items_.Count() || (items_.Caption(index) == caption && FitsCodePage(text))) return;
+  if (AcceptCaption && !AcceptCaption(text)) {
     // The stored line has no escape: such a caption would shift its fields.
     if (TXnTreeNode* node = adapter_.NodeAtAbsoluteIndex(index)) {
       filling_ = true;

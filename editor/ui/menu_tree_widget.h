@@ -44,13 +44,13 @@ class TXnMenuTreeWidget final : public QObject, public TXnMenuTree {
   std::function<void(int index, const std::string& caption)> OnRenamed;
   // Asked before a caption typed in the tree goes into the item; false keeps
   // the item and puts its caption back on the node (the caller warns).
-  std::function<bool(const std::string&)> AcceptCaption;
+  std::function<bool(const QString&)> AcceptCaption;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void Renamed(int index, const std::string& caption);
+  void Renamed(int index, const QString& text);
   bool ViewportEvent(QEvent* event);
 
   QTreeWidget& widget_;

@@ -81,12 +81,12 @@ static QString QtFilterOf(const std::string& filter) {
 
 bool TXnQtPromptService::FileDialog(TXnFileDialog& dialog) {
   if (OnFileDialog) return OnFileDialog(dialog);
-  QFileDialog box(parent_, ToQString(dialog.Title), ToQString(dialog.FileName), QtFilterOf(dialog.Filter));
+  QFileDialog box(parent_, ToQString(dialog.Title), PathToQString(dialog.FileName), QtFilterOf(dialog.Filter));
   box.setAcceptMode(dialog.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   box.setFileMode(dialog.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   if (!dialog.DefaultExt.empty()) box.setDefaultSuffix(ToQString(dialog.DefaultExt));
   if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return false;
-  dialog.FileName = box.selectedFiles().front().toStdString();
+  dialog.FileName = PathFromQString(box.selectedFiles().front());
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "editor/ui/tree_widget_adapter.h"
 
+#include "editor/ui/qt_text.h"
+
 #include <QComboBox>
 #include <QListWidget>
 #include <QTreeWidget>
@@ -18,9 +20,6 @@ QTreeWidgetItem* Item(const TXnTreeNode* node) {
 }
 TXnTreeNode* Node(QTreeWidgetItem* item) { return reinterpret_cast<TXnTreeNode*>(item); }
 
-QString Latin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
-std::string FromLatin1(const QString& s) { return s.toLatin1().toStdString(); }
-
 int Role(const TXnTreeNode* node, int role) {
   const QVariant v = Item(node)->data(0, role);
   return v.isValid() ? v.toInt() : -1;
@@ -31,8 +30,8 @@ int Role(const TXnTreeNode* node, int role) {
 TXnTreeWidgetAdapter::TXnTreeWidgetAdapter(QTreeWidget& widget, TextConverter to_display,
                                            TextBackConverter from_display)
     : widget_(widget),
-      to_display_(to_display ? to_display : &Latin1),
-      from_display_(from_display ? from_display : &FromLatin1) {}
+      to_display_(to_display ? to_display : &ToQString),
+      from_display_(from_display ? from_display : &FromQString) {}
 
 std::string TXnTreeWidgetAdapter::Name() const { return widget_.objectName().toStdString(); }
 
@@ -140,7 +139,7 @@ std::string TXnListWidgetAdapter::Name() const {
 int TXnListWidgetAdapter::Count() const { return list_ ? list_->count() : combo_->count(); }
 
 std::string TXnListWidgetAdapter::Text(int index) const {
-  return FromLatin1(list_ ? list_->item(index)->text() : combo_->itemText(index));
+  return FromQString(list_ ? list_->item(index)->text() : combo_->itemText(index));
 }
 
 int TXnListWidgetAdapter::Object(int index) const {
@@ -149,18 +148,18 @@ int TXnListWidgetAdapter::Object(int index) const {
 
 void TXnListWidgetAdapter::Add(const std::string& text, int object) {
   if (list_) {
-    auto* item = new QListWidgetItem(Latin1(text), list_);
+    auto* item = new QListWidgetItem(ToQString(text), list_);
     item->setData(kDataRole, object);
   } else {
-    combo_->addItem(Latin1(text), object);
+    combo_->addItem(ToQString(text), object);
   }
 }
 
 void TXnListWidgetAdapter::SetText(int index, const std::string& text) {
   if (list_) {
-    list_->item(index)->setText(Latin1(text));
+    list_->item(index)->setText(ToQString(text));
   } else {
-    combo_->setItemText(index, Latin1(text));
+    combo_->setItemText(index, ToQString(text));
   }
 }
 

@@ -16,7 +16,8 @@ namespace lumen {
 // TXnTreeView over a QTreeWidget of one column. Nodes are its items; the row
 // id is kept in Qt::UserRole and the three image indexes after it. Texts are
 // the site's single-byte text and are shown through `to_display` (the
-// charset conversion at the widget boundary; Latin-1 when none is given).
+// charset conversion at the widget boundary; the site's code page when none
+// is given).
 // The widget is not owned and must outlive the adapter.
 class TXnTreeWidgetAdapter final : public TXnTreeView {
  public:

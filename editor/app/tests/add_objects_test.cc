@@ -270,6 +270,32 @@ TEST_F(AddObjectsTest, EachWorkingPageInsertsThroughItsCommand) {
   for (const char* stored : {"top", "main2", "who", "agree", "upload"}) EXPECT_NE(xnf.find(stored), std::string::npos) << stored;
 }
 
+// A value the site's code page (windows-1251) can not hold would go into
+// the page as "?": OK waits and the status says why. Cyrillic, which the
+// page holds, goes in as typed.
+TEST_F(AddObjectsTest, AValueTheCodePageLacksIsRefused) {
+  const int before = Data().GetItemCount();
+  ASSERT_TRUE(RunInsert("AAddFieldHidden", [&](TFAddObjectsToRich& d) {
+    Type(xnpoFieldHidden, "name", "who");
+    for (const QString& lacking : {QString::fromUtf8("\xE4\xB8\xAD\xE6\x96\x87"), QString::fromUtf8("caf\xC3\xA9")}) {
+      SCOPED_TRACE(lacking.toStdString());
+      Type(xnpoFieldHidden, "value", lacking);
+      EXPECT_FALSE(d.OkButton()->isEnabled());
+      EXPECT_FALSE(d.StatusComplete());
+      EXPECT_TRUE(d.StatusPanel()->text().contains("code page (CP1251)")) << d.StatusPanel()->text().toStdString();
+      d.OkButton()->click();
+      EXPECT_EQ(Data().GetItemCount(), before);
+    }
+    testing::Screenshot(d, "add_objects_value_outside_code_page.png");
+    Type(xnpoFieldHidden, "value", QString::fromUtf8("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"));
+    EXPECT_TRUE(d.OkButton()->isEnabled());
+    d.OkButton()->click();
+  }));
+  ASSERT_EQ(Data().GetItemCount(), before + 1);
+  // The stored line keeps the value's windows-1251 bytes, escaped.
+  EXPECT_NE(Xnf().find("=\"%CF%F0%E8%E2%E5%F2\""), std::string::npos) << Xnf();
+}
+
 TEST_F(AddObjectsTest, EditAreaNamesAndTheStatusPanel) {
   struct Case {
     const char* name;

@@ -662,6 +662,39 @@ TEST_F(CssStylesTest, ClassListEditsKeepTheCurrentRecordAndRefuseConfusingNames)
   EXPECT_EQ(results.at("size"), "18px") << css;
 }
 
+// A class name or a set's name the site's code page (windows-1251) lacks
+// would be stored with "?" in it: the class is refused as it is added, the
+// name when the set is stored, and nothing is written.
+TEST_F(CssStylesTest, TextTheCodePageLacksIsRefused) {
+  TLumdesk app;
+  LogIn(app, "webmaster", "webmaster");
+  const std::string before = Parts(bright_);
+  const std::string name = db_.Scalar("SELECT name FROM rtree WHERE id=" + std::to_string(bright_));
+  const QString cjk = QString::fromUtf8("\xE4\xB8\xAD\xE6\x96\x87");
+  auto told = [this] {
+    return messages_.size() == 1 && messages_[0].find("code page (CP1251)") != std::string::npos;
+  };
+  ASSERT_TRUE(WithEditor(app, "Bright", [&](TFCssStyles& editor) {
+    messages_.clear();
+    testing::WithModal<TFEditList>([&] { editor.AListCSSClassForm(); },
+                                   [&](TFEditList& list) {
+                                     list.findChild<QComboBox*>("Name")->setCurrentText(cjk);
+                                     list.Add();
+                                     list.Done();
+                                   });
+    EXPECT_TRUE(told());
+    EXPECT_EQ(testing::FindItem(*editor.findChild<QTreeWidget*>("TVTagClassList"), cjk), nullptr);
+    messages_.clear();
+    auto* set_name = editor.findChild<QLineEdit*>("Name");
+    ASSERT_NE(set_name, nullptr);
+    set_name->setText(cjk);
+    EXPECT_FALSE(editor.AOk());
+    EXPECT_TRUE(told());
+  }));
+  EXPECT_EQ(Parts(bright_), before);
+  EXPECT_EQ(db_.Scalar("SELECT name FROM rtree WHERE id=" + std::to_string(bright_)), name);
+}
+
 // (stored set) -> the chooser's preview after clicking it.
 struct PreviewCase {
   const char* name;

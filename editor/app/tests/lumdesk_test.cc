@@ -28,6 +28,8 @@
 #include "editor/core/controls/band_layout.h"
 #include "editor/core/module/data_module.h"
 #include "editor/ui/action_binding.h"
+#include "editor/ui/qt_text.h"
+#include "platform/canvas/code_page.h"
 #include "foundation/ini_file.h"
 #include "foundation/scrambler.h"
 #include "testing/mariadb_fixture.h"
@@ -231,6 +233,42 @@ TEST_F(LumdeskTest, LoginDialogRules) {
   EXPECT_EQ(app.DM().XnAdml.UserId(), 0);
   EXPECT_FALSE(app.DM().XnTimeConnection.Enabled());
   EXPECT_FALSE(app.DM().bActivated());
+}
+
+// Passwords are kept one byte per character (Latin-1), whatever the site's
+// code page: one stored with Latin-1 letters, which windows-1251 lacks,
+// still logs in when typed, and only then.
+TEST_F(LumdeskTest, APasswordWithLatin1LettersLogsIn) {
+  testing::AddLoginOnlyUser(db_, 3, "gretel", "gr\xFCn\xE9pw", "Gretel");
+  const struct {
+    QString typed;
+    int user;
+  } cases[] = {{QString::fromUtf8("grün\xC3\xA9pw"), 3}, {"grunepw", 0}, {"gr?n?pw", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString());
+    TLumdesk app;
+    app.Prompt().OnShow = [](QMessageBox& box) { box.button(QMessageBox::Ok) ? box.button(QMessageBox::Ok)->click() : box.reject(); };
+    app.RunStart([](TFStart& s) { s.Timer.setInterval(10); });
+    ScriptLogin(app, "gretel", c.typed);
+    app.DM().AM.Execute("AAuthorization");
+    EXPECT_EQ(app.DM().XnAdml.UserId(), c.user);
+    app.FMain().close();
+  }
+}
+
+// The ini names the site's code page: text crosses into the widgets
+// through it from the start.
+TEST_F(LumdeskTest, TheIniNamesTheSitesCodePage) {
+  IniFile(ini_path_.string()).WriteString("Application", "CodePage", "windows-1252");
+  {
+    TLumdesk app;
+    EXPECT_EQ(AnsiCodePage(), 1252);
+    EXPECT_EQ(ToQString("caf\xE9"), QString::fromUtf8("caf\xC3\xA9"));
+  }
+  IniFile(ini_path_.string()).DeleteKey("Application", "CodePage");
+  TLumdesk app;
+  EXPECT_EQ(AnsiCodePage(), 1251);
+  EXPECT_EQ(ToQString("\xCF\xF0"), QString::fromUtf8("\xD0\x9F\xD1\x80"));
 }
 
 // Return is OK on both pages of the login dialog, whether the user only

@@ -38,6 +38,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -670,7 +671,8 @@ RowName);
 struct HostileText {
   const char* name;
   QString text;
-  bool blank;  // refused where a name is required
+  bool blank;    // refused where a name is required
+  bool in_page;  // windows-1251, the site's code page, holds every character
 };
 
 const std::vector<HostileText>& HostileTexts() {
@@ -678,18 +680,19 @@ const std::vector<HostileText>& HostileTexts() {
     QString big;
     while (big.size() < 64 * 1024) big += QStringLiteral("0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTU ");
     return std::vector<HostileText>{
-        {"semicolon", "one;two;", false},
-        {"bar", "one|two|", false},
-        {"double quote", "say \"so\"", false},
-        {"single quote", "it's", false},
-        {"placeholder", "<#x>", false},
-        {"CR LF", "one\r\ntwo", false},
-        {"tab", "one\ttwo", false},
-        {"64 KB", big, false},
-        {"Latin-1 letters", QString::fromUtf8("caf\xC3\xA9 na\xC3\xAFve \xC2\xA7"), false},
-        {"non-Latin-1", QString::fromUtf8("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82, \xD0\xBC\xD0\xB8\xD1\x80"), false},
-        {"empty", "", true},
-        {"blank", "   ", true},
+        {"semicolon", "one;two;", false, true},
+        {"bar", "one|two|", false, true},
+        {"double quote", "say \"so\"", false, true},
+        {"single quote", "it's", false, true},
+        {"placeholder", "<#x>", false, true},
+        {"CR LF", "one\r\ntwo", false, true},
+        {"tab", "one\ttwo", false, true},
+        {"64 KB", big, false, true},
+        {"Cyrillic", QString::fromUtf8("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82, \xD0\xBC\xD0\xB8\xD1\x80 \xC2\xA7"), false, true},
+        {"Latin-1 letters", QString::fromUtf8("caf\xC3\xA9 na\xC3\xAFve"), false, false},
+        {"CJK", QString::fromUtf8("\xE4\xB8\xAD\xE6\x96\x87 ok"), false, false},
+        {"empty", "", true, true},
+        {"blank", "   ", true, true},
     };
   }();
   return texts;
@@ -753,14 +756,10 @@ TEST_P(HostileTextTest, FreeTextIsStoredExactlyOrRefused) {
         boxes_.clear();
         continue;  // the control refuses the text as it is typed
       }
-      // Site text is single-byte: a character its code page does not hold
-      // is stored as "?", the one change a round trip may make.
-      std::string typed = Shown(true);
-      const std::string as_typed = hostile.text.toStdString();
-      const std::string held = ToQString(FromQString(hostile.text)).toStdString();
-      for (size_t at = typed.find(as_typed); !as_typed.empty() && as_typed != held && at != std::string::npos;
-           at = typed.find(as_typed, at + held.size()))
-        typed.replace(at, as_typed.size(), held);
+      // An entry's caption is checked as it is typed: a refused one is put
+      // back at once.
+      const bool refused_as_typed = Warned();
+      const std::string typed = Shown(true);
       boxes_.clear();
       SaveAll(row);
       const bool refused = Warned();
@@ -788,6 +787,11 @@ TEST_P(HostileTextTest, FreeTextIsStoredExactlyOrRefused) {
       if (static_cast<int>(f) == name_field && hostile.blank) {
         EXPECT_TRUE(refused) << "a blank name was stored";
       }
+      // Site text is single-byte: what its code page lacks would come back
+      // as "?".
+      if (!hostile.in_page) {
+        EXPECT_TRUE(refused || refused_as_typed) << "text the code page can not hold was not refused";
+      }
       Dm().Frames.DeleteCurrentFrame();
       boxes_.clear();
     }
@@ -795,6 +799,100 @@ TEST_P(HostileTextTest, FreeTextIsStoredExactlyOrRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, HostileTextTest, ::testing::Range<size_t>(0, Rows().size()), RowName);
+
+// Site text is kept in the site's code page (windows-1251 here): a Cyrillic
+// name and entry caption are stored as the page's bytes and come back
+// exactly in the program started again; CJK text, which the page lacks, is
+// refused with a "Warning!" and nothing is written.
+class SiteCodePageTest : public HostileTextTest {
+ public:
+  static const KindRow& RowOf(TXnLUMGATEFrame kind) {
+    for (const KindRow& row : Rows())
+      if (row.kind == kind) return row;
+    throw std::logic_error("no row for the kind");
+  }
+  // Quits and starts the program again on the same database.
+  void Restart() {
+    Dm().Frames.DeleteCurrentFrame();
+    app_.reset();
+    app_ = std::make_unique<TLumdesk>();
+    AnswerSavingQuestionsYes();
+    testing::StartAndLogIn(*app_, "webmaster");
+  }
+  bool WarnedOfTheCodePage() const { return Warned() && Said().find("code page (CP1251)") != std::string::npos; }
+};
+
+// Names stored in the site's code page show as their letters in the lists
+// and choosers of the main window.
+TEST_F(SiteCodePageTest, StoredNamesShowInTheListsAndChoosers) {
+  const QString cyrillic = QString::fromUtf8("\xD0\x9F\xD0\xBE\xD0\xB8\xD1\x81\xD0\xBA");
+  const std::string in_1251 = "\xCF\xEE\xE8\xF1\xEA";  // the same, stored
+  D().AddRow("item", Site(), in_1251, "searcht", 1, 1);
+  D().AddRow("item", Site(), in_1251, "sitestruc", 1, 1, "0002");
+  Restart();
+  ReachList("LBSearchTemplate", "AFillListSearchTemplate");
+  EXPECT_EQ(W().ListWidget("LBSearchTemplate")->findItems(cyrillic, Qt::MatchExactly).size(), 1);
+  testing::ShowControl(W(), W().TreeWidget("XnSiteStrucTreeView"));
+  auto* structures = W().findChild<QComboBox*>("CBListSiteStruc");
+  ASSERT_NE(structures, nullptr);
+  EXPECT_GE(structures->findText(cyrillic), 0);
+}
+
+TEST_F(SiteCodePageTest, ANameAndACaptionAreKeptInTheSitesCodePage) {
+  const QString cyrillic = QString::fromUtf8("\xD0\x9D\xD0\xBE\xD0\xB2\xD0\xBE\xD1\x81\xD1\x82\xD0\xB8 \xD1\x81\xD0\xB0\xD0\xB9\xD1\x82\xD0\xB0");
+  const std::string in_1251 = "\xCD\xEE\xE2\xEE\xF1\xF2\xE8 \xF1\xE0\xE9\xF2\xE0";  // the same, stored
+  const QString cjk = QString::fromUtf8("\xE6\x96\xB0\xE9\x97\xBB");
+
+  const KindRow& page = RowOf(xnlumgateHTMLPAGE);
+  const int id = page.make(*this);
+  Dm().Frames.DeleteCurrentFrame();
+  auto page_name = [this] { return Pane().findChild<QLineEdit*>("LEheader"); };
+  page.Open(*this, id);
+  ASSERT_NE(page_name(), nullptr);
+  const std::string before = Dump();
+  boxes_.clear();
+  ASSERT_TRUE(Type(page_name(), cjk));
+  SaveAll(page);
+  EXPECT_TRUE(WarnedOfTheCodePage()) << Said();
+  EXPECT_EQ(Dump(), before) << "refused, but written";
+  boxes_.clear();
+  page.Open(*this, id);
+  ASSERT_TRUE(Type(page_name(), cyrillic));
+  SaveAll(page);
+  EXPECT_FALSE(Warned()) << Said();
+  EXPECT_EQ(D().db.Scalar("SELECT name FROM rtree WHERE id=" + std::to_string(id)), in_1251);
+
+  const KindRow& entry = RowOf(xnlumgateSITESTRUCITEM);
+  const int map = entry.make(*this);
+  auto caption = [this] { return Pane().findChild<QLineEdit*>("LEName"); };
+  entry.Open(*this, map);
+  ASSERT_NE(caption(), nullptr);
+  const QString shown = caption()->text();
+  const std::string parts = StoredParts(map);
+  boxes_.clear();
+  ASSERT_TRUE(Type(caption(), cjk));
+  EXPECT_TRUE(WarnedOfTheCodePage()) << Said();
+  EXPECT_EQ(caption()->text(), shown) << "the refused caption stays typed";
+  SaveAll(entry);
+  EXPECT_EQ(StoredParts(map), parts);
+  boxes_.clear();
+  entry.Open(*this, map);
+  ASSERT_TRUE(Type(caption(), cyrillic));
+  SaveAll(entry);
+  EXPECT_FALSE(Warned()) << Said();
+  EXPECT_NE(StoredParts(map).find(in_1251 + ";"), std::string::npos) << StoredParts(map);
+
+  Restart();
+  page.Open(*this, id);
+  ASSERT_NE(page_name(), nullptr);
+  EXPECT_EQ(page_name()->text(), cyrillic);
+  EXPECT_NE(testing::FindItem(*W().TreeWidget("TVPages"), cyrillic), nullptr);
+  Dm().Frames.DeleteCurrentFrame();
+  entry.Open(*this, map);
+  ASSERT_NE(caption(), nullptr);
+  EXPECT_EQ(caption()->text(), cyrillic);
+  EXPECT_NE(testing::FindItem(*W().TreeWidget("XnSiteStrucTreeView"), cyrillic), nullptr);
+}
 
 // The keywords are typed in their own dialog, one at a time: each hostile
 // keyword comes back as one keyword after Save and a new open, or is
@@ -827,8 +925,7 @@ TEST_F(KeywordDialogTest, AKeywordTypedInItsDialogIsStoredExactlyOrRefused) {
     ASSERT_TRUE(testing::WithModal<TFAddKeyword>([&] { frame->AddButton()->click(); },
                                                  [&](TFAddKeyword& dialog) {
                                                    dialog.Keyword()->setText(hostile.text);
-                                                   expected.push_back(
-                                                       ToQString(FromQString(dialog.Keyword()->text())).toStdString());
+                                                   expected.push_back(dialog.Keyword()->text().toStdString());
                                                    dialog.AddButton()->click();
                                                    dialog.DoneButton()->click();
                                                  }));
@@ -841,6 +938,7 @@ TEST_F(KeywordDialogTest, AKeywordTypedInItsDialogIsStoredExactlyOrRefused) {
       expected.pop_back();
       EXPECT_EQ(Dump(), dump) << said;
     }
+    EXPECT_TRUE(refused || hostile.in_page) << "text the code page can not hold was not refused";
     EXPECT_EQ(keywords(), expected) << said;
     Dm().Frames.DeleteCurrentFrame();
   }
@@ -911,11 +1009,9 @@ TEST_P(RenameInMenuTreeTest, ACaptionTypedInTheTreeIsStoredExactlyOrRefused) {
       EXPECT_EQ(StoredParts(menu), dump) << said;
       EXPECT_EQ(captions(), before);
     } else {
-      const std::string held = ToQString(FromQString(hostile.text)).toStdString();
-      std::string expected = typed;
-      expected.replace(0, hostile.text.toStdString().size(), held);
-      EXPECT_EQ(captions(), expected) << "not read back as typed";
+      EXPECT_EQ(captions(), typed) << "not read back as typed";
     }
+    EXPECT_TRUE(refused || hostile.in_page) << "text the code page can not hold was not refused";
     boxes_.clear();
   }
 }
@@ -972,8 +1068,9 @@ TEST_P(RenameInListTest, ARenameIsStoredExactlyOrRefused) {
       EXPECT_EQ(Dump(), dump) << Said();
       EXPECT_EQ(stored(), before);
     } else {
-      EXPECT_EQ(stored(), FromQString(typed)) << Said();
+      EXPECT_EQ(ToQString(stored()), typed) << Said();
     }
+    EXPECT_TRUE(refused || hostile.in_page) << "text the code page can not hold was not refused";
     if (hostile.blank) {
       EXPECT_TRUE(refused) << "a blank name was stored";
     }

@@ -157,7 +157,7 @@ void TXnDataFrame::HeaderEdited() {
 }
 
 bool TXnDataFrame::Validate() {
-  if (RefuseBlankName(dm_, *header_)) return false;
+  if (RefuseBlankName(dm_, *header_) || RefuseUnstorableText(dm_, *this)) return false;
   // The data string has no escape: a text holding the tags of any element
   // of the string (its own or another's) would load as something else, so
   // it is refused rather than stored.

@@ -69,7 +69,9 @@ QsciScintilla* XnMakeCodeEditor() {
   code->setMarginType(0, QsciScintilla::NumberMargin);
   code->setMarginWidth(0, "00000");
   code->setMarginLineNumbers(0, true);
-  code->setUtf8(false);
+  // The editor must hold every character typed: in its byte mode it keeps
+  // Latin-1 only and turns the rest into "?" before a save could refuse it.
+  code->setUtf8(true);
   code->setEolMode(QsciScintilla::EolWindows);
   return code;
 }

@@ -24,6 +24,7 @@
 #include "editor/objects/properties/link.h"
 #include "editor/objects/properties/tables.h"
 #include "editor/objects/builder/frame_builder.h"
+#include "editor/objects/widgets/shared_widgets.h"
 #include "editor/ui/xn_panel.h"
 #include "foundation/text_helpers.h"
 #include "editor/core/base/run_rows.h"
@@ -390,7 +391,16 @@ void TFAddObjectsToRich::CheckOk() {
   const bool own_status = TXnReferencePages::Handles(def.Index)
                               ? (complete = refs_->Check(def.Index, text), true)
                               : LinkStatus(*sheet, complete, text);
+  // A value the site's code page can not hold would be stored with "?" in
+  // it: OK waits until it is typed differently.
+  auto refuse_unstorable = [&] {
+    if (complete && sheet->Widget != nullptr && FirstUnstorableField(*sheet->Widget) != nullptr) {
+      complete = false;
+      text = UnstorableTextWarning();
+    }
+  };
   if (own_status) {
+    refuse_unstorable();
     SetStatus(complete, text);
     ok_->setEnabled(complete && def.Live);
     return;
@@ -445,6 +455,7 @@ void TFAddObjectsToRich::CheckOk() {
       break;
     }
   }
+  refuse_unstorable();
   SetStatus(complete, text);
   ok_->setEnabled(complete && def.Live);
 }
@@ -608,6 +619,7 @@ void TFAddObjectsToRich::ResetPage(Sheet& sheet) {
 void TFAddObjectsToRich::AOk() {
   Sheet* sheet = Find(PageIndex);
   if (sheet == nullptr || !ok_->isEnabled()) return;
+  if (sheet->Widget != nullptr && RefuseUnstorableText(dm_, *sheet->Widget)) return;
   position_->Store();
   OkPressed = true;
   // The commit may be refused by the editor (a beep); the dialog still

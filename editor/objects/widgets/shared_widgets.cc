@@ -8,12 +8,16 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
 #include <QValidator>
 #include <QVBoxLayout>
 #include <cctype>
+
+#include <Qsci/qsciscintilla.h>
 
 #include "editor/core/base/prompt_service.h"
 #include "editor/core/module/data_module.h"
@@ -259,9 +263,50 @@ bool RefuseBlankName(TDM& dm, QLineEdit& name) {
   return true;
 }
 
+std::string UnstorableTextWarning() {
+  return "The text holds characters that the site's code page (" + CodePageIconvName(0) + ") can not store.";
+}
+
+bool RefuseUnstorableText(TDM& dm, const QString& text, QWidget* field) {
+  if (FitsCodePage(text)) return false;
+  if (dm.Context.Prompt != nullptr) dm.Context.Prompt->MessageBox(UnstorableTextWarning(), "Warning!", kMbOk | kMbIconWarning);
+  if (field != nullptr) field->setFocus();
+  return true;
+}
+
+QWidget* FirstUnstorableField(QWidget& form) {
+  // Read-only fields show what is stored, and a password field is no site
+  // text: neither is what a save takes from the user.
+  for (QWidget* w : form.findChildren<QWidget*>()) {
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+      if (!edit->isReadOnly() && edit->echoMode() == QLineEdit::Normal && !FitsCodePage(edit->text())) return w;
+    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
+      if (!memo->isReadOnly() && !FitsCodePage(memo->toPlainText())) return w;
+    } else if (auto* code = qobject_cast<QsciScintilla*>(w)) {
+      if (!code->isReadOnly() && !FitsCodePage(code->text())) return w;
+    } else if (auto* list = qobject_cast<QListWidget*>(w)) {
+      for (int i = 0; i < list->count(); ++i)
+        if (!FitsCodePage(list->item(i)->text())) return w;
+    }
+  }
+  return nullptr;
+}
+
+bool RefuseUnstorableText(TDM& dm, QWidget& form) {
+  QWidget* field = FirstUnstorableField(form);
+  if (field == nullptr) return false;
+  if (dm.Context.Prompt != nullptr) dm.Context.Prompt->MessageBox(UnstorableTextWarning(), "Warning!", kMbOk | kMbIconWarning);
+  field->setFocus();
+  return true;
+}
+
 bool XnEntryTextStorable(const std::string& text) { return text.find_first_of(";\r\n") == std::string::npos; }
 
 bool AcceptEntryCaption(TDM& dm, QLineEdit& edit, QString& shown) {
+  if (RefuseUnstorableText(dm, edit.text(), &edit)) {
+    edit.setText(shown);
+    return false;
+  }
   if (!XnEntryTextStorable(FromQString(edit.text()))) {
     if (dm.Context.Prompt != nullptr) {
       dm.Context.Prompt->MessageBox("The text of a link can not hold \";\" or a line break.", "Warning!",

@@ -126,6 +126,18 @@ QValidator* NewColorTextValidator(QObject* parent);
 // true when `name` was refused, the focus then in it.
 bool RefuseBlankName(TDM& dm, QLineEdit& name);
 
+// Site text is single-byte: a character its code page does not hold would
+// be stored as "?". Such text, typed into any field of `form` that a save
+// stores (line and memo edits, code editors, lists), is refused with a
+// "Warning!", the focus then in the field; true when refused.
+bool RefuseUnstorableText(TDM& dm, QWidget& form);
+// The first such field of `form`, or null.
+QWidget* FirstUnstorableField(QWidget& form);
+// The same for one text; `field`, when given, takes the focus.
+bool RefuseUnstorableText(TDM& dm, const QString& text, QWidget* field = nullptr);
+// The warning those refusals show.
+std::string UnstorableTextWarning();
+
 // Whether a caption or link of a menu or structure entry can be stored: the
 // stored lines split fields at ";" and entries at line breaks.
 bool XnEntryTextStorable(const std::string& text);

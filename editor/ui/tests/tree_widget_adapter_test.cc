@@ -40,6 +40,8 @@ TEST(TreeWidgetAdapterTest, NodesIndexesAndPoints) {
   EXPECT_EQ(tree.NodeAtAbsoluteIndex(1), a);
   EXPECT_EQ(tree.NodeAtAbsoluteIndex(4), nullptr);
   EXPECT_EQ(tree.Text(b), "b\xE9");
+  // Shown as the site's code page (windows-1251) has it.
+  EXPECT_EQ(widget.topLevelItem(0)->child(1)->text(0), QString::fromUtf8("b\xD0\xB9"));
   EXPECT_EQ(tree.Data(root), -7);
   EXPECT_EQ(tree.ImageIndex(b), 2);
   EXPECT_EQ(tree.ImageIndex(a), -1);

@@ -178,7 +178,7 @@ void TFrFavicon::SaveToFile(int which) {
   dialog.Title = "Save Favorit Icon (Image)";
   dialog.Filter = kSlots[which].filter;
   dialog.DefaultExt = "ico";
-  dialog.FileName = FromQString(Header()->text());
+  dialog.FileName = PathFromQString(Header()->text());
   if (!prompt->FileDialog(dialog)) return;
   std::ofstream out(dialog.FileName, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

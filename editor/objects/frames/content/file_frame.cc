@@ -162,10 +162,13 @@ void TFrWebObjFlash::AFileOpen() {
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(dialog.FileName, error);
   if (error) {
-    DM().Context.Prompt->MessageBox("Cannot read the file " + dialog.FileName + ".", "Error", kMbOk | kMbIconStop);
+    DM().Context.Prompt->MessageBox("Cannot read the file " + FromQString(PathToQString(dialog.FileName)) + ".",
+                                    "Error", kMbOk | kMbIconStop);
     return;
   }
-  const std::string name = BaseName(dialog.FileName);
+  // The object takes the file's name: a path is UTF-8, the name site text.
+  const QString shown_name = PathToQString(BaseName(dialog.FileName));
+  const std::string name = FromQString(shown_name);
   if (size > static_cast<std::uintmax_t>(DM().Context.iAvailableFileSize) * 1024) {
     if (Fields().Text(kStorageRow) == "In Database") {
       DM().Context.Prompt->MessageBox("Size of the file exceeds possible!\r\nWill NAME only on this File!", "Warning!",
@@ -185,7 +188,7 @@ void TFrWebObjFlash::AFileOpen() {
   file_size_ = size;
   ShowPath(name);
   Fields().Control(kStorageRow)->setEnabled(false);
-  Header()->setText(ToQString(name));
+  Header()->setText(shown_name);
   Manager().SetObjectName(name);
   DM().Trees.ChangeTVItemName(name);
   size_->setText(QString::number(size));
@@ -218,7 +221,7 @@ std::string TFrWebObjFlash::Status(const std::string&) const { return "0003"; }
 void TFrWebObjFlash::ASaveToBase() {
   // After a failed read the frame shows no file: a save would delete the
   // stored one.
-  if (LoadFailed() || RefuseBlankName(DM(), *Header())) return;
+  if (LoadFailed() || RefuseBlankName(DM(), *Header()) || RefuseUnstorableText(DM(), *this)) return;
   if (ssst_ == "0003") {
     Manager().SetObjectName(FromQString(Header()->text()));
     TXnDataFrame::ASaveToBase();
@@ -250,7 +253,7 @@ void TFrWebObjFlash::ASaveToFile() {
   dialog.Title = "Save ShockwaveFlash";
   dialog.Filter = "ShockwaveFlash (*.swf)|*.swf";
   dialog.DefaultExt = "swf";
-  dialog.FileName = FromQString(Header()->text());
+  dialog.FileName = PathFromQString(Header()->text());
   if (!DM().Context.Prompt->FileDialog(dialog)) return;
   try {
     stream_.SaveToFile(dialog.FileName);

@@ -110,7 +110,7 @@ void TFrObjectFolder::AClearItemContext() {
 
 void TFrObjectFolder::ASaveToBase() {
   if (load_failed_ || !dm_.XnModifWarn.ModifItems().GetItem(xnmiObjectFolder).Modif) return;
-  if (RefuseBlankName(dm_, *name_)) return;
+  if (RefuseBlankName(dm_, *name_) || RefuseUnstorableText(dm_, *this)) return;
   // A rename is no new version of the folder's content.
   TXnRun& run = dm_.XnRun;
   run.ClearLastError();

@@ -742,7 +742,7 @@ void TFrHtmlPage::AGetTitle() {
 // ---- Save -------------------------------------------------------------------------------
 
 void TFrHtmlPage::ASaveToBase() {
-  if (load_failed_ || page_id_ < 1 || RefuseBlankName(dm_, *header_)) return;
+  if (load_failed_ || page_id_ < 1 || RefuseBlankName(dm_, *header_) || RefuseUnstorableText(dm_, *this)) return;
   AChangeLang();
   manager_.FromForm();
   dm_.XnModifWarn.SetModif(xnmiHtmlPage, false);

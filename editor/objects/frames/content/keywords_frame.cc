@@ -11,6 +11,7 @@
 
 #include "editor/core/base/prompt_service.h"
 #include "editor/core/module/data_module.h"
+#include "editor/objects/widgets/shared_widgets.h"
 #include "editor/ui/qt_text.h"
 #include "editor/ui/xn_panel.h"
 #include "foundation/check_ini_file.h"
@@ -162,6 +163,11 @@ TFAddKeyword::TFAddKeyword(TFrMetaKeywords& frame, TCheckIniFile* ini, QWidget* 
 
 void TFAddKeyword::Add() {
   const std::string keyword = FromQString(keyword_->text());
+  if (!FitsCodePage(keyword_->text())) {
+    if (TXnPromptService* prompt = frame_.Prompt()) prompt->MessageBox(UnstorableTextWarning(), "Warning!", kMbOk | kMbIconWarning);
+    keyword_->setFocus();
+    return;
+  }
   // The keywords are stored one a line: a line break would make two.
   if (keyword.find_first_of("\r\n") != std::string::npos) {
     if (TXnPromptService* prompt = frame_.Prompt())

@@ -172,7 +172,7 @@ void TFrObjectImg::AInsertPicture() {
       prompt->MessageBox("Stop", "Error", kMbOk | kMbIconStop);
     } else {
       view_->SetPicture(stored);
-      name_->setText(ToQString(std::filesystem::path(dialog.FileName).filename().string()));
+      name_->setText(PathToQString(std::filesystem::path(dialog.FileName).filename().string()));
       dm_.Trees.ChangeTVItemName(FromQString(name_->text()));
       last_image_modif_ = true;
       dm_.XnModifWarn.SetModif(xnmiObjectImage, true);
@@ -193,7 +193,7 @@ void TFrObjectImg::SetReadFailed(bool failed) {
 void TFrObjectImg::ASaveToBase() {
   if (load_failed_) return;
   if (!dm_.XnModifWarn.ModifItems().GetItem(xnmiObjectImage).Modif) return;
-  if (RefuseBlankName(dm_, *name_)) return;
+  if (RefuseBlankName(dm_, *name_) || RefuseUnstorableText(dm_, *this)) return;
   TXnRun& run = dm_.XnRun;
   const bool has = view_->PictureWidth() != 0 || view_->PictureHeight() != 0;
   const std::string sst = has ? "0002" : "";
@@ -228,7 +228,7 @@ void TFrObjectImg::ASaveToFile() {
       "Cursor (*.cur)|*.cur|PCX Image (*.pcx)|*.pcx|Animated Cursor (*.ani)|*.ani|JPEG Image File (*.jpg)|*.jpg|"
       "JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp|Icons (*.ico)|*.ico|Enhanced Metafiles (*.emf)|*.emf|"
       "Metafiles (*.wmf)|*.wmf";
-  dialog.FileName = FromQString(name_->text());
+  dialog.FileName = PathFromQString(name_->text());
   if (!prompt->FileDialog(dialog)) return;
   std::ofstream out(dialog.FileName, std::ios::binary | std::ios::trunc);
   out.write(view_->Bytes().data(), static_cast<std::streamsize>(view_->Bytes().size()));

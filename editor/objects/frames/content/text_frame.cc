@@ -671,7 +671,8 @@ void TFrObjectText::IsModified() {
 }
 
 void TFrObjectText::ASaveToBase() {
-  if (load_failed_ || manager_.ObjectId <= 0 || RefuseBlankName(dm_, *name_)) return;
+  if (load_failed_ || manager_.ObjectId <= 0 || RefuseBlankName(dm_, *name_) || RefuseUnstorableText(dm_, *this))
+    return;
   // A text loaded and left alone is not written again, whatever its stored
   // form; a new one is written once.
   if (manager_.BlobExist() && !Changed()) {

@@ -390,6 +390,10 @@ void TFrMenuItem::ARefreshMenuItems() {
   TXnWebJSMenuCollection& items = dm_.XnWebJSMenuItems.MenuItems();
   if (showing_ || item_index_ < 0 || item_index_ >= items.Count()) return;
   TXnWebJSMenuItem& item = items.GetItem(item_index_);
+  if (RefuseUnstorableText(dm_, window_->text(), window_)) {
+    window_->setText(ToQString(item.OutWindowsName));  // refreshes again, with the text as it was
+    return;
+  }
   const TXnWebJSMenuItem before = item;
   item.ShowCaption = !hide_text_->isChecked();
   item.Caption = FromQString(name_->text());

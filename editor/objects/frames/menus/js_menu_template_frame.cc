@@ -613,7 +613,7 @@ void TFrMenuTemplate::SetReadFailed(bool failed) {
 }
 
 void TFrMenuTemplate::ASaveToBase() {
-  if (load_failed_ || current_ <= 0 || !theme_.GetModif()) return;
+  if (load_failed_ || current_ <= 0 || !theme_.GetModif() || RefuseUnstorableText(dm_, *this)) return;
   // The template is stored one value a line: a line break in a text would
   // move every value after it to the wrong place.
   for (const TextRow& row : kTexts) {
