@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <memory>
 #include <random>
 #include <string>
@@ -74,10 +75,16 @@ struct OurDoc {
 };
 
 // Times full formats of `doc` on `canvas` at the width of the benchmark's
-// second argument; counts screen lines and measuring calls per line.
+// second argument; counts screen lines and measuring calls per line. The
+// first format of the document (fonts realised, lines made in fresh memory)
+// runs before the timed ones and is reported on its own as "first ms", as
+// Qt's side lays its document out once before timing.
 inline void TimeFullFormat(benchmark::State& state, OurDoc& doc, Canvas& canvas) {
   doc.data.SetCanvas(&canvas);
   doc.data.width = static_cast<int>(state.range(1));
+  const std::clock_t first_start = std::clock();
+  doc.data.Format(false);
+  state.counters["first ms"] = 1000.0 * static_cast<double>(std::clock() - first_start) / CLOCKS_PER_SEC;
   int64_t measures = 0;
   for (auto _ : state) {
     doc.data.MeasureCalls = 0;

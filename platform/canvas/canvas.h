@@ -101,6 +101,15 @@ class Canvas {
   // whole text). Empty text: no positions, fit 0, extent 0 x font height.
   virtual TextPositions MeasurePositions(std::string_view bytes, int max_extent) = 0;
   virtual TextPositions MeasurePositions(std::u16string_view text, int max_extent) = 0;
+  // The same into `out`, whose buffers a surface may reuse: a layout
+  // measures every run of a document, and a fresh vector per run made the
+  // allocator a large part of laying out a long one.
+  virtual void MeasurePositionsInto(std::string_view bytes, int max_extent, TextPositions& out) {
+    out = MeasurePositions(bytes, max_extent);
+  }
+  virtual void MeasurePositionsInto(std::u16string_view text, int max_extent, TextPositions& out) {
+    out = MeasurePositions(text, max_extent);
+  }
   int TextWidth(std::string_view bytes) { return TextExtent(bytes).cx; }
   int TextWidth(std::u16string_view text) { return TextExtent(text).cx; }
 

@@ -12,6 +12,11 @@ TextPositions CanvasBase::MeasurePositions(std::string_view bytes, int max_exten
   return MeasurePositions(DecodeFontText(Font(), bytes), max_extent);
 }
 
+void CanvasBase::MeasurePositionsInto(std::string_view bytes, int max_extent, TextPositions& out) {
+  DecodeFontText(Font(), bytes, decoded_);
+  MeasurePositionsInto(std::u16string_view(decoded_), max_extent, out);
+}
+
 void CanvasBase::TextOut(int x, int y, std::string_view bytes) {
   TextOut(x, y, DecodeFontText(Font(), bytes));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "platform/canvas/canvas.h"
@@ -72,6 +73,8 @@ class CanvasBase : public Canvas {
   using Canvas::TextOut;
   Size TextExtent(std::string_view bytes) override;
   TextPositions MeasurePositions(std::string_view bytes, int max_extent) override;
+  using Canvas::MeasurePositionsInto;
+  void MeasurePositionsInto(std::string_view bytes, int max_extent, TextPositions& out) override;
   void TextOut(int x, int y, std::string_view bytes) override;
   void ExtTextOut(int x, int y, unsigned flags, const Rect* rect, std::string_view bytes,
                   std::span<const int> advances = {}) override;
@@ -79,6 +82,10 @@ class CanvasBase : public Canvas {
 
  protected:
   CanvasStateStack state_;
+
+ private:
+  // The decoded form of the byte text being measured, kept between calls.
+  std::u16string decoded_;
 };
 
 }  // namespace lumen

@@ -52,17 +52,26 @@ class PageConverter {
     iconv_close(probe);
   }
 
-  std::u16string Decode(std::string_view bytes) const {
-    std::u16string out;
-    out.reserve(bytes.size());
+  // Replaces `out` with the text of `bytes`; `out` keeps its capacity.
+  void Decode(std::string_view bytes, std::u16string& out) const {
+    out.clear();
     if (!known_) {
-      for (char c : bytes) out.push_back(static_cast<uint8_t>(c) < 128 ? c : u'?');
-      return out;
+      out.resize(bytes.size());
+      for (size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        out[i] = static_cast<uint8_t>(c) < 128 ? static_cast<char16_t>(c) : u'?';
+      }
+      return;
     }
     if (single_byte_) {
-      for (char c : bytes) out.push_back(decode_[static_cast<uint8_t>(c)]);
-      return out;
+      // Sized once and written in place: appending unit by unit checks the
+      // capacity every time, and this runs for every measured run of text.
+      out.resize(bytes.size());
+      char16_t* to = out.data();
+      for (size_t i = 0; i < bytes.size(); ++i) to[i] = decode_[static_cast<uint8_t>(bytes[i])];
+      return;
     }
+    out.reserve(bytes.size());
     iconv_t cd = iconv_open("UTF-16LE", name_.c_str());
     char* inp = const_cast<char*>(bytes.data());
     size_t inleft = bytes.size();
@@ -80,7 +89,6 @@ class PageConverter {
       }
     }
     iconv_close(cd);
-    return out;
   }
 
   // Lost(out, c) writes what stands for a character c the page lacks.
@@ -262,8 +270,17 @@ std::string CodePageIconvName(int code_page) {
 }
 
 std::u16string CodePageToUtf16(std::string_view bytes, int code_page) {
-  if (bytes.empty()) return {};
-  return ConverterFor(code_page).Decode(bytes);
+  std::u16string out;
+  CodePageToUtf16(bytes, code_page, out);
+  return out;
+}
+
+void CodePageToUtf16(std::string_view bytes, int code_page, std::u16string& out) {
+  if (bytes.empty()) {
+    out.clear();
+    return;
+  }
+  ConverterFor(code_page).Decode(bytes, out);
 }
 
 std::string Utf16ToCodePage(std::u16string_view text, int code_page) {

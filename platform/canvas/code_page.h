@@ -33,6 +33,9 @@ std::string CodePageIconvName(int code_page);
 // sequence). A code page iconv does not know converts every non-ASCII
 // character to "?".
 std::u16string CodePageToUtf16(std::string_view bytes, int code_page);
+// The same into `out` (replaced, its capacity kept): for callers that convert
+// many short texts, such as measuring every run of a layout.
+void CodePageToUtf16(std::string_view bytes, int code_page, std::u16string& out);
 std::string Utf16ToCodePage(std::u16string_view text, int code_page);
 // The same, with Lost writing what stands for each character (a whole
 // surrogate pair is one) that the code page cannot hold.

@@ -85,18 +85,26 @@ char16_t SymbolBullet(std::string_view face, uint8_t byte) {
 }
 
 std::u16string DecodeFontText(const FontDesc& font, std::string_view bytes) {
-  std::string key = LowerAscii(font.face);
-  if (key == "symbol" || key == "wingdings") {
-    std::u16string out;
-    out.reserve(bytes.size());
-    for (char c : bytes) {
-      uint8_t b = static_cast<uint8_t>(c);
+  std::u16string out;
+  DecodeFontText(font, bytes, out);
+  return out;
+}
+
+void DecodeFontText(const FontDesc& font, std::string_view bytes, std::u16string& out) {
+  // Compared in place: this runs for every measured run, and a lowered copy
+  // of the face name cost an allocation for longer names.
+  const bool symbol = EqualsIgnoreCase(font.face, "symbol");
+  if (symbol || EqualsIgnoreCase(font.face, "wingdings")) {
+    const std::string_view key = symbol ? "symbol" : "wingdings";
+    out.resize(bytes.size());
+    for (size_t i = 0; i < bytes.size(); ++i) {
+      uint8_t b = static_cast<uint8_t>(bytes[i]);
       char16_t g = SymbolBullet(key, b);
-      out.push_back(g ? g : static_cast<char16_t>(b));
+      out[i] = g ? g : static_cast<char16_t>(b);
     }
-    return out;
+    return;
   }
-  return CodePageToUtf16(bytes, CharsetToCodePage(font.charset));
+  CodePageToUtf16(bytes, CharsetToCodePage(font.charset), out);
 }
 
 }  // namespace lumen

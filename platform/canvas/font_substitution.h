@@ -20,6 +20,8 @@ std::string SubstituteFace(std::string_view face);
 // other bytes to U+00xx; any other face decodes through the code page of
 // its charset (CharsetToCodePage, the editor's page for 0).
 std::u16string DecodeFontText(const FontDesc& font, std::string_view bytes);
+// The same into `out` (replaced, its capacity kept).
+void DecodeFontText(const FontDesc& font, std::string_view bytes, std::u16string& out);
 
 // The bullet glyph that a symbol face shows for `byte`, or 0 when the byte is
 // not one of its bullets. `face` is compared without case.

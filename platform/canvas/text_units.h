@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -20,5 +22,15 @@ void SnapToCharacters(std::u16string_view text, std::vector<int>& positions);
 // How many leading units have positions[k] <= max_extent, moved back to a
 // character boundary. A negative max_extent fits everything.
 int FitCount(std::u16string_view text, const std::vector<int>& positions, int max_extent);
+
+// A pixel position rounded as std::lround rounds it (halves away from zero),
+// without the library call: surfaces round every character of every
+// measured run.
+inline int RoundToPixel(double v) {
+  const double a = std::fabs(v);
+  const double whole = static_cast<double>(static_cast<int64_t>(a));
+  const int r = static_cast<int>(whole) + (a - whole >= 0.5 ? 1 : 0);
+  return v < 0 ? -r : r;
+}
 
 }  // namespace lumen

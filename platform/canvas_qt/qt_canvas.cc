@@ -196,8 +196,9 @@ std::vector<double> QtCanvas::ShapedAdvances(std::u16string_view text) {
   return ends;
 }
 
-std::vector<double> QtCanvas::Advances(std::u16string_view text) {
-  std::vector<double> ends(text.size());
+const std::vector<double>& QtCanvas::Advances(std::u16string_view text) {
+  std::vector<double>& ends = ends_;
+  ends.resize(text.size());
   if (Realised().PlainGlyphs(text, glyphs_)) {
     double x = 0;
     for (size_t i = 0; i < text.size(); ++i) ends[i] = x += glyphs_[i]->advance;
@@ -215,22 +216,53 @@ std::vector<double> QtCanvas::Advances(std::u16string_view text) {
   return ends;
 }
 
-TextPositions QtCanvas::Measure(std::u16string_view text, int max_extent) {
-  TextPositions out;
+void QtCanvas::Measure(std::u16string_view text, int max_extent, TextPositions& out) {
+  out.extent.cx = 0;
   out.extent.cy = Realised().Metrics().height;
-  if (text.empty()) return out;
-  std::vector<double> ends = Advances(text);
-  out.positions.resize(ends.size());
-  for (size_t i = 0; i < ends.size(); ++i) out.positions[i] = static_cast<int>(std::lround(ends[i]));
+  out.fit = 0;
+  if (text.empty()) {
+    out.positions.clear();
+    return;
+  }
+  const size_t n = text.size();
+  out.positions.resize(n);  // every position is written below
+  int* to = out.positions.data();
+  if (CharacterExtra() == 0) {
+    // Plain text without extra spacing, the bulk of every layout: glyph,
+    // advance and rounded position in one pass, summed as Advances sums them.
+    QtRealisedFont& font = Realised();
+    double x = 0;
+    size_t i = 0;
+    for (; i < n; ++i) {
+      const QtRealisedFont::Glyph& glyph = font.GlyphOf(text[i]);
+      if (glyph.index == 0) break;
+      to[i] = RoundToPixel(x += glyph.advance);
+    }
+    if (i == n) {
+      out.fit = FitCount(text, out.positions, max_extent);
+      out.extent.cx = out.positions.back();
+      return;
+    }
+  }
+  const std::vector<double>& ends = Advances(text);
+  for (size_t i = 0; i < n; ++i) to[i] = RoundToPixel(ends[i]);
   out.fit = FitCount(text, out.positions, max_extent);
   out.extent.cx = out.positions.back();
+}
+
+Size QtCanvas::TextExtent(std::u16string_view text) {
+  Measure(text, -1, measured_);
+  return measured_.extent;
+}
+
+TextPositions QtCanvas::MeasurePositions(std::u16string_view text, int max_extent) {
+  TextPositions out;
+  Measure(text, max_extent, out);
   return out;
 }
 
-Size QtCanvas::TextExtent(std::u16string_view text) { return Measure(text, -1).extent; }
-
-TextPositions QtCanvas::MeasurePositions(std::u16string_view text, int max_extent) {
-  return Measure(text, max_extent);
+void QtCanvas::MeasurePositionsInto(std::u16string_view text, int max_extent, TextPositions& out) {
+  Measure(text, max_extent, out);
 }
 
 void QtCanvas::DrawRun(double x, int y, std::u16string_view text, const std::vector<double>& ends) {
@@ -278,7 +310,7 @@ void QtCanvas::DrawRun(double x, int y, std::u16string_view text, const std::vec
 
 void QtCanvas::TextOut(int x, int y, std::u16string_view text) {
   if (!painter_) return;
-  std::vector<double> ends = Advances(text);
+  const std::vector<double>& ends = Advances(text);
   if (GetBrush().style != BrushStyle::kClear && !ends.empty()) {
     int width = static_cast<int>(std::lround(ends.back()));
     painter_->fillRect(QRect(x, y, width, Realised().Metrics().height), ToQColor(GetBrush().color));

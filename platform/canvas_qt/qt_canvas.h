@@ -48,6 +48,8 @@ class QtCanvas : public CanvasBase {
   FontMetrics Metrics() override { return Realised().Metrics(); }
   Size TextExtent(std::u16string_view text) override;
   TextPositions MeasurePositions(std::u16string_view text, int max_extent) override;
+  using CanvasBase::MeasurePositionsInto;
+  void MeasurePositionsInto(std::u16string_view text, int max_extent, TextPositions& out) override;
 
   void TextOut(int x, int y, std::u16string_view text) override;
   void ExtTextOut(int x, int y, unsigned flags, const Rect* rect, std::u16string_view text,
@@ -73,10 +75,12 @@ class QtCanvas : public CanvasBase {
  private:
   QtRealisedFont& Realised();
   // Fractional cumulative advances of every unit (extra spacing included),
-  // units inside a character carrying the character's end.
-  std::vector<double> Advances(std::u16string_view text);
+  // units inside a character carrying the character's end. The vector is the
+  // surface's own and is overwritten by the next call.
+  const std::vector<double>& Advances(std::u16string_view text);
   std::vector<double> ShapedAdvances(std::u16string_view text);
-  TextPositions Measure(std::u16string_view text, int max_extent);
+  // Fills `out` (its buffer reused) with the pixel positions of `text`.
+  void Measure(std::u16string_view text, int max_extent, TextPositions& out);
   // Draws `text` with its cell's top-left at (x, y); `ends` are cumulative
   // ends of every unit relative to x.
   void DrawRun(double x, int y, std::u16string_view text, const std::vector<double>& ends);
@@ -95,6 +99,9 @@ class QtCanvas : public CanvasBase {
   // layout measures hundreds of thousands of short runs, and a fresh vector
   // each time made the allocator a large part of a long document's layout.
   std::vector<const QtRealisedFont::Glyph*> glyphs_;
+  // The same for the advances of that run and for extents measured alone.
+  std::vector<double> ends_;
+  TextPositions measured_;
 };
 
 // The picture of a surface image as a QImage (a copy), and back.

@@ -79,8 +79,9 @@ struct TCustomXNFormattedData::LayoutState {
   int VerticalOffs = 0;
   int ExtraSpaceBelowLine = 0;
   TXNFlags flags;
-  // The measured text of the item being laid out (one call per run).
-  std::vector<int> positions;
+  // The measured text of the item being laid out (one call per run); the
+  // buffers are reused from run to run.
+  TextPositions measured;
   std::u16string units;
 };
 
@@ -224,7 +225,10 @@ void TCustomXNFormattedData::Format_(bool OnlyResized, bool ForceFormat, bool No
       st.baseline = DocumentHeight - GetBottomMargin() - DevY(ParaOf(LastItemFormatted).SpaceAfter);
     } else {
       st.baseline = GetTopMargin();
+      const int before = DrawItems.Count();
       ClearTemporal();
+      // About as many lines as last time, and at least one per item.
+      DrawItems.Reserve(std::max(before, GetItemCount()));
     }
     st.LastDrawItem = DrawItems.Count();
     for (int i = start; i < GetItemCount(); ++i) {
@@ -458,15 +462,16 @@ void TCustomXNFormattedData::FormatLine(const std::string& Text, int StartOffs, 
   }
 
   // Every character of the run measured in one call; runs are cut from it.
-  std::vector<int>& P = st.positions;
+  const std::vector<int>& P = st.measured.positions;
   const char16_t* u = nullptr;
   if (unicode) {
-    st.units = XNU_Units(std::string_view(Text).substr(static_cast<size_t>(StartOffs) * 2,
-                                                       static_cast<size_t>(Len) * 2));
+    XNU_Units(std::string_view(Text).substr(static_cast<size_t>(StartOffs) * 2,
+                                            static_cast<size_t>(Len) * 2),
+              st.units);
     u = st.units.data();
-    P = c.MeasurePositions(std::u16string_view(st.units), -1).positions;
+    c.MeasurePositionsInto(std::u16string_view(st.units), -1, st.measured);
   } else {
-    P = c.MeasurePositions(std::string_view(Text).substr(StartOffs, Len), -1).positions;
+    c.MeasurePositionsInto(std::string_view(Text).substr(StartOffs, Len), -1, st.measured);
   }
   ++MeasureCalls;
   const char* a = Text.data() + StartOffs;

@@ -6,6 +6,7 @@
 // through the virtual interface of TCustomXNFormattedData, so the whole chain
 // runs without a display.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -34,6 +35,8 @@ class TXNDrawLines {
   TXNDrawLineInfo* Get(int Index) const { return items_[Index].get(); }
   void Add(std::unique_ptr<TXNDrawLineInfo> Item) { items_.push_back(std::move(Item)); }
   void Clear();
+  // Room for `n` lines, so that a layout does not grow the list by copying.
+  void Reserve(int n) { items_.reserve(static_cast<size_t>(std::max(n, 0))); }
   void MarkForDelete(int Index1, int Index2);
   void Insert(int Index, std::unique_ptr<TXNDrawLineInfo> Item);
   void DeleteMarked();

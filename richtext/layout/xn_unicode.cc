@@ -53,11 +53,16 @@ bool XNU_IsSpace(std::string_view s, int Index, TXNItemOptions o) {
 }
 
 std::u16string XNU_Units(std::string_view s) {
-  std::u16string out(s.size() / 2, u'\0');
+  std::u16string out;
+  XNU_Units(s, out);
+  return out;
+}
+
+void XNU_Units(std::string_view s, std::u16string& out) {
+  out.resize(s.size() / 2);
   for (size_t i = 0; i < out.size(); ++i)
     out[i] = static_cast<char16_t>(static_cast<uint8_t>(s[2 * i]) |
                                    static_cast<uint8_t>(s[2 * i + 1]) << 8);
-  return out;
 }
 
 std::string XNU_GetRawUnicode(std::u16string_view s) {

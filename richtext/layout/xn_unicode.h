@@ -29,6 +29,8 @@ void XNU_Insert(std::string_view Source, std::string& s, int Index, TXNItemOptio
 bool XNU_IsSpace(std::string_view s, int Index, TXNItemOptions ItemOptions);
 // The UTF-16 units of a Unicode item's bytes (an odd last byte is dropped).
 std::u16string XNU_Units(std::string_view s);
+// The same into `out` (replaced, its capacity kept).
+void XNU_Units(std::string_view s, std::u16string& out);
 // The bytes of UTF-16 text as a Unicode item keeps them.
 std::string XNU_GetRawUnicode(std::u16string_view s);
 

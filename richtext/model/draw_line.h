@@ -4,6 +4,7 @@
 // these; the items size and paint themselves through them, so the type sits
 // below the layout, beside the items.
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,11 @@ class TXNDrawLineInfo {
     SetSize(AWidth, AHeight);
   }
   virtual ~TXNDrawLineInfo() = default;
+  // A layout of a long document makes and drops hundreds of thousands of
+  // lines; plain lines are carved from large slabs and reused instead of each
+  // being a heap block of its own (draw_line.cc). Larger kinds use the heap.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
   virtual void SetData(int ALeft, int ATop, int AItemNo, bool AFromNewLine) {
     Left = ALeft;
     Top = ATop;

@@ -25,8 +25,14 @@ TEST(CodePageTest, DecodesBytesOfTheCodePage) {
       {"utf-8 page", "\xD0\x96\xF0\x9F\x98\x80", 65001, u"Ж\U0001F600"},
       {"empty", "", 1251, u""},
   };
+  // Converting into a buffer that still holds a longer earlier text
+  // replaces it whole.
+  std::u16string reused;
   for (const Case& c : cases) {
     EXPECT_EQ(CodePageToUtf16(c.bytes, c.code_page), c.text) << c.name;
+    reused.assign(40, u'#');
+    CodePageToUtf16(c.bytes, c.code_page, reused);
+    EXPECT_EQ(reused, c.text) << c.name << " into a used buffer";
   }
 }
 
@@ -128,6 +134,14 @@ TEST(FontSubstitutionTest, SymbolBulletsBecomeUnicode) {
   courier.charset = kAnsiCharset;
   EXPECT_EQ(DecodeFontText(courier, "o"), u"o");
   EXPECT_EQ(DecodeFontText(courier, "\xE9"), u"é");
+  // Into a used buffer, with the face named in any case.
+  std::u16string reused(12, u'#');
+  FontDesc upper = symbol;
+  upper.face = "SYMBOL";
+  DecodeFontText(upper, "a\xB7", reused);
+  EXPECT_EQ(reused, u"a\u2022");
+  DecodeFontText(courier, "\xE9", reused);
+  EXPECT_EQ(reused, u"é");
   FontDesc russian;
   russian.charset = kRussianCharset;
   EXPECT_EQ(DecodeFontText(russian, "\xE9"), u"й");

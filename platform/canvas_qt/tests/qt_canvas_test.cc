@@ -125,6 +125,51 @@ TEST_F(QtCanvasTest, ExtraSpacingAndFit) {
   EXPECT_EQ(canvas.MeasurePositions(u"", 10).fit, 0);
 }
 
+// A layout measures every run into one result whose buffers are reused:
+// nothing of an earlier, longer, shaped or spaced run may be left behind.
+TEST_F(QtCanvasTest, MeasuringIntoAUsedResultMatchesAFreshMeasure) {
+  struct Case {
+    const char* name;
+    std::u16string text;
+    bool as_bytes;  // through the byte form, in the editor's code page
+    int extra;
+    int max_extent;
+  } cases[] = {
+      {"long latin", u"Typewriter office gallery of the publishing template", false, 0, -1},
+      {"short with a limit", u"page site", false, 0, 25},
+      {"empty", u"", false, 0, 10},
+      {"marks (shaped)", u"e\u0301te\u0301 x", false, 0, -1},
+      {"surrogate pair", u"a\U0001F600b", false, 0, 12},
+      {"cyrillic bytes", u"Привет, мир", true, 0, -1},
+      {"spaced bytes", u"menu link", true, 2, 30},
+      {"spaced after spaced", u"ab", false, 3, -1},
+  };
+  FontDesc arial;
+  arial.face = "Arial";
+  QtCanvas reused_canvas, fresh_canvas;
+  reused_canvas.SetFont(arial);
+  fresh_canvas.SetFont(arial);
+  TextPositions reused;
+  for (const Case& c : cases) {
+    reused_canvas.SetCharacterExtra(c.extra);
+    fresh_canvas.SetCharacterExtra(c.extra);
+    TextPositions fresh;
+    if (c.as_bytes) {
+      const std::string bytes = Utf16ToCodePage(c.text, 0);
+      reused_canvas.MeasurePositionsInto(std::string_view(bytes), c.max_extent, reused);
+      fresh = fresh_canvas.MeasurePositions(std::string_view(bytes), c.max_extent);
+    } else {
+      reused_canvas.MeasurePositionsInto(std::u16string_view(c.text), c.max_extent, reused);
+      fresh = fresh_canvas.MeasurePositions(std::u16string_view(c.text), c.max_extent);
+    }
+    EXPECT_EQ(reused.positions.size(), c.text.size()) << c.name;
+    EXPECT_EQ(reused.positions, fresh.positions) << c.name;
+    EXPECT_EQ(reused.fit, fresh.fit) << c.name;
+    EXPECT_EQ(reused.extent.cx, fresh.extent.cx) << c.name;
+    EXPECT_EQ(reused.extent.cy, fresh.extent.cy) << c.name;
+  }
+}
+
 TEST_F(QtCanvasTest, MetricsAreCachedPerShape) {
   QtCanvas canvas;
   FontMetrics m = canvas.Metrics();
