@@ -72,6 +72,52 @@ std::vector<std::string> Pieces(std::string_view text) {
   }
 }
 
+// What a value asks of the words of a row that holds it: each non-empty
+// piece held by one word, within it (a value of one piece), ending the
+// first word, starting the last, or whole (the words between).
+struct WordTest {
+  enum Kind { kWithin, kEnd, kWhole, kStart } kind;
+  std::string piece;
+  bool operator==(const WordTest&) const = default;
+};
+
+// The tests of `value`, in the order of its pieces; none when it has no
+// non-empty piece.
+std::vector<WordTest> WordTests(std::string_view value) {
+  const std::vector<std::string> pieces = Pieces(value);
+  const size_t last = pieces.size() - 1;
+  std::vector<WordTest> tests;
+  for (size_t j = 0; j <= last; ++j) {
+    if (pieces[j].empty()) continue;
+    const WordTest::Kind kind = last == 0    ? WordTest::kWithin
+                                : j == 0     ? WordTest::kEnd
+                                : j == last  ? WordTest::kStart
+                                             : WordTest::kWhole;
+    tests.push_back({kind, pieces[j]});
+  }
+  return tests;
+}
+
+// The condition on searchword.word of the words that pass `t`.
+std::string WordCondition(const TXnRun& run, const WordTest& t) {
+  if (t.kind == WordTest::kWhole) return "= " + run.GetEscapeString(t.piece);
+  return "like " + run.GetEscapeString(t.piece, t.kind == WordTest::kWithin || t.kind == WordTest::kEnd,
+                                       t.kind == WordTest::kWithin || t.kind == WordTest::kStart);
+}
+
+// The ids of the words that hold `piece` somewhere, found through its
+// grams: "select wid from searchgram... having" every gram of the piece.
+// Nothing for a piece shorter than a gram.
+std::optional<std::string> WordsWithGramsSql(const TXnRun& run, const std::string& suffix, std::string_view piece) {
+  if (piece.size() < kGramBytes) return std::nullopt;
+  std::set<std::string_view> own;
+  for (size_t i = 0; i + kGramBytes <= piece.size(); ++i) own.insert(piece.substr(i, kGramBytes));
+  std::string list;
+  for (std::string_view g : own) list += (list.empty() ? "" : ",") + run.GetEscapeString(g);
+  return "select wid from searchgram" + suffix + " where gram in (" + list + ") group by wid having count(*) = " +
+         Num(static_cast<int64_t>(own.size()));
+}
+
 }  // namespace
 
 std::vector<std::string> SearchIndexWords(std::string_view text) {
@@ -267,25 +313,9 @@ std::optional<int64_t> TSearchIndex::TableOrderBound(int64_t hits, int64_t table
 std::optional<std::vector<SearchRowKey>> TSearchIndex::Candidates(const std::vector<std::string>& values, bool title,
                                                                   bool text, size_t max_rows) {
   if (!title && !text) return std::vector<SearchRowKey>();
-  // What a value asks of the words of a row: each non-empty piece, held by
-  // one word (within it, at its end, whole, at its start).
-  struct WordTest {
-    enum Kind { kWithin, kEnd, kWhole, kStart } kind;
-    std::string piece;
-  };
   std::vector<std::vector<WordTest>> singles, several;
   for (const std::string& value : values) {
-    const std::vector<std::string> pieces = Pieces(value);
-    const size_t last = pieces.size() - 1;
-    std::vector<WordTest> tests;
-    for (size_t j = 0; j <= last; ++j) {
-      if (pieces[j].empty()) continue;
-      const WordTest::Kind kind = last == 0 ? WordTest::kWithin
-                                  : j == 0  ? WordTest::kEnd
-                                  : j == last ? WordTest::kStart
-                                              : WordTest::kWhole;
-      tests.push_back({kind, pieces[j]});
-    }
+    std::vector<WordTest> tests = WordTests(value);
     if (tests.empty()) return std::nullopt;
     (tests.size() == 1 ? singles : several).push_back(std::move(tests));
   }
@@ -313,23 +343,14 @@ std::optional<std::vector<SearchRowKey>> TSearchIndex::Candidates(const std::vec
   // The rows with a word that passes `t` in `column`, read from the words:
   // a word of any length may stand for a long one.
   auto rows_passing = [&](const WordTest& t, const std::string& column, const std::string& head) {
-    const std::string cond = t.kind == WordTest::kWithin ? "like " + run_.GetEscapeString(t.piece, true, true)
-                             : t.kind == WordTest::kEnd  ? "like " + run_.GetEscapeString(t.piece, true, false)
-                             : t.kind == WordTest::kStart ? "like " + run_.GetEscapeString(t.piece, false, true)
-                                                          : "= " + run_.GetEscapeString(t.piece);
+    const std::string cond = WordCondition(run_, t);
     // Words that hold the piece within them hold its grams: those words
     // (and the empty one) are read instead of every word.
     std::string words = "searchword" + suffix_ + " w";
-    if (t.kind != WordTest::kWhole && t.piece.size() >= kGramBytes) {
-      std::set<std::string_view> own;
-      for (size_t i = 0; i + kGramBytes <= t.piece.size(); ++i) {
-        own.insert(std::string_view(t.piece).substr(i, kGramBytes));
-      }
-      std::string list;
-      for (std::string_view g : own) list += (list.empty() ? "" : ",") + run_.GetEscapeString(g);
-      words = "(select wid from searchgram" + suffix_ + " where gram in (" + list + ") group by wid having count(*) = " +
-              Num(static_cast<int64_t>(own.size())) + " union select wid from searchword" + suffix_ +
-              " where word = '') g straight_join searchword" + suffix_ + " w on w.wid = g.wid";
+    if (const std::optional<std::string> grams = WordsWithGramsSql(run_, suffix_, t.piece);
+        grams && t.kind != WordTest::kWhole) {
+      words = "(" + *grams + " union select wid from searchword" + suffix_ + " where word = '') g straight_join searchword" +
+              suffix_ + " w on w.wid = g.wid";
     }
     return "select distinct " + head + "p.id, p.queue from " + words + " straight_join searchpost" + suffix_ +
            " p on p.wid = w.wid where (w.word " + cond + " or w.word = '') and p.col " + column;
@@ -437,20 +458,12 @@ std::optional<TSearchIndex::ShownCount> TSearchIndex::CountShown(const std::vect
   // The words that hold a value, found through their grams.
   std::string words;
   for (const std::string& value : within) {
-    std::string select;
-    const std::string like = "like " + run_.GetEscapeString(value, true, true);
-    if (value.size() >= kGramBytes) {
-      std::set<std::string_view> own;
-      for (size_t i = 0; i + kGramBytes <= value.size(); ++i) own.insert(std::string_view(value).substr(i, kGramBytes));
-      std::string list;
-      for (std::string_view g : own) list += (list.empty() ? "" : ",") + run_.GetEscapeString(g);
-      select = "select w.wid from (select wid from searchgram" + suffix_ + " where gram in (" + list +
-               ") group by wid having count(*) = " + Num(static_cast<int64_t>(own.size())) +
-               ") g straight_join searchword" + suffix_ + " w on w.wid = g.wid where w.word " + like;
-    } else {
-      select = "select wid from searchword" + suffix_ + " where word " + like;
-    }
-    words += (words.empty() ? "" : " union ") + select;
+    const std::string like = WordCondition(run_, {WordTest::kWithin, value});
+    const std::optional<std::string> grams = WordsWithGramsSql(run_, suffix_, value);
+    words += (words.empty() ? "" : " union ") +
+             (grams ? "select w.wid from (" + *grams + ") g straight_join searchword" + suffix_ +
+                          " w on w.wid = g.wid where w.word " + like
+                    : "select wid from searchword" + suffix_ + " where word " + like);
   }
   const std::string columns = title && text ? " in (" + Num(kTitleColumn) + "," + Num(kTextColumn) + ")"
                               : title       ? " = " + Num(kTitleColumn)
@@ -528,19 +541,12 @@ std::optional<TSearchIndex::ShownCount> TSearchIndex::CountShown(const std::vect
 std::optional<TSearchIndex::ShownCount> TSearchIndex::ShownCandidates(const std::vector<std::string>& values,
                                                                       bool title, bool text, size_t max_rows) {
   if ((!title && !text) || values.empty()) return std::nullopt;
-  // What each value asks of the words of a row, the same test asked once:
-  // a value within one word, or each non-empty piece of one across words
-  // (ending the first word, starting the last, the words between whole).
-  enum Kind { kWithin, kEnd, kWhole, kStart };
-  std::vector<std::pair<Kind, std::string>> tests;
+  // What each value asks of the words of a row, the same test asked once.
+  std::vector<WordTest> tests;
   std::vector<std::vector<size_t>> asked;
   for (const std::string& value : values) {
-    const std::vector<std::string> pieces = Pieces(value);
-    const size_t last = pieces.size() - 1;
     std::vector<size_t> own;
-    for (size_t j = 0; j <= last; ++j) {
-      if (pieces[j].empty()) continue;
-      std::pair<Kind, std::string> test{last == 0 ? kWithin : j == 0 ? kEnd : j == last ? kStart : kWhole, pieces[j]};
+    for (WordTest& test : WordTests(value)) {
       const auto it = std::find(tests.begin(), tests.end(), test);
       own.push_back(static_cast<size_t>(it - tests.begin()));
       if (it == tests.end()) tests.push_back(std::move(test));
@@ -551,31 +557,13 @@ std::optional<TSearchIndex::ShownCount> TSearchIndex::ShownCandidates(const std:
   // The words that pass a test, and the empty word, which stands for a
   // word too long for the index and so passes every test.
   const std::string words = "searchword" + suffix_;
-  auto passing = [&](Kind kind, const std::string& piece) {
-    std::string sql;
-    if (kind == kWhole) {
-      sql = "select wid from " + words + " where word = " + run_.GetEscapeString(piece);
-    } else {
-      const std::string like =
-          " like " + run_.GetEscapeString(piece, kind == kWithin || kind == kEnd, kind == kWithin || kind == kStart);
-      if (piece.size() < kGramBytes) {
-        sql = "select wid from " + words + " where word" + like;
-      } else {
-        // Words that hold the piece hold its grams.
-        std::set<std::string_view> own;
-        for (size_t i = 0; i + kGramBytes <= piece.size(); ++i) {
-          own.insert(std::string_view(piece).substr(i, kGramBytes));
-        }
-        std::string list;
-        for (std::string_view g : own) {
-          if (!list.empty()) list += ',';
-          list += run_.GetEscapeString(g);
-        }
-        sql = "select w.wid from (select wid from searchgram" + suffix_ + " where gram in (" + list +
-              ") group by wid having count(*) = " + Num(static_cast<int64_t>(own.size())) + ") g straight_join " +
-              words + " w on w.wid = g.wid where w.word" + like;
-      }
-    }
+  auto passing = [&](const WordTest& test) {
+    // Words that hold the piece within them hold its grams.
+    const std::optional<std::string> grams =
+        test.kind == WordTest::kWhole ? std::nullopt : WordsWithGramsSql(run_, suffix_, test.piece);
+    std::string sql = grams ? "select w.wid from (" + *grams + ") g straight_join " + words +
+                                  " w on w.wid = g.wid where w.word " + WordCondition(run_, test)
+                            : "select wid from " + words + " where word " + WordCondition(run_, test);
     sql += " union select wid from " + words + " where word = ''";
     return sql;
   };
@@ -592,7 +580,7 @@ std::optional<TSearchIndex::ShownCount> TSearchIndex::ShownCandidates(const std:
                     " where id = 1) union all (select 3, count(*), 0, 0, 0, 0 from searchcount" + suffix_ + ")";
   for (size_t k = 0; k < tests.size(); ++k) {
     sql += " union all (select 1, " + Num(static_cast<int64_t>(k)) + ", x.col, x.blk, x.queue, x.bits from (" +
-           passing(tests[k].first, tests[k].second) + ") v straight_join searchbits" + suffix_ +
+           passing(tests[k]) + ") v straight_join searchbits" + suffix_ +
            " x force index (wordbits) on x.wid = v.wid and x.col" + in_columns + ")";
   }
   std::unique_ptr<MysqlResult> rows = run_.ReadRows(sql);
