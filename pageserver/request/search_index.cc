@@ -42,6 +42,12 @@ std::optional<uint64_t> UnsignedAt(const MysqlResult& result, size_t r, int c) {
 // Entries of the words whose shown bits a count looks up by key; past
 // them it reads every shown entry.
 constexpr size_t kFewEntries = 512;
+// Entries of the words whose shown bits a count reads in the statement
+// that reads the words' bits, by key (a row of searchshown read from its
+// file, about 5 us each): a word of few texts is counted in one round
+// trip, and a word of many pays for this many look-ups before it reads
+// the shown bits on their own.
+constexpr size_t kJoinedEntries = 96;
 // Rows per statement when the whole index is rebuilt.
 constexpr size_t kRebuildBatch = 1000;
 // The link key by text, as the schema script creates it.
@@ -112,10 +118,13 @@ std::optional<std::string> WordsWithGramsSql(const TXnRun& run, const std::strin
   if (piece.size() < kGramBytes) return std::nullopt;
   std::set<std::string_view> own;
   for (size_t i = 0; i + kGramBytes <= piece.size(); ++i) own.insert(piece.substr(i, kGramBytes));
-  std::string list;
-  for (std::string_view g : own) list += (list.empty() ? "" : ",") + run.GetEscapeString(g);
-  return "select wid from searchgram" + suffix + " where gram in (" + list + ") group by wid having count(*) = " +
-         Num(static_cast<int64_t>(own.size()));
+  std::string sql = "select wid from searchgram" + suffix + " where gram in (";
+  for (std::string_view g : own) {
+    if (sql.back() != '(') sql += ',';
+    sql += run.GetEscapeString(g);
+  }
+  sql += ") group by wid having count(*) = " + Num(static_cast<int64_t>(own.size()));
+  return sql;
 }
 
 }  // namespace
@@ -475,10 +484,15 @@ std::optional<TSearchIndex::ShownCount> TSearchIndex::CountShown(const std::vect
   const std::string gen = "(select 2, n, w + 2 * b + 4 * q, (select count(*) from search" + suffix_ +
                           "), (select count(*) from searchindexed" + suffix_ + ") from searchgen" + suffix_ +
                           " where id = 1)";
+  // The shown bits of the first entries come along (kind 0): when they
+  // are all the entries, the count needs no other statement.
+  const std::string bits_of_words = "(" + words + ") v straight_join searchbits" + suffix_ +
+                                    " x force index (wordbits) on x.wid = v.wid and x.col" + columns;
   std::unique_ptr<MysqlResult> rows = run_.ReadRows(
       gen + " union all (select 3, count(*), 0, 0, 0 from searchcount" + suffix_ +
-      ") union all (select 1, x.blk, x.queue, x.bits, 0 from (" + words + ") v straight_join searchbits" + suffix_ +
-      " x force index (wordbits) on x.wid = v.wid and x.col" + columns + ") union all (select 1, " +
+      ") union all (select 0, s.blk, s.queue, s.bits, 0 from " + bits_of_words + " straight_join searchshown" +
+      suffix_ + " s on s.blk = x.blk and s.queue = x.queue limit " + Num(static_cast<int64_t>(kJoinedEntries)) +
+      ") union all (select 1, x.blk, x.queue, x.bits, 0 from " + bits_of_words + ") union all (select 4, " +
       BlockOf("r.id") + ", r.queue, " + BitOf("r.id") + ", 0 from searchword" + suffix_ +
       " w straight_join searchpost" + suffix_ + " p on p.wid = w.wid straight_join search" + suffix_ +
       " r on r.id = p.id and r.queue = p.queue where w.word = '' and p.col" + columns + " and (" + condition + "))");
@@ -486,12 +500,20 @@ std::optional<TSearchIndex::ShownCount> TSearchIndex::CountShown(const std::vect
   ShownCount out;
   bool trusted = false;
   HeldEntries held;
+  // The shown bits read with the words' bits, and how many rows gave them.
+  std::map<std::pair<uint64_t, uint64_t>, uint64_t> joined;
+  size_t joined_rows = 0;
+  bool long_words = false;
   for (size_t r = 0; r < rows->RowCount(); ++r) {
     const std::optional<uint64_t> kind = UnsignedAt(*rows, r, 0), a = UnsignedAt(*rows, r, 1), b = UnsignedAt(*rows, r, 2),
                                   c = UnsignedAt(*rows, r, 3), d = UnsignedAt(*rows, r, 4);
     if (!kind || !a || !b || !c || !d) return std::nullopt;
-    if (*kind == 1) {
+    if (*kind == 1 || *kind == 4) {
       held[{*a, *b}] |= *c;
+      long_words = long_words || *kind == 4;
+    } else if (*kind == 0) {
+      joined[{*a, *b}] = *c;
+      ++joined_rows;
     } else if (*kind == 2) {
       // Filled, no failed step, no change half written; every row indexed.
       trusted = *b == 1 && *c == *d;
@@ -503,29 +525,40 @@ std::optional<TSearchIndex::ShownCount> TSearchIndex::CountShown(const std::vect
   }
   if (!trusted) return std::nullopt;
   if (held.empty()) return out;
-  // Then the shown bits of those entries, at the same number: a change in
-  // between gives up.
-  rows = ReadShownBits(held);
-  if (!rows) return std::nullopt;
-  bool same = false;
   // The shown bits of each entry: the rows counted.
   struct Entry {
     int64_t block, queue;
     uint64_t bits;
   };
   std::vector<Entry> counted;
-  for (size_t r = 0; r < rows->RowCount(); ++r) {
-    const std::optional<uint64_t> kind = UnsignedAt(*rows, r, 0), a = UnsignedAt(*rows, r, 1), b = UnsignedAt(*rows, r, 2),
-                                  c = UnsignedAt(*rows, r, 3);
-    if (!kind || !a || !b || !c) return std::nullopt;
-    if (*kind == 2) {
-      same = static_cast<int64_t>(*a) == out.generation;
-    } else if (const auto it = held.find({*a, *b}); it != held.end() && (it->second & *c) != 0) {
-      counted.push_back({static_cast<int64_t>(*a), static_cast<int64_t>(*b), it->second & *c});
-      out.hits += std::popcount(it->second & *c);
+  auto count = [&](uint64_t block, uint64_t queue, uint64_t shown) {
+    if (const auto it = held.find({block, queue}); it != held.end() && (it->second & shown) != 0) {
+      counted.push_back({static_cast<int64_t>(block), static_cast<int64_t>(queue), it->second & shown});
+      out.hits += std::popcount(it->second & shown);
     }
+  };
+  if (joined_rows < kJoinedEntries && !long_words) {
+    // Every entry of the words came with its shown bits (an entry without
+    // a shown row shows none of its rows).
+    for (const auto& [entry, shown] : joined) count(entry.first, entry.second, shown);
+  } else {
+    // Then the shown bits of those entries, at the same number: a change
+    // in between gives up.
+    rows = ReadShownBits(held);
+    if (!rows) return std::nullopt;
+    bool same = false;
+    for (size_t r = 0; r < rows->RowCount(); ++r) {
+      const std::optional<uint64_t> kind = UnsignedAt(*rows, r, 0), a = UnsignedAt(*rows, r, 1),
+                                    b = UnsignedAt(*rows, r, 2), c = UnsignedAt(*rows, r, 3);
+      if (!kind || !a || !b || !c) return std::nullopt;
+      if (*kind == 2) {
+        same = static_cast<int64_t>(*a) == out.generation;
+      } else {
+        count(*a, *b, *c);
+      }
+    }
+    if (!same) return std::nullopt;
   }
-  if (!same) return std::nullopt;
   if (out.hits <= static_cast<int64_t>(max_keys)) {
     std::vector<SearchRowKey>& keys = out.keys.emplace();
     for (const Entry& e : counted) {
