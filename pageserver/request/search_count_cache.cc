@@ -155,10 +155,16 @@ bool TSearchCountCache::DropWholeLog() {
   // every row dropped is at or below the number the mark moves to, and
   // the log is complete after it. The mark first: when the drop fails the
   // rows merely stay, unread, for the bounded deletes.
+  //
+  // A delete without a condition empties a MyISAM table by cutting its
+  // files in place (the log has no triggers), 2-3 ms for a full log of
+  // 100,000 texts. `truncate` made the table anew instead: new files and
+  // the old ones unlinked, 3-23 ms on a busy disk, all of it paid by the
+  // visitor whose search came first after the publication.
   const std::string log = "searchlog" + suffix_;
   if (!run_.ExecSQL("lock tables " + log + " write, searchgen" + suffix_ + " write")) return false;
   const bool dropped = run_.ExecSQL("update searchgen" + suffix_ + " set t = greatest(t, n) where id = 1") &&
-                       run_.ExecSQL("truncate table " + log);
+                       run_.ExecSQL("delete from " + log);
   run_.ExecSQL("unlock tables");
   return dropped;
 }

@@ -117,7 +117,7 @@ class TSearchCountCache {
 
   // Empties the log when no kept total can use any of it, and marks it
   // complete from the current number on. False when a statement failed
-  // (the user may lack the LOCK TABLES or DROP privilege): the bounded
+  // (the user may lack the LOCK TABLES privilege): the bounded
   // deletes then drop it.
   bool DropWholeLog();
 

@@ -42,6 +42,12 @@ std::optional<uint64_t> UnsignedAt(const MysqlResult& result, size_t r, int c) {
 // Entries of the words whose shown bits a count looks up by key; past
 // them it reads every shown entry.
 constexpr size_t kFewEntries = 512;
+// Entries of the words whose shown bits a count reads in the statement
+// that reads the words' bits, by key (a row of searchshown read from its
+// file, about 5 us each): a word of few texts is counted in one round
+// trip, and a word of many pays for this many look-ups before it reads
+// the shown bits on their own.
+constexpr size_t kJoinedEntries = 96;
 // Rows per statement when the whole index is rebuilt.
 constexpr size_t kRebuildBatch = 1000;
 // The link key by text, as the schema script creates it.
@@ -70,6 +76,55 @@ std::vector<std::string> Pieces(std::string_view text) {
     if (blank == std::string_view::npos) return out;
     from = blank + 1;
   }
+}
+
+// What a value asks of the words of a row that holds it: each non-empty
+// piece held by one word, within it (a value of one piece), ending the
+// first word, starting the last, or whole (the words between).
+struct WordTest {
+  enum Kind { kWithin, kEnd, kWhole, kStart } kind;
+  std::string piece;
+  bool operator==(const WordTest&) const = default;
+};
+
+// The tests of `value`, in the order of its pieces; none when it has no
+// non-empty piece.
+std::vector<WordTest> WordTests(std::string_view value) {
+  const std::vector<std::string> pieces = Pieces(value);
+  const size_t last = pieces.size() - 1;
+  std::vector<WordTest> tests;
+  for (size_t j = 0; j <= last; ++j) {
+    if (pieces[j].empty()) continue;
+    const WordTest::Kind kind = last == 0    ? WordTest::kWithin
+                                : j == 0     ? WordTest::kEnd
+                                : j == last  ? WordTest::kStart
+                                             : WordTest::kWhole;
+    tests.push_back({kind, pieces[j]});
+  }
+  return tests;
+}
+
+// The condition on searchword.word of the words that pass `t`.
+std::string WordCondition(const TXnRun& run, const WordTest& t) {
+  if (t.kind == WordTest::kWhole) return "= " + run.GetEscapeString(t.piece);
+  return "like " + run.GetEscapeString(t.piece, t.kind == WordTest::kWithin || t.kind == WordTest::kEnd,
+                                       t.kind == WordTest::kWithin || t.kind == WordTest::kStart);
+}
+
+// The ids of the words that hold `piece` somewhere, found through its
+// grams: "select wid from searchgram... having" every gram of the piece.
+// Nothing for a piece shorter than a gram.
+std::optional<std::string> WordsWithGramsSql(const TXnRun& run, const std::string& suffix, std::string_view piece) {
+  if (piece.size() < kGramBytes) return std::nullopt;
+  std::set<std::string_view> own;
+  for (size_t i = 0; i + kGramBytes <= piece.size(); ++i) own.insert(piece.substr(i, kGramBytes));
+  std::string sql = "select wid from searchgram" + suffix + " where gram in (";
+  for (std::string_view g : own) {
+    if (sql.back() != '(') sql += ',';
+    sql += run.GetEscapeString(g);
+  }
+  sql += ") group by wid having count(*) = " + Num(static_cast<int64_t>(own.size()));
+  return sql;
 }
 
 }  // namespace
@@ -267,25 +322,9 @@ std::optional<int64_t> TSearchIndex::TableOrderBound(int64_t hits, int64_t table
 std::optional<std::vector<SearchRowKey>> TSearchIndex::Candidates(const std::vector<std::string>& values, bool title,
                                                                   bool text, size_t max_rows) {
   if (!title && !text) return std::vector<SearchRowKey>();
-  // What a value asks of the words of a row: each non-empty piece, held by
-  // one word (within it, at its end, whole, at its start).
-  struct WordTest {
-    enum Kind { kWithin, kEnd, kWhole, kStart } kind;
-    std::string piece;
-  };
   std::vector<std::vector<WordTest>> singles, several;
   for (const std::string& value : values) {
-    const std::vector<std::string> pieces = Pieces(value);
-    const size_t last = pieces.size() - 1;
-    std::vector<WordTest> tests;
-    for (size_t j = 0; j <= last; ++j) {
-      if (pieces[j].empty()) continue;
-      const WordTest::Kind kind = last == 0 ? WordTest::kWithin
-                                  : j == 0  ? WordTest::kEnd
-                                  : j == last ? WordTest::kStart
-                                              : WordTest::kWhole;
-      tests.push_back({kind, pieces[j]});
-    }
+    std::vector<WordTest> tests = WordTests(value);
     if (tests.empty()) return std::nullopt;
     (tests.size() == 1 ? singles : several).push_back(std::move(tests));
   }
@@ -313,23 +352,14 @@ std::optional<std::vector<SearchRowKey>> TSearchIndex::Candidates(const std::vec
   // The rows with a word that passes `t` in `column`, read from the words:
   // a word of any length may stand for a long one.
   auto rows_passing = [&](const WordTest& t, const std::string& column, const std::string& head) {
-    const std::string cond = t.kind == WordTest::kWithin ? "like " + run_.GetEscapeString(t.piece, true, true)
-                             : t.kind == WordTest::kEnd  ? "like " + run_.GetEscapeString(t.piece, true, false)
-                             : t.kind == WordTest::kStart ? "like " + run_.GetEscapeString(t.piece, false, true)
-                                                          : "= " + run_.GetEscapeString(t.piece);
+    const std::string cond = WordCondition(run_, t);
     // Words that hold the piece within them hold its grams: those words
     // (and the empty one) are read instead of every word.
     std::string words = "searchword" + suffix_ + " w";
-    if (t.kind != WordTest::kWhole && t.piece.size() >= kGramBytes) {
-      std::set<std::string_view> own;
-      for (size_t i = 0; i + kGramBytes <= t.piece.size(); ++i) {
-        own.insert(std::string_view(t.piece).substr(i, kGramBytes));
-      }
-      std::string list;
-      for (std::string_view g : own) list += (list.empty() ? "" : ",") + run_.GetEscapeString(g);
-      words = "(select wid from searchgram" + suffix_ + " where gram in (" + list + ") group by wid having count(*) = " +
-              Num(static_cast<int64_t>(own.size())) + " union select wid from searchword" + suffix_ +
-              " where word = '') g straight_join searchword" + suffix_ + " w on w.wid = g.wid";
+    if (const std::optional<std::string> grams = WordsWithGramsSql(run_, suffix_, t.piece);
+        grams && t.kind != WordTest::kWhole) {
+      words = "(" + *grams + " union select wid from searchword" + suffix_ + " where word = '') g straight_join searchword" +
+              suffix_ + " w on w.wid = g.wid";
     }
     return "select distinct " + head + "p.id, p.queue from " + words + " straight_join searchpost" + suffix_ +
            " p on p.wid = w.wid where (w.word " + cond + " or w.word = '') and p.col " + column;
@@ -437,20 +467,12 @@ std::optional<TSearchIndex::ShownCount> TSearchIndex::CountShown(const std::vect
   // The words that hold a value, found through their grams.
   std::string words;
   for (const std::string& value : within) {
-    std::string select;
-    const std::string like = "like " + run_.GetEscapeString(value, true, true);
-    if (value.size() >= kGramBytes) {
-      std::set<std::string_view> own;
-      for (size_t i = 0; i + kGramBytes <= value.size(); ++i) own.insert(std::string_view(value).substr(i, kGramBytes));
-      std::string list;
-      for (std::string_view g : own) list += (list.empty() ? "" : ",") + run_.GetEscapeString(g);
-      select = "select w.wid from (select wid from searchgram" + suffix_ + " where gram in (" + list +
-               ") group by wid having count(*) = " + Num(static_cast<int64_t>(own.size())) +
-               ") g straight_join searchword" + suffix_ + " w on w.wid = g.wid where w.word " + like;
-    } else {
-      select = "select wid from searchword" + suffix_ + " where word " + like;
-    }
-    words += (words.empty() ? "" : " union ") + select;
+    const std::string like = WordCondition(run_, {WordTest::kWithin, value});
+    const std::optional<std::string> grams = WordsWithGramsSql(run_, suffix_, value);
+    words += (words.empty() ? "" : " union ") +
+             (grams ? "select w.wid from (" + *grams + ") g straight_join searchword" + suffix_ +
+                          " w on w.wid = g.wid where w.word " + like
+                    : "select wid from searchword" + suffix_ + " where word " + like);
   }
   const std::string columns = title && text ? " in (" + Num(kTitleColumn) + "," + Num(kTextColumn) + ")"
                               : title       ? " = " + Num(kTitleColumn)
@@ -462,10 +484,15 @@ std::optional<TSearchIndex::ShownCount> TSearchIndex::CountShown(const std::vect
   const std::string gen = "(select 2, n, w + 2 * b + 4 * q, (select count(*) from search" + suffix_ +
                           "), (select count(*) from searchindexed" + suffix_ + ") from searchgen" + suffix_ +
                           " where id = 1)";
+  // The shown bits of the first entries come along (kind 0): when they
+  // are all the entries, the count needs no other statement.
+  const std::string bits_of_words = "(" + words + ") v straight_join searchbits" + suffix_ +
+                                    " x force index (wordbits) on x.wid = v.wid and x.col" + columns;
   std::unique_ptr<MysqlResult> rows = run_.ReadRows(
       gen + " union all (select 3, count(*), 0, 0, 0 from searchcount" + suffix_ +
-      ") union all (select 1, x.blk, x.queue, x.bits, 0 from (" + words + ") v straight_join searchbits" + suffix_ +
-      " x force index (wordbits) on x.wid = v.wid and x.col" + columns + ") union all (select 1, " +
+      ") union all (select 0, s.blk, s.queue, s.bits, 0 from " + bits_of_words + " straight_join searchshown" +
+      suffix_ + " s on s.blk = x.blk and s.queue = x.queue limit " + Num(static_cast<int64_t>(kJoinedEntries)) +
+      ") union all (select 1, x.blk, x.queue, x.bits, 0 from " + bits_of_words + ") union all (select 4, " +
       BlockOf("r.id") + ", r.queue, " + BitOf("r.id") + ", 0 from searchword" + suffix_ +
       " w straight_join searchpost" + suffix_ + " p on p.wid = w.wid straight_join search" + suffix_ +
       " r on r.id = p.id and r.queue = p.queue where w.word = '' and p.col" + columns + " and (" + condition + "))");
@@ -473,12 +500,20 @@ std::optional<TSearchIndex::ShownCount> TSearchIndex::CountShown(const std::vect
   ShownCount out;
   bool trusted = false;
   HeldEntries held;
+  // The shown bits read with the words' bits, and how many rows gave them.
+  std::map<std::pair<uint64_t, uint64_t>, uint64_t> joined;
+  size_t joined_rows = 0;
+  bool long_words = false;
   for (size_t r = 0; r < rows->RowCount(); ++r) {
     const std::optional<uint64_t> kind = UnsignedAt(*rows, r, 0), a = UnsignedAt(*rows, r, 1), b = UnsignedAt(*rows, r, 2),
                                   c = UnsignedAt(*rows, r, 3), d = UnsignedAt(*rows, r, 4);
     if (!kind || !a || !b || !c || !d) return std::nullopt;
-    if (*kind == 1) {
+    if (*kind == 1 || *kind == 4) {
       held[{*a, *b}] |= *c;
+      long_words = long_words || *kind == 4;
+    } else if (*kind == 0) {
+      joined[{*a, *b}] = *c;
+      ++joined_rows;
     } else if (*kind == 2) {
       // Filled, no failed step, no change half written; every row indexed.
       trusted = *b == 1 && *c == *d;
@@ -490,29 +525,40 @@ std::optional<TSearchIndex::ShownCount> TSearchIndex::CountShown(const std::vect
   }
   if (!trusted) return std::nullopt;
   if (held.empty()) return out;
-  // Then the shown bits of those entries, at the same number: a change in
-  // between gives up.
-  rows = ReadShownBits(held);
-  if (!rows) return std::nullopt;
-  bool same = false;
   // The shown bits of each entry: the rows counted.
   struct Entry {
     int64_t block, queue;
     uint64_t bits;
   };
   std::vector<Entry> counted;
-  for (size_t r = 0; r < rows->RowCount(); ++r) {
-    const std::optional<uint64_t> kind = UnsignedAt(*rows, r, 0), a = UnsignedAt(*rows, r, 1), b = UnsignedAt(*rows, r, 2),
-                                  c = UnsignedAt(*rows, r, 3);
-    if (!kind || !a || !b || !c) return std::nullopt;
-    if (*kind == 2) {
-      same = static_cast<int64_t>(*a) == out.generation;
-    } else if (const auto it = held.find({*a, *b}); it != held.end() && (it->second & *c) != 0) {
-      counted.push_back({static_cast<int64_t>(*a), static_cast<int64_t>(*b), it->second & *c});
-      out.hits += std::popcount(it->second & *c);
+  auto count = [&](uint64_t block, uint64_t queue, uint64_t shown) {
+    if (const auto it = held.find({block, queue}); it != held.end() && (it->second & shown) != 0) {
+      counted.push_back({static_cast<int64_t>(block), static_cast<int64_t>(queue), it->second & shown});
+      out.hits += std::popcount(it->second & shown);
     }
+  };
+  if (joined_rows < kJoinedEntries && !long_words) {
+    // Every entry of the words came with its shown bits (an entry without
+    // a shown row shows none of its rows).
+    for (const auto& [entry, shown] : joined) count(entry.first, entry.second, shown);
+  } else {
+    // Then the shown bits of those entries, at the same number: a change
+    // in between gives up.
+    rows = ReadShownBits(held);
+    if (!rows) return std::nullopt;
+    bool same = false;
+    for (size_t r = 0; r < rows->RowCount(); ++r) {
+      const std::optional<uint64_t> kind = UnsignedAt(*rows, r, 0), a = UnsignedAt(*rows, r, 1),
+                                    b = UnsignedAt(*rows, r, 2), c = UnsignedAt(*rows, r, 3);
+      if (!kind || !a || !b || !c) return std::nullopt;
+      if (*kind == 2) {
+        same = static_cast<int64_t>(*a) == out.generation;
+      } else {
+        count(*a, *b, *c);
+      }
+    }
+    if (!same) return std::nullopt;
   }
-  if (!same) return std::nullopt;
   if (out.hits <= static_cast<int64_t>(max_keys)) {
     std::vector<SearchRowKey>& keys = out.keys.emplace();
     for (const Entry& e : counted) {
@@ -528,19 +574,12 @@ std::optional<TSearchIndex::ShownCount> TSearchIndex::CountShown(const std::vect
 std::optional<TSearchIndex::ShownCount> TSearchIndex::ShownCandidates(const std::vector<std::string>& values,
                                                                       bool title, bool text, size_t max_rows) {
   if ((!title && !text) || values.empty()) return std::nullopt;
-  // What each value asks of the words of a row, the same test asked once:
-  // a value within one word, or each non-empty piece of one across words
-  // (ending the first word, starting the last, the words between whole).
-  enum Kind { kWithin, kEnd, kWhole, kStart };
-  std::vector<std::pair<Kind, std::string>> tests;
+  // What each value asks of the words of a row, the same test asked once.
+  std::vector<WordTest> tests;
   std::vector<std::vector<size_t>> asked;
   for (const std::string& value : values) {
-    const std::vector<std::string> pieces = Pieces(value);
-    const size_t last = pieces.size() - 1;
     std::vector<size_t> own;
-    for (size_t j = 0; j <= last; ++j) {
-      if (pieces[j].empty()) continue;
-      std::pair<Kind, std::string> test{last == 0 ? kWithin : j == 0 ? kEnd : j == last ? kStart : kWhole, pieces[j]};
+    for (WordTest& test : WordTests(value)) {
       const auto it = std::find(tests.begin(), tests.end(), test);
       own.push_back(static_cast<size_t>(it - tests.begin()));
       if (it == tests.end()) tests.push_back(std::move(test));
@@ -551,31 +590,13 @@ std::optional<TSearchIndex::ShownCount> TSearchIndex::ShownCandidates(const std:
   // The words that pass a test, and the empty word, which stands for a
   // word too long for the index and so passes every test.
   const std::string words = "searchword" + suffix_;
-  auto passing = [&](Kind kind, const std::string& piece) {
-    std::string sql;
-    if (kind == kWhole) {
-      sql = "select wid from " + words + " where word = " + run_.GetEscapeString(piece);
-    } else {
-      const std::string like =
-          " like " + run_.GetEscapeString(piece, kind == kWithin || kind == kEnd, kind == kWithin || kind == kStart);
-      if (piece.size() < kGramBytes) {
-        sql = "select wid from " + words + " where word" + like;
-      } else {
-        // Words that hold the piece hold its grams.
-        std::set<std::string_view> own;
-        for (size_t i = 0; i + kGramBytes <= piece.size(); ++i) {
-          own.insert(std::string_view(piece).substr(i, kGramBytes));
-        }
-        std::string list;
-        for (std::string_view g : own) {
-          if (!list.empty()) list += ',';
-          list += run_.GetEscapeString(g);
-        }
-        sql = "select w.wid from (select wid from searchgram" + suffix_ + " where gram in (" + list +
-              ") group by wid having count(*) = " + Num(static_cast<int64_t>(own.size())) + ") g straight_join " +
-              words + " w on w.wid = g.wid where w.word" + like;
-      }
-    }
+  auto passing = [&](const WordTest& test) {
+    // Words that hold the piece within them hold its grams.
+    const std::optional<std::string> grams =
+        test.kind == WordTest::kWhole ? std::nullopt : WordsWithGramsSql(run_, suffix_, test.piece);
+    std::string sql = grams ? "select w.wid from (" + *grams + ") g straight_join " + words +
+                                  " w on w.wid = g.wid where w.word " + WordCondition(run_, test)
+                            : "select wid from " + words + " where word " + WordCondition(run_, test);
     sql += " union select wid from " + words + " where word = ''";
     return sql;
   };
@@ -592,7 +613,7 @@ std::optional<TSearchIndex::ShownCount> TSearchIndex::ShownCandidates(const std:
                     " where id = 1) union all (select 3, count(*), 0, 0, 0, 0 from searchcount" + suffix_ + ")";
   for (size_t k = 0; k < tests.size(); ++k) {
     sql += " union all (select 1, " + Num(static_cast<int64_t>(k)) + ", x.col, x.blk, x.queue, x.bits from (" +
-           passing(tests[k].first, tests[k].second) + ") v straight_join searchbits" + suffix_ +
+           passing(tests[k]) + ") v straight_join searchbits" + suffix_ +
            " x force index (wordbits) on x.wid = v.wid and x.col" + in_columns + ")";
   }
   std::unique_ptr<MysqlResult> rows = run_.ReadRows(sql);

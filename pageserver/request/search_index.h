@@ -87,8 +87,8 @@ class TSearchIndex {
 
   // A count of the shown rows (searchshown) whose title (when `title`) or
   // text (when `text`) contains any of `values`, read from the word bits
-  // and the shown rows in one statement, with searchgen's number it holds
-  // at. A value without a blank lies within one word, so the words decide
+  // and the shown rows (in one statement for words of few entries, else
+  // in two at the same number), with searchgen's number it holds at. A value without a blank lies within one word, so the words decide
   // it; a value across words counts only when such a value is sure to hit
   // too (it holds one of them). Rows with a word too long for the index are
   // matched by `condition` (the search's own, on the search table's

@@ -702,6 +702,43 @@ TEST_F(SearchIndexDbTest, ManyChangesCountFromTheBitsRatherThanTheLog) {
   EXPECT_FALSE(SearchReply("search=garden").counted) << "the total counted is kept";
 }
 
+// The shown bits of a word of few entries come with its bits, in one
+// statement; a word of many entries reads them on their own. Either way
+// a row counts only when its text holds the word and a page shows it,
+// also where shown and hidden rows share an entry.
+TEST_F(SearchIndexDbTest, AWordOfFewEntriesIsCountedInOneStatement) {
+  Upload("t=page&lg=en&st=n&id=30&name=Garden", "<data 6=\"20\"></data>");
+  // Texts two ids apart over 250 entries: "garden" in every third, "orchid"
+  // in five, two of which (8 and 501, beside 7 and 500) no page shows.
+  db_.Exec("insert into search_a (id,mode,text,textv,queue) select 1000 + 2 * seq, 't', concat(if(seq % 3 = 0, "
+           "'garden seeds', 'filler'), if(seq in (7, 8, 500, 501, 3000), ' orchid', '')), 'x', 1 "
+           "from seq_1_to_8000");
+  db_.Exec("insert into used_a (id,label,uid,did,lang) select 1000 + seq, 'textpage', 1000 + 2 * seq, 30, 'en' "
+           "from seq_1_to_8000 where seq not in (8, 501)");
+  Rebuild();
+  struct Case {
+    const char* query;
+    int shown_reads;  // statements that read the shown bits on their own
+  };
+  for (const Case& c : {Case{"search=orchid", 0}, Case{"search=garden", 1}}) {
+    int shown_reads = 0;
+    bool joined = false;
+    SetDbStatementObserver([&](std::string_view sql) {
+      if (sql.find("searchshown_a") == std::string_view::npos) return;
+      if (sql.find("searchbits_a") != std::string_view::npos) {
+        joined = true;
+      } else if (sql.find("from searchshown_a") != std::string_view::npos) {
+        ++shown_reads;
+      }
+    });
+    const std::string body = Request("GET", std::string("/search?tml=9&lg=en&") + c.query, "");
+    SetDbStatementObserver({});
+    EXPECT_TRUE(joined) << c.query;
+    EXPECT_EQ(shown_reads, c.shown_reads) << c.query;
+    EXPECT_EQ(body, ScannedReply(c.query).body) << c.query;
+  }
+}
+
 // The kept total is read with the template, by template and words; it is
 // used only for the counts it was stored for, so a template whose settings
 // changed counts again. An older table of totals (before the search rows
