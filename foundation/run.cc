@@ -100,12 +100,17 @@ void TXnRun::SetUpdateMode(const std::string& sql_without_where, const std::stri
                            const std::string& id_field, const std::string& vers_field) {
   Close();
   Fire(OnBeforeUpdate);
+  const uint64_t failures = FailureCount();
   int version = IncVersion(table, vers_field, false, id, id_field);
-  get_next_ = false;
-  operation_ = TXnRunType::xnrtExecute;
-  sql_.assign(1, sql_without_where + ", " + vers_field + " = " + std::to_string(version) + " WHERE " + id_field +
-                     " = " + std::to_string(id));
-  Activate(true);
+  // Without the stored version the update would write version 0, which a
+  // publication takes for older than what the server holds.
+  if (version != 0 || FailureCount() == failures) {
+    get_next_ = false;
+    operation_ = TXnRunType::xnrtExecute;
+    sql_.assign(1, sql_without_where + ", " + vers_field + " = " + std::to_string(version) + " WHERE " + id_field +
+                       " = " + std::to_string(id));
+    Activate(true);
+  }
   Fire(OnAfterUpdate);
 }
 

@@ -120,8 +120,10 @@ class TXnRun {
   // Runs `sql` (one statement per line when UsePackRequest is off).
   void SetUpdateMode(const std::string& sql);
   // Versioned update: runs sql_without_where + ", " + vers_field + " = " +
-  // (stored version + 1) + " WHERE " + id_field + " = " + id. A missing row or
-  // no connection gives version 0.
+  // (stored version + 1) + " WHERE " + id_field + " = " + id. A missing row
+  // gives version 0; a version that could not be read runs nothing (the
+  // failure is recorded as any other), so no update writes version 0 over a
+  // stored one.
   void SetUpdateMode(const std::string& sql_without_where, const std::string& table, int id,
                      const std::string& id_field, const std::string& vers_field);
   // Prepare a run whose lines the caller adds to SQL() before Activate.

@@ -28,22 +28,6 @@ bool WriteAll(int fd, const char* data, size_t size) {
   return true;
 }
 
-int ConnectTo(unsigned port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  if (fd < 0) return -1;
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons(static_cast<uint16_t>(port));
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  const int one = 1;
-  ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-  return fd;
-}
-
 // One client and its connection to the server. The client's bytes are
 // relayed packet by packet so that a statement can be held back whole.
 struct Pair {
@@ -104,7 +88,7 @@ void DbCutProxy::Run() {
       if (client >= 0) {
         auto pair = std::make_unique<Pair>();
         pair->client = client;
-        if (!down_) pair->server = ConnectTo(target_);
+        if (!down_) pair->server = ConnectToLoopback(target_);
         if (pair->server >= 0) pairs.push_back(std::move(pair));
       }
     }

@@ -67,20 +67,6 @@ std::string ReplaceHeader(const std::string& head, const std::string& name, cons
   return out;
 }
 
-int ConnectTo(unsigned port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  if (fd < 0) return -1;
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons(static_cast<uint16_t>(port));
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
-
 }  // namespace
 
 HttpFaultRelay::HttpFaultRelay(unsigned target_port) : target_(target_port) {
@@ -102,6 +88,11 @@ void HttpFaultRelay::FaultAt(HttpFault fault, const std::string& path, const std
 void HttpFaultRelay::Heal() {
   const std::lock_guard<std::mutex> lock(mutex_);
   fault_.armed = false;
+}
+
+std::vector<std::string> HttpFaultRelay::Requests() const {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return requests_;
 }
 
 std::string HttpFaultRelay::SpoiledBody() const {
@@ -155,6 +146,7 @@ void HttpFaultRelay::Serve(int client) {
   HttpFault kind = HttpFault::kStatus500;
   {
     const std::lock_guard<std::mutex> lock(mutex_);
+    requests_.push_back(path + " " + body);
     if (fault_.armed && path.rfind(fault_.path, 0) == 0 && body.find(fault_.body_part) != std::string::npos &&
         --fault_.left == 0) {
       spoil = true;
@@ -182,7 +174,7 @@ void HttpFaultRelay::Serve(int client) {
     return;
   }
 
-  const int server = ConnectTo(target_);
+  const int server = ConnectToLoopback(target_);
   if (server < 0) return;
   WriteAll(server, ReplaceHeader(head, "host", "Host: 127.0.0.1:" + std::to_string(target_)) + "\r\n\r\n" + body);
   std::string reply;

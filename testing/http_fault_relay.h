@@ -44,6 +44,9 @@ class HttpFaultRelay {
   std::string SpoiledBody() const;
   // Requests relayed or spoiled so far.
   int Seen() const { return seen_.load(); }
+  // Every request so far, in the order they came: its path, a blank and
+  // its body.
+  std::vector<std::string> Requests() const;
 
  private:
   struct Fault {
@@ -59,9 +62,10 @@ class HttpFaultRelay {
   LoopbackListener listener_{"HttpFaultRelay"};
   std::atomic<bool> stop_{false};
   std::atomic<int> seen_{0};
-  mutable std::mutex mutex_;  // guards fault_ and spoiled_body_
+  mutable std::mutex mutex_;  // guards fault_, spoiled_body_ and requests_
   Fault fault_;
   std::string spoiled_body_;
+  std::vector<std::string> requests_;
   std::thread thread_;
 };
 

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTabWidget>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -115,25 +116,33 @@ void ShowTab(TFWebTalking& w, const std::vector<QString>& captions) {
 struct FaultCase {
   const char* name;
   HttpFault fault;
-  const char* body_part;  // which upload is spoiled: the first whose body holds this
+  const char* path;       // the kind of request spoiled: "/in" an upload, "/sel" a list
+  const char* body_part;  // which one: the first whose body holds this
 };
 
 // Every fault on the one part of a small object, and on the second part of
-// an object whose first part (the one that carries its version) arrived.
+// an object whose first part (the one that carries its version) arrived;
+// and the list of the texts on the server failing after a first pass sent
+// them.
 const FaultCase kCases[] = {
-    {"Status500OnAText", HttpFault::kStatus500, "&t=text&"},
-    {"GarbageOnAText", HttpFault::kGarbage, "&t=text&"},
-    {"CutReplyOnAText", HttpFault::kCutReply, "&t=text&"},
-    {"NoAnswerOnAText", HttpFault::kNoAnswer, "&t=text&"},
-    {"Status500OnASecondPart", HttpFault::kStatus500, "&queue=2&"},
-    {"GarbageOnASecondPart", HttpFault::kGarbage, "&queue=2&"},
-    {"CutReplyOnASecondPart", HttpFault::kCutReply, "&queue=2&"},
-    {"NoAnswerOnASecondPart", HttpFault::kNoAnswer, "&queue=2&"},
+    {"Status500OnAText", HttpFault::kStatus500, "/in", "&t=text&"},
+    {"GarbageOnAText", HttpFault::kGarbage, "/in", "&t=text&"},
+    {"CutReplyOnAText", HttpFault::kCutReply, "/in", "&t=text&"},
+    {"NoAnswerOnAText", HttpFault::kNoAnswer, "/in", "&t=text&"},
+    {"Status500OnASecondPart", HttpFault::kStatus500, "/in", "&queue=2&"},
+    {"GarbageOnASecondPart", HttpFault::kGarbage, "/in", "&queue=2&"},
+    {"CutReplyOnASecondPart", HttpFault::kCutReply, "/in", "&queue=2&"},
+    {"NoAnswerOnASecondPart", HttpFault::kNoAnswer, "/in", "&queue=2&"},
+    {"Status500OnTheListOfTexts", HttpFault::kStatus500, "/sel", "id=text&"},
+    {"GarbageOnTheListOfTexts", HttpFault::kGarbage, "/sel", "id=text&"},
+    {"CutReplyOnTheListOfTexts", HttpFault::kCutReply, "/sel", "id=text&"},
 };
 
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
-class SyncFailureTest : public testing::LumgateWebTest, public ::testing::WithParamInterface<FaultCase> {
+// The built lumgate behind the relay, a fresh server database, and the
+// demo's editor database publishing to the relay.
+class SyncRelayTest : public testing::LumgateWebTest {
  protected:
   void SetUp() override {
     testing::OffscreenApp();
@@ -150,6 +159,22 @@ class SyncFailureTest : public testing::LumgateWebTest, public ::testing::WithPa
   }
   void UseServerDatabase(const testing::ScratchDatabase& db) {
     server_->SetIni((GateIniParams(db) + "[sitepass]\r\n" + host_ + "=" + kSitePassword + "\r\n").c_str());
+  }
+  // The demo's editor database, published through the relay, as the
+  // profile "Demo" of the ini file lumdesk reads.
+  void UseDemoEditor() {
+    testing::LoadDemoEditor(editor_db_, kPassword, "127.0.0.1:" + std::to_string(relay_->Port()));
+    const testing::DbEndpoint& e = editor_db_.endpoint();
+    WriteDemoProfile(ini_, "Demo", {e.host, std::to_string(e.port), editor_db_.name(), e.user, e.password});
+    setenv(TCheckIniFile::kOverrideVariable, ini_.c_str(), 1);
+  }
+  // Every message shown is kept in asked_ and answered OK.
+  void LogIn(TLumdesk& app) {
+    app.Prompt().OnShow = [this](QMessageBox& box) {
+      asked_.push_back(box.windowTitle().toStdString() + ": " + box.text().toStdString());
+      box.accept();
+    };
+    testing::StartAndLogIn(app, kPassword, "Demo");
   }
 
   // Lines of the window's log from the last `from` on.
@@ -173,56 +198,84 @@ class SyncFailureTest : public testing::LumgateWebTest, public ::testing::WithPa
   Lines asked_;
 };
 
+class SyncFailureTest : public SyncRelayTest, public ::testing::WithParamInterface<FaultCase> {};
+
 TEST_P(SyncFailureTest, TheFailedObjectIsNamedAndTheNextPassMendsTheSite) {
   const FaultCase& c = GetParam();
   // The editor publishes through the relay.
-  testing::LoadDemoEditor(editor_db_, kPassword, "127.0.0.1:" + std::to_string(relay_->Port()));
+  UseDemoEditor();
   const std::string picture = testing::NoiseJpeg(320, 320, 70);
   const std::string picture_hex = TXnHexRuntime::StringToHex(picture);
   // Sent as bytes, cut into parts of 65534.
   ASSERT_GT(picture.size(), 65534u) << "the picture must travel in parts";
   LocalSite(editor_db_).Object(kBigPicture, "htmobjimg", "Noise", picture_hex);
-  const testing::DbEndpoint& e = editor_db_.endpoint();
-  WriteDemoProfile(ini_, "Demo", {e.host, std::to_string(e.port), editor_db_.name(), e.user, e.password});
-  setenv(TCheckIniFile::kOverrideVariable, ini_.c_str(), 1);
 
   TLumdesk app;
-  app.Prompt().OnShow = [this](QMessageBox& box) {
-    asked_.push_back(box.windowTitle().toStdString() + ": " + box.text().toStdString());
-    box.accept();
-  };
-  testing::StartAndLogIn(app, kPassword, "Demo");
+  LogIn(app);
   QAction* sync = app.FMain().Actions()->Action("ASynchronizing");
   ASSERT_TRUE(sync->isEnabled());
+  constexpr int kTimeoutSeconds = 6;
   const auto passes = [&](TFWebTalking& w) {
+    // A server that stops answering is given up after the time the setting
+    // allows.
+    if (c.fault == HttpFault::kNoAnswer) w.Timeout()->setValue(kTimeoutSeconds);
     w.PasswordEdit()->setText(kSitePassword);
     w.ConnectButton()->click();
     ASSERT_TRUE(w.Connected());
+    const bool list = std::string(c.path) == "/sel";
+    if (list) {
+      // The server holds the texts: a list taken for empty or for junk would
+      // send them again or delete what it names.
+      w.SyncAllButton()->click();
+      const Lines healthy = LogFrom(w, "Start All Synchronize....");
+      ASSERT_EQ(ErrorLines(healthy), Lines{}) << Join(healthy);
+      ASSERT_EQ(asked_, Lines{});
+      // Connected anew, the window reads every list again.
+      w.ConnectButton()->click();
+      ASSERT_FALSE(w.Connected());
+      w.PasswordEdit()->setText(kSitePassword);
+      w.ConnectButton()->click();
+      ASSERT_TRUE(w.Connected());
+    }
 
-    // The first pass meets the fault.
-    constexpr auto kTimeout = std::chrono::seconds(6);
-    if (c.fault == HttpFault::kNoAnswer) w.Client().SetTimeout(kTimeout);
-    relay_->FaultAt(c.fault, "/in", c.body_part);
+    // The next pass meets the fault.
+    relay_->FaultAt(c.fault, c.path, c.body_part);
+    const size_t asked_before = relay_->Requests().size();
     QElapsedTimer took;
     took.start();
     w.SyncAllButton()->click();
     const std::string spoiled = relay_->SpoiledBody();
     ASSERT_FALSE(spoiled.empty()) << "no request was spoiled";
-    const std::string id = Field(spoiled, "id");
-    const std::string name = editor_db_.Scalar("select name from rtree where id = " + id);
     const Lines first = LogFrom(w, "Start All Synchronize....");
     const Lines errors = ErrorLines(first);
     ASSERT_EQ(errors.size(), 1u) << Join(first);
-    EXPECT_TRUE(errors[0].starts_with("Error during upload to Web Server! " + name + " [" + id + "]: ")) << errors[0];
     // The pass went on past the failure, and says that it was not complete.
     EXPECT_NE(std::find(first.begin(), first.end(), "End Synchronize"), first.end());
-    EXPECT_EQ(first.back(), "==1 objects not synchronized!==");
     ASSERT_EQ(asked_.size(), 1u);
-    EXPECT_TRUE(asked_[0].starts_with("Error!: 1 objects could not be synchronized")) << asked_[0];
+    if (list) {
+      EXPECT_TRUE(errors[0].starts_with("Error during loading the list from Web Server! Texts: ")) << errors[0];
+      EXPECT_EQ(first.back(), "==1 lists not read from Web Server!==");
+      EXPECT_TRUE(asked_[0].starts_with("Error!: 1 lists could not be read")) << asked_[0];
+      // Nothing of the texts was sent or deleted on the strength of it.
+      const Lines requests = relay_->Requests();
+      for (size_t r = asked_before; r < requests.size(); ++r) {
+        const std::string& request = requests[r];
+        const std::string body = request.substr(request.find(' ') + 1);
+        EXPECT_FALSE((request.starts_with("/in ") || request.starts_with("/del ")) && Field(body, "t") == "text")
+            << request.substr(0, 200);
+      }
+    } else {
+      const std::string id = Field(spoiled, "id");
+      const std::string name = editor_db_.Scalar("select name from rtree where id = " + id);
+      EXPECT_TRUE(errors[0].starts_with("Error during upload to Web Server! " + name + " [" + id + "]: "))
+          << errors[0];
+      EXPECT_EQ(first.back(), "==1 objects not synchronized!==");
+      EXPECT_TRUE(asked_[0].starts_with("Error!: 1 objects could not be synchronized")) << asked_[0];
+    }
     // No wait beyond the client's time limit, and the window answers.
     if (c.fault == HttpFault::kNoAnswer) {
-      EXPECT_GE(took.elapsed(), std::chrono::milliseconds(kTimeout).count());
-      w.Client().SetTimeout(std::chrono::minutes(5));
+      EXPECT_GE(took.elapsed(), kTimeoutSeconds * 1000);
+      w.Timeout()->setValue(300);
     }
     EXPECT_LT(took.elapsed(), 240000);
     EXPECT_TRUE(w.isVisible());
@@ -280,6 +333,71 @@ TEST_P(SyncFailureTest, TheFailedObjectIsNamedAndTheNextPassMendsTheSite) {
   EXPECT_EQ(served.status, 200);
   EXPECT_TRUE(served.body == picture) << "the picture served has " << served.body.size() << " bytes of "
                                       << picture.size();
+}
+
+// "Stop" while a request waits for a server that does not answer ends the
+// request then, not at the end of its time limit; the pass breaks off with
+// the object named, and the next pass publishes the site.
+TEST_F(SyncRelayTest, StopEndsARequestThatWaitsForTheServerAtOnce) {
+  UseDemoEditor();
+  TLumdesk app;
+  LogIn(app);
+  QAction* sync = app.FMain().Actions()->Action("ASynchronizing");
+  const bool opened = testing::WithModal<TFWebTalking>([sync] { sync->trigger(); }, [&](TFWebTalking& w) {
+    // Only Stop can end the wait this soon.
+    w.Timeout()->setValue(w.Timeout()->maximum());
+    w.PasswordEdit()->setText(kSitePassword);
+    w.ConnectButton()->click();
+    ASSERT_TRUE(w.Connected());
+    relay_->FaultAt(HttpFault::kNoAnswer, "/in", "&t=text&");
+    // Stop is pressed once the request has been waiting a while.
+    QElapsedTimer since_stop;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      if (relay_->SpoiledBody().empty() || since_stop.isValid()) return;
+      QTimer::singleShot(500, &w, [&] {
+        EXPECT_EQ(w.DoneButton()->text(), "Stop");
+        since_stop.start();
+        w.DoneButton()->click();
+      });
+      watch.stop();
+    });
+    watch.start(20);
+    QElapsedTimer took;
+    took.start();
+    w.SyncAllButton()->click();
+    ASSERT_TRUE(since_stop.isValid()) << "the request was not stopped";
+    EXPECT_LT(since_stop.elapsed(), 5000) << "Stop waited for the request";
+    EXPECT_LT(took.elapsed(), 60000);
+    // The object in hand is named as stopped, not as a failure.
+    const Lines first = LogFrom(w, "Start All Synchronize....");
+    EXPECT_EQ(ErrorLines(first), Lines{}) << Join(first);
+    EXPECT_EQ(asked_, Lines{});
+    const std::string id = Field(relay_->SpoiledBody(), "id");
+    const std::string name = editor_db_.Scalar("select name from rtree where id = " + id);
+    EXPECT_NE(std::find(first.begin(), first.end(), "Upload stopped! " + name + " [" + id + "]"), first.end())
+        << Join(first);
+    EXPECT_EQ(first.back(), "==Break Synchronize Operation!==");
+    // The window answers, and the next pass sends what the first did not.
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.DoneButton()->text(), "Done");
+    ASSERT_TRUE(w.SyncAllButton()->isEnabled());
+    asked_.clear();
+    const size_t before = relay_->Requests().size();
+    w.SyncAllButton()->click();
+    const Lines second = LogFrom(w, "Start All Synchronize....");
+    EXPECT_EQ(ErrorLines(second), Lines{}) << Join(second);
+    EXPECT_EQ(second.back(), "End Synchronize");
+    const Lines requests = relay_->Requests();
+    EXPECT_TRUE(std::any_of(requests.begin() + static_cast<std::ptrdiff_t>(before), requests.end(),
+                            [&](const std::string& r) {
+                              return r.starts_with("/in ") && Field(r.substr(4), "id") == id &&
+                                     Field(r.substr(4), "t") == "text";
+                            }))
+        << "the stopped text was not sent again";
+    w.DoneButton()->click();
+  });
+  EXPECT_TRUE(opened);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFault, SyncFailureTest, ::testing::ValuesIn(kCases),

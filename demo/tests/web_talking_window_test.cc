@@ -374,7 +374,7 @@ void WhenTextsRun(TFWebTalking& w, const std::function<void()>& act) {
   poll->start();
 }
 
-TEST_F(WebTalkingWindowTest, StopDuringTextsEndsAfterTheObjectInHand) {
+TEST_F(WebTalkingWindowTest, StopDuringTextsEndsTheRunAtTheObjectInHand) {
   WithWindow(host_, [&](TFWebTalking& w) {
     Connect(w, kSitePassword);
     WhenTextsRun(w, [&w] {
@@ -389,10 +389,9 @@ TEST_F(WebTalkingWindowTest, StopDuringTextsEndsAfterTheObjectInHand) {
     EXPECT_EQ(pass.back(), "==Break Synchronize Operation!==");
     EXPECT_FALSE(Logged(w, "Start Links Synchronize...."));
     EXPECT_FALSE(Logged(w, "End Synchronize"));
-    // The demo has five texts: the one in hand went, the rest did not.
-    const int texts = ServerCount("text");
-    EXPECT_GE(texts, 1);
-    EXPECT_LT(texts, 5);
+    // The demo has five texts: the request in hand was cut or had
+    // arrived, and no other text followed it.
+    EXPECT_LE(ServerCount("text"), 1);
     EXPECT_EQ(w.DoneButton()->text(), "Done");
     EXPECT_TRUE(w.isVisible());
   });

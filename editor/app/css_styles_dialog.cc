@@ -419,7 +419,12 @@ bool TFCssStyles::AOk() {
   if (!item_dropped_) WriteBackItem();
   working_ = BuildCssStyleSet(CssItemNames(ClassNames()), working_);
   const std::string name = FromQString(name_->text());
-  TXnCssStyleSetStore(run_, blob_).Store(id_, name, working_);
+  if (!TXnCssStyleSetStore(run_, blob_).Store(id_, name, working_)) {
+    // The stored set is the old one, whole: the edit stays here to be
+    // stored once the database answers.
+    prompt_.MessageBox(SaveFailedText(run_.LastError()), "Error", kMbOk | kMbIconStop);
+    return false;
+  }
   if (OnStored) OnStored(name, working_);
   accept();
   return true;

@@ -23,8 +23,9 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <cstdlib>
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 
 #include "editor/app/sync_report.h"
 #include "editor/core/base/prompt_service.h"
@@ -382,6 +383,10 @@ const FileKind kFileKinds[] = {
 const int kTreeStatusItems[] = {23, 24, 25, 26, 27, 28, 29, 30, 33, 37, 40, 42, 54, 59};
 
 constexpr const char* kSyncSection = "formsync";
+// How long one request may take, in seconds, until the setting says
+// otherwise: a server that stops answering is named in the log in time.
+constexpr int kDefaultTimeoutSeconds = 60;
+constexpr int kMaxTimeoutSeconds = 3600;
 
 std::string JoinLines(const std::vector<std::string>& lines) {
   std::string out;
@@ -461,6 +466,11 @@ void TFWebTalking::BuildConnectionTab() {
   proxy_password_->setEchoMode(QLineEdit::Password);
   delay_ = new QSpinBox;
   delay_->setRange(0, 10000);
+  timeout_ = new QSpinBox;
+  timeout_->setObjectName("Timeout");
+  timeout_->setRange(1, kMaxTimeoutSeconds);
+  timeout_->setSuffix(" s");
+  timeout_->setValue(kDefaultTimeoutSeconds);
   use_proxy_ = new QCheckBox("Use Proxy");
   save_proxy_ = new QPushButton("Save Proxy Set");
   save_proxy_->setAutoDefault(false);
@@ -470,6 +480,7 @@ void TFWebTalking::BuildConnectionTab() {
   form->addRow("Proxy User Name", proxy_user_);
   form->addRow("Proxy Password", proxy_password_);
   form->addRow("Delay", delay_);
+  form->addRow("Timeout", timeout_);
   form->addRow(use_proxy_);
   form->addRow(save_proxy_);
   grid->addWidget(proxy, 2);
@@ -484,6 +495,10 @@ void TFWebTalking::BuildConnectionTab() {
     QObject::connect(e, &QLineEdit::textEdited, changed);
   }
   QObject::connect(delay_, &QSpinBox::valueChanged, changed);
+  QObject::connect(timeout_, &QSpinBox::valueChanged, [this, changed] {
+    changed();
+    client_.SetTimeout(std::chrono::seconds(timeout_->value()));
+  });
   QObject::connect(use_proxy_, &QCheckBox::clicked, changed);
   QObject::connect(ignore_errors_, &QCheckBox::clicked, changed);
 }
@@ -725,6 +740,12 @@ void TFWebTalking::BindFamily(FamilyPage& p) {
   // A failed request must not pass in silence: the log names the object, so
   // that the user knows what the server is missing.
   c.OnErrorUpload = [this](TXnWebTalking&, int64_t id, const std::string& name, const std::string& reason) {
+    // "Stop" cut the object's request: the user knows, and the next pass
+    // sends it.
+    if (converters_.StopRequest) {
+      AddLog("Upload stopped! " + name + " [" + std::to_string(id) + "]");
+      return;
+    }
     ++upload_errors_;
     AddLog("Error during upload to Web Server! " + name + " [" + std::to_string(id) + "]: " + reason);
   };
@@ -801,6 +822,9 @@ void TFWebTalking::AHttpProxyGet() {
   proxy_user_->setText(Latin1ToQString(ini.ReadString(kSyncSection, "userproxy", "")));
   proxy_password_->setText(Latin1ToQString(ini.ReadString(kSyncSection, "passproxy", "")));
   delay_->setValue(std::clamp(StringToInt(ini.ReadString(kSyncSection, "delay", "0")), 0, 10000));
+  timeout_->setValue(std::clamp(StringToInt(ini.ReadString(kSyncSection, "timeout",
+                                                           std::to_string(kDefaultTimeoutSeconds))),
+                                1, kMaxTimeoutSeconds));
   ignore_errors_->setChecked(ini.ReadString(kSyncSection, "ignoreerror", "0") == "1");
   save_proxy_->setEnabled(false);
 }
@@ -812,6 +836,7 @@ void TFWebTalking::AHttpProxySet() {
   ini.WriteString(kSyncSection, "hostproxy", FromQString(proxy_server_->text()));
   ini.WriteString(kSyncSection, "userproxy", Latin1FromQString(proxy_user_->text()));
   ini.WriteString(kSyncSection, "delay", std::to_string(delay_->value()));
+  ini.WriteString(kSyncSection, "timeout", std::to_string(timeout_->value()));
   ini.WriteString(kSyncSection, "ignoreerror", ignore_errors_->isChecked() ? "1" : "0");
   ini.DeleteKey(kSyncSection, "passproxy");
   save_proxy_->setEnabled(false);
@@ -846,6 +871,7 @@ void TFWebTalking::ReadAddress() {
 SitePassword TFWebTalking::SetPass() const { return SitePassword(password_text_.Text, coder_); }
 
 void TFWebTalking::GetProxyParam() {
+  client_.SetTimeout(std::chrono::seconds(timeout_->value()));
   if (use_proxy_->isChecked()) {
     client_.SetProxy({FromQString(proxy_server_->text()), FromQString(proxy_port_->text()),
                       Latin1FromQString(proxy_user_->text()), Latin1FromQString(proxy_password_->text())});
@@ -988,6 +1014,8 @@ void TFWebTalking::AAfterAction() {
 void TFWebTalking::ADone() {
   if (done_mode_ == bdmStop || sync_all_running_) {
     converters_.StopRequest = true;
+    // A request waiting for the server ends now, not at its time limit.
+    client_.Cancel();
     return;
   }
   if (client_.Busy()) {
@@ -1022,6 +1050,9 @@ void TFWebTalking::FillFamily(F f) {
     AddLog(ui.log[2]);
     if (f == F::kPage || f == F::kVotes) c.GetWebLang();
     c.FillWebList();
+    if (!c.WebListError().empty())
+      AddLog(std::string("Error during loading the list from Web Server! ") + ui.sync_words + ": " +
+             c.WebListError());
     if (f == F::kFavIcon) c.GetCurrentFavIcon();
     c.ActivateVersionList();
     AddLog(ui.log[3]);
@@ -1040,6 +1071,7 @@ void TFWebTalking::ASyncAll() {
   const TXnRunBurst burst(dm_.XnRun), burst_alt(dm_.XnRunAlt);
   AddLog("Start All Synchronize....");
   upload_errors_ = 0;
+  int unread_lists = 0;
   bool broken = false;
   for (const FamilyUi& ui : kFamilies) {
     FamilyPage& p = Family(ui.family);
@@ -1047,8 +1079,10 @@ void TFWebTalking::ASyncAll() {
     FillFamily(ui.family);
     AddLog(std::string("Start ") + ui.sync_words + " Synchronize....");
     c.BreakUpload = false;
+    // A family whose list did not arrive is left as it is on the server.
+    if (!c.WebListError().empty()) ++unread_lists;
     try {
-      if (c.XnVersionList().GetExistToAction()) c.Sync(true);
+      if (c.WebListError().empty() && c.XnVersionList().GetExistToAction()) c.Sync(true);
     } catch (const std::exception& e) {
       // A converter that cannot read its object ends the family's run.
       AddLog(e.what());
@@ -1071,6 +1105,13 @@ void TFWebTalking::ASyncAll() {
     prompt_.MessageBox(std::to_string(upload_errors_) +
                            " objects could not be synchronized; the log names them. "
                            "Synchronize again once the server answers.",
+                       "Error!", kMbOk | kMbIconStop);
+  }
+  if (unread_lists > 0) {
+    AddLog("==" + std::to_string(unread_lists) + " lists not read from Web Server!==");
+    prompt_.MessageBox(std::to_string(unread_lists) +
+                           " lists could not be read from the Web Server, so their objects were not "
+                           "synchronized; the log names them. Synchronize again once the server answers.",
                        "Error!", kMbOk | kMbIconStop);
   }
 }
@@ -1172,6 +1213,7 @@ void TFWebTalking::reject() {
   if (Running() || client_.Busy()) {
     // Stop the run and close once it has ended.
     converters_.StopRequest = true;
+    client_.Cancel();
     if (!close_pending_) {
       close_pending_ = true;
       CloseWhenIdle();

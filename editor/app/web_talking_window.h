@@ -48,8 +48,10 @@ class TXnDialogPosition;
 // one publishing component per family, with the object converters.
 //
 // Requests block the calling handler, but the window keeps processing its
-// events while they wait, so "Stop" works during a run; the client refuses a
-// second request while one runs, and the window starts no list read then.
+// events while they wait, so "Stop" works during a run and ends a request
+// that waits for the server at once; each request has the time limit the
+// connection tab sets. The client refuses a second request while one runs,
+// and the window starts no list read then.
 // Closing the window during a run stops the run and closes once it ended.
 class TFWebTalking : public QDialog {
  public:
@@ -147,6 +149,8 @@ class TFWebTalking : public QDialog {
   QLineEdit* ProxyUser() const { return proxy_user_; }
   QLineEdit* ProxyPassword() const { return proxy_password_; }
   QSpinBox* Delay() const { return delay_; }
+  // Seconds one request may take (the setting "timeout"; 60 by default).
+  QSpinBox* Timeout() const { return timeout_; }
   QPlainTextEdit* LogMemo() const { return log_; }
   QProgressBar* Progress() const { return progress_; }
   FamilyPage& Family(TXnWebFamily f) { return *families_.at(f); }
@@ -243,6 +247,7 @@ class TFWebTalking : public QDialog {
   QLineEdit* proxy_user_ = nullptr;
   QLineEdit* proxy_password_ = nullptr;
   QSpinBox* delay_ = nullptr;
+  QSpinBox* timeout_ = nullptr;
   QCheckBox* use_proxy_ = nullptr;
   QPushButton* save_proxy_ = nullptr;
 

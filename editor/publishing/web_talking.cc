@@ -302,10 +302,24 @@ int TXnWebTalking::FillWebList() {
   version_list_.Clear(false, true, true);
   const std::string lang_code = use_lang_ && Lang != xnflDefault ? XnFieldLanguageToString(Lang) : "";
   int count = 0;
+  web_list_error_.clear();
   try {
     const std::string reply = Post(ListRequest(WebTable, lang_code, SetPass(), MimeType));
     ReplyRecords records(reply);
     count = static_cast<int>(records.Count());
+    // Every record of a list starts with the object's id: anything else is
+    // not the server's list, and taken for one it would send or delete
+    // objects the server holds.
+    for (size_t r = 0; r < records.Count(); ++r) {
+      if (records.IntegerField(r, 0, -1) < 0) {
+        web_list_error_ = "the reply is not a list of objects";
+        break;
+      }
+    }
+    if (!web_list_error_.empty()) {
+      version_list_.ClearTo();
+      return 0;
+    }
     WebList->Clear();
     size_t record_start = 0;
     for (size_t r = 0; r < records.Count(); ++r) {
@@ -330,9 +344,13 @@ int TXnWebTalking::FillWebList() {
     if (SetIndexPage) {
       for (int i = 0; i < WebList->Count(); ++i) WebList->SetChecked(i, WebList->IdAt(i) == IndexPage);
     }
-  } catch (const HttpError&) {
+  } catch (const HttpError& e) {
+    web_list_error_ = e.what();
+    if (web_list_error_.empty()) web_list_error_ = "no reply";
     if (WebTalkLogs & xnvtlErrorWebLoad) AddLog("Web Server Load Error!");
     if (!IgnoreServerError && OnErrorLoadFromWeb) OnErrorLoadFromWeb(*this, HttpCli->ReceivedHeader());
+    version_list_.ClearTo();
+    return 0;
   }
   ActivateVersionList();
   SetWebListLoaded(true);
@@ -403,6 +421,7 @@ void TXnWebTalking::ActivateVersionList() {
   bool connect = false;
   if (OnCheckConnect) OnCheckConnect(*this, connect);
   if (CheckConnection && !connect) return;
+  if (!web_list_error_.empty()) return;  // nothing to compare with
   ButEnable(xnbeDoNoting, xnbeTrue, xnbeDoNoting, xnbeDoNoting);
   version_list_.Activate();
   if (version_list_.GetExistToAction()) ButEnable(xnbeDoNoting, xnbeDoNoting, xnbeTrue, xnbeTrue);
@@ -419,6 +438,7 @@ void TXnWebTalking::ActivateVersionList() {
 void TXnWebTalking::Sync(bool refresh) {
   SetWebListLoaded(false);
   if (!IsValid() || !IsConnected()) return;
+  if (!web_list_error_.empty()) return;  // what the server holds is unknown
   const auto burst = KeepConnection();
   SetProxy();
   if (OnBeforeSync) OnBeforeSync(*this);

@@ -180,6 +180,12 @@ class TXnWebTalking {
   // by the owner on connect.
   bool WebListLoaded() const;
   void SetWebListLoaded(bool value);
+  // Why the last read of the web list failed (no answer, an error status, a
+  // reply cut off, or records that are no list); empty when it was read.
+  // While it failed the family compares nothing and synchronizes nothing:
+  // an object missing from a list that was never read is not missing from
+  // the server. The next FillWebList reads the list again.
+  const std::string& WebListError() const { return web_list_error_; }
 
   // --- Events (the component passes itself as sender) ------------------------
   std::function<void(TXnWebTalking&, const std::vector<std::string>& header)> OnErrorLoadFromWeb;
@@ -307,6 +313,7 @@ class TXnWebTalking {
   std::string label_clause_;   // of the last repository read
   std::string status_clause_;  // of the last repository read
   bool web_list_loaded_ = false;
+  std::string web_list_error_;
   std::string upload_error_;  // the first failure of the object in hand
 };
 

@@ -52,6 +52,11 @@ void ParseStatusLine(std::string_view line, int& status, std::string& reason) {
   if (i < rest.size() && rest[i] == ' ') reason.assign(rest.substr(i + 1));
 }
 
+// Progress of a transfer: a non-zero answer makes curl end it.
+int CancelledInTransfer(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<std::atomic<bool>*>(cancel)->load() ? 1 : 0;
+}
+
 struct MultiDeleter {
   void operator()(CURLM* m) const { curl_multi_cleanup(m); }
 };
@@ -180,6 +185,7 @@ std::string HttpClient::Perform(const std::string& url,
   }
   current_ = Received{};
   body_.clear();
+  cancel_ = false;
 
   CURL* h = handles_->easy.get();
   if (h == nullptr) throw HttpError("cannot start an HTTP request", 0);
@@ -223,6 +229,10 @@ std::string HttpClient::Perform(const std::string& url,
   curl_easy_setopt(h, CURLOPT_HEADERDATA, this);
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &HttpClient::OnBody);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, this);
+  // A blocking request (no wait hook) sees Cancel here.
+  curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &CancelledInTransfer);
+  curl_easy_setopt(h, CURLOPT_XFERINFODATA, &cancel_);
   // An empty proxy string switches off proxies from the environment too.
   curl_easy_setopt(h, CURLOPT_PROXY, proxy.host.c_str());
   if (!proxy.host.empty()) {
@@ -274,6 +284,7 @@ std::string HttpClient::Perform(const std::string& url,
     std::lock_guard lock(state_mutex_);
     last_ = current_;
   }
+  if (rc == CURLE_ABORTED_BY_CALLBACK && cancel_) throw HttpCancelled();
   if (rc != CURLE_OK) {
     std::string message = error_text[0] != '\0' ? error_text : curl_easy_strerror(rc);
     throw HttpError(message, current_.status_code);
@@ -307,6 +318,9 @@ int HttpClient::Transfer(void* handle) {
   CURLMcode mc = curl_multi_perform(multi, &running);
   while (mc == CURLM_OK && running > 0) {
     wait();
+    // Stopped from the hook (a window's button): no need to wait for
+    // curl's next progress call.
+    if (cancel_) return CURLE_ABORTED_BY_CALLBACK;
     // Returns as soon as the connection is ready or curl's own timer is
     // due; the slice only bounds how long the caller's events wait.
     mc = curl_multi_poll(multi, nullptr, 0, kWaitSliceMs, nullptr);
@@ -327,5 +341,10 @@ void HttpClient::SetOnWait(std::function<void()> wait) {
 }
 
 bool HttpClient::Busy() const { return busy_; }
+
+void HttpClient::Cancel() {
+  if (busy_) cancel_ = true;
+}
+
 
 }  // namespace lumen

@@ -25,6 +25,12 @@ class HttpError : public std::runtime_error {
   int status_code_;
 };
 
+// Raised by a request that Cancel ended.
+class HttpCancelled : public HttpError {
+ public:
+  HttpCancelled() : HttpError("the request was stopped", 0) {}
+};
+
 // Raised by a client that is still busy with another request.
 class HttpBusyError : public HttpError {
  public:
@@ -75,6 +81,10 @@ class HttpClient {
   void SetOnWait(std::function<void()> wait);
   // A request is running.
   bool Busy() const;
+  // Ends the request that is running as soon as possible, from any thread
+  // or from the wait hook: it raises HttpCancelled. A request that starts
+  // later is not affected; without one running, nothing happens.
+  void Cancel();
 
   // Posts `body` to `url` and returns the reply body. Raises HttpError when
   // the request cannot be completed.
@@ -104,6 +114,7 @@ class HttpClient {
   struct Handles;
   std::unique_ptr<Handles> handles_;  // kept between requests
   std::atomic<bool> busy_{false};  // set for the whole of one request
+  std::atomic<bool> cancel_{false};  // Cancel asked to end the running request
   std::function<void()> on_wait_;
   mutable std::mutex state_mutex_;  // guards the settings and last_
   HttpProxy proxy_;

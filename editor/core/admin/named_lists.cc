@@ -129,8 +129,14 @@ void TXnListManage::Add() {
   last_update_ = text;
   int id = 0;
   if (OnListAddEvent) OnListAddEvent(id, text, *this);
-  // A refused or failed insert gives no id: the list shows only stored rows.
-  if (id >= 0) list_.push_back({text, id});
+  // A refused or failed insert gives no id: the list shows only stored rows,
+  // and the name stays typed for another try.
+  if (id < 0) {
+    SetText(text);
+    if (OnAfterListAddEvent) OnAfterListAddEvent(*this);
+    return;
+  }
+  list_.push_back({text, id});
   delete_ = edit_ = add_ = false;
   if (OnAfterListAddEvent) OnAfterListAddEvent(*this);
 }
@@ -145,7 +151,13 @@ void TXnListManage::Edit() {
     OnListEditEvent(list_[selected_].Object, text_, *this);
     stored = !edit_refused_;
   }
-  if (stored) list_[selected_].Name = text_;
+  if (!stored) {
+    // The new name stays typed, ready to be stored again.
+    SetText(text_);
+    if (OnAfterListEditEvent) OnAfterListEditEvent(*this);
+    return;
+  }
+  list_[selected_].Name = text_;
   edit_ = add_ = false;
   if (OnAfterListEditEvent) OnAfterListEditEvent(*this);
 }
@@ -273,7 +285,13 @@ int TXnNamedListStore::Add(const std::string& name) {
           std::string(use_.Type) + "',1)";
   run_.ClearLastError();
   const int id = run_.SetInsertMode(std::string(use_.Table), "id", sql);
-  return run_.LastError().empty() ? id : -1;
+  if (run_.LastError().empty()) return id;
+  TellRefused();
+  return -1;
+}
+
+void TXnNamedListStore::TellRefused() {
+  prompt_.MessageBox(SaveFailedText(run_.LastError()), "Error", kMbOk | kMbIconStop);
 }
 
 bool TXnNamedListStore::Rename(int id, const std::string& name) {
@@ -284,17 +302,26 @@ bool TXnNamedListStore::Rename(int id, const std::string& name) {
     run_.SetUpdateMode("update " + std::string(use_.Table) + " set name = " + n + " where id = " + std::to_string(id));
   else
     run_.SetUpdateMode("update rtree set name = " + n, "rtree", id, "id", "vers");
-  return run_.LastError().empty();
+  if (run_.LastError().empty()) return true;
+  TellRefused();
+  return false;
 }
 
 bool TXnNamedListStore::Delete(int id) {
   const std::string i = std::to_string(id);
   bool in_use;
+  run_.ClearLastError();
+  const uint64_t failures = TXnRun::FailureCount();
   if (use_.Table == "groups") {
     auto rows = run_.ReadRows("select groupid from usergroups where groupid = " + i);
     in_use = rows && rows->RowCount() > 0;
   } else {
     in_use = used_.IsUsed(id);
+  }
+  // A use that could not be looked up may be there: nothing is deleted.
+  if (TXnRun::FailureCount() != failures) {
+    prompt_.MessageBox(SaveFailedText(TXnRun::LastFailure()), "Error", kMbOk | kMbIconStop);
+    return false;
   }
   if (in_use) {
     prompt_.MessageBox(std::string(use_.UsedText), std::string(CAPTWARNING), kMbOk | kMbIconWarning);
@@ -303,10 +330,12 @@ bool TXnNamedListStore::Delete(int id) {
   if (use_.Type.empty()) {
     run_.SetUpdateMode("delete from " + std::string(use_.Table) + " where id = " + i);
   } else {
-    run_.SetUpdateMode("delete from rtree where id = " + i);
-    run_.SetUpdateMode("delete from blb where id_fk_rtree = " + i);
+    // The row and its parts go in one statement: no part outlives its row.
+    run_.SetUpdateMode("delete r_, b_ from rtree r_ left join blb b_ on b_.id_fk_rtree = r_.id where r_.id = " + i);
   }
-  return true;
+  if (run_.LastError().empty()) return true;
+  TellRefused();
+  return false;
 }
 
 void TXnNamedListStore::Done(const std::string& last_update, TXnParamsStore* view_state) const {

@@ -159,11 +159,14 @@ class TXnNamedListStore {
 
   const TXnNamedListUse& Use() const { return use_; }
   TXnNamedEntries Load() const;
-  // The new id, or -1 when refused (a message was shown) or not stored.
+  // The new id, or -1 when refused or not stored (either way a message was
+  // shown).
   int Add(const std::string& name);
-  // False when refused (a message was shown) or not stored.
+  // False when refused or not stored (a message was shown).
   bool Rename(int id, const std::string& name);
-  // False when the object is in use (the use's text was shown).
+  // False when the object is in use or its use could not be looked up, or
+  // the delete was not stored (a message was shown each time). An entry of
+  // the tree goes with its parts in one statement.
   bool Delete(int id);
   // Stores `last_update` as the use's view-state item, when it has one.
   void Done(const std::string& last_update, TXnParamsStore* view_state) const;
@@ -173,6 +176,8 @@ class TXnNamedListStore {
 
  private:
   bool TooLong(const std::string& name);
+  // Says, under "Error", that the database refused the runner's last write.
+  void TellRefused();
   const TXnNamedListUse& use_;
   TXnRun& run_;
   TXnUsed& used_;

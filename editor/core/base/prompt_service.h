@@ -39,6 +39,14 @@ inline constexpr std::string_view CAPTWARNING = "Warning!";
 inline constexpr std::string_view CAPTINFORMATION = "Information!";
 inline constexpr std::string_view CAPTQUESTION = "Confirmation!";
 
+// What a window says, under the caption "Error", when the database refused
+// a write: `why` is the database's reason, and the edit stays in the window
+// for another try.
+inline std::string SaveFailedText(const std::string& why) {
+  return "The object could not be saved to the database:\n" + why +
+         "\nThe changes are kept: save again when the database answers.";
+}
+
 // A file to open or to save as, asked of the user. Filter is in the
 // "description|patterns|description|patterns" form, patterns separated by
 // ";". On a choice FileName holds the full name chosen.

@@ -176,18 +176,16 @@ bool TXnCssStyleSetStore::Load(int id, std::string& text) {
 }
 
 bool TXnCssStyleSetStore::Store(int id, const std::string& name, const std::string& text) {
-  const std::string sid = std::to_string(id);
-  if (CssStyleSetDefinesRule(text)) {
-    run_.SetUpdateMode("update rtree set name = " + run_.GetEscapeString(name), "rtree", id, "id", "vers");
-    run_.SetUpdateMode("update rtree set sst = '0002' where id = " + sid);
-    blob_.SetParamsFromIndex(2);
-    blob_.SaveBlobToBase("htmobjcss", id, true, std::string_view(text));
-    return true;
-  }
-  run_.SetUpdateMode("delete from blb where label = 'htmobjcss' and id_fk_rtree = " + sid);
-  // The rename stands even when the set is emptied.
-  run_.SetUpdateMode("update rtree set sst = '', name = " + run_.GetEscapeString(name) + " where id = " + sid);
-  return false;
+  // The row and the parts switch in one statement once the new parts are in
+  // place: a write cut off anywhere leaves the set as it was or as edited,
+  // never the new name over the old rules.
+  const bool defined = CssStyleSetDefinesRule(text);
+  std::vector<TXnBlobDataExchange::TRowAssignment> row = {{"name", run_.GetEscapeString(name)},
+                                                          {"sst", defined ? "'0002'" : "''"}};
+  if (defined) row.push_back({"vers", "r_.vers + 1"});
+  blob_.SetParamsFromIndex(2);
+  return blob_.ReplaceBlobInBase("htmobjcss", id, defined ? std::string_view(text) : std::string_view(), "rtree",
+                                 row) >= 0;
 }
 
 }  // namespace lumen

@@ -57,9 +57,11 @@ class TXnCssStyleSetStore {
   // The joined parts of set `id` in `text`; false (text empty) when the
   // database could not be read, which is not the same as a set without parts.
   bool Load(int id, std::string& text);
-  // A text that defines a rule: the name by a versioned update, status
-  // "0002" and the parts. Otherwise the parts are deleted and the status
-  // emptied, the name left as it is. Returns whether the set was kept.
+  // A text that defines a rule: the name, a new version, status "0002" and
+  // the parts. Otherwise the parts are deleted and the status emptied, the
+  // rename stored all the same. Returns false when the database refused a
+  // write before the set switched (the runner's LastError says why): the
+  // stored set is then the old one, whole.
   bool Store(int id, const std::string& name, const std::string& text);
 
  private:

@@ -297,9 +297,7 @@ void TDmMenuCommands::Save(TXnHierarchy h) {
     }
     if (!saved) {
       if (ctx_.Prompt != nullptr)
-        ctx_.Prompt->MessageBox("The object could not be saved to the database:\n" + TXnRun::LastFailure() +
-                                    "\nThe changes are kept: save again when the database answers.",
-                                "Error", kMbOk | kMbIconStop);
+        ctx_.Prompt->MessageBox(SaveFailedText(TXnRun::LastFailure()), "Error", kMbOk | kMbIconStop);
       return;
     }
   }

@@ -114,13 +114,27 @@ TEST_F(CssStyleSetStoreTest, DefinedSetIsRenamedVersionedMarkedAndStoredInNumber
 
 TEST_F(CssStyleSetStoreTest, EmptiedSetLosesItsPartsAndStatusButKeepsTheRename) {
   ASSERT_TRUE(store_.Store(set_, "Old", "<css c0=\"h1\" count=\"1\" /><h1><fontstyle weight=\"bold\" /></h1>"));
-  EXPECT_FALSE(store_.Store(set_, "Renamed", "<css c0=\"h1\" count=\"1\" /><h1></h1>"));
+  EXPECT_TRUE(store_.Store(set_, "Renamed", "<css c0=\"h1\" count=\"1\" /><h1></h1>"));
   EXPECT_EQ(d_.Count("blb", "id_fk_rtree = " + std::to_string(set_)), 0);
   EXPECT_EQ(Field("sst"), "");
   EXPECT_EQ(Field("name"), "Renamed");
   std::string back = "stale";
   EXPECT_TRUE(store_.Load(set_, back));  // read fine, nothing there
   EXPECT_EQ(back, "");
+}
+
+TEST_F(CssStyleSetStoreTest, AStoreTheDatabaseRefusesSaysSoAndLeavesTheOldSet) {
+  const std::string text = "<css c0=\"h1\" count=\"1\" /><h1><fontstyle weight=\"bold\" /></h1>";
+  ASSERT_TRUE(store_.Store(set_, "Old", text));
+  // The parts can not be written: neither the rename nor the new rules land.
+  d_.db.Exec("ALTER TABLE blb RENAME TO blb_away");
+  EXPECT_FALSE(store_.Store(set_, "New", "<css c0=\"h2\" count=\"1\" /><h2><fontstyle weight=\"bold\" /></h2>"));
+  d_.db.Exec("ALTER TABLE blb_away RENAME TO blb");
+  EXPECT_EQ(Field("name"), "Old");
+  EXPECT_EQ(Field("vers"), "2");
+  std::string back;
+  ASSERT_TRUE(store_.Load(set_, back));
+  EXPECT_EQ(back, text);
 }
 
 TEST_F(CssStyleSetStoreTest, AnUnreadableSetIsNotTakenForAnEmptyOne) {

@@ -249,10 +249,8 @@ void TellLoadFailed(TDM& dm) {
 
 void TellSaveFailed(TDM& dm, const std::string& why) {
   if (dm.Context.Prompt == nullptr) return;
-  dm.Context.Prompt->MessageBox("The object could not be saved to the database:\n" +
-                                    (why.empty() ? TXnRun::LastFailure() : why) +
-                                    "\nThe changes are kept: save again when the database answers.",
-                                "Error", kMbOk | kMbIconStop);
+  dm.Context.Prompt->MessageBox(SaveFailedText(why.empty() ? TXnRun::LastFailure() : why), "Error",
+                                kMbOk | kMbIconStop);
 }
 
 bool RefuseBlankName(TDM& dm, QLineEdit& name) {

@@ -475,6 +475,8 @@ TEST_F(WebTalkingTest, FailuresAreCaughtAndTheRunGoesOn) {
   c_.OnErrorLoadFromWeb = [&](TXnWebTalking&, const std::vector<std::string>&) { ++load_errors; };
   EXPECT_EQ(c_.FillWebList(), 0);
   EXPECT_EQ(web_.Count(), 1) << "the old entries stay";
+  EXPECT_FALSE(c_.WebListError().empty());
+  EXPECT_FALSE(c_.XnVersionList().GetExistToAction()) << "nothing to do on the strength of a failed list";
   EXPECT_EQ(load_errors, 0) << "server errors are ignored by default";
   c_.SetWebListLoaded(false);
   c_.IgnoreServerError = false;

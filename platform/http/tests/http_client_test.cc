@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <future>
+#include <thread>
 
 #include "platform/http/testing/recording_http_server.h"
 
@@ -169,6 +170,43 @@ TEST(HttpClientTest, ProxyGetsAbsoluteTargetAndCredentials) {
   client.Post(direct.BaseUrl() + "/ps", "ps=3");
   EXPECT_EQ(proxy.Requests().size(), 2u);
   EXPECT_EQ(direct.Requests().at(0).target, "/ps");
+}
+
+// Cancel ends a request that waits for a slow server long before its time
+// limit, whether the request runs through the wait hook or blocks; the next
+// request runs as usual.
+TEST(HttpClientTest, CancelEndsAWaitingRequestAndSparesTheNext) {
+  RecordingHttpServer server([](const RecordedRequest& request) {
+    ScriptedReply reply;
+    if (request.body == "slow") reply.delay = 4s;
+    reply.body = "done";
+    return reply;
+  });
+  for (const bool hook : {true, false}) {
+    SCOPED_TRACE(hook ? "through the wait hook" : "blocking");
+    HttpClient client;
+    client.SetTimeout(60s);
+    const auto start = std::chrono::steady_clock::now();
+    std::future<void> stop;
+    if (hook) {
+      client.SetOnWait([&] {
+        if (std::chrono::steady_clock::now() - start > 300ms) client.Cancel();
+      });
+    } else {
+      const size_t seen = server.Requests().size();
+      stop = std::async(std::launch::async, [&, seen] {
+        ASSERT_TRUE(server.WaitForRequests(seen + 1, 5s));
+        std::this_thread::sleep_for(300ms);
+        client.Cancel();
+      });
+    }
+    EXPECT_THROW(client.Post(server.BaseUrl() + "/in", "slow"), HttpCancelled);
+    // Well before the server's answer would have come.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    if (stop.valid()) stop.get();
+    client.SetOnWait(nullptr);
+    EXPECT_EQ(client.Post(server.BaseUrl() + "/in", "quick"), "done");
+  }
 }
 
 TEST(HttpClientTest, SecondRequestWhileBusyIsRefused) {

@@ -1,0 +1,386 @@
+// The windows and dialogs that write the database without being an editing
+// frame, as lumdesk shows them, committing while the database connection is
+// cut off at each statement of the commit in turn. What a reader finds is
+// the stored state or the edited one, never a mix; while it is the stored
+// one the user was told and the window still holds the edit, and committing
+// again once the server answers stores it. One row per window and command.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/app/admin_dialogs.h"
+#include "editor/app/css_choice_dialog.h"
+#include "editor/app/css_styles_dialog.h"
+#include "editor/app/lumdesk_app.h"
+#include "editor/app/main_window.h"
+#include "editor/app/testing/lumdesk_fixture.h"
+#include "editor/core/module/data_module.h"
+#include "editor/testing/dm_fixture.h"
+#include "testing/db_cut_proxy.h"
+#include "testing/offscreen_app.h"
+
+namespace lumen {
+namespace {
+
+class WindowCutTest;
+
+// One commit of one window: the rows it writes (read back as a reader
+// finds them), and a user's way to open the window, make an edit carrying
+// `mark` and commit it through `t.Commit`.
+struct WindowRow {
+  const char* name;
+  std::function<void(WindowCutTest&)> seed;
+  std::function<std::string(WindowCutTest&)> stored;
+  std::function<void(WindowCutTest&, const std::string& mark)> edit_and_commit;
+  // What no state of the rows may show, old or new (empty when nothing is
+  // wrong): rows a reader finds but that belong to nothing.
+  std::function<std::string(WindowCutTest&)> strays = nullptr;
+};
+
+// What one cut commit left: the rows before, after the cut and after the
+// commit made again once the server was back, whether the cut struck, what
+// the user was told, and whether the window still held the edit.
+struct CutOutcome {
+  bool cut = false;
+  bool kept = false;
+  bool retried = false;
+  std::string old, mid, saved, said, said_again;
+};
+
+// The shipped program reaching its database through a relay that can cut
+// it off, on a site with one language, logged in as the administrator.
+class WindowCutTest : public ::testing::TestWithParam<size_t> {
+ public:
+  void SetUp() override {
+    testing::OffscreenApp();
+    app_ = std::make_unique<TLumdesk>();
+    site_ = d_.AddSite("Demo");
+    app_->Prompt().OnShow = [this](QMessageBox& box) {
+      boxes_.push_back(box.windowTitle().toStdString() + ": " + box.text().toStdString());
+      // Confirmations are answered Yes: the test means what it commits.
+      if (box.button(QMessageBox::Yes) != nullptr) {
+        box.button(QMessageBox::Yes)->click();
+      } else if (box.button(QMessageBox::Ok) != nullptr) {
+        box.button(QMessageBox::Ok)->click();
+      } else {
+        box.accept();
+      }
+    };
+    testing::StartAndLogIn(*app_, "webmaster");
+  }
+  void TearDown() override { app_.reset(); }
+
+  TDM& Dm() { return app_->DM(); }
+  TLumdesk& App() { return *app_; }
+  testing::DmDatabase& D() { return d_; }
+  int Site() const { return site_; }
+
+  // The cut falls on statement `at` of the next commit (none for -1).
+  void SetCut(const WindowRow& row, int at) {
+    row_ = &row;
+    cut_at_ = at;
+    outcome_ = CutOutcome{};
+  }
+
+  // Commits through `commit` with the connection cut at the chosen
+  // statement; `kept` says whether the window still holds the edit, ready
+  // to be committed again. When the cut struck and the edit is kept, the
+  // server comes back and the same commit runs again.
+  void Commit(const std::function<void()>& commit, const std::function<bool()>& kept) {
+    const WindowRow& row = *row_;
+    CutOutcome& o = outcome_;
+    o = CutOutcome{};
+    o.old = row.stored(*this);
+    boxes_.clear();
+    if (cut_at_ >= 0) proxy_.CutAt(cut_at_);
+    commit();
+    QApplication::processEvents();
+    o.cut = proxy_.Down();
+    proxy_.Up();
+    o.mid = row.stored(*this);
+    o.said = Said();
+    o.kept = kept();
+    o.saved = o.mid;
+    if (!o.cut || !o.kept) return;
+    boxes_.clear();
+    commit();
+    QApplication::processEvents();
+    o.retried = true;
+    o.saved = row.stored(*this);
+    o.said_again = Said();
+  }
+  const CutOutcome& Outcome() const { return outcome_; }
+
+  std::string Said() const {
+    std::string out;
+    for (const std::string& b : boxes_) out += "[" + b + "] ";
+    return out;
+  }
+  // The rows of `sql` as one text.
+  std::string Dump(const std::string& sql) {
+    std::string out;
+    for (const auto& row : d_.db.Query(sql)) {
+      for (const std::string& field : row) out += field + "|";
+      out += "\n";
+    }
+    return out;
+  }
+
+ private:
+  testing::DmDatabase d_;
+  testing::DbCutProxy proxy_{d_.db.endpoint().port};
+  testing::LumdeskIni ini_{d_.db, proxy_.Port()};
+  std::unique_ptr<TLumdesk> app_;
+  std::vector<std::string> boxes_;
+  const WindowRow* row_ = nullptr;
+  CutOutcome outcome_;
+  int site_ = 0;
+  int cut_at_ = 0;
+};
+
+// ---- The style editor ------------------------------------------------------------
+
+constexpr const char* kSetName = "Plain";
+
+int StyleSetId(WindowCutTest& t) {
+  return std::stoi(t.D().db.Scalar("SELECT id FROM rtree WHERE type='htmobjcss' AND label='item'"));
+}
+
+void SeedStyleSet(WindowCutTest& t) {
+  const int folder = t.D().AddRow("folder", t.Site(), "CSS STYLES", "htmobjcss", 0, 1, "0001");
+  const int set = t.D().AddRow("item", folder, kSetName, "htmobjcss", 1, 1, "0002");
+  // A set of several parts, so that a cut can fall between them.
+  std::string rule = "<css c0=\"h1\" count=\"1\" /><h1><fontstyle fontcolor=\"#0000FF\" /></h1>";
+  while (rule.size() < 150000) rule += "<!-- kept -->";
+  for (size_t at = 0, queue = 1; at < rule.size(); at += 60000, ++queue)
+    t.D().AddPart(set, "htmobjcss", rule.substr(at, 60000), static_cast<int>(queue));
+}
+
+// Its version is left out: the same edit stored twice raises it twice.
+std::string StoredStyleSet(WindowCutTest& t) {
+  const std::string id = std::to_string(StyleSetId(t));
+  return t.Dump("SELECT name,sst FROM rtree WHERE id=" + id) +
+         t.Dump("SELECT label,queue,blb FROM blb WHERE id_fk_rtree=" + id +
+                " AND label NOT LIKE '~%' ORDER BY label,queue");
+}
+
+QWidget& StylePage(QWidget& editor) {
+  return *editor.findChild<QStackedWidget*>()->currentWidget();
+}
+
+// Renames the set and gives h1 another font size, then "OK".
+void EditStyleSet(WindowCutTest& t, const std::string& mark) {
+  const bool chosen = testing::WithModal<TFCSSChoice>(
+      [&] { t.App().FMain().Actions()->Action("ACssStyleChoice")->trigger(); },
+      [&](TFCSSChoice& chooser) {
+        // The chooser closes also when a step below fails.
+        struct Close {
+          TFCSSChoice& chooser;
+          ~Close() { chooser.reject(); }
+        } close{chooser};
+        QTreeWidget& tree = *chooser.TreeWidget();
+        for (QTreeWidgetItemIterator it(&tree); *it != nullptr; ++it) (*it)->setExpanded(true);
+        QTreeWidgetItem* set = nullptr;
+        for (QTreeWidgetItemIterator it(&tree); *it != nullptr; ++it)
+          if ((*it)->text(0).startsWith(kSetName)) set = *it;
+        ASSERT_NE(set, nullptr);
+        testing::ClickItem(tree, set);
+        ASSERT_TRUE(chooser.ButtonEdit()->isEnabled());
+        const bool edited = testing::WithModal<TFCssStyles>(
+            [&] { chooser.ButtonEdit()->click(); },
+            [&](TFCssStyles& editor) {
+              struct Close {
+                TFCssStyles& editor;
+                ~Close() {
+                  if (editor.isVisible()) editor.reject();
+                }
+              } close{editor};
+              auto* classes = editor.findChild<QTreeWidget*>("TVTagClassList");
+              ASSERT_NE(classes, nullptr);
+              QTreeWidgetItem* h1 = testing::FindItem(*classes, "h1");
+              ASSERT_NE(h1, nullptr);
+              testing::ClickItem(*classes, h1);
+              editor.LBCategoryClick(1);
+              auto* size = StylePage(editor).findChild<QWidget*>("fontsize");
+              ASSERT_NE(size, nullptr);
+              testing::PutAsTyped(*size, QString::number(10 + (mark[0] - 'a')));
+              editor.findChild<QLineEdit*>("Name")->setText(QString(kSetName) + " " +
+                                                            QString::fromStdString(mark));
+              t.Commit([&] { editor.AOk(); }, [&] { return editor.isVisible(); });
+            });
+        EXPECT_TRUE(edited) << "the style editor did not open";
+      });
+  EXPECT_TRUE(chosen) << "the style chooser did not open";
+}
+
+// ---- A named list --------------------------------------------------------------
+
+// The gallery templates' list: rows of the tree with parts of their own.
+constexpr const char* kListType = "tmplgallery";
+
+void SeedList(WindowCutTest& t) {
+  const int kept = t.D().AddRow("item", 0, "Kept", kListType, 0, 0, "0002");
+  t.D().AddPart(kept, kListType, "<cols>3</cols>");
+}
+
+// Parts whose row is gone.
+std::string OrphanParts(WindowCutTest& t) {
+  return t.Dump(
+      std::string("SELECT b.id_fk_rtree,b.queue FROM blb b LEFT JOIN rtree r ON r.id=b.id_fk_rtree "
+                  "WHERE b.label='") +
+      kListType + "' AND r.id IS NULL ORDER BY b.id_fk_rtree,b.queue");
+}
+
+std::string StoredList(WindowCutTest& t) {
+  return t.Dump(std::string("SELECT id,name,vers FROM rtree WHERE type='") + kListType +
+                "' ORDER BY id") +
+         t.Dump(std::string("SELECT id_fk_rtree,queue,blb FROM blb WHERE label='") + kListType +
+                "' ORDER BY id_fk_rtree,queue");
+}
+
+// Opens the list from its command and runs `with` on it.
+void WithList(WindowCutTest& t, const std::function<void(TFNamedList&)>& with) {
+  const bool opened =
+      testing::WithModal<TFNamedList>([&] { t.Dm().AM.Execute("AGalleryTmplListManage"); },
+                                      [&](TFNamedList& list) {
+                                        struct Close {
+                                          TFNamedList& list;
+                                          ~Close() {
+                                            if (list.isVisible()) list.ButtonDone()->click();
+                                          }
+                                        } close{list};
+                                        with(list);
+                                      });
+  EXPECT_TRUE(opened) << "the list did not open";
+}
+
+void Choose(TFNamedList& list, const QString& name) {
+  const QList<QListWidgetItem*> found = list.List()->findItems(name, Qt::MatchExactly);
+  ASSERT_EQ(found.size(), 1) << name.toStdString();
+  list.List()->setCurrentItem(found[0]);
+  QApplication::processEvents();
+}
+
+void AddToList(WindowCutTest& t, const std::string& mark) {
+  WithList(t, [&](TFNamedList& list) {
+    const QString name = "Added " + QString::fromStdString(mark);
+    list.NameEdit()->setText(name);
+    ASSERT_TRUE(list.ButtonAdd()->isEnabled());
+    t.Commit([&] { list.ButtonAdd()->click(); },
+             [&] { return list.NameEdit()->text() == name && list.ButtonAdd()->isEnabled(); });
+  });
+}
+
+void RenameInList(WindowCutTest& t, const std::string& mark) {
+  WithList(t, [&](TFNamedList& list) {
+    const QString old = QString::fromStdString(t.D().db.Scalar(
+        std::string("SELECT name FROM rtree WHERE type='") + kListType + "' ORDER BY id LIMIT 1"));
+    Choose(list, old);
+    const QString name = "Renamed " + QString::fromStdString(mark);
+    list.NameEdit()->setText(name);
+    ASSERT_TRUE(list.ButtonEdit()->isEnabled());
+    t.Commit([&] { list.ButtonEdit()->click(); },
+             [&] { return list.NameEdit()->text() == name && list.ButtonEdit()->isEnabled(); });
+  });
+}
+
+void DeleteFromList(WindowCutTest& t, const std::string& mark) {
+  // Each try deletes a row of its own (the same one again when a try left
+  // it).
+  const std::string name = "Doomed " + mark;
+  if (t.D().db.Scalar("SELECT COUNT(*) FROM rtree WHERE name='" + name + "'") == "0") {
+    const int doomed = t.D().AddRow("item", 0, name, kListType, 0, 0, "0002");
+    t.D().AddPart(doomed, kListType, "<cols>1</cols>");
+    t.D().AddPart(doomed, kListType, "<rows>2</rows>", 2);
+  }
+  WithList(t, [&](TFNamedList& list) {
+    Choose(list, QString::fromStdString(name));
+    ASSERT_TRUE(list.ButtonDelete()->isEnabled());
+    t.Commit([&] { list.ButtonDelete()->click(); },
+             [&] {
+               return !list.List()
+                           ->findItems(QString::fromStdString(name), Qt::MatchExactly)
+                           .isEmpty() &&
+                      list.ButtonDelete()->isEnabled();
+             });
+  });
+}
+
+const std::vector<WindowRow>& Rows() {
+  static const std::vector<WindowRow> rows = {
+      {"StyleEditorOk", SeedStyleSet, StoredStyleSet, EditStyleSet},
+      {"NamedListAdd", SeedList, StoredList, AddToList, OrphanParts},
+      {"NamedListRename", SeedList, StoredList, RenameInList, OrphanParts},
+      {"NamedListDelete", SeedList, StoredList, DeleteFromList, OrphanParts},
+  };
+  return rows;
+}
+
+// The connection cut at each statement of a commit in turn: the rows read
+// back are the stored ones or the edited ones, never a mix; while they are
+// the stored ones the user was told and the window keeps the edit; the same
+// commit once the server is back stores it.
+TEST_P(WindowCutTest, ACommitCutAtAnyStatementLeavesTheOldOrTheNewRows) {
+  const WindowRow& row = Rows()[GetParam()];
+  row.seed(*this);
+  int cuts = 0;
+  for (int at = 1; at < 100; ++at) {
+    SCOPED_TRACE("cut at statement " + std::to_string(at) + " of the commit");
+    SetCut(row, at);
+    row.edit_and_commit(*this, std::string(1, static_cast<char>('a' + at % 26)));
+    ASSERT_FALSE(HasFatalFailure());
+    CutOutcome o = Outcome();
+    if (!o.cut) {
+      // Every statement passed: the edit is stored, without a complaint.
+      EXPECT_EQ(o.said.find("[Error"), std::string::npos) << o.said;
+      EXPECT_NE(o.mid, o.old) << "the edit was not stored";
+      break;
+    }
+    ++cuts;
+    if (row.strays) EXPECT_EQ(row.strays(*this), "") << o.said;
+    if (!o.retried) {
+      // The window let the edit go: the same edit made again without a cut
+      // shows what it stores.
+      SetCut(row, -1);
+      row.edit_and_commit(*this, std::string(1, static_cast<char>('a' + at % 26)));
+      o.saved = Outcome().mid;
+    }
+    EXPECT_TRUE(o.mid == o.old || o.mid == o.saved) << "half written: " << o.said << "\nbefore:\n"
+                                                    << o.old << "\nafter the cut:\n"
+                                                    << o.mid << "\nsaved:\n"
+                                                    << o.saved;
+    if (o.mid == o.old) {
+      EXPECT_NE(o.said.find("[Error"), std::string::npos) << "no message: " << o.said;
+      EXPECT_TRUE(o.kept) << "the edit went: " << o.said;
+      EXPECT_TRUE(o.retried);
+      EXPECT_NE(o.saved, o.old) << "the edit was not stored once the server was back: "
+                                << o.said_again;
+      EXPECT_EQ(o.said_again.find("[Error"), std::string::npos) << o.said_again;
+    }
+  }
+  EXPECT_GT(cuts, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWindow, WindowCutTest, ::testing::Range<size_t>(0, Rows().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                           return std::string(Rows()[info.param].name);
+                         });
+
+}  // namespace
+}  // namespace lumen
