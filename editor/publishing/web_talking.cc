@@ -561,7 +561,8 @@ void TXnWebTalking::ReadObjectData(const std::string& key, const std::string& st
   }
   if (SourceData != xnsdSQL || XnRun == nullptr) return;
   const auto rows = SelectRowsAside(*XnRun,
-                                  "select blb,label from blb where id_fk_rtree = " + key + " order by queue");
+                                  "select blb,label from blb where id_fk_rtree = " + key + " and " +
+                                      TXnBlobDataExchange::kStoredPartsOnly + " order by queue");
   const bool stream = BlobOutputStyle == TXnBlobDataOutputStyle::xnbdosStream;
   for (size_t i = 0; i < rows.size(); ++i) {
     if (i == 0) ObjectType = rows[i][1];  // the object's own kind until the upload ends
