@@ -727,6 +727,13 @@ void TFWebTalking::BindFamily(FamilyPage& p) {
     ++upload_errors_;
     AddLog("Error during upload to Web Server! " + name + " [" + std::to_string(id) + "]: " + reason);
   };
+  // A failed read of the editor's database sends and deletes nothing for
+  // what it concerns; the next pass reads it again.
+  c.OnErrorRead = [this, f](TXnWebTalking&, int64_t id, const std::string& name, const std::string& reason) {
+    ++upload_errors_;
+    AddLog(id == 0 ? std::string("Error reading the editor's database! ") + UiOf(f).sync_words + ": " + reason
+                   : "Error reading the editor's database! " + name + " [" + std::to_string(id) + "]: " + reason);
+  };
   c.OnErrorDelete = [this](TXnWebTalking&, const std::vector<std::string>&) {
     ++upload_errors_;
     AddLog("Delete Error! " +

@@ -271,11 +271,14 @@ void TXnWebTalking::GetRepData(const std::vector<std::string>& sst) {
   version_list_.Clear();
   status_clause_ = StatusClause(sst);
   label_clause_ = GetLabel();
+  const uint64_t failures = TXnRun::FailureCount();
   const auto rows = SelectRowsAside(*XnRun,
                                   "select id,name,vers from rtree where type like " +
                                       XnRun->GetEscapeString(ObjectType) + label_clause_ + status_clause_);
   if (RepList != nullptr && RepControl == xnrcListBox) RepList->Clear();
   VersItems.clear();
+  SetRepReadFailed(TXnRun::FailureCount() != failures, TXnRun::LastFailure());
+  if (rep_read_failed_) return;
   if (OnRepCount) OnRepCount(*this, static_cast<int>(rows.size()));
   int done = 0;
   for (const auto& row : rows) {
@@ -291,6 +294,11 @@ void TXnWebTalking::GetRepData(const std::vector<std::string>& sst) {
   if (use_lang_) GetLangList();
   if (RepControl == xnrcTreeView && OnFillRepData) OnFillRepData(*this);
   RepLoaded = true;
+}
+
+void TXnWebTalking::SetRepReadFailed(bool failed, const std::string& reason) {
+  rep_read_failed_ = failed;
+  if (failed && OnErrorRead) OnErrorRead(*this, 0, "", reason);
 }
 
 int TXnWebTalking::FillWebList() {
@@ -400,6 +408,12 @@ void TXnWebTalking::ActivateVersionList() {
   if (!IsValid()) return;
   const auto burst = KeepConnection();
   ButEnable(xnbeFalse, xnbeFalse, xnbeFalse, xnbeFalse);
+  if (rep_read_failed_) {
+    // Without the editor's side there is nothing to compare with.
+    version_list_.Clear(false, false, true);
+    version_list_.ClearTo();
+    return;
+  }
   bool connect = false;
   if (OnCheckConnect) OnCheckConnect(*this, connect);
   if (CheckConnection && !connect) return;
@@ -487,9 +501,11 @@ void TXnWebTalking::UploadAll(bool refresh) {
   ButEnable(xnbeFalse, xnbeFalse, xnbeFalse, xnbeFalse);
   std::vector<TXnVersItem> objects;
   if (SourceData == xnsdSQL && XnRun != nullptr) {
+    const uint64_t failures = TXnRun::FailureCount();
     const auto rows = SelectRowsAside(*XnRun,
                                     "select id,name,vers from rtree where type like " +
                                         XnRun->GetEscapeString(ObjectType) + GetLabel() + status_clause_);
+    if (TXnRun::FailureCount() != failures && OnErrorRead) OnErrorRead(*this, 0, "", TXnRun::LastFailure());
     for (const auto& row : rows) {
       objects.push_back(TXnVersItem{row[1], StringToInteger(row[0], 0), StringToInteger(row[2], 0)});
     }
@@ -521,8 +537,10 @@ void TXnWebTalking::UploadItem(bool refresh) {
   SetProxy();
   const int64_t id = SelectedRepId();
   if (id >= 0 && SourceData == xnsdSQL && XnRun != nullptr) {
+    const uint64_t failures = TXnRun::FailureCount();
     const auto rows =
         SelectRowsAside(*XnRun, "select name, vers from rtree where id = " + std::to_string(id));
+    if (TXnRun::FailureCount() != failures && OnErrorRead) OnErrorRead(*this, id, "", TXnRun::LastFailure());
     // Only an object that is still there is sent.
     if (rows.size() == 1) {
       SetForeignKey(id);
@@ -620,6 +638,14 @@ bool TXnWebTalking::Upld() {
   BlobParams blob_params(XnBlob);
   RepId = StringToInteger(GetForeignKey(), 0);
   const std::string key = std::to_string(RepId);
+  // Every read of the object (its status, its parts, what the converters
+  // look up) must succeed before anything of it is sent.
+  const uint64_t failures = TXnRun::FailureCount();
+  const auto unread = [&] {
+    if (TXnRun::FailureCount() == failures) return false;
+    if (OnErrorRead) OnErrorRead(*this, RepId, InItems.GetInName(), TXnRun::LastFailure());
+    return true;
+  };
   std::string status;
   if (SourceData == xnsdSQL && XnRun != nullptr) {
     const auto rows = SelectRowsAside(*XnRun, "select sst from rtree where id = " + key);
@@ -627,6 +653,7 @@ bool TXnWebTalking::Upld() {
   }
   std::string data;
   ReadObjectData(key, status, data);
+  if (unread()) return false;
   if (OnSelectObjectType) OnSelectObjectType(*this);
   if (XnBlob != nullptr) XnBlob->SetConvertToSQL(false);
 
@@ -644,7 +671,7 @@ bool TXnWebTalking::Upld() {
   }
   const bool stream = BlobOutputStyle == TXnBlobDataOutputStyle::xnbdosStream;
   int sent = 0, failed = 0;
-  bool first_part_sent = false;
+  bool first_part_sent = false, read_failed = false;
   ForEachUploadRequest(
       target, password, InItems, lang_labels,
       [&](size_t pass) {
@@ -655,9 +682,14 @@ bool TXnWebTalking::Upld() {
         } else if (OnConvertUpload) {
           OnConvertUpload(*this, data);
         }
+        if (!read_failed) read_failed = unread();
         return data;
       },
       [&](const PublishingRequest& request) {
+        if (read_failed) {
+          ++failed;
+          return;
+        }
         if (!SendUploadRequest(request)) {
           ++failed;
           return;
@@ -666,6 +698,11 @@ bool TXnWebTalking::Upld() {
         if (request.path != "del" && IsFirstPart(request.body)) first_part_sent = true;
       });
   if (failed == 0) return true;
+  if (read_failed) {
+    // What an earlier language of it sent would stand as current.
+    if (first_part_sent) DelWeb(RepId, 0, false);
+    return false;
+  }
   // The first part carries the version the server lists; once it arrived
   // with a later part missing, the server would count the object as current.
   // Dropping it there makes the next comparison send the object whole.

@@ -189,6 +189,10 @@ class TXnWebTalking {
   std::function<void(TXnWebTalking&, int64_t id, const std::string& name, const std::string& reason)>
       OnErrorUpload;
   std::function<void(TXnWebTalking&, const std::vector<std::string>& header)> OnErrorDelete;
+  // A read of the editor's database failed: the family's list (id 0, no
+  // name) or the object `id` named `name`, and why. Nothing was sent or
+  // deleted for it.
+  std::function<void(TXnWebTalking&, int64_t id, const std::string& name, const std::string& reason)> OnErrorRead;
   using SyncEvent = std::function<void(TXnWebTalking&, int64_t id, const std::string& name, int64_t vers)>;
   SyncEvent OnSyncInsert, OnSyncUpdate, OnSyncDelete, OnSyncOutside;
   std::function<void(TXnWebTalking&)> OnBeforeSync, OnAfterSync;
@@ -219,8 +223,15 @@ class TXnWebTalking {
   // Binds the bound controls' events to the component; disables DeleteAction.
   void Init();
   // Reads the repository list, once per component (RepLoaded). `sst` limits
-  // it to objects of those statuses (empty: all).
+  // it to objects of those statuses (empty: all). A failed read leaves the
+  // list not loaded (RepReadFailed, OnErrorRead): the comparison then finds
+  // nothing to do, since an editor side read as empty would turn every
+  // served object of the family into a delete. The next call reads again.
   void GetRepData(const std::vector<std::string>& sst = {});
+  bool RepReadFailed() const { return rep_read_failed_; }
+  // For the owner's own readers of a family's list: whether the read
+  // failed, and why (raises OnErrorRead).
+  void SetRepReadFailed(bool failed, const std::string& reason = std::string());
   // Reads the web list unless it is loaded; answers the records read.
   int FillWebList();
   void GetWebLang();
@@ -230,7 +241,10 @@ class TXnWebTalking {
   void UploadAll(bool refresh = false);
   void UploadItem(bool refresh = false);
   // Uploads the object whose id, version and name stand in the upload fields;
-  // false when a request of it failed (OnErrorUpload was raised).
+  // false when a request of it failed (OnErrorUpload was raised). An object
+  // whose read from the editor's database failed is not sent (OnErrorRead):
+  // its data would be empty or partial under the new version, and the
+  // server would not ask for it again.
   bool Upld();
   void DeleteWebItem(bool refresh = false);
   void DeleteAllWebItems(bool refresh = false);
@@ -308,6 +322,7 @@ class TXnWebTalking {
   std::string status_clause_;  // of the last repository read
   bool web_list_loaded_ = false;
   std::string upload_error_;  // the first failure of the object in hand
+  bool rep_read_failed_ = false;
 };
 
 }  // namespace lumen

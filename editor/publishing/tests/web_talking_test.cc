@@ -626,5 +626,42 @@ TEST_F(WebTalkingTest, TheRepositoryByTypeLabelAndStatus) {
   EXPECT_EQ(c_.ObjectType, "webobj%");
 }
 
+// The editor's list of a family that cannot be read leaves nothing to do:
+// read as empty, every served object would be deleted. Once it can be read
+// the comparison works again.
+TEST_F(WebTalkingTest, AnUnreadableRepositoryDeletesNothing) {
+  BindFamily(F::kGalleryField);
+  Object(5, "htmgallery", {"<data>1;</data>"}, 1);
+  replies_["sel"] = Records({{5, "Object 5", 1}, {6, "H", 1}});
+  std::vector<std::string> reported;
+  c_.OnErrorRead = [&](TXnWebTalking&, int64_t id, const std::string& name, const std::string& reason) {
+    reported.push_back(std::to_string(id) + " " + name + ": " + reason);
+  };
+  db_.Exec("rename table rtree to rtree_away");
+  c_.GetRepData();
+  EXPECT_TRUE(c_.RepReadFailed());
+  EXPECT_FALSE(c_.RepLoaded);
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_TRUE(reported[0].starts_with("0 : ")) << reported[0];
+  c_.FillWebList();
+  EXPECT_FALSE(c_.XnVersionList().GetExistToAction());
+  EXPECT_FALSE(sync_.Enabled());
+  server_.ClearRequests();
+  c_.Sync();
+  EXPECT_EQ(SentPaths(), (std::vector<std::string>{})) << "nothing deleted";
+
+  db_.Exec("rename table rtree_away to rtree");
+  reported.clear();
+  c_.GetRepData();
+  EXPECT_FALSE(c_.RepReadFailed());
+  c_.SetWebListLoaded(false);
+  c_.FillWebList();
+  server_.ClearRequests();
+  c_.Sync();
+  EXPECT_TRUE(reported.empty());
+  EXPECT_EQ(SentPaths(), (std::vector<std::string>{"del"})) << "the object the editor does not have";
+  EXPECT_EQ(Sent()[0].second.at("id"), "6");
+}
+
 }  // namespace
 }  // namespace lumen
