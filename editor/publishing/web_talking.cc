@@ -471,8 +471,8 @@ void TXnWebTalking::Sync(bool refresh) {
       case TXnVersSQLAction::xnvsqlaDelete:
         if (!(OperationsAllowed & xnawoDelete)) break;
         if (OnSyncDelete) OnSyncDelete(*this, item.ItemId, item.Name, item.VersB);
-        DelWeb(item.ItemId, 0, false);
-        if (listed) {
+        // The web list shows what the server holds: a failed delete stays.
+        if (DelWeb(item.ItemId, 0, false, item.Name) && listed) {
           const int index = WebList->IndexOfId(item.ItemId);
           if (index >= 0) WebList->RemoveAt(index);
         }
@@ -609,7 +609,7 @@ bool TXnWebTalking::SendUploadRequest(const PublishingRequest& request) {
       Post(request);
     } catch (const HttpError& e) {
       if (upload_error_.empty()) upload_error_ = e.what();
-      if (OnErrorDelete) OnErrorDelete(*this, HttpCli->ReceivedHeader());
+      if (OnErrorDelete) OnErrorDelete(*this, RepId, InItems.GetInName(), e.what());
       return false;
     }
     return true;
@@ -700,35 +700,40 @@ bool TXnWebTalking::Upld() {
   if (failed == 0) return true;
   if (read_failed) {
     // What an earlier language of it sent would stand as current.
-    if (first_part_sent) DelWeb(RepId, 0, false);
+    if (first_part_sent) DelWeb(RepId, 0, false, name);
     return false;
   }
   // The first part carries the version the server lists; once it arrived
   // with a later part missing, the server would count the object as current.
   // Dropping it there makes the next comparison send the object whole.
-  if (sent > 0 && first_part_sent) DelWeb(RepId, 0, false);
+  if (sent > 0 && first_part_sent) DelWeb(RepId, 0, false, name);
   if (OnErrorUpload) OnErrorUpload(*this, RepId, name, upload_error_);
   return false;
 }
 
 // --- Deletes, index page and favicon ---------------------------------------
 
-void TXnWebTalking::DelWeb(int64_t id, int64_t queue, bool del_all) {
-  if (!IsValid()) return;
+bool TXnWebTalking::DelWeb(int64_t id, int64_t queue, bool del_all, const std::string& name) {
+  if (!IsValid()) return false;
   const SitePassword password = SetPass();
   const SitePassword* sent = UsePassword ? &password : nullptr;
   const PublishingRequest request = del_all
                                         ? DeleteAllRequest(WebTable, del_all_command_, sent)
                                         : DeleteObjectRequest(WebTable, id, ObjectMode, queue, sent);
+  std::string reason;
   try {
     const std::string reply = Post(request);
     if (StatusOfReply(reply) == ReplyStatus::kDeleteOk) {
       if (WebTalkLogs & xnvtlWebDelete) AddLog("Delete OK");
-      return;
+      return true;
     }
-  } catch (const HttpError&) {
+    reason = "the server answered \"" + reply.substr(0, 200) + "\" in place of \"" +
+             std::string(StatusWord(ReplyStatus::kDeleteOk)) + "\"";
+  } catch (const HttpError& e) {
+    reason = e.what();
   }
-  if (OnErrorDelete) OnErrorDelete(*this, HttpCli->ReceivedHeader());
+  if (OnErrorDelete) OnErrorDelete(*this, del_all ? 0 : id, del_all ? std::string() : name, reason);
+  return false;
 }
 
 void TXnWebTalking::DeleteWebItem(bool refresh) {
@@ -739,10 +744,10 @@ void TXnWebTalking::DeleteWebItem(bool refresh) {
   if (selected < 0) return;
   const int64_t id = WebList->IdAt(selected);
   if (OnDeleteWebItem) OnDeleteWebItem(*this, id);
-  DelWeb(id, 0, false);
+  const bool deleted = DelWeb(id, 0, false, WebList->NameAt(selected));
   if (refresh) {
     FillWebList();
-  } else {
+  } else if (deleted) {
     WebList->RemoveAt(selected);
   }
 }
@@ -754,8 +759,7 @@ void TXnWebTalking::DeleteAllWebItems(bool refresh) {
   bool del = true;
   if (OnBeforeDelAll) OnBeforeDelAll(*this, del);
   if (!del) return;
-  DelWeb(0, 0, true);
-  WebList->Clear();
+  if (DelWeb(0, 0, true)) WebList->Clear();
   if (refresh) FillWebList();
 }
 
@@ -767,23 +771,38 @@ int64_t TXnWebTalking::GetHtmlPageIndex() const {
   return -1;
 }
 
+void TXnWebTalking::SetIndexOnServer(const PublishingRequest& request, int32_t chosen, int32_t& current) {
+  std::string reason;
+  try {
+    const std::string reply = Post(request);
+    if (StatusOfReply(reply) == ReplyStatus::kSetIndexOk) {
+      current = chosen;
+      return;
+    }
+    reason = "the server answered \"" + reply.substr(0, 200) + "\" in place of \"" +
+             std::string(StatusWord(ReplyStatus::kSetIndexOk)) + "\"";
+  } catch (const HttpError& e) {
+    reason = e.what();
+  }
+  if (WebTalkLogs & xnvltErrorUpload) AddLog("Error during update Page Index!");
+  std::string name;
+  for (int i = 0; i < WebList->Count(); ++i) {
+    if (WebList->IdAt(i) == chosen) name = WebList->NameAt(i);
+    WebList->SetChecked(i, WebList->IdAt(i) == current);
+  }
+  if (OnErrorSetIndex) OnErrorSetIndex(*this, chosen, name, reason);
+}
+
 void TXnWebTalking::UpdateHtmlPageIndex() {
   if (!IsValid()) return;
   HtmlPageIndex = static_cast<int32_t>(GetHtmlPageIndex());
-  try {
-    Post(SetIndexPageRequest(HtmlPageIndex, Lang, SetPass()));
-  } catch (const HttpError&) {
-    if (WebTalkLogs & xnvltErrorUpload) AddLog("Error during update Page Index!");
-  }
+  SetIndexOnServer(SetIndexPageRequest(HtmlPageIndex, Lang, SetPass()), HtmlPageIndex, IndexPage);
 }
 
 void TXnWebTalking::UpdateDefFavIcon() {
   if (!IsValid()) return;
-  try {
-    Post(SetFaviconRequest(GetHtmlPageIndex(), SetPass()));
-  } catch (const HttpError&) {
-    if (WebTalkLogs & xnvltErrorUpload) AddLog("Error during update Favicon Index!");
-  }
+  SetIndexOnServer(SetFaviconRequest(GetHtmlPageIndex(), SetPass()), static_cast<int32_t>(GetHtmlPageIndex()),
+                   IndexFav);
 }
 
 // --- Control events ---------------------------------------------------------

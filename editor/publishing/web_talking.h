@@ -188,7 +188,15 @@ class TXnWebTalking {
   // failure among its requests).
   std::function<void(TXnWebTalking&, int64_t id, const std::string& name, const std::string& reason)>
       OnErrorUpload;
-  std::function<void(TXnWebTalking&, const std::vector<std::string>& header)> OnErrorDelete;
+  // A delete the server did not confirm: the object's id and name (id 0
+  // and no name for the family's delete-all), and why.
+  std::function<void(TXnWebTalking&, int64_t id, const std::string& name, const std::string& reason)>
+      OnErrorDelete;
+  // The server did not confirm a new index page or default favicon (the
+  // entry `id` named `name`, and why); the check marks show the server's
+  // choice again.
+  std::function<void(TXnWebTalking&, int64_t id, const std::string& name, const std::string& reason)>
+      OnErrorSetIndex;
   // A read of the editor's database failed: the family's list (id 0, no
   // name) or the object `id` named `name`, and why. Nothing was sent or
   // deleted for it.
@@ -248,7 +256,10 @@ class TXnWebTalking {
   bool Upld();
   void DeleteWebItem(bool refresh = false);
   void DeleteAllWebItems(bool refresh = false);
-  void DelWeb(int64_t id, int64_t queue, bool del_all);
+  // Deletes object `id` (its parts from `queue` on; 0 for all) or, with
+  // `del_all`, the whole family on the server. False, with OnErrorDelete
+  // naming `name`, unless the server confirmed it.
+  bool DelWeb(int64_t id, int64_t queue, bool del_all, const std::string& name = std::string());
   void UpdateHtmlPageIndex();
   void UpdateDefFavIcon();
   // The id of the first checked web entry, or -1.
@@ -302,6 +313,10 @@ class TXnWebTalking {
   // Posts one request of an upload; false when it failed or the server
   // answered anything but the empty reply of a stored part.
   bool SendUploadRequest(const PublishingRequest& request);
+  // Sends a new index page or default favicon, the checked entry `chosen`:
+  // once the server confirmed it, `current` (the server's choice) becomes
+  // `chosen`; otherwise OnErrorSetIndex, and the check marks show `current`.
+  void SetIndexOnServer(const PublishingRequest& request, int32_t chosen, int32_t& current);
   void ReadObjectData(const std::string& key, const std::string& status, std::string& data);
   void SetProgress(int max, int position);
   // One database connection for the statements of a whole run instead of
