@@ -749,11 +749,21 @@ void TFWebTalking::BindFamily(FamilyPage& p) {
     ++upload_errors_;
     AddLog("Error during upload to Web Server! " + name + " [" + std::to_string(id) + "]: " + reason);
   };
-  c.OnErrorDelete = [this](TXnWebTalking&, const std::vector<std::string>&) {
+  // A failed read of the editor's database sends and deletes nothing for
+  // what it concerns; the next pass reads it again.
+  c.OnErrorRead = [this, f](TXnWebTalking&, int64_t id, const std::string& name, const std::string& reason) {
+    ++upload_errors_;
+    AddLog(id == 0 ? std::string("Error reading the editor's database! ") + UiOf(f).sync_words + ": " + reason
+                   : "Error reading the editor's database! " + name + " [" + std::to_string(id) + "]: " + reason);
+  };
+  c.OnErrorDelete = [this, f](TXnWebTalking&, int64_t id, const std::string& name, const std::string& reason) {
     ++upload_errors_;
     AddLog("Delete Error! " +
-           (client_.StatusCode() != 0 ? std::to_string(client_.StatusCode()) + " " + client_.ReasonPhrase()
-                                      : std::string("no answer")));
+           (id == 0 && name.empty() ? std::string(UiOf(f).delete_words) : name + " [" + std::to_string(id) + "]") +
+           ": " + reason);
+  };
+  c.OnErrorSetIndex = [this](TXnWebTalking&, int64_t id, const std::string& name, const std::string& reason) {
+    AddLog("Error setting the index! " + name + " [" + std::to_string(id) + "]: " + reason);
   };
   if (f == F::kFlash) {
     // Without a mode word the server deletes the file whatever its kind; a

@@ -731,7 +731,8 @@ void TXnObjectConverters::MetaConvertUpload(TXnWebTalking& sender, std::string& 
 void TXnObjectConverters::MiscConvertUpload(TXnWebTalking& sender, std::string& data) {
   TakeStop(sender);
   const auto rows = SelectRowsAside(
-      run_, "select label,blb from blb where id_fk_rtree = " + std::to_string(sender.RepId) + " order by queue");
+      run_, "select label,blb from blb where id_fk_rtree = " + std::to_string(sender.RepId) + " and " +
+                TXnBlobDataExchange::kStoredPartsOnly + " order by queue");
   if (rows.empty() || rows[0][0] != "htmmisccode") return;
   std::string text;
   for (const auto& row : rows) text += row[1];
@@ -746,8 +747,8 @@ void TXnObjectConverters::LinksConvertUpload(TXnWebTalking& sender, std::string&
                                           "encoding", "subject",  "sign",     "username", "pass",
                                           "priority", "confirm",  "authent"};
   const auto rows =
-      SelectRowsAside(run_, "select label from blb where id_fk_rtree = " + std::to_string(sender.RepId) +
-                                " order by queue");
+      SelectRowsAside(run_, "select label from blb where id_fk_rtree = " + std::to_string(sender.RepId) + " and " +
+                                TXnBlobDataExchange::kStoredPartsOnly + " order by queue");
   const std::string kind = rows.empty() ? std::string() : rows[0][0];
   const std::string stored = data;
   std::vector<std::pair<const char*, std::string>> mail;

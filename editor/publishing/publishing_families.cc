@@ -263,6 +263,7 @@ void GetRepUsers(TXnWebTalking& c, TXnRun& run) {
   if (c.RepList != nullptr) c.RepList->Clear();
   c.XnVersionList().Clear();
   c.VersItems.clear();
+  const uint64_t failures = TXnRun::FailureCount();
   run.SetSelectMode("select id,login,v from users");
   const int count = run.GetReCount();
   run.First();
@@ -276,6 +277,15 @@ void GetRepUsers(TXnWebTalking& c, TXnRun& run) {
     run.Next();
   }
   run.Close();
+  // An empty list read in place of the users would make every served
+  // login look like one the editor does not have.
+  const bool failed = TXnRun::FailureCount() != failures;
+  if (failed) {
+    if (c.RepList != nullptr) c.RepList->Clear();
+    c.XnVersionList().Clear();
+    c.VersItems.clear();
+  }
+  c.SetRepReadFailed(failed, TXnRun::LastFailure());
 }
 
 }  // namespace lumen

@@ -271,11 +271,14 @@ void TXnWebTalking::GetRepData(const std::vector<std::string>& sst) {
   version_list_.Clear();
   status_clause_ = StatusClause(sst);
   label_clause_ = GetLabel();
+  const uint64_t failures = TXnRun::FailureCount();
   const auto rows = SelectRowsAside(*XnRun,
                                   "select id,name,vers from rtree where type like " +
                                       XnRun->GetEscapeString(ObjectType) + label_clause_ + status_clause_);
   if (RepList != nullptr && RepControl == xnrcListBox) RepList->Clear();
   VersItems.clear();
+  SetRepReadFailed(TXnRun::FailureCount() != failures, TXnRun::LastFailure());
+  if (rep_read_failed_) return;
   if (OnRepCount) OnRepCount(*this, static_cast<int>(rows.size()));
   int done = 0;
   for (const auto& row : rows) {
@@ -291,6 +294,11 @@ void TXnWebTalking::GetRepData(const std::vector<std::string>& sst) {
   if (use_lang_) GetLangList();
   if (RepControl == xnrcTreeView && OnFillRepData) OnFillRepData(*this);
   RepLoaded = true;
+}
+
+void TXnWebTalking::SetRepReadFailed(bool failed, const std::string& reason) {
+  rep_read_failed_ = failed;
+  if (failed && OnErrorRead) OnErrorRead(*this, 0, "", reason);
 }
 
 int TXnWebTalking::FillWebList() {
@@ -418,6 +426,12 @@ void TXnWebTalking::ActivateVersionList() {
   if (!IsValid()) return;
   const auto burst = KeepConnection();
   ButEnable(xnbeFalse, xnbeFalse, xnbeFalse, xnbeFalse);
+  if (rep_read_failed_) {
+    // Without the editor's side there is nothing to compare with.
+    version_list_.Clear(false, false, true);
+    version_list_.ClearTo();
+    return;
+  }
   bool connect = false;
   if (OnCheckConnect) OnCheckConnect(*this, connect);
   if (CheckConnection && !connect) return;
@@ -477,8 +491,8 @@ void TXnWebTalking::Sync(bool refresh) {
       case TXnVersSQLAction::xnvsqlaDelete:
         if (!(OperationsAllowed & xnawoDelete)) break;
         if (OnSyncDelete) OnSyncDelete(*this, item.ItemId, item.Name, item.VersB);
-        DelWeb(item.ItemId, 0, false);
-        if (listed) {
+        // The web list shows what the server holds: a failed delete stays.
+        if (DelWeb(item.ItemId, 0, false, item.Name) && listed) {
           const int index = WebList->IndexOfId(item.ItemId);
           if (index >= 0) WebList->RemoveAt(index);
         }
@@ -507,9 +521,11 @@ void TXnWebTalking::UploadAll(bool refresh) {
   ButEnable(xnbeFalse, xnbeFalse, xnbeFalse, xnbeFalse);
   std::vector<TXnVersItem> objects;
   if (SourceData == xnsdSQL && XnRun != nullptr) {
+    const uint64_t failures = TXnRun::FailureCount();
     const auto rows = SelectRowsAside(*XnRun,
                                     "select id,name,vers from rtree where type like " +
                                         XnRun->GetEscapeString(ObjectType) + GetLabel() + status_clause_);
+    if (TXnRun::FailureCount() != failures && OnErrorRead) OnErrorRead(*this, 0, "", TXnRun::LastFailure());
     for (const auto& row : rows) {
       objects.push_back(TXnVersItem{row[1], StringToInteger(row[0], 0), StringToInteger(row[2], 0)});
     }
@@ -541,8 +557,10 @@ void TXnWebTalking::UploadItem(bool refresh) {
   SetProxy();
   const int64_t id = SelectedRepId();
   if (id >= 0 && SourceData == xnsdSQL && XnRun != nullptr) {
+    const uint64_t failures = TXnRun::FailureCount();
     const auto rows =
         SelectRowsAside(*XnRun, "select name, vers from rtree where id = " + std::to_string(id));
+    if (TXnRun::FailureCount() != failures && OnErrorRead) OnErrorRead(*this, id, "", TXnRun::LastFailure());
     // Only an object that is still there is sent.
     if (rows.size() == 1) {
       SetForeignKey(id);
@@ -581,7 +599,8 @@ void TXnWebTalking::ReadObjectData(const std::string& key, const std::string& st
   }
   if (SourceData != xnsdSQL || XnRun == nullptr) return;
   const auto rows = SelectRowsAside(*XnRun,
-                                  "select blb,label from blb where id_fk_rtree = " + key + " order by queue");
+                                  "select blb,label from blb where id_fk_rtree = " + key + " and " +
+                                      TXnBlobDataExchange::kStoredPartsOnly + " order by queue");
   const bool stream = BlobOutputStyle == TXnBlobDataOutputStyle::xnbdosStream;
   for (size_t i = 0; i < rows.size(); ++i) {
     if (i == 0) ObjectType = rows[i][1];  // the object's own kind until the upload ends
@@ -610,7 +629,7 @@ bool TXnWebTalking::SendUploadRequest(const PublishingRequest& request) {
       Post(request);
     } catch (const HttpError& e) {
       if (upload_error_.empty()) upload_error_ = e.what();
-      if (OnErrorDelete) OnErrorDelete(*this, HttpCli->ReceivedHeader());
+      if (OnErrorDelete) OnErrorDelete(*this, RepId, InItems.GetInName(), e.what());
       return false;
     }
     return true;
@@ -639,6 +658,14 @@ bool TXnWebTalking::Upld() {
   BlobParams blob_params(XnBlob);
   RepId = StringToInteger(GetForeignKey(), 0);
   const std::string key = std::to_string(RepId);
+  // Every read of the object (its status, its parts, what the converters
+  // look up) must succeed before anything of it is sent.
+  const uint64_t failures = TXnRun::FailureCount();
+  const auto unread = [&] {
+    if (TXnRun::FailureCount() == failures) return false;
+    if (OnErrorRead) OnErrorRead(*this, RepId, InItems.GetInName(), TXnRun::LastFailure());
+    return true;
+  };
   std::string status;
   if (SourceData == xnsdSQL && XnRun != nullptr) {
     const auto rows = SelectRowsAside(*XnRun, "select sst from rtree where id = " + key);
@@ -646,6 +673,7 @@ bool TXnWebTalking::Upld() {
   }
   std::string data;
   ReadObjectData(key, status, data);
+  if (unread()) return false;
   if (OnSelectObjectType) OnSelectObjectType(*this);
   if (XnBlob != nullptr) XnBlob->SetConvertToSQL(false);
 
@@ -663,7 +691,7 @@ bool TXnWebTalking::Upld() {
   }
   const bool stream = BlobOutputStyle == TXnBlobDataOutputStyle::xnbdosStream;
   int sent = 0, failed = 0;
-  bool first_part_sent = false;
+  bool first_part_sent = false, read_failed = false;
   ForEachUploadRequest(
       target, password, InItems, lang_labels,
       [&](size_t pass) {
@@ -674,9 +702,14 @@ bool TXnWebTalking::Upld() {
         } else if (OnConvertUpload) {
           OnConvertUpload(*this, data);
         }
+        if (!read_failed) read_failed = unread();
         return data;
       },
       [&](const PublishingRequest& request) {
+        if (read_failed) {
+          ++failed;
+          return;
+        }
         if (!SendUploadRequest(request)) {
           ++failed;
           return;
@@ -685,32 +718,42 @@ bool TXnWebTalking::Upld() {
         if (request.path != "del" && IsFirstPart(request.body)) first_part_sent = true;
       });
   if (failed == 0) return true;
+  if (read_failed) {
+    // What an earlier language of it sent would stand as current.
+    if (first_part_sent) DelWeb(RepId, 0, false, name);
+    return false;
+  }
   // The first part carries the version the server lists; once it arrived
   // with a later part missing, the server would count the object as current.
   // Dropping it there makes the next comparison send the object whole.
-  if (sent > 0 && first_part_sent) DelWeb(RepId, 0, false);
+  if (sent > 0 && first_part_sent) DelWeb(RepId, 0, false, name);
   if (OnErrorUpload) OnErrorUpload(*this, RepId, name, upload_error_);
   return false;
 }
 
 // --- Deletes, index page and favicon ---------------------------------------
 
-void TXnWebTalking::DelWeb(int64_t id, int64_t queue, bool del_all) {
-  if (!IsValid()) return;
+bool TXnWebTalking::DelWeb(int64_t id, int64_t queue, bool del_all, const std::string& name) {
+  if (!IsValid()) return false;
   const SitePassword password = SetPass();
   const SitePassword* sent = UsePassword ? &password : nullptr;
   const PublishingRequest request = del_all
                                         ? DeleteAllRequest(WebTable, del_all_command_, sent)
                                         : DeleteObjectRequest(WebTable, id, ObjectMode, queue, sent);
+  std::string reason;
   try {
     const std::string reply = Post(request);
     if (StatusOfReply(reply) == ReplyStatus::kDeleteOk) {
       if (WebTalkLogs & xnvtlWebDelete) AddLog("Delete OK");
-      return;
+      return true;
     }
-  } catch (const HttpError&) {
+    reason = "the server answered \"" + reply.substr(0, 200) + "\" in place of \"" +
+             std::string(StatusWord(ReplyStatus::kDeleteOk)) + "\"";
+  } catch (const HttpError& e) {
+    reason = e.what();
   }
-  if (OnErrorDelete) OnErrorDelete(*this, HttpCli->ReceivedHeader());
+  if (OnErrorDelete) OnErrorDelete(*this, del_all ? 0 : id, del_all ? std::string() : name, reason);
+  return false;
 }
 
 void TXnWebTalking::DeleteWebItem(bool refresh) {
@@ -721,10 +764,10 @@ void TXnWebTalking::DeleteWebItem(bool refresh) {
   if (selected < 0) return;
   const int64_t id = WebList->IdAt(selected);
   if (OnDeleteWebItem) OnDeleteWebItem(*this, id);
-  DelWeb(id, 0, false);
+  const bool deleted = DelWeb(id, 0, false, WebList->NameAt(selected));
   if (refresh) {
     FillWebList();
-  } else {
+  } else if (deleted) {
     WebList->RemoveAt(selected);
   }
 }
@@ -736,8 +779,7 @@ void TXnWebTalking::DeleteAllWebItems(bool refresh) {
   bool del = true;
   if (OnBeforeDelAll) OnBeforeDelAll(*this, del);
   if (!del) return;
-  DelWeb(0, 0, true);
-  WebList->Clear();
+  if (DelWeb(0, 0, true)) WebList->Clear();
   if (refresh) FillWebList();
 }
 
@@ -749,23 +791,38 @@ int64_t TXnWebTalking::GetHtmlPageIndex() const {
   return -1;
 }
 
+void TXnWebTalking::SetIndexOnServer(const PublishingRequest& request, int32_t chosen, int32_t& current) {
+  std::string reason;
+  try {
+    const std::string reply = Post(request);
+    if (StatusOfReply(reply) == ReplyStatus::kSetIndexOk) {
+      current = chosen;
+      return;
+    }
+    reason = "the server answered \"" + reply.substr(0, 200) + "\" in place of \"" +
+             std::string(StatusWord(ReplyStatus::kSetIndexOk)) + "\"";
+  } catch (const HttpError& e) {
+    reason = e.what();
+  }
+  if (WebTalkLogs & xnvltErrorUpload) AddLog("Error during update Page Index!");
+  std::string name;
+  for (int i = 0; i < WebList->Count(); ++i) {
+    if (WebList->IdAt(i) == chosen) name = WebList->NameAt(i);
+    WebList->SetChecked(i, WebList->IdAt(i) == current);
+  }
+  if (OnErrorSetIndex) OnErrorSetIndex(*this, chosen, name, reason);
+}
+
 void TXnWebTalking::UpdateHtmlPageIndex() {
   if (!IsValid()) return;
   HtmlPageIndex = static_cast<int32_t>(GetHtmlPageIndex());
-  try {
-    Post(SetIndexPageRequest(HtmlPageIndex, Lang, SetPass()));
-  } catch (const HttpError&) {
-    if (WebTalkLogs & xnvltErrorUpload) AddLog("Error during update Page Index!");
-  }
+  SetIndexOnServer(SetIndexPageRequest(HtmlPageIndex, Lang, SetPass()), HtmlPageIndex, IndexPage);
 }
 
 void TXnWebTalking::UpdateDefFavIcon() {
   if (!IsValid()) return;
-  try {
-    Post(SetFaviconRequest(GetHtmlPageIndex(), SetPass()));
-  } catch (const HttpError&) {
-    if (WebTalkLogs & xnvltErrorUpload) AddLog("Error during update Favicon Index!");
-  }
+  SetIndexOnServer(SetFaviconRequest(GetHtmlPageIndex(), SetPass()), static_cast<int32_t>(GetHtmlPageIndex()),
+                   IndexFav);
 }
 
 // --- Control events ---------------------------------------------------------

@@ -194,7 +194,19 @@ class TXnWebTalking {
   // failure among its requests).
   std::function<void(TXnWebTalking&, int64_t id, const std::string& name, const std::string& reason)>
       OnErrorUpload;
-  std::function<void(TXnWebTalking&, const std::vector<std::string>& header)> OnErrorDelete;
+  // A delete the server did not confirm: the object's id and name (id 0
+  // and no name for the family's delete-all), and why.
+  std::function<void(TXnWebTalking&, int64_t id, const std::string& name, const std::string& reason)>
+      OnErrorDelete;
+  // The server did not confirm a new index page or default favicon (the
+  // entry `id` named `name`, and why); the check marks show the server's
+  // choice again.
+  std::function<void(TXnWebTalking&, int64_t id, const std::string& name, const std::string& reason)>
+      OnErrorSetIndex;
+  // A read of the editor's database failed: the family's list (id 0, no
+  // name) or the object `id` named `name`, and why. Nothing was sent or
+  // deleted for it.
+  std::function<void(TXnWebTalking&, int64_t id, const std::string& name, const std::string& reason)> OnErrorRead;
   using SyncEvent = std::function<void(TXnWebTalking&, int64_t id, const std::string& name, int64_t vers)>;
   SyncEvent OnSyncInsert, OnSyncUpdate, OnSyncDelete, OnSyncOutside;
   std::function<void(TXnWebTalking&)> OnBeforeSync, OnAfterSync;
@@ -225,8 +237,15 @@ class TXnWebTalking {
   // Binds the bound controls' events to the component; disables DeleteAction.
   void Init();
   // Reads the repository list, once per component (RepLoaded). `sst` limits
-  // it to objects of those statuses (empty: all).
+  // it to objects of those statuses (empty: all). A failed read leaves the
+  // list not loaded (RepReadFailed, OnErrorRead): the comparison then finds
+  // nothing to do, since an editor side read as empty would turn every
+  // served object of the family into a delete. The next call reads again.
   void GetRepData(const std::vector<std::string>& sst = {});
+  bool RepReadFailed() const { return rep_read_failed_; }
+  // For the owner's own readers of a family's list: whether the read
+  // failed, and why (raises OnErrorRead).
+  void SetRepReadFailed(bool failed, const std::string& reason = std::string());
   // Reads the web list unless it is loaded; answers the records read.
   int FillWebList();
   void GetWebLang();
@@ -236,11 +255,17 @@ class TXnWebTalking {
   void UploadAll(bool refresh = false);
   void UploadItem(bool refresh = false);
   // Uploads the object whose id, version and name stand in the upload fields;
-  // false when a request of it failed (OnErrorUpload was raised).
+  // false when a request of it failed (OnErrorUpload was raised). An object
+  // whose read from the editor's database failed is not sent (OnErrorRead):
+  // its data would be empty or partial under the new version, and the
+  // server would not ask for it again.
   bool Upld();
   void DeleteWebItem(bool refresh = false);
   void DeleteAllWebItems(bool refresh = false);
-  void DelWeb(int64_t id, int64_t queue, bool del_all);
+  // Deletes object `id` (its parts from `queue` on; 0 for all) or, with
+  // `del_all`, the whole family on the server. False, with OnErrorDelete
+  // naming `name`, unless the server confirmed it.
+  bool DelWeb(int64_t id, int64_t queue, bool del_all, const std::string& name = std::string());
   void UpdateHtmlPageIndex();
   void UpdateDefFavIcon();
   // The id of the first checked web entry, or -1.
@@ -294,6 +319,10 @@ class TXnWebTalking {
   // Posts one request of an upload; false when it failed or the server
   // answered anything but the empty reply of a stored part.
   bool SendUploadRequest(const PublishingRequest& request);
+  // Sends a new index page or default favicon, the checked entry `chosen`:
+  // once the server confirmed it, `current` (the server's choice) becomes
+  // `chosen`; otherwise OnErrorSetIndex, and the check marks show `current`.
+  void SetIndexOnServer(const PublishingRequest& request, int32_t chosen, int32_t& current);
   void ReadObjectData(const std::string& key, const std::string& status, std::string& data);
   void SetProgress(int max, int position);
   // One database connection for the statements of a whole run instead of
@@ -315,6 +344,7 @@ class TXnWebTalking {
   bool web_list_loaded_ = false;
   std::string web_list_error_;
   std::string upload_error_;  // the first failure of the object in hand
+  bool rep_read_failed_ = false;
 };
 
 }  // namespace lumen

@@ -50,8 +50,8 @@ bool TXNBackground::ScrollRequiresFullRedraw() const {
 void TXNBackground::SetBackgroundFromBase(TXnRun& Run, TXnBlobDataExchange& Exchange) {
   CanvasImage picture;
   if (!ReadPictureParts(Run, Exchange,
-                        "select blb from blb where id_fk_rtree = " + std::to_string(ImageId) +
-                            " order by queue",
+                        "select blb from blb where id_fk_rtree = " + std::to_string(ImageId) + " and " +
+                            TXnBlobDataExchange::kStoredPartsOnly + " order by queue",
                         picture))
     return;
   if (!picture.IsNull()) Bitmap = picture;

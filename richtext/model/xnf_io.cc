@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/blob_exchange.h"
 #include "foundation/run.h"
 #include "foundation/tag_utils.h"
 #include "richtext/model/ctrl_image.h"
@@ -245,7 +246,9 @@ bool XnReadObjectBlb(TXnRun& Run, int ObjectId, std::string& Text) {
   int rows = 0;
   try {
     rows = Run.SetSelectMode(
-        "select blb from blb where id_fk_rtree = " + std::to_string(ObjectId) + " order by queue", true);
+        "select blb from blb where id_fk_rtree = " + std::to_string(ObjectId) + " and " +
+            TXnBlobDataExchange::kStoredPartsOnly + " order by queue",
+        true);
     if (rows > 0) {
       Run.First();
       for (int row = 0; row < rows; ++row) {

@@ -423,6 +423,7 @@ TEST_F(WebTalkingTest, IndexLanguageAndIndexPage) {
   EXPECT_EQ(Sent().back().second.at("lg"), "en");
 
   server_.ClearRequests();
+  replies_["setindex"] = "Set Index OK";
   web_.CheckClick(0);
   EXPECT_TRUE(web_.Checked(0));
   EXPECT_FALSE(web_.Checked(1));
@@ -494,7 +495,9 @@ TEST_F(WebTalkingTest, FailuresAreCaughtAndTheRunGoesOn) {
   fail_paths_.clear();
   replies_["del"] = "Delete Error";
   std::vector<std::string> delete_errors;
-  c_.OnErrorDelete = [&](TXnWebTalking&, const std::vector<std::string>&) { delete_errors.push_back("x"); };
+  c_.OnErrorDelete = [&](TXnWebTalking&, int64_t id, const std::string&, const std::string&) {
+    delete_errors.push_back(std::to_string(id));
+  };
   c_.DelWeb(1, 0, false);
   EXPECT_EQ(delete_errors.size(), 1u);
   replies_["del"] = "Delete OK";
@@ -626,6 +629,133 @@ TEST_F(WebTalkingTest, TheRepositoryByTypeLabelAndStatus) {
   EXPECT_EQ(sent[1].second.at("data"), "");
   EXPECT_EQ(sent[1].second.at("name"), "Object 2");
   EXPECT_EQ(c_.ObjectType, "webobj%");
+}
+
+// A delete or an index change the server does not confirm names the entry,
+// and the lists keep showing what the server holds.
+TEST_F(WebTalkingTest, UnconfirmedDeletesAndIndexChangesNameTheEntryAndKeepTheLists) {
+  struct Case {
+    const char* name;
+    std::string reply;
+    bool status500;
+    std::string reason;  // a part of what is reported
+  };
+  const Case del_cases[] = {
+      {"refused", "", true, "500"},
+      {"failed on the server", "Delete Error", false, "\"Delete Error\""},
+      {"something else", "<html>hello</html>", false, "<html>hello</html>"},
+  };
+  BindFamily(F::kGalleryField);
+  std::vector<std::string> reported;
+  c_.OnErrorDelete = [&](TXnWebTalking&, int64_t id, const std::string& name, const std::string& reason) {
+    reported.push_back(std::to_string(id) + " " + name + ": " + reason);
+  };
+  for (const Case& c : del_cases) {
+    SCOPED_TRACE(c.name);
+    replies_ = {{"sel", Records({{5, "G", 1}, {6, "H", 1}})}, {"del", c.reply}};
+    fail_paths_ = c.status500 ? std::set<std::string>{"del"} : std::set<std::string>{};
+    reported.clear();
+    c_.SetWebListLoaded(false);
+    c_.FillWebList();
+    // By the list's own command.
+    web_.Click(1);
+    c_.DeleteWebItem();
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_TRUE(reported[0].starts_with("6 H: ")) << reported[0];
+    EXPECT_NE(reported[0].find(c.reason), std::string::npos) << reported[0];
+    EXPECT_EQ(web_.Count(), 2) << "the entry the server kept left the list";
+    // By a synchronization: the editor has neither object.
+    reported.clear();
+    c_.GetRepData();
+    c_.SetWebListLoaded(false);
+    c_.FillWebList();
+    c_.Sync();
+    ASSERT_EQ(reported.size(), 2u);
+    EXPECT_TRUE(reported[0].starts_with("5 G: ")) << reported[0];
+    EXPECT_TRUE(reported[1].starts_with("6 H: ")) << reported[1];
+    EXPECT_EQ(web_.Count(), 2);
+    // The whole family.
+    reported.clear();
+    c_.OnBeforeDelAll = [](TXnWebTalking&, bool& del) { del = true; };
+    c_.DeleteAllWebItems();
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_TRUE(reported[0].starts_with("0 : ")) << reported[0];
+    EXPECT_EQ(web_.Count(), 2);
+  }
+  fail_paths_.clear();
+
+  const Case index_cases[] = {
+      {"refused", "", true, "500"},
+      {"not set", "Index Not Set", false, "\"Index Not Set\""},
+      {"no answer text", "", false, "\"\""},
+  };
+  BindFamily(F::kPage);
+  c_.Lang = XnFieldStringToLanguage("en");
+  for (const Case& c : index_cases) {
+    SCOPED_TRACE(c.name);
+    replies_ = {{"sel", Records({{29, "Other", 1}, {30, "Home", 1}})}, {"setindex", c.reply}};
+    fail_paths_ = c.status500 ? std::set<std::string>{"setindex"} : std::set<std::string>{};
+    c_.IndexPage = 30;
+    c_.SetWebListLoaded(false);
+    c_.FillWebList();
+    ASSERT_TRUE(web_.Checked(1));
+    reported.clear();
+    c_.OnErrorSetIndex = [&](TXnWebTalking&, int64_t id, const std::string& name, const std::string& reason) {
+      reported.push_back(std::to_string(id) + " " + name + ": " + reason);
+    };
+    web_.CheckClick(0);
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_TRUE(reported[0].starts_with("29 Other: ")) << reported[0];
+    EXPECT_NE(reported[0].find(c.reason), std::string::npos) << reported[0];
+    EXPECT_FALSE(web_.Checked(0)) << "the tick stays where the server was not told";
+    EXPECT_TRUE(web_.Checked(1));
+    EXPECT_EQ(c_.IndexPage, 30);
+  }
+  // Confirmed: the server's choice is the new one, also for the next list.
+  fail_paths_.clear();
+  replies_["setindex"] = "Set Index OK";
+  reported.clear();
+  web_.CheckClick(0);
+  EXPECT_TRUE(reported.empty());
+  EXPECT_TRUE(web_.Checked(0));
+  EXPECT_EQ(c_.IndexPage, 29);
+}
+
+// The editor's list of a family that cannot be read leaves nothing to do:
+// read as empty, every served object would be deleted. Once it can be read
+// the comparison works again.
+TEST_F(WebTalkingTest, AnUnreadableRepositoryDeletesNothing) {
+  BindFamily(F::kGalleryField);
+  Object(5, "htmgallery", {"<data>1;</data>"}, 1);
+  replies_["sel"] = Records({{5, "Object 5", 1}, {6, "H", 1}});
+  std::vector<std::string> reported;
+  c_.OnErrorRead = [&](TXnWebTalking&, int64_t id, const std::string& name, const std::string& reason) {
+    reported.push_back(std::to_string(id) + " " + name + ": " + reason);
+  };
+  db_.Exec("rename table rtree to rtree_away");
+  c_.GetRepData();
+  EXPECT_TRUE(c_.RepReadFailed());
+  EXPECT_FALSE(c_.RepLoaded);
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_TRUE(reported[0].starts_with("0 : ")) << reported[0];
+  c_.FillWebList();
+  EXPECT_FALSE(c_.XnVersionList().GetExistToAction());
+  EXPECT_FALSE(sync_.Enabled());
+  server_.ClearRequests();
+  c_.Sync();
+  EXPECT_EQ(SentPaths(), (std::vector<std::string>{})) << "nothing deleted";
+
+  db_.Exec("rename table rtree_away to rtree");
+  reported.clear();
+  c_.GetRepData();
+  EXPECT_FALSE(c_.RepReadFailed());
+  c_.SetWebListLoaded(false);
+  c_.FillWebList();
+  server_.ClearRequests();
+  c_.Sync();
+  EXPECT_TRUE(reported.empty());
+  EXPECT_EQ(SentPaths(), (std::vector<std::string>{"del"})) << "the object the editor does not have";
+  EXPECT_EQ(Sent()[0].second.at("id"), "6");
 }
 
 }  // namespace

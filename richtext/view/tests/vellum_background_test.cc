@@ -88,5 +88,37 @@ TEST_F(VellumBackgroundTest, MissingPictureKeepsWhatWasThere) {
   EXPECT_EQ(b.Bitmap.Width(), 3);
 }
 
+// A save of the picture cut off before its new parts replaced the stored
+// ones leaves them staged, with the same queue numbers: the background
+// shows the stored picture, not parts of both.
+TEST_F(VellumBackgroundTest, AStagedPictureIsNotMixedIn) {
+  EnsureApp();
+  QImage stored(40, 30, QImage::Format_RGB32);
+  stored.fill(QColor(0x20, 0x40, 0x60));
+  StorePicture(7, stored, "BMP");
+  QImage staged(40, 30, QImage::Format_RGB32);
+  staged.fill(QColor(0xF0, 0x10, 0x10));
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(staged.save(&buffer, "BMP"));
+  const std::string hex = bytes.toHex().toUpper().toStdString();
+  const size_t half = hex.size() / 4 * 2;
+  const std::string parts[] = {hex.substr(0, half), hex.substr(half)};
+  for (int q : {0, 1})
+    db_.Exec("insert into blb values (" + std::to_string(900 + q) + ", '" +
+             TXnBlobDataExchange::StagedLabel("htmobjimg") + "', 7, '" + parts[q] + "', " + std::to_string(q) + ")");
+
+  TXNBackground b;
+  b.SetPictIndex(7);
+  b.SetBackgroundFromBase(run_, exchange_);
+  ASSERT_EQ(b.Bitmap.Width(), 40);
+  ASSERT_EQ(b.Bitmap.Height(), 30);
+  int other = 0;
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x) other += b.Bitmap.PixelColor(x, y) != RgbColor(0x20, 0x40, 0x60);
+  EXPECT_EQ(other, 0) << "pixels not of the stored picture";
+}
+
 }  // namespace
 }  // namespace lumen
