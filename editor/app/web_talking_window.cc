@@ -805,14 +805,23 @@ void TFWebTalking::AHttpProxyGet() {
 }
 
 void TFWebTalking::AHttpProxySet() {
-  // The proxy password stays out of the file: it would lie there in clear.
-  const IniFile ini = dm_.CheckIniFile.Open();
-  ini.WriteString(kSyncSection, "useproxy", use_proxy_->isChecked() ? "1" : "0");
-  ini.WriteString(kSyncSection, "hostproxy", FromQString(proxy_server_->text()));
-  ini.WriteString(kSyncSection, "userproxy", FromQString(proxy_user_->text()));
-  ini.WriteString(kSyncSection, "delay", std::to_string(delay_->value()));
-  ini.WriteString(kSyncSection, "ignoreerror", ignore_errors_->isChecked() ? "1" : "0");
-  ini.DeleteKey(kSyncSection, "passproxy");
+  // The settings go to the file in one write: all of them or, when the file
+  // can not be written, none, with Save left enabled to try again.
+  try {
+    const IniFile ini = dm_.CheckIniFile.Open();
+    IniDocument doc = ini.Load();
+    doc.WriteString(kSyncSection, "useproxy", use_proxy_->isChecked() ? "1" : "0");
+    doc.WriteString(kSyncSection, "hostproxy", FromQString(proxy_server_->text()));
+    doc.WriteString(kSyncSection, "userproxy", FromQString(proxy_user_->text()));
+    doc.WriteString(kSyncSection, "delay", std::to_string(delay_->value()));
+    doc.WriteString(kSyncSection, "ignoreerror", ignore_errors_->isChecked() ? "1" : "0");
+    // The proxy password stays out of the file: it would lie there in clear.
+    doc.DeleteKey(kSyncSection, "passproxy");
+    ini.Save(doc);
+  } catch (const std::exception& e) {
+    prompt_.MessageBox(std::string("The settings could not be saved: ") + e.what(), "Error", kMbOk | kMbIconStop);
+    return;
+  }
   save_proxy_->setEnabled(false);
 }
 

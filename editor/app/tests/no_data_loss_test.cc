@@ -44,11 +44,15 @@
 #include "editor/app/admin_dialogs.h"
 #include "editor/app/admin_windows.h"
 #include "editor/app/connection_window.h"
+#include "editor/app/css_choice_dialog.h"
+#include "editor/app/css_styles_dialog.h"
 #include "editor/app/lumdesk_app.h"
 #include "editor/app/main_window.h"
+#include "editor/app/web_talking_window.h"
 #include "editor/app/testing/lumdesk_fixture.h"
 #include "editor/core/admin/named_lists.h"
 #include "editor/core/admin/site_preferences.h"
+#include "editor/core/base/editor_numbering.h"
 #include "editor/core/content/web_menu_items.h"
 #include "editor/core/module/data_module.h"
 #include "editor/objects/frames/content_frames.h"
@@ -665,6 +669,7 @@ TEST_P(ReadCutTest, AReadCutAtAnyStatementNeverSavesOverTheObject) {
 INSTANTIATE_TEST_SUITE_P(EveryKind, ReadCutTest, ::testing::Range<size_t>(0, Rows().size()),
 RowName);
 
+
 // ---- Hostile text -----------------------------------------------------------
 
 struct HostileText {
@@ -1105,6 +1110,120 @@ TEST_F(UnwritableFileTest, AnIniFileThatCanNotBeWrittenEndsNoDialog) {
                                                   }));
   ASSERT_FALSE(boxes_.empty());
   EXPECT_EQ(boxes_[0].rfind("Error: The connection could not be saved:", 0), 0u) << Said();
+}
+
+// A choice the main window keeps in the ini file as it is made: how it is
+// made (the other choice each time) and whether the window followed it.
+struct KeptChoice {
+  const char* name;
+  std::function<void(NoDataLossTest&)> prepare;
+  std::function<void(NoDataLossTest&, bool second)> choose;
+  std::function<bool(NoDataLossTest&, bool second)> followed;
+};
+
+bool& MetaShownAtStart() {
+  static bool shown = false;
+  return shown;
+}
+
+const std::vector<KeptChoice>& KeptChoices() {
+  static const std::vector<KeptChoice> choices = {
+      {"structure chosen in its list",
+       [](NoDataLossTest& t) {
+         const int map = t.D().AddRow("item", t.Site(), "Map", "sitestruc", 1, 1, "0002");
+         t.D().AddPart(map, "sitestruc", "Start;1;-1;-1;\r\n");
+         const int other = t.D().AddRow("item", t.Site(), "Other", "sitestruc", 1, 1, "0002");
+         t.D().AddPart(other, "sitestruc", "Elsewhere;1;-1;-1;\r\n");
+         testing::ShowControl(t.W(), t.W().TreeWidget("XnSiteStrucTreeView"));
+       },
+       [](NoDataLossTest& t, bool second) {
+         auto* lists = t.W().findChild<QComboBox*>("CBListSiteStruc");
+         const int at = lists->findText(second ? "Other" : "Map");
+         ASSERT_GE(at, 0);
+         lists->setCurrentIndex(at);
+         emit lists->activated(at);
+         QApplication::processEvents();
+       },
+       [](NoDataLossTest& t, bool second) {
+         QTreeWidget* tree = t.W().TreeWidget("XnSiteStrucTreeView");
+         return tree->topLevelItemCount() == 1 &&
+                tree->topLevelItem(0)->text(0) == (second ? "Elsewhere" : "Start");
+       }},
+      {"tool band shown or hidden",
+       [](NoDataLossTest& t) { MetaShownAtStart() = t.W().Actions()->Action("AToggleMeta")->isChecked(); },
+       [](NoDataLossTest& t, bool) { t.W().Actions()->Action("AToggleMeta")->trigger(); },
+       [](NoDataLossTest& t, bool second) {
+         // The second choice is the toggled state, the first the state the
+         // band had at the start.
+         return t.W().Actions()->Action("AToggleMeta")->isChecked() == (MetaShownAtStart() != second);
+       }},
+  };
+  return choices;
+}
+
+// Each choice the main window keeps in the ini file, made on a full disk:
+// one message, no exception out of the handler, the window follows the
+// choice and the file is as it was; with room again each choice is stored
+// without a word.
+TEST_F(UnwritableFileTest, AChoiceKeptInTheIniFileOnAFullDiskIsAMessage) {
+  for (const KeptChoice& choice : KeptChoices()) {
+    SCOPED_TRACE(choice.name);
+    choice.prepare(*this);
+    const std::string ini = Dm().CheckIniFile.IniFile();
+    ASSERT_FALSE(ini.empty());
+    const std::string before = Read(ini);
+    boxes_.clear();
+    {
+      FullDisk full;
+      EXPECT_NO_THROW(choice.choose(*this, true));
+    }
+    ASSERT_EQ(boxes_.size(), 1u) << Said();
+    EXPECT_EQ(boxes_[0].rfind("Error: The settings could not be saved: ", 0), 0u) << Said();
+    EXPECT_TRUE(choice.followed(*this, true));
+    EXPECT_EQ(Read(ini), before);
+    boxes_.clear();
+    choice.choose(*this, false);
+    EXPECT_TRUE(choice.followed(*this, false));
+    const std::string first = Read(ini);
+    choice.choose(*this, true);
+    EXPECT_TRUE(choice.followed(*this, true));
+    EXPECT_TRUE(boxes_.empty()) << Said();
+    EXPECT_NE(Read(ini), first);
+  }
+}
+
+// The synchronizing window's "Save Proxy Set" on a full disk: a message, no
+// exception, nothing of the set written and Save still enabled; with room
+// again the set is stored whole.
+TEST_F(UnwritableFileTest, AProxySetSavedOnAFullDiskIsAMessage) {
+  const std::string ini = Dm().CheckIniFile.IniFile();
+  const std::string before = Read(ini);
+  QAction* sync = W().Actions()->Action("ASynchronizing");
+  ASSERT_TRUE(sync->isEnabled());
+  ASSERT_TRUE(testing::WithModal<TFWebTalking>([sync] { sync->trigger(); }, [&](TFWebTalking& w) {
+    w.ProxyServer()->setText("proxy.example");
+    emit w.ProxyServer()->textEdited("proxy.example");
+    w.ProxyUser()->setText("agent");
+    emit w.ProxyUser()->textEdited("agent");
+    ASSERT_TRUE(w.SaveProxyButton()->isEnabled());
+    boxes_.clear();
+    {
+      FullDisk full;
+      EXPECT_NO_THROW(w.SaveProxyButton()->click());
+    }
+    ASSERT_EQ(boxes_.size(), 1u) << Said();
+    EXPECT_EQ(boxes_[0].rfind("Error: The settings could not be saved: ", 0), 0u) << Said();
+    EXPECT_TRUE(w.SaveProxyButton()->isEnabled());
+    EXPECT_EQ(Read(ini), before);
+    boxes_.clear();
+    w.SaveProxyButton()->click();
+    EXPECT_TRUE(boxes_.empty()) << Said();
+    EXPECT_FALSE(w.SaveProxyButton()->isEnabled());
+    w.DoneButton()->click();
+  }));
+  const IniFile file(ini);
+  EXPECT_EQ(file.ReadString("formsync", "hostproxy", "?"), "proxy.example");
+  EXPECT_EQ(file.ReadString("formsync", "userproxy", "?"), "agent");
 }
 
 // A frame's file write whose error the tests provoke: how the object is
