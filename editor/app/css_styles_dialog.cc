@@ -251,7 +251,8 @@ TFCssStyles::TFCssStyles(TXnRun& run, TXnBlobDataExchange& blob, const TXnAdml* 
     menu.exec(tree_->viewport()->mapToGlobal(at));
   });
   connect(paste_, &QAction::triggered, this, [this] { APasteStyle(); });
-  connect(name_, &QLineEdit::textChanged, this, [this](const QString& text) { ok_->setEnabled(!text.isEmpty() && readable_); });
+  connect(name_, &QLineEdit::textChanged, this,
+          [this](const QString& text) { ok_->setEnabled(!text.trimmed().isEmpty() && readable_); });
   connect(ok_, &QPushButton::clicked, this, [this] { AOk(); });
   connect(cancel, &QPushButton::clicked, this, [this] { ACancel(); });
 }
@@ -321,7 +322,7 @@ void TFCssStyles::AInitialize() {
     }
   }
   classes_->setExpanded(true);
-  ok_->setEnabled(readable_ && !name_->text().isEmpty());
+  ok_->setEnabled(readable_ && !name_->text().trimmed().isEmpty());
   if (!MayStore()) ok_->setToolTip("Storing CSS styles needs the right \"adm\" or \"sitecss\".");
 }
 
@@ -404,6 +405,12 @@ bool TFCssStyles::AOk() {
     prompt_.MessageBox(readable_ ? "Storing CSS styles needs the right \"adm\" or \"sitecss\"."
                                  : "The CSS styles were not read, so they are not stored.",
                        "Warning!", kMbOk | kMbIconWarning);
+    return false;
+  }
+  // A set with a blank name could not be told from another in the chooser.
+  if (name_->text().trimmed().isEmpty()) {
+    prompt_.MessageBox("The name can not be empty!", "Warning!", kMbOk | kMbIconWarning);
+    name_->setFocus();
     return false;
   }
   if (!item_dropped_) WriteBackItem();

@@ -805,6 +805,14 @@ void TFWebTalking::AHttpProxyGet() {
 }
 
 void TFWebTalking::AHttpProxySet() {
+  // A line break would end the value in the ini file: refused, nothing kept.
+  for (const QLineEdit* edit : {proxy_server_, proxy_user_}) {
+    if (edit->text().contains('\r') || edit->text().contains('\n')) {
+      prompt_.MessageBox("The proxy server and the user name can not hold a line break.", "Warning!",
+                         kMbOk | kMbIconWarning);
+      return;
+    }
+  }
   // The settings go to the file in one write: all of them or, when the file
   // can not be written, none, with Save left enabled to try again.
   try {

@@ -424,6 +424,12 @@ class NoDataLossTest : public ::testing::Test {
   int site_ = 0;
 };
 
+// The bytes of the file at `path` ("" when it can not be read).
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 // ---- The rows -----------------------------------------------------------------
 
 // A kind made with a tree's "New" command and stored with typed values.
@@ -856,6 +862,166 @@ TEST_F(KeywordDialogTest, AKeywordTypedInItsDialogIsStoredExactlyOrRefused) {
 
 namespace lumen {
 namespace {
+
+// ---- Names and settings typed outside the frames --------------------------------
+
+// A new connection profile's name is part of a section line of the ini
+// file: a name that would not read back as typed ("]", a line break, a
+// blank at either end, nothing but blanks) is refused with a "Warning!" and
+// the dialog stays open; nothing reaches the file and no exception leaves
+// "Add New". A plain name still closes the dialog.
+TEST_F(NoDataLossTest, AConnectionNameThatCouldNotBeReadBackIsRefused) {
+  const std::string ini = Dm().CheckIniFile.IniFile();
+  const std::string before = FileBytes(ini);
+  const std::vector<std::pair<const char*, QString>> names = {
+      {"closing bracket", "Work]"},  {"trailing blank", "Work "}, {"leading blank", " Work"},
+      {"line break", "Wo\r\nrk"}, {"blank", "   "},
+  };
+  ASSERT_TRUE(testing::WithModal<TFSetConnection>([&] { Dm().Dialogs.OpenDialog("TFSetConnection"); },
+                                                  [&](TFSetConnection& window) {
+    for (const auto& entry : names) {
+      const QString& name = entry.second;
+      SCOPED_TRACE(entry.first);
+      boxes_.clear();
+      bool stayed = false;
+      ASSERT_TRUE(testing::WithModal<TFNewConn>([&] { window.Button("New")->click(); }, [&](TFNewConn& dialog) {
+        dialog.Name()->setText(name);
+        EXPECT_NO_THROW(dialog.AddNew()->click());
+        stayed = dialog.isVisible();
+        dialog.reject();
+      }));
+      EXPECT_TRUE(stayed);
+      EXPECT_TRUE(Warned()) << Said();
+      EXPECT_EQ(window.ConName()->findText(name), -1);
+      EXPECT_EQ(FileBytes(ini), before);
+    }
+    boxes_.clear();
+    bool closed = false;
+    ASSERT_TRUE(testing::WithModal<TFNewConn>([&] { window.Button("New")->click(); }, [&](TFNewConn& dialog) {
+      dialog.Name()->setText("Work 2");
+      dialog.AddNew()->click();
+      closed = !dialog.isVisible();
+      if (!closed) dialog.reject();
+    }));
+    EXPECT_TRUE(closed) << Said();
+    EXPECT_EQ(window.ConName()->currentText(), "Work 2");
+    window.reject();
+  }));
+}
+
+// The synchronizing window's proxy server and user name are kept in the ini
+// file one a line: a line break in either is refused with a "Warning!",
+// nothing is written and no exception leaves "Save Proxy Set".
+TEST_F(NoDataLossTest, AProxySetWithALineBreakIsRefused) {
+  const std::string ini = Dm().CheckIniFile.IniFile();
+  const std::string before = FileBytes(ini);
+  QAction* sync = W().Actions()->Action("ASynchronizing");
+  ASSERT_TRUE(testing::WithModal<TFWebTalking>([sync] { sync->trigger(); }, [&](TFWebTalking& w) {
+    for (QLineEdit* edit : {w.ProxyServer(), w.ProxyUser()}) {
+      SCOPED_TRACE(edit == w.ProxyServer() ? "server" : "user");
+      const QString kept = edit->text();
+      for (const QString& typed : {QString("proxy\r\nexample"), QString("proxy\nexample")}) {
+        edit->setText(typed);
+        emit edit->textEdited(typed);
+        boxes_.clear();
+        EXPECT_NO_THROW(w.SaveProxyButton()->click());
+        ASSERT_EQ(boxes_.size(), 1u) << Said();
+        EXPECT_TRUE(Warned()) << Said();
+        EXPECT_TRUE(w.SaveProxyButton()->isEnabled());
+        EXPECT_EQ(FileBytes(ini), before);
+      }
+      edit->setText(kept);
+    }
+    w.DoneButton()->click();
+  }));
+}
+
+// A folder of style sets renamed in the style chooser meets the rule of
+// every tree: a blank name or one longer than the column is refused with a
+// "Warning!" and nothing written; any other is stored exactly as typed.
+TEST_F(NoDataLossTest, AStyleFolderRenameIsStoredExactlyOrRefused) {
+  const int styles = std::stoi(D().db.Scalar("SELECT id FROM rtree WHERE name='CSS STYLES'"));
+  const int folder = D().AddRow("folder", styles, "Dark", "htmobjcss", 1, 1);
+  auto stored = [&] { return D().db.Scalar("SELECT name FROM rtree WHERE id=" + std::to_string(folder)); };
+  QAction* tools = W().Actions()->Action("ACssStyleChoice");
+  for (const HostileText& hostile : HostileTexts()) {
+    SCOPED_TRACE(hostile.name);
+    const std::string before = stored();
+    const std::string dump = Dump();
+    boxes_.clear();
+    bool offered = false;
+    QString typed;
+    ASSERT_TRUE(testing::WithModal<TFCSSChoice>([tools] { tools->trigger(); }, [&](TFCSSChoice& chooser) {
+      QTreeWidget& tree = *chooser.TreeWidget();
+      for (QTreeWidgetItemIterator it(&tree); *it != nullptr; ++it) (*it)->setExpanded(true);
+      QTreeWidgetItem* node = testing::FindItem(tree, ToQString(before));
+      ASSERT_NE(node, nullptr);
+      testing::ClickItem(tree, node);
+      ASSERT_TRUE(chooser.ButtonEdit()->isEnabled());
+      ASSERT_TRUE(testing::WithModal<TFFolderName>([&] { chooser.ButtonEdit()->click(); }, [&](TFFolderName& d) {
+        d.FolderName()->setText(hostile.text);
+        typed = d.FolderName()->text();
+        offered = d.Ok()->isEnabled();
+        if (offered) {
+          EXPECT_NO_THROW(d.Ok()->click());
+        } else {
+          d.reject();
+        }
+      }));
+      chooser.reject();
+    }));
+    const bool refused = !offered || Warned();
+    EXPECT_FALSE(HasError()) << Said();
+    if (refused) {
+      EXPECT_EQ(stored(), before) << Said();
+      EXPECT_EQ(Dump(), dump) << Said();
+    } else {
+      EXPECT_EQ(stored(), FromQString(typed));
+      D().db.Exec("UPDATE rtree SET name='Dark' WHERE id=" + std::to_string(folder));
+    }
+    if (hostile.blank) {
+      EXPECT_TRUE(refused) << "a blank name was stored";
+    }
+    if (hostile.text.size() > 60) {
+      EXPECT_TRUE(refused) << "a name longer than the column was stored";
+    }
+  }
+}
+
+// A style set's name left empty or blank in the style editor: "OK" is
+// disabled, and OK by its key is a "Warning!"; the set keeps its name.
+TEST_F(NoDataLossTest, AStyleSetWithABlankNameIsRefused) {
+  QAction* tools = W().Actions()->Action("ACssStyleChoice");
+  for (const QString& blank : {QString(""), QString("   ")}) {
+    SCOPED_TRACE("\"" + blank.toStdString() + "\"");
+    const std::string dump = Dump();
+    boxes_.clear();
+    ASSERT_TRUE(testing::WithModal<TFCSSChoice>([tools] { tools->trigger(); }, [&](TFCSSChoice& chooser) {
+      QTreeWidget& tree = *chooser.TreeWidget();
+      for (QTreeWidgetItemIterator it(&tree); *it != nullptr; ++it) (*it)->setExpanded(true);
+      QTreeWidgetItem* set = testing::FindItem(tree, "Plain");
+      ASSERT_NE(set, nullptr);
+      testing::ClickItem(tree, set);
+      ASSERT_TRUE(testing::WithModal<TFCssStyles>([&] { chooser.ButtonEdit()->click(); }, [&](TFCssStyles& editor) {
+        auto* name = editor.findChild<QLineEdit*>("Name");
+        ASSERT_NE(name, nullptr);
+        name->setText(blank);
+        QPushButton* ok = nullptr;
+        for (QPushButton* b : editor.findChildren<QPushButton*>())
+          if (b->text() == "OK") ok = b;
+        ASSERT_NE(ok, nullptr);
+        EXPECT_FALSE(ok->isEnabled());
+        EXPECT_FALSE(editor.AOk());
+        EXPECT_TRUE(editor.isVisible());
+        editor.reject();
+      }));
+      chooser.reject();
+    }));
+    EXPECT_TRUE(Warned()) << Said();
+    EXPECT_EQ(D().db.Scalar("SELECT name FROM rtree WHERE name='Plain'"), "Plain");
+    EXPECT_EQ(Dump(), dump);
+  }
+}
 
 // ---- Renames in the trees and lists --------------------------------------------
 

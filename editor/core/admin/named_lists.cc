@@ -188,7 +188,7 @@ void TXnListManage::Done() {
 namespace {
 constexpr TXnListRestricts kPunct = XnRestrictBit(xnlrComaPoint) | XnRestrictBit(xnlrComa) |
                                    XnRestrictBit(xnlrPoint) | XnRestrictBit(xnlrTwoPoint);
-constexpr size_t kRtreeName = 60;    // rtree.name varchar(60)
+constexpr size_t kRtreeName = kXnTreeNameMax;
 constexpr size_t kGroupName = 45;    // groups.name varchar(45)
 constexpr size_t kContextName = 50;  // contexts.name char(50)
 }  // namespace
@@ -236,6 +236,13 @@ const TXnNamedListUse* FindNamedListUse(std::string_view form_name) {
   for (const auto& u : XnNamedListUses())
     if (u.FormName == form_name) return &u;
   return nullptr;
+}
+
+std::string XnTreeNameRefusal(std::string_view name) {
+  if (name.find_first_not_of(" \t\r\n") == std::string_view::npos) return "The name can not be empty!";
+  if (name.size() > kXnTreeNameMax)
+    return "The name is longer than " + std::to_string(kXnTreeNameMax) + " characters!";
+  return {};
 }
 
 // ---- TXnNamedListStore ------------------------------------------------------
