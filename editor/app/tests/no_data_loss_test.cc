@@ -675,6 +675,71 @@ TEST_P(ReadCutTest, AReadCutAtAnyStatementNeverSavesOverTheObject) {
 INSTANTIATE_TEST_SUITE_P(EveryKind, ReadCutTest, ::testing::Range<size_t>(0, Rows().size()),
 RowName);
 
+// A text whose read was cut off takes no style set: the frame's "Choose or
+// Edit CSS Style Table" is disabled, and the chooser opened from the Tools
+// menu lets the sets be browsed but applies none to the text; nothing in
+// the database changes.
+TEST_F(NoDataLossTest, ATextNotReadTakesNoStyleSet) {
+  for (const TXnLUMGATEFrame kind : {xnlumgateOBJECTTEXT, xnlumgateOBJECTTEXTTMPL}) {
+    const KindRow* row = nullptr;
+    for (const KindRow& r : Rows())
+      if (r.kind == kind) row = &r;
+    ASSERT_NE(row, nullptr);
+    SCOPED_TRACE(row->name);
+    const int id = row->make(*this);
+    Dm().Frames.DeleteCurrentFrame();
+    // Read whole, the text offers the chooser.
+    row->Open(*this, id);
+    QAction* choice = nullptr;
+    for (QAction* a : Pane().findChildren<QAction*>())
+      if (a->objectName() == "ACssChoice") choice = a;
+    ASSERT_NE(choice, nullptr);
+    EXPECT_TRUE(choice->isEnabled());
+    Dm().Frames.DeleteCurrentFrame();
+    const std::string dump = Dump();
+    boxes_.clear();
+
+    int failed_reads = 0;
+    for (int at = 1; at < 400; ++at) {
+      SCOPED_TRACE("cut at statement " + std::to_string(at));
+      row->reach(*this, id);
+      proxy_.CutAt(at);
+      row->choose(*this, id);
+      const bool cut = proxy_.Down();
+      proxy_.Up();
+      if (!cut) break;
+      auto* text = dynamic_cast<TFrObjectText*>(Dm().Frames.CurrentFrame());
+      if (text == nullptr || !text->ReadFailed()) {
+        Dm().Frames.DeleteCurrentFrame();
+        boxes_.clear();
+        continue;
+      }
+      ++failed_reads;
+      choice = nullptr;
+      for (QAction* a : Pane().findChildren<QAction*>())
+        if (a->objectName() == "ACssChoice") choice = a;
+      ASSERT_NE(choice, nullptr);
+      EXPECT_FALSE(choice->isEnabled());
+      QAction* tools = W().Actions()->Action("ACssStyleChoice");
+      ASSERT_TRUE(tools->isEnabled());
+      ASSERT_TRUE(testing::WithModal<TFCSSChoice>([tools] { tools->trigger(); }, [&](TFCSSChoice& chooser) {
+        QTreeWidget& tree = *chooser.TreeWidget();
+        for (QTreeWidgetItemIterator it(&tree); *it != nullptr; ++it) (*it)->setExpanded(true);
+        QTreeWidgetItem* set = testing::FindItem(tree, "Plain");
+        ASSERT_NE(set, nullptr);
+        testing::ClickItem(tree, set);
+        EXPECT_EQ(chooser.StyleId(), std::stoi(D().db.Scalar("SELECT id FROM rtree WHERE name='Plain'")));
+        EXPECT_FALSE(chooser.ButtonApply()->isEnabled());
+        chooser.ButtonApply()->click();
+        chooser.reject();
+      }));
+      EXPECT_EQ(Dump(), dump);
+      Dm().Frames.DeleteCurrentFrame();
+      boxes_.clear();
+    }
+    EXPECT_GT(failed_reads, 0);
+  }
+}
 
 // ---- Hostile text -----------------------------------------------------------
 
