@@ -133,6 +133,8 @@ namespace {
 std::string FontRefusal(const std::string& name) {
   if (name.empty()) return "A font needs a name.";
   if (name.find_first_of(";,.:") != std::string::npos) return "A font name cannot hold \";\", \",\", \".\" or \":\".";
+  // Fonts are kept one a line: a line break would make two of one.
+  if (name.find_first_of("\r\n") != std::string::npos) return "A font name cannot hold a line break.";
   return std::string();
 }
 
