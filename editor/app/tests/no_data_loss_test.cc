@@ -1223,6 +1223,105 @@ TEST_P(RenameInListTest, ARenameIsStoredExactlyOrRefused) {
 INSTANTIATE_TEST_SUITE_P(EveryNamedList, RenameInListTest, ::testing::Range<size_t>(0, XnNamedListUses().size()),
                          UseName);
 
+// The users window opened while its reads are cut off at each statement in
+// turn: a user shown without the privileges stored for them can not be
+// saved (Save stays disabled after a tick, and the save itself writes
+// nothing).
+TEST_F(NoDataLossTest, AUserWhosePrivilegesWereNotReadIsNotSaved) {
+  testing::AddLoginOnlyUser(D().db, 7, "clerk", "clerkpw", "Clerk");
+  auto stored_rights = [this](int user) {
+    std::set<std::string> out;
+    for (const auto& row : D().db.Query("SELECT priv FROM adml WHERE stat='y' AND fke=" + std::to_string(user)))
+      out.insert(row[0]);
+    return out;
+  };
+  const std::string dump = Dump();
+  int misread = 0;
+  for (int at = 1; at < 40; ++at) {
+    SCOPED_TRACE("cut at statement " + std::to_string(at));
+    boxes_.clear();
+    bool cut = false;
+    ASSERT_TRUE(testing::WithModal<TFUsers>(
+        [&] {
+          proxy_.CutAt(at);
+          Dm().Dialogs.OpenDialog("TFUsers");
+        },
+        [&](TFUsers& w) {
+          cut = proxy_.Down();
+          proxy_.Up();
+          for (int i = 0; i < w.UserList()->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = w.UserList()->topLevelItem(i);
+            const int user = item->data(0, Qt::UserRole).toInt();
+            item->setSelected(true);
+            w.UserList()->setCurrentItem(item);
+            std::set<std::string> shown;
+            for (int k = 0; k < w.Privileges()->count(); ++k)
+              if (w.Privileges()->item(k)->checkState() == Qt::Checked)
+                shown.insert(std::string(kXnPrivileges[static_cast<size_t>(k)].Code));
+            if (shown == stored_rights(user)) continue;
+            ++misread;
+            // A tick the user makes offers no save, and the save stores nothing.
+            QListWidgetItem* tick = w.Privileges()->item(w.Privileges()->count() - 1);
+            tick->setCheckState(tick->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+            EXPECT_FALSE(w.SaveDetail()->isEnabled());
+            w.ASaveUserDetail();
+            EXPECT_EQ(Dump(), dump);
+          }
+          w.reject();
+        }));
+    if (!cut) break;
+  }
+  EXPECT_GT(misread, 0);
+  EXPECT_EQ(Dump(), dump);
+}
+
+// Every named list's Delete while the read of whether the entry is in use
+// fails: an error message, the entry still listed and stored; once the
+// server is back the same Delete removes it.
+TEST_F(NoDataLossTest, ANamedListEntryIsNotDeletedWhenItsUseCanNotBeRead) {
+  for (const TXnNamedListUse& use : XnNamedListUses()) {
+    SCOPED_TRACE(use.FormName);
+    const std::string table(use.Table);
+    const int id = use.Type.empty()
+                       ? [&] {
+                           D().db.Exec("INSERT INTO " + table + " (id,name) VALUES (901,'Doomed')");
+                           return 901;
+                         }()
+                       : D().AddRow("item", 0, "Doomed", std::string(use.Type), 0, 0);
+    auto stored = [&] {
+      return D().db.Scalar("SELECT COUNT(*) FROM " + table + " WHERE id=" + std::to_string(id));
+    };
+    for (const bool cut : {true, false}) {
+      SCOPED_TRACE(cut ? "read cut" : "server back");
+      boxes_.clear();
+      bool listed = false;
+      ASSERT_TRUE(testing::WithModal<TFNamedList>([&] { Dm().Dialogs.OpenDialog(std::string(use.FormName)); },
+                                                  [&](TFNamedList& dialog) {
+        QListWidget* list = dialog.List();
+        for (int i = 0; i < list->count(); ++i)
+          if (list->item(i)->text() == "Doomed") list->setCurrentRow(i);
+        ASSERT_GE(list->currentRow(), 0);
+        ASSERT_TRUE(dialog.ButtonDelete()->isEnabled());
+        if (cut) proxy_.CutAt(1);
+        dialog.ButtonDelete()->click();
+        proxy_.Up();
+        listed = !list->findItems("Doomed", Qt::MatchExactly).isEmpty();
+        dialog.ButtonDone()->click();
+      }));
+      if (cut) {
+        ASSERT_FALSE(boxes_.empty());
+        EXPECT_EQ(boxes_[0].rfind("Error: Whether the entry is in use could not be read:", 0), 0u) << Said();
+        EXPECT_TRUE(listed);
+        EXPECT_EQ(stored(), "1");
+      } else {
+        EXPECT_FALSE(HasError()) << Said();
+        EXPECT_FALSE(listed);
+        EXPECT_EQ(stored(), "0");
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lumen
 

@@ -297,11 +297,21 @@ bool TXnNamedListStore::Rename(int id, const std::string& name) {
 bool TXnNamedListStore::Delete(int id) {
   const std::string i = std::to_string(id);
   bool in_use;
+  const uint64_t failures = TXnRun::FailureCount();
+  bool read = true;
   if (use_.Table == "groups") {
     auto rows = run_.ReadRows("select groupid from usergroups where groupid = " + i);
+    read = static_cast<bool>(rows);
     in_use = rows && rows->RowCount() > 0;
   } else {
     in_use = used_.IsUsed(id);
+  }
+  if (!read || TXnRun::FailureCount() != failures) {
+    // Not knowing whether the entry is used is no leave to delete it.
+    prompt_.MessageBox("Whether the entry is in use could not be read:\n" + TXnRun::LastFailure() +
+                           "\nIt is not deleted.",
+                       "Error", kMbOk | kMbIconStop);
+    return false;
   }
   if (in_use) {
     prompt_.MessageBox(std::string(use_.UsedText), std::string(CAPTWARNING), kMbOk | kMbIconWarning);
