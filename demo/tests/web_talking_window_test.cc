@@ -30,7 +30,9 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <csignal>
 #include <cstdlib>
+#include <sys/resource.h>
 #include <functional>
 #include <string>
 #include <vector>
@@ -771,6 +773,51 @@ TEST_F(WebTalkingWindowTest, StatisticsDeletesAskFirst) {
     EXPECT_EQ(server_db_.Scalar("select group_concat(id) from stat"), "3");
     EXPECT_FALSE(visits.clear->isEnabled());
     EXPECT_EQ(asked_.size(), 2u);
+  });
+}
+
+// The visits dialog keeps its date format in the ini file as it is chosen:
+// on a full disk each choice is a message, no exception leaves the handler
+// and the dialog goes on; with room again the format is kept.
+TEST_F(WebTalkingWindowTest, TheVisitsDateFormatOnAFullDiskIsAMessage) {
+  server_db_.Exec("insert into stat (id,datef,timef) values (1,'2008-01-01','10:00:00')");
+  WithWindow(host_, [&](TFWebTalking& w) {
+    Connect(w, kSitePassword);
+    ShowTab(w, {"Statistics"});
+    TFWebTalking::StatGroup& visits = w.Stat(K::kVisits);
+    visits.get->click();
+    ASSERT_TRUE(visits.clear->isEnabled());
+    asked_.clear();
+    int chosen = -1;
+    const bool shown = testing::WithModal<TFDeleteVisitStatistic>([&] { visits.clear->click(); },
+                                                                   [&](TFDeleteVisitStatistic& d) {
+      const int other = 1 - d.Format()->currentIndex();
+      chosen = other;
+      {
+        // No file of this process may grow: the ini file's write fails.
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        const rlimit none{0, old.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &none);
+        d.Format()->setCurrentIndex(other);
+        EXPECT_NO_THROW(emit d.Format()->activated(other));
+        EXPECT_NO_THROW(d.Choices()->findChildren<QRadioButton*>()[1]->click());
+        ::setrlimit(RLIMIT_FSIZE, &old);
+      }
+      EXPECT_TRUE(d.isVisible());
+      EXPECT_TRUE(d.DeleteButton()->isEnabled());
+      ASSERT_EQ(asked_.size(), 2u);
+      for (const Asked& a : asked_) {
+        EXPECT_EQ(a.caption, "Error");
+        EXPECT_EQ(a.text.rfind("The settings could not be saved: ", 0), 0u) << a.text;
+      }
+      emit d.Format()->activated(other);
+      EXPECT_EQ(asked_.size(), 2u);
+      d.CancelButton()->click();
+    });
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(IniFile(ini_).ReadString("deletevisitstatform", "format", "?"), std::to_string(chosen));
   });
 }
 

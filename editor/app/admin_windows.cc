@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QTimer>
 
 #include "editor/core/base/prompt_service.h"
 #include "editor/core/binding/modif_warn.h"
@@ -294,6 +295,24 @@ void TFUsers::AGetUsers() {
   selected_ = -1;
   filling_ = false;
   ShowSelected();
+  unread_.clear();
+  for (const auto& u : list_.Users)
+    if (u.RightsUnread) unread_ += (unread_.empty() ? "" : ", ") + u.Login;
+  if (!unread_.empty()) unread_ += ":\n" + TXnRun::LastFailure();
+  if (isVisible()) TellUnread();
+}
+
+void TFUsers::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // Read before the window showed: told over it.
+  if (!unread_.empty()) QTimer::singleShot(0, this, [this] { TellUnread(); });
+}
+
+void TFUsers::TellUnread() {
+  if (unread_.empty()) return;
+  const std::string text = "The privileges of " + unread_ + "\nThey can not be saved until the window is opened again.";
+  unread_.clear();
+  prompt_.MessageBox(text, "Error", kMbOk | kMbIconStop);
 }
 
 std::vector<int> TFUsers::TickedContexts() const {
@@ -336,9 +355,11 @@ void TFUsers::ShowSelected() {
     contexts_->item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
   }
   shown_contexts_ = TickedContexts();
-  save_detail_->setEnabled(u && !u->GetIsSuch());
+  save_detail_->setEnabled(Savable(u));
   filling_ = false;
 }
+
+bool TFUsers::Savable(const TXnUserListItem* u) { return u != nullptr && !u->RightsUnread && !u->GetIsSuch(); }
 
 void TFUsers::PrivilegeClicked() {
   if (filling_ || selected_ < 0) return;
@@ -348,7 +369,7 @@ void TFUsers::PrivilegeClicked() {
   filling_ = true;
   for (int k = 0; k < kXnPrivilegeCount; ++k) privileges_->item(k)->setCheckState(ticks[k] ? Qt::Checked : Qt::Unchecked);
   filling_ = false;
-  if (TXnUserListItem* u = list_.Find(selected_)) save_detail_->setEnabled(!u->GetIsSuch());
+  if (TXnUserListItem* u = list_.Find(selected_)) save_detail_->setEnabled(Savable(u));
 }
 
 void TFUsers::NameEdited() {
@@ -359,7 +380,7 @@ void TFUsers::NameEdited() {
   u->LastName = FromQString(last_->text());
   // A name the site's code page can not hold would be stored with "?" in it.
   const bool storable = FitsCodePage(first_->text()) && FitsCodePage(middle_->text()) && FitsCodePage(last_->text());
-  save_detail_->setEnabled(storable && !u->GetIsSuch());
+  save_detail_->setEnabled(storable && Savable(u));
 }
 
 void TFUsers::ASaveUserDetail() {

@@ -97,8 +97,16 @@ class TFUsers : public QDialog {
   std::function<void(TFUsers&)> OnNewUser;
   void ANewUser();
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void ShowSelected();
+  // Whether Save may store `u`: read whole and changed.
+  static bool Savable(const TXnUserListItem* u);
+  // Tells which users' privileges could not be read (once the window shows).
+  void TellUnread();
+  std::string unread_;
   void PrivilegeClicked();
   void NameEdited();
   std::vector<int> TickedContexts() const;

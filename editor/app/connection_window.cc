@@ -117,7 +117,8 @@ void TXnPanDBParams::LoadFromIniFile(const IniDocument& doc, const std::string& 
 
 // ---- new profile --------------------------------------------------------------
 
-TFNewConn::TFNewConn(const std::vector<std::string>& listed, QWidget* parent) : QDialog(parent) {
+TFNewConn::TFNewConn(const std::vector<std::string>& listed, TXnPromptService* prompt, QWidget* parent)
+    : QDialog(parent), prompt_(prompt) {
   setWindowTitle("New Connection");
   auto* layout = new QVBoxLayout(XnDialogPanel(this));
   layout->addWidget(new QLabel("Connection Name"));
@@ -141,8 +142,18 @@ TFNewConn::TFNewConn(const std::vector<std::string>& listed, QWidget* parent) : 
     // The profile's name is a section of the ini: kept as site text.
     add_->setEnabled(check.CanInsert() && FitsCodePage(name_->text()));
   });
-  connect(add_, &QPushButton::clicked, this, &QDialog::accept);
+  connect(add_, &QPushButton::clicked, this, &TFNewConn::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFNewConn::accept() {
+  const std::string refusal = XnProfileNameRefusal(FromQString(name_->text()));
+  if (!refusal.empty()) {
+    if (prompt_ != nullptr) prompt_->MessageBox(refusal, "Warning!", kMbOk | kMbIconWarning);
+    name_->setFocus();
+    return;
+  }
+  QDialog::accept();
 }
 
 // ---- profile window -------------------------------------------------------------
@@ -279,7 +290,7 @@ void TFSetConnection::CBoxDBTypeChange() {
 void TFSetConnection::AButNew() {
   std::vector<std::string> listed;
   for (int i = 0; i < con_name_->count(); ++i) listed.push_back(FromQString(con_name_->itemText(i)));
-  TFNewConn dialog(listed, this);
+  TFNewConn dialog(listed, &prompt_, this);
   if (OnNewConnection) OnNewConnection(dialog);
   else dialog.exec();
   if (dialog.result() == QDialog::Accepted) {
@@ -301,19 +312,21 @@ void TFSetConnection::AButSave() {
   ini_.Activate();
   IniFile file = ini_.Open();
   IniDocument doc = file.Load();
-  panel_->SaveToIniFile(doc, Profile(), db_type_->currentIndex());
-  if (default_->isChecked()) {
-    SetDefaultConnection(doc, Profile());
-    default_->setEnabled(false);
-    delete_->setEnabled(false);
-  }
   try {
+    // A value the file can not hold as written throws before anything is
+    // saved.
+    panel_->SaveToIniFile(doc, Profile(), db_type_->currentIndex());
+    if (default_->isChecked()) SetDefaultConnection(doc, Profile());
     file.Save(doc);
   } catch (const std::exception& e) {
     // The profile stays unsaved, so closing asks again.
     prompt_.MessageBox(std::string("The connection could not be saved:\n") + e.what(), "Error",
                        kMbOk | kMbIconStop);
     return;
+  }
+  if (default_->isChecked()) {
+    default_->setEnabled(false);
+    delete_->setEnabled(false);
   }
   SetUnsaved(false);
   new_->setEnabled(true);

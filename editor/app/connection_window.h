@@ -60,13 +60,19 @@ class TXnPanDBParams : public QWidget {
 // empty and not listed, compared without case.
 class TFNewConn : public QDialog {
  public:
-  TFNewConn(const std::vector<std::string>& listed, QWidget* parent = nullptr);
+  // `prompt` (when given) tells why a name is refused.
+  TFNewConn(const std::vector<std::string>& listed, TXnPromptService* prompt = nullptr, QWidget* parent = nullptr);
   QLineEdit* Name() const { return name_; }
   QPushButton* AddNew() const { return add_; }
+
+  // Closes with the name only when it can name a profile; otherwise the
+  // reason is told and the dialog stays open.
+  void accept() override;
 
  private:
   QLineEdit* name_;
   QPushButton* add_;
+  TXnPromptService* prompt_;
 };
 
 // `TFSetConnection`: the connection profiles of the editor's ini file.

@@ -161,6 +161,9 @@ void TFCSSChoice::EnableButtons(bool edit, bool apply) {
 
 void TFCSSChoice::SetApplyStyle() {
   label_ = XnCssApplyLabel(dm_.Frames.CurrentLUMGATEFrame());
+  // An object whose read failed takes no style: the sets can still be
+  // edited, but nothing is applied to it.
+  if (const TXnEditFrame* frame = dm_.Frames.CurrentFrame(); frame != nullptr && frame->ReadFailed()) label_.clear();
   target_id_ = label_.empty() ? 0 : dm_.Context.CurrentSelectId;
 }
 

@@ -137,6 +137,8 @@ namespace {
 std::string FontRefusal(const std::string& name) {
   if (name.empty()) return "A font needs a name.";
   if (name.find_first_of(";,.:") != std::string::npos) return "A font name cannot hold \";\", \",\", \".\" or \":\".";
+  // Fonts are kept one a line: a line break would make two of one.
+  if (name.find_first_of("\r\n") != std::string::npos) return "A font name cannot hold a line break.";
   return std::string();
 }
 
@@ -255,7 +257,8 @@ TFCssStyles::TFCssStyles(TXnRun& run, TXnBlobDataExchange& blob, const TXnAdml* 
     menu.exec(tree_->viewport()->mapToGlobal(at));
   });
   connect(paste_, &QAction::triggered, this, [this] { APasteStyle(); });
-  connect(name_, &QLineEdit::textChanged, this, [this](const QString& text) { ok_->setEnabled(!text.isEmpty() && readable_); });
+  connect(name_, &QLineEdit::textChanged, this,
+          [this](const QString& text) { ok_->setEnabled(!text.trimmed().isEmpty() && readable_); });
   connect(ok_, &QPushButton::clicked, this, [this] { AOk(); });
   connect(cancel, &QPushButton::clicked, this, [this] { ACancel(); });
 }
@@ -325,7 +328,7 @@ void TFCssStyles::AInitialize() {
     }
   }
   classes_->setExpanded(true);
-  ok_->setEnabled(readable_ && !name_->text().isEmpty());
+  ok_->setEnabled(readable_ && !name_->text().trimmed().isEmpty());
   if (!MayStore()) ok_->setToolTip("Storing CSS styles needs the right \"adm\" or \"sitecss\".");
 }
 
@@ -408,6 +411,12 @@ bool TFCssStyles::AOk() {
     prompt_.MessageBox(readable_ ? "Storing CSS styles needs the right \"adm\" or \"sitecss\"."
                                  : "The CSS styles were not read, so they are not stored.",
                        "Warning!", kMbOk | kMbIconWarning);
+    return false;
+  }
+  // A set with a blank name could not be told from another in the chooser.
+  if (name_->text().trimmed().isEmpty()) {
+    prompt_.MessageBox("The name can not be empty!", "Warning!", kMbOk | kMbIconWarning);
+    name_->setFocus();
     return false;
   }
   // A value the site's code page can not hold would be stored with "?" in it.

@@ -9,6 +9,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <exception>
+
+#include "editor/core/base/prompt_service.h"
 #include "editor/ui/qt_text.h"
 #include "editor/ui/qt_window_geometry.h"
 #include "editor/ui/xn_panel.h"
@@ -35,7 +38,8 @@ std::vector<std::string> DeleteVisitChoices(int format, int year, int month, int
   return {"Delete All Visit Statistics", TwoDigits(day) + "." + m + "." + y, "01." + m + "." + y, "01.01." + y};
 }
 
-TFDeleteVisitStatistic::TFDeleteVisitStatistic(TCheckIniFile* ini, QWidget* parent) : QDialog(parent), ini_(ini) {
+TFDeleteVisitStatistic::TFDeleteVisitStatistic(TCheckIniFile* ini, TXnPromptService* prompt, QWidget* parent)
+    : QDialog(parent), ini_(ini), prompt_(prompt) {
   setObjectName("TFDeleteVisitStatistic");
   setWindowTitle("Delete Visit Statistic From WebServer");
   auto* layout = new QVBoxLayout(XnDialogPanel(this));
@@ -97,7 +101,15 @@ void TFDeleteVisitStatistic::BuildChoices() {
 }
 
 void TFDeleteVisitStatistic::StoreFormat() {
-  if (ini_ != nullptr) ini_->Open().WriteString(kSection, "format", std::to_string(format_->currentIndex()));
+  if (ini_ == nullptr) return;
+  // The format is a convenience for the next time: a file that can not be
+  // written is a message, and the dialog goes on with the choice made.
+  try {
+    ini_->Open().WriteString(kSection, "format", std::to_string(format_->currentIndex()));
+  } catch (const std::exception& e) {
+    if (prompt_ != nullptr)
+      prompt_->MessageBox(std::string("The settings could not be saved: ") + e.what(), "Error", kMbOk | kMbIconStop);
+  }
 }
 
 }  // namespace lumen

@@ -15,6 +15,7 @@ namespace lumen {
 
 class TCheckIniFile;
 class TXnDialogPosition;
+class TXnPromptService;
 
 // The four choices of the dialog for `format` (0 "31.01.2007", 1
 // "1/31/2007") on the day given: delete everything, then the visits before
@@ -22,10 +23,12 @@ class TXnDialogPosition;
 std::vector<std::string> DeleteVisitChoices(int format, int year, int month, int day);
 
 // "Delete Visit Statistic From WebServer": which visits the page server
-// deletes. The result index is what the "dv" request carries.
+// deletes. The result index is what the "dv" request carries. The chosen
+// date format is kept in `ini`; a file that can not be written is told
+// through `prompt` (when there is one).
 class TFDeleteVisitStatistic : public QDialog {
  public:
-  explicit TFDeleteVisitStatistic(TCheckIniFile* ini, QWidget* parent = nullptr);
+  explicit TFDeleteVisitStatistic(TCheckIniFile* ini, TXnPromptService* prompt = nullptr, QWidget* parent = nullptr);
   ~TFDeleteVisitStatistic() override;
 
   // The chosen choice, -1 when none.
@@ -44,6 +47,7 @@ class TFDeleteVisitStatistic : public QDialog {
   void StoreFormat();
 
   TCheckIniFile* ini_;
+  TXnPromptService* prompt_;
   std::unique_ptr<TXnDialogPosition> position_;
   QGroupBox* choices_box_ = nullptr;
   QVBoxLayout* choices_layout_ = nullptr;

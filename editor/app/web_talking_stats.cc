@@ -491,7 +491,7 @@ void TFWebTalking::StatDeleteReply(TStatKind kind, const std::optional<std::stri
 
 void TFWebTalking::AClearVisitStat() {
   if (Running() || client_.Busy()) return;
-  TFDeleteVisitStatistic dialog(&dm_.CheckIniFile, this);
+  TFDeleteVisitStatistic dialog(&dm_.CheckIniFile, &prompt_, this);
   if (dialog.exec() == QDialog::Accepted && dialog.GetResult() != -1) {
     std::optional<std::string> reply;
     try {

@@ -840,15 +840,32 @@ void TFWebTalking::AHttpProxyGet() {
 }
 
 void TFWebTalking::AHttpProxySet() {
-  // The proxy password stays out of the file: it would lie there in clear.
-  const IniFile ini = dm_.CheckIniFile.Open();
-  ini.WriteString(kSyncSection, "useproxy", use_proxy_->isChecked() ? "1" : "0");
-  ini.WriteString(kSyncSection, "hostproxy", FromQString(proxy_server_->text()));
-  ini.WriteString(kSyncSection, "userproxy", Latin1FromQString(proxy_user_->text()));
-  ini.WriteString(kSyncSection, "delay", std::to_string(delay_->value()));
-  ini.WriteString(kSyncSection, "timeout", std::to_string(timeout_->value()));
-  ini.WriteString(kSyncSection, "ignoreerror", ignore_errors_->isChecked() ? "1" : "0");
-  ini.DeleteKey(kSyncSection, "passproxy");
+  // A line break would end the value in the ini file: refused, nothing kept.
+  for (const QLineEdit* edit : {proxy_server_, proxy_user_}) {
+    if (edit->text().contains('\r') || edit->text().contains('\n')) {
+      prompt_.MessageBox("The proxy server and the user name can not hold a line break.", "Warning!",
+                         kMbOk | kMbIconWarning);
+      return;
+    }
+  }
+  // The settings go to the file in one write: all of them or, when the file
+  // can not be written, none, with Save left enabled to try again.
+  try {
+    const IniFile ini = dm_.CheckIniFile.Open();
+    IniDocument doc = ini.Load();
+    doc.WriteString(kSyncSection, "useproxy", use_proxy_->isChecked() ? "1" : "0");
+    doc.WriteString(kSyncSection, "hostproxy", FromQString(proxy_server_->text()));
+    doc.WriteString(kSyncSection, "userproxy", Latin1FromQString(proxy_user_->text()));
+    doc.WriteString(kSyncSection, "delay", std::to_string(delay_->value()));
+    doc.WriteString(kSyncSection, "timeout", std::to_string(timeout_->value()));
+    doc.WriteString(kSyncSection, "ignoreerror", ignore_errors_->isChecked() ? "1" : "0");
+    // The proxy password stays out of the file: it would lie there in clear.
+    doc.DeleteKey(kSyncSection, "passproxy");
+    ini.Save(doc);
+  } catch (const std::exception& e) {
+    prompt_.MessageBox(std::string("The settings could not be saved: ") + e.what(), "Error", kMbOk | kMbIconStop);
+    return;
+  }
   save_proxy_->setEnabled(false);
 }
 

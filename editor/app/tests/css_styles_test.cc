@@ -589,6 +589,46 @@ TEST_F(CssStylesTest, CopyPasteClearAndTheFontList) {
   app.FMain().close();
 }
 
+// The font lists (a style's, a menu template's) are kept one font a line
+// where the template stores them: a font name with a line break, added or
+// edited in, is refused with a "Warning!" and the list is left as it was.
+TEST_F(CssStylesTest, AFontNameWithALineBreakIsRefused) {
+  TLumdesk app;
+  LogIn(app, "webmaster", "webmaster");
+  ASSERT_TRUE(WithEditor(app, "Plain", [&](TFCssStyles& editor) {
+    Click(editor, "h1");
+    editor.LBCategoryClick(1);
+    testing::WithModal<TFEditList>([&] { Page(editor).findChild<QPushButton*>("fontlist")->click(); },
+                                   [&](TFEditList& list) {
+      auto* name = list.findChild<QComboBox*>("Name");
+      auto* listed = list.findChild<QListWidget*>("List");
+      ASSERT_NE(name, nullptr);
+      ASSERT_NE(listed, nullptr);
+      name->setCurrentText("Verdana");
+      list.Add();
+      ASSERT_EQ(listed->count(), 1);
+      messages_.clear();
+      for (const char* typed : {"Arial\r\nserif", "Arial\nserif", "Arial\rserif"}) {
+        SCOPED_TRACE(typed);
+        name->setCurrentText(typed);
+        list.Add();
+        listed->setCurrentRow(0);
+        name->setCurrentText(typed);
+        list.Edit();
+        EXPECT_EQ(list.GetList(), std::vector<std::string>{"Verdana"});
+      }
+      EXPECT_EQ(messages_.size(), 6u);
+      for (const std::string& m : messages_) EXPECT_EQ(m, "A font name cannot hold a line break.");
+      list.Done();
+    });
+    EXPECT_TRUE(editor.AOk());
+  }));
+  EXPECT_EQ(Parts(plain_),
+            "<css c0=\"h1\" count=\"1\" /><h1><fonts f0=\"Verdana\" count=\"1\" />"
+            "<fontstyle fontcolor=\"#0000FF\" /></h1>");
+  app.FMain().close();
+}
+
 TEST_F(CssStylesTest, ClassListEditsKeepTheCurrentRecordAndRefuseConfusingNames) {
   TLumdesk app;
   LogIn(app, "webmaster", "webmaster");

@@ -45,11 +45,15 @@
 #include "editor/app/admin_dialogs.h"
 #include "editor/app/admin_windows.h"
 #include "editor/app/connection_window.h"
+#include "editor/app/css_choice_dialog.h"
+#include "editor/app/css_styles_dialog.h"
 #include "editor/app/lumdesk_app.h"
 #include "editor/app/main_window.h"
+#include "editor/app/web_talking_window.h"
 #include "editor/app/testing/lumdesk_fixture.h"
 #include "editor/core/admin/named_lists.h"
 #include "editor/core/admin/site_preferences.h"
+#include "editor/core/base/editor_numbering.h"
 #include "editor/core/content/web_menu_items.h"
 #include "editor/core/module/data_module.h"
 #include "editor/objects/frames/content_frames.h"
@@ -421,6 +425,12 @@ class NoDataLossTest : public ::testing::Test {
   int site_ = 0;
 };
 
+// The bytes of the file at `path` ("" when it can not be read).
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 // ---- The rows -----------------------------------------------------------------
 
 // A kind made with a tree's "New" command and stored with typed values.
@@ -665,6 +675,72 @@ TEST_P(ReadCutTest, AReadCutAtAnyStatementNeverSavesOverTheObject) {
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, ReadCutTest, ::testing::Range<size_t>(0, Rows().size()),
 RowName);
+
+// A text whose read was cut off takes no style set: the frame's "Choose or
+// Edit CSS Style Table" is disabled, and the chooser opened from the Tools
+// menu lets the sets be browsed but applies none to the text; nothing in
+// the database changes.
+TEST_F(NoDataLossTest, ATextNotReadTakesNoStyleSet) {
+  for (const TXnLUMGATEFrame kind : {xnlumgateOBJECTTEXT, xnlumgateOBJECTTEXTTMPL}) {
+    const KindRow* row = nullptr;
+    for (const KindRow& r : Rows())
+      if (r.kind == kind) row = &r;
+    ASSERT_NE(row, nullptr);
+    SCOPED_TRACE(row->name);
+    const int id = row->make(*this);
+    Dm().Frames.DeleteCurrentFrame();
+    // Read whole, the text offers the chooser.
+    row->Open(*this, id);
+    QAction* choice = nullptr;
+    for (QAction* a : Pane().findChildren<QAction*>())
+      if (a->objectName() == "ACssChoice") choice = a;
+    ASSERT_NE(choice, nullptr);
+    EXPECT_TRUE(choice->isEnabled());
+    Dm().Frames.DeleteCurrentFrame();
+    const std::string dump = Dump();
+    boxes_.clear();
+
+    int failed_reads = 0;
+    for (int at = 1; at < 400; ++at) {
+      SCOPED_TRACE("cut at statement " + std::to_string(at));
+      row->reach(*this, id);
+      proxy_.CutAt(at);
+      row->choose(*this, id);
+      const bool cut = proxy_.Down();
+      proxy_.Up();
+      if (!cut) break;
+      auto* text = dynamic_cast<TFrObjectText*>(Dm().Frames.CurrentFrame());
+      if (text == nullptr || !text->ReadFailed()) {
+        Dm().Frames.DeleteCurrentFrame();
+        boxes_.clear();
+        continue;
+      }
+      ++failed_reads;
+      choice = nullptr;
+      for (QAction* a : Pane().findChildren<QAction*>())
+        if (a->objectName() == "ACssChoice") choice = a;
+      ASSERT_NE(choice, nullptr);
+      EXPECT_FALSE(choice->isEnabled());
+      QAction* tools = W().Actions()->Action("ACssStyleChoice");
+      ASSERT_TRUE(tools->isEnabled());
+      ASSERT_TRUE(testing::WithModal<TFCSSChoice>([tools] { tools->trigger(); }, [&](TFCSSChoice& chooser) {
+        QTreeWidget& tree = *chooser.TreeWidget();
+        for (QTreeWidgetItemIterator it(&tree); *it != nullptr; ++it) (*it)->setExpanded(true);
+        QTreeWidgetItem* set = testing::FindItem(tree, "Plain");
+        ASSERT_NE(set, nullptr);
+        testing::ClickItem(tree, set);
+        EXPECT_EQ(chooser.StyleId(), std::stoi(D().db.Scalar("SELECT id FROM rtree WHERE name='Plain'")));
+        EXPECT_FALSE(chooser.ButtonApply()->isEnabled());
+        chooser.ButtonApply()->click();
+        chooser.reject();
+      }));
+      EXPECT_EQ(Dump(), dump);
+      Dm().Frames.DeleteCurrentFrame();
+      boxes_.clear();
+    }
+    EXPECT_GT(failed_reads, 0);
+  }
+}
 
 // ---- Hostile text -----------------------------------------------------------
 
@@ -950,6 +1026,166 @@ TEST_F(KeywordDialogTest, AKeywordTypedInItsDialogIsStoredExactlyOrRefused) {
 namespace lumen {
 namespace {
 
+// ---- Names and settings typed outside the frames --------------------------------
+
+// A new connection profile's name is part of a section line of the ini
+// file: a name that would not read back as typed ("]", a line break, a
+// blank at either end, nothing but blanks) is refused with a "Warning!" and
+// the dialog stays open; nothing reaches the file and no exception leaves
+// "Add New". A plain name still closes the dialog.
+TEST_F(NoDataLossTest, AConnectionNameThatCouldNotBeReadBackIsRefused) {
+  const std::string ini = Dm().CheckIniFile.IniFile();
+  const std::string before = FileBytes(ini);
+  const std::vector<std::pair<const char*, QString>> names = {
+      {"closing bracket", "Work]"},  {"trailing blank", "Work "}, {"leading blank", " Work"},
+      {"line break", "Wo\r\nrk"}, {"blank", "   "},
+  };
+  ASSERT_TRUE(testing::WithModal<TFSetConnection>([&] { Dm().Dialogs.OpenDialog("TFSetConnection"); },
+                                                  [&](TFSetConnection& window) {
+    for (const auto& entry : names) {
+      const QString& name = entry.second;
+      SCOPED_TRACE(entry.first);
+      boxes_.clear();
+      bool stayed = false;
+      ASSERT_TRUE(testing::WithModal<TFNewConn>([&] { window.Button("New")->click(); }, [&](TFNewConn& dialog) {
+        dialog.Name()->setText(name);
+        EXPECT_NO_THROW(dialog.AddNew()->click());
+        stayed = dialog.isVisible();
+        dialog.reject();
+      }));
+      EXPECT_TRUE(stayed);
+      EXPECT_TRUE(Warned()) << Said();
+      EXPECT_EQ(window.ConName()->findText(name), -1);
+      EXPECT_EQ(FileBytes(ini), before);
+    }
+    boxes_.clear();
+    bool closed = false;
+    ASSERT_TRUE(testing::WithModal<TFNewConn>([&] { window.Button("New")->click(); }, [&](TFNewConn& dialog) {
+      dialog.Name()->setText("Work 2");
+      dialog.AddNew()->click();
+      closed = !dialog.isVisible();
+      if (!closed) dialog.reject();
+    }));
+    EXPECT_TRUE(closed) << Said();
+    EXPECT_EQ(window.ConName()->currentText(), "Work 2");
+    window.reject();
+  }));
+}
+
+// The synchronizing window's proxy server and user name are kept in the ini
+// file one a line: a line break in either is refused with a "Warning!",
+// nothing is written and no exception leaves "Save Proxy Set".
+TEST_F(NoDataLossTest, AProxySetWithALineBreakIsRefused) {
+  const std::string ini = Dm().CheckIniFile.IniFile();
+  const std::string before = FileBytes(ini);
+  QAction* sync = W().Actions()->Action("ASynchronizing");
+  ASSERT_TRUE(testing::WithModal<TFWebTalking>([sync] { sync->trigger(); }, [&](TFWebTalking& w) {
+    for (QLineEdit* edit : {w.ProxyServer(), w.ProxyUser()}) {
+      SCOPED_TRACE(edit == w.ProxyServer() ? "server" : "user");
+      const QString kept = edit->text();
+      for (const QString& typed : {QString("proxy\r\nexample"), QString("proxy\nexample")}) {
+        edit->setText(typed);
+        emit edit->textEdited(typed);
+        boxes_.clear();
+        EXPECT_NO_THROW(w.SaveProxyButton()->click());
+        ASSERT_EQ(boxes_.size(), 1u) << Said();
+        EXPECT_TRUE(Warned()) << Said();
+        EXPECT_TRUE(w.SaveProxyButton()->isEnabled());
+        EXPECT_EQ(FileBytes(ini), before);
+      }
+      edit->setText(kept);
+    }
+    w.DoneButton()->click();
+  }));
+}
+
+// A folder of style sets renamed in the style chooser meets the rule of
+// every tree: a blank name or one longer than the column is refused with a
+// "Warning!" and nothing written; any other is stored exactly as typed.
+TEST_F(NoDataLossTest, AStyleFolderRenameIsStoredExactlyOrRefused) {
+  const int styles = std::stoi(D().db.Scalar("SELECT id FROM rtree WHERE name='CSS STYLES'"));
+  const int folder = D().AddRow("folder", styles, "Dark", "htmobjcss", 1, 1);
+  auto stored = [&] { return D().db.Scalar("SELECT name FROM rtree WHERE id=" + std::to_string(folder)); };
+  QAction* tools = W().Actions()->Action("ACssStyleChoice");
+  for (const HostileText& hostile : HostileTexts()) {
+    SCOPED_TRACE(hostile.name);
+    const std::string before = stored();
+    const std::string dump = Dump();
+    boxes_.clear();
+    bool offered = false;
+    QString typed;
+    ASSERT_TRUE(testing::WithModal<TFCSSChoice>([tools] { tools->trigger(); }, [&](TFCSSChoice& chooser) {
+      QTreeWidget& tree = *chooser.TreeWidget();
+      for (QTreeWidgetItemIterator it(&tree); *it != nullptr; ++it) (*it)->setExpanded(true);
+      QTreeWidgetItem* node = testing::FindItem(tree, ToQString(before));
+      ASSERT_NE(node, nullptr);
+      testing::ClickItem(tree, node);
+      ASSERT_TRUE(chooser.ButtonEdit()->isEnabled());
+      ASSERT_TRUE(testing::WithModal<TFFolderName>([&] { chooser.ButtonEdit()->click(); }, [&](TFFolderName& d) {
+        d.FolderName()->setText(hostile.text);
+        typed = d.FolderName()->text();
+        offered = d.Ok()->isEnabled();
+        if (offered) {
+          EXPECT_NO_THROW(d.Ok()->click());
+        } else {
+          d.reject();
+        }
+      }));
+      chooser.reject();
+    }));
+    const bool refused = !offered || Warned();
+    EXPECT_FALSE(HasError()) << Said();
+    if (refused) {
+      EXPECT_EQ(stored(), before) << Said();
+      EXPECT_EQ(Dump(), dump) << Said();
+    } else {
+      EXPECT_EQ(stored(), FromQString(typed));
+      D().db.Exec("UPDATE rtree SET name='Dark' WHERE id=" + std::to_string(folder));
+    }
+    if (hostile.blank) {
+      EXPECT_TRUE(refused) << "a blank name was stored";
+    }
+    if (hostile.text.size() > 60) {
+      EXPECT_TRUE(refused) << "a name longer than the column was stored";
+    }
+  }
+}
+
+// A style set's name left empty or blank in the style editor: "OK" is
+// disabled, and OK by its key is a "Warning!"; the set keeps its name.
+TEST_F(NoDataLossTest, AStyleSetWithABlankNameIsRefused) {
+  QAction* tools = W().Actions()->Action("ACssStyleChoice");
+  for (const QString& blank : {QString(""), QString("   ")}) {
+    SCOPED_TRACE("\"" + blank.toStdString() + "\"");
+    const std::string dump = Dump();
+    boxes_.clear();
+    ASSERT_TRUE(testing::WithModal<TFCSSChoice>([tools] { tools->trigger(); }, [&](TFCSSChoice& chooser) {
+      QTreeWidget& tree = *chooser.TreeWidget();
+      for (QTreeWidgetItemIterator it(&tree); *it != nullptr; ++it) (*it)->setExpanded(true);
+      QTreeWidgetItem* set = testing::FindItem(tree, "Plain");
+      ASSERT_NE(set, nullptr);
+      testing::ClickItem(tree, set);
+      ASSERT_TRUE(testing::WithModal<TFCssStyles>([&] { chooser.ButtonEdit()->click(); }, [&](TFCssStyles& editor) {
+        auto* name = editor.findChild<QLineEdit*>("Name");
+        ASSERT_NE(name, nullptr);
+        name->setText(blank);
+        QPushButton* ok = nullptr;
+        for (QPushButton* b : editor.findChildren<QPushButton*>())
+          if (b->text() == "OK") ok = b;
+        ASSERT_NE(ok, nullptr);
+        EXPECT_FALSE(ok->isEnabled());
+        EXPECT_FALSE(editor.AOk());
+        EXPECT_TRUE(editor.isVisible());
+        editor.reject();
+      }));
+      chooser.reject();
+    }));
+    EXPECT_TRUE(Warned()) << Said();
+    EXPECT_EQ(D().db.Scalar("SELECT name FROM rtree WHERE name='Plain'"), "Plain");
+    EXPECT_EQ(Dump(), dump);
+  }
+}
+
 // ---- Renames in the trees and lists --------------------------------------------
 
 // A caption typed in place in a menu's or structure's tree meets the entry
@@ -1084,6 +1320,105 @@ TEST_P(RenameInListTest, ARenameIsStoredExactlyOrRefused) {
 INSTANTIATE_TEST_SUITE_P(EveryNamedList, RenameInListTest, ::testing::Range<size_t>(0, XnNamedListUses().size()),
                          UseName);
 
+// The users window opened while its reads are cut off at each statement in
+// turn: a user shown without the privileges stored for them can not be
+// saved (Save stays disabled after a tick, and the save itself writes
+// nothing).
+TEST_F(NoDataLossTest, AUserWhosePrivilegesWereNotReadIsNotSaved) {
+  testing::AddLoginOnlyUser(D().db, 7, "clerk", "clerkpw", "Clerk");
+  auto stored_rights = [this](int user) {
+    std::set<std::string> out;
+    for (const auto& row : D().db.Query("SELECT priv FROM adml WHERE stat='y' AND fke=" + std::to_string(user)))
+      out.insert(row[0]);
+    return out;
+  };
+  const std::string dump = Dump();
+  int misread = 0;
+  for (int at = 1; at < 40; ++at) {
+    SCOPED_TRACE("cut at statement " + std::to_string(at));
+    boxes_.clear();
+    bool cut = false;
+    ASSERT_TRUE(testing::WithModal<TFUsers>(
+        [&] {
+          proxy_.CutAt(at);
+          Dm().Dialogs.OpenDialog("TFUsers");
+        },
+        [&](TFUsers& w) {
+          cut = proxy_.Down();
+          proxy_.Up();
+          for (int i = 0; i < w.UserList()->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = w.UserList()->topLevelItem(i);
+            const int user = item->data(0, Qt::UserRole).toInt();
+            item->setSelected(true);
+            w.UserList()->setCurrentItem(item);
+            std::set<std::string> shown;
+            for (int k = 0; k < w.Privileges()->count(); ++k)
+              if (w.Privileges()->item(k)->checkState() == Qt::Checked)
+                shown.insert(std::string(kXnPrivileges[static_cast<size_t>(k)].Code));
+            if (shown == stored_rights(user)) continue;
+            ++misread;
+            // A tick the user makes offers no save, and the save stores nothing.
+            QListWidgetItem* tick = w.Privileges()->item(w.Privileges()->count() - 1);
+            tick->setCheckState(tick->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+            EXPECT_FALSE(w.SaveDetail()->isEnabled());
+            w.ASaveUserDetail();
+            EXPECT_EQ(Dump(), dump);
+          }
+          w.reject();
+        }));
+    if (!cut) break;
+  }
+  EXPECT_GT(misread, 0);
+  EXPECT_EQ(Dump(), dump);
+}
+
+// Every named list's Delete while the read of whether the entry is in use
+// fails: an error message, the entry still listed and stored; once the
+// server is back the same Delete removes it.
+TEST_F(NoDataLossTest, ANamedListEntryIsNotDeletedWhenItsUseCanNotBeRead) {
+  for (const TXnNamedListUse& use : XnNamedListUses()) {
+    SCOPED_TRACE(use.FormName);
+    const std::string table(use.Table);
+    const int id = use.Type.empty()
+                       ? [&] {
+                           D().db.Exec("INSERT INTO " + table + " (id,name) VALUES (901,'Doomed')");
+                           return 901;
+                         }()
+                       : D().AddRow("item", 0, "Doomed", std::string(use.Type), 0, 0);
+    auto stored = [&] {
+      return D().db.Scalar("SELECT COUNT(*) FROM " + table + " WHERE id=" + std::to_string(id));
+    };
+    for (const bool cut : {true, false}) {
+      SCOPED_TRACE(cut ? "read cut" : "server back");
+      boxes_.clear();
+      bool listed = false;
+      ASSERT_TRUE(testing::WithModal<TFNamedList>([&] { Dm().Dialogs.OpenDialog(std::string(use.FormName)); },
+                                                  [&](TFNamedList& dialog) {
+        QListWidget* list = dialog.List();
+        for (int i = 0; i < list->count(); ++i)
+          if (list->item(i)->text() == "Doomed") list->setCurrentRow(i);
+        ASSERT_GE(list->currentRow(), 0);
+        ASSERT_TRUE(dialog.ButtonDelete()->isEnabled());
+        if (cut) proxy_.CutAt(1);
+        dialog.ButtonDelete()->click();
+        proxy_.Up();
+        listed = !list->findItems("Doomed", Qt::MatchExactly).isEmpty();
+        dialog.ButtonDone()->click();
+      }));
+      if (cut) {
+        ASSERT_FALSE(boxes_.empty());
+        EXPECT_EQ(boxes_[0].rfind("Error: Whether the entry is in use could not be read:", 0), 0u) << Said();
+        EXPECT_TRUE(listed);
+        EXPECT_EQ(stored(), "1");
+      } else {
+        EXPECT_FALSE(HasError()) << Said();
+        EXPECT_FALSE(listed);
+        EXPECT_EQ(stored(), "0");
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lumen
 
@@ -1202,6 +1537,120 @@ TEST_F(UnwritableFileTest, AnIniFileThatCanNotBeWrittenEndsNoDialog) {
                                                   }));
   ASSERT_FALSE(boxes_.empty());
   EXPECT_EQ(boxes_[0].rfind("Error: The connection could not be saved:", 0), 0u) << Said();
+}
+
+// A choice the main window keeps in the ini file as it is made: how it is
+// made (the other choice each time) and whether the window followed it.
+struct KeptChoice {
+  const char* name;
+  std::function<void(NoDataLossTest&)> prepare;
+  std::function<void(NoDataLossTest&, bool second)> choose;
+  std::function<bool(NoDataLossTest&, bool second)> followed;
+};
+
+bool& MetaShownAtStart() {
+  static bool shown = false;
+  return shown;
+}
+
+const std::vector<KeptChoice>& KeptChoices() {
+  static const std::vector<KeptChoice> choices = {
+      {"structure chosen in its list",
+       [](NoDataLossTest& t) {
+         const int map = t.D().AddRow("item", t.Site(), "Map", "sitestruc", 1, 1, "0002");
+         t.D().AddPart(map, "sitestruc", "Start;1;-1;-1;\r\n");
+         const int other = t.D().AddRow("item", t.Site(), "Other", "sitestruc", 1, 1, "0002");
+         t.D().AddPart(other, "sitestruc", "Elsewhere;1;-1;-1;\r\n");
+         testing::ShowControl(t.W(), t.W().TreeWidget("XnSiteStrucTreeView"));
+       },
+       [](NoDataLossTest& t, bool second) {
+         auto* lists = t.W().findChild<QComboBox*>("CBListSiteStruc");
+         const int at = lists->findText(second ? "Other" : "Map");
+         ASSERT_GE(at, 0);
+         lists->setCurrentIndex(at);
+         emit lists->activated(at);
+         QApplication::processEvents();
+       },
+       [](NoDataLossTest& t, bool second) {
+         QTreeWidget* tree = t.W().TreeWidget("XnSiteStrucTreeView");
+         return tree->topLevelItemCount() == 1 &&
+                tree->topLevelItem(0)->text(0) == (second ? "Elsewhere" : "Start");
+       }},
+      {"tool band shown or hidden",
+       [](NoDataLossTest& t) { MetaShownAtStart() = t.W().Actions()->Action("AToggleMeta")->isChecked(); },
+       [](NoDataLossTest& t, bool) { t.W().Actions()->Action("AToggleMeta")->trigger(); },
+       [](NoDataLossTest& t, bool second) {
+         // The second choice is the toggled state, the first the state the
+         // band had at the start.
+         return t.W().Actions()->Action("AToggleMeta")->isChecked() == (MetaShownAtStart() != second);
+       }},
+  };
+  return choices;
+}
+
+// Each choice the main window keeps in the ini file, made on a full disk:
+// one message, no exception out of the handler, the window follows the
+// choice and the file is as it was; with room again each choice is stored
+// without a word.
+TEST_F(UnwritableFileTest, AChoiceKeptInTheIniFileOnAFullDiskIsAMessage) {
+  for (const KeptChoice& choice : KeptChoices()) {
+    SCOPED_TRACE(choice.name);
+    choice.prepare(*this);
+    const std::string ini = Dm().CheckIniFile.IniFile();
+    ASSERT_FALSE(ini.empty());
+    const std::string before = Read(ini);
+    boxes_.clear();
+    {
+      FullDisk full;
+      EXPECT_NO_THROW(choice.choose(*this, true));
+    }
+    ASSERT_EQ(boxes_.size(), 1u) << Said();
+    EXPECT_EQ(boxes_[0].rfind("Error: The settings could not be saved: ", 0), 0u) << Said();
+    EXPECT_TRUE(choice.followed(*this, true));
+    EXPECT_EQ(Read(ini), before);
+    boxes_.clear();
+    choice.choose(*this, false);
+    EXPECT_TRUE(choice.followed(*this, false));
+    const std::string first = Read(ini);
+    choice.choose(*this, true);
+    EXPECT_TRUE(choice.followed(*this, true));
+    EXPECT_TRUE(boxes_.empty()) << Said();
+    EXPECT_NE(Read(ini), first);
+  }
+}
+
+// The synchronizing window's "Save Proxy Set" on a full disk: a message, no
+// exception, nothing of the set written and Save still enabled; with room
+// again the set is stored whole.
+TEST_F(UnwritableFileTest, AProxySetSavedOnAFullDiskIsAMessage) {
+  const std::string ini = Dm().CheckIniFile.IniFile();
+  const std::string before = Read(ini);
+  QAction* sync = W().Actions()->Action("ASynchronizing");
+  ASSERT_TRUE(sync->isEnabled());
+  ASSERT_TRUE(testing::WithModal<TFWebTalking>([sync] { sync->trigger(); }, [&](TFWebTalking& w) {
+    w.ProxyServer()->setText("proxy.example");
+    emit w.ProxyServer()->textEdited("proxy.example");
+    w.ProxyUser()->setText("agent");
+    emit w.ProxyUser()->textEdited("agent");
+    ASSERT_TRUE(w.SaveProxyButton()->isEnabled());
+    boxes_.clear();
+    {
+      FullDisk full;
+      EXPECT_NO_THROW(w.SaveProxyButton()->click());
+    }
+    ASSERT_EQ(boxes_.size(), 1u) << Said();
+    EXPECT_EQ(boxes_[0].rfind("Error: The settings could not be saved: ", 0), 0u) << Said();
+    EXPECT_TRUE(w.SaveProxyButton()->isEnabled());
+    EXPECT_EQ(Read(ini), before);
+    boxes_.clear();
+    w.SaveProxyButton()->click();
+    EXPECT_TRUE(boxes_.empty()) << Said();
+    EXPECT_FALSE(w.SaveProxyButton()->isEnabled());
+    w.DoneButton()->click();
+  }));
+  const IniFile file(ini);
+  EXPECT_EQ(file.ReadString("formsync", "hostproxy", "?"), "proxy.example");
+  EXPECT_EQ(file.ReadString("formsync", "userproxy", "?"), "agent");
 }
 
 // A frame's file write whose error the tests provoke: how the object is

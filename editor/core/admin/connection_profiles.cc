@@ -1,5 +1,6 @@
 #include "editor/core/admin/connection_profiles.h"
 
+#include <algorithm>
 #include <cctype>
 #include <stdexcept>
 
@@ -77,6 +78,14 @@ bool FillKindParams(int kind, TConnectParams& params) {
 
 std::string XnProfileSection(std::string_view profile) {
   return "connection_" + std::string(profile);
+}
+
+std::string XnProfileNameRefusal(std::string_view name) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  if (std::all_of(name.begin(), name.end(), blank)) return "The name can not be empty!";
+  if (name.find_first_of("]\r\n") != std::string_view::npos || blank(name.front()) || blank(name.back()))
+    return "The name of a connection can not hold \"]\" or a line break, nor begin or end with a blank.";
+  return {};
 }
 
 std::string EncHexString(std::string_view text) { return TXnHexRuntime::StringToHex(text); }

@@ -40,6 +40,11 @@ bool FillKindParams(int kind, TConnectParams& params);
 // The section of a profile: "connection_" + name.
 std::string XnProfileSection(std::string_view profile);
 
+// Why `name` can not name a profile, "" when it can. The name is part of a
+// section line of the ini file: it reads back as written only when it holds
+// no "]" or line break and has no blank at either end; a blank name is none.
+std::string XnProfileNameRefusal(std::string_view name);
+
 // Hex coding of stored parameter values: two upper-case digits per byte.
 // Decoding upper-cases first; an odd length gives ""; decoding stops at the
 // first pair that is not two hex digits.

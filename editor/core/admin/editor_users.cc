@@ -124,11 +124,18 @@ int TXnEditorUsers::Load(TXnUserList& list) {
     u.MiddleName = rows->Value(r, 2);
     u.LastName = rows->Value(r, 3);
     u.Login = rows->Value(r, 4);
-    if (auto p = run_.ReadRows("select priv,stat from adml where fke = " + std::to_string(u.UserId)))
+    // A failed read may still hand back an empty result: the failure count
+    // tells it from a user without rights.
+    const uint64_t failures = TXnRun::FailureCount();
+    auto p = run_.ReadRows("select priv,stat from adml where fke = " + std::to_string(u.UserId));
+    if (p && TXnRun::FailureCount() == failures) {
       for (size_t i = 0; i < p->RowCount(); ++i) {
         const int k = PrivilegeIndex(p->Value(i, 0));
         if (k >= 0 && p->Value(i, 1) == "y") u.Rights[k] = true;
       }
+    } else {
+      u.RightsUnread = true;
+    }
     u.SetLoaded();
     list.Users.push_back(std::move(u));
   }
@@ -143,6 +150,12 @@ std::vector<std::string> TXnEditorUsers::Logins() const {
 }
 
 bool TXnEditorUsers::SaveDetail(const TXnUserListItem& u, bool held_adm_when_shown, int admin_count) {
+  if (u.RightsUnread) {
+    // Saving would write every right as it shows: none.
+    prompt_.MessageBox("The privileges could not be read: nothing was saved!", std::string(CAPTWARNING),
+                       kMbOk | kMbIconWarning);
+    return false;
+  }
   for (const std::string* s : {&u.FirstName, &u.MiddleName, &u.LastName})
     if (s->size() > kEmplNameMax) {
       prompt_.MessageBox("A name is longer than " + std::to_string(kEmplNameMax) + " characters!",

@@ -23,6 +23,9 @@ struct TXnUserListItem {
   TXnRights Rights{};
   std::string LoadedFirstName, LoadedMiddleName, LoadedLastName;
   TXnRights LoadedRights{};
+  // The privileges could not be read: the user is shown without them and
+  // nothing of the user may be saved until the list is read again.
+  bool RightsUnread = false;
 
   bool Right(std::string_view code) const { return Rights[PrivilegeIndex(code)]; }
   void SetLoaded() {

@@ -200,7 +200,7 @@ void TXnListManage::Done() {
 namespace {
 constexpr TXnListRestricts kPunct = XnRestrictBit(xnlrComaPoint) | XnRestrictBit(xnlrComa) |
                                    XnRestrictBit(xnlrPoint) | XnRestrictBit(xnlrTwoPoint);
-constexpr size_t kRtreeName = 60;    // rtree.name varchar(60)
+constexpr size_t kRtreeName = kXnTreeNameMax;
 constexpr size_t kGroupName = 45;    // groups.name varchar(45)
 constexpr size_t kContextName = 50;  // contexts.name char(50)
 }  // namespace
@@ -248,6 +248,13 @@ const TXnNamedListUse* FindNamedListUse(std::string_view form_name) {
   for (const auto& u : XnNamedListUses())
     if (u.FormName == form_name) return &u;
   return nullptr;
+}
+
+std::string XnTreeNameRefusal(std::string_view name) {
+  if (name.find_first_not_of(" \t\r\n") == std::string_view::npos) return "The name can not be empty!";
+  if (name.size() > kXnTreeNameMax)
+    return "The name is longer than " + std::to_string(kXnTreeNameMax) + " characters!";
+  return {};
 }
 
 // ---- TXnNamedListStore ------------------------------------------------------
@@ -312,15 +319,19 @@ bool TXnNamedListStore::Delete(int id) {
   bool in_use;
   run_.ClearLastError();
   const uint64_t failures = TXnRun::FailureCount();
+  bool read = true;
   if (use_.Table == "groups") {
     auto rows = run_.ReadRows("select groupid from usergroups where groupid = " + i);
+    read = static_cast<bool>(rows);
     in_use = rows && rows->RowCount() > 0;
   } else {
     in_use = used_.IsUsed(id);
   }
-  // A use that could not be looked up may be there: nothing is deleted.
-  if (TXnRun::FailureCount() != failures) {
-    prompt_.MessageBox(SaveFailedText(TXnRun::LastFailure()), "Error", kMbOk | kMbIconStop);
+  if (!read || TXnRun::FailureCount() != failures) {
+    // Not knowing whether the entry is used is no leave to delete it.
+    prompt_.MessageBox("Whether the entry is in use could not be read:\n" + TXnRun::LastFailure() +
+                           "\nIt is not deleted.",
+                       "Error", kMbOk | kMbIconStop);
     return false;
   }
   if (in_use) {

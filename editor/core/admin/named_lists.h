@@ -184,6 +184,14 @@ class TXnNamedListStore {
   TXnPromptService& prompt_;
 };
 
+// The characters rtree.name holds.
+inline constexpr size_t kXnTreeNameMax = 60;
+
+// The rule for a name typed for a tree's folder or entry: "" when it can be
+// stored as typed, else the warning that refuses it (a blank name, or one
+// the column would cut).
+std::string XnTreeNameRefusal(std::string_view name);
+
 // The folder-name dialog's rule: OK only for a non-empty name other than the
 // one it was opened with.
 inline bool FolderNameOkEnabled(const std::string& opened_with, const std::string& text) {

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "editor/core/admin/named_lists.h"
+#include "editor/core/base/prompt_service.h"
 #include "editor/core/base/run_rows.h"
 #include "editor/core/commands/action_registry.h"
 #include "editor/core/controls/list_control.h"
@@ -159,9 +161,23 @@ void TDmCssCommands::AEditStyle(TXnCssChooser& chooser, const std::function<void
   }
   std::string name = tree.Text(node);
   if (!ask_folder_name || !ask_folder_name(name)) return;
+  // A folder's name follows the rule of every tree: a blank name or one the
+  // column would cut is refused, any other is stored as typed.
+  const std::string refusal = XnTreeNameRefusal(name);
+  if (!refusal.empty()) {
+    if (ctx_.Prompt != nullptr) ctx_.Prompt->MessageBox(refusal, std::string(CAPTWARNING), kMbOk | kMbIconWarning);
+    return;
+  }
   // The new name is kept: the tree alone would lose it on the next fill.
   TXnRun& run = *ctx_.XnRun;
+  run.ClearLastError();
   run.SetUpdateMode("update rtree set name = " + run.GetEscapeString(name) + " where id = " + std::to_string(id));
+  if (!run.LastError().empty()) {
+    // The tree keeps the stored name.
+    if (ctx_.Prompt != nullptr)
+      ctx_.Prompt->MessageBox("The folder could not be renamed:\n" + run.LastError(), "Error", kMbOk | kMbIconStop);
+    return;
+  }
   tree.SetText(node, name);
 }
 

@@ -1,5 +1,7 @@
 #include "editor/core/module/menu_commands.h"
 
+#include <exception>
+#include <string>
 #include <variant>
 
 #include "editor/core/base/prompt_service.h"
@@ -187,7 +189,15 @@ void TDmMenuCommands::SetListPosition(const std::string& text, int item) {
   TXnParamsStore* store = ctx_.XnParamsStore;
   if (store == nullptr || item < 0 || item >= store->ParamItems().Count()) return;
   store->ParamItems().GetItem(item).SetValue(text);
-  store->SetStoreParameter(item);
+  // Which entry was chosen last is a convenience for the next start: a file
+  // that can not be written is a message, and the choice still opens.
+  try {
+    store->SetStoreParameter(item);
+  } catch (const std::exception& e) {
+    if (ctx_.Prompt != nullptr)
+      ctx_.Prompt->MessageBox(std::string("The settings could not be saved: ") + e.what(), "Error",
+                              kMbOk | kMbIconStop);
+  }
 }
 
 void TDmMenuCommands::GetList(TXnHierarchy h) {

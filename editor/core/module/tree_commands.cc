@@ -1,9 +1,12 @@
 #include "editor/core/module/tree_commands.h"
 
 #include <cstdlib>
+#include <exception>
+#include <string>
 #include <variant>
 
 #include "editor/core/base/editor_numbering.h"
+#include "editor/core/base/prompt_service.h"
 #include "editor/core/base/run_rows.h"
 #include "editor/core/commands/action_registry.h"
 #include "editor/core/commands/command_set.h"
@@ -223,7 +226,14 @@ void TDmTrees::Toggle(const std::string& toggle) {
     }
     if (TXnParamsStore* store = ctx_.XnParamsStore; store != nullptr && band.ViewState < store->ParamItems().Count()) {
       store->ParamItems().GetItem(band.ViewState).SetValue(action.Checked());
-      store->SetStoreParameter(band.ViewState);
+      // The band follows the toggle whether or not the ini file takes it.
+      try {
+        store->SetStoreParameter(band.ViewState);
+      } catch (const std::exception& e) {
+        if (ctx_.Prompt != nullptr)
+          ctx_.Prompt->MessageBox(std::string("The settings could not be saved: ") + e.what(), "Error",
+                                  kMbOk | kMbIconStop);
+      }
     }
     if (ctx_.Window != nullptr) ctx_.Window->SetBandsTop();
     return;

@@ -529,8 +529,15 @@ void TFrObjectText::SetHooks(bool on) {
 
 void TFrObjectText::SetReadFailed(bool failed) {
   load_failed_ = failed;
-  save_->setEnabled(!failed);
+  EnableWriters();
   if (failed) TellLoadFailed(dm_);
+}
+
+void TFrObjectText::EnableWriters() {
+  save_->setEnabled(!load_failed_);
+  // The chooser's Apply writes the text's style link and new versions of
+  // its pages: nothing of a text that was not read.
+  if (css_choice_ != nullptr) css_choice_->setEnabled(!load_failed_ && dm_.AM.Get("ACssStyleChoice").Usable());
 }
 
 void TFrObjectText::AGetDataFromBase() {
@@ -548,7 +555,7 @@ void TFrObjectText::AGetDataFromBase() {
     InitAnLoad(nullptr);
   }
   load_failed_ = TXnRun::FailureCount() != failures;
-  save_->setEnabled(!load_failed_);
+  EnableWriters();
   filling_ = false;
   dm_.XnModifWarn.SetModif(modif_index_, false);
   ABreakManage();
@@ -740,6 +747,7 @@ void TFrObjectText::ASelectCSS() {
 }
 
 void TFrObjectText::ACssChoice() {
+  if (load_failed_) return;
   if (dm_.Dialogs.OpenDialog) dm_.Dialogs.OpenDialog("TFCSSChoice");
   // The chooser wrote the text's link: the sheet follows it.
   std::string name;

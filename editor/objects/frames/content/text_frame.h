@@ -141,6 +141,8 @@ class TFrObjectText : public QWidget, public TXnEditFrame {
 
  private:
   void BuildBars();
+  // Save and every command that writes the text follow whether it was read.
+  void EnableWriters();
   void FillItemMenu();
   void FillTableMenu();
   // Enables every entry of `menu` down to `depth` levels as the caret
