@@ -1,17 +1,11 @@
 #include "foundation/ini_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 #include "foundation/text_helpers.h"
+#include "platform/common/file_replace.h"
 
 namespace lumen {
 namespace {
@@ -56,10 +50,6 @@ void CheckKeyName(std::string_view key) {
 
 void CheckValue(std::string_view value) {
   if (HasAny(value, "\r\n")) throw std::invalid_argument("ini: a value cannot hold a line break");
-}
-
-std::string ErrnoText(const std::string& what, const std::string& path) {
-  return "ini: " + what + " " + path + ": " + std::strerror(errno);
 }
 
 }  // namespace
@@ -220,25 +210,8 @@ IniDocument IniFile::Load() const {
 
 void IniFile::Save(const IniDocument& doc) const {
   if (ReadOnly()) throw std::logic_error("ini: " + path_ + " is read-only");
-  std::string text = doc.Serialize();
-  std::string tmp = path_ + ".XXXXXX";
-  int fd = ::mkstemp(tmp.data());
-  if (fd < 0) throw std::runtime_error(ErrnoText("cannot write beside", path_));
-  bool ok = ::fchmod(fd, 0600) == 0;
-  size_t done = 0;
-  while (ok && done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += static_cast<size_t>(n);
-  }
-  ok = ok && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (!ok || ::rename(tmp.c_str(), path_.c_str()) != 0) {
-    std::string msg = ErrnoText("cannot write", path_);
-    ::unlink(tmp.c_str());
-    throw std::runtime_error(msg);
-  }
+  // The file holds connection passwords: the owner's alone.
+  ReplaceFileContents(path_, doc.Serialize(), FileAccess::kOwnerOnly);
 }
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key,

@@ -1,6 +1,5 @@
 #include "editor/app/form_data_report.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,6 +11,7 @@
 #include "editor/core/stats/form_data_report.h"
 #include "editor/ui/qt_text.h"
 #include "editor/ui/xn_panel.h"
+#include "platform/common/file_replace.h"
 
 namespace lumen {
 
@@ -51,16 +51,9 @@ bool TFHtmlFormDataReport::SaveToFile() {
   QString name = ask_ ? ask_("") : QString();
   if (name.isEmpty()) return false;
   if (QFileInfo(name).suffix().isEmpty()) name += ".txt";
-  QFile file(name);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-    throw std::runtime_error("Cannot create file \"" + name.toStdString() + "\". " + file.errorString().toStdString());
   std::string bytes;
   for (const std::string& line : lines_) bytes += line + "\r\n";
-  if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()))
-    throw std::runtime_error("Cannot write file \"" + name.toStdString() + "\". " + file.errorString().toStdString());
-  // QFile keeps a buffer: a full disk shows only when it goes out.
-  if (!file.flush())
-    throw std::runtime_error("Cannot write file \"" + name.toStdString() + "\". " + file.errorString().toStdString());
+  ReplaceFileContents(PathFromQString(name), bytes);
   return true;
 }
 

@@ -6,12 +6,13 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QVBoxLayout>
-#include <fstream>
+#include <stdexcept>
 
 #include "editor/core/base/prompt_service.h"
 #include "editor/ui/qt_text.h"
 #include "editor/ui/qt_window_geometry.h"
 #include "editor/ui/xn_panel.h"
+#include "platform/common/file_replace.h"
 
 namespace lumen {
 namespace {
@@ -149,10 +150,11 @@ void TFSyncReport::ASave() {
   dialog.DefaultExt = "txt";
   dialog.FileName = "Report";
   if (!prompt_.FileDialog(dialog)) return;
-  std::ofstream out(dialog.FileName, std::ios::binary | std::ios::trunc);
-  for (const QString& line : memo_->toPlainText().split('\n')) out << FromQString(line) << "\r\n";
-  out.close();  // a full disk shows only when the buffer goes out
-  if (!out) {
+  std::string text;
+  for (const QString& line : memo_->toPlainText().split('\n')) text += FromQString(line) + "\r\n";
+  try {
+    ReplaceFileContents(dialog.FileName, text);
+  } catch (const std::runtime_error&) {
     prompt_.MessageBox("Cannot write " + FromQString(PathToQString(dialog.FileName)), "Error!", kMbOk | kMbIconStop);
   }
 }

@@ -1,7 +1,6 @@
 #include "editor/ui/list_view_csv.h"
 
 #include <QDate>
-#include <QFile>
 #include <QFileDialog>
 #include <QTime>
 #include <QTreeWidget>
@@ -9,6 +8,7 @@
 
 #include "editor/ui/qt_text.h"
 #include "foundation/text_helpers.h"
+#include "platform/common/file_replace.h"
 
 namespace lumen {
 namespace {
@@ -78,18 +78,11 @@ bool TXnListViewToCSV::SaveToFile() {
   QString name = ask_("export");
   if (name.isEmpty()) return false;
   if (QFileInfo(name).suffix().isEmpty()) name += ".csv";
-  QFile file(name);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-    throw std::runtime_error("Cannot create file \"" + name.toStdString() + "\". " + file.errorString().toStdString());
-  QByteArray bytes;
+  std::string bytes;
   // The list shows the site's bytes one for one: they go back out as they
   // are, in the site's own code page, as the form report writes them.
-  for (const QString& line : lines_) bytes += QByteArray::fromStdString(FromQString(line)) + "\r\n";
-  if (file.write(bytes) != bytes.size())
-    throw std::runtime_error("Cannot write file \"" + name.toStdString() + "\". " + file.errorString().toStdString());
-  // QFile keeps a buffer: a full disk shows only when it goes out.
-  if (!file.flush())
-    throw std::runtime_error("Cannot write file \"" + name.toStdString() + "\". " + file.errorString().toStdString());
+  for (const QString& line : lines_) bytes += FromQString(line) + "\r\n";
+  ReplaceFileContents(PathFromQString(name), bytes);
   return true;
 }
 

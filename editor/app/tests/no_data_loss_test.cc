@@ -14,6 +14,8 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QDate>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,10 +31,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <csignal>
-#include <sys/resource.h>
 #include <unistd.h>
 #include <functional>
 #include <map>
@@ -47,8 +48,10 @@
 #include "editor/app/connection_window.h"
 #include "editor/app/css_choice_dialog.h"
 #include "editor/app/css_styles_dialog.h"
+#include "editor/app/form_data_report.h"
 #include "editor/app/lumdesk_app.h"
 #include "editor/app/main_window.h"
+#include "editor/app/stat_frames.h"
 #include "editor/app/web_talking_window.h"
 #include "editor/app/testing/lumdesk_fixture.h"
 #include "editor/core/admin/named_lists.h"
@@ -209,6 +212,31 @@ class NoDataLossTest : public ::testing::Test {
   int Vers(int id) { return std::stoi(d_.db.Scalar("SELECT vers FROM rtree WHERE id=" + std::to_string(id))); }
 
   QWidget& Pane() { return *W().EditingPane(); }
+  // The action `name` of the frame shown, or null.
+  QAction* PaneAction(const QString& name) {
+    for (QAction* a : Pane().findChildren<QAction*>())
+      if (a->objectName() == name) return a;
+    return nullptr;
+  }
+
+  // Stores an object of `row`'s kind and opens it as a user does; its id.
+  int MakeAndOpen(const KindRow& row) {
+    const int id = row.make(*this);
+    Dm().Frames.DeleteCurrentFrame();
+    row.Open(*this, id);
+    return id;
+  }
+  // Opens object `id` with the database connection cut at statement `at` of
+  // the open (the server back at once after); false when the open ran fewer
+  // statements and nothing was cut.
+  bool OpenCutAt(const KindRow& row, int id, int at) {
+    row.reach(*this, id);
+    proxy_.CutAt(at);
+    row.choose(*this, id);
+    const bool cut = proxy_.Down();
+    proxy_.Up();
+    return cut;
+  }
 
   // Types into the frame as a user would: every line, memo and number field
   // that takes input gets a change.
@@ -602,6 +630,13 @@ const std::vector<KindRow>& Rows() {
   return rows;
 }
 
+// The row of `kind`.
+const KindRow& RowOfKind(TXnLUMGATEFrame kind) {
+  for (const KindRow& row : Rows())
+    if (row.kind == kind) return row;
+  throw std::logic_error("no row for the kind");
+}
+
 TEST_F(NoDataLossTest, EveryKindTheFactoryMakesHasARow) {
   TLumdesk& app = *app_;
   std::set<int> covered;
@@ -628,9 +663,7 @@ class ReadCutTest : public NoDataLossTest, public ::testing::WithParamInterface<
 TEST_P(ReadCutTest, AReadCutAtAnyStatementNeverSavesOverTheObject) {
   const KindRow& row = Rows()[GetParam()];
   SCOPED_TRACE(row.name);
-  const int id = row.make(*this);
-  Dm().Frames.DeleteCurrentFrame();
-  row.Open(*this, id);
+  const int id = MakeAndOpen(row);
   ASSERT_NE(Dm().Frames.CurrentFrame(), nullptr) << "the object does not open";
   EXPECT_EQ(Dm().Frames.CurrentLUMGATEFrame(), row.kind);
   const std::string shown = Shown();
@@ -641,12 +674,7 @@ TEST_P(ReadCutTest, AReadCutAtAnyStatementNeverSavesOverTheObject) {
   int cuts = 0;
   for (int at = 1; at < 400; ++at) {
     SCOPED_TRACE("cut at statement " + std::to_string(at));
-    row.reach(*this, id);
-    proxy_.CutAt(at);
-    row.choose(*this, id);
-    const bool cut = proxy_.Down();
-    proxy_.Up();
-    if (!cut) break;
+    if (!OpenCutAt(row, id, at)) break;
     ++cuts;
     EXPECT_TRUE(HasError()) << "no message";
     // A frame left showing what it could read offers no save.
@@ -682,18 +710,11 @@ RowName);
 // the database changes.
 TEST_F(NoDataLossTest, ATextNotReadTakesNoStyleSet) {
   for (const TXnLUMGATEFrame kind : {xnlumgateOBJECTTEXT, xnlumgateOBJECTTEXTTMPL}) {
-    const KindRow* row = nullptr;
-    for (const KindRow& r : Rows())
-      if (r.kind == kind) row = &r;
-    ASSERT_NE(row, nullptr);
-    SCOPED_TRACE(row->name);
-    const int id = row->make(*this);
-    Dm().Frames.DeleteCurrentFrame();
+    const KindRow& row = RowOfKind(kind);
+    SCOPED_TRACE(row.name);
     // Read whole, the text offers the chooser.
-    row->Open(*this, id);
-    QAction* choice = nullptr;
-    for (QAction* a : Pane().findChildren<QAction*>())
-      if (a->objectName() == "ACssChoice") choice = a;
+    const int id = MakeAndOpen(row);
+    QAction* choice = PaneAction("ACssChoice");
     ASSERT_NE(choice, nullptr);
     EXPECT_TRUE(choice->isEnabled());
     Dm().Frames.DeleteCurrentFrame();
@@ -703,12 +724,7 @@ TEST_F(NoDataLossTest, ATextNotReadTakesNoStyleSet) {
     int failed_reads = 0;
     for (int at = 1; at < 400; ++at) {
       SCOPED_TRACE("cut at statement " + std::to_string(at));
-      row->reach(*this, id);
-      proxy_.CutAt(at);
-      row->choose(*this, id);
-      const bool cut = proxy_.Down();
-      proxy_.Up();
-      if (!cut) break;
+      if (!OpenCutAt(row, id, at)) break;
       auto* text = dynamic_cast<TFrObjectText*>(Dm().Frames.CurrentFrame());
       if (text == nullptr || !text->ReadFailed()) {
         Dm().Frames.DeleteCurrentFrame();
@@ -716,9 +732,7 @@ TEST_F(NoDataLossTest, ATextNotReadTakesNoStyleSet) {
         continue;
       }
       ++failed_reads;
-      choice = nullptr;
-      for (QAction* a : Pane().findChildren<QAction*>())
-        if (a->objectName() == "ACssChoice") choice = a;
+      choice = PaneAction("ACssChoice");
       ASSERT_NE(choice, nullptr);
       EXPECT_FALSE(choice->isEnabled());
       QAction* tools = W().Actions()->Action("ACssStyleChoice");
@@ -882,11 +896,6 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, HostileTextTest, ::testing::Range<size_t>(0,
 // refused with a "Warning!" and nothing is written.
 class SiteCodePageTest : public HostileTextTest {
  public:
-  static const KindRow& RowOf(TXnLUMGATEFrame kind) {
-    for (const KindRow& row : Rows())
-      if (row.kind == kind) return row;
-    throw std::logic_error("no row for the kind");
-  }
   // Quits and starts the program again on the same database.
   void Restart() {
     Dm().Frames.DeleteCurrentFrame();
@@ -919,7 +928,7 @@ TEST_F(SiteCodePageTest, ANameAndACaptionAreKeptInTheSitesCodePage) {
   const std::string in_1251 = "\xCD\xEE\xE2\xEE\xF1\xF2\xE8 \xF1\xE0\xE9\xF2\xE0";  // the same, stored
   const QString cjk = QString::fromUtf8("\xE6\x96\xB0\xE9\x97\xBB");
 
-  const KindRow& page = RowOf(xnlumgateHTMLPAGE);
+  const KindRow& page = RowOfKind(xnlumgateHTMLPAGE);
   const int id = page.make(*this);
   Dm().Frames.DeleteCurrentFrame();
   auto page_name = [this] { return Pane().findChild<QLineEdit*>("LEheader"); };
@@ -938,7 +947,7 @@ TEST_F(SiteCodePageTest, ANameAndACaptionAreKeptInTheSitesCodePage) {
   EXPECT_FALSE(Warned()) << Said();
   EXPECT_EQ(D().db.Scalar("SELECT name FROM rtree WHERE id=" + std::to_string(id)), in_1251);
 
-  const KindRow& entry = RowOf(xnlumgateSITESTRUCITEM);
+  const KindRow& entry = RowOfKind(xnlumgateSITESTRUCITEM);
   const int map = entry.make(*this);
   auto caption = [this] { return Pane().findChild<QLineEdit*>("LEName"); };
   entry.Open(*this, map);
@@ -976,11 +985,7 @@ TEST_F(SiteCodePageTest, ANameAndACaptionAreKeptInTheSitesCodePage) {
 class KeywordDialogTest : public HostileTextTest {};
 
 TEST_F(KeywordDialogTest, AKeywordTypedInItsDialogIsStoredExactlyOrRefused) {
-  size_t at = Rows().size();
-  for (size_t i = 0; i < Rows().size(); ++i)
-    if (Rows()[i].kind == xnlumgateMETAKEYWORDS) at = i;
-  ASSERT_LT(at, Rows().size());
-  const KindRow& row = Rows()[at];
+  const KindRow& row = RowOfKind(xnlumgateMETAKEYWORDS);
   const int id = row.make(*this);
   Dm().Frames.DeleteCurrentFrame();
   auto keywords = [this] {
@@ -1429,6 +1434,7 @@ namespace {
 
 using testing::BadPlace;
 using testing::BadPlaces;
+using testing::FullDisk;
 
 class UnwritableFileTest : public NoDataLossTest {
  public:
@@ -1436,73 +1442,6 @@ class UnwritableFileTest : public NoDataLossTest {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
-};
-
-// The picture frame's "Save To File" to each place that can not be written:
-// an error message, no exception, the frame open and unchanged, the
-// database untouched; the same command to a good place then writes the
-// picture as stored.
-TEST_F(UnwritableFileTest, APictureSavedToAPlaceThatCanNotBeWrittenIsAMessage) {
-  size_t picture = Rows().size();
-  for (size_t i = 0; i < Rows().size(); ++i)
-    if (Rows()[i].kind == xnlumgateOBJECTIMG) picture = i;
-  ASSERT_LT(picture, Rows().size());
-  const KindRow& row = Rows()[picture];
-  const int id = row.make(*this);
-  Dm().Frames.DeleteCurrentFrame();
-  row.Open(*this, id);
-  TXnEditFrame* frame = Dm().Frames.CurrentFrame();
-  ASSERT_NE(frame, nullptr);
-  QAction* save = nullptr;
-  for (QAction* a : Pane().findChildren<QAction*>())
-    if (a->objectName() == "ASaveToFile") save = a;
-  ASSERT_NE(save, nullptr);
-  const std::string shown = Shown();
-  const std::string dump = Dump();
-  testing::ScratchDir dir;
-  for (const BadPlace& place : BadPlaces()) {
-    SCOPED_TRACE(place.name);
-    const std::string path = place.path(dir);
-    app_->Prompt().OnFileDialog = [&path](TXnFileDialog& d) {
-      d.FileName = path;
-      return true;
-    };
-    boxes_.clear();
-    EXPECT_NO_THROW(save->trigger());
-    ASSERT_EQ(boxes_.size(), 1u) << Said();
-    EXPECT_EQ(boxes_[0], "Error: File Save Error");
-    EXPECT_EQ(Dm().Frames.CurrentFrame(), frame);
-    EXPECT_EQ(Shown(), shown);
-    EXPECT_EQ(Dump(), dump);
-  }
-  const std::string good = dir.path() + "/red.bmp";
-  app_->Prompt().OnFileDialog = [&good](TXnFileDialog& d) {
-    d.FileName = good;
-    return true;
-  };
-  boxes_.clear();
-  save->trigger();
-  app_->Prompt().OnFileDialog = nullptr;
-  EXPECT_TRUE(boxes_.empty()) << Said();
-  EXPECT_EQ(QByteArray::fromStdString(Read(good)).toHex().toUpper().toStdString(), Bmp());
-}
-
-// A full disk for this process alone: no file it writes may grow (the
-// database server, another process, is not touched).
-class FullDisk {
- public:
-  FullDisk() {
-    std::signal(SIGXFSZ, SIG_IGN);
-    ::getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit none{0, old_.rlim_max};
-    ::setrlimit(RLIMIT_FSIZE, &none);
-  }
-  ~FullDisk() { ::setrlimit(RLIMIT_FSIZE, &old_); }
-  FullDisk(const FullDisk&) = delete;
-  FullDisk& operator=(const FullDisk&) = delete;
-
- private:
-  rlimit old_{};
 };
 
 // The editor's ini file (window places, the last list entry, connection
@@ -1667,6 +1606,14 @@ std::string HexBytes(const std::string& hex) { return QByteArray::fromHex(QByteA
 
 const std::vector<FrameFileSave>& FrameFileSaves() {
   static const std::vector<FrameFileSave> saves = {
+      {"picture", xnlumgateOBJECTIMG,
+       [](NoDataLossTest& t) { return RowOfKind(xnlumgateOBJECTIMG).make(t); },
+       [](NoDataLossTest& t) {
+         QAction* save = t.PaneAction("ASaveToFile");
+         ASSERT_NE(save, nullptr);
+         save->trigger();
+       },
+       HexBytes(Bmp())},
       {"favicon picture", xnlumgateFAVICON,
        [](NoDataLossTest& t) {
          const int id = t.NewInTree("TVFavoritIcons", "ANewFavicon", "htmfavicon");
@@ -1708,13 +1655,9 @@ const std::vector<FrameFileSave>& FrameFileSaves() {
 TEST_F(UnwritableFileTest, EveryFramesSaveToFileToAPlaceThatCanNotBeWrittenIsAMessage) {
   for (const FrameFileSave& save : FrameFileSaves()) {
     SCOPED_TRACE(save.name);
-    const KindRow* row = nullptr;
-    for (const KindRow& r : Rows())
-      if (r.kind == save.kind) row = &r;
-    ASSERT_NE(row, nullptr);
     const int id = save.make(*this);
     Dm().Frames.DeleteCurrentFrame();
-    row->Open(*this, id);
+    RowOfKind(save.kind).Open(*this, id);
     TXnEditFrame* frame = Dm().Frames.CurrentFrame();
     ASSERT_NE(frame, nullptr);
     const std::string shown = Shown();
@@ -1748,19 +1691,217 @@ TEST_F(UnwritableFileTest, EveryFramesSaveToFileToAPlaceThatCanNotBeWrittenIsAMe
   }
 }
 
+// ---- A failed write over an old file ---------------------------------------------
+
+// A command that writes a file the user names, reached through the program
+// as a user does: `reach` opens what it lives in and calls `body` while the
+// command can run; `write` runs it once, to the path the save dialog is
+// answered with, and answers what the user was told.
+using WriteOnce = std::function<std::string()>;
+struct FileWriter {
+  const char* name;
+  const char* file;  // named with the suffix the command adds to a name without one
+  std::function<void(UnwritableFileTest&, const std::function<void(const WriteOnce& write)>& body)> reach;
+  const char* told;     // how what the user is told of a failed write starts
+  std::string written;  // a part of what a good write puts in the file
+  const char* told_ok = "";  // what the user is told of a good write
+};
+
+// The writer of a frame's file save, on the object its row stores.
+FileWriter FrameWriter(const FrameFileSave& save, const char* file) {
+  return {save.name, file,
+          [save](UnwritableFileTest& t, const std::function<void(const WriteOnce&)>& body) {
+            const int id = save.make(t);
+            t.Dm().Frames.DeleteCurrentFrame();
+            RowOfKind(save.kind).Open(t, id);
+            ASSERT_NE(t.Dm().Frames.CurrentFrame(), nullptr);
+            body([&t, &save] {
+              t.boxes_.clear();
+              save.save(t);
+              return t.Said();
+            });
+            t.Dm().Frames.DeleteCurrentFrame();
+          },
+          "[Error: File Save Error]", save.written};
+}
+
+QPushButton* ButtonCaptioned(QWidget& window, const QString& caption) {
+  for (QPushButton* b : window.findChildren<QPushButton*>())
+    if (b->text() == caption) return b;
+  return nullptr;
+}
+
+// A statistics query made with `command` over this month, whose report
+// window `R` saves with its button `save`.
+template <class R>
+void ReachStatReport(UnwritableFileTest& t, const char* command, const char* type, const QString& save,
+                     const std::function<void(const WriteOnce&)>& body) {
+  const int id = t.NewInTree("TVStat", command, type);
+  t.OpenInTree("TVStat", id);
+  auto* frame = dynamic_cast<TXnStatPeriodFrame*>(t.Dm().Frames.CurrentFrame());
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(testing::WithModal<R>([frame] { frame->ReportButton()->click(); }, [&](R& report) {
+    QPushButton* button = ButtonCaptioned(report, save);
+    ASSERT_NE(button, nullptr);
+    body([&t, button] {
+      t.boxes_.clear();
+      EXPECT_NO_THROW(button->click());
+      return t.Said();
+    });
+    report.reject();
+  }));
+  t.Dm().Frames.DeleteCurrentFrame();
+}
+
+const std::vector<FileWriter>& FileWriters() {
+  static const std::vector<FileWriter> writers = [] {
+    std::vector<FileWriter> out;
+    for (const FrameFileSave& save : FrameFileSaves()) out.push_back(FrameWriter(save, "saved.bin"));
+    out.push_back({"database script export", "script.sql",
+                   [](UnwritableFileTest& t, const std::function<void(const WriteOnce&)>& body) {
+                     ASSERT_TRUE(testing::WithModal<TFSQLTableCreator>(
+                         [&] { t.Dm().Dialogs.OpenDialog("TFSQLTableCreator"); },
+                         [&](TFSQLTableCreator& creator) {
+                           QPushButton* exp = ButtonCaptioned(creator, "Export ...");
+                           ASSERT_NE(exp, nullptr);
+                           for (int i = 0; i < creator.LocalList()->count(); ++i)
+                             creator.LocalList()->item(i)->setCheckState(Qt::Checked);
+                           EXPECT_TRUE(testing::WithModal<TFSQLExport>([exp] { exp->click(); }, [&](TFSQLExport& ex) {
+                             ex.DefaultPassword()->setText("scriptpw");
+                             body([&t, &ex] {
+                               t.boxes_.clear();
+                               EXPECT_NO_THROW(ex.GenerateButton()->click());
+                               return t.Said() + ex.Info()->text().toStdString();
+                             });
+                             ex.reject();
+                           }));
+                           creator.reject();
+                         }));
+                   },
+                   "Error!", "CREATE TABLE", "Operation Complete!"});
+    out.push_back({"statistics export", "visits.csv",
+                   [](UnwritableFileTest& t, const std::function<void(const WriteOnce&)>& body) {
+                     const int pages = t.D().AddRoot(t.Site(), "HTMLPAGES", "htmlpage");
+                     const int home = t.D().AddRow("item", pages, "Home", "htmlpage", 1, 1);
+                     const std::string today = QDate::currentDate().toString("yyyy-MM-dd").toStdString();
+                     for (int visit = 1; visit <= 3; ++visit)
+                       t.D().db.Exec("INSERT INTO stat (id,idpage,datef,timef,fromf,refererf) VALUES (" +
+                                     std::to_string(visit) + "," + std::to_string(home) + ",'" + today +
+                                     "','09:00:00','search','r')");
+                     // (Its window's header clashes with the text engine's: it is met as a dialog.)
+                     ReachStatReport<QDialog>(t, "ANewStatVisit", "statvisit", "Export", body);
+                   },
+                   "[Error: Cannot ", "Home"});
+    out.push_back({"form data report", "forms.txt",
+                   [](UnwritableFileTest& t, const std::function<void(const WriteOnce&)>& body) {
+                     const int form = t.D().AddRow("item", t.D().AddRoot(t.Site(), "FORMACTION", "formaction"),
+                                                   "Contact", "formaction", 1, 1);
+                     const std::string today = QDate::currentDate().toString("yyyy-MM-dd").toStdString();
+                     t.D().db.Exec("INSERT INTO savedforms (id,idf,dat,time,forms) VALUES (1," + std::to_string(form) +
+                                   ",'" + today +
+                                   "','09:00:00','<table><tr><th>Field</th><th>Value</th></tr><tr><td>name</td>"
+                                   "<td>Ann</td></tr></table>')");
+                     ReachStatReport<TFHtmlFormDataReport>(t, "ANewStatHtmlForm", "statformdata", "Save To File", body);
+                   },
+                   "[Error: Cannot ", "Html Form: Contact"});
+    return out;
+  }();
+  return writers;
+}
+
+// A place where a write over the file `file` of a folder fails: it is made
+// around `write`, which is given the path to write to.
+struct FailingPlace {
+  const char* name;
+  std::function<void(const std::string& folder, const std::string& file,
+                     const std::function<void(const std::string& path)>& write)>
+      with;
+};
+
+const std::vector<FailingPlace>& FailingPlaces() {
+  static const std::vector<FailingPlace> places = {
+      {"full disk",
+       [](const std::string& folder, const std::string& file, const std::function<void(const std::string&)>& write) {
+         FullDisk full;
+         write(folder + "/" + file);
+       }},
+      {"read-only folder",
+       [](const std::string& folder, const std::string& file, const std::function<void(const std::string&)>& write) {
+         testing::ReadOnlyFolder locked(folder);
+         ASSERT_TRUE(locked.Works()) << "the folder can not be made read-only here";
+         write(folder + "/" + file);
+       }},
+      {"a folder at the path",
+       [](const std::string& folder, const std::string& file, const std::function<void(const std::string&)>& write) {
+         std::filesystem::remove(folder + "/" + file);
+         std::filesystem::create_directory(folder + "/" + file);
+         std::ofstream(folder + "/" + file + "/inside", std::ios::binary) << "kept";
+         write(folder + "/" + file);
+       }},
+  };
+  return places;
+}
+
+// Every file under `folder` with its bytes (a folder as "<folder>").
+std::map<std::string, std::string> FolderFiles(const std::string& folder) {
+  std::map<std::string, std::string> out;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    const std::string name = std::filesystem::relative(entry.path(), folder).string();
+    out[name] = entry.is_directory() ? "<folder>" : FileBytes(entry.path().string());
+  }
+  return out;
+}
+
+// Each command that writes a file the user names, over an old file, where
+// the write fails (a full disk, a folder that takes no new file, a folder at
+// the path): the user is told, no exception leaves the command, the old
+// file is unchanged byte for byte and nothing is left beside it. The same
+// command to a writable folder then replaces the old file whole.
+TEST_F(UnwritableFileTest, AFailedWriteOverAnOldFileKeepsIt) {
+  const std::string old = "the file that was there before, longer than nothing\r\n";
+  for (const FileWriter& writer : FileWriters()) {
+    SCOPED_TRACE(writer.name);
+    testing::ScratchDir dir;
+    std::string path;
+    app_->Prompt().OnFileDialog = [&path](TXnFileDialog& d) {
+      d.FileName = path;
+      return true;
+    };
+    writer.reach(*this, [&](const WriteOnce& write) {
+      for (const FailingPlace& place : FailingPlaces()) {
+        SCOPED_TRACE(place.name);
+        dir.Write(writer.file, old);
+        std::map<std::string, std::string> before;
+        std::string told;
+        place.with(dir.path(), writer.file, [&](const std::string& to) {
+          path = to;
+          before = FolderFiles(dir.path());
+          told = write();
+        });
+        EXPECT_EQ(told.rfind(writer.told, 0), 0u) << told;
+        EXPECT_EQ(FolderFiles(dir.path()), before);
+        std::filesystem::remove_all(dir.path() + "/" + writer.file);
+      }
+      path = dir.Write(writer.file, old);
+      EXPECT_EQ(write(), writer.told_ok);
+      const std::map<std::string, std::string> after = FolderFiles(dir.path());
+      ASSERT_EQ(after.size(), 1u) << "something left beside the file";
+      const std::string bytes = after.begin()->second;
+      EXPECT_NE(bytes.find(writer.written), std::string::npos) << bytes.substr(0, 200);
+      EXPECT_EQ(bytes.find("before"), std::string::npos) << "not replaced whole";
+    });
+    app_->Prompt().OnFileDialog = nullptr;
+  }
+}
+
 // The view options of the picture frame and the favicon frame are kept in
 // the ini file as they are toggled: on a full disk the toggle is a message,
 // no exception leaves the handler, and the view still follows it.
 TEST_F(UnwritableFileTest, ViewOptionsOnAFullDiskAreAMessage) {
   for (const TXnLUMGATEFrame kind : {xnlumgateOBJECTIMG, xnlumgateFAVICON}) {
-    const KindRow* row = nullptr;
-    for (const KindRow& r : Rows())
-      if (r.kind == kind) row = &r;
-    ASSERT_NE(row, nullptr);
-    SCOPED_TRACE(row->name);
-    const int id = row->make(*this);
-    Dm().Frames.DeleteCurrentFrame();
-    row->Open(*this, id);
+    const KindRow& row = RowOfKind(kind);
+    SCOPED_TRACE(row.name);
+    MakeAndOpen(row);
     QAction* center = nullptr;
     for (QAction* a : Pane().findChildren<QAction*>())
       if (center == nullptr && a->text() == "Centered" && a->isEnabled()) center = a;

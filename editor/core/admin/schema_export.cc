@@ -1,9 +1,9 @@
 #include "editor/core/admin/schema_export.h"
 
-#include <fstream>
 #include <random>
 
 #include "editor/core/base/prompt_service.h"
+#include "platform/common/file_replace.h"
 
 namespace lumen {
 
@@ -31,10 +31,8 @@ std::string TXnSchemaExport::Generate() {
     if (!ChooseFile) return "Error!";
     const std::optional<std::string> file = ChooseFile(SuggestedSchemaFileName(side_, options));
     if (!file) return "Operation Terminated by User!";
-    std::ofstream out(*file, std::ios::binary | std::ios::trunc);
-    out << script;
-    out.close();
-    if (!out) return "Error!";
+    // The script may carry the editor user's password.
+    ReplaceFileContents(*file, script, FileAccess::kOwnerOnly);
     written_password_ = options.default_password;
     if (generated && script.find("`empl`") != std::string::npos)
       prompt_.MessageBox("The editor user \"webmaster\" logs in with the password\n" + written_password_ +

@@ -4,6 +4,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "platform/common/file_replace.h"
+
 namespace lumen {
 
 void TXnMemoryStream::Take(std::string_view bytes) {
@@ -33,10 +35,7 @@ void TXnMemoryStream::Clear() {
 }
 
 void TXnMemoryStream::SaveToFile(const std::string& file_name) const {
-  std::ofstream out(file_name, std::ios::binary | std::ios::trunc);
-  out.write(bytes_.data(), static_cast<std::streamsize>(bytes_.size()));
-  out.close();  // a full disk shows only when the buffer goes out
-  if (!out) throw std::runtime_error("Cannot write file \"" + file_name + "\".");
+  ReplaceFileContents(file_name, bytes_);
 }
 
 }  // namespace lumen

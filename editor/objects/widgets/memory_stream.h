@@ -21,7 +21,8 @@ class TXnMemoryStream {
   // An empty `stream` loads nothing (the flag becomes false).
   void LoadFromStream(std::string_view stream);
   void Clear();
-  // Writes every held byte; throws std::runtime_error on failure.
+  // Replaces the file with every held byte; throws std::runtime_error on
+  // failure, the file then left as it was.
   void SaveToFile(const std::string& file_name) const;
 
  private:

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <variant>
 
 #include "editor/core/base/prompt_service.h"
@@ -17,6 +18,7 @@
 #include "editor/objects/widgets/picture_view.h"
 #include "editor/ui/qt_text.h"
 #include "foundation/hex_runtime.h"
+#include "platform/common/file_replace.h"
 
 namespace lumen {
 namespace {
@@ -180,10 +182,11 @@ void TFrFavicon::SaveToFile(int which) {
   dialog.DefaultExt = "ico";
   dialog.FileName = PathFromQString(Header()->text());
   if (!prompt->FileDialog(dialog)) return;
-  std::ofstream out(dialog.FileName, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();  // a full disk shows only when the buffer goes out
-  if (!out) prompt->MessageBox("File Save Error", "Error", kMbOk | kMbIconStop);
+  try {
+    ReplaceFileContents(dialog.FileName, bytes);
+  } catch (const std::runtime_error&) {
+    prompt->MessageBox("File Save Error", "Error", kMbOk | kMbIconStop);
+  }
 }
 
 std::string TFrFavicon::Status(const std::string&) const {

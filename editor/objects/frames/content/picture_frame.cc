@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <variant>
 
 #include "editor/core/base/prompt_service.h"
@@ -18,6 +19,7 @@
 #include "editor/objects/widgets/shared_widgets.h"
 #include "editor/ui/editing_pane.h"
 #include "editor/ui/qt_text.h"
+#include "platform/common/file_replace.h"
 #include "platform/image/image_decoder.h"
 #include "platform/image/image_format.h"
 #include "platform/image/jpeg_codec.h"
@@ -230,10 +232,11 @@ void TFrObjectImg::ASaveToFile() {
       "Metafiles (*.wmf)|*.wmf";
   dialog.FileName = PathFromQString(name_->text());
   if (!prompt->FileDialog(dialog)) return;
-  std::ofstream out(dialog.FileName, std::ios::binary | std::ios::trunc);
-  out.write(view_->Bytes().data(), static_cast<std::streamsize>(view_->Bytes().size()));
-  out.close();  // a full disk shows only when the buffer goes out
-  if (!out) prompt->MessageBox("File Save Error", "Error", kMbOk | kMbIconStop);
+  try {
+    ReplaceFileContents(dialog.FileName, view_->Bytes());
+  } catch (const std::runtime_error&) {
+    prompt->MessageBox("File Save Error", "Error", kMbOk | kMbIconStop);
+  }
 }
 
 }  // namespace lumen
