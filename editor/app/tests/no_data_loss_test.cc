@@ -303,11 +303,14 @@ class NoDataLossTest : public ::testing::Test {
 
   // The controls of the frame shown that take free text as typed: line
   // edits (not those of numbers or fixed lists), editable lists, memos and
-  // code editors, in the frame's order.
-  std::vector<QWidget*> FreeTextControls() {
+  // code editors, in the frame's order; with `only`, those of these names
+  // alone (a control kept out of the rest among them).
+  std::vector<QWidget*> FreeTextControls(const std::set<std::string>& only = {}) {
     std::vector<QWidget*> out;
     for (QWidget* w : Pane().findChildren<QWidget*>()) {
-      if (!w->isEnabled() || !Reachable(w) || kNotStored.count(w->objectName().toStdString())) continue;
+      const std::string name = w->objectName().toStdString();
+      if (!w->isEnabled() || !Reachable(w) || (only.empty() ? kNotStored.count(name) > 0 : only.count(name) == 0))
+        continue;
       if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         QWidget* owner = edit->parentWidget();
         if (edit->isReadOnly() || owner == nullptr || qobject_cast<QAbstractSpinBox*>(owner) != nullptr ||
@@ -324,10 +327,10 @@ class NoDataLossTest : public ::testing::Test {
     }
     return out;
   }
-  // Controls that take text but keep it only while the frame is open.
+  // Controls that take text but do not store what is typed as it is.
   inline static const std::set<std::string> kNotStored = {
       "MsgMemo",     // the link frame's test message, sent by "Test" and never saved
-      "LEQuestion",  // the votes frame's answer typed before "Add" takes it
+      "LEQuestion",  // the votes frame's answer: stored when "Add" takes it (a row of its own)
   };
   // Whether a user can reach `w`: no widget between it and the pane is
   // hidden, a tab not shown counting as reachable.
@@ -788,6 +791,14 @@ const std::vector<HostileText>& HostileTexts() {
   return texts;
 }
 
+// Which fields a sweep of hostile text covers, and how a text typed into
+// one reaches what the frame stores.
+struct TextSweep {
+  std::set<std::string> only;  // these controls alone (none: every free-text control)
+  // Run after each text is typed; false when the frame takes nothing.
+  std::function<bool(NoDataLossTest&)> commit;
+};
+
 class HostileTextTest : public NoDataLossTest, public ::testing::WithParamInterface<size_t> {
  public:
   bool IsEntry(TXnLUMGATEFrame kind) const {
@@ -806,89 +817,157 @@ class HostileTextTest : public NoDataLossTest, public ::testing::WithParamInterf
     Dm().Frames.DeleteCurrentFrame();
     QApplication::processEvents();
   }
+
+  // Each free-text field of the kind's frame given each hostile text in turn
+  // (the others as stored): after Save, close and open again the frame shows
+  // exactly what was typed, in that field and every other one, or the save was
+  // refused with a "Warning!" and no table changed. A blank name is refused.
+  void SweepFreeText(const KindRow& row, const TextSweep& sweep = {}) {
+    const int id = row.make(*this);
+    Dm().Frames.DeleteCurrentFrame();
+    row.Open(*this, id);
+    ASSERT_NE(Dm().Frames.CurrentFrame(), nullptr) << "the object does not open";
+    const size_t fields = FreeTextControls(sweep.only).size();
+    // The object's name, where the frame names it, is the field showing it.
+    int name_field = -1;
+    if (!IsEntry(row.kind)) {
+      const std::vector<QWidget*> controls = FreeTextControls(sweep.only);
+      for (size_t f = 0; f < controls.size() && name_field < 0; ++f)
+        if (TextOf(controls[f]) == Name(id)) name_field = static_cast<int>(f);
+    }
+    Dm().Frames.DeleteCurrentFrame();
+    boxes_.clear();
+
+    for (size_t f = 0; f < fields; ++f) {
+      for (const HostileText& hostile : HostileTexts()) {
+        SCOPED_TRACE("field " + std::to_string(f) + (static_cast<int>(f) == name_field ? " (the name)" : "") + ", " +
+                     hostile.name);
+        row.Open(*this, id);
+        ASSERT_NE(Dm().Frames.CurrentFrame(), nullptr);
+        const std::vector<QWidget*> controls = FreeTextControls(sweep.only);
+        ASSERT_EQ(controls.size(), fields);
+        const std::string opened = Shown(true);
+        const std::string dump = Dump();
+        if (!Type(controls[f], hostile.text) || (sweep.commit && !sweep.commit(*this))) {
+          Dm().Frames.DeleteCurrentFrame();
+          EXPECT_EQ(Dump(), dump);
+          boxes_.clear();
+          continue;  // the control refuses the text as it is typed, or the frame takes none
+        }
+        // An entry's caption is checked as it is typed: a refused one is put
+        // back at once.
+        const bool refused_as_typed = Warned();
+        const std::string typed = Shown(true);
+        boxes_.clear();
+        SaveAll(row);
+        const bool refused = Warned();
+        const std::string said = Said();
+        EXPECT_FALSE(HasError()) << said;
+        boxes_.clear();
+
+        row.Open(*this, id);
+        ASSERT_NE(Dm().Frames.CurrentFrame(), nullptr) << said;
+        if (refused) {
+          EXPECT_EQ(Dump(), dump) << "refused, but written: " << said;
+          EXPECT_EQ(Shown(true), opened) << said;
+        } else if (hostile.text.isEmpty() && !TextOf(FreeTextControls(sweep.only).at(f)).isEmpty()) {
+          // A field left empty may show its default again (the kind's rule for
+          // nothing stored): the other fields are as typed.
+          std::string shown = Shown(true);
+          const std::string field = FreeTextControls(sweep.only).at(f)->objectName().toStdString() + "=";
+          const size_t line = shown.find("\n" + field);
+          ASSERT_NE(line, std::string::npos) << field;
+          shown.replace(line + 1 + field.size(), shown.find('\n', line + 1) - line - 1 - field.size(), "");
+          EXPECT_EQ(shown, typed) << "not read back as typed";
+        } else {
+          EXPECT_EQ(Shown(true), typed) << "not read back as typed";
+        }
+        if (static_cast<int>(f) == name_field && hostile.blank) {
+          EXPECT_TRUE(refused) << "a blank name was stored";
+        }
+        // Site text is single-byte: what its code page lacks would come back
+        // as "?".
+        if (!hostile.in_page) {
+          EXPECT_TRUE(refused || refused_as_typed) << "text the code page can not hold was not refused";
+        }
+        Dm().Frames.DeleteCurrentFrame();
+        boxes_.clear();
+      }
+    }
+  }
 };
 
-// Each free-text field of the kind's frame given each hostile text in turn
-// (the others as stored): after Save, close and open again the frame shows
-// exactly what was typed, in that field and every other one, or the save was
-// refused with a "Warning!" and no table changed. A blank name is refused.
 TEST_P(HostileTextTest, FreeTextIsStoredExactlyOrRefused) {
   const KindRow& row = Rows()[GetParam()];
   SCOPED_TRACE(row.name);
-  const int id = row.make(*this);
-  Dm().Frames.DeleteCurrentFrame();
-  row.Open(*this, id);
-  ASSERT_NE(Dm().Frames.CurrentFrame(), nullptr) << "the object does not open";
-  const size_t fields = FreeTextControls().size();
-  // The object's name, where the frame names it, is the field showing it.
-  int name_field = -1;
-  if (!IsEntry(row.kind)) {
-    const std::vector<QWidget*> controls = FreeTextControls();
-    for (size_t f = 0; f < controls.size() && name_field < 0; ++f)
-      if (TextOf(controls[f]) == Name(id)) name_field = static_cast<int>(f);
-  }
-  Dm().Frames.DeleteCurrentFrame();
-  boxes_.clear();
-
-  for (size_t f = 0; f < fields; ++f) {
-    for (const HostileText& hostile : HostileTexts()) {
-      SCOPED_TRACE("field " + std::to_string(f) + (static_cast<int>(f) == name_field ? " (the name)" : "") + ", " +
-                   hostile.name);
-      row.Open(*this, id);
-      ASSERT_NE(Dm().Frames.CurrentFrame(), nullptr);
-      const std::vector<QWidget*> controls = FreeTextControls();
-      ASSERT_EQ(controls.size(), fields);
-      const std::string opened = Shown(true);
-      const std::string dump = Dump();
-      if (!Type(controls[f], hostile.text)) {
-        Dm().Frames.DeleteCurrentFrame();
-        EXPECT_EQ(Dump(), dump);
-        boxes_.clear();
-        continue;  // the control refuses the text as it is typed
-      }
-      // An entry's caption is checked as it is typed: a refused one is put
-      // back at once.
-      const bool refused_as_typed = Warned();
-      const std::string typed = Shown(true);
-      boxes_.clear();
-      SaveAll(row);
-      const bool refused = Warned();
-      const std::string said = Said();
-      EXPECT_FALSE(HasError()) << said;
-      boxes_.clear();
-
-      row.Open(*this, id);
-      ASSERT_NE(Dm().Frames.CurrentFrame(), nullptr) << said;
-      if (refused) {
-        EXPECT_EQ(Dump(), dump) << "refused, but written: " << said;
-        EXPECT_EQ(Shown(true), opened) << said;
-      } else if (hostile.text.isEmpty() && !TextOf(FreeTextControls().at(f)).isEmpty()) {
-        // A field left empty may show its default again (the kind's rule for
-        // nothing stored): the other fields are as typed.
-        std::string shown = Shown(true);
-        const std::string field = FreeTextControls().at(f)->objectName().toStdString() + "=";
-        const size_t line = shown.find("\n" + field);
-        ASSERT_NE(line, std::string::npos) << field;
-        shown.replace(line + 1 + field.size(), shown.find('\n', line + 1) - line - 1 - field.size(), "");
-        EXPECT_EQ(shown, typed) << "not read back as typed";
-      } else {
-        EXPECT_EQ(Shown(true), typed) << "not read back as typed";
-      }
-      if (static_cast<int>(f) == name_field && hostile.blank) {
-        EXPECT_TRUE(refused) << "a blank name was stored";
-      }
-      // Site text is single-byte: what its code page lacks would come back
-      // as "?".
-      if (!hostile.in_page) {
-        EXPECT_TRUE(refused || refused_as_typed) << "text the code page can not hold was not refused";
-      }
-      Dm().Frames.DeleteCurrentFrame();
-      boxes_.clear();
-    }
-  }
+  SweepFreeText(row);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, HostileTextTest, ::testing::Range<size_t>(0, Rows().size()), RowName);
+
+// Free text that a kind's own row does not reach: the link frame's mail
+// fields, shown after "More..." on a mailto link, and the votes frame's
+// answers, each stored when "Add" takes it from the question field.
+struct MoreTextRow {
+  const char* name;
+  std::function<KindRow()> row;
+  TextSweep sweep;
+};
+
+// Clicks `button` of the frame shown when it can be clicked; false when not.
+bool ClickInPane(NoDataLossTest& t, const char* button) {
+  auto* b = t.Pane().findChild<QAbstractButton*>(button);
+  if (b == nullptr || !b->isEnabled()) return false;
+  b->click();
+  QApplication::processEvents();
+  return true;
+}
+
+const std::vector<MoreTextRow>& MoreTextRows() {
+  static const std::vector<MoreTextRow> rows = {
+      {"mail link",
+       [] {
+         KindRow row = InTree(xnlumgateHTMLLINK, "mail link", "TVLinks", "ANewLinkMailto", "weblinkmailto");
+         row.choose = [choose = row.choose](NoDataLossTest& t, int id) {
+           choose(t, id);
+           auto* more = t.Pane().findChild<QAbstractButton*>("AMore");
+           ASSERT_NE(more, nullptr);
+           ASSERT_TRUE(more->isEnabled()) << "a mailto link offers no \"More...\"";
+           if (!more->isChecked()) more->click();
+         };
+         return row;
+       },
+       {}},
+      {"votes answer", [] { return RowOfKind(xnlumgateVOTES); },
+       {{"LEQuestion"}, [](NoDataLossTest& t) {
+          if (!ClickInPane(t, "BAdd")) return false;
+          // The answer added is chosen, and its colour shown; an opened frame
+          // chooses none.
+          auto* answers = t.Pane().findChild<QListWidget*>("LBQuestion");
+          if (answers != nullptr) answers->setCurrentRow(-1);
+          QApplication::processEvents();
+          return true;
+        }}},
+  };
+  return rows;
+}
+
+class MoreHostileTextTest : public HostileTextTest {};
+
+TEST_P(MoreHostileTextTest, FreeTextIsStoredExactlyOrRefused) {
+  const MoreTextRow& more = MoreTextRows()[GetParam()];
+  SCOPED_TRACE(more.name);
+  const KindRow row = more.row();
+  SweepFreeText(row, more.sweep);
+}
+
+INSTANTIATE_TEST_SUITE_P(MoreFields, MoreHostileTextTest, ::testing::Range<size_t>(0, MoreTextRows().size()),
+                         [](const ::testing::TestParamInfo<size_t>& row) {
+                           std::string name;
+                           for (char c : std::string(MoreTextRows()[row.param].name))
+                             if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                           return name;
+                         });
 
 // Site text is kept in the site's code page (windows-1251 here): a Cyrillic
 // name and entry caption are stored as the page's bytes and come back

@@ -273,11 +273,13 @@ bool RefuseUnstorableText(TDM& dm, const QString& text, QWidget* field) {
 }
 
 QWidget* FirstUnstorableField(QWidget& form) {
-  // Read-only fields show what is stored, and a password field is no site
-  // text: neither is what a save takes from the user.
+  // Read-only fields show what is stored: they are not what a save takes
+  // from the user. A password kept in a form (the link's mail password) is
+  // stored through the site's code page like the form's other fields, so it
+  // is checked as they are.
   for (QWidget* w : form.findChildren<QWidget*>()) {
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-      if (!edit->isReadOnly() && edit->echoMode() == QLineEdit::Normal && !FitsCodePage(edit->text())) return w;
+      if (!edit->isReadOnly() && !FitsCodePage(edit->text())) return w;
     } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
       if (!memo->isReadOnly() && !FitsCodePage(memo->toPlainText())) return w;
     } else if (auto* code = qobject_cast<QsciScintilla*>(w)) {
