@@ -32,6 +32,7 @@
 #include <sstream>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <sys/resource.h>
 #include <functional>
 #include <string>
@@ -613,6 +614,35 @@ TEST_F(WebTalkingWindowTest, TheReportSavedWhereItCanNotBeWrittenIsAMessage) {
       ASSERT_EQ(asked_.size(), 1u);
       EXPECT_EQ(asked_[0].caption, "Error!");
       EXPECT_EQ(asked_[0].text, "Cannot write " + save_to_);
+    }
+    {
+      // Over an old report on a full disk: the old report stays whole and
+      // nothing is left beside it.
+      SCOPED_TRACE("full disk over an old report");
+      save_to_ = places.Write("old.txt", "the old report\r\n");
+      auto names = [&places] {
+        std::vector<std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(places.path())) out.push_back(e.path().string());
+        std::sort(out.begin(), out.end());
+        return out;
+      };
+      const std::vector<std::string> before = names();
+      asked_.clear();
+      const bool opened = testing::WithModal<TFSyncReport>([&] { pages.report->click(); }, [&](TFSyncReport& r) {
+        {
+          testing::FullDisk full;
+          EXPECT_NO_THROW(r.SaveButton()->click());
+        }
+        r.DoneButton()->click();
+      });
+      EXPECT_TRUE(opened);
+      ASSERT_EQ(asked_.size(), 1u);
+      EXPECT_EQ(asked_[0].text, "Cannot write " + save_to_);
+      std::ifstream saved(save_to_, std::ios::binary);
+      std::stringstream bytes;
+      bytes << saved.rdbuf();
+      EXPECT_EQ(bytes.str(), "the old report\r\n");
+      EXPECT_EQ(names(), before);
     }
     EXPECT_TRUE(w.isVisible());
   });
