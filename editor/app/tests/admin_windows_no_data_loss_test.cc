@@ -173,5 +173,303 @@ TEST_F(AdminWindowsNoDataLossTest, ATreeDeleteWhoseUseCanNotBeReadDeletesNothing
   EXPECT_EQ(stored(), 0) << Said();
 }
 
+// ---- Hostile text -------------------------------------------------------------
+
+struct HostileText {
+  const char* name;
+  QString text;
+  bool in_page;  // windows-1251, the site's code page, holds every character
+};
+
+const std::vector<HostileText>& HostileTexts() {
+  static const std::vector<HostileText> texts = [] {
+    QString big;
+    while (big.size() < 64 * 1024)
+      big += QStringLiteral("0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTU ");
+    return std::vector<HostileText>{
+        {"semicolon", "one;two;", true},
+        {"bar", "one|two|", true},
+        {"double quote", "say \"so\"", true},
+        {"single quote", "it's", true},
+        {"placeholder", "<#x>", true},
+        {"CR LF", "one\r\ntwo", true},
+        {"tab", "one\ttwo", true},
+        {"64 KB", big, true},
+        {"Cyrillic",
+         QString::fromUtf8(
+             "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82, \xD0\xBC\xD0\xB8\xD1\x80 \xC2\xA7"),
+         true},
+        {"Latin-1 letters", QString::fromUtf8("caf\xC3\xA9 na\xC3\xAFve"), false},
+        {"CJK", QString::fromUtf8("\xE4\xB8\xAD\xE6\x96\x87 ok"), false},
+        {"empty", "", true},
+        {"blank", "   ", true},
+    };
+  }();
+  return texts;
+}
+
+constexpr int kClerk = 7;
+
+// Runs `with` on the users window opened from its command.
+void WithUsers(TDM& dm, const std::function<void(TFUsers&)>& with) {
+  const bool opened = testing::WithModal<TFUsers>([&] { dm.Dialogs.OpenDialog("TFUsers"); },
+                                                  [&](TFUsers& w) {
+                                                    struct Close {
+                                                      TFUsers& w;
+                                                      ~Close() {
+                                                        if (w.isVisible()) w.reject();
+                                                      }
+                                                    } close{w};
+                                                    with(w);
+                                                  });
+  EXPECT_TRUE(opened) << "the users window did not open";
+}
+
+void ChooseUser(TFUsers& w, const QString& login) {
+  QTreeWidgetItem* item = testing::FindItem(*w.UserList(), login);
+  ASSERT_NE(item, nullptr) << login.toStdString();
+  w.UserList()->setCurrentItem(item);
+  item->setSelected(true);
+  QApplication::processEvents();
+}
+
+void Type(QLineEdit& edit, const QString& text) {
+  edit.setFocus();
+  edit.setText(text);
+  emit edit.textEdited(edit.text());
+}
+
+// Each of a user's three names given each hostile text in turn: after "Save
+// User Detail" the window opened again shows exactly what was typed, or the
+// save was refused (Save disabled, or a "Warning!") and nothing stored.
+TEST_F(AdminWindowsNoDataLossTest, AUsersNamesAreStoredExactlyOrRefused) {
+  testing::AddLoginOnlyUser(D().db, kClerk, "clerk", "clerkpw", "Clerk");
+  const struct {
+    const char* name;
+    QLineEdit* (TFUsers::*field)() const;
+  } fields[] = {{"Name", &TFUsers::FirstName},
+                {"Middle Name", &TFUsers::MiddleName},
+                {"Last Name", &TFUsers::LastName}};
+  for (const auto& field : fields) {
+    for (const HostileText& hostile : HostileTexts()) {
+      SCOPED_TRACE(std::string(field.name) + ", " + hostile.name);
+      D().db.Exec("UPDATE empl SET firstname='Carl',middlename='Otto',lastname='Clerk' WHERE id=" +
+                  std::to_string(kClerk));
+      const std::string dump = Dump();
+      boxes_.clear();
+      QString typed;
+      bool offered = false;
+      WithUsers(Dm(), [&](TFUsers& w) {
+        ChooseUser(w, "clerk");
+        ASSERT_EQ(w.SelectedUser(), kClerk);
+        QLineEdit& edit = *(w.*field.field)();
+        Type(edit, hostile.text);
+        typed = edit.text();
+        offered = w.SaveDetail()->isEnabled();
+        w.SaveDetail()->click();
+      });
+      const bool refused = !offered || Said("Warning!");
+      EXPECT_FALSE(Said("Error")) << Said();
+      if (!hostile.in_page)
+        EXPECT_FALSE(offered) << "text the code page can not hold was offered for saving";
+      if (refused) {
+        EXPECT_EQ(Dump(), dump) << Said();
+        continue;
+      }
+      QString shown;
+      WithUsers(Dm(), [&](TFUsers& w) {
+        ChooseUser(w, "clerk");
+        shown = (w.*field.field)()->text();
+        EXPECT_EQ(w.FirstName()->text() + "|" + w.MiddleName()->text() + "|" + w.LastName()->text(),
+                  QString(field.field == &TFUsers::FirstName ? typed : "Carl") + "|" +
+                      (field.field == &TFUsers::MiddleName ? typed : "Otto") + "|" +
+                      (field.field == &TFUsers::LastName ? typed : "Clerk"));
+      });
+      EXPECT_EQ(shown.toStdString(), typed.toStdString());
+    }
+  }
+}
+
+// The new user's login given each hostile text: OK stores a user whose
+// login the users window lists exactly as typed, or OK is disabled and no
+// user is stored.
+TEST_F(AdminWindowsNoDataLossTest, ANewUsersLoginIsStoredExactlyOrRefused) {
+  for (const HostileText& hostile : HostileTexts()) {
+    SCOPED_TRACE(hostile.name);
+    const std::string dump = Dump();
+    boxes_.clear();
+    QString typed;
+    bool offered = false;
+    WithUsers(Dm(), [&](TFUsers& w) {
+      w.OnNewUser = [&](TFUsers& users) {
+        TFNewUser dialog(users.Users(), &users);
+        Type(*dialog.Login(), hostile.text);
+        Type(*dialog.Password(), "abcd1234");
+        Type(*dialog.Confirm(), "abcd1234");
+        typed = dialog.Login()->text();
+        offered = dialog.Ok()->isEnabled();
+        // OK pressed whether enabled or not, by the mouse and by the key.
+        dialog.Ok()->click();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(dialog.Login(), &enter);
+      };
+      w.ANewUser();
+    });
+    EXPECT_FALSE(Said("Error")) << Said();
+    if (!hostile.in_page) EXPECT_FALSE(offered) << "a login the code page can not hold was offered";
+    if (!offered) {
+      EXPECT_EQ(Dump(), dump) << Said();
+      continue;
+    }
+    int stored = 0;
+    for (const auto& row : D().db.Query("SELECT lg FROM empl"))
+      if (row[0] == FromQString(typed)) ++stored;
+    EXPECT_EQ(stored, 1);
+    bool listed = false;
+    WithUsers(Dm(),
+              [&](TFUsers& w) { listed = testing::FindItem(*w.UserList(), typed) != nullptr; });
+    EXPECT_TRUE(listed) << "the new login is not listed as typed";
+    D().db.Exec("DELETE FROM adml WHERE fke<>1");
+    D().db.Exec("DELETE FROM empl WHERE id<>1");
+  }
+}
+
+// The registered visitors window types no text of its own: its names come
+// from the site's visitors. Each hostile name shows exactly as stored, in
+// its column, and "Save Change" of another visitor's tick leaves every
+// name as it was.
+TEST_F(AdminWindowsNoDataLossTest, AVisitorsNamesShowExactlyAndSaveChangeKeepsThem) {
+  std::vector<QString> names;
+  int id = 100;
+  for (const HostileText& hostile : HostileTexts()) {
+    if (!hostile.in_page || hostile.text.size() > 255) continue;
+    names.push_back(hostile.text);
+    const std::string bytes = FromQString(hostile.text);
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string hex = "X'";
+    for (unsigned char c : bytes) hex += std::string{kHex[c >> 4], kHex[c & 15]};
+    hex += "'";
+    const std::string visitor = std::to_string(id++);
+    D().db.Exec(
+        "INSERT INTO users (id,status,login,firstname,middlename,lastname,email,data,v) VALUES (" +
+        visitor + ",'y','v" + visitor + "'," + hex + ",'','Last','e@x','',1)");
+  }
+  const std::string stored =
+      D().db.Scalar("SELECT GROUP_CONCAT(HEX(firstname) ORDER BY id) FROM users");
+  bool opened = testing::WithModal<TFSiteRegisteredUsers>(
+      [&] { Dm().Dialogs.OpenDialog("TFSiteRegisteredUsers"); },
+      [&](TFSiteRegisteredUsers& w) {
+        ASSERT_EQ(w.Visitors()->topLevelItemCount(), static_cast<int>(names.size()));
+        for (int i = 0; i < w.Visitors()->topLevelItemCount(); ++i)
+          EXPECT_EQ(w.Visitors()->topLevelItem(i)->text(1).toStdString(),
+                    names[static_cast<size_t>(i)].toStdString());
+        w.Visitors()->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+        w.ASaveChange();
+        w.reject();
+      });
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(D().db.Scalar("SELECT GROUP_CONCAT(HEX(firstname) ORDER BY id) FROM users"), stored);
+  EXPECT_EQ(D().db.Scalar("SELECT status FROM users WHERE id=100"), "n");
+  EXPECT_FALSE(Said("Error")) << Said();
+}
+
+// ---- Refusals by disabled buttons ----------------------------------------------
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A text each window refuses: its button is disabled, and neither a click
+// nor Return in the field stores anything, in the database or the ini file.
+TEST_F(AdminWindowsNoDataLossTest, ARefusedTextLeavesTheButtonDisabledAndStoresNothing) {
+  testing::AddLoginOnlyUser(D().db, kClerk, "clerk", "clerkpw", "Clerk");
+  const int styles = D().AddRoot(Site(), "CSS STYLES", "htmobjcss");
+  D().AddRow("folder", styles, "Dark", "htmobjcss", 1, 1);
+  // A set, or the chooser makes one when it opens.
+  D().AddRow("item", styles, "Plain", "htmobjcss", 1, 2, "0002");
+  const std::string ini = Dm().CheckIniFile.IniFile();
+  const QString cjk = QString::fromUtf8("\xE4\xB8\xAD\xE6\x96\x87");
+  auto press_return = [](QWidget* w) {
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(w, &enter);
+    QApplication::processEvents();
+  };
+  using Typing = std::function<void(const QString&, bool& disabled)>;
+  const Typing users = [&](const QString& text, bool& disabled) {
+    WithUsers(Dm(), [&](TFUsers& w) {
+      ChooseUser(w, "clerk");
+      Type(*w.LastName(), text);
+      disabled = !w.SaveDetail()->isEnabled();
+      w.SaveDetail()->click();
+      press_return(w.LastName());
+    });
+  };
+  const Typing folder = [&](const QString& text, bool& disabled) {
+    ASSERT_TRUE(testing::WithModal<TFCSSChoice>(
+        [&] { W().Actions()->Action("ACssStyleChoice")->trigger(); },
+        [&](TFCSSChoice& chooser) {
+          QTreeWidget& tree = *chooser.TreeWidget();
+          tree.expandAll();
+          QTreeWidgetItem* node = testing::FindItem(tree, "Dark");
+          ASSERT_NE(node, nullptr);
+          testing::ClickItem(tree, node);
+          ASSERT_TRUE(chooser.ButtonEdit()->isEnabled());
+          ASSERT_TRUE(testing::WithModal<TFFolderName>([&] { chooser.ButtonEdit()->click(); },
+                                                       [&](TFFolderName& d) {
+                                                         Type(*d.FolderName(), text);
+                                                         disabled = !d.Ok()->isEnabled();
+                                                         d.Ok()->click();
+                                                         press_return(d.FolderName());
+                                                         if (d.isVisible()) d.reject();
+                                                       }));
+          chooser.reject();
+        }));
+  };
+  const Typing connection = [&](const QString& text, bool& disabled) {
+    ASSERT_TRUE(testing::WithModal<TFSetConnection>(
+        [&] { Dm().Dialogs.OpenDialog("TFSetConnection"); },
+        [&](TFSetConnection& window) {
+          const int listed = window.ConName()->count();
+          ASSERT_TRUE(testing::WithModal<TFNewConn>([&] { window.Button("New")->click(); },
+                                                    [&](TFNewConn& dialog) {
+                                                      Type(*dialog.Name(), text);
+                                                      disabled = !dialog.AddNew()->isEnabled();
+                                                      dialog.AddNew()->click();
+                                                      press_return(dialog.Name());
+                                                      if (dialog.isVisible()) dialog.reject();
+                                                    }));
+          EXPECT_EQ(window.ConName()->count(), listed);
+          window.reject();
+        }));
+  };
+  struct Case {
+    const char* name;
+    QString text;
+    const Typing& type_and_press;
+    bool keeps_position;  // the dialog stores where it was in the ini file
+  };
+  const std::vector<Case> cases = {
+      {"users window, a name the code page can not hold", cjk, users, false},
+      {"style folder, a name the code page can not hold", cjk, folder, true},
+      {"style folder, empty", "", folder, true},
+      {"style folder, the name it has", "Dark", folder, true},
+      {"new connection, a name the code page can not hold", cjk, connection, false},
+      {"new connection, a name taken", "Local", connection, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string dump = Dump();
+    const std::string file = FileBytes(ini);
+    boxes_.clear();
+    bool disabled = false;
+    c.type_and_press(c.text, disabled);
+    EXPECT_TRUE(disabled);
+    EXPECT_EQ(Dump(), dump) << Said();
+    // A folder's name lives in the database alone; a profile's in the ini.
+    if (!c.keeps_position) EXPECT_EQ(FileBytes(ini), file);
+  }
+}
+
 }  // namespace
 }  // namespace lumen

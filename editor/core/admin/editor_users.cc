@@ -162,6 +162,13 @@ bool TXnEditorUsers::SaveDetail(const TXnUserListItem& u, bool held_adm_when_sho
                          std::string(CAPTWARNING), kMbOk | kMbIconWarning);
       return false;
     }
+    // The name columns are fixed-width: blanks at the end would not be
+    // read back.
+    if (!s->empty() && s->back() == ' ') {
+      prompt_.MessageBox("A name can not end with a blank!", std::string(CAPTWARNING),
+                         kMbOk | kMbIconWarning);
+      return false;
+    }
   }
   return SavePrivileges(u, held_adm_when_shown, admin_count);
 }
