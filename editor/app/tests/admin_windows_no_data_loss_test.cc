@@ -471,5 +471,62 @@ TEST_F(AdminWindowsNoDataLossTest, ARefusedTextLeavesTheButtonDisabledAndStoresN
   }
 }
 
+// ---- Login --------------------------------------------------------------------
+
+// Logs in on a new lumdesk as `login` typing `password`; the user id the
+// program took and what the login dialog said last.
+struct LoginOutcome {
+  int user = 0;
+  QString said;
+};
+
+LoginOutcome LogIn(AdminWindowsNoDataLossTest& t, const QString& login, const QString& password) {
+  LoginOutcome out;
+  TLumdesk app;
+  t.RecordBoxes(app);
+  app.RunStart([](TFStart& s) { s.Timer.setInterval(10); });
+  app.OnLoginDialog = [&](TFAuthorization& dialog) {
+    QTimer::singleShot(0, &dialog, [&] {
+      dialog.Login()->setText(login);
+      dialog.Ok()->click();
+      if (dialog.PasswordPage()) {
+        dialog.Password()->setText(password);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(dialog.Password(), &enter);
+      }
+      out.said = dialog.Info()->Caption();
+      if (dialog.isVisible()) dialog.reject();
+    });
+  };
+  app.DM().AM.Execute("AAuthorization");
+  out.user = app.DM().XnAdml.UserId();
+  app.FMain().close();
+  return out;
+}
+
+// Stored passwords are Latin-1. One typed with characters Latin-1 lacks is
+// refused with a message: it would otherwise be sent with "?" for each and
+// match a stored "????". A stored "????" is still typed as "????".
+TEST_F(AdminWindowsNoDataLossTest, APasswordLatin1CanNotHoldIsRefusedAtLogin) {
+  app_.reset();
+  testing::AddLoginOnlyUser(D().db, 8, "ivan", "????", "Ivan");
+  const QString cyrillic = QString::fromUtf8("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2");  // four letters
+  {
+    SCOPED_TRACE("typed in Cyrillic");
+    const LoginOutcome o = LogIn(*this, "ivan", cyrillic);
+    EXPECT_EQ(o.user, 0);
+    EXPECT_TRUE(o.said.contains("password")) << o.said.toStdString();
+  }
+  {
+    SCOPED_TRACE("typed as stored");
+    EXPECT_EQ(LogIn(*this, "ivan", "????").user, 8);
+  }
+  {
+    SCOPED_TRACE("Latin-1 letters still log in");
+    testing::AddLoginOnlyUser(D().db, 9, "gretel", "gr\xFCn\xE9pw", "Gretel");
+    EXPECT_EQ(LogIn(*this, "gretel", QString::fromUtf8("gr\xC3\xBCn\xC3\xA9pw")).user, 9);
+  }
+}
+
 }  // namespace
 }  // namespace lumen
