@@ -35,6 +35,7 @@
 #include "editor/app/main_window.h"
 #include "editor/app/start_window.h"
 #include "editor/app/testing/lumdesk_fixture.h"
+#include "editor/app/testing/screenshot.h"
 #include "editor/core/base/editor_numbering.h"
 #include "editor/core/module/data_module.h"
 #include "editor/testing/dm_fixture.h"
@@ -480,7 +481,8 @@ struct LoginOutcome {
   QString said;
 };
 
-LoginOutcome LogIn(AdminWindowsNoDataLossTest& t, const QString& login, const QString& password) {
+LoginOutcome LogIn(AdminWindowsNoDataLossTest& t, const QString& login, const QString& password,
+                   const QString& screenshot = QString()) {
   LoginOutcome out;
   TLumdesk app;
   t.RecordBoxes(app);
@@ -495,6 +497,7 @@ LoginOutcome LogIn(AdminWindowsNoDataLossTest& t, const QString& login, const QS
         QApplication::sendEvent(dialog.Password(), &enter);
       }
       out.said = dialog.Info()->Caption();
+      if (!screenshot.isEmpty()) testing::Screenshot(dialog, screenshot);
       if (dialog.isVisible()) dialog.reject();
     });
   };
@@ -513,7 +516,7 @@ TEST_F(AdminWindowsNoDataLossTest, APasswordLatin1CanNotHoldIsRefusedAtLogin) {
   const QString cyrillic = QString::fromUtf8("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2");  // four letters
   {
     SCOPED_TRACE("typed in Cyrillic");
-    const LoginOutcome o = LogIn(*this, "ivan", cyrillic);
+    const LoginOutcome o = LogIn(*this, "ivan", cyrillic, "lumdesk_login_password_refused.png");
     EXPECT_EQ(o.user, 0);
     EXPECT_TRUE(o.said.contains("password")) << o.said.toStdString();
   }
