@@ -54,13 +54,23 @@ DbCutProxy::~DbCutProxy() {
 }
 
 void DbCutProxy::CutAt(int n) {
+  drop_only_ = false;
   seen_ = 0;
   cut_at_ = n <= 0 ? -1 : n;
   if (n <= 0) down_ = true;
   listener_.Wake();
 }
 
+void DbCutProxy::DropOnly(int n) {
+  drop_only_ = true;
+  seen_ = 0;
+  cut_at_ = n <= 0 ? 1 : n;
+  down_ = false;
+  listener_.Wake();
+}
+
 void DbCutProxy::Up() {
+  drop_only_ = false;
   cut_at_ = -1;
   seen_ = 0;
   down_ = false;
@@ -124,6 +134,11 @@ void DbCutProxy::Run() {
           if (command) {
             const int count = ++seen_;
             const int cut = cut_at_.load();
+            if (!down_ && cut > 0 && count >= cut && drop_only_) {
+              cut_at_ = -1;  // this statement alone: its connection goes
+              ok = false;
+              break;
+            }
             if (down_ || (cut > 0 && count >= cut)) {
               down_ = true;
               ok = false;

@@ -34,6 +34,11 @@ class DbCutProxy {
   // The `n`-th statement counted from now (1 for the next) starts the
   // outage; 0 starts it at once.
   void CutAt(int n);
+  // A blip instead of an outage: the `n`-th statement counted from now (1
+  // for the next) never arrives and its connection is closed, while every
+  // other statement, before and after, passes. A step that reads and the
+  // steps that act on what it read can so fail apart.
+  void DropOnly(int n);
   // Ends the outage (or a pending cut); statements pass again.
   void Up();
   // Whether the outage has started.
@@ -49,6 +54,7 @@ class DbCutProxy {
   std::atomic<bool> stop_{false};
   std::atomic<bool> down_{false};
   std::atomic<int> cut_at_{-1};  // -1: no cut pending
+  std::atomic<bool> drop_only_{false};  // the cut takes one statement, not the server
   std::atomic<int> seen_{0};
   std::thread thread_;
 };

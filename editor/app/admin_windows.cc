@@ -502,14 +502,15 @@ std::vector<int> TFSiteRegisteredUsers::TickedGroups() const {
   return out;
 }
 
-void TFSiteRegisteredUsers::GroupsQuestion(bool done) {
+bool TFSiteRegisteredUsers::GroupsQuestion(bool done) {
   std::vector<int> ticked = TickedGroups(), loaded = loaded_groups_;
   std::sort(ticked.begin(), ticked.end());
   std::sort(loaded.begin(), loaded.end());
-  if (shown_ < 0 || ticked == loaded) return;
+  if (shown_ < 0 || ticked == loaded) return true;
   (void)done;
   if (prompt_.MessageBox("Apply Change User Groups", "Apply Change?", kMbYesNo | kMbIconQuestion) == kIdYes)
-    ASaveUserGroups();
+    return ASaveUserGroups();
+  return true;
 }
 
 void TFSiteRegisteredUsers::SelectRow(int row) {
@@ -537,28 +538,42 @@ void TFSiteRegisteredUsers::ReadTicks() {
     rows_[i].Active = visitors_->topLevelItem(i)->checkState(0) == Qt::Checked;
 }
 
-void TFSiteRegisteredUsers::ASaveUserGroups() {
-  if (shown_ < 0) return;
-  loaded_groups_ = TickedGroups();
-  store_.SaveGroups(shown_, loaded_groups_);
+bool TFSiteRegisteredUsers::ASaveUserGroups() {
+  if (shown_ < 0) return true;
+  const std::vector<int> ticked = TickedGroups();
+  if (!store_.SaveGroups(shown_, loaded_groups_, ticked)) {
+    // The ticks stay as the user left them: Save again completes the save.
+    prompt_.MessageBox("The groups could not be saved:\n" + TXnRun::LastFailure(), "Error",
+                       kMbOk | kMbIconStop);
+    return false;
+  }
+  loaded_groups_ = ticked;
+  return true;
 }
 
-void TFSiteRegisteredUsers::ASaveChange() {
+bool TFSiteRegisteredUsers::ASaveChange() {
   ReadTicks();
   try {
-    store_.SaveStatus(rows_);
+    if (store_.SaveStatus(rows_) >= 0) return true;
+    prompt_.MessageBox(
+        "The changes could not be saved:\n" + TXnRun::LastFailure() + "\nNothing was changed.",
+        "Error", kMbOk | kMbIconStop);
   } catch (const std::exception&) {
-    prompt_.MessageBox("The version of a visitor is not a number: nothing more was saved.", std::string(CAPTWARNING),
-                       kMbOk | kMbIconWarning);
+    prompt_.MessageBox("The version of a visitor is not a number: nothing was saved.",
+                       std::string(CAPTWARNING), kMbOk | kMbIconWarning);
   }
+  return false;
 }
 
 void TFSiteRegisteredUsers::ADone() {
-  GroupsQuestion(true);
+  // A save that failed keeps the window open with the edit in it.
+  if (!GroupsQuestion(true)) return;
   ReadTicks();
   if (store_.StatusChanged(rows_) &&
-      prompt_.MessageBox("Apply Change User Information?", "Apply Change?", kMbYesNo | kMbIconWarning) == kIdYes)
-    ASaveChange();
+      prompt_.MessageBox("Apply Change User Information?", "Apply Change?",
+                         kMbYesNo | kMbIconWarning) == kIdYes &&
+      !ASaveChange())
+    return;
   position_.Store();
   accept();
 }

@@ -139,13 +139,14 @@ class TFSiteRegisteredUsers : public QDialog {
   QListWidget* Groups() const { return groups_; }
   QPlainTextEdit* Detail() const { return detail_; }
   QLabel* UserId() const { return user_id_; }
-  void ASaveChange();
-  void ASaveUserGroups();
+  // False when the write failed (told; the window keeps the edit).
+  bool ASaveChange();
+  bool ASaveUserGroups();
   void ADone();
   void SelectRow(int row);
 
  private:
-  void GroupsQuestion(bool done);
+  bool GroupsQuestion(bool done);
   std::vector<int> TickedGroups() const;
   void ReadTicks();
 

@@ -14,6 +14,7 @@
 #include "editor/app/css_styles_dialog.h"
 #include "editor/app/tree_dragging.h"
 #include "editor/core/base/editor_numbering.h"
+#include "editor/core/base/prompt_service.h"
 #include "editor/core/content/css_style_list.h"
 #include "editor/core/module/data_module.h"
 #include "editor/core/module/tree_commands.h"
@@ -22,6 +23,8 @@
 #include "editor/ui/tree_node_icons.h"
 #include "editor/ui/tree_widget_adapter.h"
 #include "editor/ui/xn_panel.h"
+#include "foundation/run.h"
+#include "foundation/used_links.h"
 
 namespace lumen {
 
@@ -245,14 +248,46 @@ QString TFCSSChoice::Preview() const { return preview_->toPlainText(); }
 
 void TFCSSChoice::ApplyStyleToPage() {
   if (label_.empty() || target_id_ <= 0 || css_id_ < 0) return;
-  const bool changed = dm_.XnUsed.GetUid(label_, target_id_) != css_id_;
-  dm_.XnUsed.SetUsed(label_, css_id_, target_id_);
+  const uint64_t failures = TXnRun::FailureCount();
+  auto failed = [&] { return TXnRun::FailureCount() != failures; };
+  auto tell = [&] {
+    prompt_.MessageBox("The style table could not be applied:\n" + TXnRun::LastFailure() +
+                           "\nNothing was changed.",
+                       "Error", kMbOk | kMbIconStop);
+  };
+  const int stored = dm_.XnUsed.GetUid(label_, target_id_);
+  if (failed()) return tell();
+  if (stored == css_id_) return;
+  TXnRun& run = dm_.XnRun;
+  const std::string did = std::to_string(target_id_);
+  const std::string css = std::to_string(css_id_);
   // A published page names its text's style set: the pages showing the
-  // text are new versions now, or synchronizing would keep the old set.
-  if (changed && label_ == "csstext") {
-    dm_.XnRun.SetUpdateMode("update rtree set vers = vers + 1 where type = 'htmlpage' and id in (select did from used "
-                            "where label = 'textpage' and uid = " + std::to_string(target_id_) + ")");
+  // text become new versions, or synchronizing would keep the old set. The
+  // tables keep no transactions, so the link and the versions change in
+  // one statement; a text that had no link yet gets its pages' versions
+  // raised first (harmless alone: the pages are sent again as they are),
+  // then the link.
+  const bool text = label_ == "csstext";
+  if (stored >= 0) {
+    const std::string sql =
+        text
+            ? "update used l left join used tp on tp.label = 'textpage' and tp.uid = " + did +
+                  " left join rtree r on r.id = tp.did and r.type = 'htmlpage' set l.uid = " + css +
+                  ", r.vers = r.vers + 1 where l.label = 'csstext' and l.did = " + did
+            : "update used set uid = " + css + " where label = " + run.GetEscapeString(label_) +
+                  " and did = " + did;
+    if (!run.ExecSQLWithCounts(sql).executed) return tell();
+    return;
   }
+  if (text &&
+      !run.ExecSQLWithCounts(
+              "update rtree r, used tp set r.vers = r.vers + 1 where tp.label = 'textpage' and "
+              "tp.uid = " +
+              did + " and r.id = tp.did and r.type = 'htmlpage'")
+           .executed)
+    return tell();
+  dm_.XnUsed.SetUsed(label_, css_id_, target_id_);
+  if (failed()) tell();
 }
 
 void TFCSSChoice::SaveSettings() { position_->Store(); }

@@ -157,6 +157,16 @@ void TFAuthorization::AButOk() {
       auth.SetConnectionName(FromQString(connections_->currentText()));
       auth.SetLogin(FromQString(login_->text()));
     } else {
+      // Passwords are kept in Latin-1. A character it lacks would come out
+      // as "?", so a password typed in another script would match any
+      // other of its length made of such characters, or a stored "?".
+      if (!FitsLatin1(password_->text())) {
+        info_->SetCaption(
+            "The password holds a character that passwords can not hold (Latin-1 letters, digits "
+            "and signs only).");
+        password_->selectAll();
+        return;
+      }
       auth.SetPassword(Latin1FromQString(password_->text()));
     }
     auth.Activate();

@@ -25,11 +25,13 @@
 #include <vector>
 
 #include "editor/app/admin_dialogs.h"
+#include "editor/app/admin_windows.h"
 #include "editor/app/css_choice_dialog.h"
 #include "editor/app/css_styles_dialog.h"
 #include "editor/app/lumdesk_app.h"
 #include "editor/app/main_window.h"
 #include "editor/app/testing/lumdesk_fixture.h"
+#include "editor/core/base/editor_numbering.h"
 #include "editor/core/module/data_module.h"
 #include "editor/testing/dm_fixture.h"
 #include "testing/db_cut_proxy.h"
@@ -322,12 +324,232 @@ void DeleteFromList(WindowCutTest& t, const std::string& mark) {
   });
 }
 
+// ---- The users window, the registered visitors and the style chooser's Apply ----
+
+constexpr int kClerk = 7;
+
+void SeedClerk(WindowCutTest& t) {
+  testing::AddLoginOnlyUser(t.D().db, kClerk, "clerk", "clerkpw", "Clerk");
+}
+
+// What a reader of the user finds: the names and the rights granted (a
+// privilege without a row and one stored as 'n' read the same).
+std::string StoredClerk(WindowCutTest& t) {
+  const std::string id = std::to_string(kClerk);
+  return t.Dump("SELECT firstname,middlename,lastname FROM empl WHERE id=" + id) +
+         t.Dump("SELECT priv FROM adml WHERE stat='y' AND fke=" + id + " ORDER BY priv");
+}
+
+// A new last name and one privilege more or less, then "Save User Detail".
+void EditClerk(WindowCutTest& t, const std::string& mark) {
+  const bool opened = testing::WithModal<TFUsers>(
+      [&] { t.Dm().Dialogs.OpenDialog("TFUsers"); },
+      [&](TFUsers& w) {
+        struct Close {
+          TFUsers& w;
+          ~Close() {
+            if (w.isVisible()) w.reject();
+          }
+        } close{w};
+        QTreeWidgetItem* clerk = testing::FindItem(*w.UserList(), "clerk");
+        ASSERT_NE(clerk, nullptr);
+        w.UserList()->setCurrentItem(clerk);
+        clerk->setSelected(true);
+        QApplication::processEvents();
+        ASSERT_EQ(w.SelectedUser(), kClerk);
+        const QString last = "Clerk " + QString::fromStdString(mark);
+        w.LastName()->setText(last);
+        emit w.LastName()->textEdited(last);
+        // Neither "Connection" nor "Administrator": their rules may undo a
+        // tick. The same mark makes the same edit.
+        const int k = PrivilegeIndex("sitepref");
+        const Qt::CheckState want = (mark[0] - 'a') % 2 == 1 ? Qt::Checked : Qt::Unchecked;
+        w.Privileges()->item(k)->setCheckState(want);
+        // Disabled only when the edit is what is stored already.
+        EXPECT_TRUE(w.SaveDetail()->isEnabled() ||
+                    StoredClerk(t).find(last.toStdString()) != std::string::npos);
+        t.Commit([&] { w.SaveDetail()->click(); },
+                 [&] {
+                   return w.isVisible() && w.SaveDetail()->isEnabled() &&
+                          w.LastName()->text() == last &&
+                          w.Privileges()->item(k)->checkState() == want;
+                 });
+      });
+  EXPECT_TRUE(opened) << "the users window did not open";
+}
+
+constexpr int kVisitor = 5;
+
+void SeedVisitors(WindowCutTest& t) {
+  t.D().db.Exec(
+      "INSERT INTO users (id,status,login,firstname,lastname,email,data,v) VALUES "
+      "(5,'y','ann','Ann','Lee','a@x','',3),(6,'n','bob','Bob','Ray','b@x','',7),"
+      "(8,'y','cid','Cid','Moe','c@x','',1)");
+  t.D().db.Exec("INSERT INTO groups (id,name) VALUES (1,'Friends'),(2,'Press'),(3,'Staff')");
+  t.D().db.Exec("INSERT INTO usergroups VALUES (5,1)");
+  t.D().AddLink("usergroup", 1, kVisitor);
+}
+
+std::string StoredStatus(WindowCutTest& t) {
+  return t.Dump("SELECT id,status,v FROM users ORDER BY id");
+}
+
+// The visitor's groups as readers find them, each with its link counted
+// (a group without its link is half written).
+std::string StoredGroups(WindowCutTest& t) {
+  return t.Dump(
+      "SELECT g.groupid,COUNT(u.id) FROM usergroups g LEFT JOIN used u ON u.label='usergroup' AND "
+      "u.did=g.idf AND u.uid=g.groupid WHERE g.idf=" +
+      std::to_string(kVisitor) + " GROUP BY g.groupid ORDER BY g.groupid");
+}
+
+// Links that name a group the visitor is not in.
+std::string StrayGroupLinks(WindowCutTest& t) {
+  return t.Dump(
+      "SELECT u.uid FROM used u LEFT JOIN usergroups g ON g.idf=u.did AND g.groupid=u.uid "
+      "WHERE u.label='usergroup' AND g.idf IS NULL");
+}
+
+void WithVisitors(WindowCutTest& t, const std::function<void(TFSiteRegisteredUsers&)>& with) {
+  const bool opened = testing::WithModal<TFSiteRegisteredUsers>(
+      [&] { t.Dm().Dialogs.OpenDialog("TFSiteRegisteredUsers"); },
+      [&](TFSiteRegisteredUsers& w) {
+        struct Close {
+          TFSiteRegisteredUsers& w;
+          ~Close() {
+            if (w.isVisible()) w.reject();
+          }
+        } close{w};
+        with(w);
+      });
+  EXPECT_TRUE(opened) << "the registered visitors window did not open";
+}
+
+QPushButton* ButtonOf(QWidget& w, const QString& text) {
+  for (QPushButton* b : w.findChildren<QPushButton*>())
+    if (b->text() == text) return b;
+  return nullptr;
+}
+
+// Two visitors' ticks turned over (an odd mark turns them from the seeded
+// state, an even one back), then "Save Change".
+void EditStatus(WindowCutTest& t, const std::string& mark) {
+  WithVisitors(t, [&](TFSiteRegisteredUsers& w) {
+    ASSERT_EQ(w.Visitors()->topLevelItemCount(), 3);
+    const bool odd = (mark[0] - 'a') % 2 == 1;
+    const std::vector<Qt::CheckState> want = {odd ? Qt::Unchecked : Qt::Checked,
+                                              odd ? Qt::Checked : Qt::Unchecked};
+    for (int i : {0, 1})
+      w.Visitors()->topLevelItem(i)->setCheckState(0, want[static_cast<size_t>(i)]);
+    QPushButton* save = ButtonOf(w, "Save Change");
+    ASSERT_NE(save, nullptr);
+    t.Commit([&] { save->click(); },
+             [&] {
+               return w.isVisible() && w.Visitors()->topLevelItem(0)->checkState(0) == want[0] &&
+                      w.Visitors()->topLevelItem(1)->checkState(0) == want[1];
+             });
+  });
+}
+
+// The visitor joins the group "Staff" (an odd mark) or leaves it, then
+// "Save User Groups".
+void EditGroups(WindowCutTest& t, const std::string& mark) {
+  WithVisitors(t, [&](TFSiteRegisteredUsers& w) {
+    for (int i = 0; i < w.Visitors()->topLevelItemCount(); ++i)
+      if (w.Visitors()->topLevelItem(i)->data(0, Qt::UserRole).toInt() == kVisitor)
+        w.Visitors()->setCurrentItem(w.Visitors()->topLevelItem(i));
+    QApplication::processEvents();
+    ASSERT_EQ(w.UserId()->text(), QString::number(kVisitor));
+    const QList<QListWidgetItem*> staff = w.Groups()->findItems("Staff", Qt::MatchExactly);
+    ASSERT_EQ(staff.size(), 1);
+    const Qt::CheckState want = (mark[0] - 'a') % 2 == 1 ? Qt::Checked : Qt::Unchecked;
+    staff[0]->setCheckState(want);
+    QPushButton* save = ButtonOf(w, "Save User Groups");
+    ASSERT_NE(save, nullptr);
+    t.Commit([&] { save->click(); },
+             [&] { return w.isVisible() && staff[0]->checkState() == want; });
+  });
+}
+
+// A text shown on a page, with the style set "Plain" applied; a second set
+// "Fancy" to choose instead.
+struct StyledText {
+  int text = 0, page = 0;
+};
+StyledText& Styled() {
+  static StyledText s;
+  return s;
+}
+
+void SeedStyledText(WindowCutTest& t) {
+  const int styles = t.D().AddRoot(t.Site(), "CSS STYLES", "htmobjcss");
+  const int plain = t.D().AddRow("item", styles, "Plain", "htmobjcss", 1, 1, "0002");
+  t.D().AddPart(plain, "htmobjcss",
+                "<css c0=\".big\" count=\"1\" /><big><fontstyle fontsize=\"24\" /></big>");
+  const int fancy = t.D().AddRow("item", styles, "Fancy", "htmobjcss", 1, 2, "0002");
+  t.D().AddPart(fancy, "htmobjcss",
+                "<css c0=\".big\" count=\"1\" /><big><fontstyle fontsize=\"30\" /></big>");
+  const int texts = t.D().AddRoot(t.Site(), "TEXT", "htmobjtext");
+  Styled().text = t.D().AddRow("item", texts, "Styled text", "htmobjtext", 1, 1, "0002");
+  const int pages = t.D().AddRoot(t.Site(), "PAGES", "htmlpage");
+  Styled().page = t.D().AddRow("item", pages, "Home", "htmlpage", 1, 1, "0002");
+  t.D().AddLink("csstext", plain, Styled().text);
+  t.D().AddLink("textpage", Styled().text, Styled().page);
+}
+
+// The text's set and the version of the page that shows it.
+std::string StoredTextStyle(WindowCutTest& t) {
+  return t.Dump(
+             "SELECT r.name FROM used u JOIN rtree r ON r.id=u.uid WHERE u.label='csstext' AND "
+             "u.did=" +
+             std::to_string(Styled().text)) +
+         t.Dump("SELECT vers FROM rtree WHERE id=" + std::to_string(Styled().page));
+}
+
+// The text opened in its frame, the chooser from the Tools menu, "Fancy"
+// chosen (an odd mark) or "Plain", then "Apply".
+void ApplyOtherSet(WindowCutTest& t, const std::string& mark) {
+  QTreeWidget* texts = t.App().FMain().TreeWidget("TVTextObjects");
+  ASSERT_NE(texts, nullptr);
+  testing::ShowControl(t.App().FMain(), texts);
+  ASSERT_TRUE(testing::OpenAndClick(*texts, "Styled text"));
+  const QString other = (mark[0] - 'a') % 2 == 1 ? "Fancy" : "Plain";
+  const bool chosen = testing::WithModal<TFCSSChoice>(
+      [&] { t.App().FMain().Actions()->Action("ACssStyleChoice")->trigger(); },
+      [&](TFCSSChoice& chooser) {
+        struct Close {
+          TFCSSChoice& chooser;
+          ~Close() {
+            if (chooser.isVisible()) chooser.reject();
+          }
+        } close{chooser};
+        QTreeWidget& tree = *chooser.TreeWidget();
+        for (QTreeWidgetItemIterator it(&tree); *it != nullptr; ++it) (*it)->setExpanded(true);
+        QTreeWidgetItem* set = testing::FindItem(tree, other);
+        ASSERT_NE(set, nullptr);
+        testing::ClickItem(tree, set);
+        const int chosen_id = chooser.StyleId();
+        ASSERT_TRUE(chooser.ButtonApply()->isEnabled());
+        t.Commit([&] { chooser.ButtonApply()->click(); },
+                 [&] {
+                   return chooser.isVisible() && chooser.StyleId() == chosen_id &&
+                          chooser.ButtonApply()->isEnabled();
+                 });
+      });
+  EXPECT_TRUE(chosen) << "the style chooser did not open";
+  t.Dm().Frames.DeleteCurrentFrame();
+}
+
 const std::vector<WindowRow>& Rows() {
   static const std::vector<WindowRow> rows = {
       {"StyleEditorOk", SeedStyleSet, StoredStyleSet, EditStyleSet},
       {"NamedListAdd", SeedList, StoredList, AddToList, OrphanParts},
       {"NamedListRename", SeedList, StoredList, RenameInList, OrphanParts},
       {"NamedListDelete", SeedList, StoredList, DeleteFromList, OrphanParts},
+      {"UsersSaveUserDetail", SeedClerk, StoredClerk, EditClerk},
+      {"VisitorsSaveChange", SeedVisitors, StoredStatus, EditStatus},
+      {"VisitorsSaveUserGroups", SeedVisitors, StoredGroups, EditGroups, StrayGroupLinks},
+      {"StyleChooserApply", SeedStyledText, StoredTextStyle, ApplyOtherSet},
   };
   return rows;
 }

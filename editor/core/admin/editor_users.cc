@@ -156,32 +156,44 @@ bool TXnEditorUsers::SaveDetail(const TXnUserListItem& u, bool held_adm_when_sho
                        kMbOk | kMbIconWarning);
     return false;
   }
-  for (const std::string* s : {&u.FirstName, &u.MiddleName, &u.LastName})
+  for (const std::string* s : {&u.FirstName, &u.MiddleName, &u.LastName}) {
     if (s->size() > kEmplNameMax) {
       prompt_.MessageBox("A name is longer than " + std::to_string(kEmplNameMax) + " characters!",
                          std::string(CAPTWARNING), kMbOk | kMbIconWarning);
       return false;
     }
-  auto q = [&](const std::string& v) { return run_.GetEscapeString(v); };
-  const bool names = run_.ExecSQLWithCounts("update empl set firstname = " + q(u.FirstName) + ", middlename = " +
-                                            q(u.MiddleName) + ", lastname = " + q(u.LastName) +
-                                            " where id = " + std::to_string(u.UserId))
-                         .executed;
-  return SavePrivileges(u, held_adm_when_shown, admin_count) && names;
+    // The name columns are fixed-width: blanks at the end would not be
+    // read back.
+    if (!s->empty() && s->back() == ' ') {
+      prompt_.MessageBox("A name can not end with a blank!", std::string(CAPTWARNING),
+                         kMbOk | kMbIconWarning);
+      return false;
+    }
+  }
+  return SavePrivileges(u, held_adm_when_shown, admin_count);
 }
+
+namespace {
+// A write of the users window that did not happen: the window keeps the
+// edit for another try.
+void TellNotSaved(TXnPromptService& prompt, const std::string& what) {
+  prompt.MessageBox(what + "\n" + TXnRun::LastFailure() + "\nNothing was changed.", "Error",
+                    kMbOk | kMbIconStop);
+}
+}  // namespace
 
 bool TXnEditorUsers::SavePrivileges(const TXnUserListItem& u, bool held_adm_when_shown, int admin_count) {
   const std::string fke = std::to_string(u.UserId);
+  const uint64_t failures = TXnRun::FailureCount();
   auto rows = run_.ReadRows("select id,priv from adml where fke = " + fke);
-  if (!rows) {
-    prompt_.MessageBox("The privileges could not be read: nothing was saved!", std::string(CAPTWARNING),
-                       kMbOk | kMbIconWarning);
+  if (!rows || TXnRun::FailureCount() != failures) {
+    TellNotSaved(prompt_, "The privileges could not be read:");
     return false;
   }
-  std::array<std::vector<std::string>, kXnPrivilegeCount> ids;
+  std::array<bool, kXnPrivilegeCount> present{};
   for (size_t r = 0; r < rows->RowCount(); ++r) {
     const int k = PrivilegeIndex(rows->Value(r, 1));
-    if (k >= 0) ids[k].push_back(rows->Value(r, 0));
+    if (k >= 0) present[k] = true;
   }
   TXnRights rights = u.Rights;
   if (!rights[kAdm] && held_adm_when_shown && admin_count < 2) {
@@ -189,20 +201,37 @@ bool TXnEditorUsers::SavePrivileges(const TXnUserListItem& u, bool held_adm_when
                        std::string(CAPTWARNING), kMbOk | kMbIconWarning);
     rights[kAdm] = true;
   }
-  // One statement: existing rows are matched by their id and take the new
-  // state, missing ones are inserted; so the rights apply together or not.
-  std::string values;
-  for (int k = 0; k < kXnPrivilegeCount; ++k) {
-    const std::string rest = "," + run_.GetEscapeString(kXnPrivileges[k].Label) + "," + fke + "," +
-                             run_.GetEscapeString(kXnPrivileges[k].Code) + (rights[k] ? ",'y')" : ",'n')");
-    if (ids[k].empty()) ids[k].push_back("NULL");
-    for (const std::string& id : ids[k]) values += (values.empty() ? "(" : ",(") + id + rest;
+  // The tables keep no transactions. A privilege without a row first gets
+  // one in its stored state (no row reads as not granted), which changes
+  // nothing a reader sees; then one statement writes the names and every
+  // privilege together, so a reader finds the user as stored or as saved.
+  std::string missing;
+  for (int k = 0; k < kXnPrivilegeCount; ++k)
+    if (!present[k])
+      missing += (missing.empty() ? "(" : ",(") + run_.GetEscapeString(kXnPrivileges[k].Label) +
+                 "," + fke + "," + run_.GetEscapeString(kXnPrivileges[k].Code) + ",'n')";
+  if (!missing.empty() &&
+      !run_.ExecSQLWithCounts("insert into adml (label,fke,priv,stat) values " + missing)
+           .executed) {
+    TellNotSaved(prompt_, "The user could not be saved:");
+    return false;
   }
-  const bool ok = run_.ExecSQLWithCounts("insert into adml (id,label,fke,priv,stat) values " + values +
-                                         " on duplicate key update stat = values(stat)")
-                      .executed;
-  if (!ok)
-    prompt_.MessageBox("The privileges were not saved!", std::string(CAPTWARNING), kMbOk | kMbIconWarning);
+  std::string granted_codes, all_codes;
+  for (int k = 0; k < kXnPrivilegeCount; ++k) {
+    const std::string code = run_.GetEscapeString(kXnPrivileges[k].Code);
+    all_codes += (all_codes.empty() ? "" : ",") + code;
+    if (rights[k]) granted_codes += (granted_codes.empty() ? "" : ",") + code;
+  }
+  auto q = [&](const std::string& v) { return run_.GetEscapeString(v); };
+  const std::string stat =
+      granted_codes.empty() ? std::string("'n'") : "if(a.priv in (" + granted_codes + "),'y','n')";
+  const bool ok =
+      run_.ExecSQLWithCounts("update empl e, adml a set e.firstname = " + q(u.FirstName) +
+                             ", e.middlename = " + q(u.MiddleName) + ", e.lastname = " +
+                             q(u.LastName) + ", a.stat = " + stat + " where e.id = " + fke +
+                             " and a.fke = " + fke + " and a.priv in (" + all_codes + ")")
+          .executed;
+  if (!ok) TellNotSaved(prompt_, "The user could not be saved:");
   return ok;
 }
 

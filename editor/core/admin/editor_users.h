@@ -96,7 +96,9 @@ class TXnEditorUsers {
   // "Save User Detail": names and privileges; false when refused (a message
   // was shown) or not stored.
   bool SaveDetail(const TXnUserListItem& user, bool held_adm_when_shown, int admin_count);
-  // All 21 privileges in one statement.
+  // The names and all 21 privileges in one statement (rows a privilege
+  // lacks are added first, in their stored state); false with a message
+  // when nothing was changed.
   bool SavePrivileges(const TXnUserListItem& user, bool held_adm_when_shown, int admin_count);
   // "Delete User" after its questions; false when refused or not confirmed.
   bool DeleteUser(TXnUserList& list, int user_id);

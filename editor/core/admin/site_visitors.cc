@@ -1,6 +1,7 @@
 #include "editor/core/admin/site_visitors.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -67,28 +68,78 @@ bool TXnSiteVisitors::StatusChanged(const std::vector<TXnSiteVisitor>& rows) con
 }
 
 int TXnSiteVisitors::SaveStatus(std::vector<TXnSiteVisitor>& rows) const {
-  int changed = 0;
+  // Every new status and version first, so that a version that is not a
+  // number stops the save before anything is written.
+  std::vector<std::pair<TXnSiteVisitor*, int>> changes;
   for (TXnSiteVisitor& v : rows) {
     const std::string status = v.Active ? "y" : "n";
     if (status == v.LoadedStatus) continue;
-    const int vers = std::stoi(v.LoadedVersion.empty() ? "0" : v.LoadedVersion) + 1;
-    run_.ExecSQL("update users set status = " + run_.GetEscapeString(status) + ", v = " + std::to_string(vers) +
-                 " where id = " + std::to_string(v.Id));
-    v.LoadedStatus = status;
-    v.LoadedVersion = std::to_string(vers);
-    ++changed;
+    changes.emplace_back(&v, std::stoi(v.LoadedVersion.empty() ? "0" : v.LoadedVersion) + 1);
   }
-  return changed;
+  if (changes.empty()) return 0;
+  // One statement for every row: the tables keep no transactions, and a
+  // save cut off half way would leave some visitors changed and others not.
+  std::string ids, status_case, version_case;
+  for (const auto& [v, vers] : changes) {
+    const std::string id = std::to_string(v->Id);
+    ids += (ids.empty() ? "" : ",") + id;
+    status_case += " when " + id + " then " + run_.GetEscapeString(v->Active ? "y" : "n");
+    version_case += " when " + id + " then " + std::to_string(vers);
+  }
+  if (!run_.ExecSQLWithCounts("update users set status = case id" + status_case +
+                              " end, v = case id" + version_case + " end where id in (" + ids + ")")
+           .executed)
+    return -1;
+  for (const auto& [v, vers] : changes) {
+    v->LoadedStatus = v->Active ? "y" : "n";
+    v->LoadedVersion = std::to_string(vers);
+  }
+  return static_cast<int>(changes.size());
 }
 
-void TXnSiteVisitors::SaveGroups(int visitor_id, const std::vector<int>& group_ids) const {
+bool TXnSiteVisitors::SaveGroups(int visitor_id, const std::vector<int>& loaded,
+                                 const std::vector<int>& group_ids) const {
   const std::string idf = std::to_string(visitor_id);
-  used_.DeleteUsed("usergroup", visitor_id);
-  run_.ExecSQL("delete from usergroups where idf = " + idf);
-  for (int g : group_ids) {
-    run_.ExecSQL("insert into usergroups values (" + idf + "," + std::to_string(g) + ")");
-    used_.AddUsed("usergroup", g, visitor_id);
+  std::vector<int> added, removed;
+  for (int g : group_ids)
+    if (std::find(loaded.begin(), loaded.end(), g) == loaded.end()) added.push_back(g);
+  for (int g : loaded)
+    if (std::find(group_ids.begin(), group_ids.end(), g) == group_ids.end()) removed.push_back(g);
+  // Only what changed is written. The tables keep no transactions; every
+  // reader reads `usergroups`, so it changes in one statement per kind and
+  // last: the groups left go together with their links, the links of the
+  // groups joined are written before the groups themselves. The first step
+  // that fails stops the save, readers still find the stored groups, and
+  // every step is harmless to repeat, so saving again completes it.
+  if (!removed.empty()) {
+    std::string in;
+    for (int g : removed) in += (in.empty() ? "" : ",") + std::to_string(g);
+    if (!run_.ExecSQLWithCounts("delete g, u from usergroups g left join used u on u.label = "
+                                "'usergroup' and u.did = "
+                                "g.idf and u.uid = g.groupid where g.idf = " +
+                                idf + " and g.groupid in (" + in + ")")
+             .executed)
+      return false;
+    // Links left without their group by an older save.
+    if (!run_.ExecSQLWithCounts("delete from used where label = 'usergroup' and did = " + idf +
+                                " and uid in (" + in + ")")
+             .executed)
+      return false;
   }
+  if (!added.empty()) {
+    const uint64_t failures = TXnRun::FailureCount();
+    for (int g : added) {
+      used_.AddUsed("usergroup", g, visitor_id);
+      if (TXnRun::FailureCount() != failures) return false;
+    }
+    std::string values;
+    for (int g : added)
+      values += (values.empty() ? "(" : ",(") + idf + "," + std::to_string(g) + ")";
+    if (!run_.ExecSQLWithCounts("insert ignore into usergroups (idf,groupid) values " + values)
+             .executed)
+      return false;
+  }
+  return true;
 }
 
 }  // namespace lumen

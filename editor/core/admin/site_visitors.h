@@ -34,12 +34,18 @@ class TXnSiteVisitors {
   // and an empty line for each distinct element name.
   std::string Profile(int visitor_id, TXnTagUtils& tags) const;
   // "Save Change": every row whose tick differs from its loaded status gets
-  // the new status and its version raised; the rows take them as loaded.
-  // Throws std::invalid_argument for a version that is not a number.
+  // the new status and its version raised, all in one statement; the rows
+  // take them as loaded. The number of rows changed, or -1 when the write
+  // failed (nothing changed, the rows keep their loaded state). Throws
+  // std::invalid_argument for a version that is not a number, before
+  // anything is written.
   int SaveStatus(std::vector<TXnSiteVisitor>& rows) const;
   bool StatusChanged(const std::vector<TXnSiteVisitor>& rows) const;
-  // "Save User Groups".
-  void SaveGroups(int visitor_id, const std::vector<int>& group_ids) const;
+  // "Save User Groups": the visitor's groups go from `loaded` to
+  // `group_ids`, their "usergroup" links in step. False when a write
+  // failed; saving again completes it.
+  bool SaveGroups(int visitor_id, const std::vector<int>& loaded,
+                  const std::vector<int>& group_ids) const;
 
  private:
   TXnRun& run_;

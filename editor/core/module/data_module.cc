@@ -101,6 +101,9 @@ void TDM::WireComponents() {
   XnDbObjectService.OnObjectUse = [this](TXnDbObjectService&, const std::vector<std::string>& ids, bool& stop) {
     Objects.OnObjectUse(ids, stop);
   };
+  XnDbObjectService.OnReadFailure = [this](TXnDbObjectService&, const std::string& failure) {
+    Objects.TellDeleteReadFailed("The rows below the object could not be read:\n" + failure);
+  };
   XnDBTreeViewExpand.XnRun = &XnRun;
   XnDBTreeViewExpand.SetXnRunAlter(&XnRunAlt);
   XnDBTreeViewExpand.XnAdml = &XnAdml;

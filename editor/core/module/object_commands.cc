@@ -176,11 +176,25 @@ void TDmObjectCommands::OnEmptyFolder(int count, bool& stop) {
 
 void TDmObjectCommands::OnObjectUse(const std::vector<std::string>& ids, bool& stop) {
   for (const std::string& id : ids) {
-    if (ctx_.XnUsed->IsUsed(std::atoi(id.c_str()))) {
+    const uint64_t failures = TXnRun::FailureCount();
+    const bool used = ctx_.XnUsed->IsUsed(std::atoi(id.c_str()));
+    if (TXnRun::FailureCount() != failures) {
+      // Not knowing whether an object is used is no leave to delete it.
+      stop = true;
+      TellDeleteReadFailed("Whether the object is in use could not be read:\n" +
+                           TXnRun::LastFailure());
+      return;
+    }
+    if (used) {
       if (!Ask("Deleted objects are used\nothers objects\nContinue removing?", "Warning!")) stop = true;
       return;
     }
   }
+}
+
+void TDmObjectCommands::TellDeleteReadFailed(const std::string& what) {
+  if (ctx_.Prompt != nullptr)
+    ctx_.Prompt->MessageBox(what + "\nNothing is deleted.", "Error", kMbOk | kMbIconStop);
 }
 
 // ---- Mouse and drag -----------------------------------------------------------

@@ -55,6 +55,8 @@ class TDmObjectCommands {
   // Answers of the object service's two checks.
   void OnEmptyFolder(int count, bool& stop);
   void OnObjectUse(const std::vector<std::string>& ids, bool& stop);
+  // A delete refused because a read it needed failed.
+  void TellDeleteReadFailed(const std::string& what);
 
  private:
   bool Ask(const std::string& text, const std::string& caption);

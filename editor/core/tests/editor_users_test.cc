@@ -201,8 +201,11 @@ TEST_F(EditorUsersTest, PrivilegesAreWrittenInOneStatementAndTheLastAdminStays) 
   const bool saved = users.SavePrivileges(*web, true, admins);
   SetDbStatementObserver({});
   ASSERT_TRUE(saved);
-  ASSERT_EQ(sent.size(), 2u);  // one read, one write
+  // One read, the rows the user lacked (added as not granted), one write of
+  // the names and every privilege.
+  ASSERT_EQ(sent.size(), 3u);
   EXPECT_EQ(sent[1].rfind("insert into adml", 0), 0u);
+  EXPECT_EQ(sent[2].rfind("update empl e, adml a", 0), 0u);
   EXPECT_EQ(prompt.Asked().back().text, "Must be at least one Administrator\r\roperation will not executed!");
   EXPECT_EQ(d.Count("adml", "fke = 1 and priv = 'adm' and stat = 'y'"), 1);
   EXPECT_EQ(d.Count("adml", "fke = 1 and priv = 'toolmenu' and stat = 'y'"), 1);

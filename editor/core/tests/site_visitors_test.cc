@@ -39,8 +39,8 @@ TEST_F(SiteVisitorsTest, SaveChangeUpdatesOnlyChangedRowsOnce) {
 }
 
 TEST_F(SiteVisitorsTest, GroupsAreSavedWithTheirLinksAndProfileShown) {
-  visitors.SaveGroups(5, {1, 2});
-  visitors.SaveGroups(5, {1, 3});
+  EXPECT_TRUE(visitors.SaveGroups(5, visitors.VisitorGroups(5), {1, 2}));
+  EXPECT_TRUE(visitors.SaveGroups(5, visitors.VisitorGroups(5), {1, 3}));
   EXPECT_EQ(visitors.VisitorGroups(5), (std::vector<int>{1, 3}));
   EXPECT_EQ(d.Count("usergroups", "idf = 5"), 2);
   EXPECT_EQ(d.Count("used", "label = 'usergroup' and did = 5"), 2);

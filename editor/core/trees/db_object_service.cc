@@ -154,14 +154,23 @@ bool TXnDbObjectService::DeleteObject(TXnTreeView& tree) {
   // Every row below, from the database: a folder never expanded in the tree
   // shows only its placeholder, yet its rows must go too.
   std::vector<int> ids;
+  const uint64_t failures = TXnRun::FailureCount();
   {
     TXnRunBurst burst(*XnRun);
     ids = SubtreeIds(id);
   }
+  int count = 0;
+  if (CheckOnDelete & xncdEmptyFolder)
+    count = static_cast<int>(
+        SelectRows(*XnRun, "select id from rtree where id_fk_rtree = " + std::to_string(id))
+            .size());
+  // A level that was not read would leave its rows behind, parentless.
+  if (TXnRun::FailureCount() != failures) {
+    if (OnReadFailure) OnReadFailure(*this, TXnRun::LastFailure());
+    return false;
+  }
 
   if (CheckOnDelete & xncdEmptyFolder) {
-    const int count = static_cast<int>(
-        SelectRows(*XnRun, "select id from rtree where id_fk_rtree = " + std::to_string(id)).size());
     bool stop = false;
     if (OnEmptyFolder) OnEmptyFolder(*this, count, stop);
     if (stop) return false;

@@ -57,6 +57,9 @@ class TXnDbObjectService {
   TXnEmptyFolder OnEmptyFolder;
   TXnObjectUse OnObjectUse;
   TNotifyEvent OnBeforeDelete, OnAfterDelete;
+  // The rows below the object could not be read, so what a delete would
+  // take is unknown: nothing is deleted and this tells why.
+  std::function<void(TXnDbObjectService& sender, const std::string& failure)> OnReadFailure;
 
   bool IsValid() const { return XnRun != nullptr && XnUsed != nullptr && XnDragObject != nullptr; }
 
