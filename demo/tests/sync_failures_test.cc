@@ -35,6 +35,7 @@ constexpr int kBigPicture = 900;  // travels in several parts
 enum class Before {
   kNothing,      // an empty site: the pass sends everything
   kAllSent,      // a first pass sent everything: the pass reads the lists again
+  kAllButPages,  // as kAllSent, then the server lost its pages: the pass sends them again
 };
 
 struct FaultCase {
@@ -43,27 +44,64 @@ struct FaultCase {
   const char* path;       // the kind of request spoiled: "/in" an upload, "/sel" a list
   const char* body_part;  // which one: the first whose body holds this
   Before before;
+  bool german;  // the site has a second language
 };
 
-// Every fault on the one part of a small object, and on the second part of
-// an object whose first part (the one that carries its version) arrived;
-// and the list of the texts on the server failing after a first pass sent
-// them.
+// A downloadable file kept by its name only: one request without bytes.
+constexpr int kNamedFile = 950;
+
+// Every fault on the one part of a small object, on the second part of an
+// object whose first part (the one that carries its version) arrived, on
+// the second language of a page whose first language arrived, and on a file
+// stored by name; and the list of the texts on the server failing after a
+// first pass sent them.
 const FaultCase kCases[] = {
-    {"Status500OnAText", HttpFault::kStatus500, "/in", "&t=text&", Before::kNothing},
-    {"GarbageOnAText", HttpFault::kGarbage, "/in", "&t=text&", Before::kNothing},
-    {"CutReplyOnAText", HttpFault::kCutReply, "/in", "&t=text&", Before::kNothing},
-    {"NoAnswerOnAText", HttpFault::kNoAnswer, "/in", "&t=text&", Before::kNothing},
-    {"Status500OnASecondPart", HttpFault::kStatus500, "/in", "&queue=2&", Before::kNothing},
-    {"GarbageOnASecondPart", HttpFault::kGarbage, "/in", "&queue=2&", Before::kNothing},
-    {"CutReplyOnASecondPart", HttpFault::kCutReply, "/in", "&queue=2&", Before::kNothing},
-    {"NoAnswerOnASecondPart", HttpFault::kNoAnswer, "/in", "&queue=2&", Before::kNothing},
-    {"Status500OnTheListOfTexts", HttpFault::kStatus500, "/sel", "id=text&", Before::kAllSent},
-    {"GarbageOnTheListOfTexts", HttpFault::kGarbage, "/sel", "id=text&", Before::kAllSent},
-    {"CutReplyOnTheListOfTexts", HttpFault::kCutReply, "/sel", "id=text&", Before::kAllSent},
+    {"Status500OnAText", HttpFault::kStatus500, "/in", "&t=text&", Before::kNothing, false},
+    {"GarbageOnAText", HttpFault::kGarbage, "/in", "&t=text&", Before::kNothing, false},
+    {"CutReplyOnAText", HttpFault::kCutReply, "/in", "&t=text&", Before::kNothing, false},
+    {"NoAnswerOnAText", HttpFault::kNoAnswer, "/in", "&t=text&", Before::kNothing, false},
+    {"Status500OnASecondPart", HttpFault::kStatus500, "/in", "&queue=2&", Before::kNothing, false},
+    {"GarbageOnASecondPart", HttpFault::kGarbage, "/in", "&queue=2&", Before::kNothing, false},
+    {"CutReplyOnASecondPart", HttpFault::kCutReply, "/in", "&queue=2&", Before::kNothing, false},
+    {"NoAnswerOnASecondPart", HttpFault::kNoAnswer, "/in", "&queue=2&", Before::kNothing, false},
+    {"Status500OnTheListOfTexts", HttpFault::kStatus500, "/sel", "id=text&", Before::kAllSent, false},
+    {"GarbageOnTheListOfTexts", HttpFault::kGarbage, "/sel", "id=text&", Before::kAllSent, false},
+    {"CutReplyOnTheListOfTexts", HttpFault::kCutReply, "/sel", "id=text&", Before::kAllSent, false},
+    {"Status500OnASecondLanguage", HttpFault::kStatus500, "/in", "&t=page&lg=de&", Before::kAllButPages, true},
+    {"GarbageOnASecondLanguage", HttpFault::kGarbage, "/in", "&t=page&lg=de&", Before::kAllButPages, true},
+    {"CutReplyOnASecondLanguage", HttpFault::kCutReply, "/in", "&t=page&lg=de&", Before::kAllButPages, true},
+    {"NoAnswerOnASecondLanguage", HttpFault::kNoAnswer, "/in", "&t=page&lg=de&", Before::kAllButPages, true},
+    {"Status500OnAFileStoredByName", HttpFault::kStatus500, "/in", "&id=950&mime=", Before::kNothing, false},
+    {"GarbageOnAFileStoredByName", HttpFault::kGarbage, "/in", "&id=950&mime=", Before::kNothing, false},
+    {"CutReplyOnAFileStoredByName", HttpFault::kCutReply, "/in", "&id=950&mime=", Before::kNothing, false},
+    {"NoAnswerOnAFileStoredByName", HttpFault::kNoAnswer, "/in", "&id=950&mime=", Before::kNothing, false},
 };
 
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+
+// German beside English in the editor's site record, as the Preferences
+// window stores it: every page then travels in one pass per language.
+void AddGerman(const testing::ScratchDatabase& db) {
+  EditorServices services(db);
+  // Wired as the data module wires its runner.
+  services.run.SetUsePackRequest(false);
+  services.run.SetUpperCaseTableName(false);
+  TPartitionString splitter;
+  TXnModifWarn warn;
+  TXnDataFrameManager manager;
+  WirePreferenceManager(manager, services.run, services.tags, services.blob, splitter, warn);
+  TXnSitePreferences preferences(manager, services.tags);
+  TXnSitePrefs prefs;
+  ASSERT_TRUE(preferences.Load(prefs));
+  prefs.Langs.push_back({"de German (Standard)", "Western European", false});
+  ASSERT_TRUE(preferences.Apply(prefs)) << preferences.LastError();
+}
+
+// The server's pages in every language, as stored (less the time each
+// arrived).
+std::vector<std::vector<std::string>> ServedPages(const testing::ScratchDatabase& db) {
+  return db.Query("select id, lang, queue, name, page, v, stat from page order by id, lang, queue");
+}
 
 // The built lumgate behind the relay, a fresh server database, and the
 // demo's editor database publishing to the relay.
@@ -85,10 +123,19 @@ TEST_P(SyncFailureTest, TheFailedObjectIsNamedAndTheNextPassMendsTheSite) {
   const std::string picture_hex = TXnHexRuntime::StringToHex(picture);
   // Sent as bytes, cut into parts of 65534.
   ASSERT_GT(picture.size(), 65534u) << "the picture must travel in parts";
-  LocalSite(editor_db_).Object(kBigPicture, "htmobjimg", "Noise", picture_hex);
+  LocalSite site(editor_db_);
+  site.Object(kBigPicture, "htmobjimg", "Noise", picture_hex);
+  // A file that lies elsewhere: the editor keeps its address only.
+  site.Object(kNamedFile, "webobjpdf", "Manual", "http://files.example/manual.pdf");
+  editor_db_.Exec("update rtree set sst = '0003' where id = " + std::to_string(kNamedFile));
+  if (c.german) {
+    AddGerman(editor_db_);
+    ASSERT_FALSE(HasFatalFailure());
+  }
 
   TLumdesk app;
   LogIn(app);
+  std::vector<std::vector<std::string>> pages;  // as the first pass published them
   const auto passes = [&](TFWebTalking& w) {
     ASSERT_TRUE(Connect(w));
     if (c.before != Before::kNothing) {
@@ -96,6 +143,13 @@ TEST_P(SyncFailureTest, TheFailedObjectIsNamedAndTheNextPassMendsTheSite) {
       const Lines healthy = LogFrom(w, "Start All Synchronize....");
       ASSERT_EQ(ErrorLines(healthy), Lines{}) << Join(healthy);
       ASSERT_EQ(asked_, Lines{});
+      if (c.german) {
+        // The demo's pages have no German text to show: their German rows
+        // are compared as stored.
+        pages = ServedPages(server_db_);
+        ASSERT_EQ(server_db_.Scalar("select count(distinct id) from page where lang = 'de'"), "4");
+      }
+      if (c.before == Before::kAllButPages) server_db_.Exec("delete from page");
       // Connected anew, the window reads every list again.
       w.ConnectButton()->click();
       ASSERT_FALSE(w.Connected());
@@ -164,12 +218,16 @@ TEST_P(SyncFailureTest, TheFailedObjectIsNamedAndTheNextPassMendsTheSite) {
   ASSERT_TRUE(WithSyncWindow(app, passes));
   ASSERT_FALSE(HasFatalFailure());
 
-  // The served site is the demo's, and the large picture arrived whole.
+  // The served site is the demo's, the large picture arrived whole, the
+  // pages in both languages are those of the first publication and the file
+  // is listed under its name.
   ExpectServedSiteIsTheDemo();
   const testing::HttpReply served = server_->Get("/img?n=" + std::to_string(kBigPicture), {"Host: " + host_});
   EXPECT_EQ(served.status, 200);
   EXPECT_TRUE(served.body == picture) << "the picture served has " << served.body.size() << " bytes of "
                                       << picture.size();
+  if (c.german) EXPECT_EQ(ServedPages(server_db_), pages);
+  EXPECT_EQ(server_db_.Scalar("select name from webobject where id = " + std::to_string(kNamedFile)), "Manual");
 }
 
 // "Stop" while a request waits for a server that does not answer ends the
