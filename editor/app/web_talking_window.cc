@@ -762,6 +762,12 @@ void TFWebTalking::BindFamily(FamilyPage& p) {
            (id == 0 && name.empty() ? std::string(UiOf(f).delete_words) : name + " [" + std::to_string(id) + "]") +
            ": " + reason);
   };
+  // A visitor the server changed and the editor could not take over keeps
+  // its old row; the next pass takes it.
+  c.OnErrorOutside = [this](TXnWebTalking&, int64_t id, const std::string& name, const std::string& reason) {
+    ++upload_errors_;
+    AddLog("Error taking the visitor from the Web Server! " + name + " [" + std::to_string(id) + "]: " + reason);
+  };
   c.OnErrorSetIndex = [this](TXnWebTalking&, int64_t id, const std::string& name, const std::string& reason) {
     AddLog("Error setting the index! " + name + " [" + std::to_string(id) + "]: " + reason);
   };
