@@ -6,70 +6,22 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QTabWidget>
 #include <algorithm>
-#include <chrono>
-#include <fstream>
-#include <memory>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "demo/demo_site.h"
-#include "demo/tests/demo_editor_db.h"
-#include "editor/app/lumdesk_app.h"
-#include "editor/app/main_window.h"
-#include "editor/app/testing/lumdesk_fixture.h"
-#include "editor/app/web_talking_window.h"
-#include "foundation/check_ini_file.h"
-#include "testing/gate_db.h"
-#include "testing/http_fault_relay.h"
-#include "testing/lumgate_web.h"
-#include "testing/offscreen_app.h"
-#include "testing/repo_root.h"
-#include "testing/schema_fixture.h"
-#include "testing/scratch_dir.h"
+#include "demo/tests/sync_window_fixture.h"
 
 namespace lumen {
 namespace {
 
+using testing::ErrorLines;
 using testing::HttpFault;
-using Lines = std::vector<std::string>;
-
-constexpr const char* kPassword = "demo editor pass";
-constexpr const char* kSitePassword = "demo site pass";
-
-std::string FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-std::string Join(const Lines& lines) {
-  std::string out;
-  for (const std::string& line : lines) out += line + "\n";
-  return out;
-}
-
-void ShowTab(TFWebTalking& w, const std::vector<QString>& captions) {
-  QTabWidget* tabs = w.Pages();
-  for (const QString& caption : captions) {
-    ASSERT_NE(tabs, nullptr) << caption.toStdString();
-    int found = -1;
-    for (int i = 0; i < tabs->count(); ++i)
-      if (tabs->tabText(i) == caption) found = i;
-    ASSERT_GE(found, 0) << caption.toStdString();
-    tabs->setCurrentIndex(found);
-    tabs = qobject_cast<QTabWidget*>(tabs->widget(found));
-  }
-  QApplication::processEvents();
-}
+using testing::Join;
+using testing::Lines;
+using testing::LogFrom;
 
 Lines Names(const QListWidget& list) {
   Lines names;
@@ -96,52 +48,16 @@ const FaultCase kCases[] = {
     {"NoAnswer", HttpFault::kNoAnswer},
 };
 
-class SyncDeleteIndexFaultTest : public testing::LumgateWebTest, public ::testing::WithParamInterface<FaultCase> {
+class SyncDeleteIndexFaultTest : public testing::SyncWindowTest, public ::testing::WithParamInterface<FaultCase> {
  protected:
   void SetUp() override {
-    testing::OffscreenApp();
-    host_ = "127.0.0.1:" + std::to_string(server_->port());
-    relay_ = std::make_unique<testing::HttpFaultRelay>(server_->port());
+    SyncWindowTest::SetUp();
+    StartRelay();
     // The server holds the published demo already.
-    testing::LoadServerSchema(server_db_);
-    testing::RunSchemaScript(server_db_, FileBytes(testing::RepoRoot() + "/demo/site.sql"));
-    server_->SetIni((GateIniParams(server_db_) + "[sitepass]\r\n" + host_ + "=" + kSitePassword + "\r\n").c_str());
-    testing::LoadDemoEditor(editor_db_, kPassword, "127.0.0.1:" + std::to_string(relay_->Port()));
-    const testing::DbEndpoint& e = editor_db_.endpoint();
-    ini_ = dir_.path() + "/lumdesk.ini";
-    WriteDemoProfile(ini_, "Demo", {e.host, std::to_string(e.port), editor_db_.name(), e.user, e.password});
-    setenv(TCheckIniFile::kOverrideVariable, ini_.c_str(), 1);
+    LoadServedDemo(server_db_);
+    UseDemoEditor(RelayHost());
   }
-  void TearDown() override {
-    unsetenv(TCheckIniFile::kOverrideVariable);
-    relay_.reset();
-    LumgateWebTest::TearDown();
-  }
-  static Lines LogFrom(const TFWebTalking& w, const std::string& from) {
-    const Lines all = w.LogTexts();
-    auto it = std::find(all.rbegin(), all.rend(), from);
-    return it == all.rend() ? Lines{} : Lines(std::prev(it.base()), all.end());
-  }
-  static Lines ErrorLines(const Lines& log) {
-    Lines out;
-    for (const std::string& line : log)
-      if (line.find("Error") != std::string::npos) out.push_back(line);
-    return out;
-  }
-  void Spoil(TFWebTalking& w, const char* path) {
-    if (GetParam().fault == HttpFault::kNoAnswer) w.Client().SetTimeout(std::chrono::seconds(4));
-    relay_->FaultAt(GetParam().fault, path, "");
-  }
-  void Heal(TFWebTalking& w) {
-    relay_->Heal();
-    w.Client().SetTimeout(std::chrono::minutes(5));
-  }
-
-  testing::ScratchDatabase editor_db_, server_db_;
-  testing::ScratchDir dir_;
-  std::unique_ptr<testing::HttpFaultRelay> relay_;
-  std::string host_, ini_;
-  Lines asked_;
+  void Spoil(TFWebTalking& w, const char* path) { SyncWindowTest::Spoil(w, GetParam().fault, path, ""); }
 };
 
 // A picture gone from the editor is deleted on the server by the pass; the
@@ -151,16 +67,9 @@ TEST_P(SyncDeleteIndexFaultTest, AFailedDeleteIsNamedAndTheEntryStays) {
   editor_db_.Exec("delete from blb where id_fk_rtree = 62");
   editor_db_.Exec("delete from rtree where id = 62");
   TLumdesk app;
-  app.Prompt().OnShow = [this](QMessageBox& box) {
-    asked_.push_back(box.windowTitle().toStdString() + ": " + box.text().toStdString());
-    box.accept();
-  };
-  testing::StartAndLogIn(app, kPassword, "Demo");
-  QAction* sync = app.FMain().Actions()->Action("ASynchronizing");
+  LogIn(app);
   const auto steps = [&](TFWebTalking& w) {
-    w.PasswordEdit()->setText(kSitePassword);
-    w.ConnectButton()->click();
-    ASSERT_TRUE(w.Connected());
+    ASSERT_TRUE(Connect(w));
     Spoil(w, "/del");
     w.SyncAllButton()->click();
     ASSERT_FALSE(relay_->SpoiledBody().empty()) << "no delete was spoiled";
@@ -187,11 +96,7 @@ TEST_P(SyncDeleteIndexFaultTest, AFailedDeleteIsNamedAndTheEntryStays) {
     EXPECT_EQ(std::find(left.begin(), left.end(), "logo lit"), left.end());
     EXPECT_EQ(server_db_.Scalar("select count(*) from pict where id = 62"), "0");
   };
-  const bool opened = testing::WithModal<TFWebTalking>([sync] { sync->trigger(); }, [&](TFWebTalking& w) {
-    steps(w);
-    if (w.isVisible() && w.DoneMode() == TFWebTalking::bdmClose) w.DoneButton()->click();
-  });
-  ASSERT_TRUE(opened);
+  ASSERT_TRUE(WithSyncWindow(app, steps));
 }
 
 // Ticking another page as the index page: a spoiled reply is named, the
@@ -199,17 +104,10 @@ TEST_P(SyncDeleteIndexFaultTest, AFailedDeleteIsNamedAndTheEntryStays) {
 // server answers changes the server's index page.
 TEST_P(SyncDeleteIndexFaultTest, AFailedIndexChangeIsNamedAndTheTickGoesBack) {
   TLumdesk app;
-  app.Prompt().OnShow = [this](QMessageBox& box) {
-    asked_.push_back(box.windowTitle().toStdString() + ": " + box.text().toStdString());
-    box.accept();
-  };
-  testing::StartAndLogIn(app, kPassword, "Demo");
-  QAction* sync = app.FMain().Actions()->Action("ASynchronizing");
+  LogIn(app);
   const auto steps = [&](TFWebTalking& w) {
-    w.PasswordEdit()->setText(kSitePassword);
-    w.ConnectButton()->click();
-    ASSERT_TRUE(w.Connected());
-    ShowTab(w, {"Site Content", "Pages"});
+    ASSERT_TRUE(Connect(w));
+    testing::ShowTab(w, {"Site Content", "Pages"});
     QListWidget& web = *w.Family(TXnWebFamily::kPage).web;
     ASSERT_EQ(Checked(web), "Home;");
     const QList<QListWidgetItem*> about = web.findItems("About", Qt::MatchExactly);
@@ -236,11 +134,7 @@ TEST_P(SyncDeleteIndexFaultTest, AFailedIndexChangeIsNamedAndTheTickGoesBack) {
     EXPECT_EQ(Checked(web), "About;");
     EXPECT_EQ(server_db_.Scalar("select id from indexpage"), "2");
   };
-  const bool opened = testing::WithModal<TFWebTalking>([sync] { sync->trigger(); }, [&](TFWebTalking& w) {
-    steps(w);
-    if (w.isVisible() && w.DoneMode() == TFWebTalking::bdmClose) w.DoneButton()->click();
-  });
-  ASSERT_TRUE(opened);
+  ASSERT_TRUE(WithSyncWindow(app, steps));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFault, SyncDeleteIndexFaultTest, ::testing::ValuesIn(kCases),

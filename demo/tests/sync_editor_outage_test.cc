@@ -6,98 +6,38 @@
 // database back, leaves the served site equal to the editor's.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <algorithm>
-#include <fstream>
-#include <memory>
-#include <regex>
+#include <iterator>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "demo/demo_site.h"
-#include "demo/tests/demo_editor_db.h"
-#include "demo/tests/demo_paths.h"
-#include "editor/app/lumdesk_app.h"
-#include "editor/app/main_window.h"
-#include "editor/app/testing/lumdesk_fixture.h"
-#include "editor/app/web_talking_window.h"
-#include "foundation/check_ini_file.h"
+#include "demo/tests/sync_window_fixture.h"
 #include "testing/db_cut_proxy.h"
-#include "testing/gate_db.h"
-#include "testing/lumgate_web.h"
-#include "testing/offscreen_app.h"
-#include "testing/repo_root.h"
-#include "testing/schema_fixture.h"
-#include "testing/scratch_dir.h"
 
 namespace lumen {
 namespace {
 
-using Lines = std::vector<std::string>;
+using testing::ErrorLines;
+using testing::Join;
+using testing::Lines;
+using testing::LogFrom;
 
-constexpr const char* kPassword = "demo editor pass";
-constexpr const char* kSitePassword = "demo site pass";
-
-std::string FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-std::string Join(const Lines& lines) {
-  std::string out;
-  for (const std::string& line : lines) out += line + "\n";
-  return out;
-}
-
-// The search page with its hits in a fixed order: the server lists hits in
-// the order their texts arrived.
-std::string HitsInOrder(const std::string& page) {
-  static const std::regex hit(
-      R"re(<tr><td><a href="([^"]*)">\d+\. ([^<]*)</a></td></tr><tr><td>([^<]*(<span>[^<]*</span>[^<]*)*)</td></tr>)re");
-  std::vector<std::string> hits;
-  for (std::sregex_iterator it(page.begin(), page.end(), hit), end; it != end; ++it)
-    hits.push_back((*it)[1].str() + " " + (*it)[2].str() + " " + (*it)[3].str());
-  std::sort(hits.begin(), hits.end());
-  std::string out = std::regex_replace(page, hit, "[hit]");
-  for (const std::string& h : hits) out += "\n" + h;
-  return out;
-}
-
-class SyncEditorOutageTest : public testing::LumgateWebTest {
+class SyncEditorOutageTest : public testing::SyncWindowTest {
  protected:
   void SetUp() override {
-    testing::OffscreenApp();
-    host_ = "127.0.0.1:" + std::to_string(server_->port());
-    testing::LoadServerSchema(server_db_);
-    testing::LoadServerSchema(demo_db_);
-    testing::RunSchemaScript(demo_db_, FileBytes(testing::RepoRoot() + "/demo/site.sql"));
-    testing::LoadDemoEditor(editor_db_, kPassword, host_);
+    SyncWindowTest::SetUp();
     // lumdesk reaches its database through the relay that cuts it off.
-    const testing::DbEndpoint& e = editor_db_.endpoint();
-    ini_ = dir_.path() + "/lumdesk.ini";
-    WriteDemoProfile(ini_, "Demo", {e.host, std::to_string(proxy_.Port()), editor_db_.name(), e.user, e.password});
-    setenv(TCheckIniFile::kOverrideVariable, ini_.c_str(), 1);
-  }
-  void TearDown() override {
-    unsetenv(TCheckIniFile::kOverrideVariable);
-    LumgateWebTest::TearDown();
-  }
-  void UseServerDatabase(const testing::ScratchDatabase& db) {
-    server_->SetIni((GateIniParams(db) + "[sitepass]\r\n" + host_ + "=" + kSitePassword + "\r\n").c_str());
+    UseDemoEditor(host_, proxy_.Port());
   }
 
   // The served site as published, less its texts and pictures: a pass has
   // lists to compare and objects to read and send.
   void ServeThePublishedSiteLessTextsAndPictures() {
     for (const auto& table : server_db_.Query("show tables")) server_db_.Exec("delete from `" + table[0] + "`");
-    testing::RunSchemaScript(server_db_, FileBytes(testing::RepoRoot() + "/demo/site.sql"));
+    LoadServedDemo(server_db_);
     server_db_.Exec("delete from `text`");
     server_db_.Exec("delete from `pict`");
     UseServerDatabase(server_db_);
@@ -114,43 +54,7 @@ class SyncEditorOutageTest : public testing::LumgateWebTest {
     return rows;
   }
 
-  static Lines LogFrom(const TFWebTalking& w, const std::string& from) {
-    const Lines all = w.LogTexts();
-    auto it = std::find(all.rbegin(), all.rend(), from);
-    return it == all.rend() ? Lines{} : Lines(std::prev(it.base()), all.end());
-  }
-  static Lines ErrorLines(const Lines& log) {
-    Lines out;
-    for (const std::string& line : log)
-      if (line.find("Error") != std::string::npos) out.push_back(line);
-    return out;
-  }
-
-  // Each page of the served site as the demo's served database shows it.
-  void ExpectServedSiteIsTheDemo() {
-    for (const std::string& path : testing::DemoPaths()) {
-      SCOPED_TRACE(path);
-      UseServerDatabase(server_db_);
-      long status = 0;
-      std::string published = testing::ServedWithoutClock(*server_, host_, path, &status);
-      EXPECT_EQ(status, 200);
-      UseServerDatabase(demo_db_);
-      std::string demo = testing::ServedWithoutClock(*server_, host_, path);
-      if (path.starts_with("/search")) {
-        published = HitsInOrder(published);
-        demo = HitsInOrder(demo);
-      }
-      EXPECT_TRUE(published == demo) << "published:\n" << published.substr(0, 1500) << "\ndemo:\n"
-                                     << demo.substr(0, 1500);
-    }
-    UseServerDatabase(server_db_);
-  }
-
-  testing::ScratchDatabase editor_db_, server_db_, demo_db_;
   testing::DbCutProxy proxy_{editor_db_.endpoint().port};
-  testing::ScratchDir dir_;
-  std::string host_, ini_;
-  Lines asked_;
 };
 
 // The editor's database cut off at a spread of statements of the pass: at
@@ -159,13 +63,7 @@ class SyncEditorOutageTest : public testing::LumgateWebTest {
 // pass; the next pass completes the site.
 TEST_F(SyncEditorOutageTest, AReadFailureDeletesAndEmptiesNothingAndTheNextPassCompletes) {
   TLumdesk app;
-  app.Prompt().OnShow = [this](QMessageBox& box) {
-    asked_.push_back(box.windowTitle().toStdString() + ": " + box.text().toStdString());
-    box.accept();
-  };
-  testing::StartAndLogIn(app, kPassword, "Demo");
-  QAction* sync = app.FMain().Actions()->Action("ASynchronizing");
-  ASSERT_TRUE(sync->isEnabled());
+  LogIn(app);
 
   int statements = 0;  // of a whole pass, once known
   // A pass against lumgate takes tens of seconds here: a spread of cuts,
@@ -178,9 +76,7 @@ TEST_F(SyncEditorOutageTest, AReadFailureDeletesAndEmptiesNothingAndTheNextPassC
     asked_.clear();
     bool cut = false;
     const auto passes = [&](TFWebTalking& w) {
-      w.PasswordEdit()->setText(kSitePassword);
-      w.ConnectButton()->click();
-      ASSERT_TRUE(w.Connected());
+      ASSERT_TRUE(Connect(w));
       proxy_.CutAt(at);
       w.SyncAllButton()->click();
       cut = proxy_.Down();
@@ -211,11 +107,7 @@ TEST_F(SyncEditorOutageTest, AReadFailureDeletesAndEmptiesNothingAndTheNextPassC
       EXPECT_EQ(second.back(), "End Synchronize");
       EXPECT_EQ(asked_, Lines{});
     };
-    const bool opened = testing::WithModal<TFWebTalking>([sync] { sync->trigger(); }, [&](TFWebTalking& w) {
-      passes(w);
-      if (w.isVisible() && w.DoneMode() == TFWebTalking::bdmClose) w.DoneButton()->click();
-    });
-    ASSERT_TRUE(opened);
+    ASSERT_TRUE(WithSyncWindow(app, passes));
     ASSERT_FALSE(HasFatalFailure());
     ExpectServedSiteIsTheDemo();
     if (!cut) break;

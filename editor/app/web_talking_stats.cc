@@ -378,10 +378,14 @@ std::string TFWebTalking::PostStat(const PublishingRequest& request) {
   return PostRequest(client_, PublishingAddress(domain_, server_path_), request);
 }
 
-void TFWebTalking::ReportRequestFailure(const HttpError& error) {
+void TFWebTalking::ReportRequestFailure(const HttpError& error, const std::string& what) {
   // A refused connection has no reason phrase: say what happened instead.
   std::string reason = client_.ReasonPhrase();
   if (reason.empty()) reason = error.what();
+  ReportFailure(what.empty() ? reason : what + ": " + reason);
+}
+
+void TFWebTalking::ReportFailure(const std::string& reason) {
   AddLog(reason);
   prompt_.MessageBox(reason, "Error!", kMbOk | kMbIconStop);
 }
@@ -405,6 +409,12 @@ bool TFWebTalking::RefreshCounter(TStatKind kind) {
     g.last_date->setText(kNotAvailable);
   } else {
     const ReplyRecords records(reply);
+    // A count that is no number would read as nothing to download, and the
+    // records on the server would look downloaded.
+    if (records.Count() == 0 || !ParseInteger(records.Field(0, 0))) {
+      ReportFailure(std::string(ui.title) + ": the server's answer is not a counter");
+      return false;
+    }
     g.count->setText(ToQString(std::string(records.Field(0, 0))));
     g.last_date->setText(records.Count() == 0 ? QString()
                                               : ToQString(records.HexField(0, 1) + " " + records.HexField(0, 2)));
@@ -414,9 +424,21 @@ bool TFWebTalking::RefreshCounter(TStatKind kind) {
 }
 
 void TFWebTalking::DownloadPackages(TStatKind kind) {
-  if (!RefreshCounter(kind)) return;
   const StatUi& ui = UiOf(kind);
   StatGroup& g = Stat(kind);
+  // "Clear" deletes the records on the server: it waits until a download
+  // has taken every one of them.
+  if (!RefreshCounter(kind)) {
+    g.clear->setEnabled(false);
+    return;
+  }
+  // A package that did not arrive whole: the log says which, and the
+  // download ends there.
+  const auto failed = [&](int k, const std::string& line) {
+    Append(stat_log_, "Package " + std::to_string(k + 1) + line);
+    g.clear->setEnabled(false);
+    return std::string(ui.title) + ", package " + std::to_string(k + 1);
+  };
   TXnStatVisitData& store = dm_.XnStatVisitData;
   const int newest = ParseInteger(FromQString(g.count->text())).value_or(0);
   int last = kind == K::kVisits ? store.GetLastStatId()
@@ -439,7 +461,7 @@ void TFWebTalking::DownloadPackages(TStatKind kind) {
     } catch (const HttpError& e) {
       // Later packages would move the local newest id past this one's
       // records, and the next download would never ask for them again.
-      ReportRequestFailure(e);
+      ReportRequestFailure(e, failed(k, " not received!"));
       return;
     }
     Append(stat_log_, "Request - " + std::to_string(k + 1));
@@ -465,7 +487,7 @@ void TFWebTalking::DownloadPackages(TStatKind kind) {
       store.StatRequestData().Items().resize(kept_requests);
       store.FormData().Items().resize(kept_forms);
       store.Clear();
-      Append(stat_log_, "Package " + std::to_string(k + 1) + " unreadable!");
+      ReportFailure(failed(k, " unreadable!") + ": the server's answer is not a list of records");
       return;
     }
     Append(stat_log_, ui.load);
@@ -544,10 +566,19 @@ std::optional<int> TFWebTalking::NewestServerVisitor() {
     const std::string reply = PostStat(ListRequest(setup.web_table, "", SetPass(), setup.mime_type));
     const ReplyRecords records(reply);
     int newest = 0;
-    for (size_t r = 0; r < records.Count(); ++r) newest = std::max(newest, records.IntegerField(r, 0, 0));
+    for (size_t r = 0; r < records.Count(); ++r) {
+      // A record that does not start with an id is no listing: taken for
+      // one, the visitors on the server would look downloaded.
+      const int id = records.IntegerField(r, 0, -1);
+      if (id < 0) {
+        ReportFailure("New Registered Users: the server's answer is not a list of visitors");
+        return std::nullopt;
+      }
+      newest = std::max(newest, id);
+    }
     return newest;
   } catch (const HttpError& e) {
-    ReportRequestFailure(e);
+    ReportRequestFailure(e, "New Registered Users");
     return std::nullopt;
   }
 }
@@ -567,10 +598,14 @@ void TFWebTalking::AGetUsersFromWeb() {
   Append(users_log_, "Find Users Packages: " + std::to_string(packages));
   for (int k = 0; k < packages; ++k) {
     std::string reply;
+    // A package that did not arrive whole: the log says which, and the
+    // download ends there (the next one asks for it again).
+    const std::string package = "New Registered Users, package " + std::to_string(k + 1);
     try {
       reply = PostStat(UsersNewRequest(int64_t{last} + int64_t{k} * kSize, SetPass()));
     } catch (const HttpError& e) {
-      ReportRequestFailure(e);
+      Append(users_log_, "Package " + std::to_string(k + 1) + " not received!");
+      ReportRequestFailure(e, package);
       return;
     }
     Append(users_log_, "Request - " + std::to_string(k + 1));
@@ -591,6 +626,7 @@ void TFWebTalking::AGetUsersFromWeb() {
       RemoveLastLine(users_log_);
       xn_user_list_.Users.clear();
       Append(users_log_, "Package " + std::to_string(k + 1) + " unreadable!");
+      ReportFailure(package + ": the server's answer is not a list of records");
       return;
     }
     Append(users_log_, "Save Users Data in Database...");

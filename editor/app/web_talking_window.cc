@@ -762,6 +762,12 @@ void TFWebTalking::BindFamily(FamilyPage& p) {
            (id == 0 && name.empty() ? std::string(UiOf(f).delete_words) : name + " [" + std::to_string(id) + "]") +
            ": " + reason);
   };
+  // A visitor the server changed and the editor could not take over keeps
+  // its old row; the next pass takes it.
+  c.OnErrorOutside = [this](TXnWebTalking&, int64_t id, const std::string& name, const std::string& reason) {
+    ++upload_errors_;
+    AddLog("Error taking the visitor from the Web Server! " + name + " [" + std::to_string(id) + "]: " + reason);
+  };
   c.OnErrorSetIndex = [this](TXnWebTalking&, int64_t id, const std::string& name, const std::string& reason) {
     AddLog("Error setting the index! " + name + " [" + std::to_string(id) + "]: " + reason);
   };
@@ -1126,21 +1132,18 @@ void TFWebTalking::ASyncAll() {
   sync_all_running_ = false;
   converters_.StopRequest = false;
   sync_all_->setEnabled(connected_);
-  if (upload_errors_ > 0) {
-    // The objects stay unsent in the comparison: the next pass sends them.
-    AddLog("==" + std::to_string(upload_errors_) + " objects not synchronized!==");
-    prompt_.MessageBox(std::to_string(upload_errors_) +
-                           " objects could not be synchronized; the log names them. "
-                           "Synchronize again once the server answers.",
+  // What the pass left undone stays so in the comparison: the next pass
+  // does it. The log has named each object or list already.
+  const auto report_undone = [this](int count, const std::string& logged, const std::string& told) {
+    if (count <= 0) return;
+    AddLog("==" + std::to_string(count) + " " + logged + "!==");
+    prompt_.MessageBox(std::to_string(count) + " " + told +
+                           "; the log names them. Synchronize again once the server answers.",
                        "Error!", kMbOk | kMbIconStop);
-  }
-  if (unread_lists > 0) {
-    AddLog("==" + std::to_string(unread_lists) + " lists not read from Web Server!==");
-    prompt_.MessageBox(std::to_string(unread_lists) +
-                           " lists could not be read from the Web Server, so their objects were not "
-                           "synchronized; the log names them. Synchronize again once the server answers.",
-                       "Error!", kMbOk | kMbIconStop);
-  }
+  };
+  report_undone(upload_errors_, "objects not synchronized", "objects could not be synchronized");
+  report_undone(unread_lists, "lists not read from Web Server",
+                "lists could not be read from the Web Server, so their objects were not synchronized");
 }
 
 void TFWebTalking::OnTabShown() {

@@ -196,7 +196,10 @@ class TFWebTalking : public QDialog {
   std::optional<int> NewestServerVisitor();
   void AskDeleteStat(TStatKind kind);
   void StatDeleteReply(TStatKind kind, const std::optional<std::string>& reply);
-  void ReportRequestFailure(const HttpError& error);
+  // A failed request: why (the client's reason phrase when it has one),
+  // after `what` failed when given, in the window's log and in a message.
+  void ReportRequestFailure(const HttpError& error, const std::string& what = std::string());
+  void ReportFailure(const std::string& reason);
   void ClearTraffic();
   QDate TrafficPeriodStart(const QDate& date) const;
   void AFormShow();

@@ -884,18 +884,18 @@ void TXnObjectConverters::UsersConvertUpload(TXnWebTalking& sender, std::string&
   if (!rows.empty()) data = rows[0][0];
 }
 
-void TXnObjectConverters::UsersSyncOutside(TXnWebTalking& sender, int64_t id) {
+std::string TXnObjectConverters::UsersSyncOutside(TXnWebTalking& sender, int64_t id) {
   std::string reply;
   try {
     reply = sender.Request(UsersSelectRequest(id, sender.SetPass()));
-  } catch (const HttpError&) {
-    return;  // the local visitor stays as it is
+  } catch (const HttpError& e) {
+    return e.what();  // the local visitor stays as it is
   }
   const std::vector<std::string_view> fields = SplitRecordFields(reply);
-  if (fields.size() < 9 || StringToInteger(fields[0], -1) != id) return;
+  if (fields.size() < 9 || StringToInteger(fields[0], -1) != id) return "the server's answer is not the visitor's record";
   // The version arrives as text from the network: only a number reaches SQL.
   const int32_t version = StringToInteger(fields[8], -1);
-  if (version < 0) return;
+  if (version < 0) return "the server's record of the visitor has no version";
   static const char* const kColumns[] = {"status", "login", "firstname", "middlename",
                                          "lastname", "email", "data"};
   std::string sql = "update users set ";
@@ -904,7 +904,13 @@ void TXnObjectConverters::UsersSyncOutside(TXnWebTalking& sender, int64_t id) {
            run_.GetEscapeString(TXnHexRuntime::HexToString(fields[i + 1]));
   }
   sql += ", v = " + std::to_string(version) + " where id = " + std::to_string(id);
+  const uint64_t failures = TXnRun::FailureCount();
   run_.SetUpdateMode(sql);
+  if (TXnRun::FailureCount() != failures) {
+    const std::string reason = TXnRun::LastFailure();
+    return reason.empty() ? "the editor's database refused the change" : reason;
+  }
+  return {};
 }
 
 }  // namespace lumen

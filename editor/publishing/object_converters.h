@@ -136,7 +136,11 @@ class TXnObjectConverters {
   void FlashDeleteWebItem(TXnWebTalking& sender, int64_t id);
   void UsersConvertUpload(TXnWebTalking& sender, std::string& data);
   // Takes over visitor `id` from the page server into the local `users` row.
-  void UsersSyncOutside(TXnWebTalking& sender, int64_t id);
+  // Answers why it was not taken (the request failed, the server's record is
+  // not the visitor's, or the row could not be written), empty once it was:
+  // the local row is then unchanged and the next comparison offers the
+  // visitor again.
+  std::string UsersSyncOutside(TXnWebTalking& sender, int64_t id);
 
  private:
   void TakeStop(TXnWebTalking& sender) const { sender.BreakUpload = StopRequest; }

@@ -226,8 +226,9 @@ bool BindFamilyConverters(TXnWebTalking& c, TXnWebFamily family, TXnObjectConver
     (conv.*convert)(sender, data);
   };
   if (family == F::kUsers) {
-    c.OnSyncOutside = [&conv](TXnWebTalking& sender, int64_t id, const std::string&, int64_t) {
-      conv.UsersSyncOutside(sender, id);
+    c.OnSyncOutside = [&conv](TXnWebTalking& sender, int64_t id, const std::string& name, int64_t) {
+      const std::string failure = conv.UsersSyncOutside(sender, id);
+      if (!failure.empty() && sender.OnErrorOutside) sender.OnErrorOutside(sender, id, name, failure);
     };
   }
   if (family == F::kLang) {

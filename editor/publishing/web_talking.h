@@ -207,6 +207,12 @@ class TXnWebTalking {
   // name) or the object `id` named `name`, and why. Nothing was sent or
   // deleted for it.
   std::function<void(TXnWebTalking&, int64_t id, const std::string& name, const std::string& reason)> OnErrorRead;
+  // An object the server holds in a newer version could not be taken over
+  // into the editor's database (the object `id` named `name`, and why): the
+  // editor's copy is unchanged, and the next comparison offers it again.
+  // Raised by the family's OnSyncOutside handler.
+  std::function<void(TXnWebTalking&, int64_t id, const std::string& name, const std::string& reason)>
+      OnErrorOutside;
   using SyncEvent = std::function<void(TXnWebTalking&, int64_t id, const std::string& name, int64_t vers)>;
   SyncEvent OnSyncInsert, OnSyncUpdate, OnSyncDelete, OnSyncOutside;
   std::function<void(TXnWebTalking&)> OnBeforeSync, OnAfterSync;

@@ -586,14 +586,14 @@ TEST_F(WebTalkingTest, AVisitorRecordTakesOnlyNumbersForItsVersion) {
                              "X" + TXnHexRuntime::StringToHex("Anna") + "XXX" + TXnHexRuntime::StringToHex("a@x.y") +
                              "XX";
   replies_["users"] = fields + "1, login = 'mallory'X";
-  conv_.UsersSyncOutside(c_, 7);
+  EXPECT_EQ(conv_.UsersSyncOutside(c_, 7), "the server's record of the visitor has no version");
   EXPECT_EQ(db_.Query("select login, firstname, v from users"), (std::vector<std::vector<std::string>>{{"anna", "", "1"}}))
       << "a version that is not a number changes nothing";
   replies_["users"] = "8" + fields.substr(1) + "4X";
-  conv_.UsersSyncOutside(c_, 7);
+  EXPECT_EQ(conv_.UsersSyncOutside(c_, 7), "the server's answer is not the visitor's record");
   EXPECT_EQ(db_.Scalar("select v from users"), "1") << "another visitor's record";
   replies_["users"] = fields + "4X";
-  conv_.UsersSyncOutside(c_, 7);
+  EXPECT_EQ(conv_.UsersSyncOutside(c_, 7), "");
   EXPECT_EQ(db_.Query("select login, firstname, v from users"), (std::vector<std::vector<std::string>>{{"anna", "Anna", "4"}}));
   EXPECT_EQ(Sent().back().second, (Fields{{"mode", "sel"}, {"id", "7"}, {"ps", coder_.Encrypt("secret")}}));
 }

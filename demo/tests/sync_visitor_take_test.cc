@@ -1,0 +1,101 @@
+// The synchronizing window of lumdesk as shipped, offscreen: a visitor the
+// server holds in a newer version is taken over into the editor's database
+// by the visitors' "Sync". When the editor's database goes away during it,
+// the log names the visitor, the editor's row stays as it was, and the
+// next "Sync" takes the visitor.
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <string>
+#include <vector>
+
+#include "demo/tests/sync_window_fixture.h"
+#include "editor/app/testing/screenshot.h"
+#include "testing/db_cut_proxy.h"
+
+namespace lumen {
+namespace {
+
+using testing::ErrorLines;
+using testing::Join;
+using testing::Lines;
+using Rows = std::vector<std::vector<std::string>>;
+
+constexpr const char* kVisitorColumns = "id,status,login,firstname,middlename,lastname,email,data,v";
+constexpr const char* kLocalVisitor = "7,'y','anna','Anna','','Old','old@example.com','',1";
+constexpr const char* kServerVisitor = "7,'y','anna','Anna','M','New','new@example.com','seen',2";
+
+class SyncVisitorTakeTest : public testing::SyncWindowTest {
+ protected:
+  void SetUp() override {
+    SyncWindowTest::SetUp();
+    // lumdesk reaches its database through the relay that cuts it off.
+    UseDemoEditor(host_, proxy_.Port());
+    editor_db_.Exec(std::string("insert into users (") + kVisitorColumns + ") values (" + kLocalVisitor + ")");
+    server_db_.Exec(std::string("insert into users (") + kVisitorColumns + ") values (" + kServerVisitor + ")");
+  }
+  Rows Visitor(const testing::ScratchDatabase& db) const {
+    return db.Query(std::string("select ") + kVisitorColumns + " from users where id = 7");
+  }
+
+  testing::DbCutProxy proxy_{editor_db_.endpoint().port};
+};
+
+// The database cut at each statement of the visitors' "Sync" in turn, up to
+// the first that the run does not reach: a visitor is logged as not taken
+// exactly when its row is unchanged, and the run without a cut takes it.
+TEST_F(SyncVisitorTakeTest, AVisitorNotWrittenIsNamedAndTakenByTheNextSync) {
+  const Rows local = Visitor(editor_db_);
+  const Rows served = Visitor(server_db_);
+  ASSERT_EQ(local.size(), 1u);
+  ASSERT_NE(local, served);
+  TLumdesk app;
+  LogIn(app);
+  int cuts = 0;
+  const auto steps = [&](TFWebTalking& w) {
+    ASSERT_TRUE(Connect(w));
+    testing::ShowTab(w, {"Users", "Users Update"});
+    ASSERT_FALSE(HasFatalFailure());
+    QPushButton* sync = w.Family(TXnWebFamily::kUsers).sync;
+    for (int at = 1;; ++at) {
+      SCOPED_TRACE("cut at statement " + std::to_string(at) + " of the sync");
+      ASSERT_LT(at, 40) << "the sync never ran without a cut";
+      ASSERT_TRUE(sync->isEnabled()) << "the visitor is not offered";
+      const size_t logged = w.LogTexts().size();
+      proxy_.CutAt(at);
+      sync->click();
+      const bool cut = proxy_.Down();
+      proxy_.Up();
+      const Lines all = w.LogTexts();
+      const Lines log(all.begin() + static_cast<std::ptrdiff_t>(logged), all.end());
+      const Lines errors = ErrorLines(log);
+      const Rows now = Visitor(editor_db_);
+      if (now == local) {
+        ASSERT_EQ(errors.size(), 1u) << "a visitor not taken must be named\n" << Join(log);
+        EXPECT_TRUE(errors[0].starts_with("Error taking the visitor from the Web Server! anna [7]: ")) << errors[0];
+        EXPECT_TRUE(cut) << "not taken without a cut";
+        ++cuts;
+      } else {
+        EXPECT_EQ(now, served) << "the visitor is half taken";
+        EXPECT_EQ(errors, Lines{}) << Join(log);
+      }
+      EXPECT_TRUE(w.isVisible());
+      EXPECT_EQ(asked_, Lines{});
+      if (!cut) {
+        EXPECT_EQ(now, served) << "the sync without a cut did not take the visitor";
+        // The log, on the connection tab, as the user reads it.
+        testing::ShowTab(w, {"Connection"});
+        testing::Screenshot(w, "sync_visitor_not_taken.png");
+        return;
+      }
+      // The row as before, for the next cut.
+      editor_db_.Exec("delete from users where id = 7");
+      editor_db_.Exec(std::string("insert into users (") + kVisitorColumns + ") values (" + kLocalVisitor + ")");
+    }
+  };
+  ASSERT_TRUE(WithSyncWindow(app, steps));
+  EXPECT_GT(cuts, 0) << "no cut reached the visitor's write";
+}
+
+}  // namespace
+}  // namespace lumen
