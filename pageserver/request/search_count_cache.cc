@@ -203,6 +203,8 @@ bool TSearchCountCache::Install() {
                     " add column if not exists q tinyint unsigned not null default 0") ||
       // The triggers look up a gallery item's text by key.
       !run_.ExecSQL("alter table " + gal + " add key if not exists di (di)") ||
+      // A count looks up the shown bits of an entry from the key alone.
+      !run_.ExecSQL("alter table searchshown" + suffix_ + " add key if not exists shownbits (blk,queue,bits)") ||
       !run_.ExecSQL("create table if not exists " + log +
                     " (n bigint unsigned not null, sign tinyint not null, key n (n)) engine=MyISAM"
                     " select id, mode, title, text from " + search + " where 0")) {

@@ -428,17 +428,19 @@ std::optional<std::vector<SearchRowKey>> TSearchIndex::Candidates(const std::vec
 // rows in a temporary table first, a cost as large as the read itself
 // when every entry of the site is read.
 std::unique_ptr<MysqlResult> TSearchIndex::ReadShownBits(const HeldEntries& held) {
-  std::string which = "true";
+  std::string which = " on true";
   if (held.size() <= kFewEntries) {
-    which.clear();
+    // From the key alone: a row read from the table's file costs a read
+    // of its own.
+    which = " force index (shownbits) on ";
     for (const auto& [entry, mask] : held) {
-      which += (which.empty() ? "(s.blk,s.queue) in ((" : "),(") + std::to_string(entry.first) + "," +
+      which += (which.back() == ' ' ? "(s.blk,s.queue) in ((" : "),(") + std::to_string(entry.first) + "," +
                std::to_string(entry.second);
     }
     which += "))";
   }
   return run_.ReadRows("select g.n, s.blk, s.queue, s.bits from searchgen" + suffix_ + " g left join searchshown" +
-                       suffix_ + " s on " + which + " where g.id = 1");
+                       suffix_ + " s" + which + " where g.id = 1");
 }
 
 template <typename Each>
@@ -514,7 +516,7 @@ std::optional<TSearchIndex::ShownCount> TSearchIndex::CountShown(const std::vect
       "), coalesce((select min(n) from searchlog" + suffix_ + "), 0), 0 from searchcount" + suffix_ + ")" +
       (also.empty() ? std::string() : " union all (select 5, (" + also + "), 0, 0, 0)") +
       " union all (select 0, s.blk, s.queue, s.bits, 0 from " + bits_of_words + " straight_join searchshown" +
-      suffix_ + " s on s.blk = x.blk and s.queue = x.queue limit " + Num(static_cast<int64_t>(kJoinedEntries)) +
+      suffix_ + " s force index (shownbits) on s.blk = x.blk and s.queue = x.queue limit " + Num(static_cast<int64_t>(kJoinedEntries)) +
       ") union all (select 1, x.blk, x.queue, x.bits, 0 from " + bits_of_words + " limit " +
       Num(static_cast<int64_t>(kJoinedEntries) + 1) + ") union all (select 4, " +
       BlockOf("r.id") + ", r.queue, " + BitOf("r.id") + ", 0 from searchword" + suffix_ +

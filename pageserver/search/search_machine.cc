@@ -25,11 +25,14 @@ std::string Num(int64_t n) { return std::to_string(n); }
 // reckon with a whole table's rows and read every link for the shown test
 // instead of looking up the listed rows' links. The shown test asks after
 // each row's own id, so a cache of its answers never hits: the server
-// would build a table per test for nothing.
+// would build a table per test for nothing. The plan is a read by key
+// whatever the list: the key's statistics size it, not a look into the key
+// per listed row (for the fifty hits of a rare word those looks cost a
+// third of the read).
 constexpr const char* kByKeyInTableOrder =
     "SET STATEMENT optimizer_switch = "
     "'mrr=on,mrr_sort_keys=on,mrr_cost_based=off,subquery_cache=off', "
-    "mrr_buffer_size = 1048576, in_predicate_conversion_threshold = 0 FOR ";
+    "mrr_buffer_size = 1048576, in_predicate_conversion_threshold = 0, eq_range_index_dive_limit = 1 FOR ";
 
 // Ahead of a read of one result page in table order: the shown test looks
 // up each row's links by key, so the read stops once the page is full. Left
