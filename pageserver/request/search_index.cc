@@ -39,6 +39,22 @@ std::optional<uint64_t> UnsignedAt(const MysqlResult& result, size_t r, int c) {
   return error == std::errc() && end == v.data() + v.size() ? std::optional<uint64_t>(n) : std::nullopt;
 }
 
+// The hint that reads the shown bits from the key that holds them. A site
+// installed before that key existed has no such key until the rebuild
+// command runs: its statements go without the hint.
+constexpr const char* kShownKeyHint = " force index (shownbits)";
+
+std::unique_ptr<MysqlResult> ReadWithShownKey(TXnRun& run, const std::string& sql) {
+  if (std::unique_ptr<MysqlResult> rows = run.ReadRows(sql)) return rows;
+  std::string plain = sql;
+  for (size_t at; (at = plain.find(kShownKeyHint)) != std::string::npos;) {
+    plain.erase(at, std::string_view(kShownKeyHint).size());
+  }
+  if (plain == sql) return nullptr;
+  run.ClearLastError();
+  return run.ReadRows(plain);
+}
+
 // Entries of the words whose shown bits a count looks up by key; past
 // them it reads every shown entry.
 constexpr size_t kFewEntries = 512;
@@ -432,14 +448,14 @@ std::unique_ptr<MysqlResult> TSearchIndex::ReadShownBits(const HeldEntries& held
   if (held.size() <= kFewEntries) {
     // From the key alone: a row read from the table's file costs a read
     // of its own.
-    which = " force index (shownbits) on ";
+    which = std::string(kShownKeyHint) + " on ";
     for (const auto& [entry, mask] : held) {
       which += (which.back() == ' ' ? "(s.blk,s.queue) in ((" : "),(") + std::to_string(entry.first) + "," +
                std::to_string(entry.second);
     }
     which += "))";
   }
-  return run_.ReadRows("select g.n, s.blk, s.queue, s.bits from searchgen" + suffix_ + " g left join searchshown" +
+  return ReadWithShownKey(run_, "select g.n, s.blk, s.queue, s.bits from searchgen" + suffix_ + " g left join searchshown" +
                        suffix_ + " s" + which + " where g.id = 1");
 }
 
@@ -511,12 +527,12 @@ std::optional<TSearchIndex::ShownCount> TSearchIndex::CountShown(const std::vect
   // are all the entries, the count needs no other statement.
   const std::string bits_of_words = "(" + words + ") v straight_join searchbits" + suffix_ +
                                     " x force index (wordbits) on x.wid = v.wid and x.col" + columns;
-  std::unique_ptr<MysqlResult> rows = run_.ReadRows(
+  std::unique_ptr<MysqlResult> rows = ReadWithShownKey(run_,
       gen + " union all (select 3, count(*), (select count(*) from searchlog" + suffix_ +
       "), coalesce((select min(n) from searchlog" + suffix_ + "), 0), 0 from searchcount" + suffix_ + ")" +
       (also.empty() ? std::string() : " union all (select 5, (" + also + "), 0, 0, 0)") +
       " union all (select 0, s.blk, s.queue, s.bits, 0 from " + bits_of_words + " straight_join searchshown" +
-      suffix_ + " s force index (shownbits) on s.blk = x.blk and s.queue = x.queue limit " + Num(static_cast<int64_t>(kJoinedEntries)) +
+      suffix_ + " s" + kShownKeyHint + " on s.blk = x.blk and s.queue = x.queue limit " + Num(static_cast<int64_t>(kJoinedEntries)) +
       ") union all (select 1, x.blk, x.queue, x.bits, 0 from " + bits_of_words + " limit " +
       Num(static_cast<int64_t>(kJoinedEntries) + 1) + ") union all (select 4, " +
       BlockOf("r.id") + ", r.queue, " + BitOf("r.id") + ", 0 from searchword" + suffix_ +

@@ -149,5 +149,23 @@ TEST_F(SearchFirstCountDbTest, AWordOfManyEntriesIsCountedFromEveryShownEntry) {
   }
 }
 
+// A site installed before the shown bits had a key of their own still
+// counts from the bits (its statements go without the key), and the
+// rebuild command gives it the key.
+TEST_F(SearchFirstCountDbTest, ASiteWithoutTheShownBitsKeyStillCountsFromTheBits) {
+  db_.Exec("alter table searchshown_a drop key shownbits");
+  const std::string scanned = ScannedReply("orchid");
+  db_.Exec("delete from searchcount_a");
+  std::vector<std::string> statements;
+  EXPECT_EQ(Search("orchid", statements), scanned);
+  EXPECT_EQ(Rows("select hits, metahits from searchcount_a"), (std::vector<std::vector<std::string>>{{"2", "1"}}));
+  EXPECT_EQ(Counts(statements), 0) << "counted from the bits";
+  std::ostringstream out, log;
+  ASSERT_EQ(TWebM().RebuildSearchIndex("a.example", out, log), 0) << log.str();
+  EXPECT_EQ(Count("select count(*) from information_schema.statistics where table_schema = database() and "
+                  "table_name = 'searchshown_a' and index_name = 'shownbits'"),
+            3);
+}
+
 }  // namespace
 }  // namespace lumen
