@@ -123,6 +123,12 @@ void TSearchCountCache::Store(const Lookup& missed, const std::string& slot, con
 
 void TSearchCountCache::Trim(const Lookup& found, bool counted) {
   if (!found.installed || !found.unlogged_at || !found.logged_after) return;
+  // The search that read the log with its count knows whether it holds a
+  // row to drop (mostly it does not) without a statement; rows logged
+  // since lie above any mark it sets.
+  auto nothing_below = [&](int64_t floor) {
+    return found.log_read && (!found.oldest_logged || *found.oldest_logged > floor);
+  };
   int64_t floor = *found.unlogged_at;
   if (found.generation >= *found.logged_after + kMaxLogged / 2) {
     floor = std::max(floor, found.generation - kMaxLogged / 4);
@@ -132,7 +138,7 @@ void TSearchCountCache::Trim(const Lookup& found, bool counted) {
     // past the log's bound): no total can use any logged row, and the
     // whole log goes at once. Deleting it row by row cost the search that
     // did it more than counting from the index.
-    if (floor >= found.generation && DropWholeLog()) return;
+    if (floor >= found.generation && !nothing_below(floor) && DropWholeLog()) return;
     // The mark first: a search that reads the log after it never counts on
     // the rows about to go.
     if (!run_.ExecSQL("update searchgen" + suffix_ + " set t = greatest(t, " + Num(floor) + ") where id = 1")) return;
@@ -142,6 +148,7 @@ void TSearchCountCache::Trim(const Lookup& found, bool counted) {
   } else {
     return;
   }
+  if (nothing_below(floor)) return;
   // A logged row is as long as the text it logs: dropping a full log at
   // once (after a large publication) cost the search that did it more than
   // its count. The oldest go a bounded number at a time; the rest stay
@@ -196,6 +203,8 @@ bool TSearchCountCache::Install() {
                     " add column if not exists q tinyint unsigned not null default 0") ||
       // The triggers look up a gallery item's text by key.
       !run_.ExecSQL("alter table " + gal + " add key if not exists di (di)") ||
+      // A count looks up the shown bits of an entry from the key alone.
+      !run_.ExecSQL("alter table searchshown" + suffix_ + " add key if not exists shownbits (blk,queue,bits)") ||
       !run_.ExecSQL("create table if not exists " + log +
                     " (n bigint unsigned not null, sign tinyint not null, key n (n)) engine=MyISAM"
                     " select id, mode, title, text from " + search + " where 0")) {

@@ -72,6 +72,10 @@ class TSearchCountCache {
     // The installation keeps the shown rows (searchshown) and no change
     // left them unsure or is being written.
     bool shown_kept = false;
+    // The oldest number in the log, when a statement of the search read it
+    // (`log_read`); nothing when the log was empty.
+    bool log_read = false;
+    std::optional<int64_t> oldest_logged;
   };
 
   // `suffix` is the site's table suffix.
@@ -112,7 +116,8 @@ class TSearchCountCache {
   // grown to half its bound) and drops the oldest kTrimRows of them, or
   // the whole log when the last change is one it cannot follow. A search
   // that `counted` its total also drops up to kTrimRows that earlier trims
-  // left; nothing happens otherwise.
+  // left; nothing happens otherwise, nor when `found` read the log and it
+  // held none of them.
   void Trim(const Lookup& found, bool counted);
 
   // Empties the log when no kept total can use any of it, and marks it

@@ -39,6 +39,22 @@ std::optional<uint64_t> UnsignedAt(const MysqlResult& result, size_t r, int c) {
   return error == std::errc() && end == v.data() + v.size() ? std::optional<uint64_t>(n) : std::nullopt;
 }
 
+// The hint that reads the shown bits from the key that holds them. A site
+// installed before that key existed has no such key until the rebuild
+// command runs: its statements go without the hint.
+constexpr const char* kShownKeyHint = " force index (shownbits)";
+
+std::unique_ptr<MysqlResult> ReadWithShownKey(TXnRun& run, const std::string& sql) {
+  if (std::unique_ptr<MysqlResult> rows = run.ReadRows(sql)) return rows;
+  std::string plain = sql;
+  for (size_t at; (at = plain.find(kShownKeyHint)) != std::string::npos;) {
+    plain.erase(at, std::string_view(kShownKeyHint).size());
+  }
+  if (plain == sql) return nullptr;
+  run.ClearLastError();
+  return run.ReadRows(plain);
+}
+
 // Entries of the words whose shown bits a count looks up by key; past
 // them it reads every shown entry.
 constexpr size_t kFewEntries = 512;
@@ -419,26 +435,47 @@ std::optional<std::vector<SearchRowKey>> TSearchIndex::Candidates(const std::vec
   return std::vector<SearchRowKey>(out.begin(), out.end());
 }
 
-// searchgen's number (kind 2) and the shown bits (kind 0) of the entries of
-// `held`: a few by key, many in table order, since a join would look up
-// each entry's bits by key, which costs several times what reading them all
-// in table order does once the entries are many.
+// searchgen's number beside the shown bits of the entries of `held`
+// (number, entry, queue, bits; the last three null when none is shown): a
+// few by key, many in table order, since a join would look up each entry's
+// bits by key, which costs several times what reading them all in table
+// order does once the entries are many. The number comes in every row of
+// a join rather than in a union of its own: the server gathers a union's
+// rows in a temporary table first, a cost as large as the read itself
+// when every entry of the site is read.
 std::unique_ptr<MysqlResult> TSearchIndex::ReadShownBits(const HeldEntries& held) {
-  std::string which;
+  std::string which = " on true";
   if (held.size() <= kFewEntries) {
+    // From the key alone: a row read from the table's file costs a read
+    // of its own.
+    which = std::string(kShownKeyHint) + " on ";
     for (const auto& [entry, mask] : held) {
-      which += (which.empty() ? " where (blk,queue) in ((" : "),(") + std::to_string(entry.first) + "," +
+      which += (which.back() == ' ' ? "(s.blk,s.queue) in ((" : "),(") + std::to_string(entry.first) + "," +
                std::to_string(entry.second);
     }
     which += "))";
   }
-  return run_.ReadRows("(select 2, n, 0, 0 from searchgen" + suffix_ +
-                       " where id = 1) union all (select 0, blk, queue, bits from searchshown" + suffix_ + which + ")");
+  return ReadWithShownKey(run_, "select g.n, s.blk, s.queue, s.bits from searchgen" + suffix_ + " g left join searchshown" +
+                       suffix_ + " s" + which + " where g.id = 1");
+}
+
+template <typename Each>
+bool TSearchIndex::ForEachShownEntry(const MysqlResult& rows, int64_t generation, Each&& each) {
+  if (rows.RowCount() == 0) return false;
+  for (size_t r = 0; r < rows.RowCount(); ++r) {
+    const std::optional<uint64_t> n = UnsignedAt(rows, r, 0);
+    if (!n || static_cast<int64_t>(*n) != generation) return false;
+    if (rows.IsNull(r, 1)) continue;
+    const std::optional<uint64_t> a = UnsignedAt(rows, r, 1), b = UnsignedAt(rows, r, 2), c = UnsignedAt(rows, r, 3);
+    if (!a || !b || !c) return false;
+    each(*a, *b, *c);
+  }
+  return true;
 }
 
 std::optional<TSearchIndex::ShownCount> TSearchIndex::CountShown(const std::vector<std::string>& values, bool title,
                                                                  bool text, const std::string& condition,
-                                                                 size_t max_keys) {
+                                                                 size_t max_keys, const std::string& also) {
   if ((!title && !text) || condition.empty()) return std::nullopt;
   // Values within one word, and the non-empty pieces of those across words.
   std::vector<std::string> within;
@@ -478,9 +515,11 @@ std::optional<TSearchIndex::ShownCount> TSearchIndex::CountShown(const std::vect
                               : title       ? " = " + Num(kTitleColumn)
                                             : " = " + Num(kTextColumn);
   // First, under one set of table locks: the number, whether the shown
-  // rows and the index can be trusted, the totals kept, and the entries of
-  // the words that hold a value. Rows with a word too long for the index
-  // are matched by the condition itself.
+  // rows and the index can be trusted, the totals kept, the oldest logged
+  // change (a search that counts trims the log only when it holds rows no
+  // total can use), the `also` count, and the entries of the words that
+  // hold a value. Rows with a word too long for the index are matched by
+  // the condition itself.
   const std::string gen = "(select 2, n, w + 2 * b + 4 * q, (select count(*) from search" + suffix_ +
                           "), (select count(*) from searchindexed" + suffix_ + ") from searchgen" + suffix_ +
                           " where id = 1)";
@@ -488,11 +527,14 @@ std::optional<TSearchIndex::ShownCount> TSearchIndex::CountShown(const std::vect
   // are all the entries, the count needs no other statement.
   const std::string bits_of_words = "(" + words + ") v straight_join searchbits" + suffix_ +
                                     " x force index (wordbits) on x.wid = v.wid and x.col" + columns;
-  std::unique_ptr<MysqlResult> rows = run_.ReadRows(
-      gen + " union all (select 3, count(*), 0, 0, 0 from searchcount" + suffix_ +
-      ") union all (select 0, s.blk, s.queue, s.bits, 0 from " + bits_of_words + " straight_join searchshown" +
-      suffix_ + " s on s.blk = x.blk and s.queue = x.queue limit " + Num(static_cast<int64_t>(kJoinedEntries)) +
-      ") union all (select 1, x.blk, x.queue, x.bits, 0 from " + bits_of_words + ") union all (select 4, " +
+  std::unique_ptr<MysqlResult> rows = ReadWithShownKey(run_,
+      gen + " union all (select 3, count(*), (select count(*) from searchlog" + suffix_ +
+      "), coalesce((select min(n) from searchlog" + suffix_ + "), 0), 0 from searchcount" + suffix_ + ")" +
+      (also.empty() ? std::string() : " union all (select 5, (" + also + "), 0, 0, 0)") +
+      " union all (select 0, s.blk, s.queue, s.bits, 0 from " + bits_of_words + " straight_join searchshown" +
+      suffix_ + " s" + kShownKeyHint + " on s.blk = x.blk and s.queue = x.queue limit " + Num(static_cast<int64_t>(kJoinedEntries)) +
+      ") union all (select 1, x.blk, x.queue, x.bits, 0 from " + bits_of_words + " limit " +
+      Num(static_cast<int64_t>(kJoinedEntries) + 1) + ") union all (select 4, " +
       BlockOf("r.id") + ", r.queue, " + BitOf("r.id") + ", 0 from searchword" + suffix_ +
       " w straight_join searchpost" + suffix_ + " p on p.wid = w.wid straight_join search" + suffix_ +
       " r on r.id = p.id and r.queue = p.queue where w.word = '' and p.col" + columns + " and (" + condition + "))");
@@ -500,9 +542,9 @@ std::optional<TSearchIndex::ShownCount> TSearchIndex::CountShown(const std::vect
   ShownCount out;
   bool trusted = false;
   HeldEntries held;
-  // The shown bits read with the words' bits, and how many rows gave them.
+  // The shown bits read with the words' bits.
   std::map<std::pair<uint64_t, uint64_t>, uint64_t> joined;
-  size_t joined_rows = 0;
+  size_t bits_rows = 0;
   bool long_words = false;
   for (size_t r = 0; r < rows->RowCount(); ++r) {
     const std::optional<uint64_t> kind = UnsignedAt(*rows, r, 0), a = UnsignedAt(*rows, r, 1), b = UnsignedAt(*rows, r, 2),
@@ -511,9 +553,9 @@ std::optional<TSearchIndex::ShownCount> TSearchIndex::CountShown(const std::vect
     if (*kind == 1 || *kind == 4) {
       held[{*a, *b}] |= *c;
       long_words = long_words || *kind == 4;
+      bits_rows += *kind == 1;
     } else if (*kind == 0) {
       joined[{*a, *b}] = *c;
-      ++joined_rows;
     } else if (*kind == 2) {
       // Filled, no failed step, no change half written; every row indexed.
       trusted = *b == 1 && *c == *d;
@@ -521,9 +563,33 @@ std::optional<TSearchIndex::ShownCount> TSearchIndex::CountShown(const std::vect
       out.rows = static_cast<int64_t>(*c);
     } else if (*kind == 3) {
       out.entries = static_cast<int64_t>(*a);
+      out.log_read = true;
+      if (*b > 0) out.oldest_logged = static_cast<int64_t>(*c);
+    } else if (*kind == 5) {
+      out.also = static_cast<int64_t>(*a);
     }
   }
   if (!trusted) return std::nullopt;
+  if (!also.empty() && !out.also) return std::nullopt;
+  // At most kJoinedEntries entries of the words came, and with them the
+  // shown bits of each (an entry without a shown row shows none of its
+  // rows): the first statement was the whole count.
+  const bool few = bits_rows <= kJoinedEntries;
+  if (!few) {
+    // A word of many entries: all of them, at the same number, in a
+    // statement of its own. Without a union: the server gathers a union's
+    // rows in a temporary table before it sends any, which cost about as
+    // much as reading the thousands of entries of a word most texts hold.
+    rows = run_.ReadRows("select x.blk, x.queue, x.bits, (select n from searchgen" + suffix_ + " where id = 1) from " +
+                         bits_of_words);
+    if (!rows || rows->RowCount() == 0) return std::nullopt;  // none: changed in between
+    for (size_t r = 0; r < rows->RowCount(); ++r) {
+      const std::optional<uint64_t> a = UnsignedAt(*rows, r, 0), b = UnsignedAt(*rows, r, 1),
+                                    c = UnsignedAt(*rows, r, 2), n = UnsignedAt(*rows, r, 3);
+      if (!a || !b || !c || !n || static_cast<int64_t>(*n) != out.generation) return std::nullopt;
+      held[{*a, *b}] |= *c;
+    }
+  }
   if (held.empty()) return out;
   // The shown bits of each entry: the rows counted.
   struct Entry {
@@ -537,27 +603,13 @@ std::optional<TSearchIndex::ShownCount> TSearchIndex::CountShown(const std::vect
       out.hits += std::popcount(it->second & shown);
     }
   };
-  if (joined_rows < kJoinedEntries && !long_words) {
-    // Every entry of the words came with its shown bits (an entry without
-    // a shown row shows none of its rows).
+  if (few && !long_words) {
     for (const auto& [entry, shown] : joined) count(entry.first, entry.second, shown);
   } else {
     // Then the shown bits of those entries, at the same number: a change
     // in between gives up.
     rows = ReadShownBits(held);
-    if (!rows) return std::nullopt;
-    bool same = false;
-    for (size_t r = 0; r < rows->RowCount(); ++r) {
-      const std::optional<uint64_t> kind = UnsignedAt(*rows, r, 0), a = UnsignedAt(*rows, r, 1),
-                                    b = UnsignedAt(*rows, r, 2), c = UnsignedAt(*rows, r, 3);
-      if (!kind || !a || !b || !c) return std::nullopt;
-      if (*kind == 2) {
-        same = static_cast<int64_t>(*a) == out.generation;
-      } else {
-        count(*a, *b, *c);
-      }
-    }
-    if (!same) return std::nullopt;
+    if (!rows || !ForEachShownEntry(*rows, out.generation, count)) return std::nullopt;
   }
   if (out.hits <= static_cast<int64_t>(max_keys)) {
     std::vector<SearchRowKey>& keys = out.keys.emplace();
@@ -663,24 +715,17 @@ std::optional<TSearchIndex::ShownCount> TSearchIndex::ShownCandidates(const std:
   // between gives up.
   rows = ReadShownBits(held);
   if (!rows) return std::nullopt;
-  bool same = false;
   const size_t most = std::min(max_rows, std::max<size_t>(static_cast<size_t>(out.rows) / 8, kFewRows));
   std::vector<SearchRowKey>& keys = *out.keys;
-  for (size_t r = 0; r < rows->RowCount(); ++r) {
-    const std::optional<uint64_t> kind = UnsignedAt(*rows, r, 0), a = UnsignedAt(*rows, r, 1), b = UnsignedAt(*rows, r, 2),
-                                  c = UnsignedAt(*rows, r, 3);
-    if (!kind || !a || !b || !c) return std::nullopt;
-    if (*kind == 2) {
-      same = static_cast<int64_t>(*a) == out.generation;
-    } else if (const auto it = held.find({*a, *b}); it != held.end()) {
-      for (uint64_t m = it->second & *c; m != 0; m &= m - 1) {
-        keys.push_back({static_cast<int64_t>((*a << kBlockShift) | static_cast<uint64_t>(std::countr_zero(m))),
-                        static_cast<int64_t>(*b)});
-      }
-      if (keys.size() > most) return std::nullopt;
+  const bool read = ForEachShownEntry(*rows, out.generation, [&](uint64_t block, uint64_t queue, uint64_t shown) {
+    const auto it = held.find({block, queue});
+    if (it == held.end() || keys.size() > most) return;
+    for (uint64_t m = it->second & shown; m != 0; m &= m - 1) {
+      keys.push_back({static_cast<int64_t>((block << kBlockShift) | static_cast<uint64_t>(std::countr_zero(m))),
+                      static_cast<int64_t>(queue)});
     }
-  }
-  if (!same) return std::nullopt;
+  });
+  if (!read || keys.size() > most) return std::nullopt;
   std::sort(keys.begin(), keys.end());
   out.hits = static_cast<int64_t>(keys.size());
   return out;

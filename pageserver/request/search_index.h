@@ -102,13 +102,23 @@ class TSearchIndex {
     // The rows counted, in key order, when they are at most the `max_keys`
     // asked for.
     std::optional<std::vector<SearchRowKey>> keys;
+    // The answer of the `also` count read in the same statement, when asked.
+    std::optional<int64_t> also;
+    // The oldest number in the change log (searchlog), read in the same
+    // statement when `log_read`; nothing when the log is empty.
+    bool log_read = false;
+    std::optional<int64_t> oldest_logged;
   };
   // SQL for the entry (of searchbits and searchshown) and the bit within it
   // of the row whose id is the SQL expression `id`.
   static std::string EntrySql(const std::string& id);
   static std::string BitSql(const std::string& id);
+  // `also`, when not empty, is a statement "select count(...) ..." of
+  // other tables (the meta hits), answered in the first statement under the
+  // same locks: a round trip less, and at the same number.
   std::optional<ShownCount> CountShown(const std::vector<std::string>& values, bool title, bool text,
-                                       const std::string& condition, size_t max_keys);
+                                       const std::string& condition, size_t max_keys,
+                                       const std::string& also = std::string());
 
   // The shown rows that can hold any of `values` in their title (when
   // `title`) or text (when `text`), from the word bits and the shown rows:
@@ -128,6 +138,10 @@ class TSearchIndex {
   // Bits of shown rows by (block, queue) entry of searchbits/searchshown.
   using HeldEntries = std::map<std::pair<uint64_t, uint64_t>, uint64_t>;
   std::unique_ptr<MysqlResult> ReadShownBits(const HeldEntries& held);
+  // Calls `each(entry, queue, bits)` for every shown entry that
+  // ReadShownBits gave; false when they were not read at `generation`.
+  template <typename Each>
+  static bool ForEachShownEntry(const MysqlResult& rows, int64_t generation, Each&& each);
 
   // Writes the words of `rows` ((id, queue, title, text) each) as new
   // postings: the caller removed any old ones.

@@ -25,11 +25,14 @@ std::string Num(int64_t n) { return std::to_string(n); }
 // reckon with a whole table's rows and read every link for the shown test
 // instead of looking up the listed rows' links. The shown test asks after
 // each row's own id, so a cache of its answers never hits: the server
-// would build a table per test for nothing.
+// would build a table per test for nothing. The plan is a read by key
+// whatever the list: the key's statistics size it, not a look into the key
+// per listed row (for the fifty hits of a rare word those looks cost a
+// third of the read).
 constexpr const char* kByKeyInTableOrder =
     "SET STATEMENT optimizer_switch = "
     "'mrr=on,mrr_sort_keys=on,mrr_cost_based=off,subquery_cache=off', "
-    "mrr_buffer_size = 1048576, in_predicate_conversion_threshold = 0 FOR ";
+    "mrr_buffer_size = 1048576, in_predicate_conversion_threshold = 0, eq_range_index_dive_limit = 1 FOR ";
 
 // Ahead of a read of one result page in table order: the shown test looks
 // up each row's links by key, so the read stops once the page is full. Left
@@ -355,9 +358,12 @@ int64_t TXnSearchMachine::Search() {
   // Past a few changes the log is read row by row, as it was and as it is;
   // a count from the index's bits reads entries of the words instead.
   std::optional<TSearchIndex::ShownCount> from_index;
+  // The meta hits, when they are to be counted, come with a count from the
+  // bits in its first statement.
+  const std::string meta_also = meta_where.empty() || known.meta_hits ? std::string() : count_meta;
   if (!known.search_hits && !where.empty() && known.behind_at && known.shown_kept &&
       known.generation - *known.behind_at > TSearchCountCache::kFewChanges) {
-    from_index = IndexShownCount(condition);
+    from_index = IndexShownCount(condition, meta_also);
   }
   if (!known.search_hits && known.behind_at && !from_index) {
     std::optional<int64_t> hits =
@@ -424,7 +430,7 @@ int64_t TXnSearchMachine::Search() {
     if (cached) {
       search_hits = *known.search_hits;
       read_page();
-    } else if (from_index || (known.shown_kept && ((from_index = IndexShownCount(condition)) ||
+    } else if (from_index || (known.shown_kept && ((from_index = IndexShownCount(condition, meta_also)) ||
                                                    (from_index = IndexShownMatches(condition))))) {
       // Counted from the words' bits and the shown rows, or matched among
       // the shown rows that hold every word of a phrase: what the total
@@ -433,6 +439,8 @@ int64_t TXnSearchMachine::Search() {
       counted_at.push_back(from_index->generation);
       known.entries = from_index->entries;
       known.rows = from_index->rows;
+      known.log_read = from_index->log_read;
+      known.oldest_logged = from_index->oldest_logged;
       if (from_index->keys) hit_rows = &*from_index->keys;
       read_page();
     } else {
@@ -451,7 +459,9 @@ int64_t TXnSearchMachine::Search() {
 
   int64_t meta_hits = 0;
   if (!meta_where.empty()) {
-    meta_hits = known.meta_hits ? *known.meta_hits : count("", count_meta);
+    meta_hits = known.meta_hits                  ? *known.meta_hits
+                : from_index && from_index->also ? *from_index->also
+                                                 : count("", count_meta);
     // Meta hits follow the search hits in one list that the page cuts.
     const int64_t offset = std::max<int64_t>(0, start - search_hits);
     const int64_t rows = limit - static_cast<int64_t>(found_.size());
@@ -475,7 +485,8 @@ int64_t TXnSearchMachine::Search() {
   return total_;
 }
 
-std::optional<TSearchIndex::ShownCount> TXnSearchMachine::IndexShownCount(const std::string& condition) {
+std::optional<TSearchIndex::ShownCount> TXnSearchMachine::IndexShownCount(const std::string& condition,
+                                                                         const std::string& also) {
   // The bits follow the site's own tables only, and know substrings only.
   if (Distinct || !CountCache()) return std::nullopt;
   std::vector<std::string> values;
@@ -485,7 +496,7 @@ std::optional<TSearchIndex::ShownCount> TXnSearchMachine::IndexShownCount(const 
   }
   TSearchIndex index(*XnRun, TableSearch.substr(6));
   return index.CountShown(values, (SearchStrategy & XnBit(xnssTitle)) != 0, (SearchStrategy & XnBit(xnssText)) != 0,
-                          condition, kMaxIndexCandidates);
+                          condition, kMaxIndexCandidates, also);
 }
 
 std::optional<TSearchIndex::ShownCount> TXnSearchMachine::IndexShownMatches(const std::string& condition) {

@@ -256,7 +256,8 @@ class TXnSearchMachine {
   std::optional<std::vector<SearchRowKey>> IndexCandidates();
   // The total of the search's rows from the index's bits and the kept shown
   // rows; nothing when they cannot say (see TSearchIndex::CountShown).
-  std::optional<TSearchIndex::ShownCount> IndexShownCount(const std::string& condition);
+  // `also` is counted in the same statement (see TSearchIndex::CountShown).
+  std::optional<TSearchIndex::ShownCount> IndexShownCount(const std::string& condition, const std::string& also);
   // The hits of a search whose values cross words (an exact phrase, whole
   // words): the shown rows that hold every word of a value, from the
   // index, and among them those that `condition` matches, as keys with the

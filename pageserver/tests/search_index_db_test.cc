@@ -727,7 +727,7 @@ TEST_F(SearchIndexDbTest, AWordOfFewEntriesIsCountedInOneStatement) {
       if (sql.find("searchshown_a") == std::string_view::npos) return;
       if (sql.find("searchbits_a") != std::string_view::npos) {
         joined = true;
-      } else if (sql.find("from searchshown_a") != std::string_view::npos) {
+      } else {
         ++shown_reads;
       }
     });

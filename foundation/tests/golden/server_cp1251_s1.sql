@@ -281,7 +281,8 @@ CREATE TABLE IF NOT EXISTS `searchshown_s1` (
   `blk` int(10) unsigned NOT NULL,
   `queue` int(10) unsigned NOT NULL,
   `bits` bigint(20) unsigned NOT NULL,
-  PRIMARY KEY (`blk`,`queue`)
+  PRIMARY KEY (`blk`,`queue`),
+  KEY `shownbits` (`blk`,`queue`,`bits`)
 ) ENGINE=MyISAM DEFAULT CHARSET=cp1251;
 
 /* SearchTmpl */
