@@ -29,8 +29,17 @@
 #include "editor/app/main_window.h"
 #include "editor/app/testing/lumdesk_fixture.h"
 #include "editor/app/testing/screenshot.h"
+#include "editor/app/tests/text_frame_fixture.h"
 #include "editor/core/admin/site_preferences.h"
 #include "editor/core/module/data_module.h"
+#include "editor/objects/frames/content/text_frame.h"
+#include "editor/objects/properties/dialog.h"
+#include "editor/objects/properties/link.h"
+#include "editor/objects/properties/sections.h"
+#include "editor/ui/qt_text.h"
+#include "editor/ui/xn_re_actions.h"
+#include "richtext/edit/vellum_edit.h"
+#include "richtext/model/html_link.h"
 #include "editor/testing/dm_fixture.h"
 #include "testing/db_cut_proxy.h"
 #include "testing/offscreen_app.h"
@@ -300,6 +309,244 @@ TEST_F(PreferencesTest, FreeTextIsStoredExactlyOrRefused) {
   }
 }
 
+
+// ---- The property dialog ----------------------------------------------------------
+
+// A text "Menu" on the style set "Plain" whose words "Home page" link to the
+// page "Home", made through the link dialog and saved; the program reaches
+// its database through the relay.
+class LinkPropertiesTest : public PreferencesTest {
+ public:
+  void SetUp() override {
+    PreferencesTest::SetUp();
+    const int styles = d_.AddRoot(site_, "CSS STYLES", "htmobjcss");
+    css_ = d_.AddRow("item", styles, "Plain", "htmobjcss", 1, 1, "0002");
+    d_.AddPart(css_, "htmobjcss", "<css c0=\".big\" count=\"1\" /><big><fontstyle fontsize=\"24\" /></big>");
+    const int texts = d_.AddRoot(site_, "TEXTS", "htmobjtext");
+    const int pages = d_.AddRoot(site_, "PAGES", "htmlpage");
+    home_ = d_.AddRow("item", pages, "Home", "htmlpage", 1, 1);
+    text_ = d_.AddRow("item", texts, "Menu", "htmobjtext", 1, 1);
+    d_.AddLink("csstext", css_, text_);
+  }
+
+  TFrObjectText* Frame() { return dynamic_cast<TFrObjectText*>(Dm().Frames.CurrentFrame()); }
+  TXNEditXNData& Data() { return Frame()->Vellum()->EditData(); }
+  void Open() {
+    Dm().Frames.DeleteCurrentFrame();
+    testing::OpenFromTree(*app_, d_, text_);
+    ASSERT_NE(Frame(), nullptr);
+  }
+  void Save() {
+    QAction* save = Frame()->findChild<QAction*>("ASaveToBase");
+    ASSERT_NE(save, nullptr);
+    save->trigger();
+  }
+  // The first item of the text that links somewhere, or -1.
+  int Linked() {
+    for (int i = 0; i < Data().GetItemCount(); ++i) {
+      const TXnHtmlLink* link = Data().GetItem(i)->GetHtmlLink();
+      if (link != nullptr && link->IsLinked()) return i;
+    }
+    return -1;
+  }
+  // The title lines of the link of item `at`, joined as they are stored.
+  std::string Title(int at) {
+    std::string title;
+    for (const std::string& line : Data().GetItem(at)->GetHtmlLink()->FTitle)
+      title += (title.empty() ? "" : "\r\n") + line;
+    return title;
+  }
+  // The linked words and their link, as one text.
+  std::string LinkShown() {
+    const int at = Linked();
+    if (at < 0) return "no link";
+    const TXnHtmlLink* link = Data().GetItem(at)->GetHtmlLink();
+    return "id " + std::to_string(link->FLinkId) + " kind " + std::to_string(link->FLinkType) + " target " +
+           std::to_string(link->FLinkTarget) + " anchor " + link->FLinkAnchor + " title " + Title(at) + " text " +
+           Data().GetItemText(at);
+  }
+  // Runs the text's link command; `with` gets the dialog.
+  bool WithLinkDialog(const std::function<void(TFAddObjectsToRich&, TXnLinkSection&)>& with) {
+    app_->EditorActions().UpdateAll();
+    QAction* link = app_->EditorQActions().Action("XnActionInsertHyperLink1");
+    if (link == nullptr || !link->isEnabled()) return false;
+    return testing::WithModal<TFAddObjectsToRich>([&] { link->trigger(); }, [&](TFAddObjectsToRich& d) {
+      // The dialog closes also when a step fails.
+      struct Close {
+        TFAddObjectsToRich& d;
+        ~Close() {
+          if (d.isVisible()) d.CancelButton()->click();
+        }
+      } close{d};
+      with(d, *d.LinkSection(xnpoHyperlink));
+    });
+  }
+  // The words "Home page" selected, as a user selects them to edit their
+  // link.
+  void SelectLinked() {
+    const int at = Linked();
+    ASSERT_GE(at, 0);
+    Data().SetSelectionBounds(at, Data().GetOffsBeforeItem(at), at, Data().GetOffsAfterItem(at));
+  }
+  // Types "Go " and inserts the linked words through the dialog, with
+  // `title` as the link's title, and saves.
+  void MakeLink(const QString& title = "Start") {
+    Open();
+    Frame()->Vellum()->setFocus();
+    Frame()->Vellum()->InsertTextW_(u"Go ");
+    ASSERT_TRUE(WithLinkDialog([&](TFAddObjectsToRich& d, TXnLinkSection& sec) {
+      const int at = sec.LinkControl->findText("PAGES");
+      ASSERT_GE(at, 0);
+      sec.LinkControl->setCurrentIndex(at);
+      emit sec.LinkControl->activated(at);
+      ASSERT_TRUE(testing::OpenAndClick(*sec.Links, "Home"));
+      sec.LinkText->setText("Home page");
+      d.Sections(xnpoHyperlink)->Title->setText(title);
+      ASSERT_TRUE(d.OkButton()->isEnabled());
+      d.OkButton()->click();
+    }));
+    ASSERT_GE(Linked(), 0);
+    Save();
+  }
+
+  // The text's stored parts.
+  std::string Stored() {
+    return d_.db.Scalar("SELECT COALESCE(GROUP_CONCAT(blb ORDER BY queue SEPARATOR ''),'') FROM blb "
+                        "WHERE label='htmobjtext' AND id_fk_rtree=" + std::to_string(text_));
+  }
+
+  int css_ = 0, home_ = 0, text_ = 0;
+};
+
+// The link's reads cut off at each statement of the dialog's opening, and
+// then of its OK, in turn: either a message names the failure and OK stays
+// disabled, or OK keeps the link as it was; the link, in the text and as
+// stored after the text's Save, is never changed; opened again once the
+// server is back, the dialog offers OK.
+TEST_F(LinkPropertiesTest, AReadCutAtAnyStatementLeavesTheLinkAsItWas) {
+  MakeLink();
+  Open();
+  const std::string link = LinkShown();
+  ASSERT_EQ(link.find("id " + std::to_string(home_) + " kind " + std::to_string(xnhltInternalPage)), 0u) << link;
+  boxes_.clear();
+
+  int cuts = 0, refused = 0;
+  for (int at = 1; at < 200; ++at) {
+    SCOPED_TRACE("cut at statement " + std::to_string(at));
+    Open();
+    SelectLinked();
+    bool opened_whole = false;
+    proxy_.CutAt(at);
+    ASSERT_TRUE(WithLinkDialog([&](TFAddObjectsToRich& d, TXnLinkSection&) {
+      EXPECT_FALSE(d.bIns);
+      opened_whole = d.OkButton()->isEnabled();
+      if (!opened_whole) {
+        EXPECT_TRUE(HasError()) << "OK disabled without a message: " << Said();
+        if (refused == 0) testing::Screenshot(d, "link_properties_read_failed.png");
+        ++refused;
+        d.CancelButton()->click();
+        return;
+      }
+      EXPECT_FALSE(HasError()) << Said();
+      // OK while the server may be gone: what it reads again must not
+      // replace what was shown.
+      d.OkButton()->click();
+    }));
+    const bool cut = proxy_.Down();
+    proxy_.Up();
+    EXPECT_EQ(LinkShown(), link) << Said();
+    if (!cut) break;
+    ++cuts;
+    boxes_.clear();
+    Save();
+    Open();
+    EXPECT_EQ(LinkShown(), link) << "as stored";
+    SelectLinked();
+    ASSERT_TRUE(WithLinkDialog([&](TFAddObjectsToRich& d, TXnLinkSection&) {
+      EXPECT_TRUE(d.OkButton()->isEnabled());
+      d.CancelButton()->click();
+    }));
+    EXPECT_FALSE(HasError()) << Said();
+    boxes_.clear();
+  }
+  EXPECT_GT(cuts, 0);
+  EXPECT_GT(refused, 0);
+}
+
+
+// The link's title, its words and its anchor given each hostile text in
+// turn as a new link goes in: after OK and the text's Save, the text opened
+// again holds exactly what was typed, or OK stayed disabled (or a
+// "Warning!" came) and the stored text is as before. Text the site's code
+// page can not hold is refused.
+TEST_F(LinkPropertiesTest, ATitleLinkWordsAndAnchorAreStoredExactlyOrRefused) {
+  enum Kind { kTitle, kWords, kAnchor };
+  const std::pair<Kind, const char*> fields[] = {{kTitle, "title"}, {kWords, "link words"}, {kAnchor, "anchor"}};
+  for (const auto& entry : fields) {
+    const Kind field = entry.first;
+    const char* const field_name = entry.second;
+    for (const HostileText& hostile : HostileTexts()) {
+      SCOPED_TRACE(std::string(field_name) + ", " + hostile.name);
+      // Each try starts on an empty text.
+      d_.db.Exec("DELETE FROM blb WHERE label='htmobjtext' AND id_fk_rtree=" + std::to_string(text_));
+      Open();
+      const std::string stored_before = Stored();
+      const QString words = field == kWords ? hostile.text : QString("Home page");
+      bool refused = false;
+      std::string typed;
+      ASSERT_TRUE(WithLinkDialog([&](TFAddObjectsToRich& d, TXnLinkSection& sec) {
+        const int at = sec.LinkControl->findText("PAGES");
+        ASSERT_GE(at, 0);
+        sec.LinkControl->setCurrentIndex(at);
+        emit sec.LinkControl->activated(at);
+        ASSERT_TRUE(testing::OpenAndClick(*sec.Links, "Home"));
+        sec.LinkText->setText(words);
+        d.Sections(xnpoHyperlink)->Title->setText(field == kTitle ? hostile.text : QString("Start"));
+        ASSERT_TRUE(sec.AnchorLink->isEnabled());
+        sec.AnchorLink->setText(field == kAnchor ? hostile.text : QString("top"));
+        // What the field holds (a line edit keeps at most 32767 characters).
+        const QLineEdit* edit = field == kTitle ? d.Sections(xnpoHyperlink)->Title
+                                : field == kWords ? sec.LinkText
+                                                  : sec.AnchorLink;
+        typed = FromQString(edit->text());
+        if (!d.OkButton()->isEnabled()) {
+          refused = true;
+          d.CancelButton()->click();
+          return;
+        }
+        d.OkButton()->click();
+        refused = Warned();
+      }));
+      if (!refused) Save();
+      EXPECT_FALSE(HasError()) << Said();
+      boxes_.clear();
+      Open();
+      if (refused) {
+        EXPECT_EQ(Stored(), stored_before);
+        EXPECT_EQ(Linked(), -1);
+      } else {
+        const int at = Linked();
+        ASSERT_GE(at, 0) << "the link was not stored";
+        const TXnHtmlLink& link = *Data().GetItem(at)->GetHtmlLink();
+        EXPECT_EQ(link.FLinkId, home_);
+        switch (field) {
+          case kTitle:
+            EXPECT_EQ(Title(at), typed);
+            break;
+          case kWords:
+            EXPECT_EQ(Data().GetItemText(at), typed);
+            break;
+          case kAnchor:
+            EXPECT_EQ(link.FLinkAnchor, typed);
+            break;
+        }
+      }
+      if (!hostile.in_page) EXPECT_TRUE(refused) << "text the code page can not hold was not refused";
+      if (field == kWords && hostile.blank) EXPECT_TRUE(refused) << "a link without words went in";
+      boxes_.clear();
+    }
+  }
+}
 
 }  // namespace
 }  // namespace lumen
