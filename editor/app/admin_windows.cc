@@ -21,6 +21,7 @@
 
 #include "editor/core/base/prompt_service.h"
 #include "editor/core/binding/modif_warn.h"
+#include "editor/objects/widgets/shared_widgets.h"
 #include "editor/ui/qt_text.h"
 #include "editor/ui/xn_panel.h"
 #include "foundation/run.h"
@@ -677,6 +678,12 @@ TFPreference::TFPreference(TXnDataFrameManager& manager, TXnTagUtils& tags, TXnP
     language_->setCurrentText("en English");
     charset_->setCurrentText("Central European (Windows)");
   }
+  read_failed_ = prefs_store_.ReadFailed();
+  if (read_failed_) {
+    prompt_.MessageBox("The site preferences could not be read from the database:\n" + TXnRun::LastFailure() +
+                           "\nNothing can be stored from this window until it is opened again.",
+                       "Error", kMbOk | kMbIconStop);
+  }
   site_name_->setText(ToQString(prefs_.SiteName));
   domain_->setText(ToQString(prefs_.Domain));
   delim_->setText(ToQString(prefs_.DelimTitle));
@@ -689,11 +696,12 @@ TFPreference::TFPreference(TXnDataFrameManager& manager, TXnTagUtils& tags, TXnP
   fsize_->setValue(prefs_.FileSizeLimit);
   langs_model_.Rows = prefs_.Langs;
   FillLangs();
-  apply_->setEnabled(!site_name_->text().isEmpty());
+  auto apply_allowed = [this] { return !read_failed_ && !site_name_->text().trimmed().isEmpty(); };
+  apply_->setEnabled(apply_allowed());
   PickerChanged();
 
-  connect(site_name_, &QLineEdit::textChanged, this, [this](const QString& t) {
-    apply_->setEnabled(!t.isEmpty());
+  connect(site_name_, &QLineEdit::textChanged, this, [this, apply_allowed] {
+    apply_->setEnabled(apply_allowed());
     NoteChange();
   });
   for (QLineEdit* e : {domain_, delim_, flash_, server_path_})
@@ -742,12 +750,15 @@ TFPreference::TFPreference(TXnDataFrameManager& manager, TXnTagUtils& tags, TXnP
 }
 
 void TFPreference::NoteChange() {
-  if (filling_ || warn_ == nullptr) return;
+  // Nothing typed over an unread record can be applied: the editor's
+  // unsaved-change questions leave it alone.
+  if (filling_ || warn_ == nullptr || read_failed_) return;
   ControlsToPrefs();
   warn_->SetModif(warn_index_, !(prefs_ == applied_));
 }
 
 bool TFPreference::AskUnsaved() {
+  if (read_failed_) return true;  // the user was told at the opening
   ControlsToPrefs();
   if (warn_ != nullptr) {
     warn_->SetModif(warn_index_, !(prefs_ == applied_));
@@ -814,8 +825,21 @@ void TFPreference::ControlsToPrefs() {
 
 bool TFPreference::AApply() {
   ControlsToPrefs();
+  // The site's text is kept in its single-byte code page: what the page
+  // lacks would come back as "?".
+  if (QWidget* field = FirstUnstorableField(*this)) {
+    prompt_.MessageBox(UnstorableTextWarning(), std::string(CAPTWARNING), kMbOk | kMbIconWarning);
+    field->setFocus();
+    return false;
+  }
   if (!prefs_store_.Apply(prefs_)) {
-    prompt_.MessageBox(prefs_store_.LastError(), std::string(CAPTWARNING), kMbOk | kMbIconWarning);
+    if (prefs_store_.WriteFailed()) {
+      // The edit stays in the window for an Apply once the database answers.
+      prompt_.MessageBox(SaveFailedText(prefs_store_.LastError()), "Error", kMbOk | kMbIconStop);
+    } else {
+      prompt_.MessageBox(prefs_store_.LastError(), read_failed_ ? "Error" : std::string(CAPTWARNING),
+                         kMbOk | (read_failed_ ? kMbIconStop : kMbIconWarning));
+    }
     return false;
   }
   applied_ = prefs_;

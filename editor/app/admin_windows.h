@@ -187,7 +187,11 @@ class TFPreference : public QDialog {
   // languages and the size limit).
   std::function<void()> OnApplied;
   // Saves the site record and clears the unsaved-change item "Preference".
+  // Refused, with a message, while the record could not be read.
   bool AApply();
+  // The site record could not be read when the window opened: it shows
+  // defaults, so Apply stays disabled and nothing is written.
+  bool ReadFailed() const { return read_failed_; }
   // Done and the close box: the unsaved-change questions (through the
   // manager's register when it has one, whose Yes for "Preference" runs
   // AApply; otherwise the window asks itself), then the item is cleared.
@@ -215,6 +219,7 @@ class TFPreference : public QDialog {
   TXnSiteLangList langs_model_;
   bool closing_ = false;
   bool filling_ = false;
+  bool read_failed_ = false;
   QWidget* pages_;
   QLineEdit *site_name_, *domain_, *delim_, *flash_, *server_path_;
   QCheckBox *ppseudo_, *ipseudo_, *addspaces_, *addsitename_;

@@ -540,6 +540,56 @@ void ApplyOtherSet(WindowCutTest& t, const std::string& mark) {
   t.Dm().Frames.DeleteCurrentFrame();
 }
 
+// ---- The Preferences ----------------------------------------------------------
+
+void SeedPreferences(WindowCutTest& t) {
+  // A record of several parts, so that a cut can fall between them, with
+  // an element another window keeps there.
+  std::string record =
+      "<ppseudo>true</ppseudo><delimtitle>::</delimtitle><domain>www.example.org</domain>"
+      "<lang><i v=\"Western%20European\" s=\"1\">en English</i></lang><fsizelim>64</fsizelim>"
+      "<serverpath>/site</serverpath><flashvers>9</flashvers><keepme>";
+  while (record.size() < 150000) record += "kept ";
+  record += "</keepme>";
+  for (size_t at = 0, queue = 1; at < record.size(); at += 60000, ++queue)
+    t.D().AddPart(t.Site(), "site", record.substr(at, 60000), static_cast<int>(queue));
+  t.D().AddRow("item", 0, "Main", "sitestruc", 0, 1);
+}
+
+// The site row and its parts as the readers find them (its version left
+// out: the same edit stored twice raises it twice).
+std::string StoredPreferences(WindowCutTest& t) {
+  return t.Dump("SELECT name,type,sst FROM rtree WHERE type='site'") +
+         t.Dump("SELECT id_fk_rtree,queue,blb FROM blb WHERE label='site' ORDER BY id_fk_rtree,queue");
+}
+
+// Renames the site and changes the separator, the domain and the Flash
+// version, then "Apply".
+void EditPreferences(WindowCutTest& t, const std::string& mark) {
+  const bool opened = testing::WithModal<TFPreference>(
+      [&] { t.App().FMain().Actions()->Action("AMPref")->trigger(); },
+      [&](TFPreference& p) {
+        struct Close {
+          TFPreference& p;
+          ~Close() {
+            if (p.isVisible()) p.reject();
+          }
+        } close{p};
+        ASSERT_FALSE(p.ReadFailed());
+        const QString m = QString::fromStdString(mark);
+        const QString name = "Demo " + m;
+        p.SiteName()->setText(name);
+        p.DelimTitle()->setText(" " + m + " ");
+        p.Domain()->setText(m + ".example.org");
+        p.FlashVers()->setText("9." + m);
+        ASSERT_TRUE(p.ApplyButton()->isEnabled());
+        t.Commit([&] { p.ApplyButton()->click(); },
+                 [&] { return p.SiteName()->text() == name && p.ApplyButton()->isEnabled(); });
+        p.ADone();
+      });
+  EXPECT_TRUE(opened) << "the Preferences did not open";
+}
+
 const std::vector<WindowRow>& Rows() {
   static const std::vector<WindowRow> rows = {
       {"StyleEditorOk", SeedStyleSet, StoredStyleSet, EditStyleSet},
@@ -550,6 +600,7 @@ const std::vector<WindowRow>& Rows() {
       {"VisitorsSaveChange", SeedVisitors, StoredStatus, EditStatus},
       {"VisitorsSaveUserGroups", SeedVisitors, StoredGroups, EditGroups, StrayGroupLinks},
       {"StyleChooserApply", SeedStyledText, StoredTextStyle, ApplyOtherSet},
+      {"PreferencesApply", SeedPreferences, StoredPreferences, EditPreferences},
   };
   return rows;
 }

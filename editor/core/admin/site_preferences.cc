@@ -1,6 +1,7 @@
 #include "editor/core/admin/site_preferences.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "editor/core/base/editor_numbering.h"
 #include "foundation/blob_exchange.h"
@@ -155,11 +156,27 @@ TXnSitePreferences::TXnSitePreferences(TXnDataFrameManager& manager, TXnTagUtils
 bool TXnSitePreferences::Load(TXnSitePrefs& prefs) {
   manager_.XnBlob->SetParamsFromIndex(kBlbPreset);
   TXnRun& run = *manager_.XnRun;
+  // The runner reports a failed read as no rows: only its failure count
+  // tells a record that could not be read from one that is not there.
+  const uint64_t failures = TXnRun::FailureCount();
+  read_failed_ = false;
   auto rows = run.ReadRows("select * from rtree where type = 'site'");
-  if (!rows || rows->RowCount() != 1) return false;
+  if (!rows || TXnRun::FailureCount() != failures) {
+    read_failed_ = true;
+    return false;
+  }
+  if (rows->RowCount() != 1) return false;
   const int id = std::atoi(rows->Value(0, rows->FieldIndex("id")).c_str());
   prefs.SiteName = rows->Value(0, rows->FieldIndex("name"));
   manager_.GetDataFromBase(id);
+  if (TXnRun::FailureCount() != failures) {
+    // Defaults shown for the parts would be written over the languages,
+    // the domain and what other windows keep in the record.
+    read_failed_ = true;
+    extras_.clear();
+    prefs = TXnSitePrefs{};
+    return false;
+  }
   const std::string& data = manager_.DataString();
   extras_.clear();
   std::vector<std::string> names;
@@ -205,42 +222,99 @@ void TXnSitePreferences::ToItems(const TXnSitePrefs& p) {
   f.GetItem(9).SetData(p.ServerPath);
 }
 
+namespace {
+bool IsBlank(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t'; });
+}
+// A host name and a path are one line of printable text.
+bool HasControl(const std::string& text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+}
+// Whether `text` holds an opening or closing tag of an element `names`
+// lists. The data string has no escape: such a tag inside one value would
+// be read as the start or end of another, and shift the record.
+bool HoldsElementTag(const std::string& text, const std::vector<std::string>& names) {
+  for (size_t p = text.find('<'); p != std::string::npos; p = text.find('<', p + 1)) {
+    size_t at = p + 1;
+    if (at < text.size() && text[at] == '/') ++at;
+    for (const std::string& name : names) {
+      if (text.compare(at, name.size(), name) != 0) continue;
+      const size_t end = at + name.size();
+      if (end == text.size() || text[end] == '>' || text[end] == ' ' || text[end] == '/') return true;
+    }
+  }
+  return false;
+}
+}  // namespace
+
 bool TXnSitePreferences::Apply(const TXnSitePrefs& prefs) {
   last_error_.clear();
-  if (prefs.SiteName.empty()) return (last_error_ = "The site needs a name.", false);
+  write_failed_ = false;
+  if (read_failed_)
+    return (last_error_ = "The site preferences could not be read from the database, so nothing is stored from "
+                          "this window. Open it again once the database answers.",
+            false);
+  if (IsBlank(prefs.SiteName)) return (last_error_ = "The site needs a name.", false);
   if (prefs.SiteName.size() > TXnDataFrameManager::kNameWidth)
     return (last_error_ = "The site name is longer than 60 characters.", false);
   if (prefs.FileSizeLimit < 0 || prefs.FileSizeLimit > 500)
     return (last_error_ = "The file size limit must be from 0 to 500 Kb.", false);
+  if (HasControl(prefs.Domain) || HasControl(prefs.ServerPath))
+    return (last_error_ = "The domain and the server path can not hold a line break or a tab.", false);
+  std::vector<std::string> elements;
+  for (const TXnSitePrefTag& t : kXnSitePrefTags) elements.push_back(t.Tag);
+  std::vector<std::string> kept;
+  tags_.GetTagsList(extras_, kept);
+  for (const std::string& name : kept)
+    if (!name.empty() && name[0] != '/') elements.push_back(name);
+  for (const std::string* value : {&prefs.DelimTitle, &prefs.Domain, &prefs.FlashVers, &prefs.ServerPath})
+    if (HoldsElementTag(*value, elements))
+      return (last_error_ = "A preference can not hold the tag of an element of the site record, such as \"<" +
+                            elements[5] + ">\".",
+              false);
   manager_.XnBlob->SetParamsFromIndex(kBlbPreset);
   TXnRun& run = *manager_.XnRun;
+  const uint64_t failures = TXnRun::FailureCount();
+  auto failed = [&](const std::string& why) {
+    write_failed_ = true;
+    last_error_ = !why.empty() ? why : !run.LastError().empty() ? run.LastError() : TXnRun::LastFailure();
+    return false;
+  };
+  auto cut = [&] { return TXnRun::FailureCount() != failures; };
+  run.ClearLastError();
   auto rows = run.ReadRows("select * from rtree where type = 'site'");
-  if (!rows) return (last_error_ = run.LastError(), false);
-  const std::string name = run.GetEscapeString(prefs.SiteName);
+  if (!rows || cut()) return failed("");
   if (rows->RowCount() == 0) {
-    run.ExecSQL("insert into rtree (name,type) values (" + name + ",'site')");
+    // A row with a name and no parts reads as the record with its
+    // defaults: the save below fills it in, now or at the next Apply.
+    run.ExecSQL("insert into rtree (name,type) values (" + run.GetEscapeString(prefs.SiteName) + ",'site')");
+    if (cut()) return failed("");
     auto ids = run.ReadRows("select id from rtree where type = 'site'");
-    if (!ids || ids->RowCount() != 1) return (last_error_ = "The site record was not created.", false);
+    if (!ids || cut()) return failed("");
+    if (ids->RowCount() != 1) return failed("The site record was not created.");
     manager_.ObjectId = std::atoi(ids->Value(0, 0).c_str());
-  } else {
-    const std::string id = rows->Value(0, rows->FieldIndex("id"));
-    run.ExecSQL("update rtree set name = " + name + " where id = " + id);
-    if (manager_.ObjectId == 0) manager_.ObjectId = std::atoi(id.c_str());
+  } else if (manager_.ObjectId == 0) {
+    // Several site rows: the first is the one renamed.
+    manager_.ObjectId = std::atoi(rows->Value(0, rows->FieldIndex("id")).c_str());
   }
+  // The name is not written on its own: the manager's save switches it in
+  // together with the parts, so that no cut leaves a new name over the old
+  // record.
   if (prefs.SiteName != loaded_name_ || prefs.DelimTitle != loaded_delim_) {
-    if (auto s = run.ReadRows("select id,vers from rtree where type = 'sitestruc'"))
-      for (size_t r = 0; r < s->RowCount(); ++r)
-        run.ExecSQL("update rtree set vers = " + std::to_string(std::atoi(s->Value(r, 1).c_str()) + 1) +
-                    " where id = " + s->Value(r, 0));
-    loaded_name_ = prefs.SiteName;
-    loaded_delim_ = prefs.DelimTitle;
+    // One statement: a cut raises every structure or none.
+    run.ExecSQL("update rtree set vers = coalesce(vers,0) + 1 where type = 'sitestruc'");
+    if (cut()) return failed("");
   }
   manager_.SetObjectName(prefs.SiteName);
   ToItems(prefs);
   // Every save writes all items, even on a fresh record that nothing loaded.
-  const bool ok = manager_.SetDataToBase();
-  if (!ok) last_error_ = manager_.LastError();
-  return ok;
+  if (!manager_.SetDataToBase()) return failed(manager_.LastError());
+  if (cut()) return failed("");
+  // Remembered only once stored, so that an Apply again after a failure
+  // raises the structures once more.
+  loaded_name_ = prefs.SiteName;
+  loaded_delim_ = prefs.DelimTitle;
+  return true;
 }
 
 }  // namespace lumen

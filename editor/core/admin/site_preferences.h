@@ -86,13 +86,27 @@ class TXnSitePreferences {
  public:
   TXnSitePreferences(TXnDataFrameManager& manager, TXnTagUtils& tags);
 
-  // AGetPreference: false (defaults left) unless exactly one site row exists.
+  // AGetPreference: false (defaults left) unless exactly one site row exists
+  // and it was read whole.
   bool Load(TXnSitePrefs& prefs);
-  // AApply: creates or renames the row, raises the site structures' versions
-  // when the name or separator changed, and saves every item. False when
-  // refused (empty or too long name, limit out of range) or not saved.
+  // A statement of the last Load failed: what it gives is not the stored
+  // record, and Apply refuses to write it over the record.
+  bool ReadFailed() const { return read_failed_; }
+  // AApply: creates the row when there is none, raises the site structures'
+  // versions when the name or separator changed, and saves the name and
+  // every item. False when refused (blank or too long name, a line break in
+  // the domain or server path, limit out of range, the record not read) or
+  // not saved (WriteFailed).
+  //
+  // The tables keep no transactions, so the writes are ordered to leave the
+  // record readable whole after any one of them: the structures' versions
+  // first (a raise without the save only republishes them), then the
+  // manager's save, whose new parts are staged and switched in together
+  // with the row's name in one statement.
   bool Apply(const TXnSitePrefs& prefs);
   const std::string& LastError() const { return last_error_; }
+  // The last Apply was cut off by the database (not refused by a rule).
+  bool WriteFailed() const { return write_failed_; }
   int SiteId() const { return manager_.ObjectId; }
 
  private:
@@ -102,6 +116,8 @@ class TXnSitePreferences {
   std::string loaded_name_, loaded_delim_;
   std::string extras_;  // elements of the data string this window does not show
   std::string last_error_;
+  bool read_failed_ = false;
+  bool write_failed_ = false;
 };
 
 }  // namespace lumen

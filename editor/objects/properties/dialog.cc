@@ -384,6 +384,11 @@ void TFAddObjectsToRich::SetStatus(bool complete, const std::string& text) {
 void TFAddObjectsToRich::CheckOk() {
   Sheet* sheet = Find(PageIndex);
   if (sheet == nullptr) return;
+  if (link_read_failed_ && (PageIndex == xnpoHyperlink || PageIndex == xnpoQueryField)) {
+    SetStatus(false, "The link could not be read from the database: open the dialog again when it answers.");
+    ok_->setEnabled(false);
+    return;
+  }
   const TXnObjectPage& def = *sheet->Def;
   TXnFieldControls& c = *sheet->Controls;
   bool complete = true;
@@ -618,7 +623,7 @@ void TFAddObjectsToRich::ResetPage(Sheet& sheet) {
 
 void TFAddObjectsToRich::AOk() {
   Sheet* sheet = Find(PageIndex);
-  if (sheet == nullptr || !ok_->isEnabled()) return;
+  if (sheet == nullptr || !ok_->isEnabled() || link_read_failed_) return;
   if (sheet->Widget != nullptr && RefuseUnstorableText(dm_, *sheet->Widget)) return;
   position_->Store();
   OkPressed = true;
@@ -654,6 +659,7 @@ void TFAddObjectsToRich::ClearBeforeHide() {
   std::string nothing_chosen;
   if (refs_->Clear(PageIndex, nothing_chosen)) SetStatus(false, nothing_chosen);
   editing_fixed_name_ = false;
+  link_read_failed_ = false;
   currentItem = nullptr;
   TableProp = nullptr;
   TableItemNo = -1;

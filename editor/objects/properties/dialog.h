@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -42,9 +43,11 @@ class TXnLinkSection;
 // The page-object property dialog: one page per kind of special item of a
 // page document, through which the editor control inserts (insert mode) or
 // replaces (edit mode) the item at the caret. One instance lives as long as
-// the program; every use shows it modally. It shows no message box: OK
-// stays disabled while the page is incomplete and the status panel (navy
-// when complete, red when not) says what is missing.
+// the program; every use shows it modally. OK stays disabled while the page
+// is incomplete and the status panel (navy when complete, red when not)
+// says what is missing. Its one message box: a stored link whose target
+// could not be read from the database, which OK would otherwise replace by
+// what little was read.
 //
 // `dm` and `ini` (may be null: no stored position) must outlive the dialog.
 // The editor handed to an entry must live until the dialog is hidden.
@@ -202,6 +205,10 @@ class TFAddObjectsToRich : public QDialog, public TXnPropertyDialog {
   void CommitQueryField(Sheet& sheet, const std::string& anchor);
   // The status of the link and query pages; false for other pages.
   bool LinkStatus(const Sheet& sheet, bool& complete, std::string& text);
+  // After a link page opened on a stored link: whether a read failed since
+  // `failures` (the runners' failure count before), told once.
+  void NoteLinkRead(uint64_t failures);
+  bool link_read_failed_ = false;  // OK stays disabled until the next showing
   bool status_complete_ = false;
   bool editing_fixed_name_ = false;  // an edit area's name cannot change
   int last_changed_row_ = 0;         // the row the user changed last

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <cstdint>
 #include <exception>
 
 #include "editor/core/base/run_rows.h"
@@ -21,6 +22,7 @@
 #include "editor/ui/tree_node_icons.h"
 #include "editor/ui/tree_widget_adapter.h"
 #include "foundation/field_language.h"
+#include "foundation/run.h"
 #include "foundation/text_helpers.h"
 
 namespace lumen {
@@ -438,11 +440,17 @@ void TXnLinkSection::Commit(TXnHtmlLink& link) const {
   if (currentLinkId == 0) return;
   link.SetLinkAnchor(FromQString(AnchorLink->text()));
   link.SetLinkTarget(IntToHyperLinkTarget(TargetIndex()));
+  // The kind is read afresh; a read that fails would give "none", so the
+  // kind found when the target was shown stands.
+  const uint64_t failures = TXnRun::FailureCount();
+  TXNHyperLinkType kind = LType;
   try {
-    link.SetLinkType(LinIdToHyperLinkType(dm_.XnRun, currentLinkId));
+    kind = LinIdToHyperLinkType(dm_.XnRun, currentLinkId);
   } catch (const std::exception&) {
-    link.SetLinkType(LType);
+    kind = LType;
   }
+  if (TXnRun::FailureCount() != failures) kind = LType;
+  link.SetLinkType(kind);
   link.FLinkPageOut = WinOut->isChecked();
   link.SetLinkPageOutParams(dm_.XnPageOutParams);
 }

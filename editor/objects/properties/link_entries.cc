@@ -7,13 +7,16 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "editor/core/base/prompt_service.h"
 #include "editor/core/module/data_module.h"
 #include "editor/objects/properties/dialog.h"
 #include "editor/objects/properties/link.h"
 #include "editor/objects/properties/sections.h"
 #include "editor/ui/qt_text.h"
+#include "foundation/run.h"
 #include "richtext/edit/vellum_edit.h"
 #include "richtext/model/item_info.h"
+#include "richtext/model/text_lines.h"
 #include "richtext/model/web_objects.h"
 #include "richtext/tools/edit/data.h"
 
@@ -54,6 +57,8 @@ bool TFAddObjectsToRich::SetHtmlLink(TCustomXnVellumEdit* editor, const TXnHtmlL
   Sheet* sheet = Find(xnpoHyperlink);
   if (editor == nullptr || sheet == nullptr || !link21_) return false;
   TXnLinkSection& sec = *link21_;
+  const uint64_t failures = TXnRun::FailureCount();
+  link_read_failed_ = false;
   NonTextLinkObject = false;
   PageIndex = xnpoHyperlink;
   ok_->setEnabled(false);
@@ -94,28 +99,50 @@ bool TFAddObjectsToRich::SetHtmlLink(TCustomXnVellumEdit* editor, const TXnHtmlL
   sec.FillSections();
   FList = nullptr;
   if (currentItem != nullptr) sheet->Sections->Load(FStyle, FLang, Events, StyleId);
+  // OK gives the link the title the field holds: a link keeps its own.
+  if (link != nullptr && !link->FTitle.empty()) sheet->Sections->Title->setText(ToQString(JoinLines(link->FTitle)));
+  if (link != nullptr) NoteLinkRead(failures);
   return true;
+}
+
+void TFAddObjectsToRich::NoteLinkRead(uint64_t failures) {
+  if (TXnRun::FailureCount() == failures) return;
+  // What was not read shows as no target (or none of the item's classes),
+  // and OK would store that over the link.
+  link_read_failed_ = true;
+  if (dm_.Context.Prompt != nullptr) {
+    dm_.Context.Prompt->MessageBox("The link could not be read from the database:\n" + TXnRun::LastFailure() +
+                                       "\nIt can not be changed until the dialog is opened again.",
+                                   "Error", kMbOk | kMbIconStop);
+  }
+  CheckOk();
 }
 
 void TFAddObjectsToRich::LoadQueryLink(const TCustomXNItemInfo* item) {
   if (!link37_) return;
   TXnLinkSection& sec = *link37_;
+  const uint64_t failures = TXnRun::FailureCount();
+  link_read_failed_ = false;
   sec.Clear();
   sec.Insert = item == nullptr;
   const TXnHtmlLink* link = item == nullptr ? nullptr : item->GetHtmlLink();
-  if (link != nullptr && link->IsLinked()) {
+  const bool linked = link != nullptr && link->IsLinked();
+  if (linked) {
     FHtmlLink->CloneLinkFromSource(link);
     sec.ShowLink(*link);
   }
   sec.RestoreLink->setEnabled(sec.currentLinkId != 0);
   sec.FillSections();
+  if (linked) NoteLinkRead(failures);
 }
 
 bool TFAddObjectsToRich::LinkStatus(const Sheet& sheet, bool& complete, std::string& text) {
   const std::string q = "\"";
   if (sheet.Def->Index == xnpoHyperlink && link21_) {
     const TXnLinkSection& sec = *link21_;
-    const bool has_text = !sec.LinkText->text().isEmpty();
+    // Words typed for a new link show it: blanks alone would be a link no
+    // reader can see or click.
+    const bool has_text = bIns ? !sec.LinkText->text().trimmed().isEmpty() : !sec.LinkText->text().isEmpty();
     complete = has_text && sec.currentLinkId != 0;
     if (sec.currentLinkId == 0) {
       text = "Choose what the link goes to.";

@@ -1,0 +1,552 @@
+// The Preferences window and the property dialog as lumdesk shows them,
+// under the failures that used to lose stored data: a read of the site
+// record or of a link cut off at each statement, and hostile text typed
+// into their free-text fields.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/app/admin_windows.h"
+#include "editor/app/lumdesk_app.h"
+#include "editor/app/main_window.h"
+#include "editor/app/testing/lumdesk_fixture.h"
+#include "editor/app/testing/screenshot.h"
+#include "editor/app/tests/text_frame_fixture.h"
+#include "editor/core/admin/site_preferences.h"
+#include "editor/core/module/data_module.h"
+#include "editor/objects/frames/content/text_frame.h"
+#include "editor/objects/properties/dialog.h"
+#include "editor/objects/properties/link.h"
+#include "editor/objects/properties/sections.h"
+#include "editor/ui/qt_text.h"
+#include "editor/ui/xn_re_actions.h"
+#include "richtext/edit/vellum_edit.h"
+#include "richtext/model/html_link.h"
+#include "editor/testing/dm_fixture.h"
+#include "testing/db_cut_proxy.h"
+#include "testing/offscreen_app.h"
+
+namespace lumen {
+namespace {
+
+// The texts that used to shift a stored data string, break a line-based
+// store or come back as "?"; `blank` ones are refused where a name is
+// required, `in_page` ones fit the site's code page (windows-1251).
+struct HostileText {
+  const char* name;
+  QString text;
+  bool blank;
+  bool in_page;
+};
+
+const std::vector<HostileText>& HostileTexts() {
+  static const std::vector<HostileText> texts = [] {
+    QString big;
+    while (big.size() < 64 * 1024) big += QStringLiteral("0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTU ");
+    return std::vector<HostileText>{
+        {"semicolon", "one;two;", false, true},
+        {"bar", "one|two|", false, true},
+        {"double quote", "say \"so\"", false, true},
+        {"single quote", "it's", false, true},
+        {"placeholder", "<#x>", false, true},
+        {"element", "<domain>x</domain>", false, true},
+        {"CR LF", "one\r\ntwo", false, true},
+        {"tab", "one\ttwo", false, true},
+        {"64 KB", big, false, true},
+        {"Cyrillic",
+         QString::fromUtf8("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82, \xD0\xBC\xD0\xB8\xD1\x80 \xC2\xA7"),
+         false, true},
+        {"Latin-1 letters", QString::fromUtf8("caf\xC3\xA9 na\xC3\xAFve"), false, false},
+        {"CJK", QString::fromUtf8("\xE4\xB8\xAD\xE6\x96\x87 ok"), false, false},
+        {"empty", "", true, true},
+        {"blank", "   ", true, true},
+    };
+  }();
+  return texts;
+}
+
+// The site record as another window keeps it: every tag the Preferences
+// show, two languages, and an element of its own.
+const char* const kSiteRecord =
+    "<ppseudo>true</ppseudo><ipseudo>false</ipseudo><delimtitle> :: </delimtitle><addspaces>true</addspaces>"
+    "<addsitename>false</addsitename><domain>www.example.org</domain><flashvers>9</flashvers>"
+    "<lang><i v=\"Western%20European\" s=\"1\">en English</i><i v=\"Western%20European\">de German "
+    "(Standard)</i></lang><fsizelim>64</fsizelim><serverpath>/site</serverpath><keepme>42</keepme>";
+
+// The shipped program reaching its database through a relay that can cut
+// it off, on a site whose record is complete, logged in as the
+// administrator.
+class PreferencesTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    testing::OffscreenApp();
+    app_ = std::make_unique<TLumdesk>();
+    site_ = d_.AddSite("Demo");
+    d_.AddPart(site_, "site", kSiteRecord);
+    d_.AddRow("item", 0, "Main", "sitestruc", 0, 1);
+    app_->Prompt().OnShow = [this](QMessageBox& box) {
+      const std::string text = box.text().toStdString();
+      boxes_.push_back(box.windowTitle().toStdString() + ": " + text);
+      if (box.button(QMessageBox::Ok) != nullptr) {
+        box.button(QMessageBox::Ok)->click();
+        return;
+      }
+      // A question whether to apply or save is answered Yes: the answer
+      // that could write.
+      const bool saving = text.rfind("Save", 0) == 0 || text.rfind("Apply", 0) == 0;
+      box.button(saving && box.button(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::No)->click();
+    };
+    testing::StartAndLogIn(*app_, "webmaster");
+  }
+  void TearDown() override { app_.reset(); }
+
+  TFMain& W() { return app_->FMain(); }
+  TDM& Dm() { return app_->DM(); }
+
+  // Edit > Preferences, as a user opens it; `with` runs on the window.
+  bool WithPreferences(const std::function<void(TFPreference&)>& with) {
+    return testing::WithModal<TFPreference>([this] { W().Actions()->Action("AMPref")->trigger(); },
+                                            [&](TFPreference& p) {
+                                              // The window closes also when a step fails.
+                                              struct Close {
+                                                TFPreference& p;
+                                                ~Close() {
+                                                  if (p.isVisible()) p.reject();
+                                                }
+                                              } close{p};
+                                              with(p);
+                                            });
+  }
+
+  // Everything the window shows, control by control.
+  static std::string Shown(TFPreference& p) {
+    std::string out;
+    for (QLineEdit* e : {p.SiteName(), p.Domain(), p.DelimTitle(), p.FlashVers(), p.ServerPath()})
+      out += e->text().toStdString() + "\n";
+    for (QCheckBox* c : p.findChildren<QCheckBox*>())
+      out += c->text().toStdString() + (c->isChecked() ? " on\n" : " off\n");
+    out += std::to_string(p.FileSizeLimit()->value()) + "\n";
+    for (int i = 0; i < p.Langs()->count(); ++i)
+      out += p.Langs()->item(i)->text().toStdString() + (p.Langs()->item(i)->checkState() == Qt::Checked ? " *\n" : "\n");
+    out += p.DefaultLanguage()->text().toStdString() + "\n";
+    return out;
+  }
+
+  // A checksum of every table of the editor database.
+  std::string Dump() {
+    std::string tables;
+    for (const auto& row : d_.db.Query("SHOW TABLES")) tables += (tables.empty() ? "" : ",") + row[0];
+    std::string out;
+    for (const auto& row : d_.db.Query("CHECKSUM TABLE " + tables)) out += row[0] + " " + row[1] + "\n";
+    return out;
+  }
+
+  bool HasError() const {
+    return std::any_of(boxes_.begin(), boxes_.end(), [](const std::string& b) { return b.rfind("Error: ", 0) == 0; });
+  }
+  bool Warned() const {
+    return std::any_of(boxes_.begin(), boxes_.end(), [](const std::string& b) { return b.rfind("Warning!: ", 0) == 0; });
+  }
+  std::string Said() const {
+    std::string out;
+    for (const std::string& b : boxes_) out += "[" + b.substr(0, 200) + "] ";
+    return out;
+  }
+
+  testing::DmDatabase d_;
+  testing::DbCutProxy proxy_{d_.db.endpoint().port};
+  testing::LumdeskIni ini_{d_.db, proxy_.Port()};
+  std::unique_ptr<TLumdesk> app_;
+  std::vector<std::string> boxes_;
+  int site_ = 0;
+};
+
+// Types into every field and every check box of the window.
+void EditEverything(TFPreference& p, const QString& mark) {
+  for (QLineEdit* e : {p.SiteName(), p.Domain(), p.DelimTitle(), p.FlashVers(), p.ServerPath()}) {
+    e->setText(e->text() + mark);
+    emit e->textEdited(e->text());
+  }
+  for (QCheckBox* c : p.findChildren<QCheckBox*>())
+    if (c->isEnabled()) c->toggle();
+  p.FileSizeLimit()->setValue(p.FileSizeLimit()->value() == 0 ? 500 : 0);
+  QApplication::processEvents();
+}
+
+// The read of the site record cut off at each statement of the window's
+// opening in turn: a message names the failure, Apply is disabled and no
+// way of leaving the window (Apply, Done with its question answered Yes,
+// the editor's unsaved-change questions) writes anything; opened again
+// once the server is back, the window shows the stored record.
+TEST_F(PreferencesTest, AReadCutAtAnyStatementOfTheOpeningWritesNothing) {
+  boxes_.clear();
+  std::string shown;
+  ASSERT_TRUE(WithPreferences([&](TFPreference& p) {
+    EXPECT_FALSE(p.ReadFailed());
+    EXPECT_TRUE(p.ApplyButton()->isEnabled());
+    shown = Shown(p);
+    p.ADone();
+  }));
+  ASSERT_NE(shown.find("www.example.org"), std::string::npos) << shown;
+  const std::string dump = Dump();
+  EXPECT_EQ(boxes_, std::vector<std::string>{});
+  boxes_.clear();
+
+  int cuts = 0;
+  for (int at = 1; at < 200; ++at) {
+    SCOPED_TRACE("cut at statement " + std::to_string(at));
+    bool cut = false;
+    proxy_.CutAt(at);
+    ASSERT_TRUE(WithPreferences([&](TFPreference& p) {
+      cut = proxy_.Down();
+      proxy_.Up();  // the server answers again: nothing but the window stops a write now
+      if (!cut) {
+        p.ADone();
+        return;
+      }
+      EXPECT_TRUE(HasError()) << "no message: " << Said();
+      EXPECT_NE(Said().find("could not be read"), std::string::npos) << Said();
+      EXPECT_TRUE(p.ReadFailed());
+      EXPECT_FALSE(p.ApplyButton()->isEnabled());
+      if (cuts == 0) testing::Screenshot(p, "preferences_read_failed.png");
+      EditEverything(p, "Lost");
+      EXPECT_FALSE(p.ApplyButton()->isEnabled()) << "a typed name enabled Apply";
+      p.ApplyButton()->click();
+      EXPECT_FALSE(p.AApply());
+      Dm().XnModifWarn.Activate();
+      p.ADone();
+    }));
+    proxy_.Up();
+    if (!cut) break;
+    ++cuts;
+    ASSERT_EQ(Dump(), dump) << Said();
+    boxes_.clear();
+
+    ASSERT_TRUE(WithPreferences([&](TFPreference& p) {
+      EXPECT_FALSE(p.ReadFailed());
+      EXPECT_TRUE(p.ApplyButton()->isEnabled());
+      EXPECT_EQ(Shown(p), shown);
+      p.ADone();
+    }));
+    EXPECT_FALSE(HasError()) << Said();
+    boxes_.clear();
+  }
+  EXPECT_GT(cuts, 0);
+}
+
+// Each free-text field given each hostile text in turn, then Apply and
+// Done: opened again, the window shows exactly what was typed, or Apply
+// was refused (disabled, or a "Warning!") and no table changed. A blank
+// site name and text the code page can not hold are refused.
+TEST_F(PreferencesTest, FreeTextIsStoredExactlyOrRefused) {
+  struct Field {
+    const char* name;
+    QLineEdit* (TFPreference::*edit)() const;
+  };
+  const Field fields[] = {{"site name", &TFPreference::SiteName},
+                          {"domain", &TFPreference::Domain},
+                          {"title separator", &TFPreference::DelimTitle},
+                          {"Flash version", &TFPreference::FlashVers},
+                          {"server path", &TFPreference::ServerPath}};
+  for (const Field& field : fields) {
+    for (const HostileText& hostile : HostileTexts()) {
+      SCOPED_TRACE(std::string(field.name) + ", " + hostile.name);
+      std::string opened, typed, dump;
+      bool refused = false;
+      ASSERT_TRUE(WithPreferences([&](TFPreference& p) {
+        opened = Shown(p);
+        dump = Dump();
+        QLineEdit* edit = (p.*field.edit)();
+        edit->setText(hostile.text);
+        emit edit->textEdited(edit->text());
+        typed = Shown(p);
+        if (p.ApplyButton()->isEnabled()) {
+          p.ApplyButton()->click();
+          refused = Warned();
+        } else {
+          refused = true;
+        }
+        p.ADone();
+      }));
+      EXPECT_FALSE(HasError()) << Said();
+      const std::string said = Said();
+      boxes_.clear();
+      ASSERT_TRUE(WithPreferences([&](TFPreference& p) {
+        if (refused) {
+          EXPECT_EQ(Dump(), dump) << "refused, but written: " << said;
+          EXPECT_EQ(Shown(p), opened) << said;
+        } else {
+          EXPECT_EQ(Shown(p), typed) << "not read back as typed";
+        }
+        p.ADone();
+      }));
+      if (&field == &fields[0] && hostile.blank) EXPECT_TRUE(refused) << "a blank site name was stored";
+      if (!hostile.in_page) EXPECT_TRUE(refused) << "text the code page can not hold was not refused";
+      // What other windows keep in the record is never lost.
+      EXPECT_NE(d_.db.Scalar("SELECT GROUP_CONCAT(blb ORDER BY queue SEPARATOR '') FROM blb WHERE label='site'")
+                    .find("<keepme>42</keepme>"),
+                std::string::npos);
+      boxes_.clear();
+    }
+  }
+}
+
+
+// ---- The property dialog ----------------------------------------------------------
+
+// A text "Menu" on the style set "Plain" whose words "Home page" link to the
+// page "Home", made through the link dialog and saved; the program reaches
+// its database through the relay.
+class LinkPropertiesTest : public PreferencesTest {
+ public:
+  void SetUp() override {
+    PreferencesTest::SetUp();
+    const int styles = d_.AddRoot(site_, "CSS STYLES", "htmobjcss");
+    css_ = d_.AddRow("item", styles, "Plain", "htmobjcss", 1, 1, "0002");
+    d_.AddPart(css_, "htmobjcss", "<css c0=\".big\" count=\"1\" /><big><fontstyle fontsize=\"24\" /></big>");
+    const int texts = d_.AddRoot(site_, "TEXTS", "htmobjtext");
+    const int pages = d_.AddRoot(site_, "PAGES", "htmlpage");
+    home_ = d_.AddRow("item", pages, "Home", "htmlpage", 1, 1);
+    text_ = d_.AddRow("item", texts, "Menu", "htmobjtext", 1, 1);
+    d_.AddLink("csstext", css_, text_);
+  }
+
+  TFrObjectText* Frame() { return dynamic_cast<TFrObjectText*>(Dm().Frames.CurrentFrame()); }
+  TXNEditXNData& Data() { return Frame()->Vellum()->EditData(); }
+  void Open() {
+    Dm().Frames.DeleteCurrentFrame();
+    testing::OpenFromTree(*app_, d_, text_);
+    ASSERT_NE(Frame(), nullptr);
+  }
+  void Save() {
+    QAction* save = Frame()->findChild<QAction*>("ASaveToBase");
+    ASSERT_NE(save, nullptr);
+    save->trigger();
+  }
+  // The first item of the text that links somewhere, or -1.
+  int Linked() {
+    for (int i = 0; i < Data().GetItemCount(); ++i) {
+      const TXnHtmlLink* link = Data().GetItem(i)->GetHtmlLink();
+      if (link != nullptr && link->IsLinked()) return i;
+    }
+    return -1;
+  }
+  // The title lines of the link of item `at`, joined as they are stored.
+  std::string Title(int at) {
+    std::string title;
+    for (const std::string& line : Data().GetItem(at)->GetHtmlLink()->FTitle)
+      title += (title.empty() ? "" : "\r\n") + line;
+    return title;
+  }
+  // The linked words and their link, as one text.
+  std::string LinkShown() {
+    const int at = Linked();
+    if (at < 0) return "no link";
+    const TXnHtmlLink* link = Data().GetItem(at)->GetHtmlLink();
+    return "id " + std::to_string(link->FLinkId) + " kind " + std::to_string(link->FLinkType) + " target " +
+           std::to_string(link->FLinkTarget) + " anchor " + link->FLinkAnchor + " title " + Title(at) + " text " +
+           Data().GetItemText(at);
+  }
+  // Runs the text's link command; `with` gets the dialog.
+  bool WithLinkDialog(const std::function<void(TFAddObjectsToRich&, TXnLinkSection&)>& with) {
+    app_->EditorActions().UpdateAll();
+    QAction* link = app_->EditorQActions().Action("XnActionInsertHyperLink1");
+    if (link == nullptr || !link->isEnabled()) return false;
+    return testing::WithModal<TFAddObjectsToRich>([&] { link->trigger(); }, [&](TFAddObjectsToRich& d) {
+      // The dialog closes also when a step fails.
+      struct Close {
+        TFAddObjectsToRich& d;
+        ~Close() {
+          if (d.isVisible()) d.CancelButton()->click();
+        }
+      } close{d};
+      with(d, *d.LinkSection(xnpoHyperlink));
+    });
+  }
+  // The words "Home page" selected, as a user selects them to edit their
+  // link.
+  void SelectLinked() {
+    const int at = Linked();
+    ASSERT_GE(at, 0);
+    Data().SetSelectionBounds(at, Data().GetOffsBeforeItem(at), at, Data().GetOffsAfterItem(at));
+  }
+  // Types "Go " and inserts the linked words through the dialog, with
+  // `title` as the link's title, and saves.
+  void MakeLink(const QString& title = "Start") {
+    Open();
+    Frame()->Vellum()->setFocus();
+    Frame()->Vellum()->InsertTextW_(u"Go ");
+    ASSERT_TRUE(WithLinkDialog([&](TFAddObjectsToRich& d, TXnLinkSection& sec) {
+      const int at = sec.LinkControl->findText("PAGES");
+      ASSERT_GE(at, 0);
+      sec.LinkControl->setCurrentIndex(at);
+      emit sec.LinkControl->activated(at);
+      ASSERT_TRUE(testing::OpenAndClick(*sec.Links, "Home"));
+      sec.LinkText->setText("Home page");
+      d.Sections(xnpoHyperlink)->Title->setText(title);
+      ASSERT_TRUE(d.OkButton()->isEnabled());
+      d.OkButton()->click();
+    }));
+    ASSERT_GE(Linked(), 0);
+    Save();
+  }
+
+  // The text's stored parts.
+  std::string Stored() {
+    return d_.db.Scalar("SELECT COALESCE(GROUP_CONCAT(blb ORDER BY queue SEPARATOR ''),'') FROM blb "
+                        "WHERE label='htmobjtext' AND id_fk_rtree=" + std::to_string(text_));
+  }
+
+  int css_ = 0, home_ = 0, text_ = 0;
+};
+
+// The link's reads cut off at each statement of the dialog's opening, and
+// then of its OK, in turn: either a message names the failure and OK stays
+// disabled, or OK keeps the link as it was; the link, in the text and as
+// stored after the text's Save, is never changed; opened again once the
+// server is back, the dialog offers OK.
+TEST_F(LinkPropertiesTest, AReadCutAtAnyStatementLeavesTheLinkAsItWas) {
+  MakeLink();
+  Open();
+  const std::string link = LinkShown();
+  ASSERT_EQ(link.find("id " + std::to_string(home_) + " kind " + std::to_string(xnhltInternalPage)), 0u) << link;
+  boxes_.clear();
+
+  int cuts = 0, refused = 0;
+  for (int at = 1; at < 200; ++at) {
+    SCOPED_TRACE("cut at statement " + std::to_string(at));
+    Open();
+    SelectLinked();
+    bool opened_whole = false;
+    proxy_.CutAt(at);
+    ASSERT_TRUE(WithLinkDialog([&](TFAddObjectsToRich& d, TXnLinkSection&) {
+      EXPECT_FALSE(d.bIns);
+      opened_whole = d.OkButton()->isEnabled();
+      if (!opened_whole) {
+        EXPECT_TRUE(HasError()) << "OK disabled without a message: " << Said();
+        if (refused == 0) testing::Screenshot(d, "link_properties_read_failed.png");
+        ++refused;
+        d.CancelButton()->click();
+        return;
+      }
+      EXPECT_FALSE(HasError()) << Said();
+      // OK while the server may be gone: what it reads again must not
+      // replace what was shown.
+      d.OkButton()->click();
+    }));
+    const bool cut = proxy_.Down();
+    proxy_.Up();
+    EXPECT_EQ(LinkShown(), link) << Said();
+    if (!cut) break;
+    ++cuts;
+    boxes_.clear();
+    Save();
+    Open();
+    EXPECT_EQ(LinkShown(), link) << "as stored";
+    SelectLinked();
+    ASSERT_TRUE(WithLinkDialog([&](TFAddObjectsToRich& d, TXnLinkSection&) {
+      EXPECT_TRUE(d.OkButton()->isEnabled());
+      d.CancelButton()->click();
+    }));
+    EXPECT_FALSE(HasError()) << Said();
+    boxes_.clear();
+  }
+  EXPECT_GT(cuts, 0);
+  EXPECT_GT(refused, 0);
+}
+
+
+// The link's title, its words and its anchor given each hostile text in
+// turn as a new link goes in: after OK and the text's Save, the text opened
+// again holds exactly what was typed, or OK stayed disabled (or a
+// "Warning!" came) and the stored text is as before. Text the site's code
+// page can not hold is refused.
+TEST_F(LinkPropertiesTest, ATitleLinkWordsAndAnchorAreStoredExactlyOrRefused) {
+  enum Kind { kTitle, kWords, kAnchor };
+  const std::pair<Kind, const char*> fields[] = {{kTitle, "title"}, {kWords, "link words"}, {kAnchor, "anchor"}};
+  for (const auto& entry : fields) {
+    const Kind field = entry.first;
+    const char* const field_name = entry.second;
+    for (const HostileText& hostile : HostileTexts()) {
+      SCOPED_TRACE(std::string(field_name) + ", " + hostile.name);
+      // Each try starts on an empty text.
+      d_.db.Exec("DELETE FROM blb WHERE label='htmobjtext' AND id_fk_rtree=" + std::to_string(text_));
+      Open();
+      const std::string stored_before = Stored();
+      const QString words = field == kWords ? hostile.text : QString("Home page");
+      bool refused = false;
+      std::string typed;
+      ASSERT_TRUE(WithLinkDialog([&](TFAddObjectsToRich& d, TXnLinkSection& sec) {
+        const int at = sec.LinkControl->findText("PAGES");
+        ASSERT_GE(at, 0);
+        sec.LinkControl->setCurrentIndex(at);
+        emit sec.LinkControl->activated(at);
+        ASSERT_TRUE(testing::OpenAndClick(*sec.Links, "Home"));
+        sec.LinkText->setText(words);
+        d.Sections(xnpoHyperlink)->Title->setText(field == kTitle ? hostile.text : QString("Start"));
+        ASSERT_TRUE(sec.AnchorLink->isEnabled());
+        sec.AnchorLink->setText(field == kAnchor ? hostile.text : QString("top"));
+        // What the field holds (a line edit keeps at most 32767 characters).
+        const QLineEdit* edit = field == kTitle ? d.Sections(xnpoHyperlink)->Title
+                                : field == kWords ? sec.LinkText
+                                                  : sec.AnchorLink;
+        typed = FromQString(edit->text());
+        if (!d.OkButton()->isEnabled()) {
+          refused = true;
+          d.CancelButton()->click();
+          return;
+        }
+        d.OkButton()->click();
+        refused = Warned();
+      }));
+      if (!refused) Save();
+      EXPECT_FALSE(HasError()) << Said();
+      boxes_.clear();
+      Open();
+      if (refused) {
+        EXPECT_EQ(Stored(), stored_before);
+        EXPECT_EQ(Linked(), -1);
+      } else {
+        const int at = Linked();
+        ASSERT_GE(at, 0) << "the link was not stored";
+        const TXnHtmlLink& link = *Data().GetItem(at)->GetHtmlLink();
+        EXPECT_EQ(link.FLinkId, home_);
+        switch (field) {
+          case kTitle:
+            EXPECT_EQ(Title(at), typed);
+            break;
+          case kWords:
+            EXPECT_EQ(Data().GetItemText(at), typed);
+            break;
+          case kAnchor:
+            EXPECT_EQ(link.FLinkAnchor, typed);
+            break;
+        }
+      }
+      if (!hostile.in_page) EXPECT_TRUE(refused) << "text the code page can not hold was not refused";
+      if (field == kWords && hostile.blank) EXPECT_TRUE(refused) << "a link without words went in";
+      boxes_.clear();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lumen
