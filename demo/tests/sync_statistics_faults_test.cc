@@ -9,12 +9,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <algorithm>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "demo/tests/sync_window_fixture.h"
 #include "editor/app/testing/screenshot.h"
+#include "testing/db_cut_proxy.h"
 
 namespace lumen {
 namespace {
@@ -48,6 +50,29 @@ const FaultCase kCases[] = {
     {"NoAnswerOnTheSecondPackage", HttpFault::kNoAnswer, "mode=tbs&start=100&", 2},
 };
 
+// kVisits visits on the server, ids from 1.
+void AddServerVisits(testing::ScratchDatabase& db) {
+  std::string values;
+  for (int id = 1; id <= kVisits; ++id) {
+    values += (values.empty() ? "(" : ",(") + std::to_string(id) + "," + std::to_string(id % 4 + 1) +
+              ",'2008-03-05','10:11:" + std::to_string(10 + id % 50) + "','from " + std::to_string(id) +
+              "','http://ref.example/?q=" + std::to_string(id) + "','agent','host','10.0.0.1','','en')";
+  }
+  db.Exec("insert into stat (id,idpage,datef,timef,fromf,refererf,useragentf,remotehostf,remoteaddressf,"
+          "derivedfromf,lang) values " + values);
+}
+
+// `count` registered visitors on the server, ids from 1.
+void AddServerVisitors(testing::ScratchDatabase& db, int count) {
+  std::string values;
+  for (int id = 1; id <= count; ++id) {
+    const std::string n = std::to_string(id);
+    values += (values.empty() ? "(" : ",(") + n + ",'y','login" + n + "','First" + n + "','','Last" + n + "','v" +
+              n + "@example.com',''," + n + ")";
+  }
+  db.Exec("insert into users (id,status,login,firstname,middlename,lastname,email,data,v) values " + values);
+}
+
 Lines MemoLines(const QPlainTextEdit& memo) {
   Lines out;
   for (const QString& line : memo.toPlainText().split('\n')) out.push_back(line.toStdString());
@@ -59,14 +84,7 @@ class SyncStatisticsFaultTest : public testing::SyncWindowTest, public ::testing
   void SetUp() override {
     SyncWindowTest::SetUp();
     StartRelay();
-    std::string values;
-    for (int id = 1; id <= kVisits; ++id) {
-      values += (values.empty() ? "(" : ",(") + std::to_string(id) + "," + std::to_string(id % 4 + 1) +
-                ",'2008-03-05','10:11:" + std::to_string(10 + id % 50) + "','from " + std::to_string(id) +
-                "','http://ref.example/?q=" + std::to_string(id) + "','agent','host','10.0.0.1','','en')";
-    }
-    server_db_.Exec("insert into stat (id,idpage,datef,timef,fromf,refererf,useragentf,remotehostf,remoteaddressf,"
-                    "derivedfromf,lang) values " + values);
+    AddServerVisits(server_db_);
     UseDemoEditor(RelayHost());
   }
 };
@@ -144,14 +162,7 @@ class SyncVisitorsFaultTest : public SyncStatisticsFaultTest {
  protected:
   void SetUp() override {
     SyncStatisticsFaultTest::SetUp();
-    std::string values;
-    for (int id = 1; id <= kVisits; ++id) {
-      const std::string n = std::to_string(id);
-      values += (values.empty() ? "(" : ",(") + n + ",'y','login" + n + "','First" + n + "','','Last" + n +
-                "','v" + n + "@example.com',''," + n + ")";
-    }
-    server_db_.Exec("insert into users (id,status,login,firstname,middlename,lastname,email,data,v) values " +
-                    values);
+    AddServerVisitors(server_db_, kVisits);
   }
 };
 
@@ -197,6 +208,101 @@ TEST_P(SyncVisitorsFaultTest, AFailedDownloadIsNamedKeepsWhatArrivedAndTheNextTa
   const std::string all = "select id, status, login, firstname, lastname, email, v from users where id between 1 and " +
                           std::to_string(kVisits) + " order by id";
   EXPECT_EQ(editor_db_.Query(all), server_db_.Query(all));
+}
+
+// ---- The editor's database failing while a download is stored ----------------
+
+constexpr int kFewVisitors = 4;  // one package, one insert each
+
+// The downloads above with the server healthy and lumdesk's own database
+// behind a relay that cuts it off at a chosen statement.
+class StatisticsStoreCutTest : public testing::SyncWindowTest {
+ protected:
+  void SetUp() override {
+    SyncWindowTest::SetUp();
+    AddServerVisits(server_db_);
+    AddServerVisitors(server_db_, kFewVisitors);
+    UseDemoEditor(host_, proxy_.Port());
+  }
+
+  // Cuts the database at each statement of `download` in turn, until one
+  // runs whole. A download never logs "OK" for records the database did not
+  // take: either it ends on "OK" with `stored` reading as on the server, or
+  // it shows one "Error!" naming `title` and its log ends on "not stored!".
+  void SweepCuts(const std::function<void()>& download, const QPlainTextEdit& log, const std::string& title,
+                 const std::string& stored, const std::string& reset, const std::function<void(bool)>& check) {
+    int failures = 0;
+    for (int at = 1;; ++at) {
+      SCOPED_TRACE("cut at statement " + std::to_string(at));
+      ASSERT_LT(at, 60) << "the download never ran without a cut";
+      asked_.clear();
+      proxy_.CutAt(at);
+      download();
+      const bool cut = proxy_.Down();
+      proxy_.Up();
+      const Lines lines = MemoLines(log);
+      const bool whole = editor_db_.Query(stored) == server_db_.Query(stored);
+      if (asked_.empty()) {
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), "OK") << Join(lines);
+        EXPECT_TRUE(whole) << "\"OK\" for records not stored\n" << Join(lines);
+      } else {
+        ++failures;
+        ASSERT_EQ(asked_.size(), 1u) << Join(asked_);
+        EXPECT_TRUE(asked_[0].starts_with("Error!: " + title)) << asked_[0];
+        ASSERT_FALSE(lines.empty());
+        EXPECT_TRUE(lines.back().ends_with(" not stored!")) << Join(lines);
+        EXPECT_TRUE(cut) << "a failure without a cut: " << asked_[0];
+      }
+      check(asked_.empty());
+      if (!cut) break;
+      editor_db_.Exec(reset);
+    }
+    EXPECT_GT(failures, 0) << "no cut reached the store";
+  }
+
+  testing::DbCutProxy proxy_{editor_db_.endpoint().port};
+};
+
+TEST_F(StatisticsStoreCutTest, VisitsNotStoredAreNeitherCalledStoredNorClearable) {
+  TLumdesk app;
+  LogIn(app);
+  const auto steps = [&](TFWebTalking& w) {
+    ASSERT_TRUE(Connect(w));
+    testing::ShowTab(w, {"Statistics"});
+    TFWebTalking::StatGroup& visits = w.Stat(K::kVisits);
+    SweepCuts(
+        [&] {
+          w.StatLog()->clear();
+          visits.get->click();
+        },
+        *w.StatLog(), "Visits Statistics", std::string("select ") + kColumns + " from stat order by id",
+        "delete from stat", [&](bool stored) {
+          EXPECT_EQ(visits.clear->isEnabled(), stored) << "Clear would delete records not stored";
+          EXPECT_TRUE(w.isVisible());
+        });
+  };
+  ASSERT_TRUE(WithSyncWindow(app, steps));
+}
+
+TEST_F(StatisticsStoreCutTest, VisitorsNotStoredAreNotCalledStored) {
+  TLumdesk app;
+  LogIn(app);
+  const std::string visitors = "select id, status, login, firstname, lastname, email, v from users where id between 1 and " +
+                               std::to_string(kFewVisitors) + " order by id";
+  const auto steps = [&](TFWebTalking& w) {
+    ASSERT_TRUE(Connect(w));
+    testing::ShowTab(w, {"Users", "New Registered Users"});
+    SweepCuts(
+        [&] {
+          w.UsersLog()->clear();
+          w.UsersGetButton()->click();
+        },
+        *w.UsersLog(), "New Registered Users", visitors,
+        "delete from users where id between 1 and " + std::to_string(kFewVisitors),
+        [&](bool) { EXPECT_TRUE(w.isVisible()); });
+  };
+  ASSERT_TRUE(WithSyncWindow(app, steps));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFault, SyncVisitorsFaultTest, ::testing::ValuesIn(kVisitorCases),

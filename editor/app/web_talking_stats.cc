@@ -38,6 +38,7 @@
 #include "editor/publishing/publishing_requests.h"
 #include "editor/publishing/reply_records.h"
 #include "editor/ui/qt_text.h"
+#include "foundation/run.h"
 #include "foundation/text_helpers.h"
 
 namespace lumen {
@@ -491,12 +492,20 @@ void TFWebTalking::DownloadPackages(TStatKind kind) {
       return;
     }
     Append(stat_log_, ui.load);
+    const uint64_t failures = TXnRun::FailureCount();
     if (kind == K::kVisits) {
       store.Sync();
     } else if (kind == K::kRequests) {
       store.Syncr();
     } else {
       store.Syncf();
+    }
+    if (TXnRun::FailureCount() != failures) {
+      // Records the editor's database did not take: the next download asks
+      // for them again from the newest id stored, and "Clear" would delete
+      // them on the server.
+      ReportFailure(failed(k, " not stored!") + ": " + TXnRun::LastFailure());
+      return;
     }
     Append(stat_log_, "OK");
     g.clear->setEnabled(true);
@@ -630,7 +639,15 @@ void TFWebTalking::AGetUsersFromWeb() {
       return;
     }
     Append(users_log_, "Save Users Data in Database...");
+    const uint64_t failures = TXnRun::FailureCount();
     xn_user_list_.SaveToBase();
+    if (TXnRun::FailureCount() != failures) {
+      // The next download starts after the newest visitor stored, so it
+      // asks for the ones not written again.
+      Append(users_log_, "Package " + std::to_string(k + 1) + " not stored!");
+      ReportFailure(package + " not stored: " + TXnRun::LastFailure());
+      return;
+    }
     Append(users_log_, "OK");
   }
 }
