@@ -97,5 +97,30 @@ TEST_F(SyncVisitorTakeTest, AVisitorNotWrittenIsNamedAndTakenByTheNextSync) {
   EXPECT_GT(cuts, 0) << "no cut reached the visitor's write";
 }
 
+// The visitors' page shown, left and shown again: the second showing
+// reads the editor's side anew and still compares it with the server's,
+// so "Sync" takes the visitor the server changed.
+TEST_F(SyncVisitorTakeTest, ShowingThePageAgainKeepsTheServersSide) {
+  const Rows served = Visitor(server_db_);
+  TLumdesk app;
+  LogIn(app);
+  const auto steps = [&](TFWebTalking& w) {
+    ASSERT_TRUE(Connect(w));
+    QPushButton* sync = w.Family(TXnWebFamily::kUsers).sync;
+    testing::ShowTab(w, {"Users", "Users Update"});
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(sync->isEnabled()) << "the visitor is not offered";
+    testing::ShowTab(w, {"Connection"});
+    testing::ShowTab(w, {"Users", "Users Update"});
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(sync->isEnabled()) << "the visitor is not offered on the second showing";
+    sync->click();
+    EXPECT_EQ(testing::ErrorLines(w.LogTexts()), Lines{});
+    EXPECT_EQ(asked_, Lines{});
+  };
+  ASSERT_TRUE(WithSyncWindow(app, steps));
+  EXPECT_EQ(Visitor(editor_db_), served) << "the second showing did not offer the visitor";
+}
+
 }  // namespace
 }  // namespace lumen

@@ -261,8 +261,11 @@ void GetRepLang(TXnWebTalking& c) {
 }
 
 void GetRepUsers(TXnWebTalking& c, TXnRun& run) {
+  // The editor's side is read again each time the page is shown; the
+  // server's side stays as long as its list is loaded, which is not read
+  // again on a second showing.
   if (c.RepList != nullptr) c.RepList->Clear();
-  c.XnVersionList().Clear();
+  c.XnVersionList().Clear(true, false, true);
   c.VersItems.clear();
   const uint64_t failures = TXnRun::FailureCount();
   run.SetSelectMode("select id,login,v from users");
@@ -283,7 +286,7 @@ void GetRepUsers(TXnWebTalking& c, TXnRun& run) {
   const bool failed = TXnRun::FailureCount() != failures;
   if (failed) {
     if (c.RepList != nullptr) c.RepList->Clear();
-    c.XnVersionList().Clear();
+    c.XnVersionList().Clear(true, false, true);
     c.VersItems.clear();
   }
   c.SetRepReadFailed(failed, TXnRun::LastFailure());
