@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "editor/core/base/prompt_service.h"
 #include "editor/core/module/data_module.h"
 #include "editor/objects/properties/media.h"
 #include "editor/objects/properties/refs.h"
@@ -26,6 +27,7 @@
 #include "editor/objects/builder/frame_builder.h"
 #include "editor/objects/widgets/shared_widgets.h"
 #include "editor/ui/xn_panel.h"
+#include "foundation/run.h"
 #include "foundation/text_helpers.h"
 #include "editor/core/base/run_rows.h"
 #include "editor/ui/qt_text.h"
@@ -308,8 +310,27 @@ bool TFAddObjectsToRich::SetItem(TCustomXnVellumEdit* editor, TCustomXNItemInfo*
   bIns = false;
   crve = editor;
   currentItem = item;
+  item_read_failed_ = false;
+  item_read_failures_ = TXnRun::FailureCount();
+  item_read_owed_ = true;
   LoadPage(*Find(def->Index), *item);
   return true;
+}
+
+void TFAddObjectsToRich::NoteItemRead() {
+  if (!item_read_owed_) return;
+  item_read_owed_ = false;
+  // A link page tells its own failure.
+  if (TXnRun::FailureCount() == item_read_failures_ || link_read_failed_) return;
+  // What was not read shows as no picture, no page or none of the style
+  // set's classes, and OK would store that over the item.
+  item_read_failed_ = true;
+  CheckOk();
+  if (dm_.Context.Prompt != nullptr) {
+    dm_.Context.Prompt->MessageBox("The item could not be read from the database:\n" + TXnRun::LastFailure() +
+                                       "\nIt can not be changed until the dialog is opened again.",
+                                   "Error", kMbOk | kMbIconStop);
+  }
 }
 
 void TFAddObjectsToRich::LoadPage(Sheet& sheet, const TCustomXNItemInfo& item) {
@@ -370,6 +391,7 @@ void TFAddObjectsToRich::ShowPage() {
   media_->Shown(PageIndex, bIns);
   refs_->Show(PageIndex, bIns);
   CheckOk();
+  NoteItemRead();
 }
 
 void TFAddObjectsToRich::SetStatus(bool complete, const std::string& text) {
@@ -386,6 +408,11 @@ void TFAddObjectsToRich::CheckOk() {
   if (sheet == nullptr) return;
   if (link_read_failed_ && (PageIndex == xnpoHyperlink || PageIndex == xnpoQueryField)) {
     SetStatus(false, "The link could not be read from the database: open the dialog again when it answers.");
+    ok_->setEnabled(false);
+    return;
+  }
+  if (item_read_failed_) {
+    SetStatus(false, "The item could not be read from the database: open the dialog again when it answers.");
     ok_->setEnabled(false);
     return;
   }
@@ -623,7 +650,7 @@ void TFAddObjectsToRich::ResetPage(Sheet& sheet) {
 
 void TFAddObjectsToRich::AOk() {
   Sheet* sheet = Find(PageIndex);
-  if (sheet == nullptr || !ok_->isEnabled() || link_read_failed_) return;
+  if (sheet == nullptr || !ok_->isEnabled() || link_read_failed_ || item_read_failed_) return;
   if (sheet->Widget != nullptr && RefuseUnstorableText(dm_, *sheet->Widget)) return;
   position_->Store();
   OkPressed = true;
@@ -660,6 +687,8 @@ void TFAddObjectsToRich::ClearBeforeHide() {
   if (refs_->Clear(PageIndex, nothing_chosen)) SetStatus(false, nothing_chosen);
   editing_fixed_name_ = false;
   link_read_failed_ = false;
+  item_read_failed_ = false;
+  item_read_owed_ = false;
   currentItem = nullptr;
   TableProp = nullptr;
   TableItemNo = -1;

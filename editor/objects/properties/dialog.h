@@ -45,9 +45,10 @@ class TXnLinkSection;
 // replaces (edit mode) the item at the caret. One instance lives as long as
 // the program; every use shows it modally. OK stays disabled while the page
 // is incomplete and the status panel (navy when complete, red when not)
-// says what is missing. Its one message box: a stored link whose target
-// could not be read from the database, which OK would otherwise replace by
-// what little was read.
+// says what is missing. Its one message box: a stored item or link that
+// could not be read whole from the database (a picture, a page's name, a
+// style set, a link's target), which OK would otherwise replace by what
+// little was read; OK then stays disabled until the next showing.
 //
 // `dm` and `ini` (may be null: no stored position) must outlive the dialog.
 // The editor handed to an entry must live until the dialog is hidden.
@@ -209,6 +210,13 @@ class TFAddObjectsToRich : public QDialog, public TXnPropertyDialog {
   // `failures` (the runners' failure count before), told once.
   void NoteLinkRead(uint64_t failures);
   bool link_read_failed_ = false;  // OK stays disabled until the next showing
+  // The same for an item an edit entry opened: its pickers and choosers
+  // read as the item loads and again as the page shows, so the check waits
+  // for the showing.
+  void NoteItemRead();
+  bool item_read_failed_ = false;
+  bool item_read_owed_ = false;      // the showing still has to check
+  uint64_t item_read_failures_ = 0;  // the runners' failure count before the load
   bool status_complete_ = false;
   bool editing_fixed_name_ = false;  // an edit area's name cannot change
   int last_changed_row_ = 0;         // the row the user changed last

@@ -1,0 +1,249 @@
+// The property dialog's pages opened on a stored item of a text (the
+// editor's Properties command), with the database cut off at each
+// statement the opening reads: a picture, a movie, a page's name, the style
+// set's classes, a snippet's tree. A page that could not read everything
+// must say so and keep OK disabled; the item in the text and as stored
+// never changes.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/app/lumdesk_app.h"
+#include "editor/app/main_window.h"
+#include "editor/app/testing/lumdesk_fixture.h"
+#include "editor/app/testing/screenshot.h"
+#include "editor/app/tests/text_frame_fixture.h"
+#include "editor/core/module/data_module.h"
+#include "editor/objects/frames/content/text_frame.h"
+#include "editor/objects/properties/dialog.h"
+#include "editor/testing/dm_fixture.h"
+#include "editor/ui/xn_re_actions.h"
+#include "richtext/edit/vellum_edit.h"
+#include "richtext/model/web_objects.h"
+#include "testing/db_cut_proxy.h"
+#include "testing/offscreen_app.h"
+
+namespace lumen {
+namespace {
+
+// lumdesk as main builds it, reaching its database through the relay, on a
+// site with a style set, a picture, an image map, a Flash movie, two pages
+// and two texts: "Form", which the tests fill, and "Snippet".
+class PropertyPagesReadFailureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::OffscreenApp();
+    app_ = std::make_unique<TLumdesk>();
+    const int site = d_.AddSite("Demo");
+    d_.AddPart(site, "site", "<flashvers>9,0,0,0</flashvers>");
+    const int styles = d_.AddRoot(site, "CSS STYLES", "htmobjcss");
+    const int css = d_.AddRow("item", styles, "Plain", "htmobjcss", 1, 1, "0002");
+    d_.AddPart(css, "htmobjcss", "<css c0=\".big\" count=\"1\" /><big><fontstyle fontsize=\"24\" /></big>");
+    const int images = d_.AddRoot(site, "IMAGES", "htmobjimg");
+    picture_ = d_.AddRow("item", images, "Red", "htmobjimg", 1, 1, "0002");
+    QImage image(16, 12, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    d_.AddPart(picture_, "htmobjimg", bytes.toHex().toUpper().toStdString());
+    map_ = d_.AddRow("item", d_.AddRoot(site, "MAPS", "htmmiscmap"), "Map1", "htmmiscmap", 1, 1);
+    movie_ = d_.AddRow("item", d_.AddRoot(site, "FLASH", "webobjflash"), "Intro", "webobjflash", 1, 1);
+    const int pages = d_.AddRoot(site, "PAGES", "htmlpage");
+    profile_ = d_.AddRow("item", pages, "Profile", "htmlpage", 1, 1);
+    register_ = d_.AddRow("item", pages, "Register", "htmlpage", 1, 2);
+    const int texts = d_.AddRoot(site, "TEXTS", "htmobjtext");
+    text_ = d_.AddRow("item", texts, "Form", "htmobjtext", 1, 1);
+    snippet_ = d_.AddRow("item", texts, "Snippet", "htmobjtext", 1, 2);
+    d_.AddLink("csstext", css, text_);
+    testing::RecordBoxesAnsweringOkOrNo(*app_, boxes_);
+    testing::StartAndLogIn(*app_, "webmaster");
+  }
+  void TearDown() override { app_.reset(); }
+
+  TDM& Dm() { return app_->DM(); }
+  TFrObjectText* Frame() { return dynamic_cast<TFrObjectText*>(Dm().Frames.CurrentFrame()); }
+  TXnVellumEdit& Ed() { return *Frame()->Vellum(); }
+  TXNEditXNData& Data() { return Ed().EditData(); }
+  void Open() {
+    Dm().Frames.DeleteCurrentFrame();
+    testing::OpenFromTree(*app_, d_, text_);
+    ASSERT_NE(Frame(), nullptr);
+  }
+  void Save() {
+    QAction* save = Frame()->findChild<QAction*>("ASaveToBase");
+    ASSERT_NE(save, nullptr);
+    save->trigger();
+  }
+  // The first item of kind `style_no` in the open text, or -1.
+  int ItemOf(int style_no) {
+    for (int i = 0; i < Data().GetItemCount(); ++i)
+      if (Data().GetItem(i)->FStyleNo == style_no) return i;
+    return -1;
+  }
+  // The item of kind `style_no` as the page server gets it, with the
+  // number of items around it.
+  std::string Shown(int style_no) {
+    const int at = ItemOf(style_no);
+    if (at < 0) return "no item";
+    int css = 0;
+    std::string html;
+    Data().GetItem(at)->SaveToHTMLString(css, html);
+    return std::to_string(Data().GetItemCount()) + " items: " + html;
+  }
+  // Runs Insert > Properties on the item of kind `style_no`, as a user
+  // does with the caret on it; `with` gets the dialog.
+  bool WithProperties(int style_no, const std::function<void(TFAddObjectsToRich&)>& with) {
+    const int at = ItemOf(style_no);
+    if (at < 0) return false;
+    Ed().setFocus();
+    Data().SetCaretToItem(at, 0);
+    app_->EditorActions().UpdateAll();
+    QAction* properties = app_->EditorQActions().Action("XnActionItemProperties1");
+    if (properties == nullptr || !properties->isEnabled()) return false;
+    return testing::WithModal<TFAddObjectsToRich>([&] { properties->trigger(); }, with);
+  }
+  bool HasError() const {
+    return std::any_of(boxes_.begin(), boxes_.end(), [](const std::string& b) { return b.rfind("Error: ", 0) == 0; });
+  }
+  std::string Said() const {
+    std::string out;
+    for (const std::string& b : boxes_) out += "[" + b.substr(0, 200) + "] ";
+    return out;
+  }
+
+  testing::DmDatabase d_;
+  testing::DbCutProxy proxy_{d_.db.endpoint().port};
+  testing::LumdeskIni ini_{d_.db, proxy_.Port()};
+  std::unique_ptr<TLumdesk> app_;
+  std::vector<std::string> boxes_;
+  int picture_ = 0, map_ = 0, movie_ = 0, profile_ = 0, register_ = 0, text_ = 0, snippet_ = 0;
+};
+
+// One kind of item and how a text gets one.
+struct PageCase {
+  const char* name;
+  int style_no;
+  std::function<void(TXnVellumEdit&)> insert;
+};
+
+// Each page cut off at every statement of its opening in turn: either it
+// opened whole and OK keeps the item as it was, or an "Error" names the
+// failure, the status line is red, OK neither is enabled nor stores
+// anything when forced, and the item in the text is untouched. The text,
+// saved once the server is back, holds the item as before, and the page
+// then opens whole again.
+TEST_F(PropertyPagesReadFailureTest, AReadCutAtAnyStatementOfTheOpeningLeavesTheItemAsItWas) {
+  const PageCase cases[] = {
+      {"picture with an image map", kXnStyleImage,
+       [&](TXnVellumEdit& ed) {
+         ed.InsertDBImageInfo("", nullptr, nullptr, nullptr, nullptr, false, picture_, 12, 16, "Red box", "", 0, 0,
+                              map_, picture_, 0, xnhltNone, "", "", xnhltrNone, xnvaMiddle);
+       }},
+      {"image field", kXnStyleFieldImage,
+       [&](TXnVellumEdit& ed) {
+         ed.InsertDBFieldImage("", "", "go", "", nullptr, nullptr, nullptr, false, picture_, "Send", 16, 12, 0, 0,
+                               map_, 0, xnvaDefault);
+       }},
+      {"Flash movie", kXnStyleFlash,
+       [&](TXnVellumEdit& ed) {
+         ed.InsertDBShockwaveFlashInfo("", "", "", "", nullptr, nullptr, nullptr, 200, 200, movie_, true, true, 0, 0,
+                                       xnflqAutoHight, xnfsScaleDefault, xnvaDefault, clNone, "9,0,0,0", nullptr);
+       }},
+      {"current visitor with its pages", kXnStyleCurrentUser,
+       [&](TXnVellumEdit& ed) {
+         ed.InsertCurUserInfo("", "", nullptr, nullptr, nullptr, xncufFirst, "Guest", profile_, register_);
+       }},
+      {"logout picture", kXnStyleLogOut,
+       [&](TXnVellumEdit& ed) {
+         ed.InsertLogoutInfo("", "", nullptr, nullptr, nullptr, "Logout", picture_, 0, 16, 12, 0, 0, xnvaDefault);
+       }},
+      {"text field", kXnStyleFieldText,
+       [&](TXnVellumEdit& ed) {
+         ed.InsertDBFieldText("", "", "email", "you@", nullptr, nullptr, nullptr, 24, 0, false, false, false);
+       }},
+      {"text snippet", kXnStyleObjectVellum,
+       [&](TXnVellumEdit& ed) { ed.InsertDBObjectVellumInfo("", snippet_, {}); }},
+      {"hidden field", kXnStyleFieldHidden,
+       [&](TXnVellumEdit& ed) { ed.InsertDBFieldHidden("", "", "step", "2"); }},
+  };
+  bool shot = false;
+  for (const PageCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    d_.db.Exec("DELETE FROM blb WHERE label='htmobjtext' AND id_fk_rtree=" + std::to_string(text_));
+    Open();
+    Ed().setFocus();
+    c.insert(Ed());
+    Save();
+    Open();
+    const std::string item = Shown(c.style_no);
+    ASSERT_NE(item, "no item");
+    boxes_.clear();
+
+    int cuts = 0, refused = 0;
+    for (int at = 1; at < 200; ++at) {
+      SCOPED_TRACE("cut at statement " + std::to_string(at));
+      Open();
+      bool refused_now = false;
+      proxy_.CutAt(at);
+      ASSERT_TRUE(WithProperties(c.style_no, [&](TFAddObjectsToRich& d) {
+        EXPECT_FALSE(d.bIns);
+        if (!d.OkButton()->isEnabled()) {
+          EXPECT_TRUE(HasError()) << "OK disabled without a message: " << Said();
+          EXPECT_FALSE(d.StatusComplete());
+          EXPECT_NE(d.StatusPanel()->text().toStdString().find("could not be read"), std::string::npos)
+              << d.StatusPanel()->text().toStdString();
+          if (!shot) testing::Screenshot(d, "property_page_read_failed.png");
+          shot = true;
+          refused_now = true;
+          // Not even OK forced past its button may store what was read.
+          d.AOk();
+          return;
+        }
+        EXPECT_FALSE(HasError()) << Said();
+        d.OkButton()->click();
+      }));
+      const bool cut = proxy_.Down();
+      proxy_.Up();
+      if (refused_now) {
+        ++refused;
+        EXPECT_EQ(Shown(c.style_no), item) << "a refused page changed the item";
+      }
+      boxes_.clear();
+      Save();
+      Open();
+      EXPECT_EQ(Shown(c.style_no), item) << "as stored";
+      EXPECT_FALSE(HasError()) << Said();
+      if (!cut) break;
+      ++cuts;
+      ASSERT_TRUE(WithProperties(c.style_no, [&](TFAddObjectsToRich& d) {
+        EXPECT_TRUE(d.OkButton()->isEnabled()) << d.StatusPanel()->text().toStdString();
+      }));
+      EXPECT_FALSE(HasError()) << Said();
+      boxes_.clear();
+    }
+    // Every page but the hidden field's reads as it opens: it was cut
+    // while it read and refused.
+    if (c.style_no != kXnStyleFieldHidden) {
+      EXPECT_GT(cuts, 0);
+      EXPECT_GT(refused, 0);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lumen
