@@ -563,6 +563,20 @@ std::string StoredPreferences(WindowCutTest& t) {
          t.Dump("SELECT id_fk_rtree,queue,blb FROM blb WHERE label='site' ORDER BY id_fk_rtree,queue");
 }
 
+// A database whose site has no record yet: the first Apply creates it.
+void SeedNoSiteRecord(WindowCutTest& t) {
+  t.D().db.Exec("DELETE FROM rtree WHERE type='site'");
+  t.D().AddRow("item", 0, "Main", "sitestruc", 0, 1);
+}
+
+// The site rows and their parts as the Preferences read them: a row with
+// no name and no parts reads as no record at all, so it is left out.
+std::string StoredSiteRecord(WindowCutTest& t) {
+  return t.Dump("SELECT name,type,sst FROM rtree r WHERE type='site' AND NOT (name='' AND NOT EXISTS "
+                "(SELECT 1 FROM blb b WHERE b.label='site' AND b.id_fk_rtree=r.id))") +
+         t.Dump("SELECT id_fk_rtree,queue,blb FROM blb WHERE label='site' ORDER BY id_fk_rtree,queue");
+}
+
 // Renames the site and changes the separator, the domain and the Flash
 // version, then "Apply".
 void EditPreferences(WindowCutTest& t, const std::string& mark) {
@@ -590,6 +604,14 @@ void EditPreferences(WindowCutTest& t, const std::string& mark) {
   EXPECT_TRUE(opened) << "the Preferences did not open";
 }
 
+// The edit below made on a site that has no record yet, each time: the
+// record the last try stored goes first.
+void FirstEditPreferences(WindowCutTest& t, const std::string& mark) {
+  t.D().db.Exec("DELETE FROM blb WHERE label='site'");
+  t.D().db.Exec("DELETE FROM rtree WHERE type='site'");
+  EditPreferences(t, mark);
+}
+
 const std::vector<WindowRow>& Rows() {
   static const std::vector<WindowRow> rows = {
       {"StyleEditorOk", SeedStyleSet, StoredStyleSet, EditStyleSet},
@@ -601,6 +623,7 @@ const std::vector<WindowRow>& Rows() {
       {"VisitorsSaveUserGroups", SeedVisitors, StoredGroups, EditGroups, StrayGroupLinks},
       {"StyleChooserApply", SeedStyledText, StoredTextStyle, ApplyOtherSet},
       {"PreferencesApply", SeedPreferences, StoredPreferences, EditPreferences},
+      {"PreferencesFirstApply", SeedNoSiteRecord, StoredSiteRecord, FirstEditPreferences},
   };
   return rows;
 }

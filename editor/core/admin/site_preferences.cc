@@ -285,9 +285,11 @@ bool TXnSitePreferences::Apply(const TXnSitePrefs& prefs) {
   auto rows = run.ReadRows("select * from rtree where type = 'site'");
   if (!rows || cut()) return failed("");
   if (rows->RowCount() == 0) {
-    // A row with a name and no parts reads as the record with its
-    // defaults: the save below fills it in, now or at the next Apply.
-    run.ExecSQL("insert into rtree (name,type) values (" + run.GetEscapeString(prefs.SiteName) + ",'site')");
+    // The row goes in without a name: a site row with no name and no parts
+    // reads as no record at all (the defaults, no name), so a cut before
+    // the save below leaves the old state. That save switches in the name
+    // and the parts together, now or at the next Apply.
+    run.ExecSQL("insert into rtree (name,type) values ('','site')");
     if (cut()) return failed("");
     auto ids = run.ReadRows("select id from rtree where type = 'site'");
     if (!ids || cut()) return failed("");
