@@ -517,7 +517,17 @@ bool TFSiteRegisteredUsers::GroupsQuestion(bool done) {
 void TFSiteRegisteredUsers::SelectRow(int row) {
   const int next = row >= 0 && row < static_cast<int>(rows_.size()) ? rows_[row].Id : -1;
   if (next == shown_) return;
-  GroupsQuestion(false);
+  if (!GroupsQuestion(false)) {
+    // The groups could not be saved: the window stays on the visitor whose
+    // ticks they are, so that Save can store them once the server answers.
+    for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
+      if (rows_[static_cast<size_t>(i)].Id != shown_) continue;
+      filling_ = true;
+      visitors_->setCurrentItem(visitors_->topLevelItem(i));
+      filling_ = false;
+    }
+    return;
+  }
   shown_ = next;
   user_id_->setText(shown_ < 0 ? QString("Not Selected") : QString::number(shown_));
   detail_->setPlainText(shown_ < 0 ? QString() : ToQString(store_.Profile(shown_, tags_)));

@@ -471,6 +471,76 @@ void EditGroups(WindowCutTest& t, const std::string& mark) {
   });
 }
 
+// The visitor's groups changed (Friends left, Staff joined), then another
+// visitor clicked and the question to apply answered Yes, with the save cut
+// at each statement in turn. A save that did not go through leaves the
+// window on the visitor with the ticks as the user left them, after an
+// "Error"; "Save User Groups" once the server is back stores them.
+using VisitorGroupsSwitchTest = WindowCutTest;
+
+TEST_F(VisitorGroupsSwitchTest, AGroupSaveThatFailsWhileSwitchingKeepsTheVisitorAndTheTicks) {
+  const WindowRow row{"VisitorsSwitchWithGroups", SeedVisitors, StoredGroups, nullptr, StrayGroupLinks};
+  row.seed(*this);
+  const std::string before = StoredGroups(*this);
+  int failed = 0;
+  for (int at = 1; at < 40; ++at) {
+    SCOPED_TRACE("cut at statement " + std::to_string(at));
+    D().db.Exec("DELETE FROM usergroups WHERE idf=" + std::to_string(kVisitor));
+    D().db.Exec("DELETE FROM used WHERE label='usergroup'");
+    D().db.Exec("INSERT INTO usergroups VALUES (5,1)");
+    D().AddLink("usergroup", 1, kVisitor);
+    bool cut = false, saved = false;
+    std::string said;
+    SetCut(row, at);
+    WithVisitors(*this, [&](TFSiteRegisteredUsers& w) {
+      QTreeWidgetItem *ann = nullptr, *bob = nullptr;
+      for (int i = 0; i < w.Visitors()->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = w.Visitors()->topLevelItem(i);
+        if (item->data(0, Qt::UserRole).toInt() == kVisitor) ann = item;
+        if (item->text(0) == "bob") bob = item;
+      }
+      ASSERT_TRUE(ann != nullptr && bob != nullptr);
+      w.Visitors()->setCurrentItem(ann);
+      QApplication::processEvents();
+      ASSERT_EQ(w.UserId()->text(), QString::number(kVisitor));
+      QListWidgetItem* friends = w.Groups()->findItems("Friends", Qt::MatchExactly).value(0);
+      QListWidgetItem* staff = w.Groups()->findItems("Staff", Qt::MatchExactly).value(0);
+      ASSERT_TRUE(friends != nullptr && staff != nullptr);
+      ASSERT_EQ(friends->checkState(), Qt::Checked);
+      friends->setCheckState(Qt::Unchecked);
+      staff->setCheckState(Qt::Checked);
+      Commit([&] { w.Visitors()->setCurrentItem(bob); },
+             [&] {
+               return w.UserId()->text() == QString::number(kVisitor) && staff->checkState() == Qt::Checked &&
+                      friends->checkState() == Qt::Unchecked;
+             });
+      const CutOutcome& o = Outcome();
+      cut = o.cut;
+      said = o.said;
+      saved = o.mid == "3|1|\n";
+      EXPECT_EQ(StrayGroupLinks(*this), "") << said;
+      if (saved) return;
+      // The save did not go through: the window stayed on the visitor,
+      // with the ticks as they were left.
+      EXPECT_NE(said.find("[Error"), std::string::npos) << "no message: " << said;
+      EXPECT_TRUE(o.kept) << "the window went on to another visitor or lost the ticks: " << said;
+      ++failed;
+      // Clicking the other visitor again with the server back saved the
+      // groups and went on.
+      EXPECT_TRUE(o.retried);
+      EXPECT_EQ(StoredGroups(*this), "3|1|\n") << o.said_again;
+      EXPECT_EQ(w.UserId()->text(), "6");
+    });
+    ASSERT_FALSE(HasFatalFailure());
+    if (!cut) {
+      EXPECT_TRUE(saved) << "the groups were not saved: " << said;
+      break;
+    }
+  }
+  EXPECT_GT(failed, 0);
+  EXPECT_NE(before, "3|1|\n");
+}
+
 // A text shown on a page, with the style set "Plain" applied; a second set
 // "Fancy" to choose instead.
 struct StyledText {

@@ -111,6 +111,10 @@ bool TXnSiteVisitors::SaveGroups(int visitor_id, const std::vector<int>& loaded,
   // groups joined are written before the groups themselves. The first step
   // that fails stops the save, readers still find the stored groups, and
   // every step is harmless to repeat, so saving again completes it.
+  // A save that both removes and adds is two statements: no one statement
+  // both deletes and inserts rows, and these MyISAM tables keep no
+  // transactions. A cut between them leaves the groups left removed and the
+  // groups joined not yet in; the window says so and keeps the ticks.
   if (!removed.empty()) {
     std::string in;
     for (int g : removed) in += (in.empty() ? "" : ",") + std::to_string(g);
