@@ -30,10 +30,8 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <sys/resource.h>
 #include <functional>
 #include <string>
 #include <vector>
@@ -824,16 +822,11 @@ TEST_F(WebTalkingWindowTest, TheVisitsDateFormatOnAFullDiskIsAMessage) {
       const int other = 1 - d.Format()->currentIndex();
       chosen = other;
       {
-        // No file of this process may grow: the ini file's write fails.
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit old{};
-        ::getrlimit(RLIMIT_FSIZE, &old);
-        const rlimit none{0, old.rlim_max};
-        ::setrlimit(RLIMIT_FSIZE, &none);
+        // The ini file's write fails.
+        const testing::FullDisk full;
         d.Format()->setCurrentIndex(other);
         EXPECT_NO_THROW(emit d.Format()->activated(other));
         EXPECT_NO_THROW(d.Choices()->findChildren<QRadioButton*>()[1]->click());
-        ::setrlimit(RLIMIT_FSIZE, &old);
       }
       EXPECT_TRUE(d.isVisible());
       EXPECT_TRUE(d.DeleteButton()->isEnabled());
