@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -146,10 +148,25 @@ bool WithOpened(QWidget* (*current)(), const std::function<void()>& act, const s
 }
 
 // Runs `with` on the first window of class T that opens modally while
-// `act` runs; false when none opened.
+// `act` runs; false when none opened. A window `with` leaves open (a step
+// that failed returns early) is cancelled: its modal loop would otherwise
+// hold the test until it times out.
 template <class T>
 bool WithModal(const std::function<void()>& act, const std::function<void(T&)>& with) {
-  return WithOpened<T>(&QApplication::activeModalWidget, act, with);
+  return WithOpened<T>(&QApplication::activeModalWidget, act, [&with](T& window) {
+    struct Close {
+      QPointer<QWidget> window;
+      ~Close() {
+        if (window.isNull() || !window->isVisible()) return;
+        if (auto* dialog = qobject_cast<QDialog*>(window.data())) {
+          dialog->reject();
+        } else {
+          window->close();
+        }
+      }
+    } close{&window};
+    with(window);
+  });
 }
 
 // The same for the first popup menu that opens while `act` runs.

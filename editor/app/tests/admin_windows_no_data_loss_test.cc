@@ -213,16 +213,7 @@ constexpr int kClerk = 7;
 
 // Runs `with` on the users window opened from its command.
 void WithUsers(TDM& dm, const std::function<void(TFUsers&)>& with) {
-  const bool opened = testing::WithModal<TFUsers>([&] { dm.Dialogs.OpenDialog("TFUsers"); },
-                                                  [&](TFUsers& w) {
-                                                    struct Close {
-                                                      TFUsers& w;
-                                                      ~Close() {
-                                                        if (w.isVisible()) w.reject();
-                                                      }
-                                                    } close{w};
-                                                    with(w);
-                                                  });
+  const bool opened = testing::WithModal<TFUsers>([&] { dm.Dialogs.OpenDialog("TFUsers"); }, with);
   EXPECT_TRUE(opened) << "the users window did not open";
 }
 

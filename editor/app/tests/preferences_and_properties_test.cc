@@ -123,17 +123,7 @@ class PreferencesTest : public ::testing::Test {
 
   // Edit > Preferences, as a user opens it; `with` runs on the window.
   bool WithPreferences(const std::function<void(TFPreference&)>& with) {
-    return testing::WithModal<TFPreference>([this] { W().Actions()->Action("AMPref")->trigger(); },
-                                            [&](TFPreference& p) {
-                                              // The window closes also when a step fails.
-                                              struct Close {
-                                                TFPreference& p;
-                                                ~Close() {
-                                                  if (p.isVisible()) p.reject();
-                                                }
-                                              } close{p};
-                                              with(p);
-                                            });
+    return testing::WithModal<TFPreference>([this] { W().Actions()->Action("AMPref")->trigger(); }, with);
   }
 
   // Everything the window shows, control by control.
@@ -371,15 +361,18 @@ class LinkPropertiesTest : public PreferencesTest {
     QAction* link = app_->EditorQActions().Action("XnActionInsertHyperLink1");
     if (link == nullptr || !link->isEnabled()) return false;
     return testing::WithModal<TFAddObjectsToRich>([&] { link->trigger(); }, [&](TFAddObjectsToRich& d) {
-      // The dialog closes also when a step fails.
-      struct Close {
-        TFAddObjectsToRich& d;
-        ~Close() {
-          if (d.isVisible()) d.CancelButton()->click();
-        }
-      } close{d};
       with(d, *d.LinkSection(xnpoHyperlink));
     });
+  }
+  // Points the dialog's link at the page "Home" with the link words
+  // `words`, as a user chooses them.
+  static void LinkToHome(TXnLinkSection& sec, const QString& words) {
+    const int at = sec.LinkControl->findText("PAGES");
+    ASSERT_GE(at, 0);
+    sec.LinkControl->setCurrentIndex(at);
+    emit sec.LinkControl->activated(at);
+    ASSERT_TRUE(testing::OpenAndClick(*sec.Links, "Home"));
+    sec.LinkText->setText(words);
   }
   // The words "Home page" selected, as a user selects them to edit their
   // link.
@@ -395,12 +388,7 @@ class LinkPropertiesTest : public PreferencesTest {
     Frame()->Vellum()->setFocus();
     Frame()->Vellum()->InsertTextW_(u"Go ");
     ASSERT_TRUE(WithLinkDialog([&](TFAddObjectsToRich& d, TXnLinkSection& sec) {
-      const int at = sec.LinkControl->findText("PAGES");
-      ASSERT_GE(at, 0);
-      sec.LinkControl->setCurrentIndex(at);
-      emit sec.LinkControl->activated(at);
-      ASSERT_TRUE(testing::OpenAndClick(*sec.Links, "Home"));
-      sec.LinkText->setText("Home page");
+      ASSERT_NO_FATAL_FAILURE(LinkToHome(sec, "Home page"));
       d.Sections(xnpoHyperlink)->Title->setText(title);
       ASSERT_TRUE(d.OkButton()->isEnabled());
       d.OkButton()->click();
@@ -495,12 +483,7 @@ TEST_F(LinkPropertiesTest, ATitleLinkWordsAndAnchorAreStoredExactlyOrRefused) {
       bool refused = false;
       std::string typed;
       ASSERT_TRUE(WithLinkDialog([&](TFAddObjectsToRich& d, TXnLinkSection& sec) {
-        const int at = sec.LinkControl->findText("PAGES");
-        ASSERT_GE(at, 0);
-        sec.LinkControl->setCurrentIndex(at);
-        emit sec.LinkControl->activated(at);
-        ASSERT_TRUE(testing::OpenAndClick(*sec.Links, "Home"));
-        sec.LinkText->setText(words);
+        ASSERT_NO_FATAL_FAILURE(LinkToHome(sec, words));
         d.Sections(xnpoHyperlink)->Title->setText(field == kTitle ? hostile.text : QString("Start"));
         ASSERT_TRUE(sec.AnchorLink->isEnabled());
         sec.AnchorLink->setText(field == kAnchor ? hostile.text : QString("top"));

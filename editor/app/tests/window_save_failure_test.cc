@@ -191,11 +191,6 @@ void EditStyleSet(WindowCutTest& t, const std::string& mark) {
   const bool chosen = testing::WithModal<TFCSSChoice>(
       [&] { t.App().FMain().Actions()->Action("ACssStyleChoice")->trigger(); },
       [&](TFCSSChoice& chooser) {
-        // The chooser closes also when a step below fails.
-        struct Close {
-          TFCSSChoice& chooser;
-          ~Close() { chooser.reject(); }
-        } close{chooser};
         QTreeWidget& tree = *chooser.TreeWidget();
         for (QTreeWidgetItemIterator it(&tree); *it != nullptr; ++it) (*it)->setExpanded(true);
         QTreeWidgetItem* set = nullptr;
@@ -207,12 +202,6 @@ void EditStyleSet(WindowCutTest& t, const std::string& mark) {
         const bool edited = testing::WithModal<TFCssStyles>(
             [&] { chooser.ButtonEdit()->click(); },
             [&](TFCssStyles& editor) {
-              struct Close {
-                TFCssStyles& editor;
-                ~Close() {
-                  if (editor.isVisible()) editor.reject();
-                }
-              } close{editor};
               auto* classes = editor.findChild<QTreeWidget*>("TVTagClassList");
               ASSERT_NE(classes, nullptr);
               QTreeWidgetItem* h1 = testing::FindItem(*classes, "h1");
@@ -345,12 +334,6 @@ void EditClerk(WindowCutTest& t, const std::string& mark) {
   const bool opened = testing::WithModal<TFUsers>(
       [&] { t.Dm().Dialogs.OpenDialog("TFUsers"); },
       [&](TFUsers& w) {
-        struct Close {
-          TFUsers& w;
-          ~Close() {
-            if (w.isVisible()) w.reject();
-          }
-        } close{w};
         QTreeWidgetItem* clerk = testing::FindItem(*w.UserList(), "clerk");
         ASSERT_NE(clerk, nullptr);
         w.UserList()->setCurrentItem(clerk);
@@ -414,12 +397,6 @@ void WithVisitors(WindowCutTest& t, const std::function<void(TFSiteRegisteredUse
   const bool opened = testing::WithModal<TFSiteRegisteredUsers>(
       [&] { t.Dm().Dialogs.OpenDialog("TFSiteRegisteredUsers"); },
       [&](TFSiteRegisteredUsers& w) {
-        struct Close {
-          TFSiteRegisteredUsers& w;
-          ~Close() {
-            if (w.isVisible()) w.reject();
-          }
-        } close{w};
         with(w);
       });
   EXPECT_TRUE(opened) << "the registered visitors window did not open";
@@ -587,12 +564,6 @@ void ApplyOtherSet(WindowCutTest& t, const std::string& mark) {
   const bool chosen = testing::WithModal<TFCSSChoice>(
       [&] { t.App().FMain().Actions()->Action("ACssStyleChoice")->trigger(); },
       [&](TFCSSChoice& chooser) {
-        struct Close {
-          TFCSSChoice& chooser;
-          ~Close() {
-            if (chooser.isVisible()) chooser.reject();
-          }
-        } close{chooser};
         QTreeWidget& tree = *chooser.TreeWidget();
         for (QTreeWidgetItemIterator it(&tree); *it != nullptr; ++it) (*it)->setExpanded(true);
         QTreeWidgetItem* set = testing::FindItem(tree, other);
@@ -653,12 +624,6 @@ void EditPreferences(WindowCutTest& t, const std::string& mark) {
   const bool opened = testing::WithModal<TFPreference>(
       [&] { t.App().FMain().Actions()->Action("AMPref")->trigger(); },
       [&](TFPreference& p) {
-        struct Close {
-          TFPreference& p;
-          ~Close() {
-            if (p.isVisible()) p.reject();
-          }
-        } close{p};
         ASSERT_FALSE(p.ReadFailed());
         const QString m = QString::fromStdString(mark);
         const QString name = "Demo " + m;
