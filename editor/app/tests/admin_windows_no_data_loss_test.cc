@@ -36,6 +36,7 @@
 #include "editor/app/start_window.h"
 #include "editor/app/testing/lumdesk_fixture.h"
 #include "editor/app/testing/screenshot.h"
+#include "editor/app/tests/hostile_text.h"
 #include "editor/core/base/editor_numbering.h"
 #include "editor/core/module/data_module.h"
 #include "editor/testing/dm_fixture.h"
@@ -176,38 +177,8 @@ TEST_F(AdminWindowsNoDataLossTest, ATreeDeleteWhoseUseCanNotBeReadDeletesNothing
 
 // ---- Hostile text -------------------------------------------------------------
 
-struct HostileText {
-  const char* name;
-  QString text;
-  bool in_page;  // windows-1251, the site's code page, holds every character
-};
-
-const std::vector<HostileText>& HostileTexts() {
-  static const std::vector<HostileText> texts = [] {
-    QString big;
-    while (big.size() < 64 * 1024)
-      big += QStringLiteral("0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTU ");
-    return std::vector<HostileText>{
-        {"semicolon", "one;two;", true},
-        {"bar", "one|two|", true},
-        {"double quote", "say \"so\"", true},
-        {"single quote", "it's", true},
-        {"placeholder", "<#x>", true},
-        {"CR LF", "one\r\ntwo", true},
-        {"tab", "one\ttwo", true},
-        {"64 KB", big, true},
-        {"Cyrillic",
-         QString::fromUtf8(
-             "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82, \xD0\xBC\xD0\xB8\xD1\x80 \xC2\xA7"),
-         true},
-        {"Latin-1 letters", QString::fromUtf8("caf\xC3\xA9 na\xC3\xAFve"), false},
-        {"CJK", QString::fromUtf8("\xE4\xB8\xAD\xE6\x96\x87 ok"), false},
-        {"empty", "", true},
-        {"blank", "   ", true},
-    };
-  }();
-  return texts;
-}
+using testing::HostileText;
+using testing::HostileTexts;
 
 constexpr int kClerk = 7;
 

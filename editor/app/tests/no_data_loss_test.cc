@@ -54,6 +54,7 @@
 #include "editor/app/stat_frames.h"
 #include "editor/app/web_talking_window.h"
 #include "editor/app/testing/lumdesk_fixture.h"
+#include "editor/app/tests/hostile_text.h"
 #include "editor/core/admin/named_lists.h"
 #include "editor/core/admin/site_preferences.h"
 #include "editor/core/base/editor_numbering.h"
@@ -68,6 +69,7 @@
 #include "richtext/edit/vellum_edit.h"
 #include "editor/testing/dm_fixture.h"
 #include "foundation/field_language.h"
+#include "foundation/tag_utils.h"
 #include "testing/db_cut_proxy.h"
 #include "testing/offscreen_app.h"
 #include "testing/scratch_dir.h"
@@ -761,34 +763,19 @@ TEST_F(NoDataLossTest, ATextNotReadTakesNoStyleSet) {
 
 // ---- Hostile text -----------------------------------------------------------
 
-struct HostileText {
-  const char* name;
-  QString text;
-  bool blank;    // refused where a name is required
-  bool in_page;  // windows-1251, the site's code page, holds every character
-};
+using testing::HostileText;
+using testing::HostileTexts;
 
-const std::vector<HostileText>& HostileTexts() {
-  static const std::vector<HostileText> texts = [] {
-    QString big;
-    while (big.size() < 64 * 1024) big += QStringLiteral("0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTU ");
-    return std::vector<HostileText>{
-        {"semicolon", "one;two;", false, true},
-        {"bar", "one|two|", false, true},
-        {"double quote", "say \"so\"", false, true},
-        {"single quote", "it's", false, true},
-        {"placeholder", "<#x>", false, true},
-        {"CR LF", "one\r\ntwo", false, true},
-        {"tab", "one\ttwo", false, true},
-        {"64 KB", big, false, true},
-        {"Cyrillic", QString::fromUtf8("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82, \xD0\xBC\xD0\xB8\xD1\x80 \xC2\xA7"), false, true},
-        {"Latin-1 letters", QString::fromUtf8("caf\xC3\xA9 na\xC3\xAFve"), false, false},
-        {"CJK", QString::fromUtf8("\xE4\xB8\xAD\xE6\x96\x87 ok"), false, false},
-        {"empty", "", true, true},
-        {"blank", "   ", true, true},
-    };
-  }();
-  return texts;
+// The names of the elements of the data string stored for object `id`: a
+// value holding their tags is the text most likely to shift that string.
+std::vector<std::string> StoredElementNames(testing::DmDatabase& d, int id) {
+  std::string data;
+  for (const auto& part : d.db.Query("SELECT blb FROM blb WHERE id_fk_rtree = " + std::to_string(id) + " ORDER BY queue"))
+    data += part[0];
+  std::vector<std::string> names;
+  TXnTagUtils().GetTagsList(data, names);
+  std::erase_if(names, [](const std::string& name) { return name.empty() || name[0] == '/' || name[0] == '#'; });
+  return names;
 }
 
 // Which fields a sweep of hostile text covers, and how a text typed into
@@ -838,8 +825,14 @@ class HostileTextTest : public NoDataLossTest, public ::testing::WithParamInterf
     Dm().Frames.DeleteCurrentFrame();
     boxes_.clear();
 
+    // Every element of the stored string gets a row of its own, each in one
+    // field, taken in turn: the fields of a frame share one check, and a row
+    // per element in every field would multiply the sweep for nothing.
+    const std::vector<std::string> elements = StoredElementNames(D(), id);
     for (size_t f = 0; f < fields; ++f) {
-      for (const HostileText& hostile : HostileTexts()) {
+      std::vector<std::string> here;
+      for (size_t e = f; e < elements.size(); e += fields) here.push_back(elements[e]);
+      for (const HostileText& hostile : HostileTexts(here)) {
         SCOPED_TRACE("field " + std::to_string(f) + (static_cast<int>(f) == name_field ? " (the name)" : "") + ", " +
                      hostile.name);
         row.Open(*this, id);

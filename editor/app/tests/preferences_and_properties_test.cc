@@ -29,6 +29,7 @@
 #include "editor/app/main_window.h"
 #include "editor/app/testing/lumdesk_fixture.h"
 #include "editor/app/testing/screenshot.h"
+#include "editor/app/tests/hostile_text.h"
 #include "editor/app/tests/text_frame_fixture.h"
 #include "editor/core/admin/site_preferences.h"
 #include "editor/core/module/data_module.h"
@@ -47,40 +48,14 @@
 namespace lumen {
 namespace {
 
-// The texts that used to shift a stored data string, break a line-based
-// store or come back as "?"; `blank` ones are refused where a name is
-// required, `in_page` ones fit the site's code page (windows-1251).
-struct HostileText {
-  const char* name;
-  QString text;
-  bool blank;
-  bool in_page;
-};
+using testing::HostileText;
 
-const std::vector<HostileText>& HostileTexts() {
-  static const std::vector<HostileText> texts = [] {
-    QString big;
-    while (big.size() < 64 * 1024) big += QStringLiteral("0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTU ");
-    return std::vector<HostileText>{
-        {"semicolon", "one;two;", false, true},
-        {"bar", "one|two|", false, true},
-        {"double quote", "say \"so\"", false, true},
-        {"single quote", "it's", false, true},
-        {"placeholder", "<#x>", false, true},
-        {"element", "<domain>x</domain>", false, true},
-        {"CR LF", "one\r\ntwo", false, true},
-        {"tab", "one\ttwo", false, true},
-        {"64 KB", big, false, true},
-        {"Cyrillic",
-         QString::fromUtf8("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82, \xD0\xBC\xD0\xB8\xD1\x80 \xC2\xA7"),
-         false, true},
-        {"Latin-1 letters", QString::fromUtf8("caf\xC3\xA9 na\xC3\xAFve"), false, false},
-        {"CJK", QString::fromUtf8("\xE4\xB8\xAD\xE6\x96\x87 ok"), false, false},
-        {"empty", "", true, true},
-        {"blank", "   ", true, true},
-    };
-  }();
-  return texts;
+// The elements of the site record: a preference holding one of their tags
+// would shift the record.
+std::vector<std::string> SiteRecordElements() {
+  std::vector<std::string> names;
+  for (const TXnSitePrefTag& t : kXnSitePrefTags) names.emplace_back(t.Tag);
+  return names;
 }
 
 // The site record as another window keeps it: every tag the Preferences
@@ -257,7 +232,7 @@ TEST_F(PreferencesTest, FreeTextIsStoredExactlyOrRefused) {
                           {"Flash version", &TFPreference::FlashVers},
                           {"server path", &TFPreference::ServerPath}};
   for (const Field& field : fields) {
-    for (const HostileText& hostile : HostileTexts()) {
+    for (const HostileText& hostile : testing::HostileTexts(SiteRecordElements())) {
       SCOPED_TRACE(std::string(field.name) + ", " + hostile.name);
       std::string opened, typed, dump;
       bool refused = false;
@@ -473,7 +448,9 @@ TEST_F(LinkPropertiesTest, ATitleLinkWordsAndAnchorAreStoredExactlyOrRefused) {
   for (const auto& entry : fields) {
     const Kind field = entry.first;
     const char* const field_name = entry.second;
-    for (const HostileText& hostile : HostileTexts()) {
+    // The element row the table has always had here: a tag inside the
+    // link's text, which the document must keep as typed.
+    for (const HostileText& hostile : testing::HostileTexts({"domain"})) {
       SCOPED_TRACE(std::string(field_name) + ", " + hostile.name);
       // Each try starts on an empty text.
       d_.db.Exec("DELETE FROM blb WHERE label='htmobjtext' AND id_fk_rtree=" + std::to_string(text_));

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "editor/core/base/editor_numbering.h"
+#include "editor/core/binding/element_tags.h"
 #include "foundation/blob_exchange.h"
 #include "foundation/http_coder.h"
 #include "foundation/run.h"
@@ -230,21 +231,6 @@ bool IsBlank(const std::string& text) {
 bool HasControl(const std::string& text) {
   return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
 }
-// Whether `text` holds an opening or closing tag of an element `names`
-// lists. The data string has no escape: such a tag inside one value would
-// be read as the start or end of another, and shift the record.
-bool HoldsElementTag(const std::string& text, const std::vector<std::string>& names) {
-  for (size_t p = text.find('<'); p != std::string::npos; p = text.find('<', p + 1)) {
-    size_t at = p + 1;
-    if (at < text.size() && text[at] == '/') ++at;
-    for (const std::string& name : names) {
-      if (text.compare(at, name.size(), name) != 0) continue;
-      const size_t end = at + name.size();
-      if (end == text.size() || text[end] == '>' || text[end] == ' ' || text[end] == '/') return true;
-    }
-  }
-  return false;
-}
 }  // namespace
 
 bool TXnSitePreferences::Apply(const TXnSitePrefs& prefs) {
@@ -268,7 +254,7 @@ bool TXnSitePreferences::Apply(const TXnSitePrefs& prefs) {
   for (const std::string& name : kept)
     if (!name.empty() && name[0] != '/') elements.push_back(name);
   for (const std::string* value : {&prefs.DelimTitle, &prefs.Domain, &prefs.FlashVers, &prefs.ServerPath})
-    if (HoldsElementTag(*value, elements))
+    if (!HeldElementTag(*value, elements).empty())
       return (last_error_ = "A preference can not hold the tag of an element of the site record, such as \"<" +
                             elements[5] + ">\".",
               false);

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <stdexcept>
 
+#include "editor/core/binding/element_tags.h"
 #include "editor/core/binding/modif_warn.h"
 #include "foundation/blob_exchange.h"
 #include "foundation/field_language.h"
@@ -241,6 +242,42 @@ void TXnDataFrameManager::DataToString() {
     }
   }
   tags.ClearPrepTagAttr();
+}
+
+std::string TXnDataFrameManager::UnstorableText() {
+  if (!TagUtils || !MergeData) return std::string();
+  std::vector<std::string> names;
+  for (int i = 0; i < data_frame_.Count(); ++i) {
+    const TXnDFMItem& item = data_frame_.GetItem(i);
+    names.push_back(item.TagName);
+    for (int j = 0; j < item.SubDataFrame.Count(); ++j) names.push_back(SubTagName(item.TagName, j));
+  }
+  // Typed text is refused by the tag it holds, which the warning can name.
+  for (int i = 0; i < data_frame_.Count(); ++i) {
+    const TXnDFMItem& item = data_frame_.GetItem(i);
+    if (item.DataType != xndmfString && item.DataType != xndmfStrings) continue;
+    std::string tag = HeldElementTag(ValueToText(item.data_, item.DataType), names);
+    for (int j = 0; j < item.SubDataFrame.Count() && tag.empty(); ++j)
+      tag = HeldElementTag(ValueToText(item.SubDataFrame.GetItem(j).data_, item.DataType), names);
+    if (!tag.empty()) return "The text can not hold \"" + tag + "\": it would be read back as part of another value.";
+  }
+  // Tags of other names can still pair up across values, or hide in a
+  // document: whatever would not read back as written is refused as well.
+  DataToString();
+  const TXnTagText text(data_string_);
+  auto reads_back = [&](const std::string& name, const TXnDFMValue& value, TXnDMFType type) {
+    const std::string written = ValueToText(value, type);
+    const bool present = text.Find(name, 1).has_value();
+    return (present ? TagUtils->GetTagData(text, name, 1, true) : std::string()) == written;
+  };
+  for (int i = 0; i < data_frame_.Count(); ++i) {
+    const TXnDFMItem& item = data_frame_.GetItem(i);
+    bool same = reads_back(item.TagName, item.data_, item.DataType);
+    for (int j = 0; j < item.SubDataFrame.Count() && same; ++j)
+      same = reads_back(SubTagName(item.TagName, j), item.SubDataFrame.GetItem(j).data_, item.DataType);
+    if (!same) return "The texts hold tags that would be read back as other values: they can not be stored as they are.";
+  }
+  return std::string();
 }
 
 TXnDFMValue TXnDataFrameManager::ReadValue(const TXnTagText& text, const std::string& name, TXnDMFType type) {
@@ -490,6 +527,7 @@ bool TXnDataFrameManager::SetDataToBase() {
 
 bool TXnDataFrameManager::SaveMerged() {
   TXnRun& run = *XnRun;
+  if (std::string why = UnstorableText(); !why.empty()) return Fail(std::move(why));
   DataToString();
   const std::string key = std::to_string(ObjectId);
   run.ClearLastError();

@@ -201,6 +201,12 @@ class TXnDataFrameManager {
   // saving; false when nothing (or not everything) was written: LastError
   // says why, the values stay modified and the register item is set again.
   bool SetDataToBase();
+  // Why the values now held can not be stored as they are, or empty when
+  // they can. The data string has no escape: a text value holding the tag of
+  // one of the object's elements, or tags that pair up across values, would
+  // be read back as other values; such values are refused, never stored
+  // shifted. SetDataToBase refuses them too; a frame asks first, to warn.
+  std::string UnstorableText();
   void DataToString();
   void StringToData();
   void SincToLangList();

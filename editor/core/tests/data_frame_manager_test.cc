@@ -237,38 +237,66 @@ TEST_F(DataFrameManagerTest, LoadEditSaveWithVersioning) {
   EXPECT_EQ(Row(id, "vers"), "3");
 }
 
-// The data string has no escape: text with angle brackets round-trips, but
-// a value holding the closing tag of its own element ends at that tag.
-TEST_F(DataFrameManagerTest, ValuesHoldingMarkupRoundTripAsFarAsTheFormatAllows) {
-  const int id = NewObject("Code", "htmmisccode");
+// The data string has no escape: markup is stored exactly when it reads back
+// as written, and refused, with nothing written, when it would be read as
+// the start or end of an element (the object would shift or lose values).
+TEST_F(DataFrameManagerTest, ValuesHoldingMarkupAreStoredExactlyOrRefused) {
   struct Case {
     const char* name;
-    std::string value;
-    std::string read_back;
+    std::string code;
+    std::string note;
+    const char* refused_for;  // in the refusal; null: stored exactly
   };
   const Case cases[] = {
-      {"angle brackets and other tags", "if (a < b && c > d) <p class=\"x\">t</p>",
-       "if (a < b && c > d) <p class=\"x\">t</p>"},
-      {"its own opening tag makes the element unreadable", "a <code> b", ""},
-      {"its own closing tag cuts the value", "before</code>after", "before"},
+      {"angle brackets and other tags", "if (a < b && c > d) <p class=\"x\">t</p>", "<b>bold</b> <#x>", nullptr},
+      {"a tag its closing form never follows", "<br> and </i>", "<hr", nullptr},
+      {"its own opening tag", "c", "a <note> b", "\"<note>\""},
+      {"its own closing tag", "c", "before</note>after", "\"</note>\""},
+      {"the opening tag of another element", "c", "a <code x=\"1\">", "\"<code\""},
+      {"the tag of a language sub-element", "c", "<note00>x</note00>", "\"<note00>\""},
+      {"a document holding its own closing tag", "before</code>after", "n", "read back as other values"},
+      {"a tag paired across two values", "a <q>", "b </q>", "read back as other values"},
   };
+  int next_id = 11;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    const int id = NewObject("Code", "htmmisccode", next_id++);
     TXnDataFrameManager m;
     Wire(m);
     m.DataFrame().Add("code", xndmStream);
     m.DataFrame().Add("tail", xndmfInteger);
+    m.DataFrame().Add("note", xndmfString);
     m.GetDataFromBase(id);
-    m.IsModif(0, c.value);
+    // A language sub-value, as the frames add them after a load.
+    m.DataFrame().GetItem(2).SubDataFrame.Add().Ident = 14;
+    const std::string before = StoredData(id, "htmmisccode");
+    const std::string vers = Row(id, "vers");
+    m.IsModif(0, c.code);
     m.IsModif(1, 7);
+    m.IsModif(2, c.note);
+    m.IsModif(2, std::string("sub"), 0);
+    if (c.refused_for != nullptr) {
+      EXPECT_NE(m.UnstorableText().find(c.refused_for), std::string::npos) << m.UnstorableText();
+      EXPECT_FALSE(m.SetDataToBase());
+      EXPECT_NE(m.LastError().find(c.refused_for), std::string::npos) << m.LastError();
+      EXPECT_TRUE(Flagged(warn_, xnmiMetaDescription)) << "a refused save must stay unsaved";
+      EXPECT_EQ(StoredData(id, "htmmisccode"), before);
+      EXPECT_EQ(Row(id, "vers"), vers);
+      continue;
+    }
+    EXPECT_EQ(m.UnstorableText(), "");
     ASSERT_TRUE(m.SetDataToBase()) << m.LastError();
     TXnDataFrameManager r;
     Wire(r);
     r.DataFrame().Add("code", xndmStream);
     r.DataFrame().Add("tail", xndmfInteger);
+    r.DataFrame().Add("note", xndmfString);
     r.GetDataFromBase(id);
-    EXPECT_EQ(std::get<std::string>(r.DataFrame().GetItem(0).Data()), c.read_back);
+    EXPECT_EQ(std::get<std::string>(r.DataFrame().GetItem(0).Data()), c.code);
     EXPECT_EQ(std::get<int>(r.DataFrame().GetItem(1).Data()), 7);
+    EXPECT_EQ(std::get<std::string>(r.DataFrame().GetItem(2).Data()), c.note);
+    ASSERT_EQ(r.DataFrame().GetItem(2).SubDataFrame.Count(), 1);
+    EXPECT_EQ(std::get<std::string>(r.DataFrame().GetItem(2).SubDataFrame.GetItem(0).Data()), "sub");
   }
 }
 

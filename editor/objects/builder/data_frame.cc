@@ -157,26 +157,7 @@ void TXnDataFrame::HeaderEdited() {
 }
 
 bool TXnDataFrame::Validate() {
-  if (RefuseBlankName(dm_, *header_) || RefuseUnstorableText(dm_, *this)) return false;
-  // The data string has no escape: a text holding the tags of any element
-  // of the string (its own or another's) would load as something else, so
-  // it is refused rather than stored.
-  for (int row = 0; row < fields_.Count(); ++row) {
-    const TXnFrameField& f = fields_.Field(row);
-    if (f.Hex || f.Type != xndmfString) continue;
-    const std::string text = fields_.Text(row);
-    if (text.find('<') == std::string::npos) continue;
-    for (int other = 0; other < fields_.Count(); ++other) {
-      const std::string& name = fields_.Field(other).Tag;
-      for (const std::string& tag : {"<" + name + ">", "</" + name + ">", "<" + name + " "}) {
-        if (text.find(tag) != std::string::npos) {
-          Warn("The text can not hold \"" + tag + "\".", row);
-          return false;
-        }
-      }
-    }
-  }
-  return true;
+  return !RefuseBlankName(dm_, *header_) && !RefuseUnstorableText(dm_, *this);
 }
 
 std::string TXnDataFrame::Status(const std::string&) const { return "0002"; }
@@ -190,6 +171,7 @@ void TXnDataFrame::ASaveToBase() {
   if (load_failed_ || !Validate()) return;
   BeforeCollect();
   manager_.FromForm();
+  if (RefuseUnstorableValues(dm_, manager_)) return;
   dm_.XnModifWarn.SetModif(spec_.ModifIndex, false);
   if (!manager_.IsModif()) return;
   dm_.XnBlobDataExchange.SetParamsFromIndex(2);

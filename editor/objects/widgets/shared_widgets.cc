@@ -300,6 +300,13 @@ bool RefuseUnstorableText(TDM& dm, QWidget& form) {
   return true;
 }
 
+bool RefuseUnstorableValues(TDM& dm, TXnDataFrameManager& manager) {
+  const std::string why = manager.UnstorableText();
+  if (why.empty()) return false;
+  if (dm.Context.Prompt != nullptr) dm.Context.Prompt->MessageBox(why, "Warning!", kMbOk | kMbIconWarning);
+  return true;
+}
+
 bool XnEntryTextStorable(const std::string& text) { return text.find_first_of(";\r\n") == std::string::npos; }
 
 bool AcceptEntryCaption(TDM& dm, QLineEdit& edit, QString& shown) {

@@ -137,6 +137,10 @@ QWidget* FirstUnstorableField(QWidget& form);
 bool RefuseUnstorableText(TDM& dm, const QString& text, QWidget* field = nullptr);
 // The warning those refusals show.
 std::string UnstorableTextWarning();
+// Values collected into `manager` that its data string can not hold as they
+// are (TXnDataFrameManager::UnstorableText) are refused with a "Warning!"
+// saying why; true when refused. Nothing is written then.
+bool RefuseUnstorableValues(TDM& dm, TXnDataFrameManager& manager);
 
 // Whether a caption or link of a menu or structure entry can be stored: the
 // stored lines split fields at ";" and entries at line breaks.

@@ -745,6 +745,7 @@ void TFrHtmlPage::ASaveToBase() {
   if (load_failed_ || page_id_ < 1 || RefuseBlankName(dm_, *header_) || RefuseUnstorableText(dm_, *this)) return;
   AChangeLang();
   manager_.FromForm();
+  if (RefuseUnstorableValues(dm_, manager_)) return;
   dm_.XnModifWarn.SetModif(xnmiHtmlPage, false);
   // The page's links follow its values; every link of the page is written
   // anew aside and switched in with the data string (or alone, when the

@@ -687,6 +687,7 @@ void TFrObjectText::ASaveToBase() {
     return;
   }
   manager_.FromForm();
+  if (RefuseUnstorableValues(dm_, manager_)) return;
   dm_.XnModifWarn.SetModif(modif_index_, false);
   if (!manager_.IsModif()) return;
   // A long text is written in many parts: one connection serves them all.

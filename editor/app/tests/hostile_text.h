@@ -1,0 +1,64 @@
+#pragma once
+
+// The texts every free-text field of the editor is given: each used to
+// shift a stored data string, break a line-based store or come back as "?"
+// somewhere. A field stores each exactly or refuses it with a warning.
+
+#include <QString>
+#include <algorithm>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace lumen::testing {
+
+struct HostileText {
+  const char* name;
+  QString text;
+  bool blank;    // refused where a name is required
+  bool in_page;  // windows-1251, the site's code page, holds every character
+};
+
+// The table. With `elements` (the element names of the data string the
+// field is stored in), a row per element holds its opening and closing tag:
+// a value read as the start or end of that element, whichever field it is
+// typed into, shifts the string.
+inline std::vector<HostileText> HostileTexts(const std::vector<std::string>& elements = {}) {
+  static const QString big = [] {
+    QString text;
+    while (text.size() < 64 * 1024) text += QStringLiteral("0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTU ");
+    return text;
+  }();
+  std::vector<HostileText> texts{
+      {"semicolon", "one;two;", false, true},
+      {"bar", "one|two|", false, true},
+      {"double quote", "say \"so\"", false, true},
+      {"single quote", "it's", false, true},
+      {"placeholder", "<#x>", false, true},
+  };
+  // The names live as long as the table: the rows name themselves by them.
+  static std::deque<std::string> row_names;
+  for (const std::string& name : elements) {
+    const std::string row = "element " + name;
+    auto it = std::find(row_names.begin(), row_names.end(), row);
+    if (it == row_names.end()) it = row_names.insert(row_names.end(), row);
+    const QString n = QString::fromStdString(name);
+    texts.push_back({it->c_str(), "<" + n + ">x</" + n + ">", false, true});
+  }
+  const std::vector<HostileText> rest{
+      {"CR LF", "one\r\ntwo", false, true},
+      {"tab", "one\ttwo", false, true},
+      {"64 KB", big, false, true},
+      {"Cyrillic",
+       QString::fromUtf8("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82, \xD0\xBC\xD0\xB8\xD1\x80 \xC2\xA7"), false,
+       true},
+      {"Latin-1 letters", QString::fromUtf8("caf\xC3\xA9 na\xC3\xAFve"), false, false},
+      {"CJK", QString::fromUtf8("\xE4\xB8\xAD\xE6\x96\x87 ok"), false, false},
+      {"empty", "", true, true},
+      {"blank", "   ", true, true},
+  };
+  texts.insert(texts.end(), rest.begin(), rest.end());
+  return texts;
+}
+
+}  // namespace lumen::testing
