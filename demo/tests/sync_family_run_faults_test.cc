@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <ostream>
 #include <string>
@@ -53,6 +54,12 @@ TEST_P(SyncFamilyRunFaultTest, TheObjectNotSentIsToldOnTheTabAndTheSameButtonSen
   const FamilyRunCase& c = GetParam();
   TLumdesk app;
   LogIn(app);
+  // The message as the user sees it, over the family's tab.
+  app.Prompt().OnShow = [&](QMessageBox& box) {
+    asked_.push_back(box.windowTitle().toStdString() + ": " + box.text().toStdString());
+    testing::Screenshot(box, QString("sync_family_run_%1_message.png").arg(c.name));
+    box.accept();
+  };
   ASSERT_TRUE(WithSyncWindow(app, [&](TFWebTalking& w) {
     ASSERT_TRUE(Connect(w));
     testing::ShowTab(w, {"Site Content", "Texts"});
