@@ -62,6 +62,7 @@ TEST_F(SyncVisitorTakeTest, AVisitorNotWrittenIsNamedAndTakenByTheNextSync) {
       ASSERT_LT(at, 40) << "the sync never ran without a cut";
       ASSERT_TRUE(sync->isEnabled()) << "the visitor is not offered";
       const size_t logged = w.LogTexts().size();
+      asked_.clear();
       proxy_.CutAt(at);
       sync->click();
       const bool cut = proxy_.Down();
@@ -74,13 +75,18 @@ TEST_F(SyncVisitorTakeTest, AVisitorNotWrittenIsNamedAndTakenByTheNextSync) {
         ASSERT_EQ(errors.size(), 1u) << "a visitor not taken must be named\n" << Join(log);
         EXPECT_TRUE(errors[0].starts_with("Error taking the visitor from the Web Server! anna [7]: ")) << errors[0];
         EXPECT_TRUE(cut) << "not taken without a cut";
+        // Also told on the tab where "Sync" was pressed, which has no log.
+        ASSERT_EQ(asked_.size(), 1u) << Join(asked_);
+        EXPECT_TRUE(asked_[0].starts_with("Error!: 1 objects of Registered Users could not be synchronized:\n" +
+                                          errors[0] + "\n"))
+            << asked_[0];
         ++cuts;
       } else {
         EXPECT_EQ(now, served) << "the visitor is half taken";
         EXPECT_EQ(errors, Lines{}) << Join(log);
+        EXPECT_EQ(asked_, Lines{});
       }
       EXPECT_TRUE(w.isVisible());
-      EXPECT_EQ(asked_, Lines{});
       if (!cut) {
         EXPECT_EQ(now, served) << "the sync without a cut did not take the visitor";
         // The log, on the connection tab, as the user reads it.

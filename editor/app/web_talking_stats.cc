@@ -81,6 +81,7 @@ const StatUi kStatUi[] = {
 const StatUi& UiOf(K kind) { return kStatUi[static_cast<int>(kind)]; }
 
 constexpr const char* kNotAvailable = "Not Available!";
+constexpr const char* kGroupsTitle = "Users Groups";
 
 QLabel* Panel() {
   auto* label = new QLabel;
@@ -380,9 +381,7 @@ std::string TFWebTalking::PostStat(const PublishingRequest& request) {
 }
 
 void TFWebTalking::ReportRequestFailure(const HttpError& error, const std::string& what) {
-  // A refused connection has no reason phrase: say what happened instead.
-  std::string reason = client_.ReasonPhrase();
-  if (reason.empty()) reason = error.what();
+  const std::string reason = RequestFailureReason(client_, error);
   ReportFailure(what.empty() ? reason : what + ": " + reason);
 }
 
@@ -402,7 +401,7 @@ bool TFWebTalking::RefreshCounter(TStatKind kind) {
   try {
     reply = PostStat(StatRequest(ui.counter_mode, std::nullopt, SetPass()));
   } catch (const HttpError& e) {
-    ReportRequestFailure(e);
+    ReportRequestFailure(e, ui.title);
     return false;
   }
   if (reply == kNotAvailable) {
@@ -559,7 +558,7 @@ bool TFWebTalking::AGetUsersCount() {
   try {
     reply = PostStat(UsersCountRequest(SetPass()));
   } catch (const HttpError& e) {
-    ReportRequestFailure(e);
+    ReportRequestFailure(e, "Registered Users");
     return false;
   }
   users_count_->setText(ToQString(reply));
@@ -654,34 +653,63 @@ void TFWebTalking::AGetUsersFromWeb() {
 
 void TFWebTalking::ASetUsersGroupsToWeb() {
   if (Running() || client_.Busy()) return;
+  // The server's memberships are deleted before the editor's are sent: a
+  // read of the editor's that failed must not go on to delete them.
   std::vector<std::pair<int, int>> rows;
-  if (std::unique_ptr<MysqlResult> read = dm_.XnRun.ReadRows("select idf, groupid from usergroups")) {
-    for (size_t r = 0; r < read->RowCount(); ++r) {
-      const std::optional<int32_t> idf = ParseInteger(read->Value(r, 0));
-      const std::optional<int32_t> group = ParseInteger(read->Value(r, 1));
-      if (idf && group) rows.emplace_back(*idf, *group);
-    }
+  const uint64_t failures = TXnRun::FailureCount();
+  std::unique_ptr<MysqlResult> read = dm_.XnRun.ReadRows("select idf, groupid from usergroups");
+  if (!read || TXnRun::FailureCount() != failures) {
+    ReportFailure(std::string(kGroupsTitle) + ": the editor's database could not be read (" +
+                  (TXnRun::FailureCount() != failures ? TXnRun::LastFailure() : std::string("no answer")) +
+                  "); nothing was sent");
+    return;
   }
-  try {
-    if (PostStat(UsersDeleteGroupsRequest(SetPass())) != "OK") {
-      prompt_.MessageBox(JoinHeader(client_.ReceivedHeader()), "Unknown Error", kMbOk | kMbIconStop);
+  for (size_t r = 0; r < read->RowCount(); ++r) {
+    const std::optional<int32_t> idf = ParseInteger(read->Value(r, 0));
+    const std::optional<int32_t> group = ParseInteger(read->Value(r, 1));
+    if (idf && group) rows.emplace_back(*idf, *group);
+  }
+  // One request that did not end in "OK": the upload stops there, since
+  // memberships sent over ones the server did not delete would double
+  // them, and a server that stopped answering would make every row wait.
+  // The button stays on: the next upload deletes and sends them all again.
+  const auto sent = [this](const PublishingRequest& request, const std::string& what, const char* caption) {
+    std::string reply;
+    try {
+      reply = PostStat(request);
+    } catch (const HttpError& e) {
+      const std::string reason = RequestFailureReason(client_, e);
+      AddLog(what + ": " + reason);
+      prompt_.MessageBox(what + ": " + reason, caption, kMbOk | kMbIconStop);
+      return false;
     }
-  } catch (const HttpError&) {
-    prompt_.MessageBox(JoinHeader(client_.ReceivedHeader()), "Error to Delete Users Groups", kMbOk | kMbIconStop);
+    if (reply == "OK") return true;
+    const std::string reason = "the server's answer is not \"OK\"";
+    AddLog(what + ": " + reason);
+    prompt_.MessageBox(what + ": " + reason, "Unknown Error", kMbOk | kMbIconStop);
+    return false;
+  };
+  AddLog(std::string("Upload ") + kGroupsTitle + "...");
+  if (!sent(UsersDeleteGroupsRequest(SetPass()),
+            std::string(kGroupsTitle) + ": the server's memberships were not deleted, nothing was sent",
+            "Error to Delete Users Groups")) {
+    return;
   }
   progress_->setMaximum(std::max<int>(static_cast<int>(rows.size()), 1));
   users_groups_->setEnabled(false);
   for (size_t i = 0; i < rows.size(); ++i) {
-    try {
-      if (PostStat(UsersInsertGroupRequest(rows[i].first, rows[i].second, SetPass())) != "OK") {
-        prompt_.MessageBox(JoinHeader(client_.ReceivedHeader()), "Unknown Error", kMbOk | kMbIconStop);
-      }
-      progress_->setValue(static_cast<int>(i));
-    } catch (const HttpError&) {
-      prompt_.MessageBox(JoinHeader(client_.ReceivedHeader()), "Error to Upload Users Groups", kMbOk | kMbIconStop);
+    const std::string what = std::string(kGroupsTitle) + ": membership " + std::to_string(i + 1) + " of " +
+                              std::to_string(rows.size()) + " (visitor " + std::to_string(rows[i].first) +
+                              " in group " + std::to_string(rows[i].second) + ") not uploaded";
+    if (!sent(UsersInsertGroupRequest(rows[i].first, rows[i].second, SetPass()), what, "Error to Upload Users Groups")) {
+      progress_->setValue(0);
+      users_groups_->setEnabled(true);
+      return;
     }
+    progress_->setValue(static_cast<int>(i));
   }
   progress_->setValue(0);
+  AddLog(std::string(kGroupsTitle) + " uploaded: " + std::to_string(rows.size()));
 }
 
 // --- Traffic ----------------------------------------------------------------------------
@@ -729,7 +757,14 @@ void TFWebTalking::AGetTraffic() {
                         : period == 1 ? locale.toString(start, "MMMM, yyyy")
                                       : locale.toString(start, QLocale::ShortFormat);
   traffic_chart_->setTitle("Traffic - " + shown);
-  xn_traffic_.GetTrafficFromServer(y, m, d, period);
+  AddLog("Get Traffic...");
+  if (!xn_traffic_.GetTrafficFromServer(y, m, d, period)) {
+    // Nothing of the period shows rather than counters that are not the
+    // server's; the next "Get Traffic" asks again.
+    ClearTraffic();
+    ReportFailure("Traffic of " + FromQString(shown) + ": " + xn_traffic_.Failure());
+    return;
+  }
 
   traffic_list_->clear();
   traffic_in_.clear();

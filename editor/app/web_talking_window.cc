@@ -734,8 +734,17 @@ void TFWebTalking::BindFamily(FamilyPage& p) {
   c.OnButReport = [this](TXnWebTalking&, int index) { AGetReport(index); };
   c.OnRepCount = [this](TXnWebTalking&, int count) { progress_->setMaximum(std::max(count, 1)); };
   c.OnRepPosition = [this](TXnWebTalking&, int position) { progress_->setValue(position); };
-  c.OnBeforeSync = c.OnBeforeUploadAll = [this](TXnWebTalking&) { ABeforeAction(); };
-  c.OnAfterSync = c.OnAfterUploadAll = [this](TXnWebTalking&) { AAfterAction(); };
+  c.OnBeforeSync = c.OnBeforeUploadAll = [this](TXnWebTalking&) {
+    ABeforeAction();
+    run_failures_.clear();
+  };
+  // A family's own "Sync" or "Transfer All" is pressed on its tab, where no
+  // log shows: what it left undone is told there, not only in the log of
+  // the "Connection" tab. "Synchronize All" tells it once at its end.
+  c.OnAfterSync = c.OnAfterUploadAll = [this, f](TXnWebTalking&) {
+    AAfterAction();
+    if (!sync_all_running_) ReportRunFailures(f);
+  };
   c.OnBeforeDelAll = [this, &p](TXnWebTalking&, bool& del) { ConfirmDeleteAll(p, del); };
   // A failed request must not pass in silence: the log names the object, so
   // that the user knows what the server is missing.
@@ -746,27 +755,23 @@ void TFWebTalking::BindFamily(FamilyPage& p) {
       AddLog("Upload stopped! " + name + " [" + std::to_string(id) + "]");
       return;
     }
-    ++upload_errors_;
-    AddLog("Error during upload to Web Server! " + name + " [" + std::to_string(id) + "]: " + reason);
+    LogUndone("Error during upload to Web Server! " + name + " [" + std::to_string(id) + "]: " + reason);
   };
   // A failed read of the editor's database sends and deletes nothing for
   // what it concerns; the next pass reads it again.
   c.OnErrorRead = [this, f](TXnWebTalking&, int64_t id, const std::string& name, const std::string& reason) {
-    ++upload_errors_;
-    AddLog(id == 0 ? std::string("Error reading the editor's database! ") + UiOf(f).sync_words + ": " + reason
-                   : "Error reading the editor's database! " + name + " [" + std::to_string(id) + "]: " + reason);
+    LogUndone(id == 0 ? std::string("Error reading the editor's database! ") + UiOf(f).sync_words + ": " + reason
+                      : "Error reading the editor's database! " + name + " [" + std::to_string(id) + "]: " + reason);
   };
   c.OnErrorDelete = [this, f](TXnWebTalking&, int64_t id, const std::string& name, const std::string& reason) {
-    ++upload_errors_;
-    AddLog("Delete Error! " +
-           (id == 0 && name.empty() ? std::string(UiOf(f).delete_words) : name + " [" + std::to_string(id) + "]") +
-           ": " + reason);
+    LogUndone("Delete Error! " +
+              (id == 0 && name.empty() ? std::string(UiOf(f).delete_words) : name + " [" + std::to_string(id) + "]") +
+              ": " + reason);
   };
   // A visitor the server changed and the editor could not take over keeps
   // its old row; the next pass takes it.
   c.OnErrorOutside = [this](TXnWebTalking&, int64_t id, const std::string& name, const std::string& reason) {
-    ++upload_errors_;
-    AddLog("Error taking the visitor from the Web Server! " + name + " [" + std::to_string(id) + "]: " + reason);
+    LogUndone("Error taking the visitor from the Web Server! " + name + " [" + std::to_string(id) + "]: " + reason);
   };
   c.OnErrorSetIndex = [this](TXnWebTalking&, int64_t id, const std::string& name, const std::string& reason) {
     AddLog("Error setting the index! " + name + " [" + std::to_string(id) + "]: " + reason);
@@ -965,9 +970,7 @@ bool TFWebTalking::Authent(bool& failed, std::string& reason) {
         PostRequest(client_, PublishingAddress(domain_, server_path_), PasswordCheckRequest(SetPass()));
     return reply == "PSW";
   } catch (const HttpError& e) {
-    // A refused connection has no reason phrase: say what happened instead.
-    reason = client_.ReasonPhrase();
-    if (reason.empty()) reason = e.what();
+    reason = RequestFailureReason(client_, e);
     AddLog(reason);
     failed = true;
     return false;
@@ -1034,6 +1037,24 @@ void TFWebTalking::ABeforeAction() {
   sync_all_->setEnabled(false);
   // One run at a time: the other families wait until this one ended.
   for (auto& [f, p] : families_) p->page->setEnabled(false);
+}
+
+void TFWebTalking::LogUndone(const std::string& line) {
+  ++upload_errors_;
+  run_failures_.push_back(line);
+  AddLog(line);
+}
+
+void TFWebTalking::ReportRunFailures(F f) {
+  if (run_failures_.empty()) return;
+  constexpr size_t kShown = 10;  // the log keeps the rest
+  std::string text = std::to_string(run_failures_.size()) + " objects of " + UiOf(f).sync_words +
+                     " could not be synchronized:";
+  for (size_t i = 0; i < run_failures_.size() && i < kShown; ++i) text += "\n" + run_failures_[i];
+  if (run_failures_.size() > kShown) text += "\n...";
+  text += "\nThe log of the \"Connection\" tab names them all. Synchronize again once the server answers.";
+  run_failures_.clear();
+  prompt_.MessageBox(text, "Error!", kMbOk | kMbIconStop);
 }
 
 void TFWebTalking::AAfterAction() {

@@ -216,6 +216,11 @@ class TFWebTalking : public QDialog {
   void AActivateVersionLists();
   void ABeforeAction();
   void AAfterAction();
+  // An object or list a run left undone: counted for "Synchronize All" and
+  // named in the log.
+  void LogUndone(const std::string& line);
+  // After a family's own run: the objects it left undone, in a message.
+  void ReportRunFailures(TXnWebFamily f);
   void AChangeIndexPage();
   void AGetReport(int index);
   void GetProxyParam();
@@ -259,6 +264,7 @@ class TFWebTalking : public QDialog {
   bool activated_ = false;
   bool sync_all_running_ = false;
   int upload_errors_ = 0;  // objects of the running "Synchronize All" not sent
+  std::vector<std::string> run_failures_;  // the log lines of the running family run
   bool close_pending_ = false;
   bool closing_ = false;
   TConnectionMode connection_mode_ = bcmActivate;

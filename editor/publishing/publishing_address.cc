@@ -33,4 +33,12 @@ std::string PostRequest(HttpClient& client, const PublishingAddress& address,
   return client.Post(address.Url(request.path), request.body);
 }
 
+std::string RequestFailureReason(const HttpClient& client, const HttpError& error) {
+  if (error.StatusCode() >= 400) {
+    const std::string phrase = client.ReasonPhrase();
+    if (!phrase.empty()) return phrase;
+  }
+  return error.what();
+}
+
 }  // namespace lumen

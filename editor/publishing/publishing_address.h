@@ -42,4 +42,9 @@ class PublishingAddress {
 std::string PostRequest(HttpClient& client, const PublishingAddress& address,
                         const PublishingRequest& request);
 
+// Why a request raised `error`, in words for the user: the server's reason
+// phrase for an error status, otherwise the client's own account (a refused
+// connection, a time limit, a reply cut short after a "200 OK").
+std::string RequestFailureReason(const HttpClient& client, const HttpError& error);
+
 }  // namespace lumen

@@ -43,14 +43,15 @@ std::vector<TXnTrafficItem> TXnTraffic::ParseReply(std::string_view reply) {
   return out;
 }
 
-void TXnTraffic::GetTrafficFromServer(int year, int month, int day, int traf) {
-  if (HttpCli == nullptr || PassControl == nullptr || XnCoder == nullptr) return;
+bool TXnTraffic::GetTrafficFromServer(int year, int month, int day, int traf) {
+  failure_.clear();
+  if (HttpCli == nullptr || PassControl == nullptr || XnCoder == nullptr) return true;
   if (CheckConnection) {
     bool connect = false;
     if (OnCheckConnect) OnCheckConnect(*this, connect);
-    if (!connect) return;
+    if (!connect) return true;
   }
-  if (traf < 0 || traf > 2) return;
+  if (traf < 0 || traf > 2) return true;
   Traffics.clear();
   if (OnProxy) {
     ProxySettings s;
@@ -73,11 +74,21 @@ void TXnTraffic::GetTrafficFromServer(int year, int month, int day, int traf) {
     const std::string reply =
         PostRequest(*HttpCli, PublishingAddress(domain_, server_path_),
                     TrafficRequest(static_cast<TrafficPeriod>(traf), password, year, month, day));
-    Traffics = ParseReply(reply);
-  } catch (const HttpError&) {
+    std::vector<TXnTrafficItem> read = ParseReply(reply);
+    for (const TXnTrafficItem& t : read) {
+      if (t.Period < 0 || t.TrafficIn < 0 || t.TrafficOut < 0 || t.Fission < 0) {
+        failure_ = "the server's answer is not a list of traffic counters";
+        return false;
+      }
+    }
+    Traffics = std::move(read);
+    return true;
+  } catch (const HttpError& e) {
     if (UseErrorLogs) {
       for (const std::string& line : HttpCli->ReceivedHeader()) error_logs_.push_back(line);
     }
+    failure_ = RequestFailureReason(*HttpCli, e);
+    return false;
   }
 }
 

@@ -53,8 +53,11 @@ class TXnTraffic {
   const std::vector<std::string>& ErrorLogs() const { return error_logs_; }
 
   // `traf`: 0 year, 1 month, 2 day. Replaces Traffics; does nothing when
-  // not set up or not connected. A failure keeps the records read so far.
-  void GetTrafficFromServer(int year, int month, int day, int traf);
+  // not set up or not connected. False, with Traffics empty and Failure()
+  // saying why, when the request failed or its answer is no list of
+  // counters: a counter that is not a number must not show as one.
+  bool GetTrafficFromServer(int year, int month, int day, int traf);
+  const std::string& Failure() const { return failure_; }
 
   static std::string HttpEncode(std::string_view text);
   // The records of a "/traf" reply; a field that is not a number reads -1.
@@ -65,6 +68,7 @@ class TXnTraffic {
   std::string server_path_;
   std::string domain_ = "localhost";
   std::vector<std::string> error_logs_;
+  std::string failure_;
 };
 
 }  // namespace lumen

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "editor/publishing/web_controls.h"
 #include "foundation/scrambler.h"
 #include "platform/http/http_client.h"
@@ -74,6 +76,52 @@ TEST(TrafficTest, ADayIsAskedWithYearMonthAndDayOnlyWhenConnected) {
   t.GetTrafficFromServer(2008, 2, 1, 0);
   ASSERT_EQ(server.Requests().size(), 2u);
   EXPECT_TRUE(server.Requests()[1].body.ends_with("&y=2008")) << server.Requests()[1].body;
+}
+
+// A failed request or an answer that is no list of counters is a failure,
+// with nothing kept from an earlier read and a reason for the user.
+TEST(TrafficTest, AFailedOrUnreadableAnswerIsAFailureWithNoCounters) {
+  struct Case {
+    const char* name;
+    testing::ScriptedReply reply;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"error status", {500, "Internal Server Error", {}, "broken"}, "Internal Server Error"},
+      {"no number", {200, "OK", {}, "2008XbadX7X1Y"}, "the server's answer is not a list of traffic counters"},
+      {"garbage", {200, "OK", {}, "\x01<#no>|;Z7Y garbage"}, "the server's answer is not a list of traffic counters"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::atomic<bool> healthy{true};  // read on the server's thread
+    testing::RecordingHttpServer server([&](const testing::RecordedRequest&) {
+      return healthy ? testing::ScriptedReply{200, "OK", {}, "2008X100X200X3Y"} : c.reply;
+    });
+    HttpClient client;
+    TXnSCoder coder;
+    coder.SetCoder(xnctCosCode);
+    TXnTextControl password{"site pass"};
+    TXnTraffic t;
+    t.HttpCli = &client;
+    t.XnCoder = &coder;
+    t.PassControl = &password;
+    t.OnCheckConnect = [](TXnTraffic&, bool& connected) { connected = true; };
+    t.OnProxy = [&](TXnTraffic&, TXnTraffic::ProxySettings& s) {
+      s.Domain = "127.0.0.1:" + std::to_string(server.Port());
+      s.ServerPath = "/";
+    };
+    ASSERT_TRUE(t.GetTrafficFromServer(2008, 5, 5, 2));
+    ASSERT_EQ(t.Traffics.size(), 1u);
+    EXPECT_EQ(t.Failure(), "");
+    healthy = false;
+    EXPECT_FALSE(t.GetTrafficFromServer(2008, 5, 5, 2));
+    EXPECT_TRUE(t.Traffics.empty());
+    EXPECT_EQ(t.Failure(), c.reason);
+    healthy = true;
+    EXPECT_TRUE(t.GetTrafficFromServer(2008, 5, 5, 2));
+    EXPECT_EQ(t.Traffics.size(), 1u);
+    EXPECT_EQ(t.Failure(), "");
+  }
 }
 
 TEST(TrafficTest, EncodingKeepsLettersAndDigits) {
