@@ -74,9 +74,15 @@ TSearchCountCache::Lookup TSearchCountCache::Parse(const MysqlResult& rows, cons
   if (*at == found.generation) {
     found.search_hits = hits;
     found.meta_hits = meta;
-  } else if (follows_shown && found.unlogged_at && found.logged_after && *at < found.generation &&
-             *at >= *found.unlogged_at &&
-             *at >= *found.logged_after && found.generation - *at <= std::max(kFewChanges, found.rows / 8)) {
+    return found;
+  }
+  if (follows_shown && meta_changed_at && *meta_changed_at <= *at && *at < found.generation) {
+    found.stale_meta_hits = *meta;
+    found.stale_meta_at = *at;
+  }
+  if (follows_shown && found.unlogged_at && found.logged_after && *at < found.generation &&
+      *at >= *found.unlogged_at && *at >= *found.logged_after &&
+      found.generation - *at <= std::max(kFewChanges, found.rows / 8)) {
     found.behind_at = at;
     found.behind_search_hits = *hits;
     found.behind_meta_hits = *meta;

@@ -66,6 +66,13 @@ class TSearchCountCache {
     // The meta hits behind are still current: no meta row or its link
     // changed since.
     bool behind_meta_current = false;
+    // The meta hits of the total kept for the same counts at the older
+    // number `stale_meta_at`, when no meta row or its link had changed
+    // since as the look-up saw it (whether or not its search hits can be
+    // brought forward): a count that reads searchgen's `k` at its own
+    // number may take them instead of counting them.
+    std::optional<int64_t> stale_meta_hits;
+    int64_t stale_meta_at = 0;
     int64_t entries = 0;       // totals stored, when read with a count
     int64_t rows = 0;          // rows of the search table, as stored with the total or read with a count
     // searchgen's `m` and `t`, when the installation keeps a log.
