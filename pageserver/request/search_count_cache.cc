@@ -391,8 +391,11 @@ bool TSearchCountCache::Install() {
       {"lumsl", "after", "search", "insert",
        "begin " + insert_log(log_row("NEW", "1")) + "; if " + shown("NEW") + " then " + show("NEW") + "; end if; " +
            unmark + "; end"},
+      // Two inserts, not one of a union: the server gathers a union's rows
+      // in a temporary table made for each row written, 25,000 of them for
+      // a quarter of a site written in one statement.
       {"lumsl", "after", "search", "update",
-       "if " + changed + " then " + insert_log(log_row("OLD", "-1") + " union all " + log_row("NEW", "1")) +
+       "if " + changed + " then " + insert_log(log_row("OLD", "-1")) + "; " + insert_log(log_row("NEW", "1")) +
            "; if not (" + same_place + ") then " + hide("OLD") + "; if " + shown("NEW") + " then " + show("NEW") +
            "; end if; end if; " + unmark + "; end if"},
       {"lumsl", "after", "search", "delete",
