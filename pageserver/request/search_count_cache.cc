@@ -74,9 +74,15 @@ TSearchCountCache::Lookup TSearchCountCache::Parse(const MysqlResult& rows, cons
   if (*at == found.generation) {
     found.search_hits = hits;
     found.meta_hits = meta;
-  } else if (follows_shown && found.unlogged_at && found.logged_after && *at < found.generation &&
-             *at >= *found.unlogged_at &&
-             *at >= *found.logged_after && found.generation - *at <= std::max(kFewChanges, found.rows / 8)) {
+    return found;
+  }
+  if (follows_shown && meta_changed_at && *meta_changed_at <= *at && *at < found.generation) {
+    found.stale_meta_hits = *meta;
+    found.stale_meta_at = *at;
+  }
+  if (follows_shown && found.unlogged_at && found.logged_after && *at < found.generation &&
+      *at >= *found.unlogged_at && *at >= *found.logged_after &&
+      found.generation - *at <= std::max(kFewChanges, found.rows / 8)) {
     found.behind_at = at;
     found.behind_search_hits = *hits;
     found.behind_meta_hits = *meta;
@@ -129,10 +135,10 @@ void TSearchCountCache::Trim(const Lookup& found, bool counted) {
   auto nothing_below = [&](int64_t floor) {
     return found.log_read && (!found.oldest_logged || *found.oldest_logged > floor);
   };
+  // The log's bound is kept by the writers: the change that finds it full
+  // empties it (see Install). What is left here is a change no log
+  // follows, such as a step whose log failed.
   int64_t floor = *found.unlogged_at;
-  if (found.generation >= *found.logged_after + kMaxLogged / 2) {
-    floor = std::max(floor, found.generation - kMaxLogged / 4);
-  }
   if (floor > *found.logged_after) {
     // Every change up to the look-up is one no log follows (a publication
     // past the log's bound): no total can use any logged row, and the
@@ -232,7 +238,18 @@ bool TSearchCountCache::Install() {
   // change is being written; one still open when the next begins was cut
   // short (its row or a step of its triggers failed), and `b` then says
   // for good that the shown rows may be off.
-  const std::string numbered = "update " + gen + " set b = b | q, q = 1, p = if(n >= t + " + Num(kMaxLogged) +
+  //
+  // The change that finds the log full empties it first: no total can use
+  // what it holds any more (a total older than the log's start counts
+  // again), and the log follows every change from there on. The writer pays
+  // for that, with MyISAM's cut of the files in place, a few milliseconds
+  // once per kMaxLogged changes; the visitor whose search comes next would
+  // otherwise pay it in its own time. (The `if` in `p` stays the bound
+  // should the log ever hold more.)
+  const std::string numbered = "if (select n >= t + " + Num(kMaxLogged) + " from " + gen +
+                               " where id = 1) then delete from " + log + "; update " + gen +
+                               " set t = n where id = 1; end if; update " + gen +
+                               " set b = b | q, q = 1, p = if(n >= t + " + Num(kMaxLogged) +
                                ", n + 1, m), m = n + 1, n = n + 1 where id = 1";
   // A change of the meta rows or of their links: the meta hits are counted
   // again past `k`; the search rows' totals still follow.
@@ -368,14 +385,17 @@ bool TSearchCountCache::Install() {
     std::string body;
   };
   std::vector<Trigger> all = {
-      {"lumsg", "before", "search", "insert", numbered},
-      {"lumsg", "before", "search", "update", numbered + " and " + changed},
-      {"lumsg", "before", "search", "delete", numbered},
+      {"lumsg", "before", "search", "insert", "begin " + numbered + "; end"},
+      {"lumsg", "before", "search", "update", "if " + changed + " then " + numbered + "; end if"},
+      {"lumsg", "before", "search", "delete", "begin " + numbered + "; end"},
       {"lumsl", "after", "search", "insert",
        "begin " + insert_log(log_row("NEW", "1")) + "; if " + shown("NEW") + " then " + show("NEW") + "; end if; " +
            unmark + "; end"},
+      // Two inserts, not one of a union: the server gathers a union's rows
+      // in a temporary table made for each row written, 25,000 of them for
+      // a quarter of a site written in one statement.
       {"lumsl", "after", "search", "update",
-       "if " + changed + " then " + insert_log(log_row("OLD", "-1") + " union all " + log_row("NEW", "1")) +
+       "if " + changed + " then " + insert_log(log_row("OLD", "-1")) + "; " + insert_log(log_row("NEW", "1")) +
            "; if not (" + same_place + ") then " + hide("OLD") + "; if " + shown("NEW") + " then " + show("NEW") +
            "; end if; end if; " + unmark + "; end if"},
       {"lumsl", "after", "search", "delete",

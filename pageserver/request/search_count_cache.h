@@ -44,8 +44,9 @@ class TSearchCountCache {
  public:
   // Totals stored beyond this many are all dropped before the next one.
   static constexpr int64_t kMaxEntries = 10000;
-  // Changes the log holds at most after `t`; past it the triggers mark every
-  // further change as one the log cannot follow until a search trims it.
+  // Changes the log holds at most after `t`: the change that finds it
+  // full empties it and moves `t` to itself, so that every total older
+  // than that counts again and the log follows the changes from there.
   static constexpr int64_t kMaxLogged = 20000;
 
   // Changes since a total that are always brought forward rather than
@@ -65,6 +66,13 @@ class TSearchCountCache {
     // The meta hits behind are still current: no meta row or its link
     // changed since.
     bool behind_meta_current = false;
+    // The meta hits of the total kept for the same counts at the older
+    // number `stale_meta_at`, when no meta row or its link had changed
+    // since as the look-up saw it (whether or not its search hits can be
+    // brought forward): a count that reads searchgen's `k` at its own
+    // number may take them instead of counting them.
+    std::optional<int64_t> stale_meta_hits;
+    int64_t stale_meta_at = 0;
     int64_t entries = 0;       // totals stored, when read with a count
     int64_t rows = 0;          // rows of the search table, as stored with the total or read with a count
     // searchgen's `m` and `t`, when the installation keeps a log.
@@ -112,8 +120,8 @@ class TSearchCountCache {
   // Logged rows a trim drops at most.
   static constexpr int64_t kTrimRows = 250;
   // Marks the logged changes that no total can use any more (those up to
-  // the last change the log cannot follow, and the oldest when the log has
-  // grown to half its bound) and drops the oldest kTrimRows of them, or
+  // the last change the log cannot follow) and drops the oldest kTrimRows
+  // of them, or
   // the whole log when the last change is one it cannot follow. A search
   // that `counted` its total also drops up to kTrimRows that earlier trims
   // left; nothing happens otherwise, nor when `found` read the log and it

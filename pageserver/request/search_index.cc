@@ -529,7 +529,8 @@ std::optional<TSearchIndex::ShownCount> TSearchIndex::CountShown(const std::vect
                                     " x force index (wordbits) on x.wid = v.wid and x.col" + columns;
   std::unique_ptr<MysqlResult> rows = ReadWithShownKey(run_,
       gen + " union all (select 3, count(*), (select count(*) from searchlog" + suffix_ +
-      "), coalesce((select min(n) from searchlog" + suffix_ + "), 0), 0 from searchcount" + suffix_ + ")" +
+      "), coalesce((select min(n) from searchlog" + suffix_ + "), 0), (select k from searchgen" + suffix_ +
+      " where id = 1) from searchcount" + suffix_ + ")" +
       (also.empty() ? std::string() : " union all (select 5, (" + also + "), 0, 0, 0)") +
       " union all (select 0, s.blk, s.queue, s.bits, 0 from " + bits_of_words + " straight_join searchshown" +
       suffix_ + " s" + kShownKeyHint + " on s.blk = x.blk and s.queue = x.queue limit " + Num(static_cast<int64_t>(kJoinedEntries)) +
@@ -565,6 +566,7 @@ std::optional<TSearchIndex::ShownCount> TSearchIndex::CountShown(const std::vect
       out.entries = static_cast<int64_t>(*a);
       out.log_read = true;
       if (*b > 0) out.oldest_logged = static_cast<int64_t>(*c);
+      out.meta_changed_at = static_cast<int64_t>(*d);
     } else if (*kind == 5) {
       out.also = static_cast<int64_t>(*a);
     }

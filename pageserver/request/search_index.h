@@ -108,6 +108,9 @@ class TSearchIndex {
     // statement when `log_read`; nothing when the log is empty.
     bool log_read = false;
     std::optional<int64_t> oldest_logged;
+    // searchgen's `k` (the last change of the meta rows or their links),
+    // read with the count by CountShown.
+    std::optional<int64_t> meta_changed_at;
   };
   // SQL for the entry (of searchbits and searchshown) and the bit within it
   // of the row whose id is the SQL expression `id`.

@@ -360,7 +360,12 @@ int64_t TXnSearchMachine::Search() {
   std::optional<TSearchIndex::ShownCount> from_index;
   // The meta hits, when they are to be counted, come with a count from the
   // bits in its first statement.
-  const std::string meta_also = meta_where.empty() || known.meta_hits ? std::string() : count_meta;
+  // Meta hits kept with an older total of the same counts are taken
+  // instead when the count finds no meta row or link changed since: a
+  // publication of texts leaves them as they were, and counting them looks
+  // up the link of every meta row.
+  const std::string meta_also =
+      meta_where.empty() || known.meta_hits || known.stale_meta_hits ? std::string() : count_meta;
   if (!known.search_hits && !where.empty() && known.behind_at && known.shown_kept &&
       known.generation - *known.behind_at > TSearchCountCache::kFewChanges) {
     from_index = IndexShownCount(condition, meta_also);
@@ -459,8 +464,11 @@ int64_t TXnSearchMachine::Search() {
 
   int64_t meta_hits = 0;
   if (!meta_where.empty()) {
+    const bool stale_meta_current = known.stale_meta_hits && from_index && from_index->meta_changed_at &&
+                                    *from_index->meta_changed_at <= known.stale_meta_at;
     meta_hits = known.meta_hits                  ? *known.meta_hits
                 : from_index && from_index->also ? *from_index->also
+                : stale_meta_current             ? *known.stale_meta_hits
                                                  : count("", count_meta);
     // Meta hits follow the search hits in one list that the page cuts.
     const int64_t offset = std::max<int64_t>(0, start - search_hits);

@@ -105,6 +105,36 @@ TEST_F(SearchFirstCountDbTest, MetaHitsComeWithTheBitsAndAnEmptyLogIsLeftAlone) 
   EXPECT_EQ(Naming(statements, "searchbits_a"), 0) << "the kept total";
 }
 
+// After changes no log follows (a publication past the log's bound) the
+// texts are counted again, but the meta hits of the older total are taken
+// while no meta row or link changed since; once one did, they are counted
+// again with the bits.
+TEST_F(SearchFirstCountDbTest, MetaHitsOfAnOlderTotalAreTakenWhileNoMetaRowChanged) {
+  std::vector<std::string> statements;
+  db_.Exec("delete from searchcount_a");
+  Search("orchid", statements);
+  ASSERT_EQ(Rows("select hits, metahits from searchcount_a"), (std::vector<std::vector<std::string>>{{"2", "1"}}));
+  auto past_the_log = [&] { db_.Exec("update searchgen_a set m = n + 1, n = n + 1 where id = 1"); };
+
+  past_the_log();
+  const std::string scanned = ScannedReply("orchid");
+  EXPECT_EQ(Search("orchid", statements), scanned);
+  EXPECT_EQ(Naming(statements, "searchbits_a"), 1) << "the texts counted from the bits";
+  EXPECT_EQ(Naming(statements, "Count(id) from meta_a"), 1) << "named only by the total's key";
+  EXPECT_EQ(Counts(statements), 0);
+  EXPECT_EQ(Rows("select hits, metahits from searchcount_a"), (std::vector<std::vector<std::string>>{{"2", "1"}}));
+  EXPECT_EQ(Count("select gen from searchcount_a"), Count("select n from searchgen_a"));
+
+  // The keywords no longer hold the word: their hit goes.
+  Upload("t=meta&id=64&m=keywords&at=name&name=K", "garden only");
+  past_the_log();
+  const std::string changed = ScannedReply("orchid");
+  EXPECT_NE(changed, scanned);
+  EXPECT_EQ(Search("orchid", statements), changed);
+  EXPECT_EQ(Naming(statements, "Count(id) from meta_a"), 2) << "counted again, with the bits";
+  EXPECT_EQ(Rows("select hits, metahits from searchcount_a"), (std::vector<std::vector<std::string>>{{"2", "0"}}));
+}
+
 // Rows left in the log below its mark are still dropped by the next
 // search that counts, and only then.
 TEST_F(SearchFirstCountDbTest, RowsBelowTheMarkAreStillDroppedByACountingSearch) {

@@ -119,6 +119,7 @@ class SearchIndexDbTest : public PublishingDbTest {
     bool bounded = false;          // a page read in table order up to a bound
     bool counted_texts = false, counted_meta = false;  // which of the two counts ran
     bool from_bits = false;  // the texts counted from the words' bits and the shown rows
+    bool emptied_log = false;  // emptied the change log, or locked it to
   };
   Reply SearchReply(const std::string& query) {
     Reply r;
@@ -134,6 +135,10 @@ class SearchIndexDbTest : public PublishingDbTest {
       if (sql.find(" searchbits_a x ") != std::string_view::npos) bits = true;
       if (sql.find("sum(sign)") != std::string_view::npos) r.brought_forward = true;
       if (sql.find(" ROWS EXAMINED ") != std::string_view::npos) r.bounded = true;
+      if (sql == "delete from searchlog_a" ||
+          (sql.rfind("lock tables", 0) == 0 && sql.find("searchlog_a") != std::string_view::npos)) {
+        r.emptied_log = true;
+      }
     });
     r.body = Request("GET", "/search?tml=9&lg=en&" + query, "");
     SetDbStatementObserver({});
@@ -647,18 +652,24 @@ TEST_F(SearchIndexDbTest, KeptTotalsNeedTheInstallationAndStayBounded) {
   EXPECT_EQ(Count("select count(*) from searchcount_a"), 0);
   EXPECT_TRUE(SearchReply("search=gard").counted);
 
-  // The log of changed search rows is bounded as well: past the bound a
-  // change is one that no total can follow, and the next search drops what
-  // no total can use any more.
+  // The log of changed search rows is bounded as well: the write that
+  // finds it full empties it, so the totals older than that count again
+  // and the search after a large publication has no log to empty.
   EXPECT_FALSE(SearchReply("search=gard").counted);
+  const int64_t written = TSearchCountCache::kMaxLogged + 10;
+  db_.Exec("insert into used_a (id,label,uid,did,lang) select 1000 + seq, 'textpage', 1000 + seq, 1000 + seq, 'en' "
+           "from seq_1_to_" + std::to_string(written));
   db_.Exec("insert into search_a (id,mode,text,textv,queue) select 1000 + seq, 't', 'filler', 'filler', 1 "
-           "from seq_1_to_" + std::to_string(TSearchCountCache::kMaxLogged + 10));
-  EXPECT_LE(Count("select count(*) from searchlog_a"), TSearchCountCache::kMaxLogged);
+           "from seq_1_to_" + std::to_string(written));
+  const int64_t since_emptied = Count("select n - t from searchgen_a");
+  EXPECT_LT(since_emptied, 100);
+  EXPECT_EQ(Count("select count(*) from searchlog_a"), since_emptied) << "each shown row written since, once";
+  EXPECT_EQ(Count("select count(*) from searchlog_a where n <= (select t from searchgen_a)"), 0);
   const Reply full = SearchReply("search=gard");
   EXPECT_TRUE(full.counted);
+  EXPECT_FALSE(full.emptied_log);
   EXPECT_EQ(full.body, ScannedReply("search=gard").body);
-  EXPECT_EQ(Count("select count(*) from searchlog_a"), 0);
-  EXPECT_EQ(Count("select t from searchgen_a"), Count("select m from searchgen_a"));
+  EXPECT_EQ(Count("select count(*) from searchlog_a"), since_emptied);
   // Logged again from there: a deleted text leaves the total.
   Delete("text", "text", 20);
   const Reply followed = SearchReply("search=gard");
