@@ -259,7 +259,7 @@ std::string TXnDataFrameManager::UnstorableText() {
     std::string tag = HeldElementTag(ValueToText(item.data_, item.DataType), names);
     for (int j = 0; j < item.SubDataFrame.Count() && tag.empty(); ++j)
       tag = HeldElementTag(ValueToText(item.SubDataFrame.GetItem(j).data_, item.DataType), names);
-    if (!tag.empty()) return "The text can not hold \"" + tag + "\": it would be read back as part of another value.";
+    if (!tag.empty()) return "The text can not hold \"" + tag + "\".";
   }
   // Tags of other names can still pair up across values, or hide in a
   // document: whatever would not read back as written is refused as well.
