@@ -131,16 +131,35 @@ std::vector<int> TXnDbObjectService::SubtreeIds(int id) {
   return ids;
 }
 
-void TXnDbObjectService::DeleteRows(const std::vector<int>& ids) {
-  for (size_t begin = 0; begin < ids.size(); begin += kIdsPerStatement) {
-    const std::string in = JoinIds(ids, begin, begin + kIdsPerStatement);
-    for (const std::string& line : DeleteTables) {
-      const size_t eq = line.find('=');
-      if (eq == std::string::npos || eq == 0 || eq + 1 == line.size()) continue;
-      XnRun->SetUpdateMode("delete from " + line.substr(0, eq) + " where " + line.substr(eq + 1) + " in (" + in + ")");
-    }
-    XnRun->SetUpdateMode("delete from rtree where id in (" + in + ")");
+bool TXnDbObjectService::DeleteRows(const std::vector<int>& ids, size_t& deleted) {
+  // Each row goes in one statement with its DeleteTables rows and every
+  // link that names it either way: the tables keep no transactions, and a
+  // row left without its parts or links would read as another object. The
+  // deepest rows go first, so a delete cut off between statements leaves a
+  // smaller tree and never a row whose parent is gone.
+  std::string joins;
+  std::string targets = "r_";
+  int alias = 0;
+  for (const std::string& line : DeleteTables) {
+    const size_t eq = line.find('=');
+    if (eq == std::string::npos || eq == 0 || eq + 1 == line.size()) continue;
+    const std::string name = "t" + std::to_string(alias++) + "_";
+    targets += ", " + name;
+    joins += " left join " + line.substr(0, eq) + " " + name + " on " + name + "." + line.substr(eq + 1) + " = r_.id";
   }
+  targets += ", l_";
+  joins += " left join " + XnUsed->Table() + " l_ on l_.uid = r_.id or l_.did = r_.id";
+  deleted = 0;
+  for (size_t end = ids.size(); end > 0;) {
+    const size_t begin = end > kIdsPerStatement ? end - kIdsPerStatement : 0;
+    XnRun->ClearLastError();
+    XnRun->SetUpdateMode("delete " + targets + " from rtree r_" + joins + " where r_.id in (" +
+                         JoinIds(ids, begin, end) + ")");
+    if (!XnRun->LastError().empty()) return false;
+    deleted += end - begin;
+    end = begin;
+  }
+  return true;
 }
 
 bool TXnDbObjectService::DeleteObject(TXnTreeView& tree) {
@@ -188,22 +207,38 @@ bool TXnDbObjectService::DeleteObject(TXnTreeView& tree) {
   // No connection is kept across the questions above: a user may leave one
   // open for long.
   TXnRunBurst burst(*XnRun);
-  XnUsed->DeleteUsed(ids, xndsUID | xndsDID);
 
   // The root folder goes too when this was all it held; counted in the
-  // database, since a context folder hidden from this user is no node.
+  // database, since a context folder hidden from this user is no node. A
+  // count that fails keeps the folder: an empty one is harmless.
   TXnTreeNode* parent_node = tree.Parent(node);
+  const uint64_t counted = TXnRun::FailureCount();
   const bool root_goes =
       tree.Parent(parent_node) == nullptr &&
       SelectRows(*XnRun, "select id from rtree where id_fk_rtree = " + std::to_string(std::abs(tree.Data(parent_node))))
-              .size() == 1;
+              .size() == 1 &&
+      TXnRun::FailureCount() == counted;
 
-  DeleteRows(ids);
+  size_t deleted = 0;
+  if (!DeleteRows(ids, deleted)) {
+    // What was not deleted stays, and the tree shows it: rows below a
+    // folder that did go are read again when the folder opens.
+    if (deleted > 0 && tree.ChildCount(node) > 0) {
+      TXnTreeUpdate update(tree);
+      tree.DeleteChildren(node);
+      tree.AddChild(node, "", 0);
+      tree.SetExpanded(node, false);
+    }
+    if (OnWriteFailure) OnWriteFailure(*this, XnRun->LastError());
+    return false;
+  }
   TXnTreeUpdate update(tree);
   tree.Delete(node);
   if (root_goes) {
+    XnRun->ClearLastError();
     XnRun->SetUpdateMode("delete from rtree where id = " + std::to_string(std::abs(tree.Data(parent_node))));
-    tree.Delete(parent_node);
+    // An empty root folder left behind is shown as it is stored.
+    if (XnRun->LastError().empty()) tree.Delete(parent_node);
   }
   if (OnAfterDelete) OnAfterDelete(*this);
   return true;
