@@ -107,6 +107,9 @@ void TDM::WireComponents() {
   XnDbObjectService.OnWriteFailure = [this](TXnDbObjectService&, const std::string& failure) {
     Objects.TellDeleteFailed(failure);
   };
+  XnDbObjectService.OnNewFailure = [this](TXnDbObjectService&, const std::string& failure) {
+    Objects.TellNewFailed(failure);
+  };
   XnDBTreeViewExpand.XnRun = &XnRun;
   XnDBTreeViewExpand.SetXnRunAlter(&XnRunAlt);
   XnDBTreeViewExpand.XnAdml = &XnAdml;

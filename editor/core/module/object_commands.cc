@@ -192,6 +192,12 @@ void TDmObjectCommands::OnObjectUse(const std::vector<std::string>& ids, bool& s
   }
 }
 
+void TDmObjectCommands::TellNewFailed(const std::string& failure) {
+  if (ctx_.Prompt != nullptr)
+    ctx_.Prompt->MessageBox("The new object could not be made:\n" + failure + "\nNothing was added.", "Error",
+                            kMbOk | kMbIconStop);
+}
+
 void TDmObjectCommands::TellDeleteFailed(const std::string& failure) {
   if (ctx_.Prompt != nullptr)
     ctx_.Prompt->MessageBox("The object could not be deleted:\n" + failure +

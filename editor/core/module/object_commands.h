@@ -59,6 +59,8 @@ class TDmObjectCommands {
   void TellDeleteReadFailed(const std::string& what);
   // A delete whose write failed: what it had not reached is kept.
   void TellDeleteFailed(const std::string& failure);
+  // A "New" that made nothing (or only the kind's root folder).
+  void TellNewFailed(const std::string& failure);
 
  private:
   bool Ask(const std::string& text, const std::string& caption);

@@ -47,6 +47,15 @@ int TXnDbObjectService::NewObject(TXnObjectKind kind, const std::string& obj_typ
                                   const std::string& caption, TXnTreeView& tree) {
   if (!IsValid()) return -1;
   TXnRun& run = *XnRun;
+  // A read that fails would place the object by default (a second root
+  // folder, a repeated name), an insert that fails would leave a node of
+  // nothing: either stops here, told, with no node for what is not stored.
+  const uint64_t failures = TXnRun::FailureCount();
+  auto failed = [&failures] { return TXnRun::FailureCount() != failures; };
+  auto tell = [this] {
+    if (OnNewFailure) OnNewFailure(*this, TXnRun::LastFailure());
+    return -1;
+  };
   const std::string type = run.GetEscapeString(obj_type);
   const std::string site_condition = root_index_ > -1 ? " and id_fk_rtree = " + std::to_string(root_index_) : "";
 
@@ -60,6 +69,7 @@ int TXnDbObjectService::NewObject(TXnObjectKind kind, const std::string& obj_typ
       node = nullptr;
     }
   }
+  if (failed()) return tell();
   if (node == nullptr) {
     TXnRows roots = SelectRows(run, "select id from rtree where type = " + type + " and label = " +
                                         run.GetEscapeString(ident_folder_) + " and level = 0" + site_condition);
@@ -75,8 +85,10 @@ int TXnDbObjectService::NewObject(TXnObjectKind kind, const std::string& obj_typ
       }
     }
   }
+  if (failed()) return tell();
   if (node == nullptr) {
     target = InsertRootFolder(obj_type, gen_name);
+    if (failed() || target <= 0) return tell();
     node = tree.AddChild(nullptr, gen_name, target);
     tree.SetImages(node, FolderImageIndex, FolderSelectedIndex, FolderStateIndex);
   }
@@ -90,6 +102,7 @@ int TXnDbObjectService::NewObject(TXnObjectKind kind, const std::string& obj_typ
   }
   TXnRows siblings =
       SelectRows(run, "select level, queue from rtree where id_fk_rtree = " + std::to_string(parent) + " order by queue");
+  if (failed()) return tell();
   int level = 1, queue = 1;
   if (!siblings.empty()) {
     level = StringToInt(siblings.back()[0]) + 1;
@@ -102,6 +115,7 @@ int TXnDbObjectService::NewObject(TXnObjectKind kind, const std::string& obj_typ
       "insert into rtree (id,label,id_fk_rtree,name,type,level,queue,vers) values (id.nextval," +
           run.GetEscapeString(row_label) + "," + std::to_string(parent) + "," + run.GetEscapeString(name) + "," +
           type + "," + std::to_string(level) + "," + std::to_string(queue) + ",1)");
+  if (failed() || id <= 0) return tell();
 
   TXnTreeNode* added = tree.AddChild(parent_node, name, id);
   if (kind == TXnObjectKind::xnokItem) {

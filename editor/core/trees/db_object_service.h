@@ -63,13 +63,17 @@ class TXnDbObjectService {
   // A write of the delete failed: what it had not reached is still stored
   // (whole objects, never a part of one) and this tells why.
   std::function<void(TXnDbObjectService& sender, const std::string& failure)> OnWriteFailure;
+  // "New" could not read where the object goes or could not store it:
+  // nothing of it is in the tree, and this tells why.
+  std::function<void(TXnDbObjectService& sender, const std::string& failure)> OnNewFailure;
 
   bool IsValid() const { return XnRun != nullptr && XnUsed != nullptr && XnDragObject != nullptr; }
 
   // Creates a folder or an item of `obj_type` at the cursor: into the folder
   // under it, next to the item under it, or into the kind's root folder
   // (named `gen_name`, created on first use). The new row is named
-  // `caption` + its queue number. Returns the new id; -1 when not valid.
+  // `caption` + its queue number. Returns the new id; -1 when not valid or
+  // when a read or an insert failed (OnNewFailure tells).
   int NewObject(TXnObjectKind kind, const std::string& obj_type, const std::string& gen_name,
                 const std::string& caption, TXnTreeView& tree);
 
