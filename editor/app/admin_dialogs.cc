@@ -71,9 +71,9 @@ void TXnListManageBox::Refresh() {
   if (FromQString(name_->text()) != manage_.Text()) name_->setText(ToQString(manage_.Text()));
   // A name the site's code page can not hold would be stored with "?" in it.
   const bool storable = FitsCodePage(name_->text());
-  add_->setEnabled(storable && manage_.AddEnabled());
-  edit_->setEnabled(storable && manage_.EditEnabled());
-  delete_->setEnabled(manage_.DeleteEnabled());
+  add_->setEnabled(writable_ && storable && manage_.AddEnabled());
+  edit_->setEnabled(writable_ && storable && manage_.EditEnabled());
+  delete_->setEnabled(writable_ && manage_.DeleteEnabled());
   done_->setEnabled(manage_.DoneEnabled());
   refreshing_ = false;
 }
@@ -105,9 +105,13 @@ TFNamedList::TFNamedList(const TXnNamedListUse& use, TXnRun& run, TXnUsed& used,
 void TFNamedList::showEvent(QShowEvent* event) {
   position_.Restore();
   manage_.Clear();
-  for (auto& e : store_.Load()) manage_.AppendLoaded(e.Name, e.Object);
+  const std::optional<TXnNamedEntries> entries = store_.Load();
+  if (entries)
+    for (const auto& e : *entries) manage_.AppendLoaded(e.Name, e.Object);
+  box_.SetWritable(entries.has_value());
   box_.Refresh();
   QDialog::showEvent(event);
+  if (!entries) store_.TellNotRead();
 }
 
 // ---- TFFolderName -------------------------------------------------------------

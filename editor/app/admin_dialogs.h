@@ -26,6 +26,8 @@ class TXnListManageBox {
   TXnListManageBox(QDialog& dialog, TXnListManage& manage, const QString& name_label,
                    const QString& list_label);
   void Refresh();
+  // Off: Add, Edit and Delete stay disabled whatever is typed or chosen.
+  void SetWritable(bool writable) { writable_ = writable; }
 
   QLineEdit* NameEdit() const { return name_; }
   QListWidget* List() const { return list_; }
@@ -40,6 +42,7 @@ class TXnListManageBox {
   QListWidget* list_;
   QPushButton *add_, *edit_, *delete_, *done_;
   bool refreshing_ = false;
+  bool writable_ = true;
 };
 
 // One named-list dialog, built from its use: TXnListManageBox over the

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "editor/core/stats/form_data_report.h"
+#include "foundation/run.h"
 #include "editor/ui/qt_text.h"
 #include "editor/ui/xn_panel.h"
 #include "platform/common/file_replace.h"
@@ -61,13 +62,17 @@ bool ShowFormDataReport(TXnRun& run, TXnRun& names, const std::string& where, QW
                         const std::function<void()>& no_data,
                         const std::function<void(TFHtmlFormDataReport&)>& show,
                         const TXnReportServices& services) {
-  if (!FormDataHasData(run, where)) {
+  const uint64_t failures = TXnRun::FailureCount();
+  const bool has_data = FormDataHasData(run, where);
+  if (ReportReadFailed(failures, services)) return false;
+  if (!has_data) {
     no_data();
     return false;
   }
   TFHtmlFormDataReport report(parent);
   report.Bind(services);
   report.GetData(run, names, where);
+  if (ReportReadFailed(failures, services)) return false;
   if (show)
     show(report);
   else

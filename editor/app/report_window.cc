@@ -7,6 +7,7 @@
 #include "editor/core/base/prompt_service.h"
 #include "editor/ui/qt_text.h"
 #include "foundation/check_ini_file.h"
+#include "foundation/run.h"
 
 namespace lumen {
 
@@ -61,6 +62,15 @@ bool TXnReportWindow::Save(const std::function<bool()>& save) {
     if (services_.Prompt != nullptr) services_.Prompt->MessageBox(e.what(), "Error", kMbOk | kMbIconStop);
     return false;
   }
+}
+
+bool ReportReadFailed(uint64_t failures, const TXnReportServices& services) {
+  if (TXnRun::FailureCount() == failures) return false;
+  if (services.Prompt != nullptr)
+    services.Prompt->MessageBox("The statistics could not be read from the database:\n" + TXnRun::LastFailure() +
+                                    "\nNo report is shown; ask again when the database answers.",
+                                "Error", kMbOk | kMbIconStop);
+  return true;
 }
 
 }  // namespace lumen

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -48,5 +49,11 @@ class TXnReportWindow {
   TXnWidgetGeometry geometry_;
   TXnParamsStore store_;
 };
+
+// Whether a read of the editor's database failed since `failures` was
+// counted (TXnRun::FailureCount()); when one did, the user is told and the
+// caller shows no report: a part of the records would pass for the whole,
+// and "Export" would save it so.
+bool ReportReadFailed(uint64_t failures, const TXnReportServices& services);
 
 }  // namespace lumen

@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "editor/core/base/run_rows.h"
+#include "foundation/run.h"
 #include "editor/ui/qt_text.h"
 #include "editor/ui/xn_panel.h"
 
@@ -126,13 +127,17 @@ void TFStatReport::GetData(TXnRun& run, TXnRun& names, const std::string& sql, c
 bool ShowVisitReport(TXnRun& run, TXnRun& names, const TXnStatVisitQuery& query, const std::string& caption,
                      QWidget* parent, const std::function<void()>& no_data,
                      const std::function<void(TFStatReport&)>& show, const TXnReportServices& services) {
-  if (!StatVisitHasData(run, query)) {
+  const uint64_t failures = TXnRun::FailureCount();
+  const bool has_data = StatVisitHasData(run, query);
+  if (ReportReadFailed(failures, services)) return false;
+  if (!has_data) {
     no_data();
     return false;
   }
   TFStatReport report(parent);
   report.Bind(services);
   report.GetData(run, names, StatVisitReportSql(query), query.group_column, caption);
+  if (ReportReadFailed(failures, services)) return false;
   if (show)
     show(report);
   else
@@ -171,13 +176,17 @@ bool ShowStatRequestReport(TXnRun& run, const TXnStatPeriod& period, QWidget* pa
                            const std::function<void(TFStatRequestReport&)>& show,
                            const TXnReportServices& services) {
   const std::string where = StatRequestWhere(period);
-  if (SelectRows(run, "select id from searchrequest " + where + " limit 1").empty()) {
+  const uint64_t failures = TXnRun::FailureCount();
+  const bool has_data = !SelectRows(run, "select id from searchrequest " + where + " limit 1").empty();
+  if (ReportReadFailed(failures, services)) return false;
+  if (!has_data) {
     no_data();
     return false;
   }
   TFStatRequestReport report(parent);
   report.Bind(services);
   report.GetData(run, "select dt,tm,req,fcount,stm from searchrequest " + where);
+  if (ReportReadFailed(failures, services)) return false;
   if (show)
     show(report);
   else

@@ -51,6 +51,7 @@
 #include "editor/app/form_data_report.h"
 #include "editor/app/lumdesk_app.h"
 #include "editor/app/main_window.h"
+#include "editor/app/pending_frame.h"
 #include "editor/app/stat_frames.h"
 #include "editor/app/web_talking_window.h"
 #include "editor/app/testing/lumdesk_fixture.h"
@@ -506,6 +507,26 @@ KindRow Entry(TXnLUMGATEFrame kind, const char* name, std::string tree, const ch
           [tree, chooser, menu, place](NoDataLossTest& t, int) { t.ChooseEntry(tree, chooser, menu, place); }};
 }
 
+// A statistics query stored with typed values and one object chosen in its
+// list `list` (of ids; the frame shows their names, read as it opens).
+KindRow StatQuery(TXnLUMGATEFrame kind, const char* name, std::string command, std::string type,
+                  std::string root, std::string chosen_type, std::string list) {
+  KindRow row = InTree(kind, name, "TVStat", command, type);
+  row.make = [make = row.make, root, chosen_type, list](NoDataLossTest& t) {
+    const int chosen = t.D().AddRow("item", t.D().AddRoot(t.Site(), root, chosen_type), "Chosen", chosen_type, 1, 1);
+    const int id = make(t);
+    const std::string key = std::to_string(id);
+    t.D().db.Exec("UPDATE blb SET blb = REPLACE(blb, '<" + list + "></" + list + ">', '<" + list + ">" +
+                  std::to_string(chosen) + "\r\n</" + list + ">') WHERE id_fk_rtree = " + key);
+    EXPECT_EQ(t.D().Count("blb", "id_fk_rtree = " + key + " AND blb LIKE '%<" + list + ">" + std::to_string(chosen) +
+                                     "%'"),
+              1)
+        << "no object chosen";
+    return id;
+  };
+  return row;
+}
+
 std::string Bmp() {
   QImage image(16, 12, QImage::Format_RGB32);
   image.fill(Qt::red);
@@ -604,6 +625,13 @@ const std::vector<KindRow>& Rows() {
                const int root = t.D().AddRoot(t.Site(), "HTMLPAGES", "htmlpage");
                return t.D().AddRow("folder", root, "News", "htmlpage", 1, 1);
              }),
+      // The statistics queries, which the program's factory makes beside
+      // the content frames.
+      StatQuery(xnlumgateSTATVISIT, "visits query", "ANewStatVisit", "statvisit", "HTMLPAGES", "htmlpage",
+                "pagelist"),
+      InTree(xnlumgateSTATREQUEST, "search request query", "TVStat", "ANewStatRequest", "statrequest"),
+      StatQuery(xnlumgateFORMDATA, "form data query", "ANewStatHtmlForm", "statformdata", "FORMACTION",
+                "formaction", "formlist"),
       Entry(xnlumgateSITESTRUCITEM, "site structure entry", "XnSiteStrucTreeView", "CBListSiteStruc", "Map", 2,
        [](NoDataLossTest& t) {
          const int map = t.D().AddRow("item", t.Site(), "Map", "sitestruc", 1, 1, "0002");
@@ -642,14 +670,19 @@ const KindRow& RowOfKind(TXnLUMGATEFrame kind) {
   throw std::logic_error("no row for the kind");
 }
 
+// The kinds are asked of the program's own factory, which also makes the
+// statistics queries; a kind it has no frame for gets a stand-in.
 TEST_F(NoDataLossTest, EveryKindTheFactoryMakesHasARow) {
-  TLumdesk& app = *app_;
   std::set<int> covered;
   for (const KindRow& row : Rows()) EXPECT_TRUE(covered.insert(row.kind).second) << row.name << " twice";
+  int made = 0;
   for (int kind = 1; kind < kXnFrameKindCount; ++kind) {
-    if (MakeObjectFrame(app.DM(), app.FMain().EditingPane(), static_cast<TXnLUMGATEFrame>(kind)) == nullptr) continue;
+    const std::unique_ptr<TXnEditFrame> frame = Dm().Frames.Factory(static_cast<TXnLUMGATEFrame>(kind));
+    if (frame == nullptr || dynamic_cast<TFrPending*>(frame.get()) != nullptr) continue;
+    ++made;
     EXPECT_TRUE(covered.count(kind)) << "frame kind " << kind << " has no row";
   }
+  EXPECT_EQ(made, static_cast<int>(Rows().size()));
 }
 
 // A row's name as a test name: its letters and digits.

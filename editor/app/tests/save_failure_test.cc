@@ -34,6 +34,7 @@
 
 #include "editor/app/lumdesk_app.h"
 #include "editor/app/main_window.h"
+#include "editor/app/pending_frame.h"
 #include "editor/app/testing/lumdesk_fixture.h"
 #include "editor/core/admin/site_preferences.h"
 #include "editor/core/binding/modif_warn.h"
@@ -408,6 +409,11 @@ const std::vector<KindRow>& Rows() {
                const int root = t.D().AddRoot(t.Site(), "HTMLPAGES", "htmlpage");
                return t.D().AddRow("folder", root, "News", "htmlpage", 1, 1);
              }),
+      // The statistics queries, which the program's factory makes beside
+      // the content frames.
+      InTree(xnlumgateSTATVISIT, "visits query", "TVStat", "ANewStatVisit", "statvisit"),
+      InTree(xnlumgateSTATREQUEST, "search request query", "TVStat", "ANewStatRequest", "statrequest"),
+      InTree(xnlumgateFORMDATA, "form data query", "TVStat", "ANewStatHtmlForm", "statformdata"),
       Entry(xnlumgateSITESTRUCITEM, "site structure entry", "XnSiteStrucTreeView", "CBListSiteStruc", "Map", 2,
             [](SaveCutTest& t) {
               const int map = t.D().AddRow("item", t.Site(), "Map", "sitestruc", 1, 1, "0002");
@@ -439,13 +445,19 @@ const std::vector<KindRow>& Rows() {
   return rows;
 }
 
+// The kinds are asked of the program's own factory, which also makes the
+// statistics queries; a kind it has no frame for gets a stand-in.
 TEST_F(SaveCutTest, EveryKindTheFactoryMakesHasARow) {
   std::set<int> covered;
   for (const KindRow& row : Rows()) EXPECT_TRUE(covered.insert(row.kind).second) << row.name << " twice";
+  int made = 0;
   for (int kind = 1; kind < kXnFrameKindCount; ++kind) {
-    if (MakeObjectFrame(Dm(), W().EditingPane(), static_cast<TXnLUMGATEFrame>(kind)) == nullptr) continue;
+    const std::unique_ptr<TXnEditFrame> frame = Dm().Frames.Factory(static_cast<TXnLUMGATEFrame>(kind));
+    if (frame == nullptr || dynamic_cast<TFrPending*>(frame.get()) != nullptr) continue;
+    ++made;
     EXPECT_TRUE(covered.count(kind)) << "frame kind " << kind << " has no row";
   }
+  EXPECT_EQ(made, static_cast<int>(Rows().size()));
 }
 
 std::string RowName(const ::testing::TestParamInfo<size_t>& row) {

@@ -361,6 +361,57 @@ void EditClerk(WindowCutTest& t, const std::string& mark) {
   EXPECT_TRUE(opened) << "the users window did not open";
 }
 
+// The clerk with the contexts its rights are limited to, as a reader of
+// users finds it (a right or context of no user is half deleted).
+std::string StoredClerkWhole(WindowCutTest& t) {
+  const std::string id = std::to_string(kClerk);
+  return t.Dump("SELECT lg,lastname FROM empl WHERE id=" + id) +
+         t.Dump("SELECT priv,stat FROM adml WHERE fke=" + id + " ORDER BY priv") +
+         t.Dump("SELECT uid FROM used WHERE label='usercontx' AND did=" + id);
+}
+
+// "Delete User" on the clerk, answered Yes (a clerk deleted by an earlier
+// round is added again first).
+void DeleteClerk(WindowCutTest& t, const std::string&) {
+  if (t.D().Count("empl", "id=" + std::to_string(kClerk)) == 0) {
+    t.D().db.Exec("DELETE FROM adml WHERE fke=" + std::to_string(kClerk));
+    t.D().db.Exec("DELETE FROM used WHERE label='usercontx' AND did=" + std::to_string(kClerk));
+    SeedClerk(t);
+    t.D().AddLink("usercontx", 40, kClerk);
+  }
+  const bool opened = testing::WithModal<TFUsers>(
+      [&] { t.Dm().Dialogs.OpenDialog("TFUsers"); },
+      [&](TFUsers& w) {
+        struct Close {
+          TFUsers& w;
+          ~Close() {
+            if (w.isVisible()) w.reject();
+          }
+        } close{w};
+        auto choose = [&w] {
+          QTreeWidgetItem* clerk = testing::FindItem(*w.UserList(), "clerk");
+          if (clerk == nullptr) return false;
+          w.UserList()->setCurrentItem(clerk);
+          clerk->setSelected(true);
+          QApplication::processEvents();
+          return w.SelectedUser() == kClerk;
+        };
+        ASSERT_TRUE(choose());
+        // The command of the user list's popup.
+        QAction* del = nullptr;
+        for (QAction* a : w.UserList()->actions())
+          if (a->text() == "Delete User") del = a;
+        ASSERT_NE(del, nullptr);
+        t.Commit(
+            [&] {
+              if (choose()) del->trigger();
+            },
+            // Still listed, it can be deleted again.
+            [&] { return w.isVisible() && del->isEnabled() && testing::FindItem(*w.UserList(), "clerk") != nullptr; });
+      });
+  EXPECT_TRUE(opened) << "the users window did not open";
+}
+
 constexpr int kVisitor = 5;
 
 void SeedVisitors(WindowCutTest& t) {
@@ -659,6 +710,12 @@ const std::vector<WindowRow>& Rows() {
       {"StyleChooserApply", SeedStyledText, StoredTextStyle, ApplyOtherSet},
       {"PreferencesApply", SeedPreferences, StoredPreferences, EditPreferences},
       {"PreferencesFirstApply", SeedNoSiteRecord, StoredSiteRecord, FirstEditPreferences},
+      {"UsersDeleteUser",
+       [](WindowCutTest& t) {
+         SeedClerk(t);
+         t.D().AddLink("usercontx", 40, kClerk);
+       },
+       StoredClerkWhole, DeleteClerk},
   };
   return rows;
 }

@@ -248,8 +248,16 @@ bool TXnEditorUsers::DeleteUser(TXnUserList& list, int user_id) {
   if (prompt_.MessageBox("You really want to delete user", std::string(CAPTQUESTION),
                          kMbYesNo | kMbIconQuestion) != kIdYes)
     return false;
-  run_.ExecSQL("delete from empl where id = " + std::to_string(user_id));
-  run_.ExecSQL("delete from adml where fke = " + std::to_string(user_id));
+  // The user goes in one statement with its rights and the contexts they
+  // are limited to: the tables keep no transactions, and rights left
+  // without their user would be a half delete.
+  const std::string id = std::to_string(user_id);
+  if (!run_.ExecSQLWithCounts("delete e, a, c from empl e left join adml a on a.fke = e.id left join used c on "
+                              "c.label = 'usercontx' and c.did = e.id where e.id = " + id)
+           .executed) {
+    TellNotSaved(prompt_, "The user could not be deleted:");
+    return false;
+  }
   return true;
 }
 

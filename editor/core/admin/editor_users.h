@@ -100,7 +100,8 @@ class TXnEditorUsers {
   // lacks are added first, in their stored state); false with a message
   // when nothing was changed.
   bool SavePrivileges(const TXnUserListItem& user, bool held_adm_when_shown, int admin_count);
-  // "Delete User" after its questions; false when refused or not confirmed.
+  // "Delete User" after its questions; false when refused, not confirmed or
+  // not deleted (the user is told, and nothing was deleted).
   bool DeleteUser(TXnUserList& list, int user_id);
   // New user OK: the `empl` row and 21 privilege rows, none granted; the new
   // id, or -1 when refused (nothing stored).

@@ -259,15 +259,23 @@ std::string XnTreeNameRefusal(std::string_view name) {
 
 // ---- TXnNamedListStore ------------------------------------------------------
 
-TXnNamedEntries TXnNamedListStore::Load() const {
+std::optional<TXnNamedEntries> TXnNamedListStore::Load() const {
   const std::string sql = use_.Type.empty()
                               ? "select id, name from " + std::string(use_.Table)
                               : "select id, name from rtree where type = '" + std::string(use_.Type) + "'";
-  TXnNamedEntries out;
+  const uint64_t failures = TXnRun::FailureCount();
   auto rows = run_.ReadRows(sql);
-  if (!rows) return out;
+  if (!rows || TXnRun::FailureCount() != failures) return std::nullopt;
+  TXnNamedEntries out;
   for (size_t r = 0; r < rows->RowCount(); ++r) out.push_back({rows->Value(r, 1), std::atoi(rows->Value(r, 0).c_str())});
   return out;
+}
+
+void TXnNamedListStore::TellNotRead() const {
+  // An entry added to a list that was not read could repeat a stored name.
+  prompt_.MessageBox("The list could not be read from the database:\n" + TXnRun::LastFailure() +
+                         "\nNothing can be added, renamed or deleted here; open it again when the database answers.",
+                     "Error", kMbOk | kMbIconStop);
 }
 
 bool TXnNamedListStore::TooLong(const std::string& name) {

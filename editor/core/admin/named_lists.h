@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -158,7 +159,10 @@ class TXnNamedListStore {
       : use_(use), run_(run), used_(used), prompt_(prompt) {}
 
   const TXnNamedListUse& Use() const { return use_; }
-  TXnNamedEntries Load() const;
+  // The entries; none when the list could not be read (then TellNotRead
+  // says so, and nothing may be written from what is shown).
+  std::optional<TXnNamedEntries> Load() const;
+  void TellNotRead() const;
   // The new id, or -1 when refused or not stored (either way a message was
   // shown).
   int Add(const std::string& name);

@@ -104,6 +104,12 @@ void TDM::WireComponents() {
   XnDbObjectService.OnReadFailure = [this](TXnDbObjectService&, const std::string& failure) {
     Objects.TellDeleteReadFailed("The rows below the object could not be read:\n" + failure);
   };
+  XnDbObjectService.OnWriteFailure = [this](TXnDbObjectService&, const std::string& failure) {
+    Objects.TellDeleteFailed(failure);
+  };
+  XnDbObjectService.OnNewFailure = [this](TXnDbObjectService&, const std::string& failure) {
+    Objects.TellNewFailed(failure);
+  };
   XnDBTreeViewExpand.XnRun = &XnRun;
   XnDBTreeViewExpand.SetXnRunAlter(&XnRunAlt);
   XnDBTreeViewExpand.XnAdml = &XnAdml;

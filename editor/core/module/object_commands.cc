@@ -192,6 +192,19 @@ void TDmObjectCommands::OnObjectUse(const std::vector<std::string>& ids, bool& s
   }
 }
 
+void TDmObjectCommands::TellNewFailed(const std::string& failure) {
+  if (ctx_.Prompt != nullptr)
+    ctx_.Prompt->MessageBox("The new object could not be made:\n" + failure + "\nNothing was added.", "Error",
+                            kMbOk | kMbIconStop);
+}
+
+void TDmObjectCommands::TellDeleteFailed(const std::string& failure) {
+  if (ctx_.Prompt != nullptr)
+    ctx_.Prompt->MessageBox("The object could not be deleted:\n" + failure +
+                                "\nWhat was not deleted is kept; delete it again when the database answers.",
+                            "Error", kMbOk | kMbIconStop);
+}
+
 void TDmObjectCommands::TellDeleteReadFailed(const std::string& what) {
   if (ctx_.Prompt != nullptr)
     ctx_.Prompt->MessageBox(what + "\nNothing is deleted.", "Error", kMbOk | kMbIconStop);

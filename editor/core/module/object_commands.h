@@ -57,6 +57,10 @@ class TDmObjectCommands {
   void OnObjectUse(const std::vector<std::string>& ids, bool& stop);
   // A delete refused because a read it needed failed.
   void TellDeleteReadFailed(const std::string& what);
+  // A delete whose write failed: what it had not reached is kept.
+  void TellDeleteFailed(const std::string& failure);
+  // A "New" that made nothing (or only the kind's root folder).
+  void TellNewFailed(const std::string& failure);
 
  private:
   bool Ask(const std::string& text, const std::string& caption);

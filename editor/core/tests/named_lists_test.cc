@@ -107,7 +107,9 @@ TEST_P(NamedListStoreTest, AddRenameDeleteWithRefusals) {
   TXnListManage m;
   store.Attach(m);
   m.Clear();
-  for (auto& e : store.Load()) m.AppendLoaded(e.Name, e.Object);
+  const std::optional<TXnNamedEntries> loaded = store.Load();
+  ASSERT_TRUE(loaded.has_value());
+  for (const auto& e : *loaded) m.AppendLoaded(e.Name, e.Object);
   const size_t before = m.List().size();
 
   m.SetText("Alpha");
@@ -124,7 +126,7 @@ TEST_P(NamedListStoreTest, AddRenameDeleteWithRefusals) {
     EXPECT_EQ(d.db.Scalar("SELECT IFNULL(id_fk_rtree,'null') FROM rtree WHERE id = " + std::to_string(id)),
               use.ParentColumn ? "0" : "null");
   }
-  EXPECT_EQ(store.Load().size(), before + 1);
+  EXPECT_EQ(store.Load()->size(), before + 1);
 
   m.Click(static_cast<int>(m.List().size()) - 1);
   m.SetText("Beta");

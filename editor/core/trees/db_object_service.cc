@@ -47,6 +47,15 @@ int TXnDbObjectService::NewObject(TXnObjectKind kind, const std::string& obj_typ
                                   const std::string& caption, TXnTreeView& tree) {
   if (!IsValid()) return -1;
   TXnRun& run = *XnRun;
+  // A read that fails would place the object by default (a second root
+  // folder, a repeated name), an insert that fails would leave a node of
+  // nothing: either stops here, told, with no node for what is not stored.
+  const uint64_t failures = TXnRun::FailureCount();
+  auto failed = [&failures] { return TXnRun::FailureCount() != failures; };
+  auto tell = [this] {
+    if (OnNewFailure) OnNewFailure(*this, TXnRun::LastFailure());
+    return -1;
+  };
   const std::string type = run.GetEscapeString(obj_type);
   const std::string site_condition = root_index_ > -1 ? " and id_fk_rtree = " + std::to_string(root_index_) : "";
 
@@ -60,6 +69,7 @@ int TXnDbObjectService::NewObject(TXnObjectKind kind, const std::string& obj_typ
       node = nullptr;
     }
   }
+  if (failed()) return tell();
   if (node == nullptr) {
     TXnRows roots = SelectRows(run, "select id from rtree where type = " + type + " and label = " +
                                         run.GetEscapeString(ident_folder_) + " and level = 0" + site_condition);
@@ -75,8 +85,10 @@ int TXnDbObjectService::NewObject(TXnObjectKind kind, const std::string& obj_typ
       }
     }
   }
+  if (failed()) return tell();
   if (node == nullptr) {
     target = InsertRootFolder(obj_type, gen_name);
+    if (failed() || target <= 0) return tell();
     node = tree.AddChild(nullptr, gen_name, target);
     tree.SetImages(node, FolderImageIndex, FolderSelectedIndex, FolderStateIndex);
   }
@@ -90,6 +102,7 @@ int TXnDbObjectService::NewObject(TXnObjectKind kind, const std::string& obj_typ
   }
   TXnRows siblings =
       SelectRows(run, "select level, queue from rtree where id_fk_rtree = " + std::to_string(parent) + " order by queue");
+  if (failed()) return tell();
   int level = 1, queue = 1;
   if (!siblings.empty()) {
     level = StringToInt(siblings.back()[0]) + 1;
@@ -102,6 +115,7 @@ int TXnDbObjectService::NewObject(TXnObjectKind kind, const std::string& obj_typ
       "insert into rtree (id,label,id_fk_rtree,name,type,level,queue,vers) values (id.nextval," +
           run.GetEscapeString(row_label) + "," + std::to_string(parent) + "," + run.GetEscapeString(name) + "," +
           type + "," + std::to_string(level) + "," + std::to_string(queue) + ",1)");
+  if (failed() || id <= 0) return tell();
 
   TXnTreeNode* added = tree.AddChild(parent_node, name, id);
   if (kind == TXnObjectKind::xnokItem) {
@@ -131,16 +145,35 @@ std::vector<int> TXnDbObjectService::SubtreeIds(int id) {
   return ids;
 }
 
-void TXnDbObjectService::DeleteRows(const std::vector<int>& ids) {
-  for (size_t begin = 0; begin < ids.size(); begin += kIdsPerStatement) {
-    const std::string in = JoinIds(ids, begin, begin + kIdsPerStatement);
-    for (const std::string& line : DeleteTables) {
-      const size_t eq = line.find('=');
-      if (eq == std::string::npos || eq == 0 || eq + 1 == line.size()) continue;
-      XnRun->SetUpdateMode("delete from " + line.substr(0, eq) + " where " + line.substr(eq + 1) + " in (" + in + ")");
-    }
-    XnRun->SetUpdateMode("delete from rtree where id in (" + in + ")");
+bool TXnDbObjectService::DeleteRows(const std::vector<int>& ids, size_t& deleted) {
+  // Each row goes in one statement with its DeleteTables rows and every
+  // link that names it either way: the tables keep no transactions, and a
+  // row left without its parts or links would read as another object. The
+  // deepest rows go first, so a delete cut off between statements leaves a
+  // smaller tree and never a row whose parent is gone.
+  std::string joins;
+  std::string targets = "r_";
+  int alias = 0;
+  for (const std::string& line : DeleteTables) {
+    const size_t eq = line.find('=');
+    if (eq == std::string::npos || eq == 0 || eq + 1 == line.size()) continue;
+    const std::string name = "t" + std::to_string(alias++) + "_";
+    targets += ", " + name;
+    joins += " left join " + line.substr(0, eq) + " " + name + " on " + name + "." + line.substr(eq + 1) + " = r_.id";
   }
+  targets += ", l_";
+  joins += " left join " + XnUsed->Table() + " l_ on l_.uid = r_.id or l_.did = r_.id";
+  deleted = 0;
+  for (size_t end = ids.size(); end > 0;) {
+    const size_t begin = end > kIdsPerStatement ? end - kIdsPerStatement : 0;
+    XnRun->ClearLastError();
+    XnRun->SetUpdateMode("delete " + targets + " from rtree r_" + joins + " where r_.id in (" +
+                         JoinIds(ids, begin, end) + ")");
+    if (!XnRun->LastError().empty()) return false;
+    deleted += end - begin;
+    end = begin;
+  }
+  return true;
 }
 
 bool TXnDbObjectService::DeleteObject(TXnTreeView& tree) {
@@ -188,22 +221,38 @@ bool TXnDbObjectService::DeleteObject(TXnTreeView& tree) {
   // No connection is kept across the questions above: a user may leave one
   // open for long.
   TXnRunBurst burst(*XnRun);
-  XnUsed->DeleteUsed(ids, xndsUID | xndsDID);
 
   // The root folder goes too when this was all it held; counted in the
-  // database, since a context folder hidden from this user is no node.
+  // database, since a context folder hidden from this user is no node. A
+  // count that fails keeps the folder: an empty one is harmless.
   TXnTreeNode* parent_node = tree.Parent(node);
+  const uint64_t counted = TXnRun::FailureCount();
   const bool root_goes =
       tree.Parent(parent_node) == nullptr &&
       SelectRows(*XnRun, "select id from rtree where id_fk_rtree = " + std::to_string(std::abs(tree.Data(parent_node))))
-              .size() == 1;
+              .size() == 1 &&
+      TXnRun::FailureCount() == counted;
 
-  DeleteRows(ids);
+  size_t deleted = 0;
+  if (!DeleteRows(ids, deleted)) {
+    // What was not deleted stays, and the tree shows it: rows below a
+    // folder that did go are read again when the folder opens.
+    if (deleted > 0 && tree.ChildCount(node) > 0) {
+      TXnTreeUpdate update(tree);
+      tree.DeleteChildren(node);
+      tree.AddChild(node, "", 0);
+      tree.SetExpanded(node, false);
+    }
+    if (OnWriteFailure) OnWriteFailure(*this, XnRun->LastError());
+    return false;
+  }
   TXnTreeUpdate update(tree);
   tree.Delete(node);
   if (root_goes) {
+    XnRun->ClearLastError();
     XnRun->SetUpdateMode("delete from rtree where id = " + std::to_string(std::abs(tree.Data(parent_node))));
-    tree.Delete(parent_node);
+    // An empty root folder left behind is shown as it is stored.
+    if (XnRun->LastError().empty()) tree.Delete(parent_node);
   }
   if (OnAfterDelete) OnAfterDelete(*this);
   return true;

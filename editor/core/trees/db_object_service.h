@@ -60,13 +60,20 @@ class TXnDbObjectService {
   // The rows below the object could not be read, so what a delete would
   // take is unknown: nothing is deleted and this tells why.
   std::function<void(TXnDbObjectService& sender, const std::string& failure)> OnReadFailure;
+  // A write of the delete failed: what it had not reached is still stored
+  // (whole objects, never a part of one) and this tells why.
+  std::function<void(TXnDbObjectService& sender, const std::string& failure)> OnWriteFailure;
+  // "New" could not read where the object goes or could not store it:
+  // nothing of it is in the tree, and this tells why.
+  std::function<void(TXnDbObjectService& sender, const std::string& failure)> OnNewFailure;
 
   bool IsValid() const { return XnRun != nullptr && XnUsed != nullptr && XnDragObject != nullptr; }
 
   // Creates a folder or an item of `obj_type` at the cursor: into the folder
   // under it, next to the item under it, or into the kind's root folder
   // (named `gen_name`, created on first use). The new row is named
-  // `caption` + its queue number. Returns the new id; -1 when not valid.
+  // `caption` + its queue number. Returns the new id; -1 when not valid or
+  // when a read or an insert failed (OnNewFailure tells).
   int NewObject(TXnObjectKind kind, const std::string& obj_type, const std::string& gen_name,
                 const std::string& caption, TXnTreeView& tree);
 
@@ -74,13 +81,16 @@ class TXnDbObjectService {
   // database (also the rows of folders never expanded in the tree), their
   // DeleteTables rows and every link that names one of them; and its root
   // folder when that held nothing else. True when it deleted; false when
-  // there is no deletable node or a check stopped it.
+  // there is no deletable node, a check stopped it or a write failed.
   bool DeleteObject(TXnTreeView& tree);
 
  private:
   // Ids of the row and of every row below it, the row first.
   std::vector<int> SubtreeIds(int id);
-  void DeleteRows(const std::vector<int>& ids);
+  // Deletes the rows `ids` (parents before children) with their parts and
+  // links, the last ones first; false when a statement failed, `deleted`
+  // counting the rows that went before it.
+  bool DeleteRows(const std::vector<int>& ids, size_t& deleted);
   TXnTreeNode* TopLevelNodeWithId(TXnTreeView& tree, int id) const;
   int InsertRootFolder(const std::string& obj_type, const std::string& gen_name);
 

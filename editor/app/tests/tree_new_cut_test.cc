@@ -1,0 +1,103 @@
+// A tree's "New" command while the database connection is cut off at each
+// of its statements in turn: the tree shows only objects that are stored,
+// a new object that was not made is told, and a lost read never makes a
+// second root folder for the kind.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/app/lumdesk_app.h"
+#include "editor/app/main_window.h"
+#include "editor/app/testing/lumdesk_fixture.h"
+#include "editor/core/module/data_module.h"
+#include "editor/testing/dm_fixture.h"
+#include "testing/db_cut_proxy.h"
+#include "testing/offscreen_app.h"
+
+namespace lumen {
+namespace {
+
+class TreeNewCutTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    testing::OffscreenApp();
+    d_.AddSite("Demo");
+    app_ = std::make_unique<TLumdesk>();
+    app_->Prompt().OnShow = [this](QMessageBox& box) {
+      boxes_.push_back(box.windowTitle().toStdString() + ": " + box.text().toStdString());
+      if (box.button(QMessageBox::Ok) != nullptr) box.button(QMessageBox::Ok)->click();
+      else box.button(QMessageBox::No)->click();
+    };
+    testing::StartAndLogIn(*app_, "webmaster");
+  }
+  void TearDown() override { app_.reset(); }
+
+  std::string Said() const {
+    std::string out;
+    for (const std::string& b : boxes_) out += "[" + b + "] ";
+    return out;
+  }
+  bool SaidError() const {
+    return std::any_of(boxes_.begin(), boxes_.end(), [](const std::string& b) { return b.rfind("Error: ", 0) == 0; });
+  }
+  int Texts() { return d_.Count("rtree", "type='htmobjtext' AND label='item'"); }
+
+  testing::DmDatabase d_;
+  testing::DbCutProxy proxy_{d_.db.endpoint().port};
+  testing::LumdeskIni ini_{d_.db, proxy_.Port()};
+  std::unique_ptr<TLumdesk> app_;
+  std::vector<std::string> boxes_;
+};
+
+// "New Text" on a site without texts (its root folder is made first), cut
+// at each statement in turn: every node the tree shows is a stored row,
+// the kind has at most one root folder, a text that was not made is an
+// "Error", and a text made is shown.
+TEST_F(TreeNewCutTest, ANewObjectCutAtAnyStatementShowsOnlyWhatIsStored) {
+  QTreeWidget& tree = *app_->FMain().TreeWidget("TVTextObjects");
+  testing::ShowControl(app_->FMain(), &tree);
+  int cuts = 0;
+  for (int at = 1; at < 40; ++at) {
+    SCOPED_TRACE("cut at statement " + std::to_string(at) + " of New Text");
+    const int before = Texts();
+    boxes_.clear();
+    proxy_.CutAt(at);
+    app_->DM().AM.Execute("ANewText");
+    QApplication::processEvents();
+    const bool cut = proxy_.Down();
+    proxy_.Up();
+    const bool made = Texts() == before + 1;
+    EXPECT_LE(Texts(), before + 1);
+    EXPECT_LE(d_.Count("rtree", "type='htmobjtext' AND label='folder' AND level=0"), 1) << "a second root folder";
+    for (QTreeWidgetItemIterator it(&tree); *it != nullptr; ++it) {
+      const int id = std::abs((*it)->data(0, Qt::UserRole).toInt());
+      if (id == 0 && (*it)->text(0).isEmpty()) continue;  // a folder's placeholder
+      EXPECT_EQ(d_.Count("rtree", "id=" + std::to_string(id)), 1)
+          << "the tree shows \"" << (*it)->text(0).toStdString() << "\" (" << id << "), which is not stored";
+    }
+    if (made) {
+      const std::string id = d_.db.Scalar("SELECT MAX(id) FROM rtree WHERE type='htmobjtext' AND label='item'");
+      bool shown = false;
+      for (QTreeWidgetItemIterator it(&tree); *it != nullptr; ++it)
+        shown = shown || std::abs((*it)->data(0, Qt::UserRole).toInt()) == std::stoi(id);
+      EXPECT_TRUE(shown) << "a text made is not shown";
+    } else {
+      EXPECT_TRUE(SaidError()) << "no text made and nothing said: " << Said();
+    }
+    if (!cut) break;
+    ++cuts;
+  }
+  EXPECT_GT(cuts, 2);
+}
+
+}  // namespace
+}  // namespace lumen
