@@ -174,7 +174,7 @@ TEST_P(SyncFamilyRunFaultTest, TheObjectNotSentIsToldOnTheTabAndTheSameButtonSen
 
     Heal(w);
     asked_.clear();
-    if (c.step == Step::kSync) {
+    if (c.step == Step::kSync || c.step == Step::kTransferAll) {
       texts.sync->click();
     } else {
       press();
