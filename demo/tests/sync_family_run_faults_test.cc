@@ -1,12 +1,15 @@
-// A family's own "Sync" or "Transfer All", pressed on its tab of the
-// synchronizing window in lumdesk as shipped, against a relay in front of
-// the built lumgate that spoils one upload: the user is told there which
-// object was not sent (the log sits on another tab), the window stays
-// usable, the same button sends it once the server answers, and a later
-// "Synchronize All" leaves the served site equal to the editor's.
+// A step pressed on a family's tab of the synchronizing window in lumdesk as
+// shipped ("Sync", "Transfer All", "Transfer", "Delete", "Delete All"),
+// against a relay in front of the built lumgate that spoils its request: the
+// user is told there which object was left undone (the log sits on another
+// tab), the window stays usable, the same button does the job once the
+// server answers, and a later "Synchronize All" leaves the served site equal
+// to the editor's.
 #include <gtest/gtest.h>
 
 #include <QListWidget>
+#include <QMessageBox>
+#include <QAction>
 #include <QMessageBox>
 #include <QPushButton>
 #include <ostream>
@@ -15,6 +18,7 @@
 
 #include "demo/tests/sync_window_fixture.h"
 #include "editor/app/testing/screenshot.h"
+#include "editor/ui/qt_text.h"
 
 namespace lumen {
 namespace {
@@ -26,20 +30,40 @@ using testing::Join;
 using testing::Lines;
 using testing::LogFrom;
 
+enum class Step { kSync, kTransferAll, kTransfer, kDelete, kDeleteAll };
+
 struct FamilyRunCase {
   const char* name;
   HttpFault fault;
-  bool transfer_all;  // "Transfer All" instead of "Sync"
+  Step step;
 };
 void PrintTo(const FamilyRunCase& c, std::ostream* os) { *os << c.name; }
 
 const FamilyRunCase kCases[] = {
-    {"Status500OnSync", HttpFault::kStatus500, false},
-    {"GarbageOnSync", HttpFault::kGarbage, false},
-    {"CutReplyOnSync", HttpFault::kCutReply, false},
-    {"NoAnswerOnSync", HttpFault::kNoAnswer, false},
-    {"Status500OnTransferAll", HttpFault::kStatus500, true},
+    {"Status500OnSync", HttpFault::kStatus500, Step::kSync},
+    {"GarbageOnSync", HttpFault::kGarbage, Step::kSync},
+    {"CutReplyOnSync", HttpFault::kCutReply, Step::kSync},
+    {"NoAnswerOnSync", HttpFault::kNoAnswer, Step::kSync},
+    {"Status500OnTransferAll", HttpFault::kStatus500, Step::kTransferAll},
+    {"Status500OnTransfer", HttpFault::kStatus500, Step::kTransfer},
+    {"GarbageOnTransfer", HttpFault::kGarbage, Step::kTransfer},
+    {"CutReplyOnTransfer", HttpFault::kCutReply, Step::kTransfer},
+    {"NoAnswerOnTransfer", HttpFault::kNoAnswer, Step::kTransfer},
+    {"Status500OnDelete", HttpFault::kStatus500, Step::kDelete},
+    {"GarbageOnDelete", HttpFault::kGarbage, Step::kDelete},
+    {"NoAnswerOnDelete", HttpFault::kNoAnswer, Step::kDelete},
+    {"Status500OnDeleteAll", HttpFault::kStatus500, Step::kDeleteAll},
+    {"GarbageOnDeleteAll", HttpFault::kGarbage, Step::kDeleteAll},
+    {"NoAnswerOnDeleteAll", HttpFault::kNoAnswer, Step::kDeleteAll},
 };
+
+QAction* WebAction(TFWebTalking::FamilyPage& p, const QString& caption) {
+  for (QAction* a : p.web->actions()) {
+    if (a->text() == caption) return a;
+  }
+  ADD_FAILURE() << "no action " << caption.toStdString();
+  return nullptr;
+}
 
 class SyncFamilyRunFaultTest : public testing::SyncWindowTest, public ::testing::WithParamInterface<FamilyRunCase> {
  protected:
@@ -52,54 +76,137 @@ class SyncFamilyRunFaultTest : public testing::SyncWindowTest, public ::testing:
 
 TEST_P(SyncFamilyRunFaultTest, TheObjectNotSentIsToldOnTheTabAndTheSameButtonSendsIt) {
   const FamilyRunCase& c = GetParam();
+  const bool deletes = c.step == Step::kDelete || c.step == Step::kDeleteAll;
+  // A delete needs the site on the server first.
+  if (deletes) LoadServedDemo(server_db_);
+  // One text the editor has, to transfer or delete by itself.
+  const std::string text_id =
+      editor_db_.Scalar("select min(blb.id_fk_rtree) from blb join rtree on rtree.id = blb.id_fk_rtree where rtree.type = 'htmobjtext'");
+  const std::string text_name = editor_db_.Scalar("select name from rtree where id = " + text_id);
   TLumdesk app;
   LogIn(app);
-  // The message as the user sees it, over the family's tab.
-  app.Prompt().OnShow = [&](QMessageBox& box) {
+  // "Delete All" asks first: yes.
+  app.Prompt().OnShow = [this](QMessageBox& box) {
     asked_.push_back(box.windowTitle().toStdString() + ": " + box.text().toStdString());
-    testing::Screenshot(box, QString("sync_family_run_%1_message.png").arg(c.name));
-    box.accept();
+    box.button(QMessageBox::Yes) != nullptr ? box.button(QMessageBox::Yes)->click() : box.accept();
   };
+  const std::string confirmation = "Confirmation: You really want to delete\nAll Texts?";
   ASSERT_TRUE(WithSyncWindow(app, [&](TFWebTalking& w) {
     ASSERT_TRUE(Connect(w));
     testing::ShowTab(w, {"Site Content", "Texts"});
     TFWebTalking::FamilyPage& texts = w.Family(TXnWebFamily::kText);
-    QPushButton* run = c.transfer_all ? texts.to_web_all : texts.sync;
-    ASSERT_TRUE(run->isEnabled());
-    Spoil(w, c.fault, "/in", "&t=text&");
-    run->click();
+    // Presses the step's button, choosing its object first where it has one.
+    const auto press = [&] {
+      switch (c.step) {
+        case Step::kSync: texts.sync->click(); break;
+        case Step::kTransferAll: texts.to_web_all->click(); break;
+        case Step::kTransfer:
+          ASSERT_NE(texts.rep_tree, nullptr);
+          ASSERT_TRUE(testing::OpenAndClick(*texts.rep_tree, QString::fromStdString(text_name))) << text_name;
+          ASSERT_TRUE(texts.to_web->isEnabled());
+          texts.to_web->click();
+          break;
+        case Step::kDelete: {
+          const QList<QListWidgetItem*> found = texts.web->findItems(QString::fromStdString(text_name), Qt::MatchExactly);
+          ASSERT_EQ(found.size(), 1) << text_name;
+          testing::ClickListItem(*texts.web, found[0]);
+          QAction* remove = WebAction(texts, "Delete");
+          ASSERT_TRUE(remove->isEnabled());
+          remove->trigger();
+          break;
+        }
+        case Step::kDeleteAll: WebAction(texts, "Delete All")->trigger(); break;
+      }
+    };
+    if (deletes) {
+      Spoil(w, c.fault, "/del", c.step == Step::kDelete ? "id=" + text_id + "&" : "t=text");
+    } else {
+      Spoil(w, c.fault, "/in", c.step == Step::kTransfer ? "id=" + text_id + "&" : "&t=text&");
+    }
+    press();
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_FALSE(relay_->SpoiledBody().empty()) << "no request was spoiled";
-    const std::string id = Field(relay_->SpoiledBody(), "id");
-    const std::string name = editor_db_.Scalar("select name from rtree where id = " + id);
-    const std::string line = "Error during upload to Web Server! " + name + " [" + id + "]: ";
+    std::string line, heading;
+    if (c.step == Step::kDeleteAll) {
+      line = "Delete Error! Texts: ";
+    } else {
+      const std::string id = Field(relay_->SpoiledBody(), "id");
+      const std::string name = editor_db_.Scalar("select name from rtree where id = " + id);
+      line = (deletes ? "Delete Error! " : "Error during upload to Web Server! ") + name + " [" + id + "]: ";
+    }
+    switch (c.step) {
+      case Step::kSync:
+      case Step::kTransferAll: heading = "could not be synchronized:"; break;
+      case Step::kTransfer: heading = "could not be transferred:"; break;
+      case Step::kDelete:
+      case Step::kDeleteAll: heading = "could not be deleted:"; break;
+    }
     // Told once, on the spot, naming the object; the log has the same line.
-    ASSERT_EQ(asked_.size(), 1u) << Join(asked_);
-    EXPECT_TRUE(asked_[0].starts_with("Error!: 1 objects of Texts could not be synchronized:\n" + line)) << asked_[0];
+    Lines told = asked_;
+    if (c.step == Step::kDeleteAll) {
+      ASSERT_FALSE(told.empty());
+      EXPECT_EQ(told[0], confirmation);
+      told.erase(told.begin());
+    }
+    ASSERT_EQ(told.size(), 1u) << Join(asked_);
+    EXPECT_TRUE(told[0].starts_with("Error!: 1 objects of Texts " + heading + "\n" + line)) << told[0];
     const Lines errors = ErrorLines(w.LogTexts());
     ASSERT_EQ(errors.size(), 1u) << Join(w.LogTexts());
     EXPECT_TRUE(errors[0].starts_with(line)) << errors[0];
-    EXPECT_NE(asked_[0].find(errors[0]), std::string::npos) << asked_[0];
+    // The message box's text is read back as UTF-8, the log in the site's
+    // code page: compare both in the log's.
+    EXPECT_NE(FromQString(QString::fromStdString(told[0])).find(errors[0]), std::string::npos)
+        << told[0] << "\nlogged: " << errors[0];
     // The window answers, and the list read again after the run has the
     // text still to send, unless the server took it before its reply was cut.
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.DoneButton()->text(), "Done");
     EXPECT_TRUE(texts.page->isEnabled());
-    EXPECT_EQ(texts.sync->isEnabled(), c.fault != HttpFault::kCutReply);
+    if (c.step == Step::kSync) EXPECT_EQ(texts.sync->isEnabled(), c.fault != HttpFault::kCutReply);
+    if (c.step == Step::kTransfer) EXPECT_TRUE(texts.to_web->isEnabled());
+    if (deletes) {
+      // The server still has what it was asked to delete, and the web list shows it.
+      EXPECT_EQ(texts.web->findItems(QString::fromStdString(text_name), Qt::MatchExactly).size(), 1);
+    } else if (c.step == Step::kTransfer && c.fault != HttpFault::kCutReply) {
+      EXPECT_EQ(texts.web->findItems(QString::fromStdString(text_name), Qt::MatchExactly).size(), 0);
+    }
     testing::Screenshot(w, QString("sync_family_run_%1.png").arg(c.name));
 
     Heal(w);
     asked_.clear();
-    texts.sync->click();
-    EXPECT_EQ(asked_, Lines{});
+    if (c.step == Step::kSync || c.step == Step::kTransferAll) {
+      texts.sync->click();
+    } else {
+      press();
+      ASSERT_FALSE(HasFatalFailure());
+    }
+    EXPECT_EQ(asked_, c.step == Step::kDeleteAll ? Lines{confirmation} : Lines{});
     EXPECT_EQ(ErrorLines(w.LogTexts()).size(), 1u) << Join(w.LogTexts());
-    EXPECT_FALSE(texts.component.XnVersionList().GetExistToAction()) << "texts left to send";
+    switch (c.step) {
+      case Step::kSync:
+      case Step::kTransferAll:
+        EXPECT_FALSE(texts.component.XnVersionList().GetExistToAction()) << "texts left to send";
+        break;
+      case Step::kTransfer:
+        EXPECT_EQ(texts.web->findItems(QString::fromStdString(text_name), Qt::MatchExactly).size(), 1);
+        EXPECT_EQ(server_db_.Scalar("select count(*) > 0 from text where id = " + text_id), "1");
+        break;
+      case Step::kDelete:
+        EXPECT_EQ(texts.web->findItems(QString::fromStdString(text_name), Qt::MatchExactly).size(), 0);
+        EXPECT_EQ(server_db_.Scalar("select count(*) from text where id = " + text_id), "0");
+        break;
+      case Step::kDeleteAll:
+        EXPECT_EQ(texts.web->count(), 0);
+        EXPECT_EQ(server_db_.Scalar("select count(*) from text"), "0");
+        break;
+    }
 
-    // The rest of the site, and nothing said about the texts already sent.
+    // The rest of the site, and nothing said about what was done already.
     w.SyncAllButton()->click();
     const Lines all = LogFrom(w, "Start All Synchronize....");
     EXPECT_EQ(ErrorLines(all), Lines{}) << Join(all);
     EXPECT_EQ(all.back(), "End Synchronize");
-    EXPECT_EQ(asked_, Lines{});
+    EXPECT_EQ(asked_, c.step == Step::kDeleteAll ? Lines{confirmation} : Lines{});
     testing::ShowTab(w, {"Site Content", "Pages"});
     const QList<QListWidgetItem*> home = w.Family(TXnWebFamily::kPage).web->findItems("Home", Qt::MatchExactly);
     ASSERT_EQ(home.size(), 1);

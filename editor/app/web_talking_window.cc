@@ -677,27 +677,42 @@ void TFWebTalking::BindFamily(FamilyPage& p) {
     control->SetEnabled(false);
     QPushButton* shown = button;
     control->OnEnabledChanged = [shown](bool enabled) { shown->setEnabled(enabled); };
-    QObject::connect(button, &QPushButton::clicked, [c = control] { c->Click(); });
+    if (control == &p.but_to_web) {
+      QObject::connect(button, &QPushButton::clicked, [this, f, c = control] {
+        TellUndoneOnTab(f, "transferred", "Transfer it again", [c] { c->Click(); });
+      });
+    } else {
+      QObject::connect(button, &QPushButton::clicked, [c = control] { c->Click(); });
+    }
   }
 
   // The web list's popup menu.
   auto* remove = new QAction("Delete", p.WebWidget());
   remove->setEnabled(false);
   p.delete_action.OnEnabledChanged = [remove](bool enabled) { remove->setEnabled(enabled); };
-  QObject::connect(remove, &QAction::triggered, [&c] { c.DeleteWebItem(true); });
+  // A delete is asked for on the family's tab: a failed one is told there.
+  const auto delete_one = [this, f, &c] {
+    TellUndoneOnTab(f, "deleted", "Delete it again", [&c] { c.DeleteWebItem(true); });
+  };
+  const auto delete_all = [this, f, &c] {
+    TellUndoneOnTab(f, "deleted", "Delete them again", [&c] { c.DeleteAllWebItems(true); });
+  };
+  QObject::connect(remove, &QAction::triggered, delete_one);
   p.WebWidget()->addAction(remove);
   p.web_actions.push_back(remove);
   if (f == F::kFlash) {
     for (const FileKind& kind : kFileKinds) {
       auto* all = new QAction(kind.caption, p.WebWidget());
       const std::string command = kind.command, words = kind.words;
-      QObject::connect(all, &QAction::triggered, [this, command, words] { DeleteAllFiles(command, words); });
+      QObject::connect(all, &QAction::triggered, [this, f, command, words] {
+        TellUndoneOnTab(f, "deleted", "Delete them again", [this, command, words] { DeleteAllFiles(command, words); });
+      });
       p.WebWidget()->addAction(all);
       p.web_actions.push_back(all);
     }
   } else {
     auto* all = new QAction("Delete All", p.WebWidget());
-    QObject::connect(all, &QAction::triggered, [&c] { c.DeleteAllWebItems(true); });
+    QObject::connect(all, &QAction::triggered, delete_all);
     p.WebWidget()->addAction(all);
     p.web_actions.push_back(all);
   }
@@ -707,10 +722,10 @@ void TFWebTalking::BindFamily(FamilyPage& p) {
     auto* special = new QAction("Delete Special Object", p.WebWidget());
     special->setObjectName("ADeleteSpecial");
     special->setEnabled(false);
-    QObject::connect(special, &QAction::triggered, [&c] { c.DeleteWebItem(true); });
+    QObject::connect(special, &QAction::triggered, delete_one);
     auto* all_special = new QAction("Delete All Special Objects", p.WebWidget());
     all_special->setObjectName("ADeleteAllSpecial");
-    QObject::connect(all_special, &QAction::triggered, [&c] { c.DeleteAllWebItems(true); });
+    QObject::connect(all_special, &QAction::triggered, delete_all);
     for (QAction* a : {special, all_special}) {
       p.WebWidget()->addAction(a);
       p.web_actions.push_back(a);
@@ -743,7 +758,7 @@ void TFWebTalking::BindFamily(FamilyPage& p) {
   // the "Connection" tab. "Synchronize All" tells it once at its end.
   c.OnAfterSync = c.OnAfterUploadAll = [this, f](TXnWebTalking&) {
     AAfterAction();
-    if (!sync_all_running_) ReportRunFailures(f);
+    if (!sync_all_running_) ReportRunFailures(f, "synchronized", "Synchronize again");
   };
   c.OnBeforeDelAll = [this, &p](TXnWebTalking&, bool& del) { ConfirmDeleteAll(p, del); };
   // A failed request must not pass in silence: the log names the object, so
@@ -1045,14 +1060,21 @@ void TFWebTalking::LogUndone(const std::string& line) {
   AddLog(line);
 }
 
-void TFWebTalking::ReportRunFailures(F f) {
+void TFWebTalking::TellUndoneOnTab(F f, std::string_view undone, std::string_view again,
+                                   const std::function<void()>& step) {
+  run_failures_.clear();
+  step();
+  ReportRunFailures(f, undone, again);
+}
+
+void TFWebTalking::ReportRunFailures(F f, std::string_view undone, std::string_view again) {
   if (run_failures_.empty()) return;
   constexpr size_t kShown = 10;  // the log keeps the rest
   std::string text = std::to_string(run_failures_.size()) + " objects of " + UiOf(f).sync_words +
-                     " could not be synchronized:";
+                     " could not be " + std::string(undone) + ":";
   for (size_t i = 0; i < run_failures_.size() && i < kShown; ++i) text += "\n" + run_failures_[i];
   if (run_failures_.size() > kShown) text += "\n...";
-  text += "\nThe log of the \"Connection\" tab names them all. Synchronize again once the server answers.";
+  text += "\nThe log of the \"Connection\" tab names them all. " + std::string(again) + " once the server answers.";
   run_failures_.clear();
   prompt_.MessageBox(text, "Error!", kMbOk | kMbIconStop);
 }

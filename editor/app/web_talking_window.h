@@ -5,7 +5,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "editor/core/admin/editor_users.h"
@@ -219,8 +221,14 @@ class TFWebTalking : public QDialog {
   // An object or list a run left undone: counted for "Synchronize All" and
   // named in the log.
   void LogUndone(const std::string& line);
-  // After a family's own run: the objects it left undone, in a message.
-  void ReportRunFailures(TXnWebFamily f);
+  // After a family's own run: the objects it left undone (not `undone`:
+  // "synchronized", "transferred", "deleted"), in a message that ends with
+  // what to do (`again`: "Synchronize again", ...).
+  void ReportRunFailures(TXnWebFamily f, std::string_view undone, std::string_view again);
+  // Runs a step pressed on a family's tab ("Transfer", "Delete", "Delete
+  // All") and tells there what it left undone, as a family's run does.
+  void TellUndoneOnTab(TXnWebFamily f, std::string_view undone, std::string_view again,
+                       const std::function<void()>& step);
   void AChangeIndexPage();
   void AGetReport(int index);
   void GetProxyParam();
