@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -269,13 +270,15 @@ TEST_F(PropertyPagesReadFailureTest, AReadCutAtAnyStatementOfTheOpeningLeavesThe
        [&](TXnVellumEdit& ed) {
          ed.InsertNavigationInfo("", "", snippet_, TXnNavPosition::xnnpNext);
        }},
+      {"table", kXnStyleTable, [&](TXnVellumEdit& ed) { InsertTable(ed); }, kTableProperties},
+      {"cells", kXnStyleTable, [&](TXnVellumEdit& ed) { InsertTable(ed); }, kCellProperties},
   };
   // Every page the dialog opens on an item has its row here, so a page
   // added later cannot skip the check. The link pages have their own tests;
   // Properties does not reach an edit area, whose page holds its name only.
   for (const TXnObjectPage& page : XnObjectPages()) {
     if (!page.Live || page.Index == xnpoHyperlink || page.Index == xnpoQueryField ||
-        page.Index == xnpoEditArea || page.Index == xnpoTable || page.Index == xnpoTableCell)
+        page.Index == xnpoEditArea)
       continue;
     const char* command = page.Index == xnpoTable       ? kTableProperties
                           : page.Index == xnpoTableCell ? kCellProperties
@@ -287,7 +290,8 @@ TEST_F(PropertyPagesReadFailureTest, AReadCutAtAnyStatementOfTheOpeningLeavesThe
                             }))
         << "no row for the \"" << page.Caption << "\" page";
   }
-  bool shot = false;
+  // One picture of a refused page per entry: item, table and cells.
+  std::set<std::string> shot;
   for (const PageCase& c : cases) {
     SCOPED_TRACE(c.name);
     d_.db.Exec("DELETE FROM blb WHERE label='htmobjtext' AND id_fk_rtree=" + std::to_string(text_));
@@ -316,8 +320,8 @@ TEST_F(PropertyPagesReadFailureTest, AReadCutAtAnyStatementOfTheOpeningLeavesThe
               EXPECT_NE(d.StatusPanel()->text().toStdString().find("could not be read"),
                         std::string::npos)
                   << d.StatusPanel()->text().toStdString();
-              if (!shot) testing::Screenshot(d, "property_page_read_failed.png");
-              shot = true;
+              if (shot.insert(c.command).second)
+                testing::Screenshot(d, QString("property_page_read_failed_%1.png").arg(c.command));
               refused_now = true;
               // Not even OK forced past its button may store what was read.
               d.AOk();
