@@ -310,11 +310,15 @@ bool TFAddObjectsToRich::SetItem(TCustomXnVellumEdit* editor, TCustomXNItemInfo*
   bIns = false;
   crve = editor;
   currentItem = item;
+  WatchItemRead();
+  LoadPage(*Find(def->Index), *item);
+  return true;
+}
+
+void TFAddObjectsToRich::WatchItemRead() {
   item_read_failed_ = false;
   item_read_failures_ = TXnRun::FailureCount();
   item_read_owed_ = true;
-  LoadPage(*Find(def->Index), *item);
-  return true;
 }
 
 void TFAddObjectsToRich::NoteItemRead() {

@@ -210,9 +210,11 @@ class TFAddObjectsToRich : public QDialog, public TXnPropertyDialog {
   // `failures` (the runners' failure count before), told once.
   void NoteLinkRead(uint64_t failures);
   bool link_read_failed_ = false;  // OK stays disabled until the next showing
-  // The same for an item an edit entry opened: its pickers and choosers
-  // read as the item loads and again as the page shows, so the check waits
-  // for the showing.
+  // The same for an item, table or cells an edit entry opened: its
+  // pickers and choosers read as the item loads and again as the page
+  // shows, so WatchItemRead (the entry) starts counting and the showing
+  // checks.
+  void WatchItemRead();
   void NoteItemRead();
   bool item_read_failed_ = false;
   bool item_read_owed_ = false;      // the showing still has to check

@@ -20,6 +20,7 @@ bool TFAddObjectsToRich::SetTable(TCustomXnVellumEdit* editor, TXNTableItemInfo*
   currentItem = nullptr;
   TableProp = table;
   TableItemNo = item_no;
+  WatchItemRead();
   sheet->Controls->ShowDefaults();
   XnShowTable(*sheet->Controls, *table);
   BindWorking();
@@ -36,6 +37,9 @@ bool TFAddObjectsToRich::SetTable(TCustomXnVellumEdit* editor, TXNTableItemInfo*
 bool TFAddObjectsToRich::SetCell(TCustomXnVellumEdit* editor, TXNTableItemInfo* table, int item_no) {
   Sheet* sheet = Find(xnpoTableCell);
   if (editor == nullptr || table == nullptr || sheet == nullptr) return false;
+  // Merge and split show the cells afresh while the page is up: a failure
+  // told as it opened must stand until the next showing.
+  if (!isVisible()) WatchItemRead();
   BindWorking();
   FStyle->Clear();
   if (!cells_->Show(*sheet->Controls, *table, FStyle)) return false;
