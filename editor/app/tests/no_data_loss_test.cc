@@ -1897,6 +1897,15 @@ const std::vector<FileWriter>& FileWriters() {
                      ReachStatReport<QDialog>(t, "ANewStatVisit", "statvisit", "Export", body);
                    },
                    "[Error: Cannot ", "Home"});
+    out.push_back({"search request statistics export", "requests.csv",
+                   [](UnwritableFileTest& t, const std::function<void(const WriteOnce&)>& body) {
+                     const std::string today = QDate::currentDate().toString("yyyy-MM-dd").toStdString();
+                     t.D().db.Exec("INSERT INTO searchrequest (id,dt,tm,req,fcount,stm) VALUES (1,'" + today +
+                                   "','09:30:00','brass lamps',4,5)");
+                     // (Its window shares the visit report's header: it is met as a dialog too.)
+                     ReachStatReport<QDialog>(t, "ANewStatRequest", "statrequest", "Export", body);
+                   },
+                   "[Error: Cannot ", "brass lamps"});
     out.push_back({"form data report", "forms.txt",
                    [](UnwritableFileTest& t, const std::function<void(const WriteOnce&)>& body) {
                      const int form = t.D().AddRow("item", t.D().AddRoot(t.Site(), "FORMACTION", "formaction"),
