@@ -1,5 +1,7 @@
 #include "editor/app/css_style_pages.h"
 
+#include <cctype>
+
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -178,6 +180,18 @@ std::string ShownColor(const std::string& stored) {
 std::string StoredColor(const std::string& typed) {
   if (typed.empty() || typed == "#") return {};
   return typed.front() == '#' ? typed : "#" + typed;
+}
+
+// Hex digits after an optional "#": what the colour button and the CSS
+// written from the set take as a colour.
+bool WebColour(const std::string& typed) {
+  const std::string_view hex = std::string_view(typed).substr(!typed.empty() && typed.front() == '#' ? 1 : 0);
+  if (hex.empty()) return true;  // none, or "#" alone
+  if (hex.size() != 3 && hex.size() != 6) return false;
+  for (char c : hex) {
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
 }
 
 QString ComboText(const QWidget* w) {
@@ -464,6 +478,29 @@ void TXnCssPages::ShowPicture(Bound& b) {
   if (pixmap.width() > room.width() || pixmap.height() > room.height())
     pixmap = pixmap.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   label->setPixmap(pixmap);
+}
+
+std::string TXnCssPages::Refusal(int page) const {
+  for (const Bound& b : bound_) {
+    if (b.field->page != page || !b.value->isEnabled()) continue;
+    const C control = b.field->control;
+    if (control != C::kCombo && control != C::kEdit && control != C::kColor) continue;
+    const std::string text = Text(b);
+    std::string why;
+    // A value is an attribute of the stored tag form and a declaration of
+    // the CSS lumgate serves: an angle bracket would be read as the end of
+    // the rule's element, a line break would split the declaration.
+    if (text.find_first_of("<>\r\n") != std::string::npos) {
+      why = "A value cannot hold \"<\", \">\" or a line break.";
+    } else if (control == C::kColor && !WebColour(text)) {
+      why = "A colour is typed as #RRGGBB or #RGB.";
+    }
+    if (!why.empty()) {
+      b.value->setFocus();
+      return why;
+    }
+  }
+  return std::string();
 }
 
 std::string TXnCssPages::Text(const Bound& b) const { return FromQString(ComboText(b.value)); }

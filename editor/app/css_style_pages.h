@@ -64,6 +64,9 @@ class TXnCssPages : public QObject {
   void Get(int page, const TXnHtmlFontStyle& record);
   // The "set" step: every control of `page` into the record.
   void Set(int page, TXnHtmlFontStyle& record) const;
+  // Why a value box of `page` can not be stored as it stands (the box
+  // gets the focus), or "" when every one can.
+  std::string Refusal(int page) const;
   // Set while the measured value checked last holds "[value]".
   bool PendingPlaceholder() const { return pending_; }
   // The font-list button was pressed: the families shown, to edit.

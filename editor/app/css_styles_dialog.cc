@@ -371,6 +371,14 @@ void TFCssStyles::ShowPage(int page) {
   caption_->setText(ToQString(XnCssPageCaptions()[static_cast<size_t>(page)]));
 }
 
+bool TFCssStyles::RefusedValue() {
+  const std::string why = last_page_ > 0 ? pages_->Refusal(last_page_) : std::string();
+  if (why.empty()) return false;
+  prompt_.MessageBox(why, "Warning!", kMbOk | kMbIconWarning);
+  ShowPage(last_page_);
+  return true;
+}
+
 bool TFCssStyles::SetLastPagePosition() {
   if (last_page_ > 0) pages_->Set(last_page_, record_);
   return last_page_ > 0 && pages_->PendingPlaceholder();
@@ -388,6 +396,8 @@ void TFCssStyles::LBCategoryClick(int page) {
     ResetPanels();
     return;
   }
+  // Checked before the page's values go into the record.
+  if (RefusedValue()) return;
   if (SetLastPagePosition()) {
     prompt_.MessageBox("Change \"[value]\" on numeric!", "Attention!", kMbOk | kMbIconWarning);
     ShowPage(last_page_);
@@ -403,6 +413,7 @@ void TFCssStyles::LBCategoryClick(int page) {
 
 bool TFCssStyles::AOk() {
   position_->Store();
+  if (RefusedValue()) return false;
   if (SetLastPagePosition()) {
     prompt_.MessageBox("Change \"[value]\" on numeric!", "Attention!", kMbOk | kMbIconWarning);
     return false;
@@ -454,6 +465,7 @@ void TFCssStyles::AListCSSClassForm() {
   // The current item's record reaches the working text first, so that the
   // class list's change loses nothing typed so far.
   if (current_ != nullptr && !item_dropped_) {
+    if (RefusedValue()) return;
     if (last_page_ > 0) pages_->Set(last_page_, record_);
     WriteBackItem();
   }

@@ -114,6 +114,7 @@ class TFCssStyles : public QDialog {
   void ShowPage(int page);
   void WriteBackItem();  // the record's tag form in place of the item's block
   bool SetLastPagePosition();
+  bool RefusedValue();  // warns of a value of the page shown that can not be stored
 
   TXnRun& run_;
   TXnBlobDataExchange& blob_;
