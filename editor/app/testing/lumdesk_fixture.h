@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
@@ -209,13 +213,29 @@ inline bool OpenAndClick(QTreeWidget& tree, const QString& text) {
 }
 
 // Every message box `app` shows is recorded in `boxes` as "title: text" and
-// answered OK, or No where it has no OK.
-inline void RecordBoxesAnsweringOkOrNo(TLumdesk& app, std::vector<std::string>& boxes) {
-  app.Prompt().OnShow = [&boxes](QMessageBox& box) {
+// answered OK, or `otherwise` where it has no OK.
+inline void RecordBoxesAnsweringOkOr(TLumdesk& app, std::vector<std::string>& boxes,
+                                     QMessageBox::StandardButton otherwise) {
+  app.Prompt().OnShow = [&boxes, otherwise](QMessageBox& box) {
     boxes.push_back(box.windowTitle().toStdString() + ": " + box.text().toStdString());
-    box.button(QMessageBox::Ok) != nullptr ? box.button(QMessageBox::Ok)->click()
-                                           : box.button(QMessageBox::No)->click();
+    box.button(QMessageBox::Ok) != nullptr ? box.button(QMessageBox::Ok)->click() : box.button(otherwise)->click();
   };
+}
+inline void RecordBoxesAnsweringOkOrNo(TLumdesk& app, std::vector<std::string>& boxes) {
+  RecordBoxesAnsweringOkOr(app, boxes, QMessageBox::No);
+}
+
+// A picture of one colour, 16 x 12 unless told, as a picture object stores
+// it: BMP bytes in hex.
+inline std::string BmpHex(const QColor& colour = Qt::red, QImage::Format format = QImage::Format_RGB32,
+                          int width = 16, int height = 12) {
+  QImage image(width, height, format);
+  image.fill(colour);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "BMP");
+  return bytes.toHex().toUpper().toStdString();
 }
 
 // A click of the left button on `item` of a list, through its viewport.

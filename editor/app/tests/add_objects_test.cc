@@ -546,14 +546,8 @@ class AddMediaObjectsTest : public AddObjectsTest {
              ",'<flashvers>9,0,0,0</flashvers>',1)");
     const int images = Insert("folder", site_, "IMAGES", "htmobjimg", "0001", 0);
     picture_ = Insert("item", images, "Red", "htmobjimg", "0002", 1);
-    QImage image(16, 12, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
     db_.Exec("INSERT INTO blb (label,id_fk_rtree,blb,queue) VALUES ('htmobjimg'," + std::to_string(picture_) + ",'" +
-             bytes.toHex().toUpper().toStdString() + "',1)");
+             testing::BmpHex() + "',1)");
     const int maps = Insert("folder", site_, "MAPS", "htmmiscmap", "0001", 0);
     map_ = Insert("item", maps, "Map1", "htmmiscmap", "", 1);
     const int movies = Insert("folder", site_, "FLASH", "webobjflash", "0001", 0);

@@ -447,14 +447,8 @@ TEST_F(CssStylesTest, AddImagePicksABackgroundPictureThroughThePicturePicker) {
 TEST_F(CssStylesTest, BackgroundAndBulletPagesShowTheirPictures) {
   const int images = Insert("folder", site_, "Images", "htmobjimg", "0001", 0);
   const int red = Insert("item", images, "Red", "htmobjimg", "0002", 1);
-  QImage image(16, 12, QImage::Format_RGB32);
-  image.fill(Qt::red);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "BMP");
   db_.Exec("INSERT INTO blb (id_fk_rtree,label,queue,blb) VALUES (" + std::to_string(red) + ",'htmobjimg',1,'" +
-           bytes.toHex().toUpper().toStdString() + "')");
+           testing::BmpHex() + "')");
   TLumdesk app;
   LogIn(app, "webmaster", "webmaster");
   struct Case {

@@ -18,6 +18,7 @@
 #include "editor/app/lumdesk_app.h"
 #include "editor/app/main_window.h"
 #include "editor/app/testing/lumdesk_fixture.h"
+#include "editor/app/tests/cut_lumdesk_fixture.h"
 #include "editor/core/admin/named_lists.h"
 #include "editor/core/module/data_module.h"
 #include "editor/testing/dm_fixture.h"
@@ -27,29 +28,13 @@
 namespace lumen {
 namespace {
 
-class NamedListReadFailureTest : public ::testing::Test {
+class NamedListReadFailureTest : public testing::CutLumdeskTest<> {
  public:
   void SetUp() override {
-    testing::OffscreenApp();
     d_.AddSite("Demo");
-    app_ = std::make_unique<TLumdesk>();
-    app_->Prompt().OnShow = [this](QMessageBox& box) {
-      boxes_.push_back(box.windowTitle().toStdString() + ": " + box.text().toStdString());
-      if (box.button(QMessageBox::Ok) != nullptr) box.button(QMessageBox::Ok)->click();
-      else box.button(QMessageBox::No)->click();
-    };
-    testing::StartAndLogIn(*app_, "webmaster");
+    StartApp();
   }
-  void TearDown() override { app_.reset(); }
 
-  std::string Said() const {
-    std::string out;
-    for (const std::string& b : boxes_) out += "[" + b + "] ";
-    return out;
-  }
-  bool SaidError() const {
-    return std::any_of(boxes_.begin(), boxes_.end(), [](const std::string& b) { return b.rfind("Error: ", 0) == 0; });
-  }
   std::string Stored(const TXnNamedListUse& use) {
     std::string out;
     const std::string where = use.Type.empty() ? "" : " WHERE type='" + std::string(use.Type) + "'";
@@ -57,12 +42,6 @@ class NamedListReadFailureTest : public ::testing::Test {
       out += row[0] + "|" + row[1] + "\n";
     return out;
   }
-
-  testing::DmDatabase d_;
-  testing::DbCutProxy proxy_{d_.db.endpoint().port};
-  testing::LumdeskIni ini_{d_.db, proxy_.Port()};
-  std::unique_ptr<TLumdesk> app_;
-  std::vector<std::string> boxes_;
 };
 
 // Every named list opened with the database cut off from its first
@@ -79,21 +58,22 @@ TEST_F(NamedListReadFailureTest, AListNotReadTakesNoEntry) {
       d_.AddRow("item", 0, "Existing", std::string(use.Type), 0, 0);
     const std::string stored = Stored(use);
 
-    boxes_.clear();
-    proxy_.CutAt(1);
-    ASSERT_TRUE(testing::WithModal<TFNamedList>(
-        [&] { app_->DM().Dialogs.OpenDialog(std::string(use.FormName)); },
-        [&](TFNamedList& dialog) {
-          EXPECT_TRUE(SaidError()) << "a list not read was shown without a word: " << Said();
-          proxy_.Up();  // the server answers again while the dialog is open
-          for (const char* name : {"Fresh", "Existing"}) {
-            dialog.NameEdit()->setText(name);
-            EXPECT_FALSE(dialog.ButtonAdd()->isEnabled()) << name;
-            if (dialog.ButtonAdd()->isEnabled()) dialog.ButtonAdd()->click();
-          }
-          dialog.ButtonDone()->click();
-        }));
-    proxy_.Up();
+    bool opened = false;
+    RunCutAt(1, [&] {
+      opened = testing::WithModal<TFNamedList>(
+          [&] { app_->DM().Dialogs.OpenDialog(std::string(use.FormName)); },
+          [&](TFNamedList& dialog) {
+            EXPECT_TRUE(SaidError()) << "a list not read was shown without a word: " << Said();
+            proxy_.Up();  // the server answers again while the dialog is open
+            for (const char* name : {"Fresh", "Existing"}) {
+              dialog.NameEdit()->setText(name);
+              EXPECT_FALSE(dialog.ButtonAdd()->isEnabled()) << name;
+              if (dialog.ButtonAdd()->isEnabled()) dialog.ButtonAdd()->click();
+            }
+            dialog.ButtonDone()->click();
+          });
+    });
+    ASSERT_TRUE(opened);
     EXPECT_EQ(Stored(use), stored);
 
     boxes_.clear();

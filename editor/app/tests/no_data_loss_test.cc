@@ -527,15 +527,7 @@ KindRow StatQuery(TXnLUMGATEFrame kind, const char* name, std::string command, s
   return row;
 }
 
-std::string Bmp() {
-  QImage image(16, 12, QImage::Format_RGB32);
-  image.fill(Qt::red);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "BMP");
-  return bytes.toHex().toUpper().toStdString();
-}
+std::string Bmp() { return testing::BmpHex(); }
 
 const std::vector<KindRow>& Rows() {
   static const std::vector<KindRow> rows = {

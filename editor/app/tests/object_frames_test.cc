@@ -616,13 +616,7 @@ int AddPicture(testing::DmDatabase& d, QImage::Format format = QImage::Format_RG
                                    "type='htmobjimg' AND level=0"));
   if (root == 0) root = d.AddRoot(site, "Images", "htmobjimg");
   const int id = d.AddRow("item", root, "Red", "htmobjimg", 1, 1, "0002");
-  QImage image(16, 12, format);
-  image.fill(Qt::red);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "BMP");
-  d.AddPart(id, "htmobjimg", bytes.toHex().toUpper().toStdString());
+  d.AddPart(id, "htmobjimg", testing::BmpHex(Qt::red, format));
   return id;
 }
 

@@ -37,13 +37,7 @@ class PictureAltTextTest : public testing::TextFrameFixture {
     TextFrameFixture::SetUp();
     const int images = d_.AddRoot(site_, "IMAGES", "htmobjimg");
     const int red = d_.AddRow("item", images, "Red", "htmobjimg", 1, 1, "0002");
-    QImage image(16, 12, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    d_.AddPart(red, "htmobjimg", bytes.toHex().toUpper().toStdString());
+    d_.AddPart(red, "htmobjimg", testing::BmpHex());
     text_ = d_.AddRow("item", texts_, "Pictures", "htmobjtext", 1, 1);
     d_.AddLink("csstext", css_, text_);
   }

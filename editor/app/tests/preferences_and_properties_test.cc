@@ -28,6 +28,7 @@
 #include "editor/app/lumdesk_app.h"
 #include "editor/app/main_window.h"
 #include "editor/app/testing/lumdesk_fixture.h"
+#include "editor/app/tests/cut_lumdesk_fixture.h"
 #include "editor/app/testing/screenshot.h"
 #include "editor/app/tests/hostile_text.h"
 #include "editor/app/tests/text_frame_fixture.h"
@@ -69,7 +70,7 @@ const char* const kSiteRecord =
 // The shipped program reaching its database through a relay that can cut
 // it off, on a site whose record is complete, logged in as the
 // administrator.
-class PreferencesTest : public ::testing::Test {
+class PreferencesTest : public testing::CutLumdeskTest<> {
  public:
   void SetUp() override {
     testing::OffscreenApp();
@@ -91,7 +92,6 @@ class PreferencesTest : public ::testing::Test {
     };
     testing::StartAndLogIn(*app_, "webmaster");
   }
-  void TearDown() override { app_.reset(); }
 
   TFMain& W() { return app_->FMain(); }
   TDM& Dm() { return app_->DM(); }
@@ -124,23 +124,8 @@ class PreferencesTest : public ::testing::Test {
     return out;
   }
 
-  bool HasError() const {
-    return std::any_of(boxes_.begin(), boxes_.end(), [](const std::string& b) { return b.rfind("Error: ", 0) == 0; });
-  }
-  bool Warned() const {
-    return std::any_of(boxes_.begin(), boxes_.end(), [](const std::string& b) { return b.rfind("Warning!: ", 0) == 0; });
-  }
-  std::string Said() const {
-    std::string out;
-    for (const std::string& b : boxes_) out += "[" + b.substr(0, 200) + "] ";
-    return out;
-  }
+  bool Warned() const { return Said("Warning!"); }
 
-  testing::DmDatabase d_;
-  testing::DbCutProxy proxy_{d_.db.endpoint().port};
-  testing::LumdeskIni ini_{d_.db, proxy_.Port()};
-  std::unique_ptr<TLumdesk> app_;
-  std::vector<std::string> boxes_;
   int site_ = 0;
 };
 
@@ -187,7 +172,7 @@ TEST_F(PreferencesTest, AReadCutAtAnyStatementOfTheOpeningWritesNothing) {
         p.ADone();
         return;
       }
-      EXPECT_TRUE(HasError()) << "no message: " << Said();
+      EXPECT_TRUE(SaidError()) << "no message: " << Said();
       EXPECT_NE(Said().find("could not be read"), std::string::npos) << Said();
       EXPECT_TRUE(p.ReadFailed());
       EXPECT_FALSE(p.ApplyButton()->isEnabled());
@@ -211,7 +196,7 @@ TEST_F(PreferencesTest, AReadCutAtAnyStatementOfTheOpeningWritesNothing) {
       EXPECT_EQ(Shown(p), shown);
       p.ADone();
     }));
-    EXPECT_FALSE(HasError()) << Said();
+    EXPECT_FALSE(SaidError()) << Said();
     boxes_.clear();
   }
   EXPECT_GT(cuts, 0);
@@ -251,7 +236,7 @@ TEST_F(PreferencesTest, FreeTextIsStoredExactlyOrRefused) {
         }
         p.ADone();
       }));
-      EXPECT_FALSE(HasError()) << Said();
+      EXPECT_FALSE(SaidError()) << Said();
       const std::string said = Said();
       boxes_.clear();
       ASSERT_TRUE(WithPreferences([&](TFPreference& p) {
@@ -294,18 +279,10 @@ class LinkPropertiesTest : public PreferencesTest {
     d_.AddLink("csstext", css_, text_);
   }
 
-  TFrObjectText* Frame() { return dynamic_cast<TFrObjectText*>(Dm().Frames.CurrentFrame()); }
+  TFrObjectText* Frame() { return testing::TextFrameOf(*app_); }
   TXNEditXNData& Data() { return Frame()->Vellum()->EditData(); }
-  void Open() {
-    Dm().Frames.DeleteCurrentFrame();
-    testing::OpenFromTree(*app_, d_, text_);
-    ASSERT_NE(Frame(), nullptr);
-  }
-  void Save() {
-    QAction* save = Frame()->findChild<QAction*>("ASaveToBase");
-    ASSERT_NE(save, nullptr);
-    save->trigger();
-  }
+  void Open() { testing::ReopenText(*app_, d_, text_); }
+  void Save() { testing::SaveText(*app_); }
   // The first item of the text that links somewhere, or -1.
   int Linked() {
     for (int i = 0; i < Data().GetItemCount(); ++i) {
@@ -404,13 +381,13 @@ TEST_F(LinkPropertiesTest, AReadCutAtAnyStatementLeavesTheLinkAsItWas) {
       EXPECT_FALSE(d.bIns);
       opened_whole = d.OkButton()->isEnabled();
       if (!opened_whole) {
-        EXPECT_TRUE(HasError()) << "OK disabled without a message: " << Said();
+        EXPECT_TRUE(SaidError()) << "OK disabled without a message: " << Said();
         if (refused == 0) testing::Screenshot(d, "link_properties_read_failed.png");
         ++refused;
         d.CancelButton()->click();
         return;
       }
-      EXPECT_FALSE(HasError()) << Said();
+      EXPECT_FALSE(SaidError()) << Said();
       // OK while the server may be gone: what it reads again must not
       // replace what was shown.
       d.OkButton()->click();
@@ -429,7 +406,7 @@ TEST_F(LinkPropertiesTest, AReadCutAtAnyStatementLeavesTheLinkAsItWas) {
       EXPECT_TRUE(d.OkButton()->isEnabled());
       d.CancelButton()->click();
     }));
-    EXPECT_FALSE(HasError()) << Said();
+    EXPECT_FALSE(SaidError()) << Said();
     boxes_.clear();
   }
   EXPECT_GT(cuts, 0);
@@ -478,7 +455,7 @@ TEST_F(LinkPropertiesTest, ATitleLinkWordsAndAnchorAreStoredExactlyOrRefused) {
         refused = Warned();
       }));
       if (!refused) Save();
-      EXPECT_FALSE(HasError()) << Said();
+      EXPECT_FALSE(SaidError()) << Said();
       boxes_.clear();
       Open();
       if (refused) {

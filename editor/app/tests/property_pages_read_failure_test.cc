@@ -25,6 +25,7 @@
 #include "editor/app/lumdesk_app.h"
 #include "editor/app/main_window.h"
 #include "editor/app/testing/lumdesk_fixture.h"
+#include "editor/app/tests/cut_lumdesk_fixture.h"
 #include "editor/app/testing/screenshot.h"
 #include "editor/app/tests/text_frame_fixture.h"
 #include "editor/core/module/data_module.h"
@@ -45,15 +46,13 @@ namespace {
 // lumdesk as main builds it, reaching its database through the relay, on a
 // site with a style set, a picture, an image map, a Flash movie, two pages
 // and two texts: "Form", which the tests fill, and "Snippet".
-class PropertyPagesReadFailureTest : public ::testing::Test {
+class PropertyPagesReadFailureTest : public testing::CutLumdeskTest<> {
  protected:
   static constexpr const char* kItemProperties = "XnActionItemProperties1";
   static constexpr const char* kTableProperties = "XNActionTableProperties1";
   static constexpr const char* kCellProperties = "XnActionCellProperties1";
 
   void SetUp() override {
-    testing::OffscreenApp();
-    app_ = std::make_unique<TLumdesk>();
     const int site = d_.AddSite("Demo");
     d_.AddPart(site, "site", "<flashvers>9,0,0,0</flashvers>");
     const int styles = d_.AddRoot(site, "CSS STYLES", "htmobjcss");
@@ -62,13 +61,7 @@ class PropertyPagesReadFailureTest : public ::testing::Test {
                "<css c0=\".big\" count=\"1\" /><big><fontstyle fontsize=\"24\" /></big>");
     const int images = d_.AddRoot(site, "IMAGES", "htmobjimg");
     picture_ = d_.AddRow("item", images, "Red", "htmobjimg", 1, 1, "0002");
-    QImage image(16, 12, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    d_.AddPart(picture_, "htmobjimg", bytes.toHex().toUpper().toStdString());
+    d_.AddPart(picture_, "htmobjimg", testing::BmpHex());
     map_ = d_.AddRow("item", d_.AddRoot(site, "MAPS", "htmmiscmap"), "Map1", "htmmiscmap", 1, 1);
     movie_ =
         d_.AddRow("item", d_.AddRoot(site, "FLASH", "webobjflash"), "Intro", "webobjflash", 1, 1);
@@ -79,25 +72,15 @@ class PropertyPagesReadFailureTest : public ::testing::Test {
     text_ = d_.AddRow("item", texts, "Form", "htmobjtext", 1, 1);
     snippet_ = d_.AddRow("item", texts, "Snippet", "htmobjtext", 1, 2);
     d_.AddLink("csstext", css, text_);
-    testing::RecordBoxesAnsweringOkOrNo(*app_, boxes_);
-    testing::StartAndLogIn(*app_, "webmaster");
+    StartApp();
   }
-  void TearDown() override { app_.reset(); }
 
   TDM& Dm() { return app_->DM(); }
-  TFrObjectText* Frame() { return dynamic_cast<TFrObjectText*>(Dm().Frames.CurrentFrame()); }
+  TFrObjectText* Frame() { return testing::TextFrameOf(*app_); }
   TXnVellumEdit& Ed() { return *Frame()->Vellum(); }
   TXNEditXNData& Data() { return Ed().EditData(); }
-  void Open() {
-    Dm().Frames.DeleteCurrentFrame();
-    testing::OpenFromTree(*app_, d_, text_);
-    ASSERT_NE(Frame(), nullptr);
-  }
-  void Save() {
-    QAction* save = Frame()->findChild<QAction*>("ASaveToBase");
-    ASSERT_NE(save, nullptr);
-    save->trigger();
-  }
+  void Open() { testing::ReopenText(*app_, d_, text_); }
+  void Save() { testing::SaveText(*app_); }
   // The first item of kind `style_no` in the open text, or -1.
   int ItemOf(int style_no) {
     for (int i = 0; i < Data().GetItemCount(); ++i)
@@ -137,21 +120,6 @@ class PropertyPagesReadFailureTest : public ::testing::Test {
   void InsertTable(TXnVellumEdit& ed) {
     ed.InsertItem("", TXNTableItemInfo::CreateEx(2, 2, &Data()));
   }
-  bool HasError() const {
-    return std::any_of(boxes_.begin(), boxes_.end(),
-                       [](const std::string& b) { return b.rfind("Error: ", 0) == 0; });
-  }
-  std::string Said() const {
-    std::string out;
-    for (const std::string& b : boxes_) out += "[" + b.substr(0, 200) + "] ";
-    return out;
-  }
-
-  testing::DmDatabase d_;
-  testing::DbCutProxy proxy_{d_.db.endpoint().port};
-  testing::LumdeskIni ini_{d_.db, proxy_.Port()};
-  std::unique_ptr<TLumdesk> app_;
-  std::vector<std::string> boxes_;
   int picture_ = 0, map_ = 0, movie_ = 0, profile_ = 0, register_ = 0, text_ = 0, snippet_ = 0;
 };
 
@@ -315,7 +283,7 @@ TEST_F(PropertyPagesReadFailureTest, AReadCutAtAnyStatementOfTheOpeningLeavesThe
           [&](TFAddObjectsToRich& d) {
             EXPECT_FALSE(d.bIns);
             if (!d.OkButton()->isEnabled()) {
-              EXPECT_TRUE(HasError()) << "OK disabled without a message: " << Said();
+              EXPECT_TRUE(SaidError()) << "OK disabled without a message: " << Said();
               EXPECT_FALSE(d.StatusComplete());
               EXPECT_NE(d.StatusPanel()->text().toStdString().find("could not be read"),
                         std::string::npos)
@@ -327,7 +295,7 @@ TEST_F(PropertyPagesReadFailureTest, AReadCutAtAnyStatementOfTheOpeningLeavesThe
               d.AOk();
               return;
             }
-            EXPECT_FALSE(HasError()) << Said();
+            EXPECT_FALSE(SaidError()) << Said();
             d.OkButton()->click();
           },
           c.command));
@@ -341,7 +309,7 @@ TEST_F(PropertyPagesReadFailureTest, AReadCutAtAnyStatementOfTheOpeningLeavesThe
       Save();
       Open();
       EXPECT_EQ(Shown(c.style_no), item) << "as stored";
-      EXPECT_FALSE(HasError()) << Said();
+      EXPECT_FALSE(SaidError()) << Said();
       if (!cut) break;
       ++cuts;
       ASSERT_TRUE(WithProperties(
@@ -350,7 +318,7 @@ TEST_F(PropertyPagesReadFailureTest, AReadCutAtAnyStatementOfTheOpeningLeavesThe
             EXPECT_TRUE(d.OkButton()->isEnabled()) << d.StatusPanel()->text().toStdString();
           },
           c.command));
-      EXPECT_FALSE(HasError()) << Said();
+      EXPECT_FALSE(SaidError()) << Said();
       boxes_.clear();
     }
     // A page that reads as it opens was cut while it read, and refused.

@@ -26,6 +26,7 @@
 #include "editor/app/stat_frames.h"
 #include "editor/app/stat_report.h"
 #include "editor/app/testing/lumdesk_fixture.h"
+#include "editor/app/tests/cut_lumdesk_fixture.h"
 #include "editor/core/admin/site_preferences.h"
 #include "editor/core/module/data_module.h"
 #include "editor/testing/dm_fixture.h"
@@ -92,10 +93,9 @@ const std::vector<ReportRow>& Reports() {
 // The shipped program behind a relay that can lose one statement, on a
 // site whose pages were visited, searched and sent a form this month (the
 // period a new query covers).
-class StatReportReadFailureTest : public ::testing::TestWithParam<size_t> {
+class StatReportReadFailureTest : public testing::CutLumdeskTest<::testing::TestWithParam<size_t>> {
  public:
   void SetUp() override {
-    testing::OffscreenApp();
     const int site = d_.AddSite("Demo");
     d_.AddPart(site, "site", "<lang>" + PackSiteLangs({{"en English", "Western European", true}}) + "</lang>");
     const int pages = d_.AddRoot(site, "HTMLPAGES", "htmlpage");
@@ -112,15 +112,8 @@ class StatReportReadFailureTest : public ::testing::TestWithParam<size_t> {
     d_.db.Exec("INSERT INTO savedforms (id,idf,dat,time,forms) VALUES (1," + std::to_string(form) + ",'" + today +
                "','09:00:00','<table><tr><th>Field</th><th>Value</th></tr><tr><td>name</td><td>Ann</td></tr>"
                "</table>')");
-    app_ = std::make_unique<TLumdesk>();
-    app_->Prompt().OnShow = [this](QMessageBox& box) {
-      boxes_.push_back(box.windowTitle().toStdString() + ": " + box.text().toStdString());
-      if (box.button(QMessageBox::Ok) != nullptr) box.button(QMessageBox::Ok)->click();
-      else box.button(QMessageBox::No)->click();
-    };
-    testing::StartAndLogIn(*app_, "webmaster");
+    StartApp();
   }
-  void TearDown() override { app_.reset(); }
 
   // A new query of `row`'s kind, opened from the statistics tree; its frame.
   TXnStatPeriodFrame* NewQuery(const ReportRow& row) {
@@ -137,20 +130,6 @@ class StatReportReadFailureTest : public ::testing::TestWithParam<size_t> {
     testing::ClickItem(*tree, item);
     return dynamic_cast<TXnStatPeriodFrame*>(app_->DM().Frames.CurrentFrame());
   }
-  bool Said(const std::string& title) const {
-    return std::any_of(boxes_.begin(), boxes_.end(), [&](const std::string& b) { return b.rfind(title + ": ", 0) == 0; });
-  }
-  std::string Said() const {
-    std::string out;
-    for (const std::string& b : boxes_) out += "[" + b + "] ";
-    return out;
-  }
-
-  testing::DmDatabase d_;
-  testing::DbCutProxy proxy_{d_.db.endpoint().port};
-  testing::LumdeskIni ini_{d_.db, proxy_.Port()};
-  std::unique_ptr<TLumdesk> app_;
-  std::vector<std::string> boxes_;
 };
 
 // Each statement the Report button runs, lost alone in turn: the report
@@ -168,11 +147,8 @@ TEST_P(StatReportReadFailureTest, AReportIsWholeOrAnError) {
   int lost = 0;
   for (int at = 1; at < 40; ++at) {
     SCOPED_TRACE("statement " + std::to_string(at) + " of the report lost");
-    boxes_.clear();
-    proxy_.DropOnly(at);
-    const std::string shown = row.open(*frame->ReportButton());
-    const bool dropped = proxy_.Seen() >= at;
-    proxy_.Up();
+    std::string shown;
+    const bool dropped = RunDroppingOnly(at, [&] { shown = row.open(*frame->ReportButton()); });
     if (!dropped) {
       EXPECT_EQ(shown, whole);
       break;

@@ -170,13 +170,7 @@ class TextDialogsTest : public ::testing::Test {
   int AddPicture() {
     const int root = d_.AddRoot(site_, "Images", "htmobjimg");
     const int id = d_.AddRow("item", root, "Dots", "htmobjimg", 1, 1, "0002");
-    QImage image(16, 12, QImage::Format_RGB32);
-    image.fill(QColor(250, 220, 120));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    d_.AddPart(id, "htmobjimg", bytes.toHex().toUpper().toStdString());
+    d_.AddPart(id, "htmobjimg", testing::BmpHex(QColor(250, 220, 120)));
     return id;
   }
   // A text template whose stored text holds `lines` as paragraphs.

@@ -43,6 +43,26 @@ inline void OpenFromTree(TLumdesk& app, DmDatabase& d, int id, const char* tree_
   ClickItem(*tree, item);
 }
 
+// The text frame `app` shows, or null.
+inline TFrObjectText* TextFrameOf(TLumdesk& app) {
+  return dynamic_cast<TFrObjectText*>(app.DM().Frames.CurrentFrame());
+}
+// Closes the frame shown and opens text `id` afresh from its tree, so that
+// it shows what is stored.
+inline void ReopenText(TLumdesk& app, DmDatabase& d, int id) {
+  app.DM().Frames.DeleteCurrentFrame();
+  OpenFromTree(app, d, id);
+  ASSERT_NE(TextFrameOf(app), nullptr);
+}
+// The open text's own Save, as its toolbar button runs it.
+inline void SaveText(TLumdesk& app) {
+  TFrObjectText* frame = TextFrameOf(app);
+  ASSERT_NE(frame, nullptr);
+  QAction* save = frame->findChild<QAction*>("ASaveToBase");
+  ASSERT_NE(save, nullptr);
+  save->trigger();
+}
+
 class TextFrameFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -64,7 +84,7 @@ class TextFrameFixture : public ::testing::Test {
   TFMain& W() { return app_->FMain(); }
   TDM& Dm() { return app_->DM(); }
   TXnEditorActions& A() { return app_->EditorActions(); }
-  TFrObjectText* Frame() { return dynamic_cast<TFrObjectText*>(Dm().Frames.CurrentFrame()); }
+  TFrObjectText* Frame() { return TextFrameOf(*app_); }
   TXnVellumEdit& Ed() { return *Frame()->Vellum(); }
   TXNEditXNData& Data() { return Ed().EditData(); }
 
@@ -73,11 +93,7 @@ class TextFrameFixture : public ::testing::Test {
     OpenFromTree(*app_, d_, id, tree_name);
     ASSERT_NE(Frame(), nullptr);
   }
-  void Save() {
-    QAction* save = Frame()->findChild<QAction*>("ASaveToBase");
-    ASSERT_NE(save, nullptr);
-    save->trigger();
-  }
+  void Save() { SaveText(*app_); }
   // The QAction of a program command in one of the frame's menus.
   static QAction* InMenu(QMenu& menu, const std::string& name) {
     for (QAction* a : menu.actions()) {

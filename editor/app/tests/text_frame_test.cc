@@ -171,13 +171,7 @@ class TextFrameTest : public testing::TextFrameFixture {
   // A picture of one colour as the picture tree stores it: its file,
   // hex-coded, in one part.
   static std::string PictureParts(QRgb colour, int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return bytes.toHex().toUpper().toStdString();
+    return testing::BmpHex(QColor::fromRgba(colour), QImage::Format_RGB32, width, height);
   }
   // The editor as drawn: the pixels of `colour` must make one solid
   // rectangle of `width` x `height`.

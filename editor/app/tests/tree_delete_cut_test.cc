@@ -20,6 +20,7 @@
 #include "editor/app/lumdesk_app.h"
 #include "editor/app/main_window.h"
 #include "editor/app/testing/lumdesk_fixture.h"
+#include "editor/app/tests/cut_lumdesk_fixture.h"
 #include "editor/core/module/data_module.h"
 #include "editor/testing/dm_fixture.h"
 #include "testing/db_cut_proxy.h"
@@ -35,10 +36,9 @@ struct SeededFolder {
   std::vector<int> ids;  // the folder first, then its texts
 };
 
-class TreeDeleteCutTest : public ::testing::Test {
+class TreeDeleteCutTest : public testing::CutLumdeskTest<> {
  public:
   void SetUp() override {
-    testing::OffscreenApp();
     site_ = d_.AddSite("Demo");
     texts_ = d_.AddRoot(site_, "TEXT", "htmobjtext");
     const int keep = d_.AddRow("item", texts_, "Keep", "htmobjtext", 1, 1, "0002");
@@ -48,17 +48,10 @@ class TreeDeleteCutTest : public ::testing::Test {
     d_.AddLink("textpage", keep, page_);
     const int pictures = d_.AddRoot(site_, "IMAGE", "htmobjimg");
     picture_ = d_.AddRow("item", pictures, "Logo", "htmobjimg", 1, 1, "0002");
-    app_ = std::make_unique<TLumdesk>();
-    app_->Prompt().OnShow = [this](QMessageBox& box) {
-      boxes_.push_back(box.windowTitle().toStdString() + ": " + box.text().toStdString());
-      // Every question of the delete ("not empty", "used by others") is
-      // answered Yes: the delete is meant.
-      if (box.button(QMessageBox::Ok) != nullptr) box.button(QMessageBox::Ok)->click();
-      else box.button(QMessageBox::Yes)->click();
-    };
-    testing::StartAndLogIn(*app_, "webmaster");
+    // Every question of the delete ("not empty", "used by others") is
+    // answered Yes: the delete is meant.
+    StartApp(QMessageBox::Yes);
   }
-  void TearDown() override { app_.reset(); }
 
   SeededFolder Seed(int n) {
     SeededFolder f;
@@ -93,28 +86,20 @@ class TreeDeleteCutTest : public ::testing::Test {
     if (node == nullptr) return false;
     tree.scrollToItem(node);
     QApplication::processEvents();
-    boxes_.clear();
-    const bool ran = testing::ClickInPopup(app_->FMain(), "TVTextObjects", tree.visualItemRect(node).center(),
-                                           "ADeleteObjText", [&](QMenu&) {
-                                             if (at > 0) proxy_.CutAt(at);
-                                           });
+    bool ran = false;
+    // The cut starts once the popup is up, so that it falls on the delete.
+    const bool cut = RunCutAt(0, [&] {
+      ran = testing::ClickInPopup(app_->FMain(), "TVTextObjects", tree.visualItemRect(node).center(),
+                                  "ADeleteObjText", [&](QMenu&) {
+                                    if (at > 0) proxy_.CutAt(at);
+                                  });
+    });
     EXPECT_TRUE(ran) << "no Delete in the popup";
-    QApplication::processEvents();
-    const bool cut = proxy_.Down();
-    proxy_.Up();
     return cut;
   }
   bool Shows(const SeededFolder& f) {
     QTreeWidget& tree = *app_->FMain().TreeWidget("TVTextObjects");
     return testing::FindItem(tree, QString::fromStdString(f.name)) != nullptr;
-  }
-  std::string Said() const {
-    std::string out;
-    for (const std::string& b : boxes_) out += "[" + b + "] ";
-    return out;
-  }
-  bool SaidError() const {
-    return std::any_of(boxes_.begin(), boxes_.end(), [](const std::string& b) { return b.rfind("Error: ", 0) == 0; });
   }
   // Rows that belong to nothing deleted here.
   std::string Others(const std::vector<SeededFolder>& folders) {
@@ -131,11 +116,6 @@ class TreeDeleteCutTest : public ::testing::Test {
     return out;
   }
 
-  testing::DmDatabase d_;
-  testing::DbCutProxy proxy_{d_.db.endpoint().port};
-  testing::LumdeskIni ini_{d_.db, proxy_.Port()};
-  std::unique_ptr<TLumdesk> app_;
-  std::vector<std::string> boxes_;
   int site_ = 0, texts_ = 0, page_ = 0, picture_ = 0;
 };
 

@@ -18,6 +18,7 @@
 #include "editor/app/lumdesk_app.h"
 #include "editor/app/main_window.h"
 #include "editor/app/testing/lumdesk_fixture.h"
+#include "editor/app/tests/cut_lumdesk_fixture.h"
 #include "editor/core/module/data_module.h"
 #include "editor/testing/dm_fixture.h"
 #include "testing/db_cut_proxy.h"
@@ -26,36 +27,14 @@
 namespace lumen {
 namespace {
 
-class TreeNewCutTest : public ::testing::Test {
+class TreeNewCutTest : public testing::CutLumdeskTest<> {
  public:
   void SetUp() override {
-    testing::OffscreenApp();
     d_.AddSite("Demo");
-    app_ = std::make_unique<TLumdesk>();
-    app_->Prompt().OnShow = [this](QMessageBox& box) {
-      boxes_.push_back(box.windowTitle().toStdString() + ": " + box.text().toStdString());
-      if (box.button(QMessageBox::Ok) != nullptr) box.button(QMessageBox::Ok)->click();
-      else box.button(QMessageBox::No)->click();
-    };
-    testing::StartAndLogIn(*app_, "webmaster");
+    StartApp();
   }
-  void TearDown() override { app_.reset(); }
 
-  std::string Said() const {
-    std::string out;
-    for (const std::string& b : boxes_) out += "[" + b + "] ";
-    return out;
-  }
-  bool SaidError() const {
-    return std::any_of(boxes_.begin(), boxes_.end(), [](const std::string& b) { return b.rfind("Error: ", 0) == 0; });
-  }
   int Texts() { return d_.Count("rtree", "type='htmobjtext' AND label='item'"); }
-
-  testing::DmDatabase d_;
-  testing::DbCutProxy proxy_{d_.db.endpoint().port};
-  testing::LumdeskIni ini_{d_.db, proxy_.Port()};
-  std::unique_ptr<TLumdesk> app_;
-  std::vector<std::string> boxes_;
 };
 
 // "New Text" on a site without texts (its root folder is made first), cut
@@ -69,12 +48,7 @@ TEST_F(TreeNewCutTest, ANewObjectCutAtAnyStatementShowsOnlyWhatIsStored) {
   for (int at = 1; at < 40; ++at) {
     SCOPED_TRACE("cut at statement " + std::to_string(at) + " of New Text");
     const int before = Texts();
-    boxes_.clear();
-    proxy_.CutAt(at);
-    app_->DM().AM.Execute("ANewText");
-    QApplication::processEvents();
-    const bool cut = proxy_.Down();
-    proxy_.Up();
+    const bool cut = RunCutAt(at, [&] { app_->DM().AM.Execute("ANewText"); });
     const bool made = Texts() == before + 1;
     EXPECT_LE(Texts(), before + 1);
     EXPECT_LE(d_.Count("rtree", "type='htmobjtext' AND label='folder' AND level=0"), 1) << "a second root folder";

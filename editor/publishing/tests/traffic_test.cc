@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 
 #include "editor/publishing/web_controls.h"
 #include "foundation/scrambler.h"
@@ -13,6 +14,27 @@
 
 namespace lumen {
 namespace {
+
+// The traffic component wired as the desk wires it, to a server on this
+// machine at `port`: a client, the scrambler, a site password. It goes
+// online while `connected` holds.
+struct WiredTraffic {
+  WiredTraffic(unsigned port, const bool& connected) {
+    coder.SetCoder(xnctCosCode);
+    t.HttpCli = &client;
+    t.XnCoder = &coder;
+    t.PassControl = &password;
+    t.OnCheckConnect = [&connected](TXnTraffic&, bool& c) { c = connected; };
+    t.OnProxy = [port](TXnTraffic&, TXnTraffic::ProxySettings& s) {
+      s.Domain = "127.0.0.1:" + std::to_string(port);
+      s.ServerPath = "/";
+    };
+  }
+  HttpClient client;
+  TXnSCoder coder;
+  TXnTextControl password{"site pass"};
+  TXnTraffic t;
+};
 
 TEST(TrafficTest, RepliesBecomeOneItemPerRecord) {
   struct Case {
@@ -43,20 +65,9 @@ TEST(TrafficTest, ADayIsAskedWithYearMonthAndDayOnlyWhenConnected) {
   testing::RecordingHttpServer server([](const testing::RecordedRequest&) {
     return testing::ScriptedReply{200, "OK", {}, "2008X100X200X3Y2008X50X0X4Y"};
   });
-  HttpClient client;
-  TXnSCoder coder;
-  coder.SetCoder(xnctCosCode);
-  TXnTextControl password{"site pass"};
-  TXnTraffic t;
-  t.HttpCli = &client;
-  t.XnCoder = &coder;
-  t.PassControl = &password;
   bool connected = false;
-  t.OnCheckConnect = [&](TXnTraffic&, bool& c) { c = connected; };
-  t.OnProxy = [&](TXnTraffic&, TXnTraffic::ProxySettings& s) {
-    s.Domain = "127.0.0.1:" + std::to_string(server.Port());
-    s.ServerPath = "/";
-  };
+  WiredTraffic wired(server.Port(), connected);
+  TXnTraffic& t = wired.t;
   t.GetTrafficFromServer(2008, 5, 5, 2);
   EXPECT_TRUE(server.Requests().empty());
   EXPECT_TRUE(t.Traffics.empty());
@@ -97,19 +108,9 @@ TEST(TrafficTest, AFailedOrUnreadableAnswerIsAFailureWithNoCounters) {
     testing::RecordingHttpServer server([&](const testing::RecordedRequest&) {
       return healthy ? testing::ScriptedReply{200, "OK", {}, "2008X100X200X3Y"} : c.reply;
     });
-    HttpClient client;
-    TXnSCoder coder;
-    coder.SetCoder(xnctCosCode);
-    TXnTextControl password{"site pass"};
-    TXnTraffic t;
-    t.HttpCli = &client;
-    t.XnCoder = &coder;
-    t.PassControl = &password;
-    t.OnCheckConnect = [](TXnTraffic&, bool& connected) { connected = true; };
-    t.OnProxy = [&](TXnTraffic&, TXnTraffic::ProxySettings& s) {
-      s.Domain = "127.0.0.1:" + std::to_string(server.Port());
-      s.ServerPath = "/";
-    };
+    const bool connected = true;
+    WiredTraffic wired(server.Port(), connected);
+    TXnTraffic& t = wired.t;
     ASSERT_TRUE(t.GetTrafficFromServer(2008, 5, 5, 2));
     ASSERT_EQ(t.Traffics.size(), 1u);
     EXPECT_EQ(t.Failure(), "");
