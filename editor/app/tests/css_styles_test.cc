@@ -23,6 +23,7 @@
 #include "editor/app/css_styles_dialog.h"
 #include "editor/app/testing/lumdesk_fixture.h"
 #include "editor/app/testing/screenshot.h"
+#include "editor/app/tests/hostile_text.h"
 #include "editor/core/content/css_style_list.h"
 #include "editor/core/content/css_style_set.h"
 #include "editor/core/module/data_module.h"
@@ -727,6 +728,86 @@ TEST_F(CssStylesTest, TextTheCodePageLacksIsRefused) {
   }));
   EXPECT_EQ(Parts(bright_), before);
   EXPECT_EQ(db_.Scalar("SELECT name FROM rtree WHERE id=" + std::to_string(bright_)), name);
+}
+
+// Value boxes of one declaration page typed into together (so that one
+// value read as the end of another would show), beside a box given an
+// ordinary value that must come back unchanged.
+struct HostileFieldGroup {
+  const char* name;
+  int page;
+  std::vector<const char*> keys;
+  bool colour;  // shown back with "#" in front, its Latin letters in capitals
+  const char* other;
+  const char* other_value;
+};
+
+const HostileFieldGroup kHostileFieldGroups[] = {
+    // An editable choice, a box with its measure and a choice with its measure.
+    {"values", 3, {"bltextalign", "bltextindent", "blwordspacing"}, false, "blwhitespace", "nowrap"},
+    {"colours typed by hand", 9, {"facecolor", "shadowcolor"}, true, "arrowcolor", "#00AA00"},
+};
+
+// The editor's look of a typed colour once stored.
+QString ShownColour(const QString& typed) {
+  if (typed.isEmpty() || typed == "#") return "#";
+  QString shown;
+  for (QChar c : typed) shown += c.unicode() < 128 ? c.toUpper() : c;
+  return shown.startsWith('#') ? shown : "#" + shown;
+}
+
+// A value goes into an attribute of the stored tag form and from there into
+// the CSS lumgate serves: each hostile text typed into each group of boxes
+// is stored and shown again exactly, or OK refuses it with a warning and the
+// stored set is unchanged. The element rows hold the tag names the stored set
+// is made of. A refused text also keeps the editor on its page when another
+// page is asked for.
+TEST_F(CssStylesTest, AHostileValueIsStoredExactlyOrRefusedWithNothingStored) {
+  TLumdesk app;
+  LogIn(app, "webmaster", "webmaster");
+  for (const HostileFieldGroup& group : kHostileFieldGroups) {
+    SCOPED_TRACE(group.name);
+    for (const testing::HostileText& hostile : testing::HostileTexts({"h1", "css", "block", "scrollbar"})) {
+      SCOPED_TRACE(hostile.name);
+      const std::string before = Parts(plain_);
+      messages_.clear();
+      std::vector<QString> typed;
+      bool stored = false;
+      ASSERT_TRUE(WithEditor(app, "Plain", [&](TFCssStyles& editor) {
+        Click(editor, "h1");
+        editor.LBCategoryClick(group.page);
+        for (const char* key : group.keys) {
+          Put(editor, key, hostile.text);
+          // A line edit keeps what fits its length: that is what was typed.
+          typed.push_back(Shown(editor, key));
+        }
+        Put(editor, group.other, group.other_value);
+        stored = editor.AOk();
+        if (!stored && hostile.in_page) {
+          editor.LBCategoryClick(1);
+          EXPECT_EQ(editor.LastPage(), group.page) << "the refused text went into the record";
+        }
+      }));
+      if (!hostile.in_page) EXPECT_FALSE(stored) << "text the code page lacks was stored";
+      if (!stored) {
+        EXPECT_FALSE(messages_.empty()) << "refused without a warning";
+        EXPECT_EQ(Parts(plain_), before) << "a refused edit was stored";
+        continue;
+      }
+      EXPECT_TRUE(messages_.empty()) << messages_.front();
+      EXPECT_EQ(Parts(plain_).rfind("<css c0=\"h1\" count=\"1\" />", 0), 0u) << Parts(plain_).substr(0, 200);
+      ASSERT_TRUE(WithEditor(app, "Plain", [&](TFCssStyles& editor) {
+        Click(editor, "h1");
+        editor.LBCategoryClick(group.page);
+        for (size_t i = 0; i < group.keys.size(); ++i) {
+          const QString expected = group.colour ? ShownColour(typed[i]) : typed[i];
+          EXPECT_EQ(Shown(editor, group.keys[i]).toStdString(), expected.toStdString()) << group.keys[i];
+        }
+        EXPECT_EQ(Shown(editor, group.other), group.other_value);
+      }));
+    }
+  }
+  app.FMain().close();
 }
 
 // (stored set) -> the chooser's preview after clicking it.
