@@ -344,10 +344,31 @@ QTreeWidgetItem* TFCssStyles::FindNode(const std::string& name) const {
 }
 
 void TFCssStyles::SelectItem(QTreeWidgetItem* item) {
+  // The page shown may hold values typed for the rule shown that are not
+  // in its record yet: they reach the working text before the next rule's
+  // record replaces it, or the click is refused as a page click would be.
+  if (current_ != nullptr && !item_dropped_ && last_page_ > 0) {
+    bool kept = !RefusedValue();
+    if (kept && SetLastPagePosition()) {
+      prompt_.MessageBox("Change \"[value]\" on numeric!", "Attention!", kMbOk | kMbIconWarning);
+      ShowPage(last_page_);
+      kept = false;
+    }
+    if (!kept) {
+      tree_->setCurrentItem(current_);
+      return;
+    }
+    WriteBackItem();
+  }
   item_dropped_ = false;
   if (item == nullptr || item->data(0, Qt::UserRole).toInt() == kTop) {
     current_ = nullptr;
     ResetPanels();
+    // Nothing is shown to edit: the pages wait for the next rule.
+    if (last_page_ > 0) {
+      last_page_ = 0;
+      ShowPage(0);
+    }
     return;
   }
   tree_->setCurrentItem(item);
@@ -363,6 +384,8 @@ void TFCssStyles::SelectItem(QTreeWidgetItem* item) {
   } else {
     tag_form_.Clear();
   }
+  // The page shown shows the rule now clicked.
+  if (last_page_ > 0) pages_->Get(last_page_, record_);
 }
 
 void TFCssStyles::ShowPage(int page) {

@@ -529,6 +529,57 @@ TEST_F(CssStylesTest, MeasureRuleAndPlaceholderRefusal) {
   app.FMain().close();
 }
 
+// A size typed for h1 on the "Type" page, then another rule clicked and
+// given its own size: OK stores both, whether the click came after the
+// "Current Item" page was shown again (the way the tree is reached) or
+// while the "Type" page still showed h1's unsaved value.
+TEST_F(CssStylesTest, ClickingAnotherRuleKeepsTheShownRulesUnsavedEdit) {
+  TLumdesk app;
+  LogIn(app, "webmaster", "webmaster");
+  struct Case {
+    const char* name;
+    bool back_to_the_tree_page;
+  };
+  for (const Case& c : {Case{"through Current Item", true}, Case{"from the page shown", false}}) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(WithEditor(app, "Bright", [&](TFCssStyles& editor) {
+      Click(editor, "h1");
+      editor.LBCategoryClick(1);
+      Put(editor, "fontsize", "14");
+      if (c.back_to_the_tree_page) editor.LBCategoryClick(0);
+      Click(editor, "h2");
+      // The page shown now shows the rule clicked, not what h1 was given.
+      if (!c.back_to_the_tree_page) EXPECT_EQ(Shown(editor, "fontsize").toStdString(), "");
+      editor.LBCategoryClick(1);
+      Put(editor, "fontsize", "20");
+      EXPECT_TRUE(editor.AOk());
+    }));
+    ASSERT_TRUE(WithEditor(app, "Bright", [&](TFCssStyles& editor) {
+      for (const auto& [rule, size] : {std::pair{"h1", "14"}, std::pair{"h2", "20"}}) {
+        Click(editor, rule);
+        editor.LBCategoryClick(1);
+        EXPECT_EQ(Shown(editor, "fontsize").toStdString(), size) << rule;
+        editor.LBCategoryClick(0);
+      }
+    }));
+    db_.Exec("DELETE FROM blb WHERE id_fk_rtree=" + std::to_string(bright_));
+  }
+  // A value the page refuses keeps the click from leaving the rule, as it
+  // keeps a page click from leaving the page.
+  ASSERT_TRUE(WithEditor(app, "Bright", [&](TFCssStyles& editor) {
+    Click(editor, "h1");
+    editor.LBCategoryClick(1);
+    Put(editor, "fontsize", "1<2");
+    messages_.clear();
+    Click(editor, "h2");
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(editor.LastPage(), 1);
+    EXPECT_EQ(editor.findChild<QLabel*>("CurrentLower")->text().toStdString(), "<H1>");
+    EXPECT_EQ(Shown(editor, "fontsize").toStdString(), "1<2");
+  }));
+  app.FMain().close();
+}
+
 TEST_F(CssStylesTest, AnUnreadableSetOpensWithAMessageAndRefusesOk) {
   TLumdesk app;
   LogIn(app, "webmaster", "webmaster");
