@@ -329,7 +329,11 @@ void TFCssStyles::AInitialize() {
   }
   classes_->setExpanded(true);
   ok_->setEnabled(readable_ && !name_->text().trimmed().isEmpty());
-  if (!MayStore()) ok_->setToolTip("Storing CSS styles needs the right \"adm\" or \"sitecss\".");
+  if (!readable_) {
+    ok_->setToolTip("The CSS styles were not read, so they are not stored.");
+  } else if (!MayStore()) {
+    ok_->setToolTip("Storing CSS styles needs the right \"adm\" or \"sitecss\".");
+  }
 }
 
 std::string TFCssStyles::ItemName(const QTreeWidgetItem* item) const {

@@ -110,6 +110,7 @@ TEST_F(CssStylesReadFailureTest, AReadCutAtAnyStatementOfTheOpeningStoresNothing
           refused_now = true;
           EXPECT_TRUE(SaidError()) << "OK disabled without a message: " << Said();
           EXPECT_NE(Said().find("could not be read"), std::string::npos) << Said();
+          EXPECT_NE(ok->toolTip().toStdString().find("not read"), std::string::npos) << ok->toolTip().toStdString();
           if (refused == 0) testing::Screenshot(editor, "css_styles_read_failed.png");
           // The server back, an edit typed into what was shown and OK
           // forced past its button: refused, and the refusal said.
