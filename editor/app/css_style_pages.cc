@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 
+#include "editor/core/content/css_style_set.h"
 #include "editor/core/module/picture_commands.h"
 #include "editor/objects/widgets/picture_view.h"
 #include "editor/ui/qt_text.h"
@@ -494,6 +495,8 @@ std::string TXnCssPages::Refusal(int page) const {
       why = "A value cannot hold \"<\", \">\" or a line break.";
     } else if (control == C::kColor && !WebColour(text)) {
       why = "A colour is typed as #RRGGBB or #RGB.";
+    } else {
+      why = CssValueRefusal(text);
     }
     if (!why.empty()) {
       b.value->setFocus();

@@ -137,6 +137,10 @@ namespace {
 std::string FontRefusal(const std::string& name) {
   if (name.empty()) return "A font needs a name.";
   if (name.find_first_of(";,.:") != std::string::npos) return "A font name cannot hold \";\", \",\", \".\" or \":\".";
+  // The served CSS quotes a name with blanks: a quote, a backslash or a
+  // brace in it would end the name, the declaration or the rule early.
+  if (name.find_first_of("\"'\\{}") != std::string::npos)
+    return "A font name cannot hold quotes, \"\\\", \"{\" or \"}\".";
   // Fonts are kept one a line: a line break would make two of one.
   if (name.find_first_of("\r\n") != std::string::npos) return "A font name cannot hold a line break.";
   return std::string();

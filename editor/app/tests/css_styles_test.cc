@@ -638,7 +638,7 @@ TEST_F(CssStylesTest, CopyPasteClearAndTheFontList) {
 // The font lists (a style's, a menu template's) are kept one font a line
 // where the template stores them: a font name with a line break, added or
 // edited in, is refused with a "Warning!" and the list is left as it was.
-TEST_F(CssStylesTest, AFontNameWithALineBreakIsRefused) {
+TEST_F(CssStylesTest, AFontNameThatWouldBreakTheListOrTheServedCssIsRefused) {
   TLumdesk app;
   LogIn(app, "webmaster", "webmaster");
   ASSERT_TRUE(WithEditor(app, "Plain", [&](TFCssStyles& editor) {
@@ -653,18 +653,27 @@ TEST_F(CssStylesTest, AFontNameWithALineBreakIsRefused) {
       name->setCurrentText("Verdana");
       list.Add();
       ASSERT_EQ(listed->count(), 1);
-      messages_.clear();
-      for (const char* typed : {"Arial\r\nserif", "Arial\nserif", "Arial\rserif"}) {
+      const std::string line_break = "A font name cannot hold a line break.";
+      const std::string breaks_css = "A font name cannot hold quotes, \"\\\", \"{\" or \"}\".";
+      // A line break would make two fonts of one in the stored list; the
+      // rest would end the quoted name, the declaration or the rule early
+      // in the served CSS.
+      const std::pair<const char*, const std::string&> refused[] = {
+          {"Arial\r\nserif", line_break}, {"Arial\nserif", line_break},  {"Arial\rserif", line_break},
+          {"Times \"New", breaks_css},     {"Times' New", breaks_css},    {"Arial}", breaks_css},
+          {"{Arial", breaks_css},          {"Arial\\", breaks_css},
+      };
+      for (const auto& [typed, why] : refused) {
         SCOPED_TRACE(typed);
+        messages_.clear();
         name->setCurrentText(typed);
         list.Add();
         listed->setCurrentRow(0);
         name->setCurrentText(typed);
         list.Edit();
         EXPECT_EQ(list.GetList(), std::vector<std::string>{"Verdana"});
+        EXPECT_EQ(messages_, std::vector<std::string>(2, why));
       }
-      EXPECT_EQ(messages_.size(), 6u);
-      for (const std::string& m : messages_) EXPECT_EQ(m, "A font name cannot hold a line break.");
       list.Done();
     });
     EXPECT_TRUE(editor.AOk());
@@ -858,6 +867,79 @@ TEST_F(CssStylesTest, AHostileValueIsStoredExactlyOrRefusedWithNothingStored) {
       }));
     }
   }
+  app.FMain().close();
+}
+
+// The CSS lines the editor sends for upload (the page server serves them
+// unchanged) of a stored set, with the converter the upload uses.
+std::string UploadedCss(TLumdesk& app, const std::string& stored) {
+  TXnTagFontStyleRules rules;
+  TXnCssStyleList list;
+  list.XnTagFontStyle = &rules;
+  list.XnTagUtils = &app.DM().XnTagUtils;
+  std::vector<std::string> lines;
+  list.GetStyleSheet(stored, &lines);
+  std::string css;
+  for (const std::string& l : lines) css += l + "\n";
+  return css;
+}
+
+// A value goes into its declaration of the served CSS as typed: one that
+// would end the declaration or the rule early (and so change the rules
+// after it) is refused with the page's warning and nothing is stored; a
+// ";" inside a quoted string is text and is stored and served whole.
+TEST_F(CssStylesTest, AValueThatWouldEndItsRuleIsRefusedAndNeverServed) {
+  TLumdesk app;
+  LogIn(app, "webmaster", "webmaster");
+  const std::string outside = "A value cannot hold \";\", \"{\" or \"}\" outside a quoted string.";
+  const struct {
+    const char* typed;
+    std::string why;  // "" when stored
+  } cases[] = {
+      {"left;color:red", outside},
+      {"left}", outside},
+      {"{left", outside},
+      {"left' ;", "A value cannot leave a quoted string open."},
+      {"left\\", "A value cannot end with \"\\\"."},
+      {"'a;b{c}'", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::string before = Parts(plain_);
+    messages_.clear();
+    bool stored = false;
+    ASSERT_TRUE(WithEditor(app, "Plain", [&](TFCssStyles& editor) {
+      Click(editor, "h1");
+      editor.LBCategoryClick(3);
+      Put(editor, "bltextalign", c.typed);
+      stored = editor.AOk();
+    }));
+    EXPECT_EQ(stored, c.why.empty());
+    if (!stored) {
+      EXPECT_EQ(messages_, std::vector<std::string>{c.why});
+      EXPECT_EQ(Parts(plain_), before);
+      continue;
+    }
+    EXPECT_TRUE(messages_.empty()) << messages_.front();
+    EXPECT_EQ(UploadedCss(app, Parts(plain_)), "h1 { color: #0000FF; text-align: " + std::string(c.typed) + ";  }\n");
+  }
+  app.FMain().close();
+}
+
+// A set stored before such values were refused (or written by other means)
+// loses the declaration that would break out of its rule when it is sent
+// for upload: the rule's other declarations and the rules after it stay.
+TEST_F(CssStylesTest, AStoredValueThatWouldEndItsRuleIsLeftOutOfTheUploadedCss) {
+  TLumdesk app;
+  LogIn(app, "webmaster", "webmaster");
+  const std::string stored =
+      "<css c0=\"h1\" c1=\"h2\" count=\"2\" />"
+      "<h1><fontstyle fontcolor=\"#0000FF\" /><block bltextalign=\"x} p { color: red\" blwhitespace=\"nowrap\" "
+      "bldisplay=\"'open\" /></h1>"
+      "<h2><fontstyle fontcolor=\"#00AA00\" /><block bltextalign=\"'a;b'\" /></h2>";
+  EXPECT_EQ(UploadedCss(app, stored),
+            "h1 { color: #0000FF; white-space: nowrap;  }\n"
+            "h2 { color: #00AA00; text-align: 'a;b';  }\n");
   app.FMain().close();
 }
 

@@ -6,18 +6,54 @@
 #include <optional>
 #include <stdexcept>
 
+#include "editor/core/content/css_style_set.h"
 #include "foundation/tag_reader.h"
 #include "foundation/tag_utils.h"
 #include "foundation/text_helpers.h"
 
 namespace lumen {
 
+namespace {
+
+// The rule's tag form without the attributes whose value would not stay
+// inside its declaration (a set stored before such values were refused, or
+// written by other means): the served sheet loses that declaration, never
+// the rules after it.
+std::string WithoutBreakingValues(std::string_view text) {
+  std::string out;
+  size_t from = 0;
+  for (size_t eq = text.find('='); eq != std::string_view::npos && eq + 1 < text.size();
+       eq = text.find('=', from)) {
+    const char quote = text[eq + 1];
+    const bool quoted = quote == '"' || quote == '\'';
+    const size_t start = eq + (quoted ? 2 : 1);
+    const size_t end = quoted ? text.find(quote, start) : text.find_first_of(" \t\r\n>", start);
+    if (end == std::string_view::npos) break;
+    std::string_view value = text.substr(start, end - start);
+    // An unquoted value's "/" before ">" closes the element.
+    if (!quoted && !value.empty() && value.back() == '/' && end < text.size() && text[end] == '>')
+      value.remove_suffix(1);
+    const size_t past = quoted ? end + 1 : start + value.size();
+    const size_t name = text.find_last_of(" \t\r\n", eq);
+    if (name != std::string_view::npos && name >= from && !CssValueRefusal(value).empty()) {
+      out.append(text.substr(from, name - from));
+    } else {
+      out.append(text.substr(from, past - from));
+    }
+    from = past;
+  }
+  out.append(text.substr(from));
+  return out;
+}
+
+}  // namespace
+
 TXnTagFontStyleRules::TXnTagFontStyleRules() { tag_form_.SetHtmlFontStyle(&record_); }
 
 std::string TXnTagFontStyleRules::DeclarationText(const std::string& tag_text) {
   record_.Clear();
   record_.CSSType = xncsstEmbeded;
-  tag_form_.TagToStyle(tag_text);
+  tag_form_.TagToStyle(WithoutBreakingValues(tag_text));
   return record_.GetStyle();
 }
 

@@ -157,6 +157,25 @@ std::string CssClassNameRefusal(std::string_view name) {
   return std::string();
 }
 
+std::string CssValueRefusal(std::string_view value) {
+  char quote = 0;
+  for (size_t i = 0; i < value.size(); ++i) {
+    const char c = value[i];
+    if (c == '\\') {
+      if (i + 1 == value.size()) return "A value cannot end with \"\\\".";
+      ++i;  // the next character is text, a quote or a ";" included
+    } else if (quote != 0) {
+      if (c == quote) quote = 0;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == ';' || c == '{' || c == '}') {
+      return "A value cannot hold \";\", \"{\" or \"}\" outside a quoted string.";
+    }
+  }
+  if (quote != 0) return "A value cannot leave a quoted string open.";
+  return std::string();
+}
+
 bool TXnCssStyleSetStore::Load(int id, std::string& text) {
   text.clear();
   run_.ClearLastError();

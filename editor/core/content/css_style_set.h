@@ -48,6 +48,14 @@ bool CssStyleSetDefinesRule(std::string_view text);
 // which a reader would take for another rule's declarations.
 std::string CssClassNameRefusal(std::string_view name);
 
+// Why a declaration value would not stay inside its declaration of the
+// served CSS ("" when it would): a ";", "{" or "}" outside a quoted string
+// ends the declaration or the rule early and the rules after it are read
+// wrongly; so does a quoted string left open, or a backslash at the end, which
+// escapes the ";" written after the value. A ";" in a closed quoted string
+// (a font name in quotes) is text and stays.
+std::string CssValueRefusal(std::string_view value);
+
 // Reads and writes the stored parts of one style set. The runner and the
 // BLOB exchange are not owned and must outlive the store.
 class TXnCssStyleSetStore {
