@@ -1,6 +1,7 @@
 #include "editor/core/content/css_style_set.h"
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 
 #include "foundation/blob_exchange.h"
@@ -142,10 +143,13 @@ bool CssStyleSetDefinesRule(std::string_view text) {
 
 std::string CssClassNameRefusal(std::string_view name) {
   if (name.empty()) return "A class needs a name.";
+  // The name is an element name of the stored set and a selector of the
+  // served CSS: anything beyond a plain identifier ("{", a quote, "<", ...)
+  // would end the element or the rule early there.
   for (const char c : name) {
     const auto b = static_cast<unsigned char>(c);
-    if (c == ' ' || c == ';' || c == ',' || c == '.' || c == ':' || b >= 0x80 || b < 0x20) {
-      return "A class name cannot hold blanks, \";\", \",\", \".\", \":\" or letters other than Latin ones.";
+    if (!(std::isalnum(b) && b < 0x80) && c != '-' && c != '_') {
+      return "A class name can hold Latin letters, digits, \"-\" and \"_\" only.";
     }
   }
   static const std::string_view kReserved[] = {"css",   "fonts",      "decoration",  "fontstyle",

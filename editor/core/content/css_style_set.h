@@ -43,8 +43,9 @@ std::string BuildCssStyleSet(const std::vector<std::string>& names, std::string_
 // with content.
 bool CssStyleSetDefinesRule(std::string_view text);
 
-// Why a class name cannot be used ("" when it can): blanks, ";", ",", ".",
-// ":", Cyrillic letters, and the names of the tag form's own elements,
+// Why a class name cannot be used ("" when it can): anything but Latin
+// letters, digits, "-" and "_" (blanks, ";", ",", ".", ":", braces, quotes,
+// Cyrillic letters, ...), and the names of the tag form's own elements,
 // which a reader would take for another rule's declarations.
 std::string CssClassNameRefusal(std::string_view name);
 

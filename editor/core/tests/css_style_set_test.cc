@@ -75,10 +75,11 @@ TEST(CssStyleSetFormat, DefinesRuleOnlyWithAListedBlockThatHasContent) {
 }
 
 TEST(CssStyleSetFormat, ClassNamesThatReadersWouldConfuseAreRefused) {
-  for (const char* bad : {"two words", "a;b", "a,b", "a.b", "a:b", "\xE0\xE1", "list", "Box", "css", "border", ""}) {
+  for (const char* bad : {"two words", "a;b", "a,b", "a.b", "a:b", "\xE0\xE1", "list", "Box", "css", "border", "",
+                          "a{b", "a}", "a\"b", "a'b", "a<b", "a>b", "a/b", "a\\b", "a#b", "a\tb"}) {
     EXPECT_FALSE(CssClassNameRefusal(bad).empty()) << bad;
   }
-  for (const char* good : {"menu", "title_big", "Note2"}) EXPECT_EQ(CssClassNameRefusal(good), "") << good;
+  for (const char* good : {"menu", "title_big", "Note2", "side-bar"}) EXPECT_EQ(CssClassNameRefusal(good), "") << good;
 }
 
 class CssStyleSetStoreTest : public testing::DmModule, public ::testing::Test {
