@@ -30,6 +30,7 @@
 #include "editor/objects/pickers/picture_picker.h"
 #include "foundation/ini_file.h"
 #include "foundation/scrambler.h"
+#include "foundation/tag_utils.h"
 #include "editor/core/admin/connection_profiles.h"
 #include "richtext/model/style_sheet.h"
 #include "testing/headless_browser.h"
@@ -872,11 +873,11 @@ TEST_F(CssStylesTest, AHostileValueIsStoredExactlyOrRefusedWithNothingStored) {
 
 // The CSS lines the editor sends for upload (the page server serves them
 // unchanged) of a stored set, with the converter the upload uses.
-std::string UploadedCss(TLumdesk& app, const std::string& stored) {
+std::string UploadedCss(TXnTagUtils& tags, const std::string& stored) {
   TXnTagFontStyleRules rules;
   TXnCssStyleList list;
   list.XnTagFontStyle = &rules;
-  list.XnTagUtils = &app.DM().XnTagUtils;
+  list.XnTagUtils = &tags;
   std::vector<std::string> lines;
   list.GetStyleSheet(stored, &lines);
   std::string css;
@@ -921,7 +922,7 @@ TEST_F(CssStylesTest, AValueThatWouldEndItsRuleIsRefusedAndNeverServed) {
       continue;
     }
     EXPECT_TRUE(messages_.empty()) << messages_.front();
-    EXPECT_EQ(UploadedCss(app, Parts(plain_)), "h1 { color: #0000FF; text-align: " + std::string(c.typed) + ";  }\n");
+    EXPECT_EQ(UploadedCss(app.DM().XnTagUtils, Parts(plain_)), "h1 { color: #0000FF; text-align: " + std::string(c.typed) + ";  }\n");
   }
   app.FMain().close();
 }
@@ -929,18 +930,16 @@ TEST_F(CssStylesTest, AValueThatWouldEndItsRuleIsRefusedAndNeverServed) {
 // A set stored before such values were refused (or written by other means)
 // loses the declaration that would break out of its rule when it is sent
 // for upload: the rule's other declarations and the rules after it stay.
-TEST_F(CssStylesTest, AStoredValueThatWouldEndItsRuleIsLeftOutOfTheUploadedCss) {
-  TLumdesk app;
-  LogIn(app, "webmaster", "webmaster");
+TEST(CssUploadTest, AStoredValueThatWouldEndItsRuleIsLeftOut) {
+  TXnTagUtils tags;  // as the data module keeps it
   const std::string stored =
       "<css c0=\"h1\" c1=\"h2\" count=\"2\" />"
       "<h1><fontstyle fontcolor=\"#0000FF\" /><block bltextalign=\"x} p { color: red\" blwhitespace=\"nowrap\" "
       "bldisplay=\"'open\" /></h1>"
       "<h2><fontstyle fontcolor=\"#00AA00\" /><block bltextalign=\"'a;b'\" /></h2>";
-  EXPECT_EQ(UploadedCss(app, stored),
+  EXPECT_EQ(UploadedCss(tags, stored),
             "h1 { color: #0000FF; white-space: nowrap;  }\n"
             "h2 { color: #00AA00; text-align: 'a;b';  }\n");
-  app.FMain().close();
 }
 
 // (stored set) -> the chooser's preview after clicking it.
