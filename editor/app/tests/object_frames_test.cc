@@ -523,11 +523,15 @@ TEST_F(ObjectFramesTest, RefusedSavesWarnAndStoreNothing) {
     int case_index;
     Edits edits;
     std::string warning;
+    const char* focused;  // the field the warning leaves the user in
   };
   const std::vector<Refusal> refusals = {
-      {"empty link text", 0, {{"LELink", "someone@example.org"}}, "Warning!: Text of the Link can not be empty!"},
-      {"own closing tag", 1, {{"MetaDescription", "cut </desc> here"}}, "Warning!: The text can not hold \"</desc>\"."},
-      {"own opening tag", 2, {{"EditMetaValue", "x<value>y"}}, "Warning!: The text can not hold \"<value>\"."},
+      {"empty link text", 0, {{"LELink", "someone@example.org"}}, "Warning!: Text of the Link can not be empty!",
+       "LELinkText"},
+      {"own closing tag", 1, {{"MetaDescription", "cut </desc> here"}}, "Warning!: The text can not hold \"</desc>\".",
+       "MetaDescription"},
+      {"own opening tag", 2, {{"EditMetaValue", "x<value>y"}}, "Warning!: The text can not hold \"<value>\".",
+       "EditMetaValue"},
   };
   for (const Refusal& r : refusals) {
     SCOPED_TRACE(r.name);
@@ -539,6 +543,12 @@ TEST_F(ObjectFramesTest, RefusedSavesWarnAndStoreNothing) {
     PressSave();
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0], r.warning);
+    QWidget* field = Control<QWidget>(r.focused);
+    ASSERT_NE(field, nullptr);
+    // Focus goes to the control itself or to the editor inside it.
+    QWidget* focus = field->window()->focusWidget();
+    EXPECT_TRUE(focus != nullptr && (focus == field || field->isAncestorOf(focus)))
+        << "focus is on " << (focus == nullptr ? std::string("nothing") : focus->objectName().toStdString());
     EXPECT_EQ(Data(id, c.type), "");
     EXPECT_EQ(Vers(id), v0);
     Dm().Frames.DeleteCurrentFrame();

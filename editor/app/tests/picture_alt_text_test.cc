@@ -1,7 +1,8 @@
 // The alternative text of a picture and of an image input, typed in the
 // property dialog that the text frame's item menu opens: every hostile text
 // is stored in the text exactly, or refused with a warning and nothing
-// stored.
+// stored. A stored text shows again as typed in the dialog opened on the
+// picture.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,8 @@
 #include "editor/objects/properties/media.h"
 #include "editor/objects/properties/sections.h"
 #include "editor/ui/qt_text.h"
+#include "editor/ui/action_binding.h"
+#include "editor/ui/xn_re_actions.h"
 #include "foundation/tag_utils.h"
 #include "richtext/model/web_objects.h"
 
@@ -81,6 +84,32 @@ class PictureAltTextTest : public testing::TextFrameFixture {
     }
     return nullptr;
   }
+  // The alternative text the property dialog shows, opened by the editor's
+  // Properties command on the first picture item of kind `page`, its lines
+  // as the text keeps them; "no picture" when the text holds none.
+  std::string ShownAlt(int page) {
+    int at = -1;
+    for (int i = 0; i < Data().GetItemCount() && at < 0; ++i) {
+      TCustomXNItemInfo* item = Data().GetItem(i);
+      if ((page == xnpoObjImage && dynamic_cast<TXnDBImageInfo*>(item) != nullptr) ||
+          (page == xnpoFieldImage && dynamic_cast<TXNDBFieldImage*>(item) != nullptr))
+        at = i;
+    }
+    if (at < 0) return "no picture";
+    Ed().setFocus();
+    Data().SetCaretToItem(at, 0);
+    app_->EditorActions().UpdateAll();
+    QAction* properties = app_->EditorQActions().Action("XnActionItemProperties1");
+    if (properties == nullptr || !properties->isEnabled()) return "no Properties command";
+    std::string shown = "no dialog";
+    WithModal<TFAddObjectsToRich>([&] { properties->trigger(); }, [&](TFAddObjectsToRich& d) {
+      TXnFieldControls& c = *d.Controls(page);
+      if (auto* alt = qobject_cast<QPlainTextEdit*>(c.Control(c.RowOf("alt"))))
+        shown = FromQString(alt->toPlainText().replace("\n", "\r\n"));
+      d.CancelButton()->click();
+    });
+    return shown;
+  }
   // Picks the picture "Red" on page `page` of the dialog.
   void PickRed(TFAddObjectsToRich& d, int page) {
     QPushButton* select = d.Media().Front(page)->SelectButton();
@@ -108,7 +137,8 @@ struct AltPage {
 // by the item menu's command, OK, and the text's Save; opened again, the
 // text holds a picture whose alternative text is what the field held, or
 // the dialog or the save refused it with a warning and the stored text is
-// as it was. Text the site's code page can not hold is refused.
+// as it was, and the dialog opened again on the stored picture shows the
+// text as typed. Text the site's code page can not hold is refused.
 TEST_F(PictureAltTextTest, AnAltTextIsStoredExactlyOrRefused) {
   const AltPage pages[] = {{"picture", "AAddObjImage", xnpoObjImage, nullptr},
                            {"image input", "AAddFieldImage", xnpoFieldImage, "go"}};
@@ -181,6 +211,9 @@ TEST_F(PictureAltTextTest, AnAltTextIsStoredExactlyOrRefused) {
         const std::string* alt = AltOf(p.page);
         ASSERT_NE(alt, nullptr) << "the picture was not stored";
         EXPECT_EQ(*alt, typed) << "not read back as typed";
+        // And the dialog opened on it again shows it as typed.
+        EXPECT_EQ(ShownAlt(p.page), typed) << "the reopened dialog shows another text";
+        EXPECT_FALSE(HasError()) << Said();
       }
       if (!hostile.in_page) EXPECT_TRUE(refused) << "text the code page can not hold was not refused";
       Dm().Frames.DeleteCurrentFrame();

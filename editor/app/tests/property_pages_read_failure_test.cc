@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
@@ -42,6 +43,14 @@
 
 namespace lumen {
 namespace {
+
+// One kind of item and how a text gets one.
+struct PageCase {
+  const char* name;
+  int style_no;
+  std::function<void(TXnVellumEdit&)> insert;
+  const char* command = "XnActionItemProperties1";  // the editor command that opens the page
+};
 
 // lumdesk as main builds it, reaching its database through the relay, on a
 // site with a style set, a picture, an image map, a Flash movie, two pages
@@ -99,9 +108,10 @@ class PropertyPagesReadFailureTest : public testing::CutLumdeskTest<> {
   }
   // Runs Insert > Properties on the item of kind `style_no`, as a user
   // does with the caret on it; `with` gets the dialog.
-  // A table's cells are chosen first for the cell command: the first one.
+  // A table's cells are chosen first for the cell command: the first one
+  // and `more_cols` to its right.
   bool WithProperties(int style_no, const std::function<void(TFAddObjectsToRich&)>& with,
-                      const char* command = kItemProperties) {
+                      const char* command = kItemProperties, int more_cols = 0) {
     const int at = ItemOf(style_no);
     if (at < 0) return false;
     Ed().setFocus();
@@ -109,36 +119,39 @@ class PropertyPagesReadFailureTest : public testing::CutLumdeskTest<> {
     if (std::string(command) == kCellProperties) {
       auto* table = dynamic_cast<TXNTableItemInfo*>(Data().GetItem(at));
       if (table == nullptr) return false;
-      table->Select(0, 0, 0, 0);
+      table->Select(0, 0, 0, more_cols);
     }
     app_->EditorActions().UpdateAll();
     QAction* properties = app_->EditorQActions().Action(command);
     if (properties == nullptr || !properties->isEnabled()) return false;
     return testing::WithModal<TFAddObjectsToRich>([&] { properties->trigger(); }, with);
   }
+  // The item of kind `style_no` in the open text as it is kept: its page
+  // as the page server gets it and its stored form, which holds what the
+  // page leaves out.
+  std::string Attributes(int style_no) {
+    const int at = ItemOf(style_no);
+    if (at < 0) return "no item";
+    std::string xnf;
+    Data().GetItem(at)->SaveXNF(xnf, &Data(), Data().GetItemText(at));
+    return Shown(style_no) + "\n" + xnf;
+  }
+  // Puts the item `c` makes alone into the text, saved, and opens it.
+  void StoreAlone(const PageCase& c) {
+    d_.db.Exec("DELETE FROM blb WHERE label='htmobjtext' AND id_fk_rtree=" + std::to_string(text_));
+    Open();
+    Ed().setFocus();
+    c.insert(Ed());
+    Save();
+    Open();
+  }
   // A 2 x 2 table, as the frame's Insert Table makes one.
   void InsertTable(TXnVellumEdit& ed) {
     ed.InsertItem("", TXNTableItemInfo::CreateEx(2, 2, &Data()));
   }
-  int picture_ = 0, map_ = 0, movie_ = 0, profile_ = 0, register_ = 0, text_ = 0, snippet_ = 0;
-};
-
-// One kind of item and how a text gets one.
-struct PageCase {
-  const char* name;
-  int style_no;
-  std::function<void(TXnVellumEdit&)> insert;
-  const char* command = "XnActionItemProperties1";  // the editor command that opens the page
-};
-
-// Each page cut off at every statement of its opening in turn: either it
-// opened whole and OK keeps the item as it was, or an "Error" names the
-// failure, the status line is red, OK neither is enabled nor stores
-// anything when forced, and the item in the text is untouched. The text,
-// saved once the server is back, holds the item as before, and the page
-// then opens whole again.
-TEST_F(PropertyPagesReadFailureTest, AReadCutAtAnyStatementOfTheOpeningLeavesTheItemAsItWas) {
-  const PageCase cases[] = {
+  // Every kind the Properties command opens a page on.
+  std::vector<PageCase> Cases() {
+    return {
       {"picture with an image map", kXnStyleImage,
        [&](TXnVellumEdit& ed) {
          ed.InsertDBImageInfo("", nullptr, nullptr, nullptr, nullptr, false, picture_, 12, 16,
@@ -240,7 +253,20 @@ TEST_F(PropertyPagesReadFailureTest, AReadCutAtAnyStatementOfTheOpeningLeavesThe
        }},
       {"table", kXnStyleTable, [&](TXnVellumEdit& ed) { InsertTable(ed); }, kTableProperties},
       {"cells", kXnStyleTable, [&](TXnVellumEdit& ed) { InsertTable(ed); }, kCellProperties},
-  };
+    };
+  }
+  int picture_ = 0, map_ = 0, movie_ = 0, profile_ = 0, register_ = 0, text_ = 0, snippet_ = 0;
+};
+
+// Each page cut off at every statement of its opening in turn: either it
+// opened whole and OK keeps the item as it was, or an "Error" names the
+// failure, the status line is red, OK neither is enabled nor stores
+// anything when forced, and the item in the text is untouched; OK on a
+// page that opened whole, with nothing typed, leaves the item in the open
+// text exactly as it was. The text, saved once the server is back, holds
+// the item as before, and the page then opens whole again.
+TEST_F(PropertyPagesReadFailureTest, AReadCutAtAnyStatementOfTheOpeningLeavesTheItemAsItWas) {
+  const std::vector<PageCase> cases = Cases();
   // Every page the dialog opens on an item has its row here, so a page
   // added later cannot skip the check. The link pages have their own tests;
   // Properties does not reach an edit area, whose page holds its name only.
@@ -262,14 +288,10 @@ TEST_F(PropertyPagesReadFailureTest, AReadCutAtAnyStatementOfTheOpeningLeavesThe
   std::set<std::string> shot;
   for (const PageCase& c : cases) {
     SCOPED_TRACE(c.name);
-    d_.db.Exec("DELETE FROM blb WHERE label='htmobjtext' AND id_fk_rtree=" + std::to_string(text_));
-    Open();
-    Ed().setFocus();
-    c.insert(Ed());
-    Save();
-    Open();
+    StoreAlone(c);
     const std::string item = Shown(c.style_no);
     ASSERT_NE(item, "no item");
+    const std::string attributes = Attributes(c.style_no);
     boxes_.clear();
 
     int cuts = 0, refused = 0;
@@ -303,7 +325,11 @@ TEST_F(PropertyPagesReadFailureTest, AReadCutAtAnyStatementOfTheOpeningLeavesThe
       proxy_.Up();
       if (refused_now) {
         ++refused;
-        EXPECT_EQ(Shown(c.style_no), item) << "a refused page changed the item";
+        EXPECT_EQ(Attributes(c.style_no), attributes) << "a refused page changed the item";
+      } else {
+        // Nothing was typed: OK, pressed as the server goes, keeps the item
+        // in the open text exactly, with no handler or class of its own.
+        EXPECT_EQ(Attributes(c.style_no), attributes) << "OK changed the item in the open text";
       }
       boxes_.clear();
       Save();
@@ -324,6 +350,60 @@ TEST_F(PropertyPagesReadFailureTest, AReadCutAtAnyStatementOfTheOpeningLeavesThe
     // A page that reads as it opens was cut while it read, and refused.
     if (cuts > 0) EXPECT_GT(refused, 0) << cuts << " cuts";
   }
+}
+
+
+// The cell page refused after a failed read: its Merge and Split and its
+// vertical alignment, which change the table at once rather than on OK, are
+// disabled with OK, and even run past their controls change nothing. Read
+// whole, the same page offers Merge for the same two cells.
+TEST_F(PropertyPagesReadFailureTest, ARefusedCellPageChangesNoCell) {
+  StoreAlone({"table", kXnStyleTable, [&](TXnVellumEdit& ed) { InsertTable(ed); }, kCellProperties});
+  const std::string table = Attributes(kXnStyleTable);
+  const int items = Data().GetItemCount();
+  bool refused = false;
+  for (int at = 1; at < 40 && !refused; ++at) {
+    SCOPED_TRACE("cut at statement " + std::to_string(at));
+    Open();
+    proxy_.CutAt(at);
+    ASSERT_TRUE(WithProperties(
+        kXnStyleTable,
+        [&](TFAddObjectsToRich& d) {
+          if (d.OkButton()->isEnabled()) {
+            d.CancelButton()->click();
+            return;
+          }
+          refused = true;
+          testing::Screenshot(d, "property_cell_page_refused.png");
+          EXPECT_FALSE(d.MergeButton()->isEnabled());
+          EXPECT_FALSE(d.SplitButton()->isEnabled());
+          ASSERT_NE(d.CellVAlignControl(), nullptr);
+          EXPECT_FALSE(d.CellVAlignControl()->isEnabled());
+          // Past the disabled controls (Split would ask for its counts first).
+          emit d.MergeButton()->clicked();
+          if (auto* valign = qobject_cast<QComboBox*>(d.CellVAlignControl())) valign->setCurrentIndex(2);
+          d.CancelButton()->click();
+        },
+        kCellProperties, 1));
+    const bool cut = proxy_.Down();
+    proxy_.Up();
+    ASSERT_TRUE(cut || refused) << "the page read whole before any cut refused it";
+    EXPECT_EQ(Data().GetItemCount(), items);
+    EXPECT_EQ(Attributes(kXnStyleTable), table) << "a cell command changed the table";
+  }
+  ASSERT_TRUE(refused);
+  boxes_.clear();
+  Open();
+  ASSERT_TRUE(WithProperties(
+      kXnStyleTable,
+      [&](TFAddObjectsToRich& d) {
+        EXPECT_TRUE(d.OkButton()->isEnabled());
+        EXPECT_TRUE(d.MergeButton()->isEnabled());
+        ASSERT_NE(d.CellVAlignControl(), nullptr);
+        EXPECT_TRUE(d.CellVAlignControl()->isEnabled());
+        d.CancelButton()->click();
+      },
+      kCellProperties, 1));
 }
 
 }  // namespace

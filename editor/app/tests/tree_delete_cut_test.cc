@@ -165,5 +165,95 @@ TEST_F(TreeDeleteCutTest, ADeleteCutAtAnyStatementLeavesTheWholeObjectOrNone) {
   EXPECT_GT(cuts, 3);
 }
 
+// A folder of more objects than one statement deletes (made by SQL: the
+// GUI would take minutes), its Delete cut between two of its statements:
+// the objects the first statement took are gone whole, the rest stay whole
+// (row, part, link), the user was told with an "Error", the tree still shows
+// the folder with what is left in it, and Delete once the server is back
+// finishes the folder.
+TEST_F(TreeDeleteCutTest, ADeleteOfAFolderTooBigForOneStatementCutBetweenItsStatementsCanBeFinished) {
+  constexpr int kObjects = 501;
+  SeededFolder big;
+  big.name = "Big";
+  const int folder = d_.AddRow("folder", texts_, big.name, "htmobjtext", 1, 2);
+  std::string rows;
+  for (int n = 1; n <= kObjects; ++n)
+    rows += std::string(n == 1 ? "" : ",") + "('item'," + std::to_string(folder) + ",'Object " + std::to_string(n) +
+            "','htmobjtext','0002',2," + std::to_string(n) + ",1)";
+  d_.db.Exec("INSERT INTO rtree (label,id_fk_rtree,name,type,sst,level,queue,vers) VALUES " + rows);
+  big.ids.push_back(folder);
+  for (const auto& row : d_.db.Query("SELECT id FROM rtree WHERE id_fk_rtree=" + std::to_string(folder) +
+                                     " ORDER BY queue"))
+    big.ids.push_back(std::stoi(row[0]));
+  ASSERT_EQ(big.ids.size(), static_cast<size_t>(kObjects + 1));
+  std::string parts, links;
+  const int first_link = std::stoi(d_.db.Scalar("SELECT COALESCE(MAX(id),0)+1 FROM used"));
+  for (int n = 1; n <= kObjects; ++n) {
+    const std::string id = std::to_string(big.ids[n]);
+    parts += std::string(n == 1 ? "" : ",") + "('htmobjtext'," + id + ",'<p>" + std::to_string(n) + "</p>',1)";
+    links += std::string(n == 1 ? "" : ",") + "(" + std::to_string(first_link + n) + ",'textpage'," + id + "," +
+             std::to_string(page_) + ",'')";
+  }
+  d_.db.Exec("INSERT INTO blb (label,id_fk_rtree,blb,queue) VALUES " + parts);
+  d_.db.Exec("INSERT INTO used (id,label,uid,did,lang) VALUES " + links);
+  testing::ShowControl(app_->FMain(), app_->FMain().TreeWidget("TVTextObjects"));
+  const std::string others = Others({big});
+  // Per object: its row, its part, its link; counted in one statement.
+  std::string objects;
+  for (int n = 1; n <= kObjects; ++n) objects += std::string(n == 1 ? "" : ",") + std::to_string(big.ids[n]);
+  auto objects_left = [&](bool& whole) {
+    int left = 0;
+    whole = true;
+    for (const auto& row : d_.db.Query(
+             "SELECT COUNT(*) FROM (SELECT id FROM rtree WHERE id IN (" + objects +
+             ") UNION ALL SELECT id_fk_rtree FROM blb WHERE id_fk_rtree IN (" + objects +
+             ") UNION ALL SELECT uid FROM used WHERE uid IN (" + objects + ") OR did IN (" + objects +
+             ")) x GROUP BY x.id")) {
+      if (row[0] == "3") ++left;
+      else whole = false;
+    }
+    return left;
+  };
+
+  // Cut at each statement in turn until one falls between two deletes: the
+  // statements before them only read, and a cut there deletes nothing.
+  bool split = false;
+  for (int at = 1; at <= 20 && !split; ++at) {
+    SCOPED_TRACE("cut at statement " + std::to_string(at));
+    const bool cut = DeleteCutAt(big, at);
+    ASSERT_TRUE(cut) << "the delete ran whole before a cut fell between its statements: " << Said();
+    bool whole = false;
+    const int left = objects_left(whole);
+    ASSERT_TRUE(whole) << "an object was left half deleted";
+    EXPECT_TRUE(SaidError()) << "a delete that did not happen was not told: " << Said();
+    ASSERT_EQ(d_.Count("rtree", "id=" + std::to_string(folder)), 1) << "the folder went before what it holds";
+    EXPECT_TRUE(Shows(big)) << "the tree dropped a folder that is still stored";
+    if (left == kObjects) continue;
+    split = true;
+    EXPECT_GT(left, 0) << "one statement took every object";
+    // Opened, the folder shows exactly the objects still stored.
+    QTreeWidget& tree = *app_->FMain().TreeWidget("TVTextObjects");
+    QTreeWidgetItem* node = testing::FindItem(tree, QString::fromStdString(big.name));
+    ASSERT_NE(node, nullptr);
+    tree.expandItem(node);
+    QApplication::processEvents();
+    std::vector<std::string> shown, stored;
+    for (int i = 0; i < node->childCount(); ++i) shown.push_back(node->child(i)->text(0).toStdString());
+    for (const auto& row : d_.db.Query("SELECT name FROM rtree WHERE id_fk_rtree=" + std::to_string(folder) +
+                                       " ORDER BY queue"))
+      stored.push_back(row[0]);
+    EXPECT_EQ(shown, stored);
+  }
+  ASSERT_TRUE(split) << "no cut fell between two deletes";
+  EXPECT_EQ(Others({big}), others);
+
+  // The server back, the same Delete finishes the folder.
+  EXPECT_FALSE(DeleteCutAt(big, 0));
+  EXPECT_FALSE(SaidError()) << Said();
+  EXPECT_EQ(RowsOf(big), 0);
+  EXPECT_FALSE(Shows(big));
+  EXPECT_EQ(Others({big}), others);
+}
+
 }  // namespace
 }  // namespace lumen

@@ -244,7 +244,8 @@ void TXnDataFrameManager::DataToString() {
   tags.ClearPrepTagAttr();
 }
 
-std::string TXnDataFrameManager::UnstorableText() {
+std::string TXnDataFrameManager::UnstorableText(int* refused) {
+  if (refused != nullptr) *refused = -1;
   if (!TagUtils || !MergeData) return std::string();
   std::vector<std::string> names;
   for (int i = 0; i < data_frame_.Count(); ++i) {
@@ -259,7 +260,10 @@ std::string TXnDataFrameManager::UnstorableText() {
     std::string tag = HeldElementTag(ValueToText(item.data_, item.DataType), names);
     for (int j = 0; j < item.SubDataFrame.Count() && tag.empty(); ++j)
       tag = HeldElementTag(ValueToText(item.SubDataFrame.GetItem(j).data_, item.DataType), names);
-    if (!tag.empty()) return "The text can not hold \"" + tag + "\".";
+    if (!tag.empty()) {
+      if (refused != nullptr) *refused = i;
+      return "The text can not hold \"" + tag + "\".";
+    }
   }
   // Tags of other names can still pair up across values, or hide in a
   // document: whatever would not read back as written is refused as well.
@@ -275,6 +279,7 @@ std::string TXnDataFrameManager::UnstorableText() {
     bool same = reads_back(item.TagName, item.data_, item.DataType);
     for (int j = 0; j < item.SubDataFrame.Count() && same; ++j)
       same = reads_back(SubTagName(item.TagName, j), item.SubDataFrame.GetItem(j).data_, item.DataType);
+    if (!same && refused != nullptr) *refused = i;
     if (!same) return "The texts hold tags that would be read back as other values: they can not be stored as they are.";
   }
   return std::string();

@@ -206,7 +206,9 @@ class TXnDataFrameManager {
   // one of the object's elements, or tags that pair up across values, would
   // be read back as other values; such values are refused, never stored
   // shifted. SetDataToBase refuses them too; a frame asks first, to warn.
-  std::string UnstorableText();
+  // `item`, when given, gets the index of the value refused (-1: none), so
+  // that the frame can show the user the field to change.
+  std::string UnstorableText(int* item = nullptr);
   void DataToString();
   void StringToData();
   void SincToLangList();

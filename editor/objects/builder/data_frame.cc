@@ -171,7 +171,13 @@ void TXnDataFrame::ASaveToBase() {
   if (load_failed_ || !Validate()) return;
   BeforeCollect();
   manager_.FromForm();
-  if (RefuseUnstorableValues(dm_, manager_)) return;
+  // The manager's values are this frame's rows, in order: the warning
+  // leaves the user in the field to change.
+  int refused = -1;
+  if (const std::string why = manager_.UnstorableText(&refused); !why.empty()) {
+    Warn(why, refused);
+    return;
+  }
   dm_.XnModifWarn.SetModif(spec_.ModifIndex, false);
   if (!manager_.IsModif()) return;
   dm_.XnBlobDataExchange.SetParamsFromIndex(2);

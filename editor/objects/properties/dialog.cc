@@ -81,6 +81,24 @@ std::string ItemValue(const TCustomXNItemInfo& item, const std::string& tag) {
   return XnRuleCounterValue(item, tag);
 }
 
+// Removes from `events` each handler with no lines whose kind `had` does
+// not hold: what is left is the item's own handlers and those typed.
+void DropAddedEmptyEvents(TXnFieldHtmlEvents& events, const TXnFieldHtmlEvents& had) {
+  auto held = [&had](TXNFieldEventType kind) {
+    for (int i = 0; i < had.FEventCollection.Count(); ++i)
+      if (had.FEventCollection.GetItem(i).FEventType == kind) return true;
+    return false;
+  };
+  std::vector<TXnFieldHtmlEventItem> kept;
+  for (int i = 0; i < events.FEventCollection.Count(); ++i) {
+    const TXnFieldHtmlEventItem& e = events.FEventCollection.GetItem(i);
+    if (!e.FEventStrings.empty() || held(e.FEventType)) kept.push_back(e);
+  }
+  if (static_cast<int>(kept.size()) == events.FEventCollection.Count()) return;
+  events.FEventCollection.Clear();
+  for (const TXnFieldHtmlEventItem& e : kept) events.FEventCollection.Add() = e;
+}
+
 }  // namespace
 
 TFAddObjectsToRich::TFAddObjectsToRich(TDM& dm, TCheckIniFile* ini, QWidget* parent)
@@ -219,7 +237,8 @@ void TFAddObjectsToRich::BuildCellCommands(QFormLayout& form) {
 }
 
 bool TFAddObjectsToRich::RunTableCommand(const char* name) {
-  if (TableCommands == nullptr || crve == nullptr) return false;
+  // Cells that were not read whole are not changed either.
+  if (TableCommands == nullptr || crve == nullptr || item_read_failed_) return false;
   // The commands act on their default editor: the dialog has the focus.
   TXNAControlPanel& panel = TableCommands->XNA;
   const QPointer<TCustomXnVellumEdit> before = panel.DefaultControl;
@@ -238,7 +257,7 @@ bool TFAddObjectsToRich::RunTableCommand(const char* name) {
 void TFAddObjectsToRich::UpdateCellCommands() {
   if (merge_ == nullptr) return;
   bool merge = false, split = false;
-  if (TableCommands != nullptr && crve != nullptr && TableProp != nullptr) {
+  if (TableCommands != nullptr && crve != nullptr && TableProp != nullptr && !item_read_failed_) {
     TXNAControlPanel& panel = TableCommands->XNA;
     const QPointer<TCustomXnVellumEdit> before = panel.DefaultControl;
     panel.DefaultControl = crve;
@@ -249,6 +268,12 @@ void TFAddObjectsToRich::UpdateCellCommands() {
   }
   merge_->setEnabled(merge);
   split_->setEnabled(split);
+}
+
+QWidget* TFAddObjectsToRich::CellVAlignControl() const {
+  TXnFieldControls* c = Controls(xnpoTableCell);
+  const int row = c == nullptr ? -1 : c->RowOf("valign");
+  return row < 0 ? nullptr : c->Control(row);
 }
 
 QTreeWidget* TFAddObjectsToRich::GalleryTree() const { return refs_->Tree(xnpoGallery); }
@@ -418,6 +443,12 @@ void TFAddObjectsToRich::CheckOk() {
   if (item_read_failed_) {
     SetStatus(false, "The item could not be read from the database: open the dialog again when it answers.");
     ok_->setEnabled(false);
+    // The cell commands change the table at once, not on OK: they are
+    // refused with it.
+    if (PageIndex == xnpoTableCell) {
+      UpdateCellCommands();
+      if (QWidget* valign = CellVAlignControl()) valign->setEnabled(false);
+    }
     return;
   }
   const TXnObjectPage& def = *sheet->Def;
@@ -504,7 +535,12 @@ void TFAddObjectsToRich::CommitSections(Sheet& sheet) {
   FListTemp = nullptr;
   if (sheet.Sections == nullptr) return;
   if ((flags & xnpsEvents) && Events != nullptr) {
+    // Showing a kind the item has no handler for adds an empty one to the
+    // sheet; on an item already in the text that is no edit, and OK must
+    // not write it in as an attribute of its own.
+    const TXnFieldHtmlEvents had = *Events;
     sheet.Sections->CommitEvents(*Events);
+    if (!bIns) DropAddedEmptyEvents(*Events, had);
     EventsTemp = Events->FEventCollection.Count() > 0 ? Events : nullptr;
   }
   if ((flags & xnpsLang) && FLang != nullptr) {

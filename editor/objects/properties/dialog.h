@@ -114,6 +114,8 @@ class TFAddObjectsToRich : public QDialog, public TXnPropertyDialog {
   // program, which owns them.
   TXnEditorActions* TableCommands = nullptr;
   QPushButton* MergeButton() const { return merge_; }
+  // The cell page's vertical alignment, which changes the cells at once.
+  QWidget* CellVAlignControl() const;
   QPushButton* SplitButton() const { return split_; }
 
   // Opens the CSS style editor on a style set (id, name); set by the

@@ -39,7 +39,11 @@ bool TFAddObjectsToRich::SetCell(TCustomXnVellumEdit* editor, TXNTableItemInfo* 
   if (editor == nullptr || table == nullptr || sheet == nullptr) return false;
   // Merge and split show the cells afresh while the page is up: a failure
   // told as it opened must stand until the next showing.
-  if (!isVisible()) WatchItemRead();
+  if (!isVisible()) {
+    WatchItemRead();
+    // A refusal of the last showing does not stand for this one.
+    if (QWidget* valign = CellVAlignControl()) valign->setEnabled(true);
+  }
   BindWorking();
   FStyle->Clear();
   if (!cells_->Show(*sheet->Controls, *table, FStyle)) return false;
