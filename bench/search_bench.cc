@@ -24,11 +24,19 @@
 // text), much faster than publishing.
 //
 // Needs a MariaDB server: LUMEN_TEST_DB_PORT names a running one on
-// 127.0.0.1; without it a private server is started.
+// 127.0.0.1; without it a private server is started, with its data under
+// /tmp. There, on a disk, the kernel writes back the tens of megabytes a
+// bulk write leaves dirty while the next requests run: in one run the page
+// after the search that follows a bulk write took 4.8 ms on average against
+// 2.5 ms for the same page on a server whose data lies in /dev/shm, and the
+// search/page ratio of those trials spread from 2.9x to 13.8x. For figures,
+// start the server in /dev/shm (testing/mariadb.sh start /dev/shm/NAME PORT)
+// and name its port.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -437,6 +445,10 @@ void BM_Page(benchmark::State& state) { Run(state, "/page?id=200007&lg=en"); }
 // Search and page times of the last run of each BM_SearchBesidePage case,
 // by case and size.
 std::map<std::string, std::map<int, std::pair<double, double>>> beside_ms;
+// Each iteration's search/page ratio of the same runs: a case of few
+// trials (a bulk write before each) shows its median and spread, so that
+// one slow trial is neither averaged away nor taken for the whole.
+std::map<std::string, std::map<int, std::vector<double>>> beside_ratios;
 
 // The search and the page in turn, each timed on its own: both meet the
 // same load on a shared machine, where benchmarks run one after the other
@@ -452,6 +464,7 @@ void BM_SearchBesidePage(benchmark::State& state, const std::string& words, Mode
   Request(host, search);
   using Clock = std::chrono::steady_clock;
   Clock::duration searching{}, paging{};
+  std::vector<double> ratios;
   for (auto _ : state) {
     if (mode == Mode::kFirst) site.db.Exec("delete from searchcount" + SuffixOf(texts));
     if (mode == Mode::kChanged) ChangeQuarterOfTexts(site.db, texts);
@@ -463,6 +476,8 @@ void BM_SearchBesidePage(benchmark::State& state, const std::string& words, Mode
     state.SetIterationTime(std::chrono::duration<double>(middle - start).count());
     searching += middle - start;
     paging += end - middle;
+    ratios.push_back(std::chrono::duration<double>(middle - start).count() /
+                     std::chrono::duration<double>(end - middle).count());
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["page_ms"] = std::chrono::duration<double, std::milli>(paging).count() / n;
@@ -470,6 +485,7 @@ void BM_SearchBesidePage(benchmark::State& state, const std::string& words, Mode
       std::chrono::duration<double>(searching).count() / std::chrono::duration<double>(paging).count();
   const std::string name = std::string(mode == Mode::kKept ? "kept" : mode == Mode::kFirst ? "first" : "changed") +
                            " \"" + words + "\"";
+  beside_ratios[name][texts] = std::move(ratios);
   beside_ms[name][texts] = {std::chrono::duration<double, std::milli>(searching).count() / n,
                             std::chrono::duration<double, std::milli>(paging).count() / n};
 }
@@ -573,7 +589,7 @@ BESIDE_BENCH(first_web_site, "web+site", Mode::kFirst)->MinTime(4.0);
 BESIDE_BENCH(first_orchid, "orchid", Mode::kFirst)->MinTime(4.0);
 BESIDE_BENCH(first_777, "777", Mode::kFirst)->MinTime(4.0);
 // Each iteration writes a quarter of the site's texts first.
-BESIDE_BENCH(changed_web_site, "web+site", Mode::kChanged)->Iterations(3);
+BESIDE_BENCH(changed_web_site, "web+site", Mode::kChanged)->Iterations(8);
 BENCHMARK_CAPTURE(BM_Upload, with_triggers, true)->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK_CAPTURE(BM_Upload, without_triggers, false)->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK_CAPTURE(BM_BulkWrite, with_triggers, true)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -613,6 +629,17 @@ int main(int argc, char** argv) {
       std::printf("BM_SearchBesidePage %s %d texts: search %.2f ms, page %.2f ms in turn, search/page %.2fx",
                   name.c_str(), texts, ms.first, ms.second, ms.first / ms.second);
       if (at_10k != by_size.end()) std::printf(", search/search at 10,000 %.2fx", ms.first / at_10k->second.first);
+      std::vector<double> ratios = lumen::beside_ratios[name][texts];
+      if (!ratios.empty()) {
+        std::sort(ratios.begin(), ratios.end());
+        std::printf(", per trial: median %.2fx, %.2f-%.2fx over %zu", ratios[ratios.size() / 2], ratios.front(),
+                    ratios.back(), ratios.size());
+      }
+      if (ratios.size() <= 16) {
+        std::printf(" (in order:");
+        for (const double r : lumen::beside_ratios[name][texts]) std::printf(" %.2f", r);
+        std::printf(")");
+      }
       std::printf("\n");
     }
   }
