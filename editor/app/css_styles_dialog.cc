@@ -214,7 +214,8 @@ TFCssStyles::TFCssStyles(TXnRun& run, TXnBlobDataExchange& blob, const TXnAdml* 
     panel->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(panel, &QLabel::customContextMenuRequested, this, [this, panel](const QPoint& at) {
       QMenu menu;
-      menu.addAction("Clear current Tag/Class", [this] { AClearTagClass(); })->setEnabled(current_ != nullptr);
+      UpdateCommands(current_);
+      menu.addAction(clear_);
       menu.exec(panel->mapToGlobal(at));
     });
     p0->addWidget(panel);
@@ -243,24 +244,35 @@ TFCssStyles::TFCssStyles(TXnRun& run, TXnBlobDataExchange& blob, const TXnAdml* 
   top->addLayout(buttons);
   resize(760, 560);
 
+  add_delete_ = new QAction("Add/Delete Class", this);
+  add_delete_->setObjectName("AddDeleteClass");
+  copy_ = new QAction("Copy Current Style", this);
+  copy_->setObjectName("CopyStyle");
   paste_ = new QAction("Paste Style", this);
+  paste_->setObjectName("PasteStyle");
+  clear_ = new QAction("Clear current Tag/Class", this);
+  clear_->setObjectName("ClearTagClass");
   connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { SelectItem(item); });
   connect(categories_, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* item) { LBCategoryClick(categories_->row(item)); });
   connect(tree_, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-    QTreeWidgetItem* node = tree_->itemAt(at);
-    const bool item = node != nullptr && node->data(0, Qt::UserRole).toInt() != kTop;
+    menu_node_ = tree_->itemAt(at);
+    UpdateCommands(menu_node_);
     QMenu menu;
-    menu.addAction("Add/Delete Class", [this] { AListCSSClassForm(); });
-    menu.addAction("Copy Current Style", [this, node] {
-      tree_->setCurrentItem(node);
-      ACopyStyle();
-    })->setEnabled(item);
-    paste_->setEnabled(item && has_copy_);
+    menu.addAction(add_delete_);
+    menu.addAction(copy_);
     menu.addAction(paste_);
     menu.exec(tree_->viewport()->mapToGlobal(at));
+    menu_node_ = nullptr;
+    UpdateCommands(current_);
+  });
+  connect(add_delete_, &QAction::triggered, this, [this] { AListCSSClassForm(); });
+  connect(copy_, &QAction::triggered, this, [this] {
+    if (menu_node_ != nullptr) tree_->setCurrentItem(menu_node_);
+    ACopyStyle();
   });
   connect(paste_, &QAction::triggered, this, [this] { APasteStyle(); });
+  connect(clear_, &QAction::triggered, this, [this] { AClearTagClass(); });
   connect(name_, &QLineEdit::textChanged, this,
           [this](const QString& text) { ok_->setEnabled(!text.trimmed().isEmpty() && readable_); });
   connect(ok_, &QPushButton::clicked, this, [this] { AOk(); });
@@ -279,6 +291,16 @@ std::function<void(int id, TXnImageControl& control)>& TFCssStyles::LoadPicture(
 
 bool TFCssStyles::MayStore() const {
   return adml_ != nullptr && (adml_->Allowed("adm", 0) || adml_->Allowed("sitecss", 0));
+}
+
+void TFCssStyles::UpdateCommands(QTreeWidgetItem* node) {
+  // A set that was not read is shown, not edited: what these change, OK
+  // would refuse to store.
+  const bool item = node != nullptr && node->data(0, Qt::UserRole).toInt() != kTop;
+  add_delete_->setEnabled(readable_);
+  copy_->setEnabled(readable_ && item);
+  paste_->setEnabled(readable_ && item && has_copy_);
+  clear_->setEnabled(readable_ && current_ != nullptr);
 }
 
 void TFCssStyles::ResetPanels() {
@@ -333,6 +355,7 @@ void TFCssStyles::AInitialize() {
   }
   classes_->setExpanded(true);
   ok_->setEnabled(readable_ && !name_->text().trimmed().isEmpty());
+  UpdateCommands(nullptr);
   if (!readable_) {
     ok_->setToolTip("The CSS styles were not read, so they are not stored.");
   } else if (!MayStore()) {
@@ -377,6 +400,7 @@ void TFCssStyles::SelectItem(QTreeWidgetItem* item) {
       last_page_ = 0;
       ShowPage(0);
     }
+    UpdateCommands(current_);
     return;
   }
   tree_->setCurrentItem(item);
@@ -394,6 +418,7 @@ void TFCssStyles::SelectItem(QTreeWidgetItem* item) {
   }
   // The page shown shows the rule now clicked.
   if (last_page_ > 0) pages_->Get(last_page_, record_);
+  UpdateCommands(current_);
 }
 
 void TFCssStyles::ShowPage(int page) {
@@ -493,6 +518,7 @@ std::vector<std::string> TFCssStyles::ClassNames() const {
 }
 
 void TFCssStyles::AListCSSClassForm() {
+  if (!readable_) return;
   // The current item's record reaches the working text first, so that the
   // class list's change loses nothing typed so far.
   if (current_ != nullptr && !item_dropped_) {
@@ -517,9 +543,11 @@ void TFCssStyles::AListCSSClassForm() {
   // Written back above: the page must not be written into the next item.
   last_page_ = 0;
   ShowPage(0);
+  UpdateCommands(current_);
 }
 
 void TFCssStyles::ACopyStyle() {
+  if (!readable_) return;
   QTreeWidgetItem* node = tree_->currentItem();
   if (node == nullptr || node->data(0, Qt::UserRole).toInt() == kTop) return;
   SelectItem(node);
@@ -527,17 +555,18 @@ void TFCssStyles::ACopyStyle() {
   copied_name_ = FromQString(lower_->text());
   has_copy_ = true;
   paste_->setText(ToQString("Paste Style of \"" + copied_name_ + "\""));
+  UpdateCommands(current_);
 }
 
 void TFCssStyles::APasteStyle() {
-  if (!has_copy_ || current_ == nullptr) return;
+  if (!readable_ || !has_copy_ || current_ == nullptr) return;
   tag_form_.Clear();
   if (!copied_.empty()) tag_form_.TagToStyle(copied_);
   if (last_page_ > 0) pages_->Get(last_page_, record_);
 }
 
 void TFCssStyles::AClearTagClass() {
-  if (current_ == nullptr) return;
+  if (!readable_ || current_ == nullptr) return;
   if (prompt_.MessageBox("You really want to delete\r\nTag/Class current style?", "Confirmation",
                          kMbYesNo | kMbIconQuestion) != kIdYes) {
     return;
@@ -549,6 +578,7 @@ void TFCssStyles::AClearTagClass() {
   last_page_ = -1;
   current_ = nullptr;
   ResetPanels();
+  UpdateCommands(current_);
 }
 
 }  // namespace lumen

@@ -115,6 +115,8 @@ class TFCssStyles : public QDialog {
   void WriteBackItem();  // the record's tag form in place of the item's block
   bool SetLastPagePosition();
   bool RefusedValue();  // warns of a value of the page shown that can not be stored
+  // Enables the commands for `node` (the item they act on) and the copy held.
+  void UpdateCommands(QTreeWidgetItem* node);
 
   TXnRun& run_;
   TXnBlobDataExchange& blob_;
@@ -146,7 +148,12 @@ class TFCssStyles : public QDialog {
   QStackedWidget* stack_;
   TXnCssPages* pages_;
   QPushButton* ok_;
+  // The commands that change the open set; none while it was not read.
+  QAction* add_delete_;
+  QAction* copy_;
   QAction* paste_;
+  QAction* clear_;
+  QTreeWidgetItem* menu_node_ = nullptr;  // the item the tree's menu opened on
 };
 
 }  // namespace lumen

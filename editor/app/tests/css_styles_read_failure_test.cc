@@ -12,10 +12,12 @@
 #include <QStackedWidget>
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <map>
 #include <string>
 
 #include "editor/app/css_choice_dialog.h"
@@ -86,6 +88,35 @@ class CssStylesReadFailureTest : public testing::CutLumdeskTest<> {
     return "<no box>";
   }
 
+  // The commands of the editor's two menus, as a right click opens them
+  // with `item` clicked first: caption (a paste named by what it pastes
+  // counts as "Paste Style") -> enabled. `shot` names a screenshot of the
+  // tree's menu.
+  static std::map<std::string, bool> Commands(TFCssStyles& editor, const QString& item, const char* shot = nullptr) {
+    std::map<std::string, bool> commands;
+    auto* tree = editor.findChild<QTreeWidget*>("TVTagClassList");
+    QTreeWidgetItem* node = testing::FindItem(*tree, item);
+    if (node == nullptr) return commands;
+    testing::ClickItem(*tree, node);
+    auto read = [&](QMenu& menu) {
+      for (QAction* a : menu.actions()) {
+        std::string caption = a->text().toStdString();
+        if (caption.rfind("Paste Style", 0) == 0) caption = "Paste Style";
+        if (!a->isSeparator()) commands[caption] = a->isEnabled();
+      }
+      if (shot != nullptr) testing::Screenshot(menu, shot);
+      menu.close();
+    };
+    const QPoint at = tree->visualItemRect(node).center();
+    testing::WithPopup([&] { emit tree->customContextMenuRequested(at); }, read);
+    shot = nullptr;
+    auto* panel = editor.findChild<QLabel*>("CurrentUpper");
+    testing::WithPopup([&] { emit panel->customContextMenuRequested(QPoint(2, 2)); }, read);
+    return commands;
+  }
+  static constexpr const char* kEditing[] = {"Add/Delete Class", "Copy Current Style", "Paste Style",
+                                             "Clear current Tag/Class"};
+
   int plain_ = 0;
 };
 
@@ -112,6 +143,12 @@ TEST_F(CssStylesReadFailureTest, AReadCutAtAnyStatementOfTheOpeningStoresNothing
           EXPECT_NE(Said().find("could not be read"), std::string::npos) << Said();
           EXPECT_NE(ok->toolTip().toStdString().find("not read"), std::string::npos) << ok->toolTip().toStdString();
           if (refused == 0) testing::Screenshot(editor, "css_styles_read_failed.png");
+          // Nothing shown can be changed: no command edits the open copy.
+          const auto commands = Commands(editor, "h1", refused == 0 ? "css_styles_read_failed_menu.png" : nullptr);
+          for (const char* command : kEditing) {
+            ASSERT_EQ(commands.count(command), 1u) << command;
+            EXPECT_FALSE(commands.at(command)) << command << " enabled on a set not read";
+          }
           // The server back, an edit typed into what was shown and OK
           // forced past its button: refused, and the refusal said.
           was_down = proxy_.Down();
@@ -141,6 +178,13 @@ TEST_F(CssStylesReadFailureTest, AReadCutAtAnyStatementOfTheOpeningStoresNothing
         EXPECT_TRUE(editor.findChild<QPushButton*>("OK")->isEnabled());
         EXPECT_EQ(editor.WorkingText(), kStored);
         EXPECT_EQ(H1Colour(editor).toStdString(), "#0000FF");
+        // A set read whole is edited: every command but Paste (nothing
+        // copied yet) is offered.
+        const auto commands = Commands(editor, "h1");
+        for (const char* command : kEditing) {
+          ASSERT_EQ(commands.count(command), 1u) << command;
+          EXPECT_EQ(commands.at(command), std::string(command) != "Paste Style") << command;
+        }
       }));
       EXPECT_EQ(Dump(), dump);
       if (!cut) break;

@@ -443,5 +443,32 @@ TEST_F(HtmlPageFrameTest, AFailedLoadRefusesToSaveOverTheStoredLinks) {
   EXPECT_EQ(Vers(home_), v0);
 }
 
+// A language named with a tag of the page's own string (a name the site's
+// preferences take) would shift the stored page: the save is refused with
+// the user put in the language chooser, where the value comes from.
+TEST_F(HtmlPageFrameTest, ALanguageThePagesStringCanNotHoldIsRefusedWithTheFocusInTheChooser) {
+  d_.db.Exec("DELETE FROM blb WHERE label = 'site'");
+  d_.AddPart(site_, "site",
+             "<lang>" +
+                 PackSiteLangs({{"en English", "Western European", false},
+                                {"de Ger<meta>man", "Western European", true}}) +
+                 "</lang>");
+  Dm().AM.Execute("AGetLangList");
+  const int v0 = Vers(home_);
+  ASSERT_NE(OpenPage("Home"), nullptr);
+  ASSERT_EQ(Control<QComboBox>("CBLang")->currentText().toStdString(), "de Ger<meta>man");
+  ClickNode(1, "TVPageChoice", "Welcome");
+  boxes_.clear();
+  PressSave();  // from the page's name
+  EXPECT_EQ(boxes_, std::vector<std::string>{"Warning!: The text can not hold \"<meta>\"."});
+  QWidget* chooser = Control<QComboBox>("CBLang");
+  QWidget* focus = Frame()->window()->focusWidget();
+  EXPECT_TRUE(focus != nullptr && (focus == chooser || chooser->isAncestorOf(focus)))
+      << "focus is on " << (focus == nullptr ? std::string("nothing") : focus->objectName().toStdString());
+  EXPECT_EQ(Data(home_), "");
+  EXPECT_EQ(Links(home_), Rows{});
+  EXPECT_EQ(Vers(home_), v0);
+}
+
 }  // namespace
 }  // namespace lumen

@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 #include <cstdlib>
 
+#include "editor/core/base/prompt_service.h"
 #include "editor/core/base/run_rows.h"
 #include "editor/core/content/web_site_struc.h"
 #include "editor/core/module/data_module.h"
@@ -85,6 +86,17 @@ QWidget* Scrolled(QWidget* page) {
   area->setFrameShape(QFrame::NoFrame);
   area->setWidget(page);
   return area;
+}
+
+// Gives `field` the focus, first bringing forward every tab it lies on: a
+// control on a tab not shown can not take it.
+void ShowAndFocus(QWidget* field) {
+  for (QWidget* page = field; page != nullptr; page = page->parentWidget()) {
+    QWidget* stack = page->parentWidget();
+    auto* tabs = stack == nullptr ? nullptr : qobject_cast<QTabWidget*>(stack->parentWidget());
+    if (tabs != nullptr && tabs->indexOf(page) >= 0) tabs->setCurrentWidget(page);
+  }
+  field->setFocus();
 }
 
 const char* const kPanetNavy = "color: navy";
@@ -745,7 +757,16 @@ void TFrHtmlPage::ASaveToBase() {
   if (load_failed_ || page_id_ < 1 || RefuseBlankName(dm_, *header_) || RefuseUnstorableText(dm_, *this)) return;
   AChangeLang();
   manager_.FromForm();
-  if (RefuseUnstorableValues(dm_, manager_)) return;
+  // A refused value leaves the user at the control that shows it, to change
+  // what the warning names.
+  int refused = -1;
+  if (const std::string why = manager_.UnstorableText(&refused); !why.empty()) {
+    if (dm_.Context.Prompt != nullptr) dm_.Context.Prompt->MessageBox(why, "Warning!", kMbOk | kMbIconWarning);
+    QWidget* const fields[kItemCount] = {lang_,      stat_monitor_, use_page_name_, site_struc_,  text_.tree,
+                                         meta_.used, menus_,        templates_,     background_.tree, script_.used};
+    if (refused >= 0 && refused < kItemCount && fields[refused] != nullptr) ShowAndFocus(fields[refused]);
+    return;
+  }
   dm_.XnModifWarn.SetModif(xnmiHtmlPage, false);
   // The page's links follow its values; every link of the page is written
   // anew aside and switched in with the data string (or alone, when the

@@ -687,7 +687,13 @@ void TFrObjectText::ASaveToBase() {
     return;
   }
   manager_.FromForm();
-  if (RefuseUnstorableValues(dm_, manager_)) return;
+  // The frame's one value is the document: a refused one leaves the user in
+  // the text, to change what the warning names.
+  if (const std::string why = manager_.UnstorableText(); !why.empty()) {
+    if (dm_.Context.Prompt != nullptr) dm_.Context.Prompt->MessageBox(why, "Warning!", kMbOk | kMbIconWarning);
+    edit_->setFocus();
+    return;
+  }
   dm_.XnModifWarn.SetModif(modif_index_, false);
   if (!manager_.IsModif()) return;
   // A long text is written in many parts: one connection serves them all.
