@@ -48,7 +48,10 @@ using Lines = std::vector<std::string>;
 inline constexpr const char* kSyncEditorPassword = "demo editor pass";
 inline constexpr const char* kSyncSitePassword = "demo site pass";
 // The time limit a test gives a request that the server never answers.
-inline constexpr int kNoAnswerSeconds = 6;
+// While it is set every request of the pass has it, so it stays well above
+// what one request of the checked lumgate takes on a loaded machine (a few
+// tenths of a second); anything longer is a test waiting for nothing.
+inline constexpr int kNoAnswerSeconds = 2;
 
 inline std::string FileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -202,31 +205,37 @@ class SyncWindowTest : public LumgateWebTest {
   // Every demo address served from server_db_ is what the demo's own
   // served database gives.
   void ExpectServedSiteIsTheDemo() {
-    if (!demo_loaded_) {
+    // The demo's side never changes within a test: it is asked once, and a
+    // test that compares after every pass asks the server for its own side
+    // only.
+    if (demo_pages_.empty()) {
       LoadServerSchema(demo_db_);
       LoadServedDemo(demo_db_);
-      demo_loaded_ = true;
+      UseServerDatabase(demo_db_);
+      for (const std::string& path : DemoPaths()) {
+        std::string demo = ServedWithoutClock(*server_, host_, path);
+        if (path.starts_with("/search")) {
+          demo = HitsInOrder(demo);
+          EXPECT_NE(demo.find("[hit]"), std::string::npos) << "the demo's search finds nothing";
+        }
+        demo_pages_.push_back(std::move(demo));
+      }
     }
-    for (const std::string& path : DemoPaths()) {
+    UseServerDatabase(server_db_);
+    for (size_t p = 0; p < DemoPaths().size(); ++p) {
+      const std::string& path = DemoPaths()[p];
       SCOPED_TRACE(path);
-      UseServerDatabase(server_db_);
       long status = 0;
       std::string published = ServedWithoutClock(*server_, host_, path, &status);
       EXPECT_EQ(status, 200);
-      UseServerDatabase(demo_db_);
-      std::string demo = ServedWithoutClock(*server_, host_, path);
-      if (path.starts_with("/search")) {
-        published = HitsInOrder(published);
-        demo = HitsInOrder(demo);
-        EXPECT_NE(demo.find("[hit]"), std::string::npos) << "the demo's search finds nothing";
-      }
+      const std::string& demo = demo_pages_[p];
+      if (path.starts_with("/search")) published = HitsInOrder(published);
       size_t at = 0;
       while (at < published.size() && at < demo.size() && published[at] == demo[at]) ++at;
       const size_t from = at > 300 ? at - 300 : 0;
       EXPECT_TRUE(published == demo) << "first difference at byte " << at << "\npublished:\n"
                                      << published.substr(from, 800) << "\ndemo:\n" << demo.substr(from, 800);
     }
-    UseServerDatabase(server_db_);
   }
 
   ScratchDatabase editor_db_, server_db_, demo_db_;
@@ -236,7 +245,7 @@ class SyncWindowTest : public LumgateWebTest {
   Lines asked_;
 
  private:
-  bool demo_loaded_ = false;
+  std::vector<std::string> demo_pages_;  // as DemoPaths() lists them, once asked
 };
 
 }  // namespace lumen::testing
