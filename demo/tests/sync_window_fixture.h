@@ -212,14 +212,16 @@ class SyncWindowTest : public LumgateWebTest {
       LoadServerSchema(demo_db_);
       LoadServedDemo(demo_db_);
       UseServerDatabase(demo_db_);
+      std::vector<std::string> pages;
       for (const std::string& path : DemoPaths()) {
         std::string demo = ServedWithoutClock(*server_, host_, path);
         if (path.starts_with("/search")) {
           demo = HitsInOrder(demo);
           EXPECT_NE(demo.find("[hit]"), std::string::npos) << "the demo's search finds nothing";
         }
-        demo_pages_.push_back(std::move(demo));
+        pages.push_back(std::move(demo));
       }
+      demo_pages_ = std::move(pages);  // whole or not at all
     }
     UseServerDatabase(server_db_);
     for (size_t p = 0; p < DemoPaths().size(); ++p) {
