@@ -341,6 +341,20 @@ int64_t TXnSearchMachine::Search() {
                                                               TableUsed + " where label = 'metapage'))";
   const std::string count_search = "select Count(id) from " + TableSearch + where;
   const std::string count_meta = "select Count(id) from " + TableMeta + meta_where;
+  // The meta count bounds the links it tests by the meta table's first and
+  // last id, which every meta row lies between, so it counts the same
+  // rows. The bound gives the server a range of the links' key: where that
+  // range holds few links, the server reads them once into a list and
+  // tests each matching meta row against it, instead of one descent of the
+  // packed key per row; where meta ids lie among many other links, the
+  // range is wide and it keeps the look-ups. The list is filled only when
+  // a meta row matches. A total is still kept under `count_meta`.
+  const std::string counted_meta =
+      meta_condition.empty()
+          ? count_meta
+          : "select Count(id) from " + TableMeta + " where (" + meta_condition + ") and (id in (select uid from " +
+                TableUsed + " where label = 'metapage' and uid between (select min(id) from " + TableMeta +
+                ") and (select max(id) from " + TableMeta + ")))";
 
   // The total of the same search counted before, while the site is unchanged.
   std::optional<TSearchCountCache> cache = CountCache();
@@ -365,7 +379,7 @@ int64_t TXnSearchMachine::Search() {
   // publication of texts leaves them as they were, and counting them looks
   // up the link of every meta row.
   const std::string meta_also =
-      meta_where.empty() || known.meta_hits || known.stale_meta_hits ? std::string() : count_meta;
+      meta_where.empty() || known.meta_hits || known.stale_meta_hits ? std::string() : counted_meta;
   if (!known.search_hits && !where.empty() && known.behind_at && known.shown_kept &&
       known.generation - *known.behind_at > TSearchCountCache::kFewChanges) {
     from_index = IndexShownCount(condition, meta_also);
@@ -469,7 +483,7 @@ int64_t TXnSearchMachine::Search() {
     meta_hits = known.meta_hits                  ? *known.meta_hits
                 : from_index && from_index->also ? *from_index->also
                 : stale_meta_current             ? *known.stale_meta_hits
-                                                 : count("", count_meta);
+                                                 : count("", counted_meta);
     // Meta hits follow the search hits in one list that the page cuts.
     const int64_t offset = std::max<int64_t>(0, start - search_hits);
     const int64_t rows = limit - static_cast<int64_t>(found_.size());
