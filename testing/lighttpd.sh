@@ -40,10 +40,16 @@ start)
   # sets the working directory and the sanitizer options, and appends the
   # program's standard error to the server's error log (lighttpd itself
   # drops it when it runs as a daemon).
+  # LUMEN_CGI_LEAK_CHECK=0 skips the leak check at the end of each request:
+  # it is most of the cost of starting a checked lumgate, and suites where
+  # lumgate is only the peer of the program under test send thousands of
+  # requests. lumgate's own suites keep it.
+  cgi_asan=${ASAN_OPTIONS:+$ASAN_OPTIONS:}
+  if [ "${LUMEN_CGI_LEAK_CHECK:-1}" = 0 ]; then cgi_asan="${cgi_asan}detect_leaks=0:"; fi
   cat >"$dir/www/lumgate" <<WRAP
 #!/bin/sh
 cd '$dir/run' || exit 1
-export ASAN_OPTIONS='${ASAN_OPTIONS:+$ASAN_OPTIONS:}log_path=$dir/sanitizer/asan'
+export ASAN_OPTIONS='${cgi_asan}log_path=$dir/sanitizer/asan'
 export UBSAN_OPTIONS='${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}print_stacktrace=1:log_path=$dir/sanitizer/ubsan'
 if [ -f '$dir/cgi.env' ]; then . '$dir/cgi.env'; fi
 exec '$cgi' 2>>'$dir/error.log'
