@@ -64,6 +64,14 @@ class DmDatabase {
   int Count(const std::string& table, const std::string& where = "1=1") const {
     return std::stoi(db.Scalar("SELECT COUNT(*) FROM " + table + " WHERE " + where));
   }
+  // Every table's checksum, a line each: any stored change shows.
+  std::string ChecksumOfEveryTable() const {
+    std::string tables;
+    for (const auto& row : db.Query("SHOW TABLES")) tables += (tables.empty() ? "" : ",") + row[0];
+    std::string out;
+    for (const auto& row : db.Query("CHECKSUM TABLE " + tables)) out += row[0] + " " + row[1] + "\n";
+    return out;
+  }
   std::vector<std::string> Row(int id) const {
     auto rows = db.Query("SELECT label,id_fk_rtree,name,type,level,queue,vers FROM rtree WHERE id = " +
                          std::to_string(id));

@@ -47,11 +47,7 @@ class CssStylesReadFailureTest : public testing::CutLumdeskTest<> {
 
   // Every table's checksum: any stored change shows.
   std::string Dump() {
-    std::string tables;
-    for (const auto& row : d_.db.Query("SHOW TABLES")) tables += (tables.empty() ? "" : ",") + row[0];
-    std::string out;
-    for (const auto& row : d_.db.Query("CHECKSUM TABLE " + tables)) out += row[0] + " " + row[1] + "\n";
-    return out;
+    return d_.ChecksumOfEveryTable();
   }
 
   // Runs `with` on the chooser of Tools > "CSS Styles" with "Plain" clicked.

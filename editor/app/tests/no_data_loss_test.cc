@@ -435,11 +435,7 @@ class NoDataLossTest : public ::testing::Test {
 
   // A checksum of every table of the editor database.
   std::string Dump() {
-    std::string tables;
-    for (const auto& row : d_.db.Query("SHOW TABLES")) tables += (tables.empty() ? "" : ",") + row[0];
-    std::string out;
-    for (const auto& row : d_.db.Query("CHECKSUM TABLE " + tables)) out += row[0] + " " + row[1] + "\n";
-    return out;
+    return d_.ChecksumOfEveryTable();
   }
 
   // Stores what EditEverything typed into the frame shown, through its save

@@ -117,11 +117,7 @@ class PreferencesTest : public testing::CutLumdeskTest<> {
 
   // A checksum of every table of the editor database.
   std::string Dump() {
-    std::string tables;
-    for (const auto& row : d_.db.Query("SHOW TABLES")) tables += (tables.empty() ? "" : ",") + row[0];
-    std::string out;
-    for (const auto& row : d_.db.Query("CHECKSUM TABLE " + tables)) out += row[0] + " " + row[1] + "\n";
-    return out;
+    return d_.ChecksumOfEveryTable();
   }
 
   bool Warned() const { return Said("Warning!"); }
