@@ -174,12 +174,8 @@ TEST_P(SyncFamilyRunFaultTest, TheObjectNotSentIsToldOnTheTabAndTheSameButtonSen
 
     Heal(w);
     asked_.clear();
-    if (c.step == Step::kSync || c.step == Step::kTransferAll) {
-      texts.sync->click();
-    } else {
-      press();
-      ASSERT_FALSE(HasFatalFailure());
-    }
+    press();
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(asked_, c.step == Step::kDeleteAll ? Lines{confirmation} : Lines{});
     EXPECT_EQ(ErrorLines(w.LogTexts()).size(), 1u) << Join(w.LogTexts());
     switch (c.step) {

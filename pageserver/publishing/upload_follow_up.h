@@ -29,7 +29,10 @@ void IndexUploadedPage(TWebContext& context, const TUploadRequest& part, const s
 
 // The search row of a text part: its words with included texts expanded,
 // placeholders and markup removed. `data` is the part with its "#css"
-// placeholders removed.
+// placeholders removed. Once the text's last part is stored, the rows of the
+// texts that include it (with "#page" or "#pgeg", directly or through other
+// texts) are indexed again from their stored parts, so that the index does
+// not depend on the order the texts arrived in.
 void IndexUploadedText(TWebContext& context, const TUploadRequest& part, const std::string& data);
 
 // A gallery upload: on part 1 the gallery's name row is written and its
