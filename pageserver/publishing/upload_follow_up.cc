@@ -143,6 +143,8 @@ void IndexTextPart(TWebContext& context, int64_t id, int64_t queue, const std::s
   index.Refresh(id, queue);
 }
 
+}  // namespace
+
 // The search rows of every text that includes text `id`, directly or
 // through other texts, indexed again from their stored parts. An including
 // text's row holds the included text's words as they stood when it was
@@ -173,8 +175,6 @@ void ReindexIncludingTexts(TWebContext& context, int64_t id) {
     }
   }
 }
-
-}  // namespace
 
 void IndexUploadedText(TWebContext& context, const TUploadRequest& part, const std::string& data) {
   if (!part.id || !part.queue) return;

@@ -1,7 +1,7 @@
 // A text's search row holds the words of the texts it includes, whatever
 // order the texts reach the server in: the row of an including text is
 // written again once a text it includes (directly or through another) is
-// stored whole.
+// stored whole, or deleted.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -50,7 +50,7 @@ const OrderCase kOrders[] = {
      kWhole},
 };
 
-class IncludedTextIndexTest : public PublishingDbTest, public ::testing::WithParamInterface<OrderCase> {
+class IncludedTextsTest : public PublishingDbTest {
  protected:
   void Send(const Sent& s) {
     EXPECT_EQ(Request("POST", "/in",
@@ -60,18 +60,33 @@ class IncludedTextIndexTest : public PublishingDbTest, public ::testing::WithPar
                       "a.example"),
               "");
   }
+  R TextRows() const { return Rows("select id, queue, textv from search_a where mode = 't' order by id, queue"); }
 };
+
+class IncludedTextIndexTest : public IncludedTextsTest, public ::testing::WithParamInterface<OrderCase> {};
 
 TEST_P(IncludedTextIndexTest, RowsDoNotDependOnTheOrderOfArrival) {
   const OrderCase& c = GetParam();
   for (const Sent& s : c.parts) Send(s);
-  EXPECT_EQ(Rows("select id, queue, textv from search_a where mode = 't' order by id, queue"), c.rows);
+  EXPECT_EQ(TextRows(), c.rows);
   // The folded column a search reads has them too.
   EXPECT_EQ(Count("select count(*) from search_a where mode = 't' and id = 40 and text like '%middle%'"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, IncludedTextIndexTest, ::testing::ValuesIn(kOrders),
                          [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
+
+// A text deleted from the server leaves the texts that showed it, directly
+// or through another, without its words; a delete of all texts re-indexes
+// nothing.
+TEST_F(IncludedTextsTest, ADeletedTextLeavesTheRowsOfTheTextsThatIncludedIt) {
+  for (const Sent& s : kOrders[0].parts) Send(s);
+  ASSERT_EQ(TextRows(), kWhole);
+  EXPECT_EQ(PostA("/del", "id=43&queue=0&t=text"), "Delete OK");
+  EXPECT_EQ(TextRows(), (R{{"40", "1", "Outer Middle Inner "}, {"41", "1", "Middle "}, {"42", "1", "Inner "}}));
+  EXPECT_EQ(PostA("/del", "mode=all&t=text"), "Delete OK");
+  EXPECT_EQ(TextRows(), R{});
+}
 
 }  // namespace
 }  // namespace lumen
