@@ -211,6 +211,10 @@ TEST_P(SyncFamilyRunFaultTest, TheObjectNotSentIsToldOnTheTabAndTheSameButtonSen
   }));
   ASSERT_FALSE(HasFatalFailure());
   ExpectServedSiteIsTheDemo();
+  // The search pages show a cut of each hit: the texts' search rows
+  // themselves are the demo's, words beyond the cut included.
+  const std::string rows = "select id, queue, textv from search where mode = 't' order by id, queue";
+  EXPECT_EQ(server_db_.Query(rows), demo_db_.Query(rows));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFault, SyncFamilyRunFaultTest, ::testing::ValuesIn(kCases),
