@@ -3,7 +3,6 @@
 #include "foundation/hex_runtime.h"
 #include "pageserver/pages/web_context.h"
 #include "pageserver/publishing/publishing_preamble.h"
-#include "pageserver/publishing/upload_follow_up.h"
 #include "pageserver/request/search_index.h"
 
 namespace lumen {
@@ -235,8 +234,6 @@ void PublishDeleteAction(TWebContext& context, const WebRequest& request, WebRes
   for (const std::string& sql : CleaningStatements(suffix, table, mode, id, queue)) {
     context.XnRun().ExecSQL(sql);
   }
-  // The texts that showed the deleted one lose its words.
-  if (table == "text" && mode.empty() && id) ReindexIncludingTexts(context, *id);
 }
 
 void PublishSetIndexAction(TWebContext& context, const WebRequest& request, WebResponse& response) {

@@ -1,10 +1,7 @@
 #include "pageserver/publishing/upload_follow_up.h"
 
-#include <cstdint>
 #include <limits>
-#include <memory>
 #include <optional>
-#include <set>
 #include <vector>
 
 #include "foundation/text_helpers.h"
@@ -118,11 +115,8 @@ void IndexUploadedPage(TWebContext& context, const TUploadRequest& part, const s
   lists.Clear(kPageIds);
 }
 
-namespace {
-
-// The search row of text part (id, queue) from `data`, the part with its
-// "#css" placeholders removed.
-void IndexTextPart(TWebContext& context, int64_t id, int64_t queue, const std::string& data) {
+void IndexUploadedText(TWebContext& context, const TUploadRequest& part, const std::string& data) {
+  if (!part.id || !part.queue) return;
   // Included texts are indexed as an anonymous reader sees them.
   context.Frame().visitor_id = -1;
   std::string text = data;
@@ -132,56 +126,16 @@ void IndexTextPart(TWebContext& context, int64_t id, int64_t queue, const std::s
   const std::string shown = SearchShownText(context.XnTagPRClear(), text);
   const std::string& suffix = context.Frame().suffix;
   TXnRun& run = context.XnRun();
-  const std::string key = " where mode = 't' and id = " + Num(id) + " and queue = " + Num(queue);
+  const std::string key = " where mode = 't' and id = " + Num(*part.id) + " and queue = " + Num(*part.queue);
   TSearchIndex index(run, suffix);
-  index.Unlist(id, queue);
+  index.Unlist(*part.id, *part.queue);
   if (!HasRow(context, "select id from search" + suffix + key)) {
-    run.ExecSQL("insert into search" + suffix + " (id,mode,queue) values (" + Num(id) + ",'t'," + Num(queue) + ")");
+    run.ExecSQL("insert into search" + suffix + " (id,mode,queue) values (" + Num(*part.id) + ",'t'," +
+                Num(*part.queue) + ")");
   }
   run.ExecSQL("update search" + suffix + " set text = " + run.GetEscapeString(SearchFoldedText(shown)) +
               ", textv = " + run.GetEscapeString(shown) + key);
-  index.Refresh(id, queue);
-}
-
-}  // namespace
-
-// The search rows of every text that includes text `id`, directly or
-// through other texts, indexed again from their stored parts. An including
-// text's row holds the included text's words as they stood when it was
-// indexed: without this, the index would depend on which of the two reached
-// the server first, and a text sent again (after a failed run, or edited)
-// would be found by words its first sending never had.
-void ReindexIncludingTexts(TWebContext& context, int64_t id) {
-  const std::string& suffix = context.Frame().suffix;
-  TXnRun& run = context.XnRun();
-  std::vector<int64_t> pending{id};
-  std::set<int64_t> seen{id};
-  while (!pending.empty()) {
-    const std::string included = Num(pending.back());
-    pending.pop_back();
-    // The inclusions as the editor writes them.
-    std::unique_ptr<MysqlResult> rows =
-        run.ReadRows("select id, queue, page from text" + suffix + " where page like '%<#page=" + included +
-                     ">%' or page like '%<#page=" + included + ";%' or page like '%<#pgeg=" + included +
-                     ";%' order by id, queue");
-    if (!rows) return;
-    for (size_t i = 0; i < rows->RowCount(); ++i) {
-      const std::optional<int64_t> part_id = ParseRequestId(rows->Value(i, 0));
-      const std::optional<int64_t> part_queue = ParseRequestId(rows->Value(i, 1));
-      if (!part_id || !part_queue) continue;
-      IndexTextPart(context, *part_id, *part_queue,
-                    RemovePlaceholders(context.XnTagPRClear(), rows->Value(i, 2), {"#css"}));
-      if (seen.insert(*part_id).second) pending.push_back(*part_id);
-    }
-  }
-}
-
-void IndexUploadedText(TWebContext& context, const TUploadRequest& part, const std::string& data) {
-  if (!part.id || !part.queue) return;
-  IndexTextPart(context, *part.id, *part.queue, data);
-  // The texts that show this one take its words once it is whole.
-  if (part.count && *part.queue < *part.count) return;
-  ReindexIncludingTexts(context, *part.id);
+  index.Refresh(*part.id, *part.queue);
 }
 
 void StoreGalleryDetail(TWebContext& context, const TUploadRequest& part) {

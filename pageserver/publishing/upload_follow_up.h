@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 #include "foundation/field_language.h"
@@ -30,16 +29,8 @@ void IndexUploadedPage(TWebContext& context, const TUploadRequest& part, const s
 
 // The search row of a text part: its words with included texts expanded,
 // placeholders and markup removed. `data` is the part with its "#css"
-// placeholders removed. Once the text's last part is stored, the rows of the
-// texts that include it (with "#page" or "#pgeg", directly or through other
-// texts) are indexed again from their stored parts, so that the index does
-// not depend on the order the texts arrived in.
+// placeholders removed.
 void IndexUploadedText(TWebContext& context, const TUploadRequest& part, const std::string& data);
-
-// The search rows of the texts that include text `id` (with "#page" or
-// "#pgeg", directly or through other texts), indexed again from their
-// stored parts: after `id` was stored whole, or deleted.
-void ReindexIncludingTexts(TWebContext& context, int64_t id);
 
 // A gallery upload: on part 1 the gallery's name row is written and its
 // detail rows dropped; every part appends one detail row per picture id of
