@@ -1,6 +1,7 @@
 #include "editor/publishing/web_talking.h"
 
 #include <ctime>
+#include <map>
 
 #include "editor/core/base/run_rows.h"
 #include "editor/publishing/object_upload.h"
@@ -449,6 +450,32 @@ void TXnWebTalking::ActivateVersionList() {
 
 // --- Runs -------------------------------------------------------------------
 
+namespace {
+
+// Asks the component's OnOrderUploads for the order of `ids`; `order`
+// (entry k's place in the run) is then rearranged to match. False, `order`
+// untouched, unless the handler answered the same ids, each once.
+bool ReorderByIds(TXnWebTalking& c, std::vector<int64_t> ids, std::vector<size_t>& order) {
+  const std::vector<int64_t> asked = ids;
+  c.OnOrderUploads(c, ids);
+  if (ids.size() != asked.size()) return false;
+  std::map<int64_t, size_t> entry;
+  for (size_t k = 0; k < asked.size(); ++k) {
+    if (!entry.emplace(asked[k], k).second) return false;  // an id twice: no order by id
+  }
+  std::vector<size_t> out;
+  for (int64_t id : ids) {
+    const auto found = entry.find(id);
+    if (found == entry.end()) return false;
+    out.push_back(order[found->second]);
+    entry.erase(found);
+  }
+  order = std::move(out);
+  return true;
+}
+
+}  // namespace
+
 void TXnWebTalking::Sync(bool refresh) {
   SetWebListLoaded(false);
   if (!IsValid() || !IsConnected()) return;
@@ -459,7 +486,26 @@ void TXnWebTalking::Sync(bool refresh) {
   ButEnable(xnbeFalse, xnbeFalse, xnbeFalse, xnbeFalse);
   BreakUpload = false;
   // A copy: a refresh inside a handler must not pull the results away.
-  const std::vector<TXnVersionListItem> results = version_list_.ResultList();
+  std::vector<TXnVersionListItem> results = version_list_.ResultList();
+  if (OnOrderUploads) {
+    // The sends take the order the handler gives them, in the places sends
+    // had among the deletes.
+    std::vector<size_t> places;
+    std::vector<int64_t> ids;
+    for (size_t i = 0; i < results.size(); ++i) {
+      const TXnVersSQLAction a = results[i].Action;
+      if (a == TXnVersSQLAction::xnvsqlaInsert || a == TXnVersSQLAction::xnvsqlaUpdate) {
+        places.push_back(i);
+        ids.push_back(results[i].ItemId);
+      }
+    }
+    std::vector<size_t> order = places;
+    if (ReorderByIds(*this, ids, order)) {
+      std::vector<TXnVersionListItem> sends;
+      for (size_t at : order) sends.push_back(results[at]);
+      for (size_t k = 0; k < places.size(); ++k) results[places[k]] = std::move(sends[k]);
+    }
+  }
   SetProgress(static_cast<int>(results.size()) - 1, 0);
   const bool listed = WebControl != xnwcListView;
   for (size_t i = 0; i < results.size(); ++i) {
@@ -533,6 +579,19 @@ void TXnWebTalking::UploadAll(bool refresh) {
     for (const TXnSiteLanguage& language : *LangList) {
       objects.push_back(TXnVersItem{language.Value,
                                     XnFieldStringToLanguage(LeftString(language.Label, 2)), 0});
+    }
+  }
+  if (OnOrderUploads) {
+    std::vector<int64_t> ids;
+    std::vector<size_t> order;
+    for (size_t i = 0; i < objects.size(); ++i) {
+      ids.push_back(objects[i].VId);
+      order.push_back(i);
+    }
+    if (ReorderByIds(*this, ids, order)) {
+      std::vector<TXnVersItem> sorted;
+      for (size_t at : order) sorted.push_back(std::move(objects[at]));
+      objects = std::move(sorted);
     }
   }
   SetProgress(static_cast<int>(objects.size()), 0);

@@ -238,6 +238,10 @@ class TXnWebTalking {
   std::function<void(TXnWebTalking&)> OnSelectObjectType;
   std::function<void(TXnWebTalking&, int64_t id)> OnDeleteWebItem;
   std::function<void(TXnWebTalking&, TXnFieldLanguage& lang)> OnWebLang;
+  // The objects a "Sync" or "Transfer All" is about to send, in the order
+  // they would go: the handler may put them in another order (the same ids,
+  // each once; anything else is ignored). Deletes keep their places.
+  std::function<void(TXnWebTalking&, std::vector<int64_t>& ids)> OnOrderUploads;
 
   // --- Operations -------------------------------------------------------------
   // Binds the bound controls' events to the component; disables DeleteAction.

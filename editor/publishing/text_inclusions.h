@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string_view>
+#include <vector>
+
+namespace lumen {
+
+class TXnRun;
+
+// lumgate writes a text's search row with the words of the texts it
+// includes as they stand on the server when the text arrives. A
+// publication therefore sends the texts a text includes before it.
+
+// The ids of the texts a stored text document includes (its text-snippet
+// objects, which are published as "<#page=N>" or "<#pgeg=N;...>"), in
+// the order they appear, each once.
+std::vector<int64_t> IncludedTextIds(std::string_view stored);
+
+// `ids` ordered so that every id comes after the ids it includes
+// (`includes`, directly or through others) that are among `ids`; apart
+// from that the order of `ids` is kept. The members of a cycle keep
+// their order in `ids`, and the cycle goes as one after what any of its
+// members includes. Duplicates after the first are dropped.
+std::vector<int64_t> IncludedTextsFirst(const std::vector<int64_t>& ids,
+                                        const std::map<int64_t, std::vector<int64_t>>& includes);
+
+// The inclusions of the stored texts `ids`, read from the editor's
+// database a batch of texts per query, not a query per text. A text whose
+// parts could not be read has no entry.
+std::map<int64_t, std::vector<int64_t>> ReadTextInclusions(TXnRun& run, const std::vector<int64_t>& ids);
+
+}  // namespace lumen
