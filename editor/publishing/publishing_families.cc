@@ -173,11 +173,12 @@ void SetupFamily(TXnWebTalking& c, TXnWebFamily family) {
   c.XnVersionList().SetStringCompare(family == F::kLang);
   c.XnVersionList().SetAllowDelete(family != F::kUsers);
   // lumgate indexes a text with the texts it includes as they stand on the
-  // server then: those go first.
+  // server then: those go first, and the texts that include a text sent go
+  // again after it.
   c.OnOrderUploads = nullptr;
   if (family == F::kText) {
-    c.OnOrderUploads = [](TXnWebTalking& sender, std::vector<int64_t>& ids) {
-      if (sender.XnRun != nullptr) ids = IncludedTextsFirst(ids, ReadTextInclusions(*sender.XnRun, ids));
+    c.OnOrderUploads = [](TXnWebTalking& sender, std::vector<int64_t>& ids, const std::vector<int64_t>& unchanged) {
+      if (sender.XnRun != nullptr) OrderTextUploads(*sender.XnRun, ids, unchanged);
     };
   }
 }

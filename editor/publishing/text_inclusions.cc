@@ -9,7 +9,6 @@
 
 #include "editor/core/base/run_rows.h"
 #include "foundation/blob_exchange.h"
-#include "foundation/hex_runtime.h"
 #include "foundation/run.h"
 #include "foundation/text_helpers.h"
 #include "richtext/model/web_objects.h"
@@ -128,7 +127,47 @@ std::vector<int64_t> IncludedTextsFirst(const std::vector<int64_t>& ids,
   return out;
 }
 
-std::map<int64_t, std::vector<int64_t>> ReadTextInclusions(TXnRun& run, const std::vector<int64_t>& ids) {
+std::vector<int64_t> TextsIncludingAny(const std::vector<int64_t>& sent, const std::vector<int64_t>& candidates,
+                                       const std::map<int64_t, std::vector<int64_t>>& includes) {
+  std::unordered_map<int64_t, std::vector<int64_t>> included_by;
+  for (int64_t c : candidates) {
+    const auto found = includes.find(c);
+    if (found == includes.end()) continue;
+    for (int64_t included : found->second) included_by[included].push_back(c);
+  }
+  std::unordered_map<int64_t, bool> again;
+  std::vector<int64_t> walk(sent.begin(), sent.end());
+  while (!walk.empty()) {
+    const int64_t id = walk.back();
+    walk.pop_back();
+    const auto found = included_by.find(id);
+    if (found == included_by.end()) continue;
+    for (int64_t c : found->second) {
+      if (!again[c]) {
+        again[c] = true;
+        walk.push_back(c);
+      }
+    }
+  }
+  std::vector<int64_t> out;
+  for (int64_t c : candidates) {
+    if (again.contains(c) && again[c]) out.push_back(c);
+  }
+  return out;
+}
+
+void OrderTextUploads(TXnRun& run, std::vector<int64_t>& ids, const std::vector<int64_t>& unchanged) {
+  std::map<int64_t, std::vector<int64_t>> includes = ReadTextInclusions(run, ids);
+  const std::map<int64_t, std::vector<int64_t>> others = ReadTextInclusions(run, unchanged, true);
+  const std::vector<int64_t> again = TextsIncludingAny(ids, unchanged, others);
+  for (int64_t id : again) includes[id] = others.at(id);
+  std::vector<int64_t> all = ids;
+  all.insert(all.end(), again.begin(), again.end());
+  ids = IncludedTextsFirst(all, includes);
+}
+
+std::map<int64_t, std::vector<int64_t>> ReadTextInclusions(TXnRun& run, const std::vector<int64_t>& ids,
+                                                           bool only_including) {
   std::map<int64_t, std::vector<int64_t>> out;
   // Big enough that a site of many texts costs few queries, small enough
   // that a batch's parts stay a few megabytes in memory.
@@ -138,15 +177,22 @@ std::map<int64_t, std::vector<int64_t>> ReadTextInclusions(TXnRun& run, const st
     std::string list;
     for (size_t i = begin; i < end; ++i) list += (i == begin ? "" : ",") + std::to_string(ids[i]);
     const uint64_t failures = TXnRun::FailureCount();
-    const TXnRows rows = SelectRowsAside(run, "select id_fk_rtree, blb from blb where id_fk_rtree in (" + list +
-                                                  ") and " + TXnBlobDataExchange::kStoredPartsOnly +
-                                                  " order by id_fk_rtree, queue");
+    const std::string parts = std::string(" and ") + TXnBlobDataExchange::kStoredPartsOnly;
+    // A text snippet's line carries the snippet's style number: a text
+    // without it includes nothing and is not read whole.
+    const std::string texts =
+        only_including ? "select id_fk_rtree from blb where id_fk_rtree in (" + list + ")" + parts +
+                             " and blb like '%" + std::to_string(kXnStyleObjectVellum) + "%'"
+                       : list;
+    const TXnRows rows = SelectRowsAside(
+        run, "select id_fk_rtree, blb from blb where id_fk_rtree in (" + texts + ")" + parts +
+                 " order by id_fk_rtree, queue");
     // Without its parts the batch keeps the order it had; sending its texts
     // reads them again and tells a failure.
     if (TXnRun::FailureCount() != failures) continue;
     std::string stored;
     for (size_t r = 0; r < rows.size(); ++r) {
-      stored += TXnHexRuntime::HexToString(rows[r][1]);
+      stored += rows[r][1];  // as the text converter reads it
       if (r + 1 == rows.size() || rows[r + 1][0] != rows[r][0]) {
         out[StringToInteger(rows[r][0], 0)] = IncludedTextIds(stored);
         stored.clear();

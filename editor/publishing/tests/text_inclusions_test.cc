@@ -51,6 +51,16 @@ TEST_P(IncludedTextsFirstTest, EveryTextComesAfterTheTextsItIncludes) {
 INSTANTIATE_TEST_SUITE_P(Orders, IncludedTextsFirstTest, ::testing::ValuesIn(kOrders),
                          [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
 
+// A text sent again: the unchanged texts whose rows hold its words go
+// again too, also through another unchanged text; the others do not.
+TEST(TextsIncludingAnyTest, TakesTheUnchangedTextsThatShowASentOne) {
+  const Ids unchanged = {11, 12, 13, 30, 40};
+  const std::map<int64_t, Ids> includes = {{11, {19}}, {12, {13}}, {13, {19}}, {30, {31}}, {40, {40}}};
+  EXPECT_EQ(TextsIncludingAny({19}, unchanged, includes), (Ids{11, 12, 13}));
+  EXPECT_EQ(TextsIncludingAny({31, 40}, unchanged, includes), (Ids{30, 40}));
+  EXPECT_EQ(TextsIncludingAny({50}, unchanged, includes), Ids{});
+}
+
 // The included texts of a document as the text frame stores it: its
 // snippets, plain or limited to groups, each once; a text that only reads
 // like a placeholder is no inclusion.
