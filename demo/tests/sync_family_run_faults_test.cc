@@ -4,14 +4,15 @@
 // user is told there which object was left undone (the log sits on another
 // tab), the window stays usable, the same button does the job once the
 // server answers, and a later "Synchronize All" leaves the served site equal
-// to the editor's.
+// to the editor's. The same for the deletes of the Links tab's menu and the
+// Web Objects tab's per-kind deletes, of objects only the server has.
 #include <gtest/gtest.h>
 
 #include <QListWidget>
-#include <QMessageBox>
 #include <QAction>
 #include <QMessageBox>
 #include <QPushButton>
+#include <cstddef>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -174,12 +175,8 @@ TEST_P(SyncFamilyRunFaultTest, TheObjectNotSentIsToldOnTheTabAndTheSameButtonSen
 
     Heal(w);
     asked_.clear();
-    if (c.step == Step::kSync || c.step == Step::kTransferAll) {
-      texts.sync->click();
-    } else {
-      press();
-      ASSERT_FALSE(HasFatalFailure());
-    }
+    press();
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(asked_, c.step == Step::kDeleteAll ? Lines{confirmation} : Lines{});
     EXPECT_EQ(ErrorLines(w.LogTexts()).size(), 1u) << Join(w.LogTexts());
     switch (c.step) {
@@ -214,10 +211,146 @@ TEST_P(SyncFamilyRunFaultTest, TheObjectNotSentIsToldOnTheTabAndTheSameButtonSen
   }));
   ASSERT_FALSE(HasFatalFailure());
   ExpectServedSiteIsTheDemo();
+  // The search pages show a cut of each hit: the texts' search rows
+  // themselves are the demo's, words beyond the cut included.
+  const std::string rows = "select id, queue, textv from search where mode = 't' order by id, queue";
+  EXPECT_EQ(server_db_.Query(rows), demo_db_.Query(rows));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFault, SyncFamilyRunFaultTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<FamilyRunCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// The deletes of the Links tab's menu and the Web Objects tab's per-kind
+// menu entries, of objects only the server has, against a server whose
+// reply to the delete is spoiled: the object (or the kind) is named on the
+// tab and in the log, the server keeps it, and the same entry deletes it
+// once the server answers.
+struct ServerDeleteCase {
+  const char* name;
+  TXnWebFamily family;
+  std::vector<QString> tab;
+  const char* entry;         // the web list's menu entry
+  bool chooses;              // the entry acts on the chosen object
+  const char* spoiled;       // part of the "/del" body that is spoiled
+  const char* confirmation;  // asked first, "" for none
+  const char* undone;        // the object as the failure names it
+  const char* counted;       // counts the server's objects it deletes
+};
+void PrintTo(const ServerDeleteCase& c, std::ostream* os) { *os << c.name; }
+
+constexpr int kOldLink = 901, kOldPdf = 902, kOldZip = 903;
+const char* const kOldLinksCount = "select count(*) from links where id = 901";
+const char* const kOldPdfCount = "select count(*) from webobject where mimetype = 'application/pdf'";
+
+const ServerDeleteCase kServerDeletes[] = {
+    {"DeleteSpecialObject", TXnWebFamily::kLinks, {"Site Content", "Links"}, "Delete Special Object", true,
+     "id=901&", "", "Old link [901]", kOldLinksCount},
+    {"DeleteAllSpecialObjects", TXnWebFamily::kLinks, {"Site Content", "Links"}, "Delete All Special Objects",
+     false, "t=links", "Confirmation: You really want to delete\nAll Special Object?", "Special Object",
+     kOldLinksCount},
+    // One kind's entry stands for the eight: they differ in the command only.
+    {"DeleteAllAdobePdfObjects", TXnWebFamily::kFlash, {"Site Content", "Web Objects"},
+     "Delete All Adobe PDF Objects", false, "mode=allpdf", "Confirmation: You really want to delete\nAll Adobe PDF Objects?",
+     "Adobe PDF Objects", kOldPdfCount},
+};
+
+class SyncServerDeleteFaultTest : public testing::SyncWindowTest,
+                                  public ::testing::WithParamInterface<ServerDeleteCase> {
+ protected:
+  void SetUp() override {
+    SyncWindowTest::SetUp();
+    StartRelay();
+    UseDemoEditor(RelayHost());
+    LoadServedDemo(server_db_);
+    // What the server has and the editor has not: a link, a PDF and an
+    // archive (which a PDF delete must leave).
+    server_db_.Exec("insert into links (id,name,links,queue,v) values (" + std::to_string(kOldLink) +
+                    ",'Old link','<data></data>',1,1)");
+    server_db_.Exec("insert into webobject (id,name,mimetype,object,queue,v,s,language) values (" +
+                    std::to_string(kOldPdf) + ",'old.pdf','application/pdf','%PDF',1,1,'',''),(" +
+                    std::to_string(kOldZip) + ",'old.zip','application/zip','PK',1,1,'','')");
+  }
+};
+
+TEST_P(SyncServerDeleteFaultTest, TheObjectNotDeletedIsToldAndTheSameEntryDeletesIt) {
+  const ServerDeleteCase& c = GetParam();
+  TLumdesk app;
+  LogIn(app);
+  app.Prompt().OnShow = [this](QMessageBox& box) {
+    asked_.push_back(box.windowTitle().toStdString() + ": " + box.text().toStdString());
+    box.button(QMessageBox::Yes) != nullptr ? box.button(QMessageBox::Yes)->click() : box.accept();
+  };
+  const Lines confirmations = *c.confirmation != 0 ? Lines{c.confirmation} : Lines{};
+  const std::string kind_name = c.family == TXnWebFamily::kLinks ? "Old link" : "old.pdf";
+  ASSERT_TRUE(WithSyncWindow(app, [&](TFWebTalking& w) {
+    ASSERT_TRUE(Connect(w));
+    testing::ShowTab(w, c.tab);
+    TFWebTalking::FamilyPage& family = w.Family(c.family);
+    const auto listed = [&] {
+      return family.web->findItems(QString::fromStdString(kind_name), Qt::MatchExactly).size();
+    };
+    ASSERT_EQ(listed(), 1) << "the server's object is not listed";
+    const auto press = [&] {
+      if (c.chooses) testing::ClickListItem(*family.web, family.web->findItems(QString::fromStdString(kind_name), Qt::MatchExactly)[0]);
+      QAction* entry = WebAction(family, c.entry);
+      ASSERT_NE(entry, nullptr);
+      ASSERT_TRUE(entry->isEnabled());
+      entry->trigger();
+    };
+    Spoil(w, HttpFault::kStatus500, "/del", c.spoiled);
+    press();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_FALSE(relay_->SpoiledBody().empty()) << "no request was spoiled";
+
+    // Told once on the tab, naming what is left; the log has the same line.
+    const std::string line = std::string("Delete Error! ") + c.undone + ": ";
+    Lines told = asked_;
+    ASSERT_GE(told.size(), confirmations.size());
+    EXPECT_EQ(Lines(told.begin(), told.begin() + static_cast<std::ptrdiff_t>(confirmations.size())), confirmations);
+    told.erase(told.begin(), told.begin() + static_cast<std::ptrdiff_t>(confirmations.size()));
+    ASSERT_EQ(told.size(), 1u) << Join(asked_);
+    const std::string words = c.family == TXnWebFamily::kLinks ? "Links" : "WebObjects";
+    EXPECT_TRUE(told[0].starts_with("Error!: 1 objects of " + words + " could not be deleted:\n" + line)) << told[0];
+    const Lines errors = ErrorLines(w.LogTexts());
+    ASSERT_EQ(errors.size(), 1u) << Join(w.LogTexts());
+    EXPECT_TRUE(errors[0].starts_with(line)) << errors[0];
+    // The window answers; the server and its list still have the object.
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.DoneButton()->text(), "Done");
+    EXPECT_TRUE(family.page->isEnabled());
+    EXPECT_EQ(listed(), 1);
+    EXPECT_EQ(server_db_.Scalar(c.counted), "1");
+    testing::Screenshot(w, QString("sync_server_delete_%1.png").arg(c.name));
+
+    Heal(w);
+    asked_.clear();
+    press();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(asked_, confirmations);
+    EXPECT_EQ(ErrorLines(w.LogTexts()).size(), 1u) << Join(w.LogTexts());
+    EXPECT_EQ(listed(), 0);
+    EXPECT_EQ(server_db_.Scalar(c.counted), "0");
+    // A kind's delete leaves the other kinds.
+    if (c.family == TXnWebFamily::kFlash) {
+      EXPECT_EQ(family.web->findItems("old.zip", Qt::MatchExactly).size(), 1);
+      EXPECT_EQ(server_db_.Scalar("select count(*) from webobject where id = " + std::to_string(kOldZip)), "1");
+    }
+
+    // "Synchronize All" removes what else only the server has.
+    w.SyncAllButton()->click();
+    const Lines all = LogFrom(w, "Start All Synchronize....");
+    EXPECT_EQ(ErrorLines(all), Lines{}) << Join(all);
+    EXPECT_EQ(all.back(), "End Synchronize");
+    EXPECT_EQ(asked_, confirmations);
+  }));
+  ASSERT_FALSE(HasFatalFailure());
+  ExpectServedSiteIsTheDemo();
+}
+
+INSTANTIATE_TEST_SUITE_P(LinksAndWebObjects, SyncServerDeleteFaultTest, ::testing::ValuesIn(kServerDeletes),
+                         [](const ::testing::TestParamInfo<ServerDeleteCase>& info) {
                            return std::string(info.param.name);
                          });
 

@@ -778,10 +778,12 @@ void TFWebTalking::BindFamily(FamilyPage& p) {
     LogUndone(id == 0 ? std::string("Error reading the editor's database! ") + UiOf(f).sync_words + ": " + reason
                       : "Error reading the editor's database! " + name + " [" + std::to_string(id) + "]: " + reason);
   };
+  // A delete of all objects names the family's; the web objects' deletes of
+  // all go by file kind, and the kind last asked for is the one named.
   c.OnErrorDelete = [this, f](TXnWebTalking&, int64_t id, const std::string& name, const std::string& reason) {
-    LogUndone("Delete Error! " +
-              (id == 0 && name.empty() ? std::string(UiOf(f).delete_words) : name + " [" + std::to_string(id) + "]") +
-              ": " + reason);
+    const std::string all = f == F::kFlash ? delete_words_ : UiOf(f).delete_words;
+    LogUndone("Delete Error! " + (id == 0 && name.empty() ? all : name + " [" + std::to_string(id) + "]") + ": " +
+              reason);
   };
   // A visitor the server changed and the editor could not take over keeps
   // its old row; the next pass takes it.

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "editor/publishing/reply_records.h"
+#include "editor/publishing/text_inclusions.h"
 #include "foundation/hex_runtime.h"
 #include "foundation/text_helpers.h"
 
@@ -171,6 +172,15 @@ void SetupFamily(TXnWebTalking& c, TXnWebFamily family) {
   c.OperationsAllowed = family == F::kUsers ? (xnawoUpdate | xnawoOutside) : kAllWebOperations;
   c.XnVersionList().SetStringCompare(family == F::kLang);
   c.XnVersionList().SetAllowDelete(family != F::kUsers);
+  // lumgate indexes a text with the texts it includes as they stand on the
+  // server then: those go first, and the texts that include a text sent go
+  // again after it.
+  c.OnOrderUploads = nullptr;
+  if (family == F::kText) {
+    c.OnOrderUploads = [](TXnWebTalking& sender, std::vector<int64_t>& ids, const std::vector<int64_t>& unchanged) {
+      if (sender.XnRun != nullptr) OrderTextUploads(*sender.XnRun, ids, unchanged);
+    };
+  }
 }
 
 bool BindFamilyConverters(TXnWebTalking& c, TXnWebFamily family, TXnObjectConverters& conv) {

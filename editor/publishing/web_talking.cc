@@ -1,6 +1,8 @@
 #include "editor/publishing/web_talking.h"
 
 #include <ctime>
+#include <map>
+#include <optional>
 
 #include "editor/core/base/run_rows.h"
 #include "editor/publishing/object_upload.h"
@@ -449,6 +451,36 @@ void TXnWebTalking::ActivateVersionList() {
 
 // --- Runs -------------------------------------------------------------------
 
+namespace {
+
+// Asks the component's OnOrderUploads for the order of `ids`, which may
+// take in entries of `unchanged`; answers the positions (k < ids.size():
+// entry k of `ids`, else entry k - ids.size() of `unchanged`) in the order
+// to send, or nothing when the answer is not a valid one.
+std::optional<std::vector<size_t>> AskOrder(TXnWebTalking& c, const std::vector<int64_t>& ids,
+                                            const std::vector<int64_t>& unchanged) {
+  std::map<int64_t, size_t> entry;
+  for (size_t k = 0; k < ids.size(); ++k) {
+    if (!entry.emplace(ids[k], k).second) return std::nullopt;  // an id twice: no order by id
+  }
+  std::vector<int64_t> answer = ids;
+  c.OnOrderUploads(c, answer, unchanged);
+  for (size_t k = 0; k < unchanged.size(); ++k) entry.emplace(unchanged[k], ids.size() + k);
+  std::vector<size_t> out;
+  size_t taken = 0;
+  for (int64_t id : answer) {
+    const auto found = entry.find(id);
+    if (found == entry.end()) return std::nullopt;
+    if (found->second < ids.size()) ++taken;
+    out.push_back(found->second);
+    entry.erase(found);
+  }
+  if (taken != ids.size()) return std::nullopt;
+  return out;
+}
+
+}  // namespace
+
 void TXnWebTalking::Sync(bool refresh) {
   SetWebListLoaded(false);
   if (!IsValid() || !IsConnected()) return;
@@ -459,7 +491,39 @@ void TXnWebTalking::Sync(bool refresh) {
   ButEnable(xnbeFalse, xnbeFalse, xnbeFalse, xnbeFalse);
   BreakUpload = false;
   // A copy: a refresh inside a handler must not pull the results away.
-  const std::vector<TXnVersionListItem> results = version_list_.ResultList();
+  std::vector<TXnVersionListItem> results = version_list_.ResultList();
+  if (OnOrderUploads) {
+    // The sends go in the order the handler gives, where the first of them
+    // stood; unchanged objects it adds go as updates.
+    std::vector<size_t> sends, unchanged;
+    std::vector<int64_t> ids, unchanged_ids;
+    for (size_t i = 0; i < results.size(); ++i) {
+      const TXnVersSQLAction a = results[i].Action;
+      if (a == TXnVersSQLAction::xnvsqlaInsert || a == TXnVersSQLAction::xnvsqlaUpdate) {
+        sends.push_back(i);
+        ids.push_back(results[i].ItemId);
+      } else if (a == TXnVersSQLAction::xnvsqlaNone) {
+        unchanged.push_back(i);
+        unchanged_ids.push_back(results[i].ItemId);
+      }
+    }
+    if (const auto order = sends.empty() ? std::nullopt : AskOrder(*this, ids, unchanged_ids)) {
+      std::vector<bool> moved(results.size(), false);
+      std::vector<TXnVersionListItem> ordered;
+      for (size_t k : *order) {
+        const size_t at = k < sends.size() ? sends[k] : unchanged[k - sends.size()];
+        moved[at] = true;
+        ordered.push_back(results[at]);
+        if (k >= sends.size()) ordered.back().Action = TXnVersSQLAction::xnvsqlaUpdate;
+      }
+      std::vector<TXnVersionListItem> all;
+      for (size_t i = 0; i < results.size(); ++i) {
+        if (i == sends.front()) all.insert(all.end(), ordered.begin(), ordered.end());
+        if (!moved[i]) all.push_back(results[i]);
+      }
+      results = std::move(all);
+    }
+  }
   SetProgress(static_cast<int>(results.size()) - 1, 0);
   const bool listed = WebControl != xnwcListView;
   for (size_t i = 0; i < results.size(); ++i) {
@@ -533,6 +597,15 @@ void TXnWebTalking::UploadAll(bool refresh) {
     for (const TXnSiteLanguage& language : *LangList) {
       objects.push_back(TXnVersItem{language.Value,
                                     XnFieldStringToLanguage(LeftString(language.Label, 2)), 0});
+    }
+  }
+  if (OnOrderUploads && !objects.empty()) {
+    std::vector<int64_t> ids;
+    for (const TXnVersItem& o : objects) ids.push_back(o.VId);
+    if (const auto order = AskOrder(*this, ids, {})) {
+      std::vector<TXnVersItem> sorted;
+      for (size_t at : *order) sorted.push_back(std::move(objects[at]));
+      objects = std::move(sorted);
     }
   }
   SetProgress(static_cast<int>(objects.size()), 0);

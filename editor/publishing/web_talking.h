@@ -238,6 +238,13 @@ class TXnWebTalking {
   std::function<void(TXnWebTalking&)> OnSelectObjectType;
   std::function<void(TXnWebTalking&, int64_t id)> OnDeleteWebItem;
   std::function<void(TXnWebTalking&, TXnFieldLanguage& lang)> OnWebLang;
+  // The objects a "Sync" or "Transfer All" is about to send (`ids`, in the
+  // order they would go) and, for a Sync, the objects the comparison found
+  // unchanged (`unchanged`). The handler answers in `ids` the objects to
+  // send in the order they are to go: every one of `ids` once, and any of
+  // `unchanged` that must go again with them. Any other answer is ignored.
+  std::function<void(TXnWebTalking&, std::vector<int64_t>& ids, const std::vector<int64_t>& unchanged)>
+      OnOrderUploads;
 
   // --- Operations -------------------------------------------------------------
   // Binds the bound controls' events to the component; disables DeleteAction.
