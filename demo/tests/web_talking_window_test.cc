@@ -542,6 +542,40 @@ TEST_F(WebTalkingWindowTest, DeletesAskFirstAndTheIndexPageIsSetPerLanguage) {
   });
 }
 
+// A style set stored before values that would end their declaration or rule
+// early were refused (here put in by SQL): "Sync" on its tab sends it, and
+// the sheet lumgate serves leaves out each such declaration, keeps the rest
+// of its rule and every rule after it whole, and a ";" inside a quoted
+// string as typed.
+TEST_F(WebTalkingWindowTest, AStoredStyleValueThatWouldEndItsRuleIsLeftOutOfTheServedSheet) {
+  const std::string set = "21";  // the demo's style set
+  extra_ = [&](const testing::ScratchDatabase& db) {
+    db.Exec("DELETE FROM blb WHERE label = 'htmobjcss' AND id_fk_rtree = " + set);
+    db.Exec("INSERT INTO blb (label, id_fk_rtree, blb, queue) VALUES ('htmobjcss', " + set +
+            ", '<css c0=\"h1\" c1=\".note\" c2=\"h2\" count=\"3\" />"
+            "<h1><fontstyle fontcolor=\"#0000FF\" /><block bltextalign=\"x} p { color: red\" "
+            "blwhitespace=\"nowrap\" bldisplay=\"''open\" /></h1>"
+            "<note><fontstyle fontcolor=\"#FF0000\" />"
+            "<block bltextalign=\"left;color:red\" /></note>', 1)");
+    db.Exec("INSERT INTO blb (label, id_fk_rtree, blb, queue) VALUES ('htmobjcss', " + set +
+            ", '<h2><fontstyle fontcolor=\"#00AA00\" />"
+            "<block bltextalign=\"''a;b''\" bldisplay=\"{block\" /></h2>', 2)");
+  };
+  WithWindow(host_, [&](TFWebTalking& w) {
+    Connect(w, kSitePassword);
+    ShowTab(w, {"Site Content", "CSS Styles"});
+    TFWebTalking::FamilyPage& css = w.Family(F::kCss);
+    ASSERT_TRUE(css.sync->isEnabled());
+    css.sync->click();
+    EXPECT_EQ(ServerCount("webobject", "mimetype = 'text/css'"), 1);
+    EXPECT_EQ(Served("/css?s=" + set),
+              "h1 { color: #0000FF; white-space: nowrap;  }\r\n"
+              ".note { color: #FF0000;  }\r\n"
+              "h2 { color: #00AA00; text-align: 'a;b';  }\r\n");
+  });
+  EXPECT_TRUE(asked_.empty()) << asked_.front().caption << ": " << asked_.front().text;
+}
+
 TEST_F(WebTalkingWindowTest, TheReportListsWhatTheComparisonFoundAndIsSaved) {
   save_to_ = dir_.path() + "/pages report.txt";
   WithWindow(host_, [&](TFWebTalking& w) {

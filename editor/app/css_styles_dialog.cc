@@ -186,6 +186,17 @@ TFCssStyles::TFCssStyles(TXnRun& run, TXnBlobDataExchange& blob, const TXnAdml* 
   name_->setObjectName("Name");
   name_row->addWidget(name_);
   top->addLayout(name_row);
+  // Shown while the set could not be read: the window itself says why
+  // nothing in it can be changed.
+  read_note_ = new QLabel(
+      "The CSS styles could not be read from the database: open the window again when it answers.",
+      this);
+  read_note_->setObjectName("ReadFailedNote");
+  read_note_->setWordWrap(true);
+  read_note_->setMargin(4);
+  read_note_->setStyleSheet("background:#C00000; color:white");
+  read_note_->hide();
+  top->addWidget(read_note_);
 
   auto* body = new QHBoxLayout;
   categories_ = new QListWidget(this);
@@ -354,6 +365,11 @@ void TFCssStyles::AInitialize() {
     }
   }
   classes_->setExpanded(true);
+  // What was not read is shown, not edited: the name and the declaration
+  // pages take nothing typed; the tree and the page list still show it.
+  name_->setEnabled(readable_);
+  for (int page = 1; page < stack_->count(); ++page) stack_->widget(page)->setEnabled(readable_);
+  read_note_->setVisible(!readable_);
   ok_->setEnabled(readable_ && !name_->text().trimmed().isEmpty());
   UpdateCommands(nullptr);
   if (!readable_) {

@@ -139,6 +139,7 @@ class TFCssStyles : public QDialog {
   TXnTagFontStyle tag_form_;
 
   QLineEdit* name_;
+  QLabel* read_note_;  // visible while the set could not be read
   QTreeWidget* tree_;
   QTreeWidgetItem* classes_ = nullptr;
   QLabel* upper_;

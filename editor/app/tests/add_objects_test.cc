@@ -215,13 +215,13 @@ TEST_F(AddObjectsTest, EachWorkingPageInsertsThroughItsCommand) {
        xnpoFieldText,
        {{"name", "q"}, {"size", "abc"}, {"maxsize", "40"}},
        kXnStyleFieldText,
-       "<input type=\"text\" name=\"q\" maxlength=\"40\" onBlur=\"\" />"},
+       "<input type=\"text\" name=\"q\" maxlength=\"40\" />"},
       {"check box", "AAddFieldCheckbox", xnpoFieldCheckbox, {{"name", "agree"}, {"value", "yes"}}, kXnStyleFieldCheckBox,
-       "<input type=\"checkbox\" name=\"agree\" value=\"yes\" onBlur=\"\" />"},
-      {"radio button", "AAddFieldRadio", xnpoFieldRadio, {{"name", "pick"}, {"value", "1"}}, kXnStyleFieldRadio, "<input type=\"radio\" name=\"pick\" value=\"1\" onBlur=\"\" />"},
-      {"file field", "AAddFieldFile", xnpoFieldFile, {{"name", "upload"}}, kXnStyleFieldFile, "<input type=\"file\" name=\"upload\" size=\"24\" onBlur=\"\" />"},
+       "<input type=\"checkbox\" name=\"agree\" value=\"yes\" />"},
+      {"radio button", "AAddFieldRadio", xnpoFieldRadio, {{"name", "pick"}, {"value", "1"}}, kXnStyleFieldRadio, "<input type=\"radio\" name=\"pick\" value=\"1\" />"},
+      {"file field", "AAddFieldFile", xnpoFieldFile, {{"name", "upload"}}, kXnStyleFieldFile, "<input type=\"file\" name=\"upload\" size=\"24\" />"},
       {"button left as it starts", "AAddFieldButton", xnpoFieldButton, {{"name", "go"}, {"value", "Send"}},
-       kXnStyleFieldButton, "<input type=\"submit\" name=\"go\" value=\"Send\" onBlur=\"\" />"},
+       kXnStyleFieldButton, "<input type=\"submit\" name=\"go\" value=\"Send\" />"},
       {"search result", "AAddObjectSearchResult", xnpoObjectSearchResult, {}, kXnStyleSearchResult, nullptr},
       {"container", "AAddContainer", xnpoContainer, {}, kXnStyleContainer, nullptr},
   };
@@ -252,12 +252,9 @@ TEST_F(AddObjectsTest, EachWorkingPageInsertsThroughItsCommand) {
     if (c.html != nullptr) {
       EXPECT_EQ(Html(*item), c.html);
     }
-    if (Dialog().Sections(c.page) != nullptr) {
-      // No handler was typed: the event opened first still goes with the
-      // item, empty (hence onBlur="" above).
-      ASSERT_EQ(item->FFieldEvents.FEventCollection.Count(), 1);
-      EXPECT_TRUE(item->FFieldEvents.FEventCollection.GetItem(0).FEventStrings.empty());
-    }
+    // No handler was typed: the event the Events sheet opened on is not
+    // the item's, which has none.
+    EXPECT_EQ(item->FFieldEvents.FEventCollection.Count(), 0);
     // The shared components were cleared after the commit; the dialog is
     // hidden with the edit-area page selected and OK disabled.
     EXPECT_EQ(app_->DM().XnFieldStyle.FTitle, "");
@@ -441,13 +438,12 @@ TEST_F(AddObjectsTest, TheCommonSectionsReachTheInsertedField) {
   EXPECT_EQ(st.FFieldQueryType, xnfqDATE);
   EXPECT_EQ(field->FFieldLang.Language(), xnflRussian);
   EXPECT_EQ(field->FFieldLang.LangDirect(), xnldRightToLeft);
+  // Only the handler typed: the events merely shown on the sheet (the first
+  // one and onKeyUp) stayed empty and are not the item's.
   const TXnFieldHtmlEventCollection& ev = field->FFieldEvents.FEventCollection;
-  ASSERT_EQ(ev.Count(), 3);  // the first event, opened empty, and the two chosen
-  EXPECT_EQ(ev.GetItem(0).FEventType, xnfetBlur);
-  EXPECT_TRUE(ev.GetItem(0).FEventStrings.empty());
-  EXPECT_EQ(ev.GetItem(1).FEventType, xnfetClick);
-  EXPECT_EQ(ev.GetItem(1).FEventStrings, (std::vector<std::string>{"check();", "return false;"}));
-  EXPECT_EQ(ev.GetItem(2).FEventType, xnfetKeyUp);
+  ASSERT_EQ(ev.Count(), 1);
+  EXPECT_EQ(ev.GetItem(0).FEventType, xnfetClick);
+  EXPECT_EQ(ev.GetItem(0).FEventStrings, (std::vector<std::string>{"check();", "return false;"}));
   // The shared components were cleared after the commit.
   EXPECT_EQ(app_->DM().XnFieldHtmlEvents.FEventCollection.Count(), 0);
   EXPECT_EQ(app_->DM().XnFieldLang.Language(), xnflDefault);
@@ -656,7 +652,7 @@ TEST_F(AddMediaObjectsTest, EachPageInsertsThroughItsCommandAndEditsBack) {
        },
        kXnStyleFieldTextarea,
        [] {
-         return std::string("<textarea name=\"note\" cols=\"30\" rows=\"4\" wrap=\"virtual\" onBlur=\"\">Hello\r\n"
+         return std::string("<textarea name=\"note\" cols=\"30\" rows=\"4\" wrap=\"virtual\">Hello\r\n"
                             "world</textarea>");
        },
        [&](TFAddObjectsToRich&) {
@@ -682,7 +678,7 @@ TEST_F(AddMediaObjectsTest, EachPageInsertsThroughItsCommandAndEditsBack) {
        },
        kXnStyleFieldList,
        [] {
-         return std::string("<select name=\"colour\" size=\"3\" multiple=\"multiple\" onBlur=\"\">"
+         return std::string("<select name=\"colour\" size=\"3\" multiple=\"multiple\">"
                             "<option value=\"r\" selected>Red</option>\r\n"
                             "<option value=\"g\" selected>Green</option>\r\n</select>");
        },
@@ -710,7 +706,7 @@ TEST_F(AddMediaObjectsTest, EachPageInsertsThroughItsCommandAndEditsBack) {
        },
        kXnStyleFieldMenu,
        [] {
-         return std::string("<select name=\"size\" onBlur=\"\"><option value=\"s\">S</option>\r\n"
+         return std::string("<select name=\"size\"><option value=\"s\">S</option>\r\n"
                             "<option value=\"m\" selected>M</option>\r\n</select>");
        },
        [&](TFAddObjectsToRich& d) {
@@ -740,7 +736,7 @@ TEST_F(AddMediaObjectsTest, EachPageInsertsThroughItsCommandAndEditsBack) {
        [&] {
          return "<input type=\"image\" name=\"go\" alt=\"Send\" border=\"0\" height=\"12\" src=\"img?n=" +
                 std::to_string(picture_) + "\" usemap=\"#map" + std::to_string(map_) +
-                "\" width=\"16\" onBlur=\"\" />";
+                "\" width=\"16\" />";
        },
        [&](TFAddObjectsToRich& d) {
          EXPECT_EQ(d.Media().Front(xnpoFieldImage)->Value(), picture_);
@@ -768,7 +764,7 @@ TEST_F(AddMediaObjectsTest, EachPageInsertsThroughItsCommandAndEditsBack) {
        [&] {
          const std::string pic = std::to_string(picture_);
          return "<img src=\"img?n=" + pic + "\" border=\"0\" width=\"16\" height=\"12\" alt=\"Red box\" "
-                "align=\"middle\" usemap=#map" + std::to_string(map_) + " <#swap=" + pic + "> onBlur=\"\" />";
+                "align=\"middle\" usemap=#map" + std::to_string(map_) + " <#swap=" + pic + "> />";
        },
        [&](TFAddObjectsToRich& d) {
          EXPECT_EQ(d.Media().Front(xnpoObjImage)->Value(), picture_);
@@ -800,8 +796,8 @@ TEST_F(AddMediaObjectsTest, EachPageInsertsThroughItsCommandAndEditsBack) {
        kXnStyleFlash,
        [&] {
          const std::string movie = "wobj?id=" + std::to_string(movie_);
-         return "<object classid=\"clsid:D27CDB6E-AE6D-11cf-96B8-444553540000\" width=\"200\" height=\"200\" "
-                "onBlur=\"\"><param name=\"movie\" value=\"" + movie + "\" />\r\n"
+         return "<object classid=\"clsid:D27CDB6E-AE6D-11cf-96B8-444553540000\" width=\"200\" height=\"200\">"
+                "<param name=\"movie\" value=\"" + movie + "\" />\r\n"
                 "<param name=\"wmode\" value=\"transparent\" />\r\n<param name=\"loop\" value=\"false\" />\r\n"
                 "<embed src=\"" + movie + "\" width=\"200\" height=\"200\" type=\"application/x-shockwave-flash\" "
                 "loop=\"false\"></embed>\r\n</object>";
@@ -840,7 +836,7 @@ TEST_F(AddMediaObjectsTest, EachPageInsertsThroughItsCommandAndEditsBack) {
          // The visitor's block goes to the page server as hex: the link, the
          // guest name, both pages and the name format.
          return "<#curuser=" +
-                TXnHexRuntime::StringToHex("<a onBlur=\"\" href=\"<#serverpath>/page?id=<#culinkid>\"><#culink></a>;"
+                TXnHexRuntime::StringToHex("<a href=\"<#serverpath>/page?id=<#culinkid>\"><#culink></a>;"
                                            "Guest;" + std::to_string(profile_) + ";" + std::to_string(register_) +
                                            ";2;") + ">";
        },
@@ -857,7 +853,7 @@ TEST_F(AddMediaObjectsTest, EachPageInsertsThroughItsCommandAndEditsBack) {
          EXPECT_EQ(visitor.FNameType, xncufFirst);
        }},
       {"logout as text only", "AAddLogout", xnpoLogout, [&](TFAddObjectsToRich&) {}, kXnStyleLogOut,
-       [] { return std::string("<a onBlur=\"\" href=\"<#serverpath>/logout?uid=<#uid>\">Logout</a>"); },
+       [] { return std::string("<a href=\"<#serverpath>/logout?uid=<#uid>\">Logout</a>"); },
        [&](TFAddObjectsToRich&) { EXPECT_EQ(Row(xnpoLogout, "logouttext"), "Logout"); },
        [](TCustomXNItemInfo& item) {
          auto& logout = dynamic_cast<TXnLogOut&>(item);

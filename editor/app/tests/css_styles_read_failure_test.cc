@@ -6,19 +6,22 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QStackedWidget>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTreeWidget>
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "editor/app/css_choice_dialog.h"
 #include "editor/app/css_styles_dialog.h"
@@ -113,6 +116,42 @@ class CssStylesReadFailureTest : public testing::CutLumdeskTest<> {
   static constexpr const char* kEditing[] = {"Add/Delete Class", "Copy Current Style", "Paste Style",
                                              "Clear current Tag/Class"};
 
+  // Whether a user can change what `w` shows: enabled, and a box not
+  // read-only.
+  static bool Typable(const QWidget& w) {
+    if (!w.isEnabled()) return false;
+    if (auto* line = qobject_cast<const QLineEdit*>(&w)) return !line->isReadOnly();
+    if (auto* combo = qobject_cast<const QComboBox*>(&w))
+      return combo->lineEdit() == nullptr || !combo->lineEdit()->isReadOnly();
+    return true;
+  }
+  // The controls of the nine declaration pages that a user could change.
+  static std::vector<std::string> TypableOnPages(TFCssStyles& editor) {
+    std::vector<std::string> found;
+    auto* stack = editor.findChild<QStackedWidget*>();
+    for (int page = 1; page < stack->count(); ++page) {
+      for (QWidget* w : stack->widget(page)->findChildren<QWidget*>()) {
+        const bool control = qobject_cast<QLineEdit*>(w) != nullptr ||
+                             qobject_cast<QComboBox*>(w) != nullptr ||
+                             qobject_cast<QAbstractButton*>(w) != nullptr ||
+                             qobject_cast<QListWidget*>(w) != nullptr;
+        // A combo box's own line edit is judged with its box.
+        if (control && qobject_cast<QComboBox*>(w->parentWidget()) == nullptr && Typable(*w))
+          found.push_back(std::to_string(page) + ":" + w->objectName().toStdString());
+      }
+    }
+    return found;
+  }
+  // The texts of the labels the window shows that speak of a failed read.
+  static std::vector<std::string> ReadNotes(TFCssStyles& editor) {
+    std::vector<std::string> notes;
+    for (QLabel* label : editor.findChildren<QLabel*>()) {
+      if (label->isVisibleTo(&editor) && label->text().contains("could not be read"))
+        notes.push_back(label->text().toStdString());
+    }
+    return notes;
+  }
+
   int plain_ = 0;
 };
 
@@ -139,6 +178,11 @@ TEST_F(CssStylesReadFailureTest, AReadCutAtAnyStatementOfTheOpeningStoresNothing
           EXPECT_NE(Said().find("could not be read"), std::string::npos) << Said();
           EXPECT_NE(ok->toolTip().toStdString().find("not read"), std::string::npos) << ok->toolTip().toStdString();
           if (refused == 0) testing::Screenshot(editor, "css_styles_read_failed.png");
+          // What is shown can not be typed into, and the window itself says
+          // why for as long as it is open.
+          EXPECT_FALSE(Typable(*editor.findChild<QLineEdit*>("Name")));
+          EXPECT_EQ(TypableOnPages(editor), std::vector<std::string>{});
+          EXPECT_EQ(ReadNotes(editor).size(), 1u) << Said();
           // Nothing shown can be changed: no command edits the open copy.
           const auto commands = Commands(editor, "h1", refused == 0 ? "css_styles_read_failed_menu.png" : nullptr);
           for (const char* command : kEditing) {
@@ -153,6 +197,7 @@ TEST_F(CssStylesReadFailureTest, AReadCutAtAnyStatementOfTheOpeningStoresNothing
           testing::ClickItem(*editor.findChild<QTreeWidget*>("TVTagClassList"),
                              testing::FindItem(*editor.findChild<QTreeWidget*>("TVTagClassList"), "h2"));
           editor.LBCategoryClick(1);
+          if (refused == 0) testing::Screenshot(editor, "css_styles_read_failed_page.png");
           auto* size = Shown(editor).findChild<QWidget*>("fontsize");
           ASSERT_NE(size, nullptr);
           testing::PutAsTyped(*size, "30");
@@ -161,6 +206,7 @@ TEST_F(CssStylesReadFailureTest, AReadCutAtAnyStatementOfTheOpeningStoresNothing
           EXPECT_TRUE(editor.isVisible());
           EXPECT_TRUE(Said("Warning!")) << Said();
           EXPECT_FALSE(ok->isEnabled());
+          EXPECT_EQ(ReadNotes(editor).size(), 1u);
         });
       });
       cut = cut || was_down;
@@ -174,6 +220,9 @@ TEST_F(CssStylesReadFailureTest, AReadCutAtAnyStatementOfTheOpeningStoresNothing
         EXPECT_TRUE(editor.findChild<QPushButton*>("OK")->isEnabled());
         EXPECT_EQ(editor.WorkingText(), kStored);
         EXPECT_EQ(H1Colour(editor).toStdString(), "#0000FF");
+        EXPECT_TRUE(Typable(*editor.findChild<QLineEdit*>("Name")));
+        EXPECT_NE(TypableOnPages(editor), std::vector<std::string>{});
+        EXPECT_EQ(ReadNotes(editor), std::vector<std::string>{});
         // A set read whole is edited: every command but Paste (nothing
         // copied yet) is offered.
         const auto commands = Commands(editor, "h1");

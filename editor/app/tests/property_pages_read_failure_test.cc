@@ -1,9 +1,9 @@
-// The property dialog's pages opened on a stored item of a text (the
-// editor's Properties command), with the database cut off at each
-// statement the opening reads: a picture, a movie, a page's name, the style
-// set's classes, a snippet's tree. A page that could not read everything
-// must say so and keep OK disabled; the item in the text and as stored
-// never changes.
+// The property dialog's pages opened on a stored item of a text, or on a
+// text template's edit area (the editor's Properties command), with the
+// database cut off at each statement the opening reads: a picture, a movie,
+// a page's name, the style set's classes, a snippet's tree. A page that
+// could not read everything must say so and keep OK disabled; the item in
+// the text and as stored never changes.
 
 #include <gtest/gtest.h>
 
@@ -50,11 +50,17 @@ struct PageCase {
   int style_no;
   std::function<void(TXnVellumEdit&)> insert;
   const char* command = "XnActionItemProperties1";  // the editor command that opens the page
+  // The item lives in a text template (an edit area), not in a text.
+  bool in_template = false;
+  // The status of a page read whole whose own rule keeps OK off (null: OK
+  // is on once the page is read).
+  const char* ok_off_status = nullptr;
 };
 
 // lumdesk as main builds it, reaching its database through the relay, on a
-// site with a style set, a picture, an image map, a Flash movie, two pages
-// and two texts: "Form", which the tests fill, and "Snippet".
+// site with a style set, a picture, an image map, a Flash movie, two pages,
+// two texts: "Form", which the tests fill, and "Snippet", and a text
+// template "Frame", which gets the edit area.
 class PropertyPagesReadFailureTest : public testing::CutLumdeskTest<> {
  protected:
   static constexpr const char* kItemProperties = "XnActionItemProperties1";
@@ -81,6 +87,8 @@ class PropertyPagesReadFailureTest : public testing::CutLumdeskTest<> {
     text_ = d_.AddRow("item", texts, "Form", "htmobjtext", 1, 1);
     snippet_ = d_.AddRow("item", texts, "Snippet", "htmobjtext", 1, 2);
     d_.AddLink("csstext", css, text_);
+    template_ = d_.AddRow("item", d_.AddRoot(site, "TEMPLATES", "tmplobjtext"), "Frame",
+                          "tmplobjtext", 1, 1);
     StartApp();
   }
 
@@ -88,7 +96,15 @@ class PropertyPagesReadFailureTest : public testing::CutLumdeskTest<> {
   TFrObjectText* Frame() { return testing::TextFrameOf(*app_); }
   TXnVellumEdit& Ed() { return *Frame()->Vellum(); }
   TXNEditXNData& Data() { return Ed().EditData(); }
-  void Open() { testing::ReopenText(*app_, d_, text_); }
+  // The text, or the text template when the case's item lives in one,
+  // opened afresh from its tree.
+  void Open() {
+    app_->DM().Frames.DeleteCurrentFrame();
+    testing::OpenFromTree(*app_, d_, in_template_ ? template_ : text_,
+                          in_template_ ? "TVTextTmplObjects" : "TVTextObjects");
+    ASSERT_NE(Frame(), nullptr);
+    ASSERT_EQ(Frame()->IsTemplateFrame(), in_template_);
+  }
   void Save() { testing::SaveText(*app_); }
   // The first item of kind `style_no` in the open text, or -1.
   int ItemOf(int style_no) {
@@ -138,7 +154,11 @@ class PropertyPagesReadFailureTest : public testing::CutLumdeskTest<> {
   }
   // Puts the item `c` makes alone into the text, saved, and opens it.
   void StoreAlone(const PageCase& c) {
-    d_.db.Exec("DELETE FROM blb WHERE label='htmobjtext' AND id_fk_rtree=" + std::to_string(text_));
+    in_template_ = c.in_template;
+    d_.db.Exec(in_template_ ? "DELETE FROM blb WHERE label='tmplobjtext' AND id_fk_rtree=" +
+                                  std::to_string(template_)
+                            : "DELETE FROM blb WHERE label='htmobjtext' AND id_fk_rtree=" +
+                                  std::to_string(text_));
     Open();
     Ed().setFocus();
     c.insert(Ed());
@@ -253,9 +273,16 @@ class PropertyPagesReadFailureTest : public testing::CutLumdeskTest<> {
        }},
       {"table", kXnStyleTable, [&](TXnVellumEdit& ed) { InsertTable(ed); }, kTableProperties},
       {"cells", kXnStyleTable, [&](TXnVellumEdit& ed) { InsertTable(ed); }, kCellProperties},
+      // A template's own edit area is no protected border: Properties
+        // opens its page, which shows the name and never lets OK change it.
+        {"edit area of a text template", kXnStyleEditArea,
+         [&](TXnVellumEdit& ed) { ed.InsertEditAreaInfo("", "main"); }, kItemProperties, true,
+         "The name of an existing edit area cannot be changed."},
     };
   }
-  int picture_ = 0, map_ = 0, movie_ = 0, profile_ = 0, register_ = 0, text_ = 0, snippet_ = 0;
+  int picture_ = 0, map_ = 0, movie_ = 0, profile_ = 0, register_ = 0, text_ = 0, snippet_ = 0,
+      template_ = 0;
+  bool in_template_ = false;  // Open() opens the template
 };
 
 // Each page cut off at every statement of its opening in turn: either it
@@ -268,12 +295,9 @@ class PropertyPagesReadFailureTest : public testing::CutLumdeskTest<> {
 TEST_F(PropertyPagesReadFailureTest, AReadCutAtAnyStatementOfTheOpeningLeavesTheItemAsItWas) {
   const std::vector<PageCase> cases = Cases();
   // Every page the dialog opens on an item has its row here, so a page
-  // added later cannot skip the check. The link pages have their own tests;
-  // Properties does not reach an edit area, whose page holds its name only.
+  // added later cannot skip the check. The link pages have their own tests.
   for (const TXnObjectPage& page : XnObjectPages()) {
-    if (!page.Live || page.Index == xnpoHyperlink || page.Index == xnpoQueryField ||
-        page.Index == xnpoEditArea)
-      continue;
+    if (!page.Live || page.Index == xnpoHyperlink || page.Index == xnpoQueryField) continue;
     const char* command = page.Index == xnpoTable       ? kTableProperties
                           : page.Index == xnpoTableCell ? kCellProperties
                                                         : kItemProperties;
@@ -304,6 +328,17 @@ TEST_F(PropertyPagesReadFailureTest, AReadCutAtAnyStatementOfTheOpeningLeavesThe
           c.style_no,
           [&](TFAddObjectsToRich& d) {
             EXPECT_FALSE(d.bIns);
+            const bool own_rule =
+                c.ok_off_status != nullptr && d.StatusPanel()->text() == c.ok_off_status;
+            if (own_rule) {
+              // Read whole, and OK off by the page's own rule: nothing to
+              // refuse, and OK forced past its button changes nothing.
+              EXPECT_FALSE(d.OkButton()->isEnabled());
+              EXPECT_FALSE(SaidError()) << Said();
+              d.AOk();
+              d.CancelButton()->click();
+              return;
+            }
             if (!d.OkButton()->isEnabled()) {
               EXPECT_TRUE(SaidError()) << "OK disabled without a message: " << Said();
               EXPECT_FALSE(d.StatusComplete());
@@ -341,7 +376,11 @@ TEST_F(PropertyPagesReadFailureTest, AReadCutAtAnyStatementOfTheOpeningLeavesThe
       ASSERT_TRUE(WithProperties(
           c.style_no,
           [&](TFAddObjectsToRich& d) {
-            EXPECT_TRUE(d.OkButton()->isEnabled()) << d.StatusPanel()->text().toStdString();
+            if (c.ok_off_status != nullptr) {
+              EXPECT_EQ(d.StatusPanel()->text().toStdString(), c.ok_off_status);
+            } else {
+              EXPECT_TRUE(d.OkButton()->isEnabled()) << d.StatusPanel()->text().toStdString();
+            }
           },
           c.command));
       EXPECT_FALSE(SaidError()) << Said();

@@ -536,11 +536,12 @@ void TFAddObjectsToRich::CommitSections(Sheet& sheet) {
   if (sheet.Sections == nullptr) return;
   if ((flags & xnpsEvents) && Events != nullptr) {
     // Showing a kind the item has no handler for adds an empty one to the
-    // sheet; on an item already in the text that is no edit, and OK must
-    // not write it in as an attribute of its own.
-    const TXnFieldHtmlEvents had = *Events;
+    // sheet; that is no edit, and OK must not write it in as an attribute
+    // of its own. A new item had no handler; one already in the text keeps
+    // those it had.
+    const TXnFieldHtmlEvents had = bIns ? TXnFieldHtmlEvents() : *Events;
     sheet.Sections->CommitEvents(*Events);
-    if (!bIns) DropAddedEmptyEvents(*Events, had);
+    DropAddedEmptyEvents(*Events, had);
     EventsTemp = Events->FEventCollection.Count() > 0 ? Events : nullptr;
   }
   if ((flags & xnpsLang) && FLang != nullptr) {
