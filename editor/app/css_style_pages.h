@@ -101,5 +101,5 @@ class TXnCssPages : public QObject {
   bool filling_ = false;
 };
 
-}  // namespace lumen#include "editor/core/module/picture_commands.h"
+}  // namespace lumen
 
