@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_texts.h"
 #include "editor/publishing/testing/local_site.h"
 #include "editor/publishing/text_inclusions.h"
 #include "foundation/run.h"
-#include "richtext/model/testing/document_fixture.h"
 #include "richtext/model/web_objects.h"
 #include "testing/mariadb_fixture.h"
 #include "testing/schema_fixture.h"
@@ -33,20 +33,14 @@ namespace {
 constexpr int kFooter = 1;
 constexpr int kFirstText = 1000;
 
-// A text as the text frame stores it: a paragraph of about 1.5 KB and, when
-// `includes`, the footer's text snippet.
-std::string StoredText(int n, bool includes) {
-  document_testing::Doc doc;
-  std::string words;
-  while (words.size() < 1500) words += "Paragraph " + std::to_string(n) + " of the benchmark site. ";
-  doc.Text(words);
-  if (includes) doc.data.AddItem("", TXNDBObjectVellumInfo::CreateEx(&doc.data, kFooter, {}));
-  TXNLayoutInfo layout;
-  TXnBackgroundValues back;
-  std::string xnf;
-  doc.data.SaveXNFToStream(xnf, clNone, &back, &layout, false);
-  return "<data>" + xnf + "</data>";
+// The footer's text snippet, which every second text ends with.
+std::unique_ptr<TCustomXNItemInfo> FooterSnippet(TCustomXNData& data) {
+  return TXNDBObjectVellumInfo::CreateEx(&data, kFooter, {});
 }
+
+// A text as the text frame stores it: a paragraph of about 1.5 KB, and the
+// footer when it `includes` it.
+std::string StoredText(int n, bool includes) { return StoredBenchText(n, 1500, includes ? FooterSnippet : nullptr); }
 
 // One local database per site size, made once.
 struct Site {

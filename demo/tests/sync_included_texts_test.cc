@@ -24,7 +24,6 @@ namespace {
 using testing::ErrorLines;
 using testing::Join;
 using testing::Lines;
-using testing::LogFrom;
 
 constexpr int kFooter = 19;
 constexpr int kIncluders[] = {11, 12, 13, 14};
