@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/bench_texts.h"
 #include "bench/ratio_reporter.h"
 #include "editor/app/lumdesk_app.h"
 #include "editor/app/testing/lumdesk_fixture.h"
@@ -30,7 +31,6 @@
 #include "editor/publishing/testing/local_site.h"
 #include "platform/http/http_client.h"
 #include "platform/http/testing/recording_http_server.h"
-#include "richtext/model/testing/document_fixture.h"
 #include "testing/gate_db.h"
 #include "testing/mariadb_fixture.h"
 #include "testing/offscreen_app.h"
@@ -43,19 +43,6 @@ namespace {
 constexpr int kTexts = 500;
 constexpr int kPictures = 50;
 constexpr const char* kSitePassword = "bench site pass";
-
-// A text as the text frame stores it: one paragraph of about 1 KB.
-std::string StoredText(int n) {
-  document_testing::Doc doc;
-  std::string words;
-  while (words.size() < 1000) words += "Paragraph " + std::to_string(n) + " of the benchmark site. ";
-  doc.Text(words);
-  TXNLayoutInfo layout;
-  TXnBackgroundValues back;
-  std::string xnf;
-  doc.data.SaveXNFToStream(xnf, clNone, &back, &layout, false);
-  return "<data>" + xnf + "</data>";
-}
 
 struct Bench {
   testing::LighttpdServer server{LUMEN_LUMGATE_BINARY, nullptr};
@@ -73,7 +60,9 @@ struct Bench {
     local.Exec("insert into blb (id_fk_rtree,label,blb,queue) values (0,'site','<domain>" + host +
                "</domain><serverpath></serverpath>',1)");
     LocalSite site(local);
-    for (int i = 0; i < kTexts; ++i) site.Object(10000 + i, "htmobjtext", "Text " + std::to_string(i), StoredText(i));
+    for (int i = 0; i < kTexts; ++i) {
+      site.Object(10000 + i, "htmobjtext", "Text " + std::to_string(i), StoredBenchText(i, 1000));
+    }
     // 90,000 bytes: three parts of stored hex text.
     for (int i = 0; i < kPictures; ++i) {
       std::string bytes(90000, static_cast<char>(i));

@@ -222,11 +222,11 @@ INSTANTIATE_TEST_SUITE_P(EveryFault, SyncFamilyRunFaultTest, ::testing::ValuesIn
                            return std::string(info.param.name);
                          });
 
-// The deletes of the Links tab's menu and the Web Objects tab's per-kind
-// menu entries, of objects only the server has, against a server whose
-// reply to the delete is spoiled: the object (or the kind) is named on the
-// tab and in the log, the server keeps it, and the same entry deletes it
-// once the server answers.
+// The deletes of the Links tab's menu and the Web Objects tab's menu (one
+// object, and all of a kind), of objects only the server has, against a
+// server whose reply to the delete is spoiled: the object (or the kind) is
+// named on the tab and in the log, the server keeps it, and the same entry
+// deletes it once the server answers.
 struct ServerDeleteCase {
   const char* name;
   TXnWebFamily family;
@@ -250,6 +250,8 @@ const ServerDeleteCase kServerDeletes[] = {
     {"DeleteAllSpecialObjects", TXnWebFamily::kLinks, {"Site Content", "Links"}, "Delete All Special Objects",
      false, "t=links", "Confirmation: You really want to delete\nAll Special Object?", "Special Object",
      kOldLinksCount},
+    {"DeleteOneWebObject", TXnWebFamily::kFlash, {"Site Content", "Web Objects"}, "Delete", true, "id=902&", "",
+     "old.pdf [902]", kOldPdfCount},
     // One kind's entry stands for the eight: they differ in the command only.
     {"DeleteAllAdobePdfObjects", TXnWebFamily::kFlash, {"Site Content", "Web Objects"},
      "Delete All Adobe PDF Objects", false, "mode=allpdf", "Confirmation: You really want to delete\nAll Adobe PDF Objects?",

@@ -1,6 +1,7 @@
 #include "editor/publishing/text_inclusions.h"
 
 #include <algorithm>
+#include <charconv>
 #include <functional>
 #include <queue>
 #include <string>
@@ -11,22 +12,60 @@
 #include "foundation/blob_exchange.h"
 #include "foundation/run.h"
 #include "foundation/text_helpers.h"
+#include "richtext/model/item_info.h"
 #include "richtext/model/web_objects.h"
 #include "richtext/model/xnf_format.h"
 
 namespace lumen {
 
+namespace {
+
+void AddOnce(std::vector<int64_t>& ids, int64_t id) {
+  if (id > 0 && std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+}
+
+// The texts that `html` names in "<#page=ID...>" or "<#pgeg=ID;...>", read as
+// lumgate reads them: the name exactly, the parameter up to the next ">"
+// without its double quotes, the id its part before the first ";", a
+// decimal number without a sign.
+void AddPlaceholderIds(std::string_view html, std::vector<int64_t>& ids) {
+  for (std::string_view prefix : {"<#page=", "<#pgeg="}) {
+    for (size_t at = html.find(prefix); at != std::string_view::npos; at = html.find(prefix, at + 1)) {
+      const size_t from = at + prefix.size();
+      const size_t close = html.find('>', from);
+      if (close == std::string_view::npos) break;
+      std::string param;
+      for (char c : html.substr(from, close - from)) {
+        if (c != '"') param.push_back(c);
+      }
+      const std::string_view id_text = std::string_view(param).substr(0, param.find(';'));
+      int64_t id = 0;
+      const auto [end, ec] = std::from_chars(id_text.data(), id_text.data() + id_text.size(), id);
+      if (!id_text.empty() && ec == std::errc() && end == id_text.data() + id_text.size()) AddOnce(ids, id);
+    }
+  }
+}
+
+}  // namespace
+
 std::vector<int64_t> IncludedTextIds(std::string_view stored) {
   std::vector<int64_t> out;
-  // Item lines are "<h 0=STYLE ...>": the snippet's style and its text's id
-  // ("4") stand in the opening tag, whose values are URL-encoded.
+  // Item lines are "<h 0=STYLE ...>": the style and the item's values stand
+  // in the opening tag, whose values are URL-encoded.
   for (size_t at = stored.find("<h "); at != std::string_view::npos; at = stored.find("<h ", at + 3)) {
     const size_t end = stored.find('>', at);
     if (end == std::string_view::npos) break;
     const XnfElement item(stored.substr(at, end + 1 - at));
-    if (item.Integer("0", 0) != kXnStyleObjectVellum) continue;
-    const int64_t id = item.Integer("4", 0);
-    if (id > 0 && std::find(out.begin(), out.end(), id) == out.end()) out.push_back(id);
+    switch (item.Integer("0", 0)) {
+      case kXnStyleObjectVellum:  // a text snippet: its text's id is "4"
+        AddOnce(out, item.Integer("4", 0));
+        break;
+      case kXnStyleCharacter:  // written to the page as typed ("1")
+        AddPlaceholderIds(item.String("1"), out);
+        break;
+      default:
+        break;
+    }
   }
   return out;
 }
@@ -169,32 +208,49 @@ void OrderTextUploads(TXnRun& run, std::vector<int64_t>& ids, const std::vector<
 std::map<int64_t, std::vector<int64_t>> ReadTextInclusions(TXnRun& run, const std::vector<int64_t>& ids,
                                                            bool only_including) {
   std::map<int64_t, std::vector<int64_t>> out;
-  // Big enough that a site of many texts costs few queries, small enough
-  // that a batch's parts stay a few megabytes in memory.
-  constexpr size_t kBatch = 500;
-  for (size_t begin = 0; begin < ids.size(); begin += kBatch) {
-    const size_t end = std::min(ids.size(), begin + kBatch);
+  if (ids.empty()) return out;
+  const std::string parts = std::string(" and ") + TXnBlobDataExchange::kStoredPartsOnly;
+  const auto in_list = [](const std::vector<int64_t>& of) {
     std::string list;
-    for (size_t i = begin; i < end; ++i) list += (i == begin ? "" : ",") + std::to_string(ids[i]);
-    const uint64_t failures = TXnRun::FailureCount();
-    const std::string parts = std::string(" and ") + TXnBlobDataExchange::kStoredPartsOnly;
-    // A text snippet's line carries the snippet's style number: a text
-    // without it includes nothing and is not read whole.
-    const std::string texts =
-        only_including ? "select id_fk_rtree from blb where id_fk_rtree in (" + list + ")" + parts +
-                             " and blb like '%" + std::to_string(kXnStyleObjectVellum) + "%'"
-                       : list;
-    const TXnRows rows = SelectRowsAside(
-        run, "select id_fk_rtree, blb from blb where id_fk_rtree in (" + texts + ")" + parts +
-                 " order by id_fk_rtree, queue");
-    // Without its parts the batch keeps the order it had; sending its texts
-    // reads them again and tells a failure.
-    if (TXnRun::FailureCount() != failures) continue;
+    for (int64_t id : of) list += (list.empty() ? "" : ",") + std::to_string(id);
+    return list;
+  };
+  // Every query reads the whole parts table (it has no index on the owner):
+  // one query finds the texts to read and their sizes, and the batches that
+  // read them are as few as their memory allows.
+  const uint64_t failures = TXnRun::FailureCount();
+  // A line that can include a text carries its style number: a text
+  // without one includes nothing and is not read whole. A text of several
+  // parts is, since a part may end inside the number.
+  const std::string including = " having max(blb like '%" + std::to_string(kXnStyleObjectVellum) +
+                                "%' or blb like '%" + std::to_string(kXnStyleCharacter) + "%' or queue > 1)";
+  const TXnRows sizes = SelectRowsAside(
+      run, "select id_fk_rtree, sum(length(blb)) from blb where id_fk_rtree in (" + in_list(ids) +
+               ")" + parts + " group by id_fk_rtree" + (only_including ? including : ""));
+  // Without their parts the texts keep the order they had; sending them
+  // reads them again and tells a failure.
+  if (TXnRun::FailureCount() != failures) return out;
+  // Big enough that a site of many texts costs few queries, small enough
+  // that a batch's parts stay some megabytes in memory.
+  constexpr uint64_t kBatchBytes = 16u << 20;
+  std::vector<int64_t> batch;
+  uint64_t batch_bytes = 0;
+  for (size_t r = 0; r < sizes.size(); ++r) {
+    batch.push_back(StringToInteger(sizes[r][0], 0));
+    batch_bytes += static_cast<uint64_t>(std::max(0, StringToInteger(sizes[r][1], 0)));
+    if (batch_bytes < kBatchBytes && r + 1 < sizes.size()) continue;
+    const uint64_t batch_failures = TXnRun::FailureCount();
+    const TXnRows rows = SelectRowsAside(run, "select id_fk_rtree, blb from blb where id_fk_rtree in (" +
+                                                  in_list(batch) + ")" + parts +
+                                                  " order by id_fk_rtree, queue");
+    batch.clear();
+    batch_bytes = 0;
+    if (TXnRun::FailureCount() != batch_failures) continue;
     std::string stored;
-    for (size_t r = 0; r < rows.size(); ++r) {
-      stored += rows[r][1];  // as the text converter reads it
-      if (r + 1 == rows.size() || rows[r + 1][0] != rows[r][0]) {
-        out[StringToInteger(rows[r][0], 0)] = IncludedTextIds(stored);
+    for (size_t k = 0; k < rows.size(); ++k) {
+      stored += rows[k][1];  // as the text converter reads it
+      if (k + 1 == rows.size() || rows[k + 1][0] != rows[k][0]) {
+        out[StringToInteger(rows[k][0], 0)] = IncludedTextIds(stored);
         stored.clear();
       }
     }

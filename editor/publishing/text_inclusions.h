@@ -13,9 +13,12 @@ class TXnRun;
 // includes as they stand on the server when the text arrives. A
 // publication therefore sends the texts a text includes before it.
 
-// The ids of the texts a stored text document includes (its text-snippet
-// objects, which are published as "<#page=N>" or "<#pgeg=N;...>"), in
-// the order they appear, each once.
+// The ids of the texts a stored text document includes, in the order they
+// appear, each once: its text snippets, which are published as
+// "<#page=N>" or "<#pgeg=N;...>", and such placeholders typed into a
+// special character, whose text goes to the page as typed. (An HTML
+// snippet's code is another object's, and lumgate leaves it out of a
+// text's search row.)
 std::vector<int64_t> IncludedTextIds(std::string_view stored);
 
 // `ids` ordered so that every id comes after the ids it includes
@@ -34,9 +37,10 @@ std::vector<int64_t> TextsIncludingAny(const std::vector<int64_t>& sent, const s
                                        const std::map<int64_t, std::vector<int64_t>>& includes);
 
 // The inclusions of the stored texts `ids`, read from the editor's
-// database a batch of texts per query, not a query per text. A text whose
-// parts could not be read has no entry; with `only_including`, neither has
-// a text that includes none (those are not read whole).
+// database in a few queries whatever their number: one finds the texts to
+// read, and batches of some megabytes read them. A text whose parts could
+// not be read has no entry; with `only_including`, neither has a text that
+// includes none (those are not read whole).
 std::map<int64_t, std::vector<int64_t>> ReadTextInclusions(TXnRun& run, const std::vector<int64_t>& ids,
                                                            bool only_including = false);
 

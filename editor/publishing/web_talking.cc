@@ -1,5 +1,6 @@
 #include "editor/publishing/web_talking.h"
 
+#include <algorithm>
 #include <ctime>
 #include <map>
 #include <optional>
@@ -526,6 +527,7 @@ void TXnWebTalking::Sync(bool refresh) {
   }
   SetProgress(static_cast<int>(results.size()) - 1, 0);
   const bool listed = WebControl != xnwcListView;
+  std::vector<int64_t> deleted;
   for (size_t i = 0; i < results.size(); ++i) {
     if (BreakUpload) break;
     const TXnVersionListItem& item = results[i];
@@ -556,8 +558,9 @@ void TXnWebTalking::Sync(bool refresh) {
         if (!(OperationsAllowed & xnawoDelete)) break;
         if (OnSyncDelete) OnSyncDelete(*this, item.ItemId, item.Name, item.VersB);
         // The web list shows what the server holds: a failed delete stays.
-        if (DelWeb(item.ItemId, 0, false, item.Name) && listed) {
-          const int index = WebList->IndexOfId(item.ItemId);
+        if (DelWeb(item.ItemId, 0, false, item.Name)) {
+          deleted.push_back(item.ItemId);
+          const int index = listed ? WebList->IndexOfId(item.ItemId) : -1;
           if (index >= 0) WebList->RemoveAt(index);
         }
         SetProgress(ProgressBar ? ProgressBar->Max : 0, static_cast<int>(i));
@@ -571,6 +574,8 @@ void TXnWebTalking::Sync(bool refresh) {
         break;
     }
   }
+  // What the deleted objects were to the unchanged ones goes after them.
+  if (!BreakUpload) SendDependentsAgain(deleted);
   SetProgress(100, 0);
   if (OnAfterSync) OnAfterSync(*this);
   if (refresh) FillWebList();
@@ -623,6 +628,33 @@ void TXnWebTalking::UploadAll(bool refresh) {
   if (refresh) FillWebList();
 }
 
+void TXnWebTalking::SendDependentsAgain(const std::vector<int64_t>& done) {
+  if (!OnOrderUploads || done.empty()) return;
+  // A copy: the uploads below must not pull the results away.
+  const std::vector<TXnVersionListItem> results = version_list_.ResultList();
+  std::vector<TXnVersionListItem> unchanged;
+  std::vector<int64_t> unchanged_ids;
+  for (const TXnVersionListItem& item : results) {
+    if (item.Action != TXnVersSQLAction::xnvsqlaNone) continue;
+    if (std::find(done.begin(), done.end(), item.ItemId) != done.end()) continue;
+    unchanged.push_back(item);
+    unchanged_ids.push_back(item.ItemId);
+  }
+  if (unchanged.empty()) return;
+  const auto order = AskOrder(*this, done, unchanged_ids);
+  if (!order) return;
+  BreakUpload = false;
+  for (size_t k : *order) {
+    if (k < done.size()) continue;  // sent or deleted already
+    if (BreakUpload) break;
+    const TXnVersionListItem& item = unchanged[k - done.size()];
+    SetForeignKey(item.ItemId);
+    SetVersion(item.VersA);
+    SetInName(item.Name);
+    Upld();
+  }
+}
+
 void TXnWebTalking::UploadItem(bool refresh) {
   SetWebListLoaded(false);
   if (!IsValid() || !IsConnected()) return;
@@ -640,6 +672,7 @@ void TXnWebTalking::UploadItem(bool refresh) {
       SetVersion(StringToInteger(rows[0][1], 0));
       SetInName(rows[0][0]);
       Upld();
+      SendDependentsAgain({id});
     }
   } else if (id >= 0 && SourceData == xnsdLangList) {
     std::string name;
@@ -838,6 +871,7 @@ void TXnWebTalking::DeleteWebItem(bool refresh) {
   const int64_t id = WebList->IdAt(selected);
   if (OnDeleteWebItem) OnDeleteWebItem(*this, id);
   const bool deleted = DelWeb(id, 0, false, WebList->NameAt(selected));
+  if (deleted) SendDependentsAgain({id});
   if (refresh) {
     FillWebList();
   } else if (deleted) {

@@ -239,10 +239,13 @@ class TXnWebTalking {
   std::function<void(TXnWebTalking&, int64_t id)> OnDeleteWebItem;
   std::function<void(TXnWebTalking&, TXnFieldLanguage& lang)> OnWebLang;
   // The objects a "Sync" or "Transfer All" is about to send (`ids`, in the
-  // order they would go) and, for a Sync, the objects the comparison found
-  // unchanged (`unchanged`). The handler answers in `ids` the objects to
-  // send in the order they are to go: every one of `ids` once, and any of
-  // `unchanged` that must go again with them. Any other answer is ignored.
+  // order they would go), or that a "Transfer" sent or a "Delete" or a
+  // "Sync" deleted on the server; and, but for "Transfer All", the objects
+  // the comparison found unchanged (`unchanged`). The handler answers in
+  // `ids` the objects to send in the order they are to go: every one of
+  // `ids` once, and any of `unchanged` that must go again with them (after
+  // a "Transfer" or a delete, those go in that order once it is done). Any
+  // other answer is ignored.
   std::function<void(TXnWebTalking&, std::vector<int64_t>& ids, const std::vector<int64_t>& unchanged)>
       OnOrderUploads;
 
@@ -266,6 +269,8 @@ class TXnWebTalking {
   void ActivateVersionList();
   void Sync(bool refresh = false);
   void UploadAll(bool refresh = false);
+  // Uploads the selected repository object, then the unchanged objects
+  // OnOrderUploads adds to it.
   void UploadItem(bool refresh = false);
   // Uploads the object whose id, version and name stand in the upload fields;
   // false when a request of it failed (OnErrorUpload was raised). An object
@@ -273,6 +278,8 @@ class TXnWebTalking {
   // its data would be empty or partial under the new version, and the
   // server would not ask for it again.
   bool Upld();
+  // Deletes the selected web entry on the server; once it is gone, uploads
+  // the unchanged objects OnOrderUploads adds to it.
   void DeleteWebItem(bool refresh = false);
   void DeleteAllWebItems(bool refresh = false);
   // Deletes object `id` (its parts from `queue` on; 0 for all) or, with
@@ -338,6 +345,10 @@ class TXnWebTalking {
   void SetIndexOnServer(const PublishingRequest& request, int32_t chosen, int32_t& current);
   void ReadObjectData(const std::string& key, const std::string& status, std::string& data);
   void SetProgress(int max, int position);
+  // Uploads, after `done` was sent or deleted, the objects the comparison
+  // found unchanged that OnOrderUploads adds to `done`: their rows on the
+  // server were made with what `done` replaced.
+  void SendDependentsAgain(const std::vector<int64_t>& done);
   // One database connection for the statements of a whole run instead of
   // one per statement (empty without a runner).
   std::unique_ptr<TXnRunBurst> KeepConnection() const;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,51 @@ TEST(IncludedTextIdsTest, ReadsTheSnippetsOfAStoredText) {
   area.data.AddItem("", TXNDBObjectVellumInfo::CreateEx(&area.data, 7, {}));
   EXPECT_EQ(IncludedTextIds(StoredTemplateText(3, {{"1", &area.data}})), Ids{7});
 }
+
+// Placeholders typed into a special character reach the page as typed:
+// lumgate includes the text one names, as it reads placeholders (the name
+// exactly, the parameter to the next ">" without double quotes, the id
+// before the first ";"). Elsewhere a typed one is no inclusion.
+struct TypedCase {
+  const char* name;
+  std::vector<std::string> characters;  // one special character each
+  Ids included;
+};
+void PrintTo(const TypedCase& c, std::ostream* os) { *os << c.name; }
+
+const TypedCase kTyped[] = {
+    {"Page", {"<#page=19>"}, {19}},
+    {"PageForGroups", {"<#pgeg=20;6D656D626572730D0A;>"}, {20}},
+    {"QuotedId", {"<#page=\"21\">"}, {21}},
+    {"IdBeforeASemicolon", {"<#page=22;x>"}, {22}},
+    {"AmongOtherMarkup", {"<b>see</b><#page=23><i>", "&nbsp;"}, {23}},
+    {"SeveralInOneAndOnceEach", {"<#page=3><#pgeg=4;30;>", "<#page=3>"}, {3, 4}},
+    {"AnEntity", {"&nbsp;"}, {}},
+    {"OtherCaseIsNoPlaceholder", {"<#PAGE=5>"}, {}},
+    {"SignedId", {"<#page=+5>"}, {}},
+    {"NotANumber", {"<#page=5x>"}, {}},
+    {"NeverClosed", {"<#page=5"}, {}},
+    {"OtherPlaceholder", {"<#misc=5>"}, {}},
+};
+
+class TypedInclusionTest : public ::testing::TestWithParam<TypedCase> {};
+
+TEST_P(TypedInclusionTest, ASpecialCharacterIncludesTheTextItNames) {
+  const TypedCase& c = GetParam();
+  document_testing::Doc doc;
+  doc.Text("Before");
+  for (const std::string& typed : c.characters) {
+    doc.data.AddItem("", TXnHtmlCharacterInfo::CreateEx(&doc.data, nullptr, nullptr, nullptr, nullptr, typed));
+  }
+  // Neither a placeholder in the text itself (escaped on the page) nor an
+  // HTML snippet (another object, left out of the search row) counts.
+  doc.Text("<#page=7>");
+  doc.data.AddItem("", TXnHtmlCodeInfo::CreateEx(&doc.data, 8));
+  EXPECT_EQ(IncludedTextIds(StoredDocument(doc.data)), c.included);
+}
+
+INSTANTIATE_TEST_SUITE_P(Typed, TypedInclusionTest, ::testing::ValuesIn(kTyped),
+                         [](const ::testing::TestParamInfo<TypedCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace lumen

@@ -1,0 +1,182 @@
+// lumgate writes a text's search row with the texts it includes as they
+// stand on the server when it arrives. Each step of the Texts tab of the
+// synchronizing window in lumdesk as shipped that changes a text on the
+// server sends the unchanged texts that include it again afterwards, so
+// that the served search finds them by what the included text says now,
+// and no longer by what it said before. The demo's four page texts include
+// its footer; the server starts as the demo serves it.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QListWidget>
+#include <QPushButton>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "demo/tests/sync_window_fixture.h"
+#include "editor/app/testing/screenshot.h"
+#include "foundation/hex_runtime.h"
+
+namespace lumen {
+namespace {
+
+using testing::ErrorLines;
+using testing::Join;
+using testing::Lines;
+
+constexpr int kFooter = 19;
+constexpr int kIncluders[] = {11, 12, 13, 14};
+constexpr int kTypedIncluder = 13;  // the News text
+// A word of the footer's, and what an edit of the footer puts in its place
+// (as long, so that only the word changes).
+constexpr const char* kOldWord = "Assembled";
+constexpr const char* kNewWord = "Zymurgies";
+
+enum class Step { kSync, kTransfer, kTransferAll, kDelete, kSyncDeleting };
+
+struct IncluderCase {
+  const char* name;
+  Step step;
+  bool typed;  // the News text includes the footer through a placeholder typed into a special character
+};
+void PrintTo(const IncluderCase& c, std::ostream* os) { *os << c.name; }
+
+const IncluderCase kCases[] = {
+    {"TransferOfTheIncludedText", Step::kTransfer, false},
+    {"TransferAll", Step::kTransferAll, false},
+    {"SyncWithATypedInclusion", Step::kSync, true},
+    {"DeleteOfTheIncludedText", Step::kDelete, false},
+    // The editor has no footer any more; its page texts still name it.
+    {"SyncDeletingTheIncludedText", Step::kSyncDeleting, false},
+};
+
+class SyncIncludedTextsTest : public testing::SyncWindowTest, public ::testing::WithParamInterface<IncluderCase> {
+ protected:
+  void SetUp() override {
+    SyncWindowTest::SetUp();
+    UseDemoEditor(host_);
+    LoadServedDemo(server_db_);
+  }
+
+  // The footer's text edited in the editor, as a save of its frame leaves it:
+  // one word other and a new version.
+  void EditFooter() {
+    const std::string from = TXnHexRuntime::StringToHex(kOldWord), to = TXnHexRuntime::StringToHex(kNewWord);
+    editor_db_.Exec("update blb set blb = replace(blb, '" + from + "', '" + to + "') where id_fk_rtree = " +
+                    std::to_string(kFooter));
+    ASSERT_EQ(editor_db_.Scalar("select count(*) from blb where id_fk_rtree = " + std::to_string(kFooter) +
+                                " and blb like '%" + to + "%'"),
+              "1")
+        << "the footer does not hold the word";
+    editor_db_.Exec("update rtree set vers = vers + 1 where id = " + std::to_string(kFooter));
+  }
+
+  // The News text's footer snippet as a special character holding the
+  // placeholder the snippet is published as: the same page, read otherwise.
+  void TypeTheNewsFooter() {
+    const std::string id = std::to_string(kTypedIncluder);
+    const std::string stored = editor_db_.Scalar("select blb from blb where id_fk_rtree = " + id);
+    const size_t at = stored.find("<h 0=\"-1000\"");
+    ASSERT_NE(at, std::string::npos) << stored;
+    const size_t end = stored.find("</h>", at);
+    ASSERT_NE(end, std::string::npos);
+    const std::string typed = "<h 0=\"-1114\" 1=\"%3C%23page%3D" + std::to_string(kFooter) + "%3E\"></h>";
+    editor_db_.Exec("update blb set blb = insert(blb, " + std::to_string(at + 1) + ", " +
+                    std::to_string(end + 4 - at) + ", '" + typed + "') where id_fk_rtree = " + id);
+  }
+
+  // The words of text `id`'s search row on the server, folded.
+  std::string SearchRow(int id) const {
+    return server_db_.Scalar("select group_concat(text order by queue separator ' ') from search where mode = 't' "
+                             "and id = " + std::to_string(id));
+  }
+  std::string ServedSearch(const std::string& word) const {
+    return testing::ServedWithoutClock(*server_, host_, "/search?tml=72&lg=en&search=" + word);
+  }
+};
+
+TEST_P(SyncIncludedTextsTest, TheIncludingTextsGoAgainAndAreFoundByWhatTheTextSaysNow) {
+  const IncluderCase& c = GetParam();
+  const bool deletes = c.step == Step::kDelete || c.step == Step::kSyncDeleting;
+  if (c.typed) TypeTheNewsFooter();
+  ASSERT_FALSE(HasFatalFailure());
+  if (!deletes) EditFooter();
+  if (c.step == Step::kSyncDeleting) {
+    editor_db_.Exec("delete from blb where id_fk_rtree = " + std::to_string(kFooter));
+    editor_db_.Exec("delete from rtree where id = " + std::to_string(kFooter));
+  }
+  ASSERT_FALSE(HasFatalFailure());
+  TLumdesk app;
+  LogIn(app);
+  ASSERT_TRUE(WithSyncWindow(app, [&](TFWebTalking& w) {
+    ASSERT_TRUE(Connect(w));
+    testing::ShowTab(w, {"Site Content", "Texts"});
+    TFWebTalking::FamilyPage& texts = w.Family(TXnWebFamily::kText);
+    const QString footer = "Footer";
+    switch (c.step) {
+      case Step::kSync:
+      case Step::kSyncDeleting:
+        ASSERT_TRUE(texts.sync->isEnabled());
+        texts.sync->click();
+        break;
+      case Step::kTransferAll:
+        texts.to_web_all->click();
+        break;
+      case Step::kTransfer:
+        ASSERT_TRUE(testing::OpenAndClick(*texts.rep_tree, footer));
+        ASSERT_TRUE(texts.to_web->isEnabled());
+        texts.to_web->click();
+        break;
+      case Step::kDelete: {
+        const QList<QListWidgetItem*> found = texts.web->findItems(footer, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        testing::ClickListItem(*texts.web, found[0]);
+        QAction* remove = nullptr;
+        for (QAction* a : texts.web->actions()) {
+          if (a->text() == "Delete") remove = a;
+        }
+        ASSERT_NE(remove, nullptr);
+        ASSERT_TRUE(remove->isEnabled());
+        remove->trigger();
+        break;
+      }
+    }
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(ErrorLines(w.LogTexts()), Lines{}) << Join(w.LogTexts());
+    EXPECT_EQ(asked_, Lines{});
+    EXPECT_EQ(w.DoneButton()->text(), "Done");
+    testing::Screenshot(w, QString("sync_included_texts_%1.png").arg(c.name));
+  }));
+  ASSERT_FALSE(HasFatalFailure());
+
+  // What the footer says now is in the rows of the texts that show it, and
+  // what it said before is not; a deleted footer says nothing.
+  EXPECT_EQ(server_db_.Scalar("select count(*) from text where id = " + std::to_string(kFooter)), deletes ? "0" : "1");
+  std::string old_word = kOldWord, new_word = kNewWord;
+  for (std::string* w : {&old_word, &new_word}) {
+    for (char& ch : *w) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  }
+  for (int id : kIncluders) {
+    SCOPED_TRACE("text " + std::to_string(id));
+    const std::string row = SearchRow(id);
+    ASSERT_FALSE(row.empty()) << "no search row";
+    EXPECT_EQ(row.find(old_word), std::string::npos) << row;
+    EXPECT_EQ(row.find(new_word) != std::string::npos, !deletes) << row;
+  }
+  // The served search finds the four pages by the new word only.
+  const std::string by_old = ServedSearch(old_word), by_new = ServedSearch(new_word);
+  for (int page = 1; page <= 4; ++page) {
+    const std::string hit = "<a href=\"/page?lg=en&id=" + std::to_string(page) + "\">";
+    EXPECT_EQ(by_old.find(hit), std::string::npos) << by_old;
+    EXPECT_EQ(by_new.find(hit) != std::string::npos, !deletes) << by_new;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStep, SyncIncludedTextsTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<IncluderCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace lumen
