@@ -917,6 +917,18 @@ class HostileTextTest : public NoDataLossTest, public ::testing::WithParamInterf
       EXPECT_EQ(Shown(true), opened_);
       return;
     }
+    // A control that cut what was pasted into it would store a part of it
+    // without a word (a memo keeps its lines with LF alone). A name field
+    // alone stops where the name column does, as it is typed.
+    if (!Warned())
+      for (const auto& [f, before] : was) {
+        QString expected = QString(hostile.text).remove('\r');
+        if (auto* edit = qobject_cast<QLineEdit*>(controls[f]);
+            edit != nullptr && edit->maxLength() == static_cast<int>(TXnDataFrameManager::kNameWidth))
+          expected.truncate(edit->maxLength());
+        EXPECT_EQ(TextOf(controls[f]).remove('\r'), expected)
+            << controls[f]->objectName().toStdString() << " cut the text as it was typed";
+      }
     if (sweep.commit && !sweep.commit(*this)) {
       // The frame takes none.
       Dm().Frames.DeleteCurrentFrame();
