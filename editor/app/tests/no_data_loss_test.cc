@@ -314,21 +314,23 @@ class NoDataLossTest : public ::testing::Test {
       const std::string name = w->objectName().toStdString();
       if (!w->isEnabled() || !Reachable(w) || (only.empty() ? kNotStored.count(name) > 0 : only.count(name) == 0))
         continue;
-      if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-        QWidget* owner = edit->parentWidget();
-        if (edit->isReadOnly() || owner == nullptr || qobject_cast<QAbstractSpinBox*>(owner) != nullptr ||
-            qobject_cast<QComboBox*>(owner) != nullptr || dynamic_cast<TXnSpinEdit*>(edit) != nullptr)
-          continue;
-        out.push_back(edit);
-      } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
-        if (combo->isEditable() && combo->lineEdit() != nullptr && !combo->lineEdit()->isReadOnly()) out.push_back(combo);
-      } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
-        if (!memo->isReadOnly()) out.push_back(memo);
-      } else if (auto* code = qobject_cast<QsciScintilla*>(w)) {
-        if (!code->isReadOnly()) out.push_back(code);
-      }
+      if (TakesText(w)) out.push_back(w);
     }
     return out;
+  }
+  // Whether `w` takes free text as typed, shown or not: a line edit (not one
+  // of a number or a fixed list), an editable list, a memo or a code editor.
+  static bool TakesText(QWidget* w) {
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+      QWidget* owner = edit->parentWidget();
+      return !edit->isReadOnly() && owner != nullptr && qobject_cast<QAbstractSpinBox*>(owner) == nullptr &&
+             qobject_cast<QComboBox*>(owner) == nullptr && dynamic_cast<TXnSpinEdit*>(edit) == nullptr;
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(w))
+      return combo->isEditable() && combo->lineEdit() != nullptr && !combo->lineEdit()->isReadOnly();
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) return !memo->isReadOnly();
+    if (auto* code = qobject_cast<QsciScintilla*>(w)) return !code->isReadOnly();
+    return false;
   }
   // Controls that take text but do not store what is typed as it is.
   inline static const std::set<std::string> kNotStored = {
@@ -1072,13 +1074,13 @@ const std::map<std::string, const char*>& NotTypedControls() {
       {"LECssId", "the style set's id, chosen in the style chooser"},
       {"LESearchTmplId", "the search template's id, chosen in its list"},
       {"LEGalleryData", "the gallery's pictures, kept by its list"},
-      {"LEMainLang", "the votes' languages, kept per language by the frame"},
-      {"LEMainQuest", "the votes' answers, taken by \"Add\" (a row of its own)"},
-      {"LEMainColor", "the answers' colours, chosen per answer"},
-      {"LEMainButtonText", "the button text per language, typed in LEButtonText"},
-      {"LEMainButImg", "the button picture, chosen in its slot"},
-      {"LEMainButWidth", "the button width per language, set in its number field"},
-      {"LEMainButHeight", "the button height per language, set in its number field"},
+      {"LEMainLang", "a main value of the votes, hidden: its values per language are set in the controls shown"},
+      {"LEMainQuest", "a main value of the votes, hidden: its values per language are set in the controls shown"},
+      {"LEMainColor", "a main value of the votes, hidden: its values per language are set in the controls shown"},
+      {"LEMainButtonText", "a main value of the votes, hidden: its values per language are set in the controls shown"},
+      {"LEMainButImg", "a main value of the votes, hidden: its values per language are set in the controls shown"},
+      {"LEMainButWidth", "a main value of the votes, hidden: its values per language are set in the controls shown"},
+      {"LEMainButHeight", "a main value of the votes, hidden: its values per language are set in the controls shown"},
       {"LEPageOutIndex", "a page id, chosen in its tree"},
       {"LECssIndex", "a style id, chosen in the style chooser"},
       {"EColor", "the rule colour's edit, hidden: the colour is typed in LEHrColor"},
@@ -1127,20 +1129,8 @@ TEST_F(HostileTextTest, EveryTextControlOfEveryFrameIsSweptOrNeverTyped) {
     ASSERT_NE(Dm().Frames.CurrentFrame(), nullptr);
     const std::vector<QWidget*> swept = FreeTextControls();
     for (QWidget* w : Pane().findChildren<QWidget*>()) {
-      bool takes_text = false;
-      if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-        QWidget* owner = edit->parentWidget();
-        takes_text = !edit->isReadOnly() && owner != nullptr && qobject_cast<QAbstractSpinBox*>(owner) == nullptr &&
-                     qobject_cast<QComboBox*>(owner) == nullptr && dynamic_cast<TXnSpinEdit*>(edit) == nullptr;
-      } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
-        takes_text = combo->isEditable() && combo->lineEdit() != nullptr && !combo->lineEdit()->isReadOnly();
-      } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
-        takes_text = !memo->isReadOnly();
-      } else if (auto* code = qobject_cast<QsciScintilla*>(w)) {
-        takes_text = !code->isReadOnly();
-      }
       const std::string name = w->objectName().toStdString();
-      if (!takes_text || std::find(swept.begin(), swept.end(), w) != swept.end() || more[row.kind].count(name) > 0)
+      if (!TakesText(w) || std::find(swept.begin(), swept.end(), w) != swept.end() || more[row.kind].count(name) > 0)
         continue;
       EXPECT_TRUE(NotTypedControls().count(name) > 0) << name << " takes text but no sweep types into it";
       EXPECT_TRUE(!w->isEnabled() || !Reachable(w)) << name << " can be typed into but is not swept";
