@@ -314,21 +314,23 @@ class NoDataLossTest : public ::testing::Test {
       const std::string name = w->objectName().toStdString();
       if (!w->isEnabled() || !Reachable(w) || (only.empty() ? kNotStored.count(name) > 0 : only.count(name) == 0))
         continue;
-      if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-        QWidget* owner = edit->parentWidget();
-        if (edit->isReadOnly() || owner == nullptr || qobject_cast<QAbstractSpinBox*>(owner) != nullptr ||
-            qobject_cast<QComboBox*>(owner) != nullptr || dynamic_cast<TXnSpinEdit*>(edit) != nullptr)
-          continue;
-        out.push_back(edit);
-      } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
-        if (combo->isEditable() && combo->lineEdit() != nullptr && !combo->lineEdit()->isReadOnly()) out.push_back(combo);
-      } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
-        if (!memo->isReadOnly()) out.push_back(memo);
-      } else if (auto* code = qobject_cast<QsciScintilla*>(w)) {
-        if (!code->isReadOnly()) out.push_back(code);
-      }
+      if (TakesText(w)) out.push_back(w);
     }
     return out;
+  }
+  // Whether `w` takes free text as typed, shown or not: a line edit (not one
+  // of a number or a fixed list), an editable list, a memo or a code editor.
+  static bool TakesText(QWidget* w) {
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+      QWidget* owner = edit->parentWidget();
+      return !edit->isReadOnly() && owner != nullptr && qobject_cast<QAbstractSpinBox*>(owner) == nullptr &&
+             qobject_cast<QComboBox*>(owner) == nullptr && dynamic_cast<TXnSpinEdit*>(edit) == nullptr;
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(w))
+      return combo->isEditable() && combo->lineEdit() != nullptr && !combo->lineEdit()->isReadOnly();
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) return !memo->isReadOnly();
+    if (auto* code = qobject_cast<QsciScintilla*>(w)) return !code->isReadOnly();
+    return false;
   }
   // Controls that take text but do not store what is typed as it is.
   inline static const std::set<std::string> kNotStored = {
@@ -815,21 +817,48 @@ class HostileTextTest : public NoDataLossTest, public ::testing::WithParamInterf
   // A user's Save of everything the frame edits: the frame's own, then, for
   // an entry, its menu's or structure's.
   void SaveAll(const KindRow& row) {
-    for (QAction* a : SaveActions()) a->trigger();
-    for (QAbstractButton* b : SaveButtons()) b->click();
-    QApplication::processEvents();
-    if (TXnEditFrame* frame = Dm().Frames.CurrentFrame()) frame->ASaveToBase();
-    if (IsEntry(row.kind))
-      for (const char* command : {"ASaveCurrentMenu", "ASaveCurrentSiteStruc", "ASaveCurrentHtmlMenu"})
-        Dm().AM.Execute(command);
+    SaveShown(row);
     Dm().Frames.DeleteCurrentFrame();
     QApplication::processEvents();
   }
+  // One Save as a user gives it, the frame left open: the frame's save
+  // command (its button runs the same), else the data module's save of the
+  // frame; an entry's menu or structure saved after it.
+  void SaveShown(const KindRow& row) {
+    const std::vector<QAction*> actions = SaveActions();
+    if (!actions.empty()) {
+      actions.front()->trigger();
+    } else if (TXnEditFrame* frame = Dm().Frames.CurrentFrame()) {
+      frame->ASaveToBase();
+    }
+    QApplication::processEvents();
+    if (IsEntry(row.kind))
+      for (const char* command : {"ASaveCurrentMenu", "ASaveCurrentSiteStruc", "ASaveCurrentHtmlMenu"})
+        Dm().AM.Execute(command);
+    QApplication::processEvents();
+  }
 
-  // Each free-text field of the kind's frame given each hostile text in turn
-  // (the others as stored): after Save, close and open again the frame shows
-  // exactly what was typed, in that field and every other one, or the save was
-  // refused with a "Warning!" and no table changed. A blank name is refused.
+  // `shown` with the values of the controls named `names` left out.
+  static std::string Without(const std::string& shown, const std::set<std::string>& names) {
+    std::string out;
+    for (size_t at = 0; at < shown.size();) {
+      const size_t end = shown.find('\n', at);
+      const std::string line = shown.substr(at, end == std::string::npos ? std::string::npos : end - at);
+      const size_t eq = line.find('=');
+      out += (eq != std::string::npos && names.count(line.substr(0, eq)) ? line.substr(0, eq + 1) : line) + "\n";
+      if (end == std::string::npos) break;
+      at = end + 1;
+    }
+    return out;
+  }
+
+  // Each free-text field of the kind's frame given each hostile text in turn,
+  // the tags of every element of the kind's stored string among them (the
+  // others as stored): after Save, close and open again the frame shows
+  // exactly what was typed, in that field and every other one, or the save
+  // was refused with a "Warning!" and no table changed. A blank name is
+  // refused. One frame at a time: the open that checks a save is where the
+  // next text is typed.
   void SweepFreeText(const KindRow& row, const TextSweep& sweep = {}) {
     const int id = row.make(*this);
     Dm().Frames.DeleteCurrentFrame();
@@ -843,72 +872,127 @@ class HostileTextTest : public NoDataLossTest, public ::testing::WithParamInterf
       for (size_t f = 0; f < controls.size() && name_field < 0; ++f)
         if (TextOf(controls[f]) == Name(id)) name_field = static_cast<int>(f);
     }
-    Dm().Frames.DeleteCurrentFrame();
+    const std::vector<HostileText> texts = HostileTexts(StoredElementNames(D(), id));
+    opened_ = Shown(true);
+    dump_ = Dump();
     boxes_.clear();
 
-    // Every element of the stored string gets a row of its own, each in one
-    // field, taken in turn: the fields of a frame share one check, and a row
-    // per element in every field would multiply the sweep for nothing.
-    const std::vector<std::string> elements = StoredElementNames(D(), id);
-    for (size_t f = 0; f < fields; ++f) {
-      std::vector<std::string> here;
-      for (size_t e = f; e < elements.size(); e += fields) here.push_back(elements[e]);
-      for (const HostileText& hostile : HostileTexts(here)) {
-        SCOPED_TRACE("field " + std::to_string(f) + (static_cast<int>(f) == name_field ? " (the name)" : "") + ", " +
-                     hostile.name);
-        row.Open(*this, id);
-        ASSERT_NE(Dm().Frames.CurrentFrame(), nullptr);
-        const std::vector<QWidget*> controls = FreeTextControls(sweep.only);
-        ASSERT_EQ(controls.size(), fields);
-        const std::string opened = Shown(true);
-        const std::string dump = Dump();
-        if (!Type(controls[f], hostile.text) || (sweep.commit && !sweep.commit(*this))) {
-          Dm().Frames.DeleteCurrentFrame();
-          EXPECT_EQ(Dump(), dump);
-          boxes_.clear();
-          continue;  // the control refuses the text as it is typed, or the frame takes none
-        }
-        // An entry's caption is checked as it is typed: a refused one is put
-        // back at once.
-        const bool refused_as_typed = Warned();
-        const std::string typed = Shown(true);
-        boxes_.clear();
-        SaveAll(row);
-        const bool refused = Warned();
-        const std::string said = Said();
-        EXPECT_FALSE(HasError()) << said;
-        boxes_.clear();
+    for (const HostileText& hostile : texts) {
+      SCOPED_TRACE(hostile.name);
+      // Every field at once first: stored, one open checks them all. Refused,
+      // each field is tried alone, so that what one refuses does not hide
+      // what another stores.
+      if (fields > 1 && !sweep.commit) {
+        bool stored = false;
+        TypeAndSave(row, id, sweep, AllOf(fields), hostile, name_field, &stored);
+        if (stored) continue;
+      }
+      for (size_t f = 0; f < fields; ++f) TypeAndSave(row, id, sweep, {f}, hostile, name_field, nullptr);
+    }
+    Dm().Frames.DeleteCurrentFrame();
+    boxes_.clear();
+  }
 
+  static std::vector<size_t> AllOf(size_t fields) {
+    std::vector<size_t> all(fields);
+    for (size_t f = 0; f < fields; ++f) all[f] = f;
+    return all;
+  }
+
+  // Types `hostile` into the free-text fields `which` of the frame shown and
+  // saves: stored, the frame opened again shows what was typed; refused with
+  // a "Warning!", no table changed. `stored` (when given) tells which, and a
+  // refusal is then only taken back, not judged: its fields are tried alone.
+  void TypeAndSave(const KindRow& row, int id, const TextSweep& sweep, const std::vector<size_t>& which,
+                   const HostileText& hostile, int name_field, bool* stored) {
+    const std::vector<QWidget*> controls = FreeTextControls(sweep.only);
+    std::string fields;
+    for (size_t f : which) fields += controls.at(f)->objectName().toStdString() + " ";
+    SCOPED_TRACE("fields " + fields);
+    std::vector<std::pair<size_t, QString>> was;
+    for (size_t f : which) {
+      const QString before = TextOf(controls[f]);
+      if (Type(controls[f], hostile.text)) was.emplace_back(f, before);
+    }
+    if (was.empty()) {
+      // The controls refuse the text as it is typed: nothing changed.
+      EXPECT_EQ(Shown(true), opened_);
+      return;
+    }
+    // A control that cut what was pasted into it would store a part of it
+    // without a word (a memo keeps its lines with LF alone). A name field
+    // alone stops where the name column does, as it is typed.
+    if (!Warned())
+      for (const auto& [f, before] : was) {
+        QString expected = QString(hostile.text).remove('\r');
+        if (auto* edit = qobject_cast<QLineEdit*>(controls[f]);
+            edit != nullptr && edit->maxLength() == static_cast<int>(TXnDataFrameManager::kNameWidth))
+          expected.truncate(edit->maxLength());
+        EXPECT_EQ(TextOf(controls[f]).remove('\r'), expected)
+            << controls[f]->objectName().toStdString() << " cut the text as it was typed";
+      }
+    if (sweep.commit && !sweep.commit(*this)) {
+      // The frame takes none.
+      Dm().Frames.DeleteCurrentFrame();
+      EXPECT_EQ(Dump(), dump_);
+      boxes_.clear();
+      row.Open(*this, id);
+      ASSERT_NE(Dm().Frames.CurrentFrame(), nullptr);
+      opened_ = Shown(true);
+      return;
+    }
+    // An entry's caption is checked as it is typed: a refused one is put
+    // back at once.
+    const bool refused_as_typed = Warned();
+    const std::string typed = Shown(true);
+    boxes_.clear();
+    SaveShown(row);
+    const bool refused = Warned();
+    const std::string said = Said();
+    EXPECT_FALSE(HasError()) << said;
+    boxes_.clear();
+    if (stored != nullptr) *stored = !refused;
+    if (refused) {
+      EXPECT_EQ(Dump(), dump_) << "refused, but written: " << said;
+      if (sweep.commit) {
+        // What the commit took is not taken back by typing: a new open
+        // shows what is stored.
+        Dm().Frames.DeleteCurrentFrame();
+        EXPECT_EQ(Dump(), dump_) << "refused, but written as the frame closed";
+        boxes_.clear();
         row.Open(*this, id);
         ASSERT_NE(Dm().Frames.CurrentFrame(), nullptr) << said;
-        if (refused) {
-          EXPECT_EQ(Dump(), dump) << "refused, but written: " << said;
-          EXPECT_EQ(Shown(true), opened) << said;
-        } else if (hostile.text.isEmpty() && !TextOf(FreeTextControls(sweep.only).at(f)).isEmpty()) {
-          // A field left empty may show its default again (the kind's rule for
-          // nothing stored): the other fields are as typed.
-          std::string shown = Shown(true);
-          const std::string field = FreeTextControls(sweep.only).at(f)->objectName().toStdString() + "=";
-          const size_t line = shown.find("\n" + field);
-          ASSERT_NE(line, std::string::npos) << field;
-          shown.replace(line + 1 + field.size(), shown.find('\n', line + 1) - line - 1 - field.size(), "");
-          EXPECT_EQ(shown, typed) << "not read back as typed";
-        } else {
-          EXPECT_EQ(Shown(true), typed) << "not read back as typed";
-        }
-        if (static_cast<int>(f) == name_field && hostile.blank) {
-          EXPECT_TRUE(refused) << "a blank name was stored";
-        }
-        // Site text is single-byte: what its code page lacks would come back
-        // as "?".
-        if (!hostile.in_page) {
-          EXPECT_TRUE(refused || refused_as_typed) << "text the code page can not hold was not refused";
-        }
-        Dm().Frames.DeleteCurrentFrame();
-        boxes_.clear();
+      } else {
+        // The user takes the text back.
+        for (const auto& [f, before] : was) ASSERT_TRUE(Type(FreeTextControls(sweep.only).at(f), before));
       }
+      ASSERT_EQ(Shown(true), opened_) << said;
+      boxes_.clear();
+      return;
     }
+    // Stored: a new open shows what was typed. Site text is single-byte:
+    // what its code page lacks would come back as "?".
+    EXPECT_TRUE(hostile.in_page || refused_as_typed) << "text the code page can not hold was not refused";
+    for (const auto& typed_in : was) {
+      EXPECT_FALSE(static_cast<int>(typed_in.first) == name_field && hostile.blank) << "a blank name was stored";
+    }
+    Dm().Frames.DeleteCurrentFrame();
+    QApplication::processEvents();
+    dump_ = Dump();
+    row.choose(*this, id);
+    ASSERT_NE(Dm().Frames.CurrentFrame(), nullptr) << said;
+    opened_ = Shown(true);
+    // A field left empty may show its default again (the kind's rule for
+    // nothing stored): the other fields are as typed.
+    std::set<std::string> emptied;
+    if (hostile.text.isEmpty())
+      for (const auto& typed_in : was) emptied.insert(FreeTextControls(sweep.only).at(typed_in.first)->objectName().toStdString());
+    EXPECT_EQ(Without(opened_, emptied), Without(typed, emptied)) << "not read back as typed";
+    boxes_.clear();
   }
+
+  std::string opened_;  // what the frame shown showed as it opened
+  std::string dump_;    // the tables as they were then
 };
 
 TEST_P(HostileTextTest, FreeTextIsStoredExactlyOrRefused) {
@@ -982,6 +1066,78 @@ INSTANTIATE_TEST_SUITE_P(MoreFields, MoreHostileTextTest, ::testing::Range<size_
                              if (std::isalnum(static_cast<unsigned char>(c))) name += c;
                            return name;
                          });
+
+// Controls of the frames that take text but are never typed into: each is
+// hidden or disabled, and holds what the frame sets itself.
+const std::map<std::string, const char*>& NotTypedControls() {
+  static const std::map<std::string, const char*> controls = {
+      {"LECssId", "the style set's id, chosen in the style chooser"},
+      {"LESearchTmplId", "the search template's id, chosen in its list"},
+      {"LEGalleryData", "the gallery's pictures, kept by its list"},
+      {"LEMainLang", "a main value of the votes, hidden: its values per language are set in the controls shown"},
+      {"LEMainQuest", "a main value of the votes, hidden: its values per language are set in the controls shown"},
+      {"LEMainColor", "a main value of the votes, hidden: its values per language are set in the controls shown"},
+      {"LEMainButtonText", "a main value of the votes, hidden: its values per language are set in the controls shown"},
+      {"LEMainButImg", "a main value of the votes, hidden: its values per language are set in the controls shown"},
+      {"LEMainButWidth", "a main value of the votes, hidden: its values per language are set in the controls shown"},
+      {"LEMainButHeight", "a main value of the votes, hidden: its values per language are set in the controls shown"},
+      {"LEPageOutIndex", "a page id, chosen in its tree"},
+      {"LECssIndex", "a style id, chosen in the style chooser"},
+      {"EColor", "the rule colour's edit, hidden: the colour is typed in LEHrColor"},
+      {"LEResPage", "a page id, chosen in its tree"},
+      {"LEAnnGalleryId", "a gallery id, chosen in its tree"},
+      {"LEAnnGalleryTmpl", "a template id, chosen in its list"},
+      {"LEData", "the form's actions, kept by its list"},
+      {"LEFailedPage", "a page id, chosen in its tree"},
+      {"LESuccessPage", "a page id, chosen in its tree"},
+      {"LEMailConfirm", "a mail link's id, chosen in its tree"},
+      {"MGroups", "the visitor groups, ticked in their list"},
+      {"LEPgResultId", "a page id, chosen in its tree"},
+      {"LEEmailId", "a mail link's id, chosen in its tree"},
+      {"KeywLines", "the keywords, typed in their own dialog (a test of its own)"},
+      {"IconHex", "the icon's bytes, loaded from a file"},
+      {"PictHex", "the picture's bytes, loaded from a file"},
+      {"LEFile", "the file's bytes, loaded from a file"},
+      {"XnPanFilePathText", "the path the file was loaded from"},
+      {"LEWinName", "the menu entry's window name, which the frame never enables"},
+      {"MsgMemo", "the link's test message, sent by \"Test\" and never saved"},
+  };
+  return controls;
+}
+
+// The fields the sweeps type into are found by walking each frame's
+// widgets, so a new field is swept as it comes. One that the walk passes by
+// (hidden or disabled as the frame opens) is either reached by a row of
+// its own (the mail fields, the votes answer) or is a control no user types
+// into, named above with why.
+TEST_F(HostileTextTest, EveryTextControlOfEveryFrameIsSweptOrNeverTyped) {
+  std::map<TXnLUMGATEFrame, std::set<std::string>> more;
+  for (const MoreTextRow& extra : MoreTextRows()) {
+    const KindRow row = extra.row();
+    const int id = row.make(*this);
+    Dm().Frames.DeleteCurrentFrame();
+    row.Open(*this, id);
+    ASSERT_NE(Dm().Frames.CurrentFrame(), nullptr) << extra.name;
+    for (QWidget* w : FreeTextControls(extra.sweep.only)) more[row.kind].insert(w->objectName().toStdString());
+    Dm().Frames.DeleteCurrentFrame();
+  }
+  for (const KindRow& row : Rows()) {
+    SCOPED_TRACE(row.name);
+    const int id = row.make(*this);
+    Dm().Frames.DeleteCurrentFrame();
+    row.Open(*this, id);
+    ASSERT_NE(Dm().Frames.CurrentFrame(), nullptr);
+    const std::vector<QWidget*> swept = FreeTextControls();
+    for (QWidget* w : Pane().findChildren<QWidget*>()) {
+      const std::string name = w->objectName().toStdString();
+      if (!TakesText(w) || std::find(swept.begin(), swept.end(), w) != swept.end() || more[row.kind].count(name) > 0)
+        continue;
+      EXPECT_TRUE(NotTypedControls().count(name) > 0) << name << " takes text but no sweep types into it";
+      EXPECT_TRUE(!w->isEnabled() || !Reachable(w)) << name << " can be typed into but is not swept";
+    }
+    Dm().Frames.DeleteCurrentFrame();
+  }
+}
 
 // Site text is kept in the site's code page (windows-1251 here): a Cyrillic
 // name and entry caption are stored as the page's bytes and come back
@@ -2104,3 +2260,4 @@ TEST_F(UnwritableFileTest, APreviewClosedOnAFullDiskIsAMessage) {
 
 }  // namespace
 }  // namespace lumen
+

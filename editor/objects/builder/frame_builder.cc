@@ -185,7 +185,7 @@ void TXnFieldControls::Build(const std::function<QFormLayout&(int row)>& form_of
     switch (f.Control) {
       case C::kEdit:
       case C::kPassword: {
-        auto* edit = new QLineEdit;
+        auto* edit = NewFreeTextEdit();
         if (f.Control == C::kPassword) edit->setEchoMode(QLineEdit::Password);
         // A number typed as text: anything but digits would be stored as 0.
         if (f.Type == xndmfInteger && !f.Hex)
@@ -205,6 +205,7 @@ void TXnFieldControls::Build(const std::function<QFormLayout&(int row)>& form_of
       case C::kTextList: {
         auto* list = new QComboBox;
         list->setEditable(f.Control == C::kTextList);
+        if (f.Control == C::kTextList) list->setLineEdit(NewFreeTextEdit());
         // A list stored by index shows captions (UTF-8 here); a text list
         // shows and stores site text.
         for (const std::string& item : f.Items)

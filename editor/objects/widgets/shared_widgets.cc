@@ -1,5 +1,7 @@
 #include "editor/objects/widgets/shared_widgets.h"
 
+#include <limits>
+
 #include "editor/core/base/prompt_service.h"
 #include "foundation/params_store.h"
 #include "foundation/run.h"
@@ -251,6 +253,12 @@ void TellSaveFailed(TDM& dm, const std::string& why) {
   if (dm.Context.Prompt == nullptr) return;
   dm.Context.Prompt->MessageBox(SaveFailedText(why.empty() ? TXnRun::LastFailure() : why), "Error",
                                 kMbOk | kMbIconStop);
+}
+
+QLineEdit* NewFreeTextEdit() {
+  auto* edit = new QLineEdit;
+  edit->setMaxLength(std::numeric_limits<int>::max());
+  return edit;
 }
 
 bool RefuseBlankName(TDM& dm, QLineEdit& name) {

@@ -121,6 +121,11 @@ void TellSaveFailed(TDM& dm, const std::string& why = std::string());
 // or hex digits, nothing that would be stored as another colour.
 QValidator* NewColorTextValidator(QObject* parent);
 
+// A new line edit for free text. Qt cuts a line edit's text at 32767
+// characters as it is set or pasted, without a word; this one takes the
+// text whole, so that what the field shows is what a save stores.
+QLineEdit* NewFreeTextEdit();
+
 // An object's name left empty or blank is refused with a "Warning!" (the
 // trees show objects by name, and a blank one can not be chosen there);
 // true when `name` was refused, the focus then in it.

@@ -101,7 +101,7 @@ TFrVotes::TFrVotes(TDM& dm, QWidget* pane) : TXnDataFrame(dm, pane, VotesSpec())
   connect(lang_->Combo(), &QComboBox::activated, this, [this] { AChangeLang(); });
   form->addRow("Language:", lang_);
 
-  question_ = new QLineEdit;
+  question_ = NewFreeTextEdit();
   question_->setObjectName("LEQuestion");
   form->addRow("Question", question_);
   auto* buttons = new QHBoxLayout;
@@ -137,7 +137,7 @@ TFrVotes::TFrVotes(TDM& dm, QWidget* pane) : TXnDataFrame(dm, pane, VotesSpec())
   color_->OnChange = [this] { ASetColorData(); };
   form->addRow("Color", color_);
 
-  button_text_ = new QLineEdit;
+  button_text_ = NewFreeTextEdit();
   button_text_->setObjectName("LEButtonText");
   connect(button_text_, &QLineEdit::textEdited, this,
           [this] { Report(kButtonText, FromQString(button_text_->text())); });

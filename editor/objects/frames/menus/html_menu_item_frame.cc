@@ -46,7 +46,7 @@ TFrHtmlMenuItem::TFrHtmlMenuItem(TDM& dm, QWidget* pane) : QWidget(pane), dm_(dm
   setObjectName("FrHtmlMenuItem");
   auto* outer = new QVBoxLayout(this);
   auto* form = new QFormLayout;
-  name_ = new QLineEdit;
+  name_ = NewFreeTextEdit();
   name_->setObjectName("LEName");
   connect(name_, &QLineEdit::textEdited, this, [this] { CaptionEdited(); });
   link_ = MakeLinkPanel("XnPanCurrLink", this, "AClear", [this] { AClear(); });

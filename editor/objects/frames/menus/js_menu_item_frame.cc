@@ -71,7 +71,7 @@ TFrMenuItem::TFrMenuItem(TDM& dm, QWidget* pane) : QWidget(pane), dm_(dm) {
 
   auto* text_box = new QGroupBox("Menu Item Text");
   auto* text_form = new QHBoxLayout(text_box);
-  name_ = new QLineEdit;
+  name_ = NewFreeTextEdit();
   name_->setObjectName("LEName");
   hide_text_ = new QCheckBox("Hide text");
   hide_text_->setObjectName("ChBEmpty");

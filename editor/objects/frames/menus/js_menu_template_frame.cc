@@ -289,7 +289,7 @@ void TFrMenuTemplate::BuildParameters(QWidget* page) {
             &V::MenuVerticalCentered);
 
   for (const TextRow& row : kTexts) {
-    auto* edit = new QLineEdit;
+    auto* edit = NewFreeTextEdit();
     edit->setObjectName(row.name);
     form("Frames")->addRow(row.caption, edit);
     const auto member = row.member;

@@ -30,7 +30,7 @@ TFrSiteStrucItem::TFrSiteStrucItem(TDM& dm, QWidget* pane) : QWidget(pane), dm_(
   save_ = AddSaveBar(*this, *outer, "Save To Database", [this] { ASaveToBase(); });
 
   auto* form = new QFormLayout;
-  name_ = new QLineEdit;
+  name_ = NewFreeTextEdit();
   name_->setObjectName("LEName");
   connect(name_, &QLineEdit::textEdited, this, [this] { CaptionEdited(); });
   link_ = new QLabel;
