@@ -31,7 +31,13 @@
 // 2.5 ms for the same page on a server whose data lies in /dev/shm, and the
 // search/page ratio of those trials spread from 2.9x to 13.8x. For figures,
 // start the server in /dev/shm (testing/mariadb.sh start /dev/shm/NAME PORT)
-// and name its port.
+// and name its port. Pin the bench and the server to a core that no other
+// process uses. On a core shared with another process, a search that
+// switches forty times between the module and the server shares it with
+// that process for most of its time, while a page of 2 ms often runs
+// before the other's turn: one trial's search/page ratio then spreads
+// from 3x to 19x, and a case of eight trials (a bulk write before each)
+// reports what else ran on the core.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
