@@ -1059,12 +1059,18 @@ TEST_P(MoreHostileTextTest, FreeTextIsStoredExactlyOrRefused) {
   SweepFreeText(row, more.sweep);
 }
 
-INSTANTIATE_TEST_SUITE_P(MoreFields, MoreHostileTextTest, ::testing::Range<size_t>(0, MoreTextRows().size()),
+// A row's name as a test's: its letters and digits.
+std::string TestName(const char* name) {
+  std::string out;
+  for (char c : std::string(name))
+    if (std::isalnum(static_cast<unsigned char>(c))) out += c;
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(MoreFields, MoreHostileTextTest,
+                         ::testing::Range<size_t>(0, MoreTextRows().size()),
                          [](const ::testing::TestParamInfo<size_t>& row) {
-                           std::string name;
-                           for (char c : std::string(MoreTextRows()[row.param].name))
-                             if (std::isalnum(static_cast<unsigned char>(c))) name += c;
-                           return name;
+                           return TestName(MoreTextRows()[row.param].name);
                          });
 
 // Controls of the frames that take text but are never typed into: each is
@@ -1175,7 +1181,8 @@ class SecondLanguageTextTest : public HostileTextTest {
   void SetUp() override {
     HostileTextTest::SetUp();
     D().db.Exec("UPDATE blb SET blb='<lang>" +
-                PackSiteLangs({{"en English", "Western European", true}, {"de German", "Western European", false}}) +
+                PackSiteLangs({{"en English", "Western European", true},
+                               {"de German", "Western European", false}}) +
                 "</lang><fsizelim>64</fsizelim>' WHERE label='site'");
     Dm().AM.Execute("AGetLangList");
   }
@@ -1221,13 +1228,12 @@ class SecondLanguageTextTest : public HostileTextTest {
 // language site: each is swept by a row above.
 TEST_F(SecondLanguageTextTest, EveryFieldPerLanguageIsSwept) {
   std::map<TXnLUMGATEFrame, std::set<std::string>> swept;
-  for (const LangTextRow& lang : LangTextRows()) swept[lang.kind].insert(lang.sweep.only.begin(), lang.sweep.only.end());
+  for (const LangTextRow& lang : LangTextRows())
+    swept[lang.kind].insert(lang.sweep.only.begin(), lang.sweep.only.end());
   std::map<TXnLUMGATEFrame, std::set<std::string>> found;
   for (const KindRow& row : Rows()) {
     SCOPED_TRACE(row.name);
-    const int id = row.make(*this);
-    Dm().Frames.DeleteCurrentFrame();
-    row.Open(*this, id);
+    MakeAndOpen(row);
     ASSERT_NE(Dm().Frames.CurrentFrame(), nullptr);
     const std::set<std::string> controls = PerLanguageControls();
     if (!controls.empty()) found[row.kind] = controls;
@@ -1235,7 +1241,8 @@ TEST_F(SecondLanguageTextTest, EveryFieldPerLanguageIsSwept) {
     boxes_.clear();
   }
   for (const auto& [kind, controls] : found)
-    for (const std::string& name : controls) EXPECT_TRUE(swept[kind].count(name) > 0) << name << " is not swept";
+    for (const std::string& name : controls)
+      EXPECT_TRUE(swept[kind].count(name) > 0) << name << " is not swept";
   EXPECT_EQ(found, swept);
 }
 
@@ -1247,12 +1254,10 @@ TEST_P(SecondLanguageHostileTextTest, FreeTextIsStoredExactlyInItsLanguageOrRefu
   SweepFreeText(InSecondLanguage(RowOfKind(lang.kind)), lang.sweep);
 }
 
-INSTANTIATE_TEST_SUITE_P(PerLanguage, SecondLanguageHostileTextTest, ::testing::Range<size_t>(0, LangTextRows().size()),
+INSTANTIATE_TEST_SUITE_P(PerLanguage, SecondLanguageHostileTextTest,
+                         ::testing::Range<size_t>(0, LangTextRows().size()),
                          [](const ::testing::TestParamInfo<size_t>& row) {
-                           std::string name;
-                           for (char c : std::string(LangTextRows()[row.param].name))
-                             if (std::isalnum(static_cast<unsigned char>(c))) name += c;
-                           return name;
+                           return TestName(LangTextRows()[row.param].name);
                          });
 
 // Site text is kept in the site's code page (windows-1251 here): a Cyrillic
