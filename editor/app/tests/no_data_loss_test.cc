@@ -1059,12 +1059,18 @@ TEST_P(MoreHostileTextTest, FreeTextIsStoredExactlyOrRefused) {
   SweepFreeText(row, more.sweep);
 }
 
-INSTANTIATE_TEST_SUITE_P(MoreFields, MoreHostileTextTest, ::testing::Range<size_t>(0, MoreTextRows().size()),
+// A row's name as a test's: its letters and digits.
+std::string TestName(const char* name) {
+  std::string out;
+  for (char c : std::string(name))
+    if (std::isalnum(static_cast<unsigned char>(c))) out += c;
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(MoreFields, MoreHostileTextTest,
+                         ::testing::Range<size_t>(0, MoreTextRows().size()),
                          [](const ::testing::TestParamInfo<size_t>& row) {
-                           std::string name;
-                           for (char c : std::string(MoreTextRows()[row.param].name))
-                             if (std::isalnum(static_cast<unsigned char>(c))) name += c;
-                           return name;
+                           return TestName(MoreTextRows()[row.param].name);
                          });
 
 // Controls of the frames that take text but are never typed into: each is
@@ -1138,6 +1144,121 @@ TEST_F(HostileTextTest, EveryTextControlOfEveryFrameIsSweptOrNeverTyped) {
     Dm().Frames.DeleteCurrentFrame();
   }
 }
+
+// ---- A second site language ---------------------------------------------------
+
+// Shows the values of language `index` of the frame shown, as a user's
+// choice in its "Language" list does.
+void ChooseLang(NoDataLossTest& t, int index) {
+  auto* langs = t.Pane().findChild<QComboBox*>("CBLang");
+  ASSERT_NE(langs, nullptr) << "the frame has no language list";
+  ASSERT_LT(index, langs->count());
+  langs->setCurrentIndex(index);
+  emit langs->activated(index);
+  QApplication::processEvents();
+}
+
+// Free text a frame keeps per site language: on a site in English and
+// German, a kind's fields that show their own value for each language. What
+// is typed with German shown is stored and read back in German, the English
+// values as they were; or refused with a "Warning!" and nothing stored.
+struct LangTextRow {
+  TXnLUMGATEFrame kind;
+  const char* name;
+  TextSweep sweep;  // `only` names the fields
+};
+
+const std::vector<LangTextRow>& LangTextRows() {
+  static const std::vector<LangTextRow> rows = {
+      {xnlumgateVOTES, "votes", {{"LEButtonText", "EColor"}, {}}},
+      {xnlumgateVOTES, "votes answer", MoreTextRows()[1].sweep},
+  };
+  return rows;
+}
+
+class SecondLanguageTextTest : public HostileTextTest {
+ public:
+  void SetUp() override {
+    HostileTextTest::SetUp();
+    D().db.Exec("UPDATE blb SET blb='<lang>" +
+                PackSiteLangs({{"en English", "Western European", true},
+                               {"de German", "Western European", false}}) +
+                "</lang><fsizelim>64</fsizelim>' WHERE label='site'");
+    Dm().AM.Execute("AGetLangList");
+  }
+
+  // `row` opened with the second language shown. Each open first shows the
+  // first language: its values are those shown at the first open.
+  static KindRow InSecondLanguage(KindRow row) {
+    auto first = std::make_shared<std::string>();
+    row.choose = [choose = row.choose, first](NoDataLossTest& t, int id) {
+      choose(t, id);
+      ASSERT_NE(t.Dm().Frames.CurrentFrame(), nullptr);
+      ChooseLang(t, 0);
+      const std::string shown = t.Shown(true);
+      if (first->empty()) *first = shown;
+      EXPECT_EQ(shown, *first) << "the first language's values changed";
+      ChooseLang(t, 1);
+    };
+    return row;
+  }
+
+  // The controls of the frame shown that take text and show a value of the
+  // language chosen: a text typed with the second language shown is not
+  // shown with the first.
+  std::set<std::string> PerLanguageControls() {
+    std::set<std::string> out;
+    auto* langs = Pane().findChild<QComboBox*>("CBLang");
+    if (langs == nullptr) return out;
+    EXPECT_EQ(langs->count(), 2) << "the language list does not hold the site's languages";
+    if (langs->count() < 2) return out;
+    ChooseLang(*this, 1);
+    const QString probe = "123456";  // a colour, a name and a text alike
+    std::vector<QWidget*> typed;
+    for (QWidget* w : Pane().findChildren<QWidget*>())
+      if (w->isEnabled() && Reachable(w) && TakesText(w) && Type(w, probe)) typed.push_back(w);
+    ChooseLang(*this, 0);
+    for (QWidget* w : typed)
+      if (TextOf(w) != probe) out.insert(w->objectName().toStdString());
+    return out;
+  }
+};
+
+// The fields per language are found by walking every frame on the two
+// language site: each is swept by a row above.
+TEST_F(SecondLanguageTextTest, EveryFieldPerLanguageIsSwept) {
+  std::map<TXnLUMGATEFrame, std::set<std::string>> swept;
+  for (const LangTextRow& lang : LangTextRows())
+    swept[lang.kind].insert(lang.sweep.only.begin(), lang.sweep.only.end());
+  std::map<TXnLUMGATEFrame, std::set<std::string>> found;
+  for (const KindRow& row : Rows()) {
+    SCOPED_TRACE(row.name);
+    MakeAndOpen(row);
+    ASSERT_NE(Dm().Frames.CurrentFrame(), nullptr);
+    const std::set<std::string> controls = PerLanguageControls();
+    if (!controls.empty()) found[row.kind] = controls;
+    Dm().Frames.DeleteCurrentFrame();
+    boxes_.clear();
+  }
+  for (const auto& [kind, controls] : found)
+    for (const std::string& name : controls)
+      EXPECT_TRUE(swept[kind].count(name) > 0) << name << " is not swept";
+  EXPECT_EQ(found, swept);
+}
+
+class SecondLanguageHostileTextTest : public SecondLanguageTextTest {};
+
+TEST_P(SecondLanguageHostileTextTest, FreeTextIsStoredExactlyInItsLanguageOrRefused) {
+  const LangTextRow& lang = LangTextRows()[GetParam()];
+  SCOPED_TRACE(lang.name);
+  SweepFreeText(InSecondLanguage(RowOfKind(lang.kind)), lang.sweep);
+}
+
+INSTANTIATE_TEST_SUITE_P(PerLanguage, SecondLanguageHostileTextTest,
+                         ::testing::Range<size_t>(0, LangTextRows().size()),
+                         [](const ::testing::TestParamInfo<size_t>& row) {
+                           return TestName(LangTextRows()[row.param].name);
+                         });
 
 // Site text is kept in the site's code page (windows-1251 here): a Cyrillic
 // name and entry caption are stored as the page's bytes and come back
