@@ -7,6 +7,7 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -67,6 +68,7 @@ std::string Caption(QLineEdit& edit) {
       if (auto* label = qobject_cast<QLabel*>(form->labelForField(&edit))) return label->text().toStdString();
     }
   }
+  if (auto* group = qobject_cast<QGroupBox*>(edit.parentWidget())) return group->title().toStdString();
   return edit.objectName().isEmpty() ? "(unnamed)" : edit.objectName().toStdString();
 }
 
