@@ -607,7 +607,7 @@ TFPreference::TFPreference(TXnDataFrameManager& manager, TXnTagUtils& tags, TXnP
   auto* web_form = new QFormLayout(web);
   site_name_ = new QLineEdit;
   site_name_->setMaxLength(static_cast<int>(TXnDataFrameManager::kNameWidth) + 1);
-  domain_ = new QLineEdit;
+  domain_ = NewFreeTextEdit();
   web_form->addRow("Web Site Name", site_name_);
   web_form->addRow("Domain name for synchronizing", domain_);
   auto* pseudo = new QGroupBox("Pseudo static URL`s");
@@ -621,20 +621,21 @@ TFPreference::TFPreference(TXnDataFrameManager& manager, TXnTagUtils& tags, TXnP
   web_form->addRow(pseudo);
   auto* title = new QGroupBox("Separator of the path of the headline of the page");
   auto* title_layout = new QHBoxLayout(title);
-  delim_ = new QLineEdit("::");
+  delim_ = NewFreeTextEdit();
+  delim_->setText("::");
   addspaces_ = new QCheckBox("Include Spaces");
   addsitename_ = new QCheckBox("Include Site Name");
   title_layout->addWidget(delim_);
   title_layout->addWidget(addspaces_);
   title_layout->addWidget(addsitename_);
   web_form->addRow(title);
-  server_path_ = new QLineEdit;
+  server_path_ = NewFreeTextEdit();
   web_form->addRow("Server path", server_path_);
   tabs->addTab(web, "WEB");
   // Embedded Objects and Files
   auto* objects = new QWidget;
   auto* obj_form = new QFormLayout(objects);
-  flash_ = new QLineEdit;
+  flash_ = NewFreeTextEdit();
   obj_form->addRow("Default Shockwave Flash Version", flash_);
   auto* limit = new QGroupBox("Files Size Limit Database Store");
   auto* limit_layout = new QFormLayout(limit);

@@ -15,6 +15,7 @@
 #include "editor/core/base/prompt_service.h"
 #include "editor/core/binding/modif_warn.h"
 #include "editor/core/controls/list_helpers.h"
+#include "editor/objects/widgets/shared_widgets.h"
 #include "editor/ui/qt_text.h"
 #include "editor/ui/xn_panel.h"
 #include "foundation/authorization.h"
@@ -70,7 +71,8 @@ void TXnPanDBParams::Activate() {
       });
       input = box;
     } else {
-      auto* edit = new QLineEdit(this);
+      auto* edit = NewFreeTextEdit();
+      edit->setParent(this);
       if (p.ParamState() == TIniParClass::cpEditPass) edit->setEchoMode(QLineEdit::Password);
       connect(edit, &QLineEdit::textChanged, this, [this, i] {
         if (OnChangeElements) OnChangeElements(i);

@@ -17,6 +17,7 @@
 #include "editor/core/content/css_style_set.h"
 #include "editor/core/module/picture_commands.h"
 #include "editor/objects/widgets/picture_view.h"
+#include "editor/objects/widgets/shared_widgets.h"
 #include "editor/ui/qt_text.h"
 #include "foundation/html_font_style.h"
 #include "foundation/text_helpers.h"
@@ -275,12 +276,18 @@ void TXnCssPages::AddRow(QWidget* page, QGridLayout& grid, int row, Bound& b) {
     case C::kCombo: {
       auto* combo = new QComboBox(page);
       combo->setEditable(true);
+      combo->setLineEdit(NewFreeTextEdit());
       combo->addItems(Words(f.offers));
       combo->setCurrentIndex(-1);
       b.value = combo;
       break;
     }
-    case C::kEdit: b.value = new QLineEdit(page); break;
+    case C::kEdit: {
+      auto* edit = NewFreeTextEdit();
+      edit->setParent(page);
+      b.value = edit;
+      break;
+    }
     case C::kFlag:
     case C::kDecor: b.value = new QCheckBox(page); break;
     case C::kColor: {

@@ -17,6 +17,7 @@
 #include "editor/app/admin_dialogs.h"
 #include "editor/app/css_style_pages.h"
 #include "editor/core/base/prompt_service.h"
+#include "editor/core/binding/data_frame_manager.h"
 #include "editor/core/content/css_style_set.h"
 #include "editor/objects/widgets/shared_widgets.h"
 #include "editor/ui/qt_text.h"
@@ -44,6 +45,7 @@ TFEditList::TFEditList(const QString& caption, const std::string& section,
   name_ = new QComboBox(this);
   name_->setObjectName("Name");
   name_->setEditable(true);
+  name_->setLineEdit(NewFreeTextEdit());
   grid->addWidget(name_, 1, 0);
   grid->addWidget(new QLabel("List", this), 2, 0);
   list_ = new QListWidget(this);
@@ -499,6 +501,13 @@ bool TFCssStyles::AOk() {
   // A set with a blank name could not be told from another in the chooser.
   if (name_->text().trimmed().isEmpty()) {
     prompt_.MessageBox("The name can not be empty!", "Warning!", kMbOk | kMbIconWarning);
+    name_->setFocus();
+    return false;
+  }
+  // The name column holds 60 characters: a longer name is refused whole,
+  // never stored cut.
+  if (FromQString(name_->text()).size() > TXnDataFrameManager::kNameWidth) {
+    prompt_.MessageBox("The name is longer than 60 characters.", "Warning!", kMbOk | kMbIconWarning);
     name_->setFocus();
     return false;
   }

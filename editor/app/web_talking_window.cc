@@ -30,6 +30,7 @@
 #include "editor/app/sync_report.h"
 #include "editor/core/base/prompt_service.h"
 #include "editor/core/module/data_module.h"
+#include "editor/objects/widgets/shared_widgets.h"
 #include "editor/publishing/publishing_requests.h"
 #include "editor/ui/qt_text.h"
 #include "editor/ui/tree_node_icons.h"
@@ -459,9 +460,9 @@ void TFWebTalking::BuildConnectionTab() {
 
   auto* proxy = new QGroupBox("Proxy Parameters");
   auto* form = new QFormLayout(proxy);
-  proxy_server_ = new QLineEdit;
+  proxy_server_ = NewFreeTextEdit();
   proxy_port_ = new QLineEdit("80");
-  proxy_user_ = new QLineEdit;
+  proxy_user_ = NewFreeTextEdit();
   proxy_password_ = new QLineEdit;
   proxy_password_->setEchoMode(QLineEdit::Password);
   delay_ = new QSpinBox;

@@ -437,11 +437,12 @@ TEST_F(LinkPropertiesTest, ATitleLinkWordsAndAnchorAreStoredExactlyOrRefused) {
         d.Sections(xnpoHyperlink)->Title->setText(field == kTitle ? hostile.text : QString("Start"));
         ASSERT_TRUE(sec.AnchorLink->isEnabled());
         sec.AnchorLink->setText(field == kAnchor ? hostile.text : QString("top"));
-        // What the field holds (a line edit keeps at most 32767 characters).
         const QLineEdit* edit = field == kTitle ? d.Sections(xnpoHyperlink)->Title
                                 : field == kWords ? sec.LinkText
                                                   : sec.AnchorLink;
         typed = FromQString(edit->text());
+        // A long text is held whole: what is stored below is what was pasted.
+        if (hostile.text.size() > 32767) EXPECT_TRUE(edit->text() == hostile.text) << "the field cut the text";
         if (!d.OkButton()->isEnabled()) {
           refused = true;
           d.CancelButton()->click();

@@ -9,6 +9,7 @@
 
 #include "editor/core/base/run_rows.h"
 #include "editor/core/module/data_module.h"
+#include "editor/objects/widgets/shared_widgets.h"
 #include "editor/ui/qt_text.h"
 #include "editor/ui/xn_panel.h"
 #include "foundation/text_helpers.h"
@@ -35,6 +36,7 @@ QComboBox* FreeTextCombo(const char* name, const QStringList& entries, const std
   auto* combo = new QComboBox;
   combo->setObjectName(name);
   combo->setEditable(true);
+  combo->setLineEdit(NewFreeTextEdit());
   combo->setInsertPolicy(QComboBox::NoInsert);
   combo->addItems(entries);
   combo->setEditText(ToQString(text));

@@ -99,10 +99,12 @@ TXnLinkSection::TXnLinkSection(TDM& dm, TCheckIniFile* ini, bool text_link, int 
   adapter_ = std::make_unique<TXnTreeWidgetAdapter>(*Links, &ToQString, &FromQString);
   adapter_->SetImages(XnTreeNodeIcons());
   form->addRow(Links);
-  LinkText = new QLineEdit(&sheet);
+  LinkText = NewFreeTextEdit();
+  LinkText->setParent(&sheet);
   LinkText->setObjectName("LELinkText");
   form->addRow("Link Text", LinkText);
-  AnchorLink = new QLineEdit(&sheet);
+  AnchorLink = NewFreeTextEdit();
+  AnchorLink->setParent(&sheet);
   AnchorLink->setObjectName("LEAnchorLink");
   AnchorList = new QPushButton("...", &sheet);
   AnchorList->setObjectName("SBAnchorList");

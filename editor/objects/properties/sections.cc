@@ -15,6 +15,7 @@
 #include "editor/core/module/data_module.h"
 #include "editor/objects/properties/pages.h"
 #include "editor/objects/builder/frame_builder.h"
+#include "editor/objects/widgets/shared_widgets.h"
 #include "editor/ui/qt_text.h"
 #include "foundation/field_language.h"
 #include "foundation/text_helpers.h"
@@ -33,7 +34,8 @@ QComboBox* Chooser(QWidget* parent, const QString& name, const QStringList& item
 }
 
 QLineEdit* Edit(QWidget* parent, const QString& name) {
-  auto* edit = new QLineEdit(parent);
+  auto* edit = NewFreeTextEdit();
+  edit->setParent(parent);
   edit->setObjectName(name);
   return edit;
 }
@@ -82,6 +84,7 @@ void TXnItemSections::BuildCss(QTabWidget& tabs, int page) {
   StyleName->setReadOnly(true);
   ClassBox = Chooser(sheet, Named("CBClass", page), {});
   ClassBox->setEditable(true);
+  ClassBox->setLineEdit(NewFreeTextEdit());
   Title = Edit(sheet, Named("LETitle", page));
   Id = Edit(sheet, Named("LEid", page));
   GetTabCss = new QPushButton("...", sheet);

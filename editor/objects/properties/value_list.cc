@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "editor/objects/widgets/shared_widgets.h"
 #include "editor/ui/qt_text.h"
 #include "richtext/model/field_list.h"
 
@@ -33,9 +34,11 @@ TXnValueListSection::TXnValueListSection(QTabWidget& tabs, int page) {
   ListView->setRootIsDecorated(false);
   layout->addWidget(ListView, 1);
   auto* form = new QFormLayout;
-  LELabList = new QLineEdit(sheet);
+  LELabList = NewFreeTextEdit();
+  LELabList->setParent(sheet);
   LELabList->setObjectName(QString("LELabList%1").arg(page));
-  LEValList = new QLineEdit(sheet);
+  LEValList = NewFreeTextEdit();
+  LEValList->setParent(sheet);
   LEValList->setObjectName(QString("LEValList%1").arg(page));
   form->addRow("Item Label", LELabList);
   form->addRow("Value", LEValList);
