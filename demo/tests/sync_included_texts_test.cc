@@ -51,11 +51,10 @@ const IncluderCase kCases[] = {
     {"SyncDeletingTheIncludedText", Step::kSyncDeleting, false},
 };
 
-class SyncIncludedTextsTest : public testing::SyncWindowTest, public ::testing::WithParamInterface<IncluderCase> {
+class IncludedTextsFixture : public testing::SyncWindowTest {
  protected:
   void SetUp() override {
     SyncWindowTest::SetUp();
-    UseDemoEditor(host_);
     LoadServedDemo(server_db_);
   }
 
@@ -95,6 +94,58 @@ class SyncIncludedTextsTest : public testing::SyncWindowTest, public ::testing::
     return testing::ServedWithoutClock(*server_, host_, "/search?tml=72&lg=en&search=" + word);
   }
 };
+
+class SyncIncludedTextsTest : public IncludedTextsFixture, public ::testing::WithParamInterface<IncluderCase> {
+ protected:
+  void SetUp() override {
+    IncludedTextsFixture::SetUp();
+    UseDemoEditor(host_);
+  }
+};
+
+class RefusedIncludedTextTest : public IncludedTextsFixture {
+ protected:
+  void SetUp() override {
+    IncludedTextsFixture::SetUp();
+    StartRelay();
+    UseDemoEditor(RelayHost());
+  }
+};
+
+// A "Transfer" of the footer that the server refuses changes nothing on the
+// server, so the texts that include it are not sent again: with a server
+// that does not answer, each of them would wait out the time limit too.
+TEST_F(RefusedIncludedTextTest, ARefusedTransferSendsNoIncludingText) {
+  EditFooter();
+  ASSERT_FALSE(HasFatalFailure());
+  TLumdesk app;
+  LogIn(app);
+  ASSERT_TRUE(WithSyncWindow(app, [&](TFWebTalking& w) {
+    ASSERT_TRUE(Connect(w));
+    testing::ShowTab(w, {"Site Content", "Texts"});
+    TFWebTalking::FamilyPage& texts = w.Family(TXnWebFamily::kText);
+    ASSERT_TRUE(testing::OpenAndClick(*texts.rep_tree, "Footer"));
+    ASSERT_TRUE(texts.to_web->isEnabled());
+    Spoil(w, testing::HttpFault::kStatus500, "/in", "id=" + std::to_string(kFooter) + "&");
+    const size_t before = relay_->Requests().size();
+    texts.to_web->click();
+    ASSERT_FALSE(relay_->SpoiledBody().empty()) << "the footer was not sent";
+    Lines uploads;
+    const std::vector<std::string> requests = relay_->Requests();
+    for (size_t i = before; i < requests.size(); ++i) {
+      if (requests[i].starts_with("/in")) uploads.push_back(requests[i].substr(0, 120));
+    }
+    EXPECT_EQ(uploads.size(), 1u) << Join(uploads);
+    EXPECT_EQ(ErrorLines(w.LogTexts()).size(), 1u) << Join(w.LogTexts());
+  }));
+  ASSERT_FALSE(HasFatalFailure());
+  // The server keeps the footer and the rows as they were.
+  for (int id : kIncluders) {
+    std::string old_word = kOldWord;
+    for (char& ch : old_word) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    EXPECT_NE(SearchRow(id).find(old_word), std::string::npos) << "text " << id;
+  }
+}
 
 TEST_P(SyncIncludedTextsTest, TheIncludingTextsGoAgainAndAreFoundByWhatTheTextSaysNow) {
   const IncluderCase& c = GetParam();

@@ -671,8 +671,8 @@ void TXnWebTalking::UploadItem(bool refresh) {
       SetForeignKey(id);
       SetVersion(StringToInteger(rows[0][1], 0));
       SetInName(rows[0][0]);
-      Upld();
-      SendDependentsAgain({id});
+      // A text the server did not take changed nothing that includes it.
+      if (Upld()) SendDependentsAgain({id});
     }
   } else if (id >= 0 && SourceData == xnsdLangList) {
     std::string name;
