@@ -920,17 +920,12 @@ class HostileTextTest : public NoDataLossTest, public ::testing::WithParamInterf
       return;
     }
     // A control that cut what was pasted into it would store a part of it
-    // without a word (a memo keeps its lines with LF alone). A name field
-    // alone stops where the name column does, as it is typed.
+    // without a word (a memo keeps its lines with LF alone); a name field
+    // too takes the whole paste, and its save judges it.
     if (!Warned())
-      for (const auto& [f, before] : was) {
-        QString expected = QString(hostile.text).remove('\r');
-        if (auto* edit = qobject_cast<QLineEdit*>(controls[f]);
-            edit != nullptr && edit->maxLength() == static_cast<int>(TXnDataFrameManager::kNameWidth))
-          expected.truncate(edit->maxLength());
-        EXPECT_EQ(TextOf(controls[f]).remove('\r'), expected)
+      for (const auto& [f, before] : was)
+        EXPECT_EQ(TextOf(controls[f]).remove('\r'), QString(hostile.text).remove('\r'))
             << controls[f]->objectName().toStdString() << " cut the text as it was typed";
-      }
     if (sweep.commit && !sweep.commit(*this)) {
       // The frame takes none.
       Dm().Frames.DeleteCurrentFrame();
@@ -975,6 +970,9 @@ class HostileTextTest : public NoDataLossTest, public ::testing::WithParamInterf
     EXPECT_TRUE(hostile.in_page || refused_as_typed) << "text the code page can not hold was not refused";
     for (const auto& typed_in : was) {
       EXPECT_FALSE(static_cast<int>(typed_in.first) == name_field && hostile.blank) << "a blank name was stored";
+      EXPECT_FALSE(static_cast<int>(typed_in.first) == name_field &&
+                   FromQString(hostile.text).size() > TXnDataFrameManager::kNameWidth)
+          << "a name longer than its column was stored";
     }
     Dm().Frames.DeleteCurrentFrame();
     QApplication::processEvents();

@@ -802,6 +802,85 @@ TEST_F(ObjectFramesTest, KeywordsAreTypedInTheirDialogOrderedAndStoredAsLines) {
   EXPECT_EQ(Sst(id), "");
 }
 
+// A file loaded from disk names its object by as much of its file name as
+// the name column holds, and that is the name stored; a name typed longer
+// than the column leaves the frame unsaved and its save says why, storing
+// nothing, until the name fits.
+TEST_F(ObjectFramesTest, ANameLongerThanItsColumnIsNeverStoredCutOrDropped) {
+  testing::ScratchDir dir;
+  const std::string long_name = std::string(70, 'n') + ".gif";
+  test_pictures::GifSpec gif;
+  gif.screen_width = gif.width = 4;
+  gif.screen_height = gif.height = 4;
+  gif.palette = {{255, 0, 0}, {0, 0, 255}};
+  gif.index = [](int x, int) { return x % 2; };
+  const std::string file = dir.Write(long_name, test_pictures::MakeGif(gif));
+  app_->Prompt().OnFileDialog = [&](TXnFileDialog& d) {
+    d.FileName = file;
+    return true;
+  };
+  struct Case {
+    FrameCase frame;
+    const char* load;   // the command that reads the file
+    bool saved_at_once;
+    const char* name_field;
+  };
+  const Case cases[] = {
+      {{"file", "ANewSimpleText", "TVWebObjects", "webobjtxt", "FrWebObjFlash", {}, "", "", {}, ""}, "SBOpen", false,
+       nullptr},
+      {{"picture", "ANewImage", "TVImageObjects", "htmobjimg", "FrObjectImg", {}, "", "", {}, ""}, "AInsertPicture", true,
+       "LEName"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.frame.name);
+    const int id = NewAndOpen(c.frame);
+    QWidget& pane = *W().EditingPane();
+    QLineEdit* name = c.name_field != nullptr ? pane.findChild<QLineEdit*>(c.name_field) : Frame()->Header();
+    ASSERT_NE(name, nullptr);
+    boxes_.clear();
+    if (QAction* load = pane.findChild<QAction*>(c.load)) {
+      load->trigger();
+    } else {
+      auto* button = pane.findChild<QAbstractButton*>(c.load);
+      ASSERT_NE(button, nullptr);
+      button->click();
+    }
+    QApplication::processEvents();
+    const std::string cut = long_name.substr(0, TXnDataFrameManager::kNameWidth);
+    EXPECT_EQ(name->text().toStdString(), cut);
+    if (!c.saved_at_once) PressSave();
+    EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+    EXPECT_EQ(d_.db.Scalar("SELECT name FROM rtree WHERE id=" + std::to_string(id)), cut);
+
+    // Typed one character past the column: unsaved, refused, nothing stored.
+    const std::string dump = d_.ChecksumOfEveryTable();
+    name->setFocus();
+    name->setText(name->text() + "x");
+    emit name->textEdited(name->text());
+    QApplication::processEvents();
+    bool unsaved = false;
+    for (int i = 0; i < Dm().XnModifWarn.ModifItems().Count(); ++i)
+      unsaved = unsaved || Dm().XnModifWarn.ModifItems().GetItem(i).Modif;
+    EXPECT_TRUE(unsaved) << "a name that is not kept left the frame saved";
+    boxes_.clear();
+    Dm().Frames.CurrentFrame()->ASaveToBase();
+    QApplication::processEvents();
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0], "Warning!: The name is longer than 60 characters.");
+    EXPECT_EQ(d_.ChecksumOfEveryTable(), dump);
+    // Made to fit, it is stored.
+    name->setText("Fits");
+    emit name->textEdited(name->text());
+    boxes_.clear();
+    Dm().Frames.CurrentFrame()->ASaveToBase();
+    QApplication::processEvents();
+    EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+    EXPECT_EQ(d_.db.Scalar("SELECT name FROM rtree WHERE id=" + std::to_string(id)), "Fits");
+    Dm().Frames.DeleteCurrentFrame();
+  }
+  app_->Prompt().OnFileDialog = nullptr;
+}
+
 TEST_F(ObjectFramesTest, PicturesAreStoredAtOnceABitmapAsJpegAGifAsItIs) {
   testing::ScratchDir dir;
   test_pictures::BmpSpec bmp;

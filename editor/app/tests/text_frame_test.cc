@@ -349,6 +349,42 @@ TEST_F(TextFrameTest, AColourChosenAloneIsSavedWithTheText) {
   EXPECT_EQ(Data().Color, chosen);
 }
 
+// A name typed longer than its column is refused at Save with the focus
+// put back in the name field, the text being edited kept and nothing
+// stored; shortened, the name and the text are stored together.
+TEST_F(TextFrameTest, ANameLongerThanItsColumnIsRefusedWithTheFocusOnIt) {
+  const int text = d_.AddRow("item", texts_, "Named", "htmobjtext", 1, 1);
+  Open(text);
+  Type("Kept words");
+  auto* name = testing::TextFrameOf(*app_)->findChild<QLineEdit*>("LEName");
+  ASSERT_NE(name, nullptr);
+  const QString too_long(61, QChar('n'));
+  name->setFocus();
+  name->setText(too_long);
+  emit name->textEdited(too_long);
+  Ed().setFocus();
+  QApplication::processEvents();
+  ASSERT_NE(name->window()->focusWidget(), name);
+  const std::string dump = d_.ChecksumOfEveryTable();
+  boxes_.clear();
+  Save();
+  QApplication::processEvents();
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_NE(boxes_[0].find("The name is longer than 60 characters."), std::string::npos) << boxes_[0];
+  EXPECT_EQ(name->window()->focusWidget(), name);
+  EXPECT_EQ(name->text(), too_long);
+  EXPECT_EQ(d_.ChecksumOfEveryTable(), dump);
+  EXPECT_TRUE(Dm().XnModifWarn.ModifItems().GetItem(xnmiObjectText).Modif);
+  name->setText(too_long.left(60));
+  emit name->textEdited(name->text());
+  boxes_.clear();
+  Save();
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+  EXPECT_EQ(d_.db.Scalar("SELECT name FROM rtree WHERE id=" + std::to_string(text)), std::string(60, 'n'));
+  Reopen(text);
+  EXPECT_EQ(Data().GetItemText(0), "Kept words");
+}
+
 // A form button shows its caption on the button's face: the editor paints
 // dark ink for the letters on a light face, not a dark box.
 TEST_F(TextFrameTest, AFormButtonShowsItsCaption) {

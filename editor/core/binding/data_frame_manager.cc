@@ -472,10 +472,16 @@ bool TXnDataFrameManager::IsModif(int Indx, const TXnDFMValue& Dt, int SubIndx) 
 bool TXnDataFrameManager::SetObjectName(std::string_view Value) {
   if (Value.size() > kNameWidth) {
     last_error_ = "The name is too long: at most " + std::to_string(kNameWidth) + " characters.";
+    // The frame shows a name that is not kept: it stays unsaved until the
+    // name fits, and its save refuses the name rather than dropping it.
+    Report(true);
     return false;
   }
   last_error_.clear();
-  if (Value == object_name_) return true;
+  if (Value == object_name_) {
+    Report(IsModif());
+    return true;
+  }
   object_name_ = Value;
   if (object_name_ != mirror_object_name_) {
     modif_name_ = true;

@@ -43,9 +43,7 @@ TXnDataFrame::TXnDataFrame(TDM& dm, QWidget* pane, TXnFrameSpec spec)
   body_ = new QVBoxLayout;
   outer->addLayout(body_);
   form_ = new QFormLayout;
-  header_ = new QLineEdit;
-  header_->setObjectName(QString::fromStdString(spec_.HeaderName));
-  header_->setMaxLength(static_cast<int>(TXnDataFrameManager::kNameWidth));
+  header_ = NewNameEdit(QString::fromStdString(spec_.HeaderName));
   connect(header_, &QLineEdit::textEdited, this, [this] { HeaderEdited(); });
   form_->addRow(new QLabel(ToQString(spec_.HeaderCaption)), header_);
   fields_.PickPicture = [this](int current, const std::string& title) {
@@ -157,7 +155,7 @@ void TXnDataFrame::HeaderEdited() {
 }
 
 bool TXnDataFrame::Validate() {
-  return !RefuseBlankName(dm_, *header_) && !RefuseUnstorableText(dm_, *this);
+  return !RefuseUnfitName(dm_, *header_) && !RefuseUnstorableText(dm_, *this);
 }
 
 std::string TXnDataFrame::Status(const std::string&) const { return "0002"; }

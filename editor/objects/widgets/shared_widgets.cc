@@ -261,10 +261,21 @@ QLineEdit* NewFreeTextEdit() {
   return edit;
 }
 
-bool RefuseBlankName(TDM& dm, QLineEdit& name) {
-  if (!name.text().trimmed().isEmpty()) return false;
-  if (dm.Context.Prompt != nullptr)
-    dm.Context.Prompt->MessageBox("The name can not be empty!", "Warning!", kMbOk | kMbIconWarning);
+QLineEdit* NewNameEdit(const QString& object_name) {
+  QLineEdit* edit = NewFreeTextEdit();
+  edit->setObjectName(object_name);
+  return edit;
+}
+
+bool RefuseUnfitName(TDM& dm, QLineEdit& name) {
+  std::string why;
+  if (name.text().trimmed().isEmpty())
+    why = "The name can not be empty!";
+  else if (FromQString(name.text()).size() > TXnDataFrameManager::kNameWidth)
+    why = "The name is longer than " + std::to_string(TXnDataFrameManager::kNameWidth) + " characters.";
+  else
+    return false;
+  if (dm.Context.Prompt != nullptr) dm.Context.Prompt->MessageBox(why, "Warning!", kMbOk | kMbIconWarning);
   name.setFocus();
   return true;
 }

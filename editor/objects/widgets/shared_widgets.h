@@ -127,9 +127,14 @@ QValidator* NewColorTextValidator(QObject* parent);
 QLineEdit* NewFreeTextEdit();
 
 // An object's name left empty or blank is refused with a "Warning!" (the
-// trees show objects by name, and a blank one can not be chosen there);
-// true when `name` was refused, the focus then in it.
-bool RefuseBlankName(TDM& dm, QLineEdit& name);
+// trees show objects by name, and a blank one can not be chosen there), and
+// so is one longer than the name column (a paste is not cut short without a
+// word); true when `name` was refused, the focus then in it.
+bool RefuseUnfitName(TDM& dm, QLineEdit& name);
+
+// The field of an object's name: it takes a text of any length, which
+// `RefuseUnfitName` then judges.
+QLineEdit* NewNameEdit(const QString& object_name);
 
 // Site text is single-byte: a character its code page does not hold would
 // be stored as "?". Such text, typed into any field of `form` that a save

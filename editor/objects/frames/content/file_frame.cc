@@ -188,9 +188,12 @@ void TFrWebObjFlash::AFileOpen() {
   file_size_ = size;
   ShowPath(name);
   Fields().Control(kStorageRow)->setEnabled(false);
-  Header()->setText(shown_name);
-  Manager().SetObjectName(name);
-  DM().Trees.ChangeTVItemName(name);
+  // The file's name names the object, as much of it as the name column
+  // holds (the name the frame shows is the one it stores).
+  const QString object_name = shown_name.left(static_cast<int>(TXnDataFrameManager::kNameWidth));
+  Header()->setText(object_name);
+  Manager().SetObjectName(FromQString(object_name));
+  DM().Trees.ChangeTVItemName(FromQString(object_name));
   size_->setText(QString::number(size));
   Modified();
 }
@@ -221,7 +224,7 @@ std::string TFrWebObjFlash::Status(const std::string&) const { return "0003"; }
 void TFrWebObjFlash::ASaveToBase() {
   // After a failed read the frame shows no file: a save would delete the
   // stored one.
-  if (LoadFailed() || RefuseBlankName(DM(), *Header()) || RefuseUnstorableText(DM(), *this)) return;
+  if (LoadFailed() || RefuseUnfitName(DM(), *Header()) || RefuseUnstorableText(DM(), *this)) return;
   if (ssst_ == "0003") {
     Manager().SetObjectName(FromQString(Header()->text()));
     TXnDataFrame::ASaveToBase();

@@ -28,9 +28,7 @@ TFrObjectFolder::TFrObjectFolder(TDM& dm, QWidget* pane) : QWidget(pane), dm_(dm
 
   form_ = new QFormLayout;
   QFormLayout* form = form_;
-  name_ = new QLineEdit;
-  name_->setObjectName("LEName");
-  name_->setMaxLength(static_cast<int>(TXnDataFrameManager::kNameWidth));
+  name_ = NewNameEdit("LEName");
   connect(name_, &QLineEdit::textEdited, this, [this] {
     dm_.XnModifWarn.SetModif(xnmiObjectFolder, true);
     dm_.Trees.ChangeTVItemName(FromQString(name_->text()));
@@ -110,7 +108,7 @@ void TFrObjectFolder::AClearItemContext() {
 
 void TFrObjectFolder::ASaveToBase() {
   if (load_failed_ || !dm_.XnModifWarn.ModifItems().GetItem(xnmiObjectFolder).Modif) return;
-  if (RefuseBlankName(dm_, *name_) || RefuseUnstorableText(dm_, *this)) return;
+  if (RefuseUnfitName(dm_, *name_) || RefuseUnstorableText(dm_, *this)) return;
   // A rename is no new version of the folder's content.
   TXnRun& run = dm_.XnRun;
   run.ClearLastError();

@@ -141,9 +141,7 @@ TFrHtmlPage::TFrHtmlPage(TDM& dm, QWidget* pane) : QWidget(pane), dm_(dm), langs
   lang_row->addWidget(new QLabel("Charset"));
   lang_row->addWidget(charset_, 1);
   head->addRow("Language", lang_row);
-  header_ = new QLineEdit;
-  header_->setObjectName("LEheader");
-  header_->setMaxLength(static_cast<int>(TXnDataFrameManager::kNameWidth));
+  header_ = NewNameEdit("LEheader");
   connect(header_, &QLineEdit::textEdited, this, [this] { HeaderEdited(); });
   head->addRow("Page Name", header_);
   outer->addLayout(head);
@@ -754,7 +752,7 @@ void TFrHtmlPage::AGetTitle() {
 // ---- Save -------------------------------------------------------------------------------
 
 void TFrHtmlPage::ASaveToBase() {
-  if (load_failed_ || page_id_ < 1 || RefuseBlankName(dm_, *header_) || RefuseUnstorableText(dm_, *this)) return;
+  if (load_failed_ || page_id_ < 1 || RefuseUnfitName(dm_, *header_) || RefuseUnstorableText(dm_, *this)) return;
   AChangeLang();
   manager_.FromForm();
   // A refused value leaves the user at the control that shows it, to change

@@ -66,9 +66,7 @@ TFrObjectImg::TFrObjectImg(TDM& dm, QWidget* pane) : QWidget(pane), dm_(dm) {
   connect(save_file_, &QAction::triggered, this, [this] { ASaveToFile(); });
   connect(clear_, &QAction::triggered, this, [this] { AClearImage(); });
 
-  name_ = new QLineEdit;
-  name_->setObjectName("LEName");
-  name_->setMaxLength(60);
+  name_ = NewNameEdit("LEName");
   connect(name_, &QLineEdit::textEdited, this, [this] {
     IsModified();
     dm_.Trees.ChangeTVItemName(FromQString(name_->text()));
@@ -174,7 +172,10 @@ void TFrObjectImg::AInsertPicture() {
       prompt->MessageBox("Stop", "Error", kMbOk | kMbIconStop);
     } else {
       view_->SetPicture(stored);
-      name_->setText(PathToQString(std::filesystem::path(dialog.FileName).filename().string()));
+      // The file's name names the picture, as much of it as the name column
+      // holds: the picture is saved at once, under a name the user did not type.
+      name_->setText(PathToQString(std::filesystem::path(dialog.FileName).filename().string())
+                         .left(static_cast<int>(TXnDataFrameManager::kNameWidth)));
       dm_.Trees.ChangeTVItemName(FromQString(name_->text()));
       last_image_modif_ = true;
       dm_.XnModifWarn.SetModif(xnmiObjectImage, true);
@@ -195,7 +196,7 @@ void TFrObjectImg::SetReadFailed(bool failed) {
 void TFrObjectImg::ASaveToBase() {
   if (load_failed_) return;
   if (!dm_.XnModifWarn.ModifItems().GetItem(xnmiObjectImage).Modif) return;
-  if (RefuseBlankName(dm_, *name_) || RefuseUnstorableText(dm_, *this)) return;
+  if (RefuseUnfitName(dm_, *name_) || RefuseUnstorableText(dm_, *this)) return;
   TXnRun& run = dm_.XnRun;
   const bool has = view_->PictureWidth() != 0 || view_->PictureHeight() != 0;
   const std::string sst = has ? "0002" : "";

@@ -193,9 +193,7 @@ TFrObjectText::TFrObjectText(TDM& dm, QWidget* pane, bool tmpl)
   auto* outer = new QVBoxLayout(this);
   save_ = AddSaveBar(*this, *outer, "Save to Database", [this] { ASaveToBase(); });
   auto* form = new QFormLayout;
-  name_ = new QLineEdit;
-  name_->setObjectName("LEName");
-  name_->setMaxLength(static_cast<int>(TXnDataFrameManager::kNameWidth));
+  name_ = NewNameEdit("LEName");
   connect(name_, &QLineEdit::textEdited, this, [this] {
     if (filling_) return;
     manager_.SetObjectName(FromQString(name_->text()));
@@ -667,7 +665,7 @@ std::string TFrObjectText::CollectValue() {
 }
 
 bool TFrObjectText::Changed() {
-  return currBackgroundId != LastBackgroundId || manager_.ObjectName() != LastName || HtmlAction != HtmlActionM ||
+  return currBackgroundId != LastBackgroundId || FromQString(name_->text()) != LastName || HtmlAction != HtmlActionM ||
          HtmlTarget != HtmlTargetM || HtmlEncoder != HtmlEncoderM || HtmlMethod != HtmlMethodM ||
          IsHtmlForm != IsHtmlFormM || edit_->Modified();
 }
@@ -678,7 +676,7 @@ void TFrObjectText::IsModified() {
 }
 
 void TFrObjectText::ASaveToBase() {
-  if (load_failed_ || manager_.ObjectId <= 0 || RefuseBlankName(dm_, *name_) || RefuseUnstorableText(dm_, *this))
+  if (load_failed_ || manager_.ObjectId <= 0 || RefuseUnfitName(dm_, *name_) || RefuseUnstorableText(dm_, *this))
     return;
   // A text loaded and left alone is not written again, whatever its stored
   // form; a new one is written once.
