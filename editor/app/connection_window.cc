@@ -79,6 +79,7 @@ void TXnPanDBParams::Activate() {
       });
       input = edit;
     }
+    label->setBuddy(input);
     input->setProperty("tag", i);
     input->setGeometry(LeftLabel, i * Delta + TopElement, WidthElement, input->sizeHint().height());
     input->show();
@@ -311,6 +312,17 @@ void TFSetConnection::AButNew() {
 }
 
 void TFSetConnection::AButSave() {
+  // The settings are kept one byte a character (Latin-1), as the login
+  // reads them: a character Latin-1 lacks would come back as "?".
+  for (int i = 0; i < panel_->ElementCount(); ++i) {
+    auto* edit = qobject_cast<QLineEdit*>(panel_->Element(i));
+    if (edit != nullptr && !FitsLatin1(edit->text())) {
+      prompt_.MessageBox("The connection settings can hold Latin-1 letters, digits and signs only.", "Warning!",
+                         kMbOk | kMbIconWarning);
+      edit->setFocus();
+      return;
+    }
+  }
   ini_.Activate();
   IniFile file = ini_.Open();
   IniDocument doc = file.Load();
