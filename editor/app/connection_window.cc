@@ -125,7 +125,7 @@ TFNewConn::TFNewConn(const std::vector<std::string>& listed, TXnPromptService* p
   setWindowTitle("New Connection");
   auto* layout = new QVBoxLayout(XnDialogPanel(this));
   layout->addWidget(new QLabel("Connection Name"));
-  name_ = new QLineEdit;
+  name_ = NewFreeTextEdit();
   layout->addWidget(name_);
   auto* row = new QHBoxLayout;
   add_ = new QPushButton("Add New");

@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QStackedWidget>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -400,6 +401,76 @@ TEST_F(LongFreeTextTest, ConnectionSettingsComeBackExactlyOrAreRefused) {
   const std::string ini = app_->DM().CheckIniFile.IniFile();
   sweep.state = [&] { return IniSettings(ini); };
   SweepHostileTexts(sweep, IniTexts());
+}
+
+// A new profile's name is the name of its section of the ini file: the
+// window opened again (reading the file as the next start does) lists it
+// exactly as typed, or "Add New" refused it (disabled, or a "Warning!") and
+// nothing was written.
+TEST_F(LongFreeTextTest, AProfileNameIsListedExactlyOrRefused) {
+  auto with_window = [&](const std::function<void(TFSetConnection&)>& with) {
+    ASSERT_TRUE(testing::WithModal<TFSetConnection>(
+        [&] { app_->FMain().Actions()->Action("AConnections")->trigger(); },
+        [&](TFSetConnection& w) {
+          with(w);
+          w.Button("Done")->click();
+        }));
+  };
+  auto listed = [&] {
+    std::vector<QString> names;
+    with_window([&](TFSetConnection& w) {
+      for (int i = 0; i < w.ConName()->count(); ++i) names.push_back(w.ConName()->itemText(i));
+    });
+    return names;
+  };
+  const std::string ini = app_->DM().CheckIniFile.IniFile();
+  std::vector<HostileText> texts = IniTexts();
+  texts.push_back({"the sections' prefix", "my connection_ two", false, true});
+  for (const HostileText& hostile : texts) {
+    SCOPED_TRACE(hostile.name);
+    const std::vector<QString> before = listed();
+    const std::string settings = IniSettings(ini);
+    bool offered = false, added = false;
+    std::vector<std::string> said;
+    with_window([&](TFSetConnection& w) {
+      w.OnNewConnection = [&](TFNewConn& dialog) {
+        dialog.Name()->setText(hostile.text);
+        offered = dialog.AddNew()->isEnabled();
+        boxes_.clear();
+        if (offered) dialog.AddNew()->click();
+        added = dialog.result() == QDialog::Accepted;
+        said = boxes_;
+      };
+      w.Button("New")->click();
+      if (!added) return;
+      w.DbType()->setCurrentIndex(0);
+      Q_EMIT w.DbType()->activated(0);
+      const std::vector<QLineEdit*> inputs = FreeTextEdits(*w.Panel());
+      ASSERT_FALSE(inputs.empty());
+      Paste(*inputs.front(), "localhost");
+      ASSERT_TRUE(w.Button("Save")->isEnabled());
+      boxes_.clear();
+      w.Button("Save")->click();
+      EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+    });
+    if (!added) {
+      if (offered) {
+        ASSERT_FALSE(said.empty()) << "refused without a word";
+        EXPECT_TRUE(said.front().rfind("Warning!: ", 0) == 0) << said.front();
+      }
+      EXPECT_TRUE(IniSettings(ini) == settings) << "refused, yet written";
+      EXPECT_EQ(listed(), before);
+      continue;
+    }
+    EXPECT_FALSE(hostile.blank) << "a blank name was taken";
+    std::vector<QString> expected = before;
+    expected.push_back(hostile.text);
+    const std::vector<QString> now = listed();
+    EXPECT_EQ(now.size(), expected.size());
+    EXPECT_TRUE(std::is_permutation(now.begin(), now.end(), expected.begin(), expected.end()))
+        << "listed as \"" << (now.empty() ? std::string() : now.back().left(80).toStdString()) << "\" ("
+        << (now.empty() ? 0 : now.back().size()) << " characters)";
+  }
 }
 
 // The synchronizing window's proxy server and user name, kept in the ini
