@@ -121,6 +121,15 @@ class LongFreeTextTest : public ::testing::Test {
                                                  }));
   }
 
+  // Opens Tools > connections and runs `with` in it; Done closes it.
+  void WithConnections(const std::function<void(TFSetConnection&)>& with) {
+    ASSERT_TRUE(testing::WithModal<TFSetConnection>([&] { app_->FMain().Actions()->Action("AConnections")->trigger(); },
+                                                    [&](TFSetConnection& w) {
+                                                      with(w);
+                                                      w.Button("Done")->click();
+                                                    }));
+  }
+
   testing::DmDatabase d_;
   testing::LumdeskIni ini_{d_.db};
   std::unique_ptr<TLumdesk> app_;
@@ -350,56 +359,67 @@ TEST_F(LongFreeTextTest, PreferencesStoreEveryHostileTextExactlyOrRefuseIt) {
   SweepHostileTexts(sweep, HostileTexts(elements));
 }
 
+// A sweep of settings window W's fields kept in the ini file `ini`:
+// `with_window` opens W (and closes it), `fields` gives the fields swept,
+// `save` saves as its button does and `others` what else W shows, which
+// stays as it was (a value read as another key would show there).
+template <class W>
+WindowSweep IniSweep(const std::function<void(const std::function<void(W&)>&)>& with_window,
+                     const std::function<std::vector<QLineEdit*>(W&)>& fields, const std::function<void(W&)>& save,
+                     const std::function<std::vector<QString>(W&)>& others, const std::string& ini,
+                     std::vector<std::string>& boxes) {
+  WindowSweep sweep;
+  with_window([&](W& w) {
+    for (QLineEdit* e : fields(w)) sweep.captions.push_back(Caption(*e));
+  });
+  sweep.save = [=, &boxes](const std::vector<size_t>& which, const QString& text) {
+    std::vector<std::string> said;
+    with_window([&](W& w) {
+      const std::vector<QLineEdit*> edits = fields(w);
+      for (size_t f : which) Paste(*edits.at(f), text);
+      boxes.clear();
+      save(w);
+      said = boxes;
+    });
+    return said;
+  };
+  auto kept = std::make_shared<std::vector<QString>>();
+  sweep.read = [=] {
+    std::vector<QString> texts;
+    with_window([&](W& w) {
+      for (QLineEdit* e : fields(w)) texts.push_back(e->text());
+      const std::vector<QString> rest = others(w);
+      if (kept->empty()) *kept = rest;
+      EXPECT_EQ(rest, *kept) << "another setting changed";
+    });
+    return texts;
+  };
+  sweep.state = [ini] { return IniSettings(ini); };
+  return sweep;
+}
+
 // The connection profile's settings are kept in the ini file: each text is
 // read back exactly by the window opened again (which reads the file as
 // the next start does), in the field typed into and in every other one, or
 // refused with nothing written.
 TEST_F(LongFreeTextTest, ConnectionSettingsComeBackExactlyOrAreRefused) {
-  auto with_window = [&](const std::function<void(TFSetConnection&)>& with) {
-    ASSERT_TRUE(testing::WithModal<TFSetConnection>(
-        [&] { app_->FMain().Actions()->Action("AConnections")->trigger(); },
-        [&](TFSetConnection& w) {
-          with(w);
-          w.Button("Done")->click();
-        }));
-  };
-  WindowSweep sweep;
-  with_window([&](TFSetConnection& w) {
-    for (QLineEdit* e : FreeTextEdits(*w.Panel())) sweep.captions.push_back(Caption(*e));
-  });
+  const WindowSweep sweep = IniSweep<TFSetConnection>(
+      [this](const std::function<void(TFSetConnection&)>& with) { WithConnections(with); },
+      [](TFSetConnection& w) { return FreeTextEdits(*w.Panel()); },
+      [](TFSetConnection& w) { w.Button("Save")->click(); },
+      // The masked inputs and the choices too.
+      [](TFSetConnection& w) {
+        std::vector<QString> rest{w.ConName()->currentText(), w.DbType()->currentText()};
+        for (int i = 0; i < w.Panel()->ElementCount(); ++i) {
+          QWidget* input = w.Panel()->Element(i);
+          if (auto* box = qobject_cast<QComboBox*>(input)) rest.push_back(box->currentText());
+          else if (auto* e = qobject_cast<QLineEdit*>(input); e->echoMode() != QLineEdit::Normal) rest.push_back(e->text());
+        }
+        return rest;
+      },
+      app_->DM().CheckIniFile.IniFile(), boxes_);
   // The host, the database, the user and the port at least.
   ASSERT_GE(sweep.captions.size(), 3u);
-  sweep.save = [&](const std::vector<size_t>& which, const QString& text) {
-    std::vector<std::string> said;
-    with_window([&](TFSetConnection& w) {
-      const std::vector<QLineEdit*> edits = FreeTextEdits(*w.Panel());
-      for (size_t f : which) Paste(*edits.at(f), text);
-      boxes_.clear();
-      w.Button("Save")->click();
-      said = boxes_;
-    });
-    return said;
-  };
-  // What every input of the panel shows, the masked ones and the choices
-  // too: a value read as another key would show in the wrong one.
-  std::vector<QString> others;
-  sweep.read = [&] {
-    std::vector<QString> texts;
-    with_window([&](TFSetConnection& w) {
-      for (QLineEdit* e : FreeTextEdits(*w.Panel())) texts.push_back(e->text());
-      std::vector<QString> rest{w.ConName()->currentText(), w.DbType()->currentText()};
-      for (int i = 0; i < w.Panel()->ElementCount(); ++i) {
-        QWidget* input = w.Panel()->Element(i);
-        if (auto* box = qobject_cast<QComboBox*>(input)) rest.push_back(box->currentText());
-        else if (auto* e = qobject_cast<QLineEdit*>(input); e->echoMode() != QLineEdit::Normal) rest.push_back(e->text());
-      }
-      if (others.empty()) others = rest;
-      EXPECT_EQ(rest, others) << "another setting changed";
-    });
-    return texts;
-  };
-  const std::string ini = app_->DM().CheckIniFile.IniFile();
-  sweep.state = [&] { return IniSettings(ini); };
   SweepHostileTexts(sweep, IniTexts());
 }
 
@@ -408,14 +428,7 @@ TEST_F(LongFreeTextTest, ConnectionSettingsComeBackExactlyOrAreRefused) {
 // exactly as typed, or "Add New" refused it (disabled, or a "Warning!") and
 // nothing was written.
 TEST_F(LongFreeTextTest, AProfileNameIsListedExactlyOrRefused) {
-  auto with_window = [&](const std::function<void(TFSetConnection&)>& with) {
-    ASSERT_TRUE(testing::WithModal<TFSetConnection>(
-        [&] { app_->FMain().Actions()->Action("AConnections")->trigger(); },
-        [&](TFSetConnection& w) {
-          with(w);
-          w.Button("Done")->click();
-        }));
-  };
+  auto with_window = [this](const std::function<void(TFSetConnection&)>& with) { WithConnections(with); };
   auto listed = [&] {
     std::vector<QString> names;
     with_window([&](TFSetConnection& w) {
@@ -478,38 +491,18 @@ TEST_F(LongFreeTextTest, AProfileNameIsListedExactlyOrRefused) {
 // nothing written.
 TEST_F(LongFreeTextTest, ProxySettingsComeBackExactlyOrAreRefused) {
   QAction* sync = app_->FMain().Actions()->Action("ASynchronizing");
-  auto with_window = [&](const std::function<void(TFWebTalking&)>& with) {
-    ASSERT_TRUE(testing::WithModal<TFWebTalking>([sync] { sync->trigger(); }, [&](TFWebTalking& w) {
-      with(w);
-      w.DoneButton()->click();
-    }));
-  };
-  auto fields = [](TFWebTalking& w) { return std::vector<QLineEdit*>{w.ProxyServer(), w.ProxyUser()}; };
-  WindowSweep sweep;
-  sweep.captions = {"proxy server", "proxy user"};
-  sweep.save = [&](const std::vector<size_t>& which, const QString& text) {
-    std::vector<std::string> said;
-    with_window([&](TFWebTalking& w) {
-      for (size_t f : which) Paste(*fields(w).at(f), text);
-      boxes_.clear();
-      w.SaveProxyButton()->click();
-      said = boxes_;
-    });
-    return said;
-  };
-  std::vector<QString> others;
-  sweep.read = [&] {
-    std::vector<QString> texts;
-    with_window([&](TFWebTalking& w) {
-      for (QLineEdit* e : fields(w)) texts.push_back(e->text());
-      const std::vector<QString> rest{w.ProxyPort()->text()};
-      if (others.empty()) others = rest;
-      EXPECT_EQ(rest, others) << "another setting changed";
-    });
-    return texts;
-  };
-  const std::string ini = app_->DM().CheckIniFile.IniFile();
-  sweep.state = [&] { return IniSettings(ini); };
+  const WindowSweep sweep = IniSweep<TFWebTalking>(
+      [sync](const std::function<void(TFWebTalking&)>& with) {
+        ASSERT_TRUE(testing::WithModal<TFWebTalking>([sync] { sync->trigger(); }, [&](TFWebTalking& w) {
+          with(w);
+          w.DoneButton()->click();
+        }));
+      },
+      [](TFWebTalking& w) { return std::vector<QLineEdit*>{w.ProxyServer(), w.ProxyUser()}; },
+      [](TFWebTalking& w) { w.SaveProxyButton()->click(); },
+      [](TFWebTalking& w) { return std::vector<QString>{w.ProxyPort()->text()}; },
+      app_->DM().CheckIniFile.IniFile(), boxes_);
+  ASSERT_EQ(sweep.captions.size(), 2u);
   SweepHostileTexts(sweep, IniTexts());
 }
 
