@@ -79,6 +79,7 @@ void TXnPanDBParams::Activate() {
       });
       input = edit;
     }
+    label->setBuddy(input);
     input->setProperty("tag", i);
     input->setGeometry(LeftLabel, i * Delta + TopElement, WidthElement, input->sizeHint().height());
     input->show();
@@ -124,7 +125,7 @@ TFNewConn::TFNewConn(const std::vector<std::string>& listed, TXnPromptService* p
   setWindowTitle("New Connection");
   auto* layout = new QVBoxLayout(XnDialogPanel(this));
   layout->addWidget(new QLabel("Connection Name"));
-  name_ = new QLineEdit;
+  name_ = NewFreeTextEdit();
   layout->addWidget(name_);
   auto* row = new QHBoxLayout;
   add_ = new QPushButton("Add New");
@@ -311,6 +312,17 @@ void TFSetConnection::AButNew() {
 }
 
 void TFSetConnection::AButSave() {
+  // The settings are kept one byte a character (Latin-1), as the login
+  // reads them: a character Latin-1 lacks would come back as "?".
+  for (int i = 0; i < panel_->ElementCount(); ++i) {
+    auto* edit = qobject_cast<QLineEdit*>(panel_->Element(i));
+    if (edit != nullptr && !FitsLatin1(edit->text())) {
+      prompt_.MessageBox("The connection settings can hold Latin-1 letters, digits and signs only.", "Warning!",
+                         kMbOk | kMbIconWarning);
+      edit->setFocus();
+      return;
+    }
+  }
   ini_.Activate();
   IniFile file = ini_.Open();
   IniDocument doc = file.Load();

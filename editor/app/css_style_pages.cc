@@ -498,12 +498,23 @@ std::string TXnCssPages::Refusal(int page) const {
     // A value is an attribute of the stored tag form and a declaration of
     // the CSS lumgate serves: an angle bracket would be read as the end of
     // the rule's element, a line break would split the declaration.
-    if (text.find_first_of("<>\r\n") != std::string::npos) {
+    if (!FitsCodePage(ComboText(b.value))) {
+      // It would be stored with "?" in place of what the page lacks.
+      why = UnstorableTextWarning();
+    } else if (text.find_first_of("<>\r\n") != std::string::npos) {
       why = "A value cannot hold \"<\", \">\" or a line break.";
     } else if (control == C::kColor && !WebColour(text)) {
       why = "A colour is typed as #RRGGBB or #RGB.";
     } else {
       why = CssValueRefusal(text);
+    }
+    // A declaration kept as one of its words (the style, the case) takes
+    // nothing else: any other text would be stored as no value at all.
+    if (why.empty() && control == C::kCombo) {
+      TXnHtmlFontStyle kept;
+      TXnTagFontStyle::SetKeyValue(kept, b.field->key, text);
+      if (TXnTagFontStyle::KeyValue(kept, b.field->key) != text)
+        why = "\"" + std::string(b.field->caption) + "\" takes one of the words of its list.";
     }
     if (!why.empty()) {
       b.value->setFocus();

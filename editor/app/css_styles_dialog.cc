@@ -86,11 +86,16 @@ std::vector<std::string> TFEditList::GetList() const {
   return out;
 }
 
-std::string TFEditList::NameText() const { return FromQString(name_->currentText().trimmed()); }
+std::string TFEditList::NameText() const { return FromQString(name_->currentText()); }
 
 bool TFEditList::Refused(const std::string& name) {
-  std::string why = FitsCodePage(name_->currentText()) ? std::string() : UnstorableTextWarning();
-  if (why.empty() && refusal_) why = refusal_(name);
+  const QString typed = name_->currentText();
+  const bool blank = typed.trimmed().isEmpty();
+  std::string why = FitsCodePage(typed) ? std::string() : UnstorableTextWarning();
+  // Taken as typed: a blank at either end would be a part of the name no
+  // one sees.
+  if (why.empty() && !blank && typed.trimmed() != typed) why = "A name can not begin or end with a blank.";
+  if (why.empty() && refusal_) why = refusal_(blank ? std::string() : name);
   if (why.empty()) {
     for (const std::string& s : GetList()) {
       if (EqualsIgnoreCase(s, name)) why = "\"" + name + "\" is in the list already.";
@@ -143,6 +148,9 @@ std::string FontRefusal(const std::string& name) {
   // brace in it would end the name, the declaration or the rule early.
   if (name.find_first_of("\"'\\{}") != std::string::npos)
     return "A font name cannot hold quotes, \"\\\", \"{\" or \"}\".";
+  // The list is kept in the tag form of the set: an angle bracket would be
+  // read as the start or the end of one of its elements.
+  if (name.find_first_of("<>") != std::string::npos) return "A font name cannot hold \"<\" or \">\".";
   // Fonts are kept one a line: a line break would make two of one.
   if (name.find_first_of("\r\n") != std::string::npos) return "A font name cannot hold a line break.";
   return std::string();

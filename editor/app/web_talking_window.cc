@@ -877,6 +877,20 @@ void TFWebTalking::AHttpProxySet() {
       return;
     }
   }
+  // The server is kept in the site's code page, the user name one byte a
+  // character (Latin-1), as the proxy is sent them: a character either
+  // lacks would come back as "?".
+  if (!FitsCodePage(proxy_server_->text())) {
+    prompt_.MessageBox(UnstorableTextWarning(), "Warning!", kMbOk | kMbIconWarning);
+    proxy_server_->setFocus();
+    return;
+  }
+  if (!FitsLatin1(proxy_user_->text())) {
+    prompt_.MessageBox("The proxy user name can hold Latin-1 letters, digits and signs only.", "Warning!",
+                       kMbOk | kMbIconWarning);
+    proxy_user_->setFocus();
+    return;
+  }
   // The settings go to the file in one write: all of them or, when the file
   // can not be written, none, with Save left enabled to try again.
   try {

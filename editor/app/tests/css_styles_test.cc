@@ -12,10 +12,13 @@
 #include <QMimeData>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
+#include <QStackedWidget>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QPushButton>
 #include <QPlainTextEdit>
 #include <fstream>
+#include <map>
 
 #include "editor/app/css_choice_dialog.h"
 #include "editor/app/css_style_pages.h"
@@ -867,6 +870,168 @@ TEST_F(CssStylesTest, AHostileValueIsStoredExactlyOrRefusedWithNothingStored) {
         EXPECT_EQ(Shown(editor, group.other), group.other_value);
       }));
     }
+  }
+  app.FMain().close();
+}
+
+// Every table's checksum: a refusal leaves each as it was.
+std::string ChecksumOfEveryTable(const testing::ScratchDatabase& db) {
+  std::string tables;
+  for (const auto& row : db.Query("SHOW TABLES")) tables += (tables.empty() ? "" : ",") + row[0];
+  std::string out;
+  for (const auto& row : db.Query("CHECKSUM TABLE " + tables)) out += row[0] + " " + row[1] + "\n";
+  return out;
+}
+
+// The boxes of the declaration page shown that take free text, by key: the
+// editable choices and the plain boxes (a colour box takes a colour and is
+// left out). Walked, so that a box added later is swept too.
+std::vector<std::pair<std::string, QWidget*>> PageTextBoxes(QWidget& editor) {
+  std::vector<std::pair<std::string, QWidget*>> out;
+  for (QWidget* w : Page(editor).findChildren<QWidget*>()) {
+    if (!w->isEnabled() || w->objectName().isEmpty()) continue;
+    auto* combo = qobject_cast<QComboBox*>(w);
+    auto* edit = qobject_cast<QLineEdit*>(w);
+    if ((combo != nullptr && combo->isEditable()) ||
+        (edit != nullptr && edit->validator() == nullptr && edit->placeholderText() != "Web Color"))
+      out.emplace_back(w->objectName().toStdString(), w);
+  }
+  return out;
+}
+
+QString BoxText(QWidget* w) {
+  if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->currentText();
+  return qobject_cast<QLineEdit*>(w)->text();
+}
+
+// The texts of a list, in order.
+std::vector<QString> ListTexts(QListWidget& list) {
+  std::vector<QString> out;
+  for (int i = 0; i < list.count(); ++i) out.push_back(list.item(i)->text());
+  return out;
+}
+
+// Texts told short: each one's length and start.
+std::string Told(const std::vector<QString>& texts) {
+  std::string out;
+  for (const QString& t : texts) out += "[" + std::to_string(t.size()) + ": " + t.left(40).toStdString() + "] ";
+  return out;
+}
+
+// Every hostile text, the tags of the stored set's elements among them, in
+// one editor at a time: into the font list and the class list through their
+// dialog's name box, into every free-text box of the nine declaration pages
+// of a rule (all of a page's at once; refused, each alone, so that what one
+// refuses does not hide what another stores) and as the set's name. What
+// the editor opened again shows is exactly what was taken; what was refused
+// was refused with a warning, and a name refused by OK left every table as
+// it was. A blank name, one longer than its column and one with characters
+// the code page lacks are refused.
+TEST_F(CssStylesTest, EveryFreeTextOfTheEditorIsStoredExactlyOrRefused) {
+  TLumdesk app;
+  LogIn(app, "webmaster", "webmaster");
+  QString name = "Plain";
+  std::map<std::string, QString> values;  // each box's text as taken, by key
+  std::vector<QString> fonts;             // the rule's font list as taken
+  std::vector<QString> classes;           // the classes taken
+  for (const testing::HostileText& hostile :
+       testing::HostileTexts({"css", "h1", "fontstyle", "fonts", "block", "scrollbar"})) {
+    SCOPED_TRACE(hostile.name);
+    const QString& text = hostile.text;
+    bool name_taken = false;
+    ASSERT_TRUE(WithEditor(app, name, [&](TFCssStyles& editor) {
+      // The class list's name box: a class name is a plain identifier.
+      messages_.clear();
+      ASSERT_TRUE(testing::WithModal<TFEditList>([&] { editor.AListCSSClassForm(); }, [&](TFEditList& list) {
+        list.findChild<QComboBox*>("Name")->setCurrentText(text);
+        list.findChild<QPushButton*>("Add")->click();
+        list.findChild<QPushButton*>("Done")->click();
+      }));
+      if (messages_.empty()) classes.push_back(text);
+      Click(editor, "h1");
+      // The font list's name box.
+      editor.LBCategoryClick(1);
+      ASSERT_EQ(editor.LastPage(), 1);
+      messages_.clear();
+      ASSERT_TRUE(testing::WithModal<TFEditList>(
+          [&] { Page(editor).findChild<QPushButton*>("fontlist")->click(); },
+          [&](TFEditList& list) {
+            list.findChild<QComboBox*>("Name")->setCurrentText(text);
+            list.findChild<QPushButton*>("Add")->click();
+            list.findChild<QPushButton*>("Done")->click();
+          }));
+      if (messages_.empty()) fonts.push_back(text);
+      EXPECT_TRUE(ListTexts(*Control<QListWidget>(editor, "fonts")) == fonts)
+          << "the font list took something else: " << Told(ListTexts(*Control<QListWidget>(editor, "fonts")));
+      // The declaration pages.
+      for (int page = 1; page <= 9; ++page) {
+        SCOPED_TRACE("page " + std::to_string(page));
+        editor.LBCategoryClick(page);
+        ASSERT_EQ(editor.LastPage(), page) << (messages_.empty() ? "" : messages_.front());
+        const auto boxes = PageTextBoxes(editor);
+        std::vector<QString> before;
+        for (const auto& [key, box] : boxes) before.push_back(BoxText(box));
+        for (const auto& [key, box] : boxes) testing::PutAsTyped(*box, text);
+        // Asking for the page again checks its values as another page does.
+        messages_.clear();
+        editor.LBCategoryClick(page);
+        if (messages_.empty()) {
+          for (const auto& [key, box] : boxes) values[key] = text;
+          continue;
+        }
+        for (size_t i = 0; i < boxes.size(); ++i) testing::PutAsTyped(*boxes[i].second, before[i]);
+        for (size_t i = 0; i < boxes.size(); ++i) {
+          testing::PutAsTyped(*boxes[i].second, text);
+          messages_.clear();
+          editor.LBCategoryClick(page);
+          if (messages_.empty()) {
+            values[boxes[i].first] = text;
+          } else {
+            testing::PutAsTyped(*boxes[i].second, before[i]);
+          }
+        }
+      }
+      // The set's name; refused, the values go with the name as it was.
+      auto* set_name = editor.findChild<QLineEdit*>("Name");
+      ASSERT_NE(set_name, nullptr);
+      set_name->setText(text);
+      const std::string tables = ChecksumOfEveryTable(db_);
+      messages_.clear();
+      name_taken = editor.AOk();
+      if (!name_taken) {
+        EXPECT_FALSE(messages_.empty()) << "OK refused without a word";
+        EXPECT_TRUE(ChecksumOfEveryTable(db_) == tables) << "a refused name was stored";
+        set_name->setText(name);
+        messages_.clear();
+        ASSERT_TRUE(editor.AOk()) << (messages_.empty() ? "" : messages_.front());
+      }
+    }));
+    if (name_taken) name = text;
+    EXPECT_FALSE(name_taken && hostile.blank) << "a blank name was stored";
+    EXPECT_FALSE(name_taken && text.size() > 60) << "a name longer than its column was stored";
+    EXPECT_FALSE(name_taken && !hostile.in_page) << "a name the code page lacks was stored";
+    // Opened again: the name, the lists and every box as taken.
+    ASSERT_TRUE(WithEditor(app, name, [&](TFCssStyles& editor) {
+      EXPECT_TRUE(editor.findChild<QLineEdit*>("Name")->text() == name);
+      for (const QString& c : classes)
+        EXPECT_NE(testing::FindItem(*editor.findChild<QTreeWidget*>("TVTagClassList"), c), nullptr)
+            << "class " << c.left(80).toStdString() << " is gone";
+      Click(editor, "h1");
+      for (int page = 1; page <= 9; ++page) {
+        editor.LBCategoryClick(page);
+        ASSERT_EQ(editor.LastPage(), page);
+        if (page == 1)
+          EXPECT_TRUE(ListTexts(*Control<QListWidget>(editor, "fonts")) == fonts)
+              << "the font list read back as " << Told(ListTexts(*Control<QListWidget>(editor, "fonts")));
+        for (const auto& [key, box] : PageTextBoxes(editor)) {
+          const QString shown = BoxText(box);
+          const auto it = values.find(key);
+          if (it == values.end()) continue;
+          EXPECT_EQ(shown.size(), it->second.size()) << key << ": stored cut or grown";
+          EXPECT_TRUE(shown == it->second) << key << ": shown as \"" << shown.left(80).toStdString() << "\"";
+        }
+      }
+    }));
   }
   app.FMain().close();
 }

@@ -85,6 +85,11 @@ std::string XnProfileNameRefusal(std::string_view name) {
   if (std::all_of(name.begin(), name.end(), blank)) return "The name can not be empty!";
   if (name.find_first_of("]\r\n") != std::string_view::npos || blank(name.front()) || blank(name.back()))
     return "The name of a connection can not hold \"]\" or a line break, nor begin or end with a blank.";
+  // The login lists a profile by its section's name with every
+  // "connection_" in it taken out: a name holding one would be listed as
+  // another.
+  if (LowerAscii(name).find("connection_") != std::string::npos)
+    return "The name of a connection can not hold \"connection_\".";
   return {};
 }
 
