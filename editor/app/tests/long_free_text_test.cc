@@ -24,6 +24,7 @@
 #include "editor/app/css_styles_dialog.h"
 #include "editor/app/lumdesk_app.h"
 #include "editor/app/main_window.h"
+#include "editor/app/tests/hostile_text.h"
 #include "editor/app/testing/lumdesk_fixture.h"
 #include "editor/core/admin/site_preferences.h"
 #include "editor/objects/properties/dialog.h"
@@ -35,6 +36,8 @@
 namespace lumen {
 namespace {
 
+using testing::FreeTextEdits;
+
 // 64 KB of one line of printable text, twice what Qt's line edit keeps.
 const QString& LongText() {
   static const QString text = [] {
@@ -43,22 +46,6 @@ const QString& LongText() {
     return t;
   }();
   return text;
-}
-
-// The line edits of `window` a user types free text into: editable, shown
-// as typed, and taking any character (a validator marks a number, a colour
-// or a name held to its column's width by other means; a spin box's edit
-// takes a number). Walked, so that a field added later is covered too.
-std::vector<QLineEdit*> FreeTextEdits(QWidget& window) {
-  std::vector<QLineEdit*> out;
-  for (QLineEdit* e : window.findChildren<QLineEdit*>()) {
-    if (e->isReadOnly() || e->echoMode() != QLineEdit::Normal || e->validator() != nullptr) continue;
-    if (dynamic_cast<TXnSpinEdit*>(e) != nullptr || qobject_cast<QAbstractSpinBox*>(e->parentWidget()) != nullptr)
-      continue;
-    if (auto* combo = qobject_cast<QComboBox*>(e->parentWidget()); combo != nullptr && !combo->isEditable()) continue;
-    out.push_back(e);
-  }
-  return out;
 }
 
 // The caption a form shows beside `edit`, or its object name.

@@ -7,6 +7,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -152,6 +153,9 @@ void TXnItemSections::BuildRestrict(QTabWidget& tabs, int page) {
       Chooser(sheet, Named("CBoxRestrAccept", page), {"Anything", "Number", "Email address", "Number from - to"});
   RestrFrom = Edit(sheet, Named("LERestrFrom", page));
   RestrTo = Edit(sheet, Named("LERestrTo", page));
+  // The range is kept as numbers: anything but digits would be stored as 0.
+  for (QLineEdit* bound : {RestrFrom, RestrTo})
+    bound->setValidator(new QRegularExpressionValidator(QRegularExpression("-?[0-9]*"), bound));
   form->addRow("Show Field Name", RestrFieldName);
   form->addRow(RestrRequire);
   form->addRow("Accept", RestrAccept);

@@ -1,0 +1,481 @@
+// Hostile text typed into the free-text fields of the property dialog's
+// pages and of the form settings dialog, as the text frame opens them: OK,
+// the text's Save, the text opened again from the database and the dialog
+// opened again on what was stored. Each field shows exactly what was typed
+// (and no other field changed), or the dialog or the frame refused it with
+// its warning and nothing was stored.
+
+#include <gtest/gtest.h>
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <functional>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "editor/app/tests/hostile_text.h"
+#include "editor/app/tests/text_frame_fixture.h"
+#include "editor/objects/pickers/html_form_param_dialog.h"
+#include "editor/objects/pickers/picture_picker.h"
+#include "editor/objects/properties/dialog.h"
+#include "editor/objects/properties/media.h"
+#include "editor/objects/properties/sections.h"
+#include "editor/objects/properties/value_list.h"
+#include "editor/ui/xn_re_actions.h"
+#include "foundation/tag_utils.h"
+#include "richtext/model/field_style.h"
+#include "richtext/model/web_objects.h"
+
+namespace lumen {
+namespace {
+
+using testing::HostileText;
+using testing::WithModal;
+
+// One free-text field of a dialog, found by walking its widgets.
+struct TextField {
+  QWidget* widget = nullptr;
+  std::string caption;
+
+  QString Text() const {
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) return edit->text();
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(widget)) return memo->toPlainText();
+    if (auto* code = qobject_cast<QsciScintilla*>(widget)) return code->text();
+    return {};
+  }
+  // As a user types or pastes it.
+  void Type(const QString& text) const {
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+      edit->setText(text);
+      Q_EMIT edit->textEdited(edit->text());
+    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(widget)) {
+      memo->setPlainText(text);
+    } else if (auto* code = qobject_cast<QsciScintilla*>(widget)) {
+      code->setText(text);
+    }
+  }
+};
+
+// The enabled free-text fields of `form` in the order of its widgets: the
+// line edits that take any character, the memos and the code editors.
+std::vector<TextField> FreeTextFields(QWidget& form) {
+  std::vector<TextField> out;
+  const std::vector<QLineEdit*> edits = testing::FreeTextEdits(form);
+  for (QWidget* w : form.findChildren<QWidget*>()) {
+    if (!w->isEnabled()) continue;
+    const bool line = std::find(edits.begin(), edits.end(), w) != edits.end();
+    auto* memo = qobject_cast<QPlainTextEdit*>(w);
+    auto* code = qobject_cast<QsciScintilla*>(w);
+    if (!line && !(memo != nullptr && !memo->isReadOnly()) && !(code != nullptr && !code->isReadOnly())) continue;
+    // A combo box's edit goes by the combo box's name.
+    QWidget* named = w->objectName().isEmpty() && w->parentWidget() != nullptr ? w->parentWidget() : w;
+    out.push_back({w, named->objectName().isEmpty() ? "(unnamed)" : named->objectName().toStdString()});
+  }
+  return out;
+}
+
+// What field `i` is given for `row`: the row, marked with
+// the field's number where that keeps it what it is, so that a value read
+// back into another field shows.
+QString RowFor(const HostileText& row, size_t i) {
+  if (row.blank) return row.text;
+  return row.text + QString::number(i);
+}
+
+// Picks the picture "Red" on page `page` of the dialog.
+void PickRed(TFAddObjectsToRich& d, int page) {
+  QPushButton* select = d.Media().Front(page)->SelectButton();
+  ASSERT_NE(select, nullptr);
+  ASSERT_TRUE(WithModal<TFLoadTriPict>([&] { select->click(); }, [&](TFLoadTriPict& picker) {
+    picker.Tree()->expandAll();
+    QTreeWidgetItem* item = testing::FindItem(*picker.Tree(), "Red");
+    ASSERT_NE(item, nullptr);
+    testing::ClickItem(*picker.Tree(), item);
+    picker.DoneButton()->click();
+  }));
+}
+
+
+class HostilePropertiesTest : public testing::TextFrameFixture {
+ protected:
+  void SetUp() override {
+    TextFrameFixture::SetUp();
+    const int images = d_.AddRoot(site_, "IMAGES", "htmobjimg");
+    const int red = d_.AddRow("item", images, "Red", "htmobjimg", 1, 1, "0002");
+    d_.AddPart(red, "htmobjimg", testing::BmpHex());
+    text_ = d_.AddRow("item", texts_, "Fields", "htmobjtext", 1, 1);
+    d_.AddLink("csstext", css_, text_);
+  }
+
+  // The text's stored parts, joined.
+  std::string Stored() {
+    return d_.db.Scalar("SELECT COALESCE(GROUP_CONCAT(blb ORDER BY queue SEPARATOR ''),'') FROM blb "
+                        "WHERE label='htmobjtext' AND id_fk_rtree=" + std::to_string(text_));
+  }
+  std::vector<std::string> StoredElements() {
+    std::vector<std::string> names;
+    TXnTagUtils().GetTagsList(Stored(), names);
+    std::erase_if(names, [](const std::string& n) { return n.empty() || n[0] == '/'; });
+    return names;
+  }
+  bool Warned() const {
+    for (const std::string& box : boxes_)
+      if (box.rfind("Warning!", 0) == 0) return true;
+    return false;
+  }
+  bool HasError() const {
+    for (const std::string& box : boxes_)
+      if (box.rfind("Error", 0) == 0) return true;
+    return false;
+  }
+  std::string Said() const {
+    std::string all;
+    for (const std::string& box : boxes_) all += box + "\n";
+    return all;
+  }
+  // The text opened afresh from the database, the caret in it.
+  void Reopen() {
+    Dm().Frames.DeleteCurrentFrame();
+    boxes_.clear();
+    Open(text_);
+    Ed().setFocus();
+  }
+  // The text emptied in the database and opened afresh.
+  void OpenEmpty() {
+    d_.db.Exec("DELETE FROM blb WHERE label='htmobjtext' AND id_fk_rtree=" + std::to_string(text_));
+    Reopen();
+  }
+  // The items of kind `style` in the open text.
+  std::vector<int> ItemsOf(int style) {
+    std::vector<int> at;
+    for (int i = 0; i < Data().GetItemCount(); ++i)
+      if (Data().GetItem(i)->FStyleNo == style) at.push_back(i);
+    return at;
+  }
+  int text_ = 0;
+};
+
+// ---- The property dialog -----------------------------------------------------------------
+
+// A page a user reaches through the text frame's item menu.
+struct PropertyPage {
+  const char* name;
+  const char* command;
+  int page;
+  // Run on the dialog before the rows are typed: the choices that enable
+  // fields or that the page needs besides text (none: null).
+  std::function<void(TFAddObjectsToRich&)> prepare;
+};
+
+// Chooses the sections' options that enable their text fields: a number
+// range for the restriction, a value for the query.
+void EnableSectionFields(TFAddObjectsToRich& d, int page) {
+  TXnItemSections* sec = d.Sections(page);
+  if (sec == nullptr) return;
+  if (sec->RestrAccept != nullptr) sec->RestrAccept->setCurrentIndex(xnrtNumberFrom);
+  if (sec->QueryType != nullptr) {
+    sec->QueryType->setCurrentIndex(xnfqFIELDQUERY);
+    Q_EMIT sec->QueryType->activated(xnfqFIELDQUERY);
+  }
+}
+
+// What one try gave: the field texts typed, whether refused, and the texts
+// the dialog opened again on the stored item shows.
+struct PropertyTry {
+  bool refused = false;
+  std::string why;
+  std::vector<std::string> captions;
+  std::vector<QString> typed;
+  std::vector<QString> shown;
+};
+
+class PropertyPagesTest : public HostilePropertiesTest {
+ protected:
+  // Inserts the page's item through its command with `text_of(i)` typed
+  // into field i, OK, Save; then opens the text again and the dialog on the
+  // item, and reads its fields.
+  PropertyTry Try(const PropertyPage& p, const std::function<QString(size_t)>& text_of) {
+    PropertyTry t;
+    OpenEmpty();
+    const std::string before = Stored();
+    QAction* action = InMenu(*Frame()->ItemMenu(), p.command);
+    EXPECT_NE(action, nullptr) << p.command;
+    if (action == nullptr) return t;
+    const int style = FindObjectPage(p.page)->StyleNo;
+    WithModal<TFAddObjectsToRich>([&] { action->trigger(); }, [&](TFAddObjectsToRich& d) {
+      EXPECT_EQ(d.PageIndex, p.page);
+      EnableSectionFields(d, p.page);
+      if (p.prepare) p.prepare(d);
+      const std::vector<TextField> fields = FreeTextFields(*d.PageWidget(p.page));
+      const TXnValueListSection* list =
+          d.Sections(p.page) != nullptr ? d.Sections(p.page)->ValueList.get() : nullptr;
+      auto in_list = [list](const TextField& f) {
+        return list != nullptr && (f.widget == list->LELabList || f.widget == list->LEValList);
+      };
+      t.captions.resize(fields.size());
+      t.typed.resize(fields.size());
+      // The value list's edits last, as a user adds an entry before OK.
+      for (const bool entry : {false, true}) {
+        for (size_t i = 0; i < fields.size(); ++i) {
+          if (in_list(fields[i]) != entry) continue;
+          fields[i].Type(text_of(i));
+          t.captions[i] = fields[i].caption;
+          t.typed[i] = fields[i].Text();
+        }
+      }
+      if (list != nullptr) list->Add->click();
+      if (!d.OkButton()->isEnabled()) {
+        t.refused = true;
+        t.why = d.StatusPanel()->text().toStdString();
+        d.CancelButton()->click();
+        return;
+      }
+      d.OkButton()->click();
+      if (d.isVisible()) d.CancelButton()->click();
+    });
+    if (!t.refused && Warned()) {
+      t.refused = true;
+      t.why = Said();
+    }
+    if (!t.refused) {
+      EXPECT_EQ(ItemsOf(style).size(), 1u) << "OK put no item in";
+      boxes_.clear();
+      Save();
+      if (Warned()) {
+        t.refused = true;
+        t.why = Said();
+      }
+    }
+    EXPECT_FALSE(HasError()) << Said();
+    Reopen();
+    if (t.refused) {
+      EXPECT_EQ(Stored(), before) << "refused, yet stored: " << t.why;
+      return t;
+    }
+    // One item of the kind, where it went in: a value that broke its
+    // attribute or its line would have left another item or none.
+    const std::vector<int> items = ItemsOf(style);
+    EXPECT_EQ(items.size(), 1u) << "the stored text holds " << items.size() << " such items";
+    if (items.size() != 1) return t;
+    Data().SetCaretToItem(items[0], 0);
+    app_->EditorActions().UpdateAll();
+    QAction* properties = app_->EditorQActions().Action("XnActionItemProperties1");
+    EXPECT_TRUE(properties != nullptr && properties->isEnabled());
+    if (properties == nullptr || !properties->isEnabled()) return t;
+    WithModal<TFAddObjectsToRich>([&] { properties->trigger(); }, [&](TFAddObjectsToRich& d) {
+      EXPECT_EQ(d.PageIndex, p.page);
+      EnableSectionFields(d, p.page);
+      for (const TextField& f : FreeTextFields(*d.PageWidget(p.page))) t.shown.push_back(f.Text());
+      // The value list's edits show their entry's label and value.
+      if (d.Sections(p.page) != nullptr && d.Sections(p.page)->ValueList) {
+        const TXnValueListSection& list = *d.Sections(p.page)->ValueList;
+        const QTreeWidgetItem* entry = list.ListView->topLevelItem(0);
+        const std::vector<TextField> fields = FreeTextFields(*d.PageWidget(p.page));
+        for (size_t i = 0; i < fields.size(); ++i) {
+          const int column = fields[i].widget == list.LELabList ? 0 : fields[i].widget == list.LEValList ? 1 : -1;
+          if (column >= 0) t.shown[i] = entry == nullptr ? QString("no entry") : entry->text(column);
+        }
+      }
+      d.CancelButton()->click();
+    });
+    EXPECT_FALSE(HasError()) << Said();
+    return t;
+  }
+};
+
+const std::vector<PropertyPage>& PropertyPages() {
+  static const std::vector<PropertyPage> pages = {
+      {"text field", "AAddFieldText", xnpoFieldText, nullptr},
+      {"hidden field", "AAddFieldHidden", xnpoFieldHidden, nullptr},
+      {"text area", "AAddFieldTextarea", xnpoFieldTextarea, nullptr},
+      {"check box", "AAddFieldCheckbox", xnpoFieldCheckbox, nullptr},
+      {"radio button", "AAddFieldRadio", xnpoFieldRadio, nullptr},
+      {"scroll list", "AAddFieldList", xnpoFieldList, nullptr},
+      {"menu field", "AAddFieldMenu", xnpoFieldMenu, nullptr},
+      {"image field", "AAddFieldImage", xnpoFieldImage,
+       [](TFAddObjectsToRich& d) { PickRed(d, xnpoFieldImage); }},
+      {"file field", "AAddFieldFile", xnpoFieldFile, nullptr},
+      {"button", "AAddFieldButton", xnpoFieldButton, nullptr},
+      {"picture", "AAddObjImage", xnpoObjImage,
+       [](TFAddObjectsToRich& d) { PickRed(d, xnpoObjImage); }},
+      {"anchor", "AAddAnchor", xnpoAnchor, nullptr},
+      {"horizontal rule", "AAddHorizontalRule", xnpoHorizontalRule, nullptr},
+      {"current visitor", "AAddCurrentVisitor", xnpoCurrentVisitor, nullptr},
+      {"logout", "AAddLogout", xnpoLogout, nullptr},
+      {"visitor profile", "AAddUserProfile", xnpoUserProfile, nullptr},
+      {"navigation", "AAddNavigation", xnpoNavigation, nullptr},
+      {"query field", "AAddQueryField", xnpoQueryField, nullptr},
+  };
+  return pages;
+}
+
+// Every page, every row: the row goes into every free-text field of the
+// page at once (each marked with its field's number); a refused row is
+// tried again field by field, the others holding a plain word, to name the
+// field that refused it. Text the site's code page can not hold is
+// refused; a stored row shows in its own field as typed.
+TEST_F(PropertyPagesTest, EveryFieldStoresAHostileTextExactlyOrRefusesIt) {
+  // The text's own elements, as a save writes them.
+  Open(text_);
+  Ed().setFocus();
+  Ed().InsertTextW_(u"See ");
+  Save();
+  const std::vector<std::string> elements = StoredElements();
+  ASSERT_FALSE(elements.empty()) << Stored();
+
+  QElapsedTimer clock;
+  clock.start();
+  // "page: field" -> the rows it refused, and the rows it did not read
+  // back as typed.
+  std::map<std::string, std::vector<std::string>> refusals, changed;
+  auto compare = [&](const PropertyPage& p, const HostileText& row, const PropertyTry& t) {
+    if (t.shown.size() != t.typed.size()) {
+      changed[std::string(p.name) + ": (the fields)"].push_back(row.name);
+      return;
+    }
+    for (size_t i = 0; i < t.typed.size(); ++i)
+      if (t.shown[i] != t.typed[i])
+        changed[std::string(p.name) + ": " + t.captions[i]].push_back(
+            std::string(row.name) + " as \"" + t.shown[i].left(40).toStdString() + "\"");
+  };
+  for (const PropertyPage& p : PropertyPages()) {
+    size_t field_count = 0;
+    for (const HostileText& row : testing::HostileTexts(elements)) {
+      SCOPED_TRACE(std::string(p.name) + ", " + row.name);
+      const PropertyTry all = Try(p, [&](size_t i) { return RowFor(row, i); });
+      field_count = std::max(field_count, all.typed.size());
+      if (!all.refused) {
+        compare(p, row, all);
+        if (!row.in_page) ADD_FAILURE() << "text the code page can not hold was not refused";
+        continue;
+      }
+      // Which field refused it.
+      for (size_t f = 0; f < all.typed.size(); ++f) {
+        SCOPED_TRACE(all.captions[f]);
+        const PropertyTry one = Try(p, [&](size_t i) { return i == f ? row.text : QString("plain%1").arg(i); });
+        if (one.refused) {
+          refusals[std::string(p.name) + ": " + all.captions[f]].push_back(row.name);
+          continue;
+        }
+        compare(p, row, one);
+        if (!row.in_page) ADD_FAILURE() << "text the code page can not hold was not refused";
+      }
+    }
+    EXPECT_GT(field_count, 0u) << p.name << ": no free-text field found";
+  }
+  std::string report;
+  for (const auto& [field, rows] : changed) {
+    report += field + ":";
+    for (const std::string& r : rows) report += " [" + r + "]";
+    report += "\n";
+  }
+  EXPECT_EQ(report, "") << "fields that did not show again what was typed";
+  // The refusals, for whoever reads the log: each is a field that can not
+  // keep the row and says so.
+  for (const auto& [field, rows] : refusals) {
+    std::string line = field + " refuses:";
+    for (const std::string& r : rows) line += " [" + r + "]";
+    std::cout << line << "\n";
+  }
+  std::cout << "property pages: " << clock.elapsed() << " ms\n";
+}
+
+// ---- The form settings dialog ------------------------------------------------------------
+
+class FormSettingsTest : public HostilePropertiesTest {
+ protected:
+  // The frame's "Snipped As Form" with `with` run on the dialog.
+  bool WithFormSettings(const std::function<void(TFHtmlFormParam&)>& with) {
+    QAction* form = Frame()->findChild<QAction*>("AGetHtmlForm");
+    EXPECT_NE(form, nullptr);
+    if (form == nullptr) return false;
+    return WithModal<TFHtmlFormParam>([&] { form->trigger(); }, with);
+  }
+  static std::vector<QComboBox*> Boxes(TFHtmlFormParam& d) { return {d.Target(), d.Encoder(), d.Method()}; }
+};
+
+// The target, the encoding and the method given each row at once (each
+// marked with its number), OK, Save: the text opened again shows them as
+// typed in the dialog, the form's action and its use as a form kept; or
+// the dialog or the save refused them with a warning and nothing was
+// stored.
+TEST_F(FormSettingsTest, TargetEncodingAndMethodAreStoredExactlyOrRefused) {
+  Open(text_);
+  Ed().setFocus();
+  Ed().InsertTextW_(u"Your name: ");
+  Save();
+  const std::vector<std::string> elements = StoredElements();
+  ASSERT_FALSE(elements.empty()) << Stored();
+  const int order = d_.AddRow("item", 0, "Order", "formaction", 1, 0);
+
+  QElapsedTimer clock;
+  clock.start();
+  // The settings are stored as they are typed: a "+" or "%" is itself.
+  std::vector<HostileText> rows = testing::HostileTexts(elements);
+  rows.push_back({"plus and percent", "a+b %41", false, true});
+  int stored = 0;
+  for (const HostileText& row : rows) {
+    SCOPED_TRACE(row.name);
+    Reopen();
+    const std::string before = Stored();
+    std::vector<QString> typed;
+    bool refused = false;
+    ASSERT_TRUE(WithFormSettings([&](TFHtmlFormParam& d) {
+      d.Action()->setCurrentIndex(d.Action()->findData(order));
+      if (!d.IsForm()->isChecked()) d.IsForm()->click();
+      const std::vector<QComboBox*> boxes = Boxes(d);
+      for (size_t i = 0; i < boxes.size(); ++i) {
+        QLineEdit* edit = boxes[i]->lineEdit();
+        ASSERT_NE(edit, nullptr);
+        edit->setText(RowFor(row, i));
+        Q_EMIT edit->textEdited(edit->text());
+        typed.push_back(boxes[i]->currentText());
+      }
+      d.OkButton()->click();
+      refused = Warned();
+      if (d.isVisible()) {
+        EXPECT_TRUE(refused) << "OK neither closed nor warned";
+        d.CancelButton()->click();
+      }
+    }));
+    if (!refused) {
+      Save();
+      refused = Warned();
+    }
+    EXPECT_FALSE(HasError()) << Said();
+    Reopen();
+    if (refused) {
+      EXPECT_EQ(Stored(), before) << "refused, yet stored: " << Said();
+      continue;
+    }
+    if (!row.in_page) ADD_FAILURE() << "text the code page can not hold was not refused";
+    ++stored;
+    ASSERT_TRUE(WithFormSettings([&](TFHtmlFormParam& d) {
+      EXPECT_EQ(d.Action()->currentData().toInt(), order);
+      EXPECT_TRUE(d.IsForm()->isChecked());
+      const std::vector<QComboBox*> boxes = Boxes(d);
+      for (size_t i = 0; i < boxes.size(); ++i) {
+        const QString shown = boxes[i]->currentText();
+        EXPECT_TRUE(shown == typed[i]) << boxes[i]->objectName().toStdString() << ": read back as \""
+                                       << shown.left(80).toStdString() << "\" (" << shown.size()
+                                       << " characters), typed " << typed[i].size();
+      }
+      d.CancelButton()->click();
+    }));
+  }
+  EXPECT_GT(stored, 0);
+  std::cout << "form settings: " << clock.elapsed() << " ms\n";
+}
+
+}  // namespace
+}  // namespace lumen
