@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -29,9 +30,13 @@
 #include "editor/objects/pickers/picture_picker.h"
 #include "editor/objects/properties/dialog.h"
 #include "editor/objects/properties/media.h"
+#include "editor/objects/properties/refs.h"
 #include "editor/objects/properties/sections.h"
 #include "editor/objects/properties/value_list.h"
 #include "editor/ui/xn_re_actions.h"
+#include "editor/ui/xn_small_dialogs.h"
+#include "richtext/model/item_info.h"
+#include "richtext/tools/table/item.h"
 #include "foundation/tag_utils.h"
 #include "richtext/model/field_style.h"
 #include "richtext/model/web_objects.h"
@@ -106,6 +111,23 @@ void PickRed(TFAddObjectsToRich& d, int page) {
 }
 
 
+// A click on the node `name` of `tree`, its folders opened.
+void ClickNode(QTreeWidget* tree, const QString& name) {
+  ASSERT_NE(tree, nullptr);
+  tree->expandAll();
+  QTreeWidgetItem* item = testing::FindItem(*tree, name);
+  ASSERT_NE(item, nullptr) << name.toStdString();
+  testing::ClickItem(*tree, item);
+}
+// A click on the entry `name` of a chooser list.
+void ClickEntry(QListWidget* list, const QString& name) {
+  ASSERT_NE(list, nullptr);
+  const auto found = list->findItems(name, Qt::MatchExactly);
+  ASSERT_EQ(found.size(), 1) << name.toStdString();
+  list->setCurrentItem(found[0]);
+  Q_EMIT list->itemClicked(found[0]);
+}
+
 class HostilePropertiesTest : public testing::TextFrameFixture {
  protected:
   void SetUp() override {
@@ -115,6 +137,20 @@ class HostilePropertiesTest : public testing::TextFrameFixture {
     d_.AddPart(red, "htmobjimg", testing::BmpHex());
     text_ = d_.AddRow("item", texts_, "Fields", "htmobjtext", 1, 1);
     d_.AddLink("csstext", css_, text_);
+    // An object of each kind the reference pages choose, and a template.
+    d_.AddRow("folder", 0, "Structures", "sitestruc", 0, 1);
+    d_.AddRow("item", 0, "Main structure", "sitestruc", 0, 1);
+    d_.AddRow("item", 0, "Path template", "sitestructmpl", 0, 1);
+    const int polls = d_.AddRoot(site_, "POLLS", "htmvotes");
+    d_.AddRow("item", polls, "Colour poll", "htmvotes", 1, 1);
+    d_.AddRow("item", 0, "Poll look", "tmplvotes", 0, 1);
+    d_.AddRow("item", 0, "Top menu", "htmlmenu", 0, 1);
+    d_.AddRow("item", 0, "Menu look", "htmlmenutmpl", 0, 1);
+    d_.AddRow("folder", 0, "Forms", "reguserform", 0, 1);
+    d_.AddRow("item", 0, "Profile form", "reguserform", 0, 1);
+    const int galleries = d_.AddRoot(site_, "GALLERIES", "htmgallery");
+    d_.AddRow("item", galleries, "Summer", "htmgallery", 1, 1);
+    d_.AddRow("item", 0, "Grid", "tmplgallery", 0, 1);
   }
 
   // The text's stored parts, joined.
@@ -167,10 +203,12 @@ class HostilePropertiesTest : public testing::TextFrameFixture {
 
 // ---- The property dialog -----------------------------------------------------------------
 
-// A page a user reaches through the text frame's item menu.
+// A page a user reaches in a text frame: a kind inserted through the item
+// menu's command, or the table, inserted through the table menu and edited
+// through its Properties.
 struct PropertyPage {
   const char* name;
-  const char* command;
+  const char* command;  // in the item menu; null: the table
   int page;
   // Run on the dialog before the rows are typed: the choices that enable
   // fields or that the page needs besides text (none: null).
@@ -204,14 +242,24 @@ class PropertyPagesTest : public HostilePropertiesTest {
   // Inserts the page's item through its command with `text_of(i)` typed
   // into field i, OK, Save; then opens the text again and the dialog on the
   // item, and reads its fields.
+  bool InsertTable();
+  QAction* TablePropertiesOn(const std::vector<int>& items, int page);
   PropertyTry Try(const PropertyPage& p, const std::function<QString(size_t)>& text_of) {
     PropertyTry t;
     OpenEmpty();
-    const std::string before = Stored();
-    QAction* action = InMenu(*Frame()->ItemMenu(), p.command);
-    EXPECT_NE(action, nullptr) << p.command;
+    std::string before = Stored();
+    // The cells' page edits the table's cells: the table is the item.
+    const int style = p.command == nullptr ? kXnStyleTable : FindObjectPage(p.page)->StyleNo;
+    QAction* action = nullptr;
+    if (p.command != nullptr) {
+      action = InMenu(*Frame()->ItemMenu(), p.command);
+      EXPECT_NE(action, nullptr) << p.command;
+    } else {
+      if (!InsertTable()) return t;
+      before = Stored();
+      action = TablePropertiesOn(ItemsOf(style), p.page);
+    }
     if (action == nullptr) return t;
-    const int style = FindObjectPage(p.page)->StyleNo;
     WithModal<TFAddObjectsToRich>([&] { action->trigger(); }, [&](TFAddObjectsToRich& d) {
       EXPECT_EQ(d.PageIndex, p.page);
       EnableSectionFields(d, p.page);
@@ -248,7 +296,7 @@ class PropertyPagesTest : public HostilePropertiesTest {
       t.why = Said();
     }
     if (!t.refused) {
-      EXPECT_EQ(ItemsOf(style).size(), 1u) << "OK put no item in";
+      EXPECT_EQ(ItemsOf(style).size(), 1u) << "OK left no item";
       boxes_.clear();
       Save();
       if (Warned()) {
@@ -267,11 +315,17 @@ class PropertyPagesTest : public HostilePropertiesTest {
     const std::vector<int> items = ItemsOf(style);
     EXPECT_EQ(items.size(), 1u) << "the stored text holds " << items.size() << " such items";
     if (items.size() != 1) return t;
-    Data().SetCaretToItem(items[0], 0);
-    app_->EditorActions().UpdateAll();
-    QAction* properties = app_->EditorQActions().Action("XnActionItemProperties1");
-    EXPECT_TRUE(properties != nullptr && properties->isEnabled());
-    if (properties == nullptr || !properties->isEnabled()) return t;
+    QAction* properties = nullptr;
+    if (p.command != nullptr) {
+      Data().SetCaretToItem(items[0], 0);
+      app_->EditorActions().UpdateAll();
+      properties = app_->EditorQActions().Action("XnActionItemProperties1");
+      EXPECT_TRUE(properties != nullptr && properties->isEnabled());
+      if (properties == nullptr || !properties->isEnabled()) return t;
+    } else {
+      properties = TablePropertiesOn(items, p.page);
+      if (properties == nullptr) return t;
+    }
     WithModal<TFAddObjectsToRich>([&] { properties->trigger(); }, [&](TFAddObjectsToRich& d) {
       EXPECT_EQ(d.PageIndex, p.page);
       EnableSectionFields(d, p.page);
@@ -293,6 +347,39 @@ class PropertyPagesTest : public HostilePropertiesTest {
   }
 };
 
+// A table of two rows and columns put in by the table menu's Insert
+// Table, and the text saved with it.
+bool PropertyPagesTest::InsertTable() {
+  A().UpdateAll();
+  QAction* insert = InMenu(*Frame()->TableMenu(), "XnActionInsertTable1");
+  EXPECT_TRUE(insert != nullptr && insert->isEnabled());
+  if (insert == nullptr || !insert->isEnabled()) return false;
+  EXPECT_TRUE(WithModal<TFInsertTable>([&] { insert->trigger(); }, [&](TFInsertTable& d) {
+    d.SetRows(2);
+    d.SetColumns(2);
+    d.accept();
+  }));
+  EXPECT_EQ(ItemsOf(kXnStyleTable).size(), 1u) << "Insert Table made no table";
+  Save();
+  return ItemsOf(kXnStyleTable).size() == 1;
+}
+
+// The Properties command of the table (`page` the table's) or of its first
+// cell, chosen, with the caret on the table `items` holds, enabled; null
+// when there is none.
+QAction* PropertyPagesTest::TablePropertiesOn(const std::vector<int>& items, int page) {
+  EXPECT_EQ(items.size(), 1u);
+  if (items.size() != 1) return nullptr;
+  Ed().setFocus();
+  Data().SetCaretToItem(items[0], 0);
+  if (page == xnpoTableCell) dynamic_cast<TXNTableItemInfo*>(Data().GetItem(items[0]))->Select(0, 0, 0, 0);
+  A().UpdateAll();
+  QAction* properties = app_->EditorQActions().Action(page == xnpoTableCell ? "XnActionCellProperties1"
+                                                                            : "XNActionTableProperties1");
+  EXPECT_TRUE(properties != nullptr && properties->isEnabled());
+  return properties != nullptr && properties->isEnabled() ? properties : nullptr;
+}
+
 const std::vector<PropertyPage>& PropertyPages() {
   static const std::vector<PropertyPage> pages = {
       {"text field", "AAddFieldText", xnpoFieldText, nullptr},
@@ -310,10 +397,46 @@ const std::vector<PropertyPage>& PropertyPages() {
        [](TFAddObjectsToRich& d) { PickRed(d, xnpoObjImage); }},
       {"anchor", "AAddAnchor", xnpoAnchor, nullptr},
       {"horizontal rule", "AAddHorizontalRule", xnpoHorizontalRule, nullptr},
+      {"counter", "AAddCounter", xnpoCounter,
+       [](TFAddObjectsToRich& d) {
+         auto* type = qobject_cast<QComboBox*>(d.Controls(xnpoCounter)->Control(0));
+         ASSERT_NE(type, nullptr);
+         type->setCurrentIndex(type->count() - 1);
+         Q_EMIT type->activated(type->count() - 1);
+       }},
+      {"table", nullptr, xnpoTable, nullptr},
+      {"table cell", nullptr, xnpoTableCell, nullptr},
       {"current visitor", "AAddCurrentVisitor", xnpoCurrentVisitor, nullptr},
       {"logout", "AAddLogout", xnpoLogout, nullptr},
-      {"visitor profile", "AAddUserProfile", xnpoUserProfile, nullptr},
-      {"navigation", "AAddNavigation", xnpoNavigation, nullptr},
+      {"visitor profile", "AAddUserProfile", xnpoUserProfile,
+       [](TFAddObjectsToRich& d) { ClickEntry(d.References().Objects(xnpoUserProfile), "Profile form"); }},
+      {"navigation", "AAddNavigation", xnpoNavigation,
+       [](TFAddObjectsToRich& d) { ClickNode(d.References().Tree(xnpoNavigation), "Summer"); }},
+      {"gallery", "AAddGallery", xnpoGallery,
+       [](TFAddObjectsToRich& d) {
+         ClickNode(d.GalleryTree(), "Summer");
+         ClickEntry(d.GalleryTemplates(), "Grid");
+       }},
+      {"virtual path", "AAddVirtualPath", xnpoVirtualPath,
+       [](TFAddObjectsToRich& d) {
+         ClickEntry(d.References().Objects(xnpoVirtualPath), "Main structure");
+         ClickEntry(d.References().Templates(xnpoVirtualPath), "Path template");
+       }},
+      {"poll", "AAddVotes", xnpoVotes,
+       [](TFAddObjectsToRich& d) {
+         ClickNode(d.References().Tree(xnpoVotes), "Colour poll");
+         ClickEntry(d.References().Templates(xnpoVotes), "Poll look");
+       }},
+      {"poll result", "AAddVotesResult", xnpoVotesResult,
+       [](TFAddObjectsToRich& d) {
+         ClickNode(d.References().Tree(xnpoVotesResult), "Colour poll");
+         ClickEntry(d.References().Templates(xnpoVotesResult), "Poll look");
+       }},
+      {"HTML menu", "AAddHtmlMenu", xnpoHtmlMenu,
+       [](TFAddObjectsToRich& d) {
+         ClickEntry(d.References().Objects(xnpoHtmlMenu), "Top menu");
+         ClickEntry(d.References().Templates(xnpoHtmlMenu), "Menu look");
+       }},
       {"query field", "AAddQueryField", xnpoQueryField, nullptr},
   };
   return pages;
@@ -348,18 +471,27 @@ TEST_F(PropertyPagesTest, EveryFieldStoresAHostileTextExactlyOrRefusesIt) {
         changed[std::string(p.name) + ": " + t.captions[i]].push_back(
             std::string(row.name) + " as \"" + t.shown[i].left(40).toStdString() + "\"");
   };
+  const std::vector<HostileText> rows = testing::HostileTexts(elements);
+  const HostileText* first_lacking = nullptr;
+  for (const HostileText& row : rows)
+    if (!row.in_page && first_lacking == nullptr) first_lacking = &row;
   for (const PropertyPage& p : PropertyPages()) {
     size_t field_count = 0;
-    for (const HostileText& row : testing::HostileTexts(elements)) {
+    int stored = 0;
+    for (const HostileText& row : rows) {
       SCOPED_TRACE(std::string(p.name) + ", " + row.name);
       const PropertyTry all = Try(p, [&](size_t i) { return RowFor(row, i); });
       field_count = std::max(field_count, all.typed.size());
       if (!all.refused) {
+        ++stored;
         compare(p, row, all);
         if (!row.in_page) ADD_FAILURE() << "text the code page can not hold was not refused";
         continue;
       }
-      // Which field refused it.
+      // Which field refused it. Of the rows the code page can not hold the
+      // first is tried field by field: the others are refused by the same
+      // check, and the page as a whole refused them above.
+      if (!row.in_page && &row != first_lacking) continue;
       for (size_t f = 0; f < all.typed.size(); ++f) {
         SCOPED_TRACE(all.captions[f]);
         const PropertyTry one = Try(p, [&](size_t i) { return i == f ? row.text : QString("plain%1").arg(i); });
@@ -372,19 +504,20 @@ TEST_F(PropertyPagesTest, EveryFieldStoresAHostileTextExactlyOrRefusesIt) {
       }
     }
     EXPECT_GT(field_count, 0u) << p.name << ": no free-text field found";
+    EXPECT_GT(stored, 0) << p.name << ": no row was ever stored";
   }
   std::string report;
-  for (const auto& [field, rows] : changed) {
+  for (const auto& [field, names] : changed) {
     report += field + ":";
-    for (const std::string& r : rows) report += " [" + r + "]";
+    for (const std::string& r : names) report += " [" + r + "]";
     report += "\n";
   }
   EXPECT_EQ(report, "") << "fields that did not show again what was typed";
   // The refusals, for whoever reads the log: each is a field that can not
   // keep the row and says so.
-  for (const auto& [field, rows] : refusals) {
+  for (const auto& [field, names] : refusals) {
     std::string line = field + " refuses:";
-    for (const std::string& r : rows) line += " [" + r + "]";
+    for (const std::string& r : names) line += " [" + r + "]";
     std::cout << line << "\n";
   }
   std::cout << "property pages: " << clock.elapsed() << " ms\n";

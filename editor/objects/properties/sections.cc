@@ -76,6 +76,12 @@ TXnItemSections::TXnItemSections(TDM& dm, unsigned sections, int page, QTabWidge
   if (sections & xnpsRestrict) BuildRestrict(tabs, page);
   if (sections & xnpsQuery) BuildQuery(tabs, page);
   if (sections & xnpsList) ValueList = std::make_unique<TXnValueListSection>(tabs, page);
+  // Cells keep no language or events: their sheets on the cell page can
+  // take nothing that OK would then drop.
+  if (page == xnpoTableCell) {
+    for (QWidget* kept_by_no_cell : {static_cast<QWidget*>(LangBox), static_cast<QWidget*>(Memo)})
+      if (kept_by_no_cell != nullptr) kept_by_no_cell->parentWidget()->setEnabled(false);
+  }
 }
 
 void TXnItemSections::BuildCss(QTabWidget& tabs, int page) {
