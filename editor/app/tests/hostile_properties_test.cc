@@ -27,9 +27,11 @@
 #include "editor/app/tests/hostile_text.h"
 #include "editor/app/tests/text_frame_fixture.h"
 #include "editor/objects/pickers/html_form_param_dialog.h"
+#include "editor/objects/pickers/object_picker.h"
 #include "editor/objects/pickers/picture_picker.h"
 #include "editor/objects/properties/dialog.h"
 #include "editor/objects/properties/media.h"
+#include "editor/objects/properties/pickers.h"
 #include "editor/objects/properties/refs.h"
 #include "editor/objects/properties/sections.h"
 #include "editor/objects/properties/value_list.h"
@@ -111,6 +113,18 @@ void PickRed(TFAddObjectsToRich& d, int page) {
 }
 
 
+// Picks the Flash movie "Intro" on the Flash page of the dialog.
+void PickMovie(TFAddObjectsToRich& d) {
+  ASSERT_TRUE(WithModal<TFShockwaveFlash>([&] { d.Media().SelectFlashButton()->click(); },
+                                          [&](TFShockwaveFlash& picker) {
+                                            picker.Tree()->expandAll();
+                                            QTreeWidgetItem* item = testing::FindItem(*picker.Tree(), "Intro");
+                                            ASSERT_NE(item, nullptr);
+                                            testing::ClickItem(*picker.Tree(), item);
+                                            picker.OkButton()->click();
+                                          }));
+}
+
 // A click on the node `name` of `tree`, its folders opened.
 void ClickNode(QTreeWidget* tree, const QString& name) {
   ASSERT_NE(tree, nullptr);
@@ -151,6 +165,8 @@ class HostilePropertiesTest : public testing::TextFrameFixture {
     const int galleries = d_.AddRoot(site_, "GALLERIES", "htmgallery");
     d_.AddRow("item", galleries, "Summer", "htmgallery", 1, 1);
     d_.AddRow("item", 0, "Grid", "tmplgallery", 0, 1);
+    const int movies = d_.AddRoot(site_, "FLASH", "webobjflash");
+    d_.AddRow("item", movies, "Intro", "webobjflash", 1, 1);
   }
 
   // The text's stored parts, joined.
@@ -395,6 +411,7 @@ const std::vector<PropertyPage>& PropertyPages() {
       {"button", "AAddFieldButton", xnpoFieldButton, nullptr},
       {"picture", "AAddObjImage", xnpoObjImage,
        [](TFAddObjectsToRich& d) { PickRed(d, xnpoObjImage); }},
+      {"Flash movie", "AAddShockwaveFlash", xnpoShockwaveFlash, [](TFAddObjectsToRich& d) { PickMovie(d); }},
       {"anchor", "AAddAnchor", xnpoAnchor, nullptr},
       {"horizontal rule", "AAddHorizontalRule", xnpoHorizontalRule, nullptr},
       {"counter", "AAddCounter", xnpoCounter,
