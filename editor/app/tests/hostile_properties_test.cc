@@ -99,20 +99,6 @@ QString RowFor(const HostileText& row, size_t i) {
   return row.text + QString::number(i);
 }
 
-// Picks the picture "Red" on page `page` of the dialog.
-void PickRed(TFAddObjectsToRich& d, int page) {
-  QPushButton* select = d.Media().Front(page)->SelectButton();
-  ASSERT_NE(select, nullptr);
-  ASSERT_TRUE(WithModal<TFLoadTriPict>([&] { select->click(); }, [&](TFLoadTriPict& picker) {
-    picker.Tree()->expandAll();
-    QTreeWidgetItem* item = testing::FindItem(*picker.Tree(), "Red");
-    ASSERT_NE(item, nullptr);
-    testing::ClickItem(*picker.Tree(), item);
-    picker.DoneButton()->click();
-  }));
-}
-
-
 // Picks the Flash movie "Intro" on the Flash page of the dialog.
 void PickMovie(TFAddObjectsToRich& d) {
   ASSERT_TRUE(WithModal<TFShockwaveFlash>([&] { d.Media().SelectFlashButton()->click(); },
@@ -146,11 +132,8 @@ class HostilePropertiesTest : public testing::TextFrameFixture {
  protected:
   void SetUp() override {
     TextFrameFixture::SetUp();
-    const int images = d_.AddRoot(site_, "IMAGES", "htmobjimg");
-    const int red = d_.AddRow("item", images, "Red", "htmobjimg", 1, 1, "0002");
-    d_.AddPart(red, "htmobjimg", testing::BmpHex());
-    text_ = d_.AddRow("item", texts_, "Fields", "htmobjtext", 1, 1);
-    d_.AddLink("csstext", css_, text_);
+    AddPictureObject("Red");
+    text_ = AddTextObject("Fields");
     // An object of each kind the reference pages choose, and a template.
     d_.AddRow("folder", 0, "Structures", "sitestruc", 0, 1);
     d_.AddRow("item", 0, "Main structure", "sitestruc", 0, 1);
@@ -170,31 +153,7 @@ class HostilePropertiesTest : public testing::TextFrameFixture {
   }
 
   // The text's stored parts, joined.
-  std::string Stored() {
-    return d_.db.Scalar("SELECT COALESCE(GROUP_CONCAT(blb ORDER BY queue SEPARATOR ''),'') FROM blb "
-                        "WHERE label='htmobjtext' AND id_fk_rtree=" + std::to_string(text_));
-  }
-  std::vector<std::string> StoredElements() {
-    std::vector<std::string> names;
-    TXnTagUtils().GetTagsList(Stored(), names);
-    std::erase_if(names, [](const std::string& n) { return n.empty() || n[0] == '/'; });
-    return names;
-  }
-  bool Warned() const {
-    for (const std::string& box : boxes_)
-      if (box.rfind("Warning!", 0) == 0) return true;
-    return false;
-  }
-  bool HasError() const {
-    for (const std::string& box : boxes_)
-      if (box.rfind("Error", 0) == 0) return true;
-    return false;
-  }
-  std::string Said() const {
-    std::string all;
-    for (const std::string& box : boxes_) all += box + "\n";
-    return all;
-  }
+  std::string Stored() { return StoredText(text_); }
   // The text opened afresh from the database, the caret in it.
   void Reopen() {
     Dm().Frames.DeleteCurrentFrame();
@@ -406,11 +365,11 @@ const std::vector<PropertyPage>& PropertyPages() {
       {"scroll list", "AAddFieldList", xnpoFieldList, nullptr},
       {"menu field", "AAddFieldMenu", xnpoFieldMenu, nullptr},
       {"image field", "AAddFieldImage", xnpoFieldImage,
-       [](TFAddObjectsToRich& d) { PickRed(d, xnpoFieldImage); }},
+       [](TFAddObjectsToRich& d) { testing::PickPicture(d, xnpoFieldImage, "Red"); }},
       {"file field", "AAddFieldFile", xnpoFieldFile, nullptr},
       {"button", "AAddFieldButton", xnpoFieldButton, nullptr},
       {"picture", "AAddObjImage", xnpoObjImage,
-       [](TFAddObjectsToRich& d) { PickRed(d, xnpoObjImage); }},
+       [](TFAddObjectsToRich& d) { testing::PickPicture(d, xnpoObjImage, "Red"); }},
       {"Flash movie", "AAddShockwaveFlash", xnpoShockwaveFlash, [](TFAddObjectsToRich& d) { PickMovie(d); }},
       {"anchor", "AAddAnchor", xnpoAnchor, nullptr},
       {"horizontal rule", "AAddHorizontalRule", xnpoHorizontalRule, nullptr},
@@ -466,12 +425,8 @@ const std::vector<PropertyPage>& PropertyPages() {
 // refused; a stored row shows in its own field as typed.
 TEST_F(PropertyPagesTest, EveryFieldStoresAHostileTextExactlyOrRefusesIt) {
   // The text's own elements, as a save writes them.
-  Open(text_);
-  Ed().setFocus();
-  Ed().InsertTextW_(u"See ");
-  Save();
-  const std::vector<std::string> elements = StoredElements();
-  ASSERT_FALSE(elements.empty()) << Stored();
+  const std::vector<std::string> elements = SavedElementNames(text_, u"See ");
+  ASSERT_FALSE(elements.empty());
 
   QElapsedTimer clock;
   clock.start();
@@ -560,12 +515,8 @@ class FormSettingsTest : public HostilePropertiesTest {
 // the dialog or the save refused them with a warning and nothing was
 // stored.
 TEST_F(FormSettingsTest, TargetEncodingAndMethodAreStoredExactlyOrRefused) {
-  Open(text_);
-  Ed().setFocus();
-  Ed().InsertTextW_(u"Your name: ");
-  Save();
-  const std::vector<std::string> elements = StoredElements();
-  ASSERT_FALSE(elements.empty()) << Stored();
+  const std::vector<std::string> elements = SavedElementNames(text_, u"Your name: ");
+  ASSERT_FALSE(elements.empty());
   const int order = d_.AddRow("item", 0, "Order", "formaction", 1, 0);
 
   QElapsedTimer clock;
