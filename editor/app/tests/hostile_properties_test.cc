@@ -11,7 +11,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -37,11 +36,10 @@
 #include "editor/objects/properties/value_list.h"
 #include "editor/ui/xn_re_actions.h"
 #include "editor/ui/xn_small_dialogs.h"
-#include "richtext/model/item_info.h"
-#include "richtext/tools/table/item.h"
-#include "foundation/tag_utils.h"
 #include "richtext/model/field_style.h"
+#include "richtext/model/item_info.h"
 #include "richtext/model/web_objects.h"
+#include "richtext/tools/table/item.h"
 
 namespace lumen {
 namespace {
@@ -179,11 +177,11 @@ class HostilePropertiesTest : public testing::TextFrameFixture {
 // ---- The property dialog -----------------------------------------------------------------
 
 // A page a user reaches in a text frame: a kind inserted through the item
-// menu's command, or the table, inserted through the table menu and edited
-// through its Properties.
+// menu's command, or the table, inserted through the table menu, whose
+// page and cell page open through the table's Properties commands.
 struct PropertyPage {
   const char* name;
-  const char* command;  // in the item menu; null: the table
+  const char* command;  // in the item menu; null: the table or its cells
   int page;
   // Run on the dialog before the rows are typed: the choices that enable
   // fields or that the page needs besides text (none: null).
@@ -214,11 +212,12 @@ struct PropertyTry {
 
 class PropertyPagesTest : public HostilePropertiesTest {
  protected:
-  // Inserts the page's item through its command with `text_of(i)` typed
-  // into field i, OK, Save; then opens the text again and the dialog on the
-  // item, and reads its fields.
   bool InsertTable();
   QAction* TablePropertiesOn(const std::vector<int>& items, int page);
+  // Inserts the page's item through its command (the table: edits it
+  // through its Properties) with `text_of(i)` typed into field i, OK,
+  // Save; then opens the text again and the dialog on the item, and reads
+  // its fields.
   PropertyTry Try(const PropertyPage& p, const std::function<QString(size_t)>& text_of) {
     PropertyTry t;
     OpenEmpty();
@@ -428,8 +427,6 @@ TEST_F(PropertyPagesTest, EveryFieldStoresAHostileTextExactlyOrRefusesIt) {
   const std::vector<std::string> elements = SavedElementNames(text_, u"See ");
   ASSERT_FALSE(elements.empty());
 
-  QElapsedTimer clock;
-  clock.start();
   // "page: field" -> the rows it refused, and the rows it did not read
   // back as typed.
   std::map<std::string, std::vector<std::string>> refusals, changed;
@@ -492,7 +489,6 @@ TEST_F(PropertyPagesTest, EveryFieldStoresAHostileTextExactlyOrRefusesIt) {
     for (const std::string& r : names) line += " [" + r + "]";
     std::cout << line << "\n";
   }
-  std::cout << "property pages: " << clock.elapsed() << " ms\n";
 }
 
 // ---- The form settings dialog ------------------------------------------------------------
@@ -519,8 +515,6 @@ TEST_F(FormSettingsTest, TargetEncodingAndMethodAreStoredExactlyOrRefused) {
   ASSERT_FALSE(elements.empty());
   const int order = d_.AddRow("item", 0, "Order", "formaction", 1, 0);
 
-  QElapsedTimer clock;
-  clock.start();
   // The settings are stored as they are typed: a "+" or "%" is itself.
   std::vector<HostileText> rows = testing::HostileTexts(elements);
   rows.push_back({"plus and percent", "a+b %41", false, true});
@@ -575,7 +569,6 @@ TEST_F(FormSettingsTest, TargetEncodingAndMethodAreStoredExactlyOrRefused) {
     }));
   }
   EXPECT_GT(stored, 0);
-  std::cout << "form settings: " << clock.elapsed() << " ms\n";
 }
 
 }  // namespace
