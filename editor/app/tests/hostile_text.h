@@ -4,11 +4,17 @@
 // shift a stored data string, break a line-based store or come back as "?"
 // somewhere. A field stores each exactly or refuses it with a warning.
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QString>
+#include <QWidget>
 #include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
+
+#include "editor/ui/xn_spin_edit.h"
 
 namespace lumen::testing {
 
@@ -59,6 +65,22 @@ inline std::vector<HostileText> HostileTexts(const std::vector<std::string>& ele
   };
   texts.insert(texts.end(), rest.begin(), rest.end());
   return texts;
+}
+
+// The line edits of `window` a user types free text into: editable, shown
+// as typed, and taking any character (a validator marks a number, a colour
+// or a name held to its column's width by other means; a spin box's edit
+// takes a number). Walked, so that a field added later is covered too.
+inline std::vector<QLineEdit*> FreeTextEdits(QWidget& window) {
+  std::vector<QLineEdit*> out;
+  for (QLineEdit* e : window.findChildren<QLineEdit*>()) {
+    if (e->isReadOnly() || e->echoMode() != QLineEdit::Normal || e->validator() != nullptr) continue;
+    if (dynamic_cast<TXnSpinEdit*>(e) != nullptr || qobject_cast<QAbstractSpinBox*>(e->parentWidget()) != nullptr)
+      continue;
+    if (auto* combo = qobject_cast<QComboBox*>(e->parentWidget()); combo != nullptr && !combo->isEditable()) continue;
+    out.push_back(e);
+  }
+  return out;
 }
 
 }  // namespace lumen::testing

@@ -50,6 +50,8 @@
 namespace lumen {
 namespace {
 
+using testing::FreeTextEdits;
+
 // 64 KB of one line of printable text, twice what Qt's line edit keeps.
 const QString& LongText() {
   static const QString text = [] {
@@ -58,22 +60,6 @@ const QString& LongText() {
     return t;
   }();
   return text;
-}
-
-// The line edits of `window` a user types free text into: editable, shown
-// as typed, and taking any character (a validator marks a number, a colour
-// or a name held to its column's width by other means; a spin box's edit
-// takes a number). Walked, so that a field added later is covered too.
-std::vector<QLineEdit*> FreeTextEdits(QWidget& window) {
-  std::vector<QLineEdit*> out;
-  for (QLineEdit* e : window.findChildren<QLineEdit*>()) {
-    if (e->isReadOnly() || e->echoMode() != QLineEdit::Normal || e->validator() != nullptr) continue;
-    if (dynamic_cast<TXnSpinEdit*>(e) != nullptr || qobject_cast<QAbstractSpinBox*>(e->parentWidget()) != nullptr)
-      continue;
-    if (auto* combo = qobject_cast<QComboBox*>(e->parentWidget()); combo != nullptr && !combo->isEditable()) continue;
-    out.push_back(e);
-  }
-  return out;
 }
 
 // The caption a form shows beside `edit` (or a label naming it as its

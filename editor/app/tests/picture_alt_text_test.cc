@@ -38,40 +38,12 @@ class PictureAltTextTest : public testing::TextFrameFixture {
  protected:
   void SetUp() override {
     TextFrameFixture::SetUp();
-    const int images = d_.AddRoot(site_, "IMAGES", "htmobjimg");
-    const int red = d_.AddRow("item", images, "Red", "htmobjimg", 1, 1, "0002");
-    d_.AddPart(red, "htmobjimg", testing::BmpHex());
-    text_ = d_.AddRow("item", texts_, "Pictures", "htmobjtext", 1, 1);
-    d_.AddLink("csstext", css_, text_);
+    AddPictureObject("Red");
+    text_ = AddTextObject("Pictures");
   }
 
   // The text's stored parts, joined.
-  std::string Stored() {
-    return d_.db.Scalar("SELECT COALESCE(GROUP_CONCAT(blb ORDER BY queue SEPARATOR ''),'') FROM blb "
-                        "WHERE label='htmobjtext' AND id_fk_rtree=" + std::to_string(text_));
-  }
-  // The element names of the text's stored data string.
-  std::vector<std::string> StoredElements() {
-    std::vector<std::string> names;
-    TXnTagUtils().GetTagsList(Stored(), names);
-    std::erase_if(names, [](const std::string& n) { return n.empty() || n[0] == '/'; });
-    return names;
-  }
-  bool Warned() const {
-    for (const std::string& box : boxes_)
-      if (box.rfind("Warning!", 0) == 0) return true;
-    return false;
-  }
-  bool HasError() const {
-    for (const std::string& box : boxes_)
-      if (box.rfind("Error", 0) == 0) return true;
-    return false;
-  }
-  std::string Said() const {
-    std::string all;
-    for (const std::string& box : boxes_) all += box + "\n";
-    return all;
-  }
+  std::string Stored() { return StoredText(text_); }
   // The alternative text of the first picture item of kind `page`, or null
   // when the text holds none.
   const std::string* AltOf(int page) {
@@ -110,19 +82,6 @@ class PictureAltTextTest : public testing::TextFrameFixture {
     });
     return shown;
   }
-  // Picks the picture "Red" on page `page` of the dialog.
-  void PickRed(TFAddObjectsToRich& d, int page) {
-    QPushButton* select = d.Media().Front(page)->SelectButton();
-    ASSERT_NE(select, nullptr);
-    ASSERT_TRUE(WithModal<TFLoadTriPict>([&] { select->click(); }, [&](TFLoadTriPict& picker) {
-      picker.Tree()->expandAll();
-      QTreeWidgetItem* item = testing::FindItem(*picker.Tree(), "Red");
-      ASSERT_NE(item, nullptr);
-      testing::ClickItem(*picker.Tree(), item);
-      picker.DoneButton()->click();
-    }));
-  }
-
   int text_ = 0;
 };
 
@@ -143,12 +102,8 @@ TEST_F(PictureAltTextTest, AnAltTextIsStoredExactlyOrRefused) {
   const AltPage pages[] = {{"picture", "AAddObjImage", xnpoObjImage, nullptr},
                            {"image input", "AAddFieldImage", xnpoFieldImage, "go"}};
   // The text's own elements, as a first save writes them.
-  Open(text_);
-  Ed().setFocus();
-  Ed().InsertTextW_(u"See ");
-  Save();
-  const std::vector<std::string> elements = StoredElements();
-  ASSERT_FALSE(elements.empty()) << Stored();
+  const std::vector<std::string> elements = SavedElementNames(text_, u"See ");
+  ASSERT_FALSE(elements.empty());
   Dm().Frames.DeleteCurrentFrame();
 
   int stored = 0;
@@ -179,7 +134,7 @@ TEST_F(PictureAltTextTest, AnAltTextIsStoredExactlyOrRefused) {
           name->setText(p.field_name);
           emit name->textEdited(name->text());
         }
-        PickRed(d, p.page);
+        testing::PickPicture(d, p.page, "Red");
         auto* alt = qobject_cast<QPlainTextEdit*>(c.Control(c.RowOf("alt")));
         ASSERT_NE(alt, nullptr);
         alt->setPlainText(hostile.text);

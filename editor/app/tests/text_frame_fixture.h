@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPushButton>
 #include <QTreeWidget>
 #include <memory>
 #include <string>
@@ -19,6 +20,10 @@
 #include "editor/app/testing/lumdesk_fixture.h"
 #include "editor/core/module/data_module.h"
 #include "editor/objects/frames/content/text_frame.h"
+#include "editor/objects/pickers/picture_picker.h"
+#include "editor/objects/properties/dialog.h"
+#include "editor/objects/properties/media.h"
+#include "foundation/tag_utils.h"
 #include "editor/testing/dm_fixture.h"
 #include "richtext/edit/vellum_edit.h"
 #include "testing/offscreen_app.h"
@@ -63,6 +68,19 @@ inline void SaveText(TLumdesk& app) {
   save->trigger();
 }
 
+// Picks the picture `name` on page `page` of the property dialog `d`.
+inline void PickPicture(TFAddObjectsToRich& d, int page, const QString& name) {
+  QPushButton* select = d.Media().Front(page)->SelectButton();
+  ASSERT_NE(select, nullptr);
+  ASSERT_TRUE(WithModal<TFLoadTriPict>([&] { select->click(); }, [&](TFLoadTriPict& picker) {
+    picker.Tree()->expandAll();
+    QTreeWidgetItem* item = FindItem(*picker.Tree(), name);
+    ASSERT_NE(item, nullptr);
+    ClickItem(*picker.Tree(), item);
+    picker.DoneButton()->click();
+  }));
+}
+
 class TextFrameFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -102,6 +120,59 @@ class TextFrameFixture : public ::testing::Test {
         if (QAction* inner = InMenu(*a->menu(), name)) return inner;
     }
     return nullptr;
+  }
+
+  // A picture object `name` of one colour, in a new IMAGES folder.
+  int AddPictureObject(const std::string& name) {
+    const int images = d_.AddRoot(site_, "IMAGES", "htmobjimg");
+    const int picture = d_.AddRow("item", images, name, "htmobjimg", 1, 1, "0002");
+    d_.AddPart(picture, "htmobjimg", BmpHex());
+    return picture;
+  }
+  // A text `name` in TEXTS on the style set "Plain".
+  int AddTextObject(const std::string& name) {
+    const int text = d_.AddRow("item", texts_, name, "htmobjtext", 1, 1);
+    d_.AddLink("csstext", css_, text);
+    return text;
+  }
+  // The stored parts of text `id`, joined.
+  std::string StoredText(int id) {
+    return d_.db.Scalar("SELECT COALESCE(GROUP_CONCAT(blb ORDER BY queue SEPARATOR ''),'') FROM blb "
+                        "WHERE label='htmobjtext' AND id_fk_rtree=" + std::to_string(id));
+  }
+  // The element names of the stored data string of text `id`.
+  std::vector<std::string> StoredElementNames(int id) {
+    std::vector<std::string> names;
+    TXnTagUtils().GetTagsList(StoredText(id), names);
+    std::erase_if(names, [](const std::string& n) { return n.empty() || n[0] == '/'; });
+    return names;
+  }
+  // Opens text `id`, types `words`, saves it, and gives the element names
+  // of the data string the save wrote (at least one).
+  std::vector<std::string> SavedElementNames(int id, const char16_t* words) {
+    Open(id);
+    Ed().setFocus();
+    Ed().InsertTextW_(words);
+    Save();
+    std::vector<std::string> names = StoredElementNames(id);
+    EXPECT_FALSE(names.empty()) << StoredText(id);
+    return names;
+  }
+  // What the message boxes shown so far said.
+  bool Warned() const {
+    for (const std::string& box : boxes_)
+      if (box.rfind("Warning!", 0) == 0) return true;
+    return false;
+  }
+  bool HasError() const {
+    for (const std::string& box : boxes_)
+      if (box.rfind("Error", 0) == 0) return true;
+    return false;
+  }
+  std::string Said() const {
+    std::string all;
+    for (const std::string& box : boxes_) all += box + "\n";
+    return all;
   }
 
   DmDatabase d_;

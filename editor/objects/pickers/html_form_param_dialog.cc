@@ -5,8 +5,10 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
+#include "editor/core/base/prompt_service.h"
 #include "editor/core/base/run_rows.h"
 #include "editor/core/module/data_module.h"
 #include "editor/objects/widgets/shared_widgets.h"
@@ -111,6 +113,19 @@ void TFHtmlFormParam::FormShow() {
 }
 
 void TFHtmlFormParam::AOK() {
+  // The settings are kept as they are typed, each in a quoted attribute of
+  // the text's stored layout and of the form the page server writes: a
+  // quote or an angle bracket would end the attribute or the element, and
+  // a character the site's code page lacks would be stored as "?".
+  for (QComboBox* box : {target_, encoder_, method_}) {
+    if (box->currentText().contains(QRegularExpression("[\"<>]"))) {
+      if (dm_.Context.Prompt != nullptr)
+        dm_.Context.Prompt->MessageBox(kFormSettingMarkup, "Warning!", kMbOk | kMbIconWarning);
+      box->setFocus();
+      return;
+    }
+    if (RefuseUnstorableText(dm_, box->currentText(), box)) return;
+  }
   const TXnLUMGATEFrame kind = dm_.Frames.CurrentLUMGATEFrame();
   if (kind == xnlumgateOBJECTTEXT || kind == xnlumgateOBJECTTEXTTMPL) {
     params_.HtmlAction = action_->currentData().toInt();

@@ -31,13 +31,19 @@ struct TXnHtmlFormParams {
   friend bool operator==(const TXnHtmlFormParams&, const TXnHtmlFormParams&) = default;
 };
 
+// OK's warning for a target, encoding or method holding a character that
+// would end the stored attribute.
+inline constexpr const char* kFormSettingMarkup = "The form settings can not hold the characters \" < >.";
+
 // "Html Form Parameters": edits the form settings of the text shown in the
 // text object or text template frame ("Snipped As Form"). The caller sets
 // its own settings, shows the dialog modally and compares afterwards. OK
 // writes the chosen settings back into the caller's, but only while the
-// frame shown is a text object or text template frame; Cancel writes
-// nothing. The dialog writes nothing to the database: the frame stores the
-// settings and the text's "actiontext" link when it saves the text.
+// frame shown is a text object or text template frame, and refuses with a
+// "Warning!" (the dialog staying open) a setting holding '"', '<', '>' or a
+// character the site's code page lacks; Cancel writes nothing. The dialog
+// writes nothing to the database: the frame stores the settings and the
+// text's "actiontext" link when it saves the text.
 //
 // `dm` and the settings given must outlive the dialog.
 class TFHtmlFormParam final : public QDialog {

@@ -30,6 +30,12 @@ TXnFrameField Edit(std::string tag, std::string name, std::string caption, std::
   return TextRow(std::move(tag), TXnFieldControl::kEdit, std::move(name), std::move(caption), std::move(def));
 }
 
+// A number typed as text: the field takes digits only, since anything else
+// would be stored as 0.
+TXnFrameField NumberEdit(std::string tag, std::string name, std::string caption, std::string def) {
+  return Edit(std::move(tag), std::move(name), std::move(caption), std::move(def)).WithType(xndmfInteger);
+}
+
 TXnFrameField MemoRow(std::string tag, std::string name, std::string caption) {
   return TextRow(std::move(tag), TXnFieldControl::kMemo, std::move(name), std::move(caption));
 }
@@ -44,8 +50,9 @@ TXnFrameField AlignRow(int page) {
 // Width, height and the spaces around a picture or movie.
 std::vector<TXnFrameField> PictureSizes(int page, const std::string& def) {
   const std::string n = std::to_string(page);
-  return {Edit("width", "LEWidth" + n, "Width", def), Edit("height", "LEHeight" + n, "Height", def),
-          Edit("hspace", "LEHSpace" + n, "Horizontal Space", "0"), Edit("vspace", "LEVSpace" + n, "Vertical Space", "0")};
+  return {NumberEdit("width", "LEWidth" + n, "Width", def), NumberEdit("height", "LEHeight" + n, "Height", def),
+          NumberEdit("hspace", "LEHSpace" + n, "Horizontal Space", "0"),
+          NumberEdit("vspace", "LEVSpace" + n, "Vertical Space", "0")};
 }
 
 std::vector<TXnFrameField> JoinedRows(std::initializer_list<std::vector<TXnFrameField>> parts) {
@@ -61,15 +68,15 @@ TXnFrameField ImageMapRow(int page) {
 // clang-format off
 std::vector<TXnObjectPage> MakePages() {
   return {
-      Page(0, "TabShTextField", "Text Field", kXnStyleFieldText, "Field \"Text\" Properties", "XNPFIELDTEXT", xnpsEvents | xnpsLang | xnpsStyle | xnpsRestrict | xnpsQuery, {Edit("name", "LEName0", "Name"), Edit("value", "LEValue0", "Value"), Edit("anchor", "LEAnchor0", "Anchor"), Edit("size", "LECharWidth0", "Char Width", "0"), Edit("maxsize", "LEMaxChars0", "Max Chars", "0"), CheckRow("readonly", "ChBoxReadOnly0", "Read Only", false), CheckRow("disabled", "CBDisable0", "Disabled", false), ListRow("password", "RGType0", "Type", {"Text", "Password"}, 0)}, TXnPageOkRule::kFirstNotEmpty, true),
+      Page(0, "TabShTextField", "Text Field", kXnStyleFieldText, "Field \"Text\" Properties", "XNPFIELDTEXT", xnpsEvents | xnpsLang | xnpsStyle | xnpsRestrict | xnpsQuery, {Edit("name", "LEName0", "Name"), Edit("value", "LEValue0", "Value"), Edit("anchor", "LEAnchor0", "Anchor"), NumberEdit("size", "LECharWidth0", "Char Width", "0"), NumberEdit("maxsize", "LEMaxChars0", "Max Chars", "0"), CheckRow("readonly", "ChBoxReadOnly0", "Read Only", false), CheckRow("disabled", "CBDisable0", "Disabled", false), ListRow("password", "RGType0", "Type", {"Text", "Password"}, 0)}, TXnPageOkRule::kFirstNotEmpty, true),
       Page(1, "TabShHidden", "Hidden Field", kXnStyleFieldHidden, "Field \"Hidden\" Properties", "XNPFIELDHIDDEN", 0, {Edit("name", "LEName1", "Name"), Edit("value", "LEValue1", "Value"), Edit("anchor", "LEAnchor1", "Anchor")}, TXnPageOkRule::kFirstNotEmpty, true),
-      Page(2, "TabShTextArea", "Text Area", kXnStyleFieldTextarea, "Field \"Textarea\" Properties", "XNPFIELDTEXTAREA", xnpsEvents | xnpsLang | xnpsStyle | xnpsRestrict | xnpsQuery, {Edit("name", "LEName2", "Name"), MemoRow("value", "MemoDefText2", "Default Text"), Edit("anchor", "LEAnchor2", "Anchor"), Edit("cols", "LECharWidth2", "Char Width", "0"), Edit("rows", "LENumLines2", "Num Lines", "0"), CheckRow("readonly", "ChBoxReadOnly2", "Read Only", false), CheckRow("disabled", "CBDisable2", "Disabled", false), ListRow("wrap", "CBoxWrap2", "Wrap", {"Default", "Off", "Virtual", "Phisical"}, 0)}, TXnPageOkRule::kFirstNotEmpty, true),
+      Page(2, "TabShTextArea", "Text Area", kXnStyleFieldTextarea, "Field \"Textarea\" Properties", "XNPFIELDTEXTAREA", xnpsEvents | xnpsLang | xnpsStyle | xnpsRestrict | xnpsQuery, {Edit("name", "LEName2", "Name"), MemoRow("value", "MemoDefText2", "Default Text"), Edit("anchor", "LEAnchor2", "Anchor"), NumberEdit("cols", "LECharWidth2", "Char Width", "0"), NumberEdit("rows", "LENumLines2", "Num Lines", "0"), CheckRow("readonly", "ChBoxReadOnly2", "Read Only", false), CheckRow("disabled", "CBDisable2", "Disabled", false), ListRow("wrap", "CBoxWrap2", "Wrap", {"Default", "Off", "Virtual", "Phisical"}, 0)}, TXnPageOkRule::kFirstNotEmpty, true),
       Page(3, "TabShCheckBox", "Checkbox Field", kXnStyleFieldCheckBox, "Field \"Checkbox\" Properties", "XNPFIELDCHECKBOX", xnpsEvents | xnpsLang | xnpsStyle, {Edit("name", "LEName3", "Name"), Edit("value", "LEValue3", "Value"), Edit("anchor", "LEAnchor3", "Anchor"), CheckRow("checked", "ChBoxChecked3", "Checked", false), CheckRow("disabled", "CBDisable3", "Disabled", false)}, TXnPageOkRule::kFirstNotEmpty, true),
       Page(4, "TabShRadioButton", "Radio Button Field", kXnStyleFieldRadio, "Field \"Radio\" Properties", "XNPFIELDRADIOBUTTON", xnpsEvents | xnpsLang | xnpsStyle, {Edit("name", "LEName4", "Name"), Edit("value", "LEValue4", "Value"), Edit("anchor", "LEAnchor4", "Anchor"), CheckRow("checked", "ChBoxChecked4", "Checked", false), CheckRow("disabled", "CBDisable4", "Disabled", false)}, TXnPageOkRule::kFirstNotEmpty, true),
-      Page(6, "TabShListBox", "Menu / Scroll List Field", kXnStyleFieldList, "Field \"List\" Properties", "XNPFIELDLISTBOX", xnpsEvents | xnpsLang | xnpsStyle | xnpsList, {Edit("name", "LEName6", "Name"), Edit("anchor", "LEAnchor6", "Anchor"), Edit("linecount", "LENumLines6", "Number of Lines", "1"), CheckRow("disabled", "CBDisable6", "Disabled", false), CheckRow("multiple", "ChBoxMultiple6", "Allow Multiple Selection", false)}, TXnPageOkRule::kFirstNotEmpty, true),
+      Page(6, "TabShListBox", "Menu / Scroll List Field", kXnStyleFieldList, "Field \"List\" Properties", "XNPFIELDLISTBOX", xnpsEvents | xnpsLang | xnpsStyle | xnpsList, {Edit("name", "LEName6", "Name"), Edit("anchor", "LEAnchor6", "Anchor"), NumberEdit("linecount", "LENumLines6", "Number of Lines", "1"), CheckRow("disabled", "CBDisable6", "Disabled", false), CheckRow("multiple", "ChBoxMultiple6", "Allow Multiple Selection", false)}, TXnPageOkRule::kFirstNotEmpty, true),
       Page(7, "TabShComboBox", "Menu Field", kXnStyleFieldMenu, "Field \"Combobox\" Properties", "XNPFIELDCOMBOBOX", xnpsEvents | xnpsLang | xnpsStyle | xnpsList, {Edit("name", "LEName7", "Name"), Edit("anchor", "LEAnchor7", "Anchor"), CheckRow("disabled", "CBDisable7", "Disabled", false)}, TXnPageOkRule::kFirstNotEmpty, true),
       Page(9, "TabShImageField", "Image Field", kXnStyleFieldImage, "Field \"Image\" Properties", "XNPFIELDIMAGE", xnpsEvents | xnpsLang | xnpsStyle, JoinedRows({{Edit("name", "LEName9", "Name"), Edit("value", "LEValue9", "Value"), Edit("anchor", "LEAnchor9", "Anchor"), CheckRow("disabled", "CBDisable9", "Disabled", false), MemoRow("alt", "MemoAlt9", "Alter Text")}, PictureSizes(9, "0"), {ImageMapRow(9), AlignRow(9)}}), TXnPageOkRule::kNameAndPicture, true),
-      Page(10, "TabShFieldFile", "File Field", kXnStyleFieldFile, "Field \"File\" Properties", "XNPFIELDFILE", xnpsEvents | xnpsLang | xnpsStyle, {Edit("name", "LEName10", "Name"), Edit("value", "LEValue10", "Value"), Edit("anchor", "LEAnchor10", "Anchor"), Edit("size", "LECharWidth10", "Char Width", "24"), Edit("maxsize", "LEMaxChars10", "Max Chars", "0"), CheckRow("disabled", "CBDisable10", "Disabled", false)}, TXnPageOkRule::kFirstNotEmpty, true),
+      Page(10, "TabShFieldFile", "File Field", kXnStyleFieldFile, "Field \"File\" Properties", "XNPFIELDFILE", xnpsEvents | xnpsLang | xnpsStyle, {Edit("name", "LEName10", "Name"), Edit("value", "LEValue10", "Value"), Edit("anchor", "LEAnchor10", "Anchor"), NumberEdit("size", "LECharWidth10", "Char Width", "24"), NumberEdit("maxsize", "LEMaxChars10", "Max Chars", "0"), CheckRow("disabled", "CBDisable10", "Disabled", false)}, TXnPageOkRule::kFirstNotEmpty, true),
       Page(11, "TabShButton", "Button Field", kXnStyleFieldButton, "Field \"Button\" Properties", "XNPHTMLBUTTON", xnpsEvents | xnpsLang | xnpsStyle, {Edit("name", "LEName11", "Name"), Edit("value", "LEValue11", "Value"), Edit("anchor", "LEAnchor11", "Anchor"), CheckRow("disabled", "CBDisable11", "Disabled", false), ListRow("purpose", "RGAction11", "Action", {"None", "Submit Form", "Reset Form"}, 1)}, TXnPageOkRule::kFirstNotEmpty, true),
       Page(12, "TabShEditArea", "Edit Area", kXnStyleEditArea, "Edit Area Properties", "XNEDITAREA", 0, {Edit("areaname", "LEEditAreaName", "Edit Area Name")}, TXnPageOkRule::kAreaName, true),
       Page(14, "TabImage", "Image", kXnStyleImage, "Image Properties", "XNOBJECT_IMAGE", xnpsEvents | xnpsLang | xnpsStyle, JoinedRows({{Edit("anchor", "LEAnchor14", "Anchor"), MemoRow("alt", "MemoAlt14", "Alter Text")}, PictureSizes(14, "0"), {ImageMapRow(14), AlignRow(14)}}), TXnPageOkRule::kFrontPicture, true),

@@ -7,6 +7,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -75,6 +76,12 @@ TXnItemSections::TXnItemSections(TDM& dm, unsigned sections, int page, QTabWidge
   if (sections & xnpsRestrict) BuildRestrict(tabs, page);
   if (sections & xnpsQuery) BuildQuery(tabs, page);
   if (sections & xnpsList) ValueList = std::make_unique<TXnValueListSection>(tabs, page);
+  // Cells keep no language or events: their sheets on the cell page can
+  // take nothing that OK would then drop.
+  if (page == xnpoTableCell) {
+    for (QWidget* kept_by_no_cell : {static_cast<QWidget*>(LangBox), static_cast<QWidget*>(Memo)})
+      if (kept_by_no_cell != nullptr) kept_by_no_cell->parentWidget()->setEnabled(false);
+  }
 }
 
 void TXnItemSections::BuildCss(QTabWidget& tabs, int page) {
@@ -152,6 +159,9 @@ void TXnItemSections::BuildRestrict(QTabWidget& tabs, int page) {
       Chooser(sheet, Named("CBoxRestrAccept", page), {"Anything", "Number", "Email address", "Number from - to"});
   RestrFrom = Edit(sheet, Named("LERestrFrom", page));
   RestrTo = Edit(sheet, Named("LERestrTo", page));
+  // The range is kept as numbers: anything but digits would be stored as 0.
+  for (QLineEdit* bound : {RestrFrom, RestrTo})
+    bound->setValidator(new QRegularExpressionValidator(QRegularExpression("-?[0-9]*"), bound));
   form->addRow("Show Field Name", RestrFieldName);
   form->addRow(RestrRequire);
   form->addRow("Accept", RestrAccept);

@@ -27,6 +27,12 @@ namespace {
 TXnFrameField Edit(std::string tag, std::string name, std::string caption) {
   return TextRow(std::move(tag), TXnFieldControl::kEdit, std::move(name), std::move(caption));
 }
+// A number typed as text: the field takes digits only, since anything else
+// would be stored as the default. Empty stays allowed (no value: mixed
+// cells are left as they are).
+TXnFrameField NumberEdit(std::string tag, std::string name, std::string caption) {
+  return Edit(std::move(tag), std::move(name), std::move(caption)).WithType(xndmfInteger);
+}
 TXnFrameField Color(std::string tag, std::string name, std::string caption) {
   return TextRow(std::move(tag), TXnFieldControl::kColor, std::move(name), std::move(caption));
 }
@@ -121,14 +127,14 @@ void SetTableProperty(TXNTableItemInfo& t, std::string_view name, int value) {
 
 std::vector<TXnFrameField> TableFields() {
   return {
-      Edit("width", "SEWidth22", "Width"),
+      NumberEdit("width", "SEWidth22", "Width"),
       Choice("widthtype", "CBWidthType22", "Width Type", {"Percent", "Pixels"}),
-      Edit("height", "SEHeight22", "Height"),
+      NumberEdit("height", "SEHeight22", "Height"),
       Choice("heighttype", "CBHeightType22", "Height Type", {"Percent", "Pixels"}),
       ListRow("align", "CBAlign22", "Align", {"Default", "Left", "Center", "Rignt"}, 0).Leave(TXnOutOfRange::kNone),
       SpinRow("border", "SEBorder22", "Border", 0, 10000, 1),
-      Edit("padding", "SEPadding22", "Padding"),
-      Edit("spacing", "SESpacing22", "Spacing"),
+      NumberEdit("padding", "SEPadding22", "Padding"),
+      NumberEdit("spacing", "SESpacing22", "Spacing"),
       Color("color", "CBColor22", "Bg Color"),
       Color("bordercolor", "CBBorderColor22", "Border Color"),
       SpinRow("rows", "SERows22", "Rows", 1, 10000, 1),
@@ -155,9 +161,9 @@ std::vector<TXnFrameField> CellFields() {
       Choice("valign", "CBVertical24", "Vertical", {"Default", "Top", "Middle", "Bottom", "Baseline"}),
       CheckRow("nowrap", "ChBoxNoWrap24", "No Wrap", false),
       CheckRow("header", "ChBoxHeader24", "Header", false),
-      Edit("width", "SEWidth24", "Width"),
+      NumberEdit("width", "SEWidth24", "Width"),
       Choice("widthtype", "CBWidthType24", "Width Type", {"Pixels", "Percent"}),
-      Edit("height", "SEHeight24", "Height"),
+      NumberEdit("height", "SEHeight24", "Height"),
       Choice("heighttype", "CBHeightType24", "Height Type", {"Pixels", "Percent"}),
       Color("color", "CBColor24", "Bg Color"),
       Color("bordercolor", "CBBorderColor24", "Border Color"),

@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTreeWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolBar>
@@ -306,6 +307,12 @@ QWidget* FirstUnstorableField(QWidget& form) {
     } else if (auto* list = qobject_cast<QListWidget*>(w)) {
       for (int i = 0; i < list->count(); ++i)
         if (!FitsCodePage(list->item(i)->text())) return w;
+    } else if (auto* rows = qobject_cast<QTreeWidget*>(w)) {
+      // A list of rows typed into the form (a field's options), each of
+      // its columns stored.
+      for (QTreeWidgetItemIterator it(rows); *it != nullptr; ++it)
+        for (int c = 0; c < (*it)->columnCount(); ++c)
+          if (!FitsCodePage((*it)->text(c))) return w;
     }
   }
   return nullptr;

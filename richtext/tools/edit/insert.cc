@@ -234,6 +234,10 @@ bool TXNEditXNData::InsSomething(std::unique_ptr<TCustomXNItemInfo>& Info, std::
   info.FFieldStyle.FCloneCssStyleMode = TXnCloneCssStyleModes{xncsClassName, xncsParaClass, xncsParaFormat,
                                                                xncssTabId};
   info.FFieldStyle.FCloneStyleMode = TXnCloneStyleModes();
+  // A rule or table keeps the class it was given, also where it replaces
+  // an empty line, whose style it takes otherwise.
+  if (IsFullWidth(info) && !info.FFieldStyle.FStyleClassName.empty())
+    info.FFieldStyle.FCloneCssStyleMode.Exclude(xncsClassName);
   if (sheet) info.FFieldStyle.FStyleTabId = sheet->CurrentCssTabId;
   p.ItemStyle = info.FFieldStyle;
 

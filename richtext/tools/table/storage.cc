@@ -27,13 +27,30 @@
 namespace lumen {
 namespace {
 
-std::string EscapeRaw(std::string_view text) { return TXnHttpCoder().HttpMnemo(text); }
+// The markup characters as entities, and a line break's CR and LF as
+// character references: the stored line of a row or cell must stay one.
+std::string EscapeRaw(std::string_view text) {
+  const std::string marked = TXnHttpCoder().HttpMnemo(text);
+  if (marked.find_first_of("\r\n") == std::string::npos) return marked;
+  std::string out;
+  out.reserve(marked.size() + 8);
+  for (const char c : marked) {
+    if (c == '\r') {
+      out += "&#13;";
+    } else if (c == '\n') {
+      out += "&#10;";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
 
-// The text of a raw attribute with the four entities read back.
+// The text of a raw attribute with the entities EscapeRaw writes read back.
 std::string RawText(std::optional<std::string_view> raw) {
   if (!raw) return {};
   static constexpr std::pair<std::string_view, char> kEntities[] = {
-      {"&quot;", '"'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}};
+      {"&quot;", '"'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&#13;", '\r'}, {"&#10;", '\n'}};
   std::string out;
   out.reserve(raw->size());
   for (size_t i = 0; i < raw->size();) {

@@ -595,9 +595,10 @@ void TFrObjectText::InitAnLoad(const std::string* stored) {
   const std::string_view layout = FirstElement(text, "layout");
   const XnfElement l(layout);
   HtmlAction = HtmlActionM = layout.empty() ? 0 : l.Integer("9", 0);
-  HtmlTarget = HtmlTargetM = layout.empty() ? "" : l.String("10");
-  HtmlEncoder = HtmlEncoderM = layout.empty() ? "" : l.String("11");
-  HtmlMethod = HtmlMethodM = layout.empty() ? "" : l.String("12");
+  // The layout's texts are written as they are: a "+" or "%" is itself.
+  HtmlTarget = HtmlTargetM = layout.empty() ? "" : l.Text("10");
+  HtmlEncoder = HtmlEncoderM = layout.empty() ? "" : l.Text("11");
+  HtmlMethod = HtmlMethodM = layout.empty() ? "" : l.Text("12");
   IsHtmlForm = IsHtmlFormM = !layout.empty() && l.Raw("13").has_value();
 
   edit_->Clear();
