@@ -133,21 +133,13 @@ class TextBodyHostileTest : public testing::TextFrameFixture {
   std::string start_;  // the stored data of the start text
 };
 
-// The texts typed into the body: the sweep's table, with the tags of every
-// element of the stored text, and what the served text means by its own
-// markup: a page placeholder, a closing paragraph tag, an entity, a control
-// character (no NUL: no text holds one). Nothing typed is nothing to store.
+// The texts typed into the body, with the tags of every element of the
+// stored text.
 std::vector<testing::HostileText> BodyTexts(const std::string& stored) {
   std::vector<std::string> elements;
   TXnTagUtils().GetTagsList(stored, elements);
   std::erase_if(elements, [](const std::string& name) { return name.empty() || name[0] == '/' || name[0] == '#'; });
-  std::vector<testing::HostileText> texts = testing::HostileTexts(elements);
-  std::erase_if(texts, [](const testing::HostileText& t) { return t.text.isEmpty(); });
-  texts.push_back({"page placeholder", "see <#page=1> here", false, true});
-  texts.push_back({"closing paragraph", "one</p><p>two", false, true});
-  texts.push_back({"entity", "&amp; &lt;b&gt; &#65;", false, true});
-  texts.push_back({"control character", QString("bell") + QChar(0x07) + "escape" + QChar(0x1B) + "end", false, true});
-  return texts;
+  return testing::BodyHostileTexts(elements);
 }
 
 // Whether the keys can type `text` as it is: printable characters alone (a
