@@ -192,7 +192,8 @@ bool TCustomXnVellumEdit::CurrentStyleHolds(const std::u16string& Text) {
 }
 
 void TCustomXnVellumEdit::RefuseUnstorableText() {
-  if (OnUnstorableText) {
+  // A read-only control refuses every change alike, with the beep.
+  if (OnUnstorableText && !read_only_) {
     OnUnstorableText();
   } else {
     EditData().Beep();

@@ -57,20 +57,10 @@ class PictureAltTextTest : public testing::TextFrameFixture {
     std::erase_if(names, [](const std::string& n) { return n.empty() || n[0] == '/'; });
     return names;
   }
-  bool Warned() const {
-    for (const std::string& box : boxes_)
-      if (box.rfind("Warning!", 0) == 0) return true;
-    return false;
-  }
   bool HasError() const {
     for (const std::string& box : boxes_)
       if (box.rfind("Error", 0) == 0) return true;
     return false;
-  }
-  std::string Said() const {
-    std::string all;
-    for (const std::string& box : boxes_) all += box + "\n";
-    return all;
   }
   // The alternative text of the first picture item of kind `page`, or null
   // when the text holds none.

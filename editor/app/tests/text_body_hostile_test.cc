@@ -119,16 +119,6 @@ class TextBodyHostileTest : public testing::TextFrameFixture {
   QString Taken(QString text) {
     return text.replace('\t', QString(std::max(0, Dm().XNRStyle.Sheet().SpacesInTab), ' '));
   }
-  bool Warned() const {
-    for (const std::string& b : boxes_)
-      if (b.rfind("Warning!: ", 0) == 0) return true;
-    return false;
-  }
-  std::string Said() const {
-    std::string out;
-    for (const std::string& b : boxes_) out += "[" + b + "] ";
-    return out;
-  }
 
   std::string start_;  // the stored data of the start text
 };

@@ -104,6 +104,18 @@ class TextFrameFixture : public ::testing::Test {
     return nullptr;
   }
 
+  // Whether a box titled "Warning!" was shown, and every box shown.
+  bool Warned() const {
+    for (const std::string& b : boxes_)
+      if (b.rfind("Warning!: ", 0) == 0) return true;
+    return false;
+  }
+  std::string Said() const {
+    std::string out;
+    for (const std::string& b : boxes_) out += "[" + b + "] ";
+    return out;
+  }
+
   DmDatabase d_;
   LumdeskIni ini_{d_.db};
   std::unique_ptr<TLumdesk> app_;
