@@ -9,6 +9,7 @@
 
 #include "richtext/edit/edit_control_data.h"
 #include "richtext/edit/table_inplace.h"
+#include "richtext/layout/xn_unicode.h"
 #include "richtext/model/style_sheet.h"
 
 namespace lumen {
@@ -181,6 +182,22 @@ void TCustomXnVellumEdit::BeforeUnicode() {
   const bool unicode = cur >= 0 && cur < sheet->TextStyles.Count() && sheet->TextStyles[cur].Unicode;
   if (!unicode && sheet->DefUnicodeStyle >= 0 && sheet->DefUnicodeStyle < sheet->TextStyles.Count())
     SetCurTextStyleNo(sheet->DefUnicodeStyle);
+}
+
+bool TCustomXnVellumEdit::CurrentStyleHolds(const std::u16string& Text) {
+  if (CurrentStyleIsUnicode()) return true;
+  const std::string raw = XNU_GetRawUnicode(Text);
+  const int cp = static_cast<int>(EditData().GetStyleCodePage(GetCurTextStyleNo()));
+  return XNU_AnsiToUnicode(cp, XNU_UnicodeToAnsi(cp, raw)) == raw;
+}
+
+void TCustomXnVellumEdit::RefuseUnstorableText() {
+  // A read-only control refuses every change alike, with the beep.
+  if (OnUnstorableText && !read_only_) {
+    OnUnstorableText();
+  } else {
+    EditData().Beep();
+  }
 }
 
 // --- Caret and items ---
@@ -366,6 +383,7 @@ int TCustomXnVellumEdit::ReplaceAllText(const std::string& What, const std::stri
 void TCustomXnVellumEdit::AssignEvents(const TCustomXnVellumEdit& Source) {
   TXnVellum::AssignEvents(Source);
   OnPaste = Source.OnPaste;
+  OnUnstorableText = Source.OnUnstorableText;
   OnCurParaStyleChanged = Source.OnCurParaStyleChanged;
   OnCurTextStyleChanged = Source.OnCurTextStyleChanged;
   OnCaretMove = Source.OnCaretMove;

@@ -116,6 +116,9 @@ class TCustomXnVellumEdit : public TXnVellum {
   // Before Unicode text goes in: a non-Unicode current style gives way to
   // the sheet's default Unicode style.
   void BeforeUnicode();
+  // Whether the current text style holds Text (UTF-16) as it is: a Unicode
+  // style any text, a single-byte one what its code page has.
+  bool CurrentStyleHolds(const std::u16string& Text);
   // The keyboard switched to a language written in character set Charset:
   // with xnoAutoSwitchLang a non-Unicode current style gives way to its
   // twin in that set, added to the sheet when there is none. True when the
@@ -255,6 +258,10 @@ class TCustomXnVellumEdit : public TXnVellum {
   std::function<void()> OnCurStyleClassNameChanged;
   std::function<void()> OnCurStyleCssTabChanged;
   std::function<void(bool& DoDefault)> OnPaste;
+  // Text typed, inserted or pasted that the current style can not hold is
+  // refused whole rather than kept with "?" for each character it lacks;
+  // this tells why (unset: the document's beep).
+  std::function<void()> OnUnstorableText;
   std::function<void(TXNGetOutDirection Direction)> OnCaretGetOut;
   // Takes the view's events and, from another editor, its paste, caret and
   // current-style handlers (a cell editor gets the main editor's).
@@ -304,6 +311,8 @@ class TCustomXnVellumEdit : public TXnVellum {
   bool EnterItemAtCaret(int Key, bool Before, int X);
   const QMimeData* Clipboard() const;
   bool CurrentStyleIsUnicode();
+  // Refuses text that the current style can not hold (OnUnstorableText).
+  void RefuseUnstorableText();
   using Maker = std::function<std::unique_ptr<TCustomXNItemInfo>(TCustomXNData* Data)>;
   using ClassTest = bool (*)(const TCustomXNItemInfo* Item);
 

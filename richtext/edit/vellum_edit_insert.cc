@@ -111,6 +111,8 @@ void TCustomXnVellumEdit::InsertSymbol(const std::string& Text, bool CaretBefore
 }
 
 void TCustomXnVellumEdit::InsertTextW_(const std::u16string& Text) {
+  BeforeUnicode();
+  if (!CurrentStyleHolds(Text)) return RefuseUnstorableText();
   Inserting([&](TXNEditXNData& d) {
     BeforeUnicode();
     d.FirstTimeInsert = true;
@@ -120,6 +122,8 @@ void TCustomXnVellumEdit::InsertTextW_(const std::u16string& Text) {
 
 void TCustomXnVellumEdit::InsertSymbolW(const std::u16string& Text, bool CaretBefore) {
   (void)CaretBefore;  // the caret ends after a symbol
+  BeforeUnicode();
+  if (!CurrentStyleHolds(Text)) return RefuseUnstorableText();
   Inserting([&](TXNEditXNData& d) {
     BeforeUnicode();
     d.FirstTimeInsert = true;

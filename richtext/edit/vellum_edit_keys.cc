@@ -282,6 +282,7 @@ void TCustomXnVellumEdit::KeyPress(const QString& Text) {
       // has a Unicode style for them, not lost to "?".
       if (XNU_AnsiToUnicode(cp, ansi) != raw) BeforeUnicode();
       if (!CurrentStyleIsUnicode()) {
+        if (XNU_AnsiToUnicode(cp, ansi) != raw) return RefuseUnstorableText();
         DeleteSelection();
         for (char c : ansi) d.KeyPress(c);
         continue;

@@ -83,4 +83,19 @@ inline std::vector<QLineEdit*> FreeTextEdits(QWidget& window) {
   return out;
 }
 
+// The texts typed into a rich-text body: the table's (with `elements`, the
+// tags of the stored text), and what the text served from it means by its
+// own markup: a page placeholder, a closing paragraph tag, entities, and a
+// control character (no NUL: no text holds one). An empty text types
+// nothing, so it is left out.
+inline std::vector<HostileText> BodyHostileTexts(const std::vector<std::string>& elements = {}) {
+  std::vector<HostileText> texts = HostileTexts(elements);
+  std::erase_if(texts, [](const HostileText& t) { return t.text.isEmpty(); });
+  texts.push_back({"page placeholder", "see <#page=1> here", false, true});
+  texts.push_back({"closing paragraph", "one</p><p>two", false, true});
+  texts.push_back({"entity", "&amp; &lt;b&gt; &#65;", false, true});
+  texts.push_back({"control character", QString("bell") + QChar(0x07) + "escape" + QChar(0x1B) + "end", false, true});
+  return texts;
+}
+
 }  // namespace lumen::testing

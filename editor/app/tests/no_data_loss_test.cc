@@ -1185,20 +1185,67 @@ class SecondLanguageTextTest : public HostileTextTest {
     Dm().AM.Execute("AGetLangList");
   }
 
-  // `row` opened with the second language shown. Each open first shows the
-  // first language: its values are those shown at the first open.
-  static KindRow InSecondLanguage(KindRow row) {
+  // `row` opened with the language `typed` shown, the other one (`kept`)
+  // given answers, a button text, a colour and a size first, and saved.
+  // Each open first shows `kept`: its values, the colour of each answer
+  // among them, are those shown at the first open.
+  static KindRow InLanguage(KindRow row, int typed, int kept) {
+    row.make = [make = row.make, choose = row.choose, kept](NoDataLossTest& t) {
+      const int id = make(t);
+      choose(t, id);
+      if (t.Dm().Frames.CurrentFrame() == nullptr) return id;
+      ChooseLang(t, kept);
+      GiveValues(t);
+      t.TryEverySave();
+      return id;
+    };
     auto first = std::make_shared<std::string>();
-    row.choose = [choose = row.choose, first](NoDataLossTest& t, int id) {
+    row.choose = [choose = row.choose, first, typed, kept](NoDataLossTest& t, int id) {
       choose(t, id);
       ASSERT_NE(t.Dm().Frames.CurrentFrame(), nullptr);
-      ChooseLang(t, 0);
-      const std::string shown = t.Shown(true);
-      if (first->empty()) *first = shown;
-      EXPECT_EQ(shown, *first) << "the first language's values changed";
-      ChooseLang(t, 1);
+      ChooseLang(t, kept);
+      const std::string shown = LanguageShown(t);
+      if (first->empty()) {
+        *first = shown;
+        EXPECT_NE(shown.find("LBQuestion=Kept one|Kept two|"), std::string::npos)
+            << "the other language holds no answers: " << shown;
+      }
+      EXPECT_EQ(shown, *first) << "the other language's values changed";
+      ChooseLang(t, typed);
     };
     return row;
+  }
+  static KindRow InSecondLanguage(KindRow row) { return InLanguage(std::move(row), 1, 0); }
+
+  // Answers and values of the language shown, as a user gives them.
+  static void GiveValues(NoDataLossTest& t) {
+    auto* question = t.Pane().findChild<QLineEdit*>("LEQuestion");
+    ASSERT_NE(question, nullptr);
+    for (const char* answer : {"Kept one", "Kept two"}) {
+      ASSERT_TRUE(Type(question, answer));
+      ASSERT_TRUE(ClickInPane(t, "BAdd"));
+    }
+    // The second answer, chosen as "Add" leaves it, takes a colour of its own.
+    auto* colour = t.Pane().findChild<QLineEdit*>("EColor");
+    ASSERT_NE(colour, nullptr);
+    ASSERT_TRUE(Type(colour, "123456"));
+    ASSERT_TRUE(Type(t.Pane().findChild<QLineEdit*>("LEButtonText"), "Kept button"));
+    for (const char* size : {"SEButWidth", "SEButHeight"}) {
+      auto* spin = t.Pane().findChild<QSpinBox*>(size);
+      ASSERT_NE(spin, nullptr) << size;
+      spin->setValue(7);
+    }
+    QApplication::processEvents();
+  }
+  // What the frame shows of the language chosen, with each answer's colour.
+  static std::string LanguageShown(NoDataLossTest& t) {
+    std::string out = t.Shown(true);
+    for (QListWidget* list : t.Pane().findChildren<QListWidget*>()) {
+      out += list->objectName().toStdString() + " colours=";
+      for (int i = 0; i < list->count(); ++i) out += list->item(i)->data(Qt::UserRole).toString().toStdString() + "|";
+      out += "\n";
+    }
+    return out;
   }
 
   // The controls of the frame shown that take text and show a value of the
@@ -1250,6 +1297,14 @@ TEST_P(SecondLanguageHostileTextTest, FreeTextIsStoredExactlyInItsLanguageOrRefu
   const LangTextRow& lang = LangTextRows()[GetParam()];
   SCOPED_TRACE(lang.name);
   SweepFreeText(InSecondLanguage(RowOfKind(lang.kind)), lang.sweep);
+}
+
+// The reverse: typed with the first language shown, the second one's
+// answers and values stay as they were.
+TEST_P(SecondLanguageHostileTextTest, FreeTextTypedInTheFirstLanguageLeavesTheSecond) {
+  const LangTextRow& lang = LangTextRows()[GetParam()];
+  SCOPED_TRACE(lang.name);
+  SweepFreeText(InLanguage(RowOfKind(lang.kind), 0, 1), lang.sweep);
 }
 
 INSTANTIATE_TEST_SUITE_P(PerLanguage, SecondLanguageHostileTextTest,

@@ -1,8 +1,12 @@
 #include <QClipboard>
 #include <QImage>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "edit_fixture.h"
 #include "richtext/layout/clipboard_payload.h"
@@ -399,6 +403,54 @@ TEST_F(Typing, PastedTextOutsideTheCodePageStaysUnicode) {
         XNU_Units(Data().GetItemText(i)) == std::u16string(u"\u4f60\u597d"))
       unicode = true;
   EXPECT_TRUE(unicode) << Texts();
+}
+
+// Without a Unicode style, text that the style's code page lacks would go
+// in with "?" for each such character: every way of bringing it refuses it
+// whole, tells OnUnstorableText (without one, beeps) and leaves the
+// document as it was; text the page holds still goes in.
+TEST_F(Typing, TextTheCodePageLacksIsRefusedWithoutAUnicodeStyle) {
+  sheet.DefUnicodeStyle = -1;
+  int told = 0;
+  ed.OnUnstorableText = [&told] { ++told; };
+  const QString cjk = QString::fromUtf16(u"\u4f60\u597d");
+  const std::vector<std::pair<const char*, std::function<void(const QString&)>>> ways = {
+      {"insert command", [this](const QString& t) { ed.InsertTextW_(t.toStdU16String()); }},
+      {"input method",
+       [this](const QString& t) {
+         QInputMethodEvent commit;
+         commit.setCommitString(t);
+         QApplication::sendEvent(&ed, &commit);
+       }},
+      {"paste",
+       [this](const QString& t) {
+         QApplication::clipboard()->setMimeData(Mime({}, t));
+         ed.Paste();
+       }},
+      {"key",
+       [this](const QString& t) {
+         QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, t.left(1));
+         QApplication::sendEvent(&ed, &key);
+       }},
+  };
+  for (const auto& [name, put] : ways) {
+    SCOPED_TRACE(name);
+    CaretTo(kPlain, 3);
+    ASSERT_EQ(ed.GetCurTextStyleNo(), 0);
+    const std::string before = Xnf();
+    const int was = told;
+    put(cjk);
+    EXPECT_EQ(Xnf(), before);
+    EXPECT_EQ(told, was + 1);
+  }
+  EXPECT_EQ(beeps, 0);
+  CaretTo(kPlain, 3);
+  ed.InsertTextW_(u"\u0436ok");
+  EXPECT_EQ(Plain(), "A \xE6okplain paragraph of text.");
+  ed.OnUnstorableText = nullptr;
+  ed.InsertTextW_(cjk.toStdU16String());
+  EXPECT_EQ(beeps, 1);
+  EXPECT_EQ(Plain(), "A \xE6okplain paragraph of text.");
 }
 
 TEST_F(Typing, APasteHandlerCanTakeThePasteOver) {

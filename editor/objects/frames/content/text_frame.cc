@@ -238,6 +238,12 @@ TFrObjectText::TFrObjectText(TDM& dm, QWidget* pane, bool tmpl)
   edit_->OnCaretMove = [this] { ABreakManage(); };
   edit_->OnCurParaStyleChanged = [this] { ACurParaStyleChange(); };
   edit_->OnCurTextStyleChanged = [this] { ACurTextStyleChange(); };
+  // The text is stored in the site's code page: what it lacks is refused as
+  // it is typed or pasted, never kept as "?".
+  edit_->OnUnstorableText = [this] {
+    if (dm_.Context.Prompt != nullptr)
+      dm_.Context.Prompt->MessageBox(UnstorableTextWarning(), "Warning!", kMbOk | kMbIconWarning);
+  };
   edit_->XNData().OnLayout = [this](TXNLayoutInfo& layout, TXnDataSaveMode mode) { OnLayout(layout, mode); };
 
   BuildBars();
@@ -256,6 +262,7 @@ TFrObjectText::~TFrObjectText() {
   edit_->OnCaretMove = nullptr;
   edit_->OnCurParaStyleChanged = nullptr;
   edit_->OnCurTextStyleChanged = nullptr;
+  edit_->OnUnstorableText = nullptr;
   edit_->XNData().OnLayout = nullptr;
   SetHooks(false);
   dm_.Dialogs.TopLevelEditor = nullptr;
