@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QListWidget>
 #include <QPushButton>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ namespace lumen {
 namespace {
 
 using testing::ErrorLines;
+using testing::Field;
 using testing::Join;
 using testing::Lines;
 
@@ -102,6 +104,87 @@ class SyncIncludedTextsTest : public IncludedTextsFixture, public ::testing::Wit
     UseDemoEditor(host_);
   }
 };
+
+// The editor publishes through a relay that records every request and can
+// spoil one.
+class RelayedIncludedTextsTest : public IncludedTextsFixture {
+ protected:
+  void SetUp() override {
+    IncludedTextsFixture::SetUp();
+    StartRelay();
+    UseDemoEditor(RelayHost());
+  }
+
+  // How often each text was sent from request `from` on: every upload of a
+  // text begins with its first part.
+  std::map<std::string, int> TextUploads(size_t from) const {
+    std::map<std::string, int> sent;
+    const Lines requests = relay_->Requests();
+    for (size_t i = from; i < requests.size(); ++i) {
+      if (!requests[i].starts_with("/in ")) continue;
+      const std::string body = requests[i].substr(4);
+      if (Field(body, "t") == "text" && Field(body, "queue") == "1") ++sent[Field(body, "id")];
+    }
+    return sent;
+  }
+
+  // A text the server has and the editor has not, which the News text in
+  // the editor includes (through a placeholder typed after its footer): a
+  // "Sync" deletes it on the server.
+  void IncludeARetiredTextInTheNews() {
+    server_db_.Exec("insert into text (id,lastmodif,name,page,queue,v) values (" + std::to_string(kRetired) +
+                    ",20261214120000,'Retired note','<p>" + kRetiredWord + " stay on the old note.</p>',1,1)");
+    const std::string id = std::to_string(kTypedIncluder);
+    const std::string stored = editor_db_.Scalar("select blb from blb where id_fk_rtree = " + id);
+    const size_t at = stored.find("<h 0=\"-1000\"");
+    ASSERT_NE(at, std::string::npos) << stored;
+    const size_t end = stored.find("</h>", at);
+    ASSERT_NE(end, std::string::npos);
+    const std::string typed = "<h 0=\"-1114\" 1=\"%3C%23page%3D" + std::to_string(kRetired) + "%3E\"></h>";
+    editor_db_.Exec("update blb set blb = insert(blb, " + std::to_string(end + 5) + ", 0, '" + typed +
+                    "') where id_fk_rtree = " + id);
+  }
+
+  static constexpr int kRetired = 20;
+  static constexpr const char* kRetiredWord = "Quillworts";
+};
+
+// A "Sync" that sends the edited footer and deletes a text the News text
+// includes sends every text once: the texts that include the footer go
+// after it, and the News text, which includes both, goes once, after the
+// delete, so that its row holds neither the footer's old word nor the
+// deleted text's words.
+TEST_F(RelayedIncludedTextsTest, ASyncThatSendsAndDeletesSendsEachTextOnce) {
+  EditFooter();
+  IncludeARetiredTextInTheNews();
+  ASSERT_FALSE(HasFatalFailure());
+  TLumdesk app;
+  LogIn(app);
+  ASSERT_TRUE(WithSyncWindow(app, [&](TFWebTalking& w) {
+    ASSERT_TRUE(Connect(w));
+    testing::ShowTab(w, {"Site Content", "Texts"});
+    TFWebTalking::FamilyPage& texts = w.Family(TXnWebFamily::kText);
+    ASSERT_EQ(texts.web->findItems("Retired note", Qt::MatchExactly).size(), 1);
+    ASSERT_TRUE(texts.sync->isEnabled());
+    const size_t before = relay_->Requests().size();
+    texts.sync->click();
+    EXPECT_EQ(ErrorLines(w.LogTexts()), Lines{}) << Join(w.LogTexts());
+    EXPECT_EQ(asked_, Lines{});
+    const std::map<std::string, int> once = {{"11", 1}, {"12", 1}, {"13", 1}, {"14", 1}, {"19", 1}};
+    EXPECT_EQ(TextUploads(before), once);
+    EXPECT_EQ(texts.web->findItems("Retired note", Qt::MatchExactly).size(), 0);
+  }));
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(server_db_.Scalar("select count(*) from text where id = " + std::to_string(kRetired)), "0");
+  std::string retired_word = kRetiredWord, old_word = kOldWord, new_word = kNewWord;
+  for (std::string* w : {&retired_word, &old_word, &new_word}) {
+    for (char& ch : *w) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  }
+  const std::string news = SearchRow(kTypedIncluder);
+  EXPECT_EQ(news.find(retired_word), std::string::npos) << news;
+  EXPECT_EQ(news.find(old_word), std::string::npos) << news;
+  EXPECT_NE(news.find(new_word), std::string::npos) << news;
+}
 
 class RefusedIncludedTextTest : public IncludedTextsFixture {
  protected:
