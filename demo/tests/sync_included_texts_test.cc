@@ -186,6 +186,42 @@ TEST_F(RelayedIncludedTextsTest, ASyncThatSendsAndDeletesSendsEachTextOnce) {
   EXPECT_NE(news.find(new_word), std::string::npos) << news;
 }
 
+// The web list's "Delete" of the footer goes through; then the News text,
+// sent again without it, does not arrive. The tab tells that an upload
+// failed, not that the delete did.
+TEST_F(RelayedIncludedTextsTest, AFailedIncludingTextAfterADeleteIsToldAsAFailedUpload) {
+  TLumdesk app;
+  LogIn(app);
+  ASSERT_TRUE(WithSyncWindow(app, [&](TFWebTalking& w) {
+    ASSERT_TRUE(Connect(w));
+    testing::ShowTab(w, {"Site Content", "Texts"});
+    TFWebTalking::FamilyPage& texts = w.Family(TXnWebFamily::kText);
+    const QList<QListWidgetItem*> found = texts.web->findItems("Footer", Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    testing::ClickListItem(*texts.web, found[0]);
+    QAction* remove = nullptr;
+    for (QAction* a : texts.web->actions()) {
+      if (a->text() == "Delete") remove = a;
+    }
+    ASSERT_NE(remove, nullptr);
+    ASSERT_TRUE(remove->isEnabled());
+    Spoil(w, testing::HttpFault::kStatus500, "/in", "id=" + std::to_string(kTypedIncluder) + "&");
+    remove->trigger();
+    ASSERT_FALSE(relay_->SpoiledBody().empty()) << "the News text was not sent";
+    const std::string line = "Error during upload to Web Server! News text [" + std::to_string(kTypedIncluder) + "]: ";
+    const Lines errors = ErrorLines(w.LogTexts());
+    ASSERT_EQ(errors.size(), 1u) << Join(w.LogTexts());
+    EXPECT_TRUE(errors[0].starts_with(line)) << errors[0];
+    ASSERT_EQ(asked_.size(), 1u) << Join(asked_);
+    EXPECT_TRUE(asked_[0].starts_with("Error!: 1 objects of Texts could not be transferred:\n" + line)) << asked_[0];
+    EXPECT_TRUE(asked_[0].ends_with("Transfer them again once the server answers.")) << asked_[0];
+    EXPECT_EQ(texts.web->findItems("Footer", Qt::MatchExactly).size(), 0);
+    testing::Screenshot(w, "sync_included_texts_FailedIncludingTextAfterDelete.png");
+  }));
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(server_db_.Scalar("select count(*) from text where id = " + std::to_string(kFooter)), "0");
+}
+
 class RefusedIncludedTextTest : public IncludedTextsFixture {
  protected:
   void SetUp() override {
