@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QListWidget>
 #include <QPushButton>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <string>
@@ -75,16 +76,47 @@ class IncludedTextsFixture : public testing::SyncWindowTest {
 
   // The News text's footer snippet as a special character holding the
   // placeholder the snippet is published as: the same page, read otherwise.
-  void TypeTheNewsFooter() {
+  void TypeTheNewsFooter() { TypeAtTheNewsFooter(kFooter, true); }
+
+  // A special character holding the placeholder of text `included` in the
+  // News text, in place of its footer snippet or (`replace` false) after it.
+  void TypeAtTheNewsFooter(int included, bool replace) {
     const std::string id = std::to_string(kTypedIncluder);
     const std::string stored = editor_db_.Scalar("select blb from blb where id_fk_rtree = " + id);
     const size_t at = stored.find("<h 0=\"-1000\"");
     ASSERT_NE(at, std::string::npos) << stored;
     const size_t end = stored.find("</h>", at);
     ASSERT_NE(end, std::string::npos);
-    const std::string typed = "<h 0=\"-1114\" 1=\"%3C%23page%3D" + std::to_string(kFooter) + "%3E\"></h>";
-    editor_db_.Exec("update blb set blb = insert(blb, " + std::to_string(at + 1) + ", " +
-                    std::to_string(end + 4 - at) + ", '" + typed + "') where id_fk_rtree = " + id);
+    const std::string typed = "<h 0=\"-1114\" 1=\"%3C%23page%3D" + std::to_string(included) + "%3E\"></h>";
+    const size_t from = replace ? at : end + 4;  // counted from 0
+    editor_db_.Exec("update blb set blb = insert(blb, " + std::to_string(from + 1) + ", " +
+                    std::to_string(end + 4 - from) + ", '" + typed + "') where id_fk_rtree = " + id);
+  }
+
+  // Starts lumdesk, logs in and runs `with` on the Texts tab of the
+  // connected synchronizing window.
+  void OnTextsTab(const std::function<void(TFWebTalking&, TFWebTalking::FamilyPage&)>& with) {
+    TLumdesk app;
+    LogIn(app);
+    ASSERT_TRUE(WithSyncWindow(app, [&](TFWebTalking& w) {
+      ASSERT_TRUE(Connect(w));
+      testing::ShowTab(w, {"Site Content", "Texts"});
+      with(w, w.Family(TXnWebFamily::kText));
+    }));
+  }
+
+  // Chooses `name` in the web list and deletes it through the list's menu.
+  static void DeleteFromWebList(TFWebTalking::FamilyPage& texts, const QString& name) {
+    const QList<QListWidgetItem*> found = texts.web->findItems(name, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << name.toStdString();
+    testing::ClickListItem(*texts.web, found[0]);
+    QAction* remove = nullptr;
+    for (QAction* a : texts.web->actions()) {
+      if (a->text() == "Delete") remove = a;
+    }
+    ASSERT_NE(remove, nullptr);
+    ASSERT_TRUE(remove->isEnabled());
+    remove->trigger();
   }
 
   // The words of text `id`'s search row on the server, folded.
@@ -134,15 +166,7 @@ class RelayedIncludedTextsTest : public IncludedTextsFixture {
   void IncludeARetiredTextInTheNews() {
     server_db_.Exec("insert into text (id,lastmodif,name,page,queue,v) values (" + std::to_string(kRetired) +
                     ",20261214120000,'Retired note','<p>" + kRetiredWord + " stay on the old note.</p>',1,1)");
-    const std::string id = std::to_string(kTypedIncluder);
-    const std::string stored = editor_db_.Scalar("select blb from blb where id_fk_rtree = " + id);
-    const size_t at = stored.find("<h 0=\"-1000\"");
-    ASSERT_NE(at, std::string::npos) << stored;
-    const size_t end = stored.find("</h>", at);
-    ASSERT_NE(end, std::string::npos);
-    const std::string typed = "<h 0=\"-1114\" 1=\"%3C%23page%3D" + std::to_string(kRetired) + "%3E\"></h>";
-    editor_db_.Exec("update blb set blb = insert(blb, " + std::to_string(end + 5) + ", 0, '" + typed +
-                    "') where id_fk_rtree = " + id);
+    TypeAtTheNewsFooter(kRetired, false);
   }
 
   static constexpr int kRetired = 20;
@@ -158,12 +182,7 @@ TEST_F(RelayedIncludedTextsTest, ASyncThatSendsAndDeletesSendsEachTextOnce) {
   EditFooter();
   IncludeARetiredTextInTheNews();
   ASSERT_FALSE(HasFatalFailure());
-  TLumdesk app;
-  LogIn(app);
-  ASSERT_TRUE(WithSyncWindow(app, [&](TFWebTalking& w) {
-    ASSERT_TRUE(Connect(w));
-    testing::ShowTab(w, {"Site Content", "Texts"});
-    TFWebTalking::FamilyPage& texts = w.Family(TXnWebFamily::kText);
+  OnTextsTab([&](TFWebTalking& w, TFWebTalking::FamilyPage& texts) {
     ASSERT_EQ(texts.web->findItems("Retired note", Qt::MatchExactly).size(), 1);
     ASSERT_TRUE(texts.sync->isEnabled());
     const size_t before = relay_->Requests().size();
@@ -173,7 +192,7 @@ TEST_F(RelayedIncludedTextsTest, ASyncThatSendsAndDeletesSendsEachTextOnce) {
     const std::map<std::string, int> once = {{"11", 1}, {"12", 1}, {"13", 1}, {"14", 1}, {"19", 1}};
     EXPECT_EQ(TextUploads(before), once);
     EXPECT_EQ(texts.web->findItems("Retired note", Qt::MatchExactly).size(), 0);
-  }));
+  });
   ASSERT_FALSE(HasFatalFailure());
   EXPECT_EQ(server_db_.Scalar("select count(*) from text where id = " + std::to_string(kRetired)), "0");
   std::string retired_word = kRetiredWord, old_word = kOldWord, new_word = kNewWord;
@@ -190,23 +209,10 @@ TEST_F(RelayedIncludedTextsTest, ASyncThatSendsAndDeletesSendsEachTextOnce) {
 // sent again without it, does not arrive. The tab tells that an upload
 // failed, not that the delete did.
 TEST_F(RelayedIncludedTextsTest, AFailedIncludingTextAfterADeleteIsToldAsAFailedUpload) {
-  TLumdesk app;
-  LogIn(app);
-  ASSERT_TRUE(WithSyncWindow(app, [&](TFWebTalking& w) {
-    ASSERT_TRUE(Connect(w));
-    testing::ShowTab(w, {"Site Content", "Texts"});
-    TFWebTalking::FamilyPage& texts = w.Family(TXnWebFamily::kText);
-    const QList<QListWidgetItem*> found = texts.web->findItems("Footer", Qt::MatchExactly);
-    ASSERT_EQ(found.size(), 1);
-    testing::ClickListItem(*texts.web, found[0]);
-    QAction* remove = nullptr;
-    for (QAction* a : texts.web->actions()) {
-      if (a->text() == "Delete") remove = a;
-    }
-    ASSERT_NE(remove, nullptr);
-    ASSERT_TRUE(remove->isEnabled());
+  OnTextsTab([&](TFWebTalking& w, TFWebTalking::FamilyPage& texts) {
     Spoil(w, testing::HttpFault::kStatus500, "/in", "id=" + std::to_string(kTypedIncluder) + "&");
-    remove->trigger();
+    DeleteFromWebList(texts, "Footer");
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_FALSE(relay_->SpoiledBody().empty()) << "the News text was not sent";
     const std::string line = "Error during upload to Web Server! News text [" + std::to_string(kTypedIncluder) + "]: ";
     const Lines errors = ErrorLines(w.LogTexts());
@@ -217,19 +223,12 @@ TEST_F(RelayedIncludedTextsTest, AFailedIncludingTextAfterADeleteIsToldAsAFailed
     EXPECT_TRUE(asked_[0].ends_with("Transfer them again once the server answers.")) << asked_[0];
     EXPECT_EQ(texts.web->findItems("Footer", Qt::MatchExactly).size(), 0);
     testing::Screenshot(w, "sync_included_texts_FailedIncludingTextAfterDelete.png");
-  }));
+  });
   ASSERT_FALSE(HasFatalFailure());
   EXPECT_EQ(server_db_.Scalar("select count(*) from text where id = " + std::to_string(kFooter)), "0");
 }
 
-class RefusedIncludedTextTest : public IncludedTextsFixture {
- protected:
-  void SetUp() override {
-    IncludedTextsFixture::SetUp();
-    StartRelay();
-    UseDemoEditor(RelayHost());
-  }
-};
+using RefusedIncludedTextTest = RelayedIncludedTextsTest;
 
 // A "Transfer" of the footer that the server refuses changes nothing on the
 // server, so the texts that include it are not sent again: with a server
@@ -237,12 +236,7 @@ class RefusedIncludedTextTest : public IncludedTextsFixture {
 TEST_F(RefusedIncludedTextTest, ARefusedTransferSendsNoIncludingText) {
   EditFooter();
   ASSERT_FALSE(HasFatalFailure());
-  TLumdesk app;
-  LogIn(app);
-  ASSERT_TRUE(WithSyncWindow(app, [&](TFWebTalking& w) {
-    ASSERT_TRUE(Connect(w));
-    testing::ShowTab(w, {"Site Content", "Texts"});
-    TFWebTalking::FamilyPage& texts = w.Family(TXnWebFamily::kText);
+  OnTextsTab([&](TFWebTalking& w, TFWebTalking::FamilyPage& texts) {
     ASSERT_TRUE(testing::OpenAndClick(*texts.rep_tree, "Footer"));
     ASSERT_TRUE(texts.to_web->isEnabled());
     Spoil(w, testing::HttpFault::kStatus500, "/in", "id=" + std::to_string(kFooter) + "&");
@@ -256,7 +250,7 @@ TEST_F(RefusedIncludedTextTest, ARefusedTransferSendsNoIncludingText) {
     }
     EXPECT_EQ(uploads.size(), 1u) << Join(uploads);
     EXPECT_EQ(ErrorLines(w.LogTexts()).size(), 1u) << Join(w.LogTexts());
-  }));
+  });
   ASSERT_FALSE(HasFatalFailure());
   // The server keeps the footer and the rows as they were.
   for (int id : kIncluders) {
@@ -277,12 +271,7 @@ TEST_P(SyncIncludedTextsTest, TheIncludingTextsGoAgainAndAreFoundByWhatTheTextSa
     editor_db_.Exec("delete from rtree where id = " + std::to_string(kFooter));
   }
   ASSERT_FALSE(HasFatalFailure());
-  TLumdesk app;
-  LogIn(app);
-  ASSERT_TRUE(WithSyncWindow(app, [&](TFWebTalking& w) {
-    ASSERT_TRUE(Connect(w));
-    testing::ShowTab(w, {"Site Content", "Texts"});
-    TFWebTalking::FamilyPage& texts = w.Family(TXnWebFamily::kText);
+  OnTextsTab([&](TFWebTalking& w, TFWebTalking::FamilyPage& texts) {
     const QString footer = "Footer";
     switch (c.step) {
       case Step::kSync:
@@ -298,26 +287,16 @@ TEST_P(SyncIncludedTextsTest, TheIncludingTextsGoAgainAndAreFoundByWhatTheTextSa
         ASSERT_TRUE(texts.to_web->isEnabled());
         texts.to_web->click();
         break;
-      case Step::kDelete: {
-        const QList<QListWidgetItem*> found = texts.web->findItems(footer, Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1);
-        testing::ClickListItem(*texts.web, found[0]);
-        QAction* remove = nullptr;
-        for (QAction* a : texts.web->actions()) {
-          if (a->text() == "Delete") remove = a;
-        }
-        ASSERT_NE(remove, nullptr);
-        ASSERT_TRUE(remove->isEnabled());
-        remove->trigger();
+      case Step::kDelete:
+        DeleteFromWebList(texts, footer);
         break;
-      }
     }
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(ErrorLines(w.LogTexts()), Lines{}) << Join(w.LogTexts());
     EXPECT_EQ(asked_, Lines{});
     EXPECT_EQ(w.DoneButton()->text(), "Done");
     testing::Screenshot(w, QString("sync_included_texts_%1.png").arg(c.name));
-  }));
+  });
   ASSERT_FALSE(HasFatalFailure());
 
   // What the footer says now is in the rows of the texts that show it, and
