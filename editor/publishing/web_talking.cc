@@ -480,6 +480,47 @@ std::optional<std::vector<size_t>> AskOrder(TXnWebTalking& c, const std::vector<
   return out;
 }
 
+// `rest` (a run's results but its deletes) with its sends in the order the
+// component's OnOrderUploads gives them, asked together with `deleted`,
+// which went before and go no more: the ordered sends stand where the first
+// of them stood (at the end when there is none), and the unchanged objects
+// the handler adds go among them as updates. `rest` unchanged when the
+// answer is not a valid one.
+std::vector<TXnVersionListItem> OrderSends(TXnWebTalking& c, std::vector<TXnVersionListItem> rest,
+                                           const std::vector<int64_t>& deleted) {
+  std::vector<size_t> sends, unchanged;
+  std::vector<int64_t> ids, unchanged_ids;
+  for (size_t i = 0; i < rest.size(); ++i) {
+    const TXnVersSQLAction a = rest[i].Action;
+    if (a == TXnVersSQLAction::xnvsqlaInsert || a == TXnVersSQLAction::xnvsqlaUpdate) {
+      sends.push_back(i);
+      ids.push_back(rest[i].ItemId);
+    } else if (a == TXnVersSQLAction::xnvsqlaNone) {
+      unchanged.push_back(i);
+      unchanged_ids.push_back(rest[i].ItemId);
+    }
+  }
+  ids.insert(ids.end(), deleted.begin(), deleted.end());
+  const auto order = ids.empty() ? std::nullopt : AskOrder(c, ids, unchanged_ids);
+  if (!order) return rest;
+  std::vector<bool> moved(rest.size(), false);
+  std::vector<TXnVersionListItem> ordered;
+  for (size_t k : *order) {
+    if (k >= sends.size() && k < ids.size()) continue;  // deleted already
+    const size_t at = k < sends.size() ? sends[k] : unchanged[k - ids.size()];
+    moved[at] = true;
+    ordered.push_back(rest[at]);
+    if (k >= ids.size()) ordered.back().Action = TXnVersSQLAction::xnvsqlaUpdate;
+  }
+  const size_t anchor = sends.empty() ? rest.size() : sends.front();
+  std::vector<TXnVersionListItem> all;
+  for (size_t i = 0; i <= rest.size(); ++i) {
+    if (i == anchor) all.insert(all.end(), ordered.begin(), ordered.end());
+    if (i < rest.size() && !moved[i]) all.push_back(rest[i]);
+  }
+  return all;
+}
+
 }  // namespace
 
 void TXnWebTalking::Sync(bool refresh) {
@@ -546,8 +587,7 @@ void TXnWebTalking::Sync(bool refresh) {
     // An unchanged object goes again when what it was made with on the
     // server changes: sent or deleted. The deletes go first, so that one
     // made with both goes once, after both, and is made without what was
-    // deleted. The sends then go in the order the handler gives, where the
-    // first of them stood; unchanged objects it adds go as updates.
+    // deleted. The sends then go in the order the handler gives.
     std::vector<TXnVersionListItem> rest;
     for (const TXnVersionListItem& item : results) {
       if (item.Action != TXnVersSQLAction::xnvsqlaDelete) {
@@ -556,38 +596,7 @@ void TXnWebTalking::Sync(bool refresh) {
         handle(item);
       }
     }
-    std::vector<size_t> sends, unchanged;
-    std::vector<int64_t> ids, unchanged_ids;
-    for (size_t i = 0; i < rest.size(); ++i) {
-      const TXnVersSQLAction a = rest[i].Action;
-      if (a == TXnVersSQLAction::xnvsqlaInsert || a == TXnVersSQLAction::xnvsqlaUpdate) {
-        sends.push_back(i);
-        ids.push_back(rest[i].ItemId);
-      } else if (a == TXnVersSQLAction::xnvsqlaNone) {
-        unchanged.push_back(i);
-        unchanged_ids.push_back(rest[i].ItemId);
-      }
-    }
-    ids.insert(ids.end(), deleted.begin(), deleted.end());
-    if (const auto order = ids.empty() || BreakUpload ? std::nullopt : AskOrder(*this, ids, unchanged_ids)) {
-      std::vector<bool> moved(rest.size(), false);
-      std::vector<TXnVersionListItem> ordered;
-      for (size_t k : *order) {
-        if (k >= sends.size() && k < ids.size()) continue;  // deleted already
-        const size_t at = k < sends.size() ? sends[k] : unchanged[k - ids.size()];
-        moved[at] = true;
-        ordered.push_back(rest[at]);
-        if (k >= ids.size()) ordered.back().Action = TXnVersSQLAction::xnvsqlaUpdate;
-      }
-      // Without sends of its own the run ends with what the deletes need.
-      const size_t anchor = sends.empty() ? rest.size() : sends.front();
-      std::vector<TXnVersionListItem> all;
-      for (size_t i = 0; i <= rest.size(); ++i) {
-        if (i == anchor) all.insert(all.end(), ordered.begin(), ordered.end());
-        if (i < rest.size() && !moved[i]) all.push_back(rest[i]);
-      }
-      rest = std::move(all);
-    }
+    if (!BreakUpload) rest = OrderSends(*this, std::move(rest), deleted);
     results = std::move(rest);
   }
   for (const TXnVersionListItem& item : results) {
