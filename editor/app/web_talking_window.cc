@@ -692,8 +692,17 @@ void TFWebTalking::BindFamily(FamilyPage& p) {
   remove->setEnabled(false);
   p.delete_action.OnEnabledChanged = [remove](bool enabled) { remove->setEnabled(enabled); };
   // A delete is asked for on the family's tab: a failed one is told there.
+  // Once the server confirmed the delete, the texts that include the
+  // deleted one go again: what failed then is their upload.
   const auto delete_one = [this, f, &c] {
-    TellUndoneOnTab(f, "deleted", "Delete it again", [&c] { c.DeleteWebItem(true); });
+    run_failures_.clear();
+    run_delete_failed_ = false;
+    c.DeleteWebItem(true);
+    if (run_delete_failed_) {
+      ReportRunFailures(f, "deleted", "Delete it again");
+    } else {
+      ReportRunFailures(f, "transferred", "Transfer them again");
+    }
   };
   const auto delete_all = [this, f, &c] {
     TellUndoneOnTab(f, "deleted", "Delete them again", [&c] { c.DeleteAllWebItems(true); });
@@ -783,6 +792,7 @@ void TFWebTalking::BindFamily(FamilyPage& p) {
   // all go by file kind, and the kind last asked for is the one named.
   c.OnErrorDelete = [this, f](TXnWebTalking&, int64_t id, const std::string& name, const std::string& reason) {
     const std::string all = f == F::kFlash ? delete_words_ : UiOf(f).delete_words;
+    run_delete_failed_ = true;
     LogUndone("Delete Error! " + (id == 0 && name.empty() ? all : name + " [" + std::to_string(id) + "]") + ": " +
               reason);
   };

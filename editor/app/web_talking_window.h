@@ -273,6 +273,7 @@ class TFWebTalking : public QDialog {
   bool sync_all_running_ = false;
   int upload_errors_ = 0;  // objects of the running "Synchronize All" not sent
   std::vector<std::string> run_failures_;  // the log lines of the running family run
+  bool run_delete_failed_ = false;          // a delete of the running family run was not confirmed
   bool close_pending_ = false;
   bool closing_ = false;
   TConnectionMode connection_mode_ = bcmActivate;

@@ -480,6 +480,47 @@ std::optional<std::vector<size_t>> AskOrder(TXnWebTalking& c, const std::vector<
   return out;
 }
 
+// `rest` (a run's results but its deletes) with its sends in the order the
+// component's OnOrderUploads gives them, asked together with `deleted`,
+// which went before and go no more: the ordered sends stand where the first
+// of them stood (at the end when there is none), and the unchanged objects
+// the handler adds go among them as updates. `rest` unchanged when the
+// answer is not a valid one.
+std::vector<TXnVersionListItem> OrderSends(TXnWebTalking& c, std::vector<TXnVersionListItem> rest,
+                                           const std::vector<int64_t>& deleted) {
+  std::vector<size_t> sends, unchanged;
+  std::vector<int64_t> ids, unchanged_ids;
+  for (size_t i = 0; i < rest.size(); ++i) {
+    const TXnVersSQLAction a = rest[i].Action;
+    if (a == TXnVersSQLAction::xnvsqlaInsert || a == TXnVersSQLAction::xnvsqlaUpdate) {
+      sends.push_back(i);
+      ids.push_back(rest[i].ItemId);
+    } else if (a == TXnVersSQLAction::xnvsqlaNone) {
+      unchanged.push_back(i);
+      unchanged_ids.push_back(rest[i].ItemId);
+    }
+  }
+  ids.insert(ids.end(), deleted.begin(), deleted.end());
+  const auto order = ids.empty() ? std::nullopt : AskOrder(c, ids, unchanged_ids);
+  if (!order) return rest;
+  std::vector<bool> moved(rest.size(), false);
+  std::vector<TXnVersionListItem> ordered;
+  for (size_t k : *order) {
+    if (k >= sends.size() && k < ids.size()) continue;  // deleted already
+    const size_t at = k < sends.size() ? sends[k] : unchanged[k - ids.size()];
+    moved[at] = true;
+    ordered.push_back(rest[at]);
+    if (k >= ids.size()) ordered.back().Action = TXnVersSQLAction::xnvsqlaUpdate;
+  }
+  const size_t anchor = sends.empty() ? rest.size() : sends.front();
+  std::vector<TXnVersionListItem> all;
+  for (size_t i = 0; i <= rest.size(); ++i) {
+    if (i == anchor) all.insert(all.end(), ordered.begin(), ordered.end());
+    if (i < rest.size() && !moved[i]) all.push_back(rest[i]);
+  }
+  return all;
+}
+
 }  // namespace
 
 void TXnWebTalking::Sync(bool refresh) {
@@ -493,44 +534,12 @@ void TXnWebTalking::Sync(bool refresh) {
   BreakUpload = false;
   // A copy: a refresh inside a handler must not pull the results away.
   std::vector<TXnVersionListItem> results = version_list_.ResultList();
-  if (OnOrderUploads) {
-    // The sends go in the order the handler gives, where the first of them
-    // stood; unchanged objects it adds go as updates.
-    std::vector<size_t> sends, unchanged;
-    std::vector<int64_t> ids, unchanged_ids;
-    for (size_t i = 0; i < results.size(); ++i) {
-      const TXnVersSQLAction a = results[i].Action;
-      if (a == TXnVersSQLAction::xnvsqlaInsert || a == TXnVersSQLAction::xnvsqlaUpdate) {
-        sends.push_back(i);
-        ids.push_back(results[i].ItemId);
-      } else if (a == TXnVersSQLAction::xnvsqlaNone) {
-        unchanged.push_back(i);
-        unchanged_ids.push_back(results[i].ItemId);
-      }
-    }
-    if (const auto order = sends.empty() ? std::nullopt : AskOrder(*this, ids, unchanged_ids)) {
-      std::vector<bool> moved(results.size(), false);
-      std::vector<TXnVersionListItem> ordered;
-      for (size_t k : *order) {
-        const size_t at = k < sends.size() ? sends[k] : unchanged[k - sends.size()];
-        moved[at] = true;
-        ordered.push_back(results[at]);
-        if (k >= sends.size()) ordered.back().Action = TXnVersSQLAction::xnvsqlaUpdate;
-      }
-      std::vector<TXnVersionListItem> all;
-      for (size_t i = 0; i < results.size(); ++i) {
-        if (i == sends.front()) all.insert(all.end(), ordered.begin(), ordered.end());
-        if (!moved[i]) all.push_back(results[i]);
-      }
-      results = std::move(all);
-    }
-  }
   SetProgress(static_cast<int>(results.size()) - 1, 0);
   const bool listed = WebControl != xnwcListView;
   std::vector<int64_t> deleted;
-  for (size_t i = 0; i < results.size(); ++i) {
-    if (BreakUpload) break;
-    const TXnVersionListItem& item = results[i];
+  size_t position = 0;  // of the item in hand among those the run handles
+  const auto handle = [&](const TXnVersionListItem& item) {
+    const int at = static_cast<int>(position++);
     RepId = item.ItemId;
     switch (item.Action) {
       case TXnVersSQLAction::xnvsqlaInsert:
@@ -544,7 +553,7 @@ void TXnWebTalking::Sync(bool refresh) {
         SetInName(item.Name);
         const bool sent = Upld();
         if (insert) {
-          SetProgress(ProgressBar ? ProgressBar->Max : 0, static_cast<int>(i));
+          SetProgress(ProgressBar ? ProgressBar->Max : 0, at);
           // The web list shows what the server holds: an object that did not
           // arrive is not added, also when the list cannot be read again.
           if (listed && sent) WebList->Add(item.Name, item.ItemId);
@@ -563,19 +572,37 @@ void TXnWebTalking::Sync(bool refresh) {
           const int index = listed ? WebList->IndexOfId(item.ItemId) : -1;
           if (index >= 0) WebList->RemoveAt(index);
         }
-        SetProgress(ProgressBar ? ProgressBar->Max : 0, static_cast<int>(i));
+        SetProgress(ProgressBar ? ProgressBar->Max : 0, at);
         break;
       case TXnVersSQLAction::xnvsqlaOutside:
         if (!(OperationsAllowed & xnawoOutside)) break;
         if (OnSyncOutside) OnSyncOutside(*this, item.ItemId, item.Name, item.VersB);
-        SetProgress(ProgressBar ? ProgressBar->Max : 0, static_cast<int>(i));
+        SetProgress(ProgressBar ? ProgressBar->Max : 0, at);
         break;
       case TXnVersSQLAction::xnvsqlaNone:
         break;
     }
+  };
+  if (OnOrderUploads) {
+    // An unchanged object goes again when what it was made with on the
+    // server changes: sent or deleted. The deletes go first, so that one
+    // made with both goes once, after both, and is made without what was
+    // deleted. The sends then go in the order the handler gives.
+    std::vector<TXnVersionListItem> rest;
+    for (const TXnVersionListItem& item : results) {
+      if (item.Action != TXnVersSQLAction::xnvsqlaDelete) {
+        rest.push_back(item);
+      } else if (!BreakUpload) {
+        handle(item);
+      }
+    }
+    if (!BreakUpload) rest = OrderSends(*this, std::move(rest), deleted);
+    results = std::move(rest);
   }
-  // What the deleted objects were to the unchanged ones goes after them.
-  if (!BreakUpload) SendDependentsAgain(deleted);
+  for (const TXnVersionListItem& item : results) {
+    if (BreakUpload) break;
+    handle(item);
+  }
   SetProgress(100, 0);
   if (OnAfterSync) OnAfterSync(*this);
   if (refresh) FillWebList();

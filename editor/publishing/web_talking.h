@@ -239,13 +239,14 @@ class TXnWebTalking {
   std::function<void(TXnWebTalking&, int64_t id)> OnDeleteWebItem;
   std::function<void(TXnWebTalking&, TXnFieldLanguage& lang)> OnWebLang;
   // The objects a "Sync" or "Transfer All" is about to send (`ids`, in the
-  // order they would go), or that a "Transfer" sent or a "Delete" or a
-  // "Sync" deleted on the server; and, but for "Transfer All", the objects
-  // the comparison found unchanged (`unchanged`). The handler answers in
-  // `ids` the objects to send in the order they are to go: every one of
-  // `ids` once, and any of `unchanged` that must go again with them (after
-  // a "Transfer" or a delete, those go in that order once it is done). Any
-  // other answer is ignored.
+  // order they would go; for a "Sync" followed by those it deleted on the
+  // server before), or that a "Transfer" sent or a "Delete" deleted; and,
+  // but for "Transfer All", the objects the comparison found unchanged
+  // (`unchanged`). The handler answers in `ids` the objects to send in the
+  // order they are to go: every one of `ids` once, and any of `unchanged`
+  // that must go again with them (what was sent or deleted already goes no
+  // more; after a "Transfer" or a "Delete", the others go in that order
+  // once it is done). Any other answer is ignored.
   std::function<void(TXnWebTalking&, std::vector<int64_t>& ids, const std::vector<int64_t>& unchanged)>
       OnOrderUploads;
 
@@ -267,6 +268,9 @@ class TXnWebTalking {
   void GetWebLang();
   int32_t GetCurrentFavIcon();
   void ActivateVersionList();
+  // Acts on the comparison's results, each object at most once. With
+  // OnOrderUploads the deletes go first, then the sends in the handler's
+  // order with the unchanged objects it adds for what was sent or deleted.
   void Sync(bool refresh = false);
   void UploadAll(bool refresh = false);
   // Uploads the selected repository object, then the unchanged objects
