@@ -29,11 +29,13 @@
 #include "editor/objects/pickers/object_picker.h"
 #include "editor/objects/pickers/picture_picker.h"
 #include "editor/objects/properties/dialog.h"
+#include "editor/objects/properties/link.h"
 #include "editor/objects/properties/media.h"
 #include "editor/objects/properties/pickers.h"
 #include "editor/objects/properties/refs.h"
 #include "editor/objects/properties/sections.h"
 #include "editor/objects/properties/value_list.h"
+#include "editor/ui/qt_text.h"
 #include "editor/ui/xn_re_actions.h"
 #include "editor/ui/xn_small_dialogs.h"
 #include "richtext/model/field_style.h"
@@ -489,6 +491,288 @@ TEST_F(PropertyPagesTest, EveryFieldStoresAHostileTextExactlyOrRefusesIt) {
     for (const std::string& r : names) line += " [" + r + "]";
     std::cout << line << "\n";
   }
+}
+
+// ---- The hyperlink page and a template's edit area ---------------------------------------
+
+// The pages the item menu's walk does not reach: the hyperlink page, opened
+// by the text's link command, and the edit area's page, which only a text
+// template's item menu offers.
+class LinkAndAreaPagesTest : public HostilePropertiesTest {
+ protected:
+  void SetUp() override {
+    HostilePropertiesTest::SetUp();
+    home_ = d_.AddRow("item", d_.AddRoot(site_, "PAGES", "htmlpage"), "Home", "htmlpage", 1, 1);
+    template_ = d_.AddRow("item", tmpls_, "Frame", "tmplobjtext", 1, 1);
+  }
+  // The link command, enabled.
+  QAction* LinkCommand() {
+    A().UpdateAll();
+    QAction* link = app_->EditorQActions().Action("XnActionInsertHyperLink1");
+    EXPECT_TRUE(link != nullptr && link->isEnabled());
+    return link != nullptr && link->isEnabled() ? link : nullptr;
+  }
+  // The items of the open text that link somewhere.
+  std::vector<int> Linked() {
+    std::vector<int> at;
+    for (int i = 0; i < Data().GetItemCount(); ++i) {
+      const TXnHtmlLink* link = Data().GetItem(i)->GetHtmlLink();
+      if (link != nullptr && link->IsLinked()) at.push_back(i);
+    }
+    return at;
+  }
+  // The stored parts of the template.
+  std::string StoredTemplate() {
+    return d_.db.Scalar("SELECT COALESCE(GROUP_CONCAT(blb ORDER BY queue SEPARATOR ''),'') FROM blb "
+                        "WHERE label='tmplobjtext' AND id_fk_rtree=" + std::to_string(template_));
+  }
+  void OpenTemplate() {
+    Dm().Frames.DeleteCurrentFrame();
+    boxes_.clear();
+    Open(template_, "TVTextTmplObjects");
+    ASSERT_TRUE(Frame()->IsTemplateFrame());
+    Ed().setFocus();
+  }
+
+  // A new link to the page "Home" through the link command on the emptied
+  // text, `text_of(i)` typed into free-text field i of the page, OK, Save;
+  // then the text opened again, the linked words selected and the page
+  // opened on them. The link words show in the text (the page shows a
+  // selection's words cut short), the other fields in the page.
+  PropertyTry TryLink(const std::function<QString(size_t)>& text_of) {
+    PropertyTry t;
+    OpenEmpty();
+    const std::string before = Stored();
+    QAction* link = LinkCommand();
+    if (link == nullptr) return t;
+    std::vector<QWidget*> widgets;
+    QWidget* words = nullptr;
+    WithModal<TFAddObjectsToRich>([&] { link->trigger(); }, [&](TFAddObjectsToRich& d) {
+      EXPECT_EQ(d.PageIndex, xnpoHyperlink);
+      TXnLinkSection& sec = *d.LinkSection(xnpoHyperlink);
+      words = sec.LinkText;
+      const int pages = sec.LinkControl->findText("PAGES");
+      ASSERT_GE(pages, 0);
+      sec.LinkControl->setCurrentIndex(pages);
+      Q_EMIT sec.LinkControl->activated(pages);
+      ASSERT_TRUE(testing::OpenAndClick(*sec.Links, "Home"));
+      // What OK never gives linked words is not offered.
+      const TXnItemSections& sections = *d.Sections(xnpoHyperlink);
+      EXPECT_FALSE(sections.Id->isEnabled());
+      EXPECT_FALSE(sections.Memo->isEnabled());
+      EXPECT_FALSE(sections.LangBox->isEnabled());
+      for (const TextField& f : FreeTextFields(*d.PageWidget(xnpoHyperlink))) {
+        f.Type(text_of(widgets.size()));
+        widgets.push_back(f.widget);
+        t.captions.push_back(f.caption);
+        t.typed.push_back(f.Text());
+      }
+      if (!d.OkButton()->isEnabled()) {
+        t.refused = true;
+        t.why = d.StatusPanel()->text().toStdString();
+        d.CancelButton()->click();
+        return;
+      }
+      d.OkButton()->click();
+      if (d.isVisible()) d.CancelButton()->click();
+    });
+    if (!t.refused && Warned()) {
+      t.refused = true;
+      t.why = Said();
+    }
+    if (!t.refused) {
+      EXPECT_FALSE(Linked().empty()) << "OK left no link";
+      boxes_.clear();
+      Save();
+      if (Warned()) {
+        t.refused = true;
+        t.why = Said();
+      }
+    }
+    EXPECT_FALSE(HasError()) << Said();
+    Reopen();
+    if (t.refused) {
+      EXPECT_EQ(Stored(), before) << "refused, yet stored: " << t.why;
+      return t;
+    }
+    const std::vector<int> linked = Linked();
+    EXPECT_FALSE(linked.empty()) << "the stored text holds no link";
+    if (linked.empty()) return t;
+    QString shown_words;
+    for (int at : linked) shown_words += ToQString(Data().GetItemText(at));
+    Data().SetSelectionBounds(linked.front(), Data().GetOffsBeforeItem(linked.front()), linked.back(),
+                              Data().GetOffsAfterItem(linked.back()));
+    link = LinkCommand();
+    if (link == nullptr) return t;
+    WithModal<TFAddObjectsToRich>([&] { link->trigger(); }, [&](TFAddObjectsToRich& d) {
+      EXPECT_EQ(d.PageIndex, xnpoHyperlink);
+      EXPECT_FALSE(d.bIns);
+      EXPECT_EQ(d.LinkSection(xnpoHyperlink)->currentLinkId, home_);
+      for (QWidget* w : widgets) t.shown.push_back(w == words ? shown_words : TextField{w, ""}.Text());
+      d.CancelButton()->click();
+    });
+    EXPECT_FALSE(HasError()) << Said();
+    return t;
+  }
+
+  // A new edit area through the template's item menu, `name` typed into
+  // its name, OK, the template's Save; then the template opened again and
+  // the area's page opened on the stored area. Gives the name shown there
+  // (refused: whether it was), and checks that the stored area's name can
+  // not be changed.
+  PropertyTry TryArea(const QString& name) {
+    PropertyTry t;
+    d_.db.Exec("DELETE FROM blb WHERE label='tmplobjtext' AND id_fk_rtree=" + std::to_string(template_));
+    OpenTemplate();
+    const std::string before = StoredTemplate();
+    QAction* add = InMenu(*Frame()->ItemMenu(), "AAddEditArea");
+    EXPECT_NE(add, nullptr);
+    if (add == nullptr) return t;
+    QWidget* field = nullptr;
+    WithModal<TFAddObjectsToRich>([&] { add->trigger(); }, [&](TFAddObjectsToRich& d) {
+      EXPECT_EQ(d.PageIndex, xnpoEditArea);
+      const std::vector<TextField> fields = FreeTextFields(*d.PageWidget(xnpoEditArea));
+      ASSERT_EQ(fields.size(), 1u) << "the edit area's page has one free-text field, its name";
+      field = fields[0].widget;
+      fields[0].Type(name);
+      t.captions.push_back(fields[0].caption);
+      t.typed.push_back(fields[0].Text());
+      if (!d.OkButton()->isEnabled()) {
+        t.refused = true;
+        t.why = d.StatusPanel()->text().toStdString();
+        d.CancelButton()->click();
+        return;
+      }
+      d.OkButton()->click();
+      if (d.isVisible()) d.CancelButton()->click();
+    });
+    if (!t.refused && Warned()) {
+      t.refused = true;
+      t.why = Said();
+    }
+    if (!t.refused) {
+      EXPECT_EQ(ItemsOf(kXnStyleEditArea).size(), 1u) << "OK left no edit area";
+      boxes_.clear();
+      Save();
+      if (Warned()) {
+        t.refused = true;
+        t.why = Said();
+      }
+    }
+    EXPECT_FALSE(HasError()) << Said();
+    OpenTemplate();
+    if (t.refused) {
+      EXPECT_EQ(StoredTemplate(), before) << "refused, yet stored: " << t.why;
+      return t;
+    }
+    const std::vector<int> areas = ItemsOf(kXnStyleEditArea);
+    EXPECT_EQ(areas.size(), 1u) << "the stored template holds " << areas.size() << " edit areas";
+    if (areas.size() != 1 || field == nullptr) return t;
+    Data().SetCaretToItem(areas[0], 0);
+    A().UpdateAll();
+    QAction* properties = app_->EditorQActions().Action("XnActionItemProperties1");
+    EXPECT_TRUE(properties != nullptr && properties->isEnabled());
+    if (properties == nullptr || !properties->isEnabled()) return t;
+    WithModal<TFAddObjectsToRich>([&] { properties->trigger(); }, [&](TFAddObjectsToRich& d) {
+      EXPECT_EQ(d.PageIndex, xnpoEditArea);
+      t.shown.push_back(TextField{field, ""}.Text());
+      EXPECT_FALSE(field->isEnabled());
+      EXPECT_FALSE(d.OkButton()->isEnabled());
+      EXPECT_EQ(d.StatusPanel()->text().toStdString(), "The name of an existing edit area cannot be changed.");
+      d.CancelButton()->click();
+    });
+    EXPECT_FALSE(HasError()) << Said();
+    return t;
+  }
+  int home_ = 0, template_ = 0;
+};
+
+// Each row into every free-text field of the hyperlink page at once (the
+// link words, their class, the link's title and anchor), each marked with
+// its field's number; a refused row again field by field, the others
+// holding a plain word. A stored row shows as typed in its own field, the
+// link words in the text; text the code page can not hold is refused.
+TEST_F(LinkAndAreaPagesTest, EveryFieldOfTheHyperlinkPageStoresAHostileTextExactlyOrRefusesIt) {
+  const std::vector<std::string> elements = SavedElementNames(text_, u"See ");
+  ASSERT_FALSE(elements.empty());
+  std::map<std::string, std::vector<std::string>> changed, refusals;
+  auto compare = [&](const HostileText& row, const PropertyTry& t) {
+    ASSERT_EQ(t.shown.size(), t.typed.size()) << "the page opened again showed other fields";
+    for (size_t i = 0; i < t.typed.size(); ++i)
+      if (t.shown[i] != t.typed[i])
+        changed[t.captions[i]].push_back(std::string(row.name) + " as \"" + t.shown[i].left(40).toStdString() + "\"");
+  };
+  size_t field_count = 0;
+  int stored = 0;
+  for (const HostileText& row : testing::HostileTexts(elements)) {
+    SCOPED_TRACE(row.name);
+    const PropertyTry all = TryLink([&](size_t i) { return RowFor(row, i); });
+    field_count = std::max(field_count, all.typed.size());
+    if (!all.refused) {
+      ++stored;
+      compare(row, all);
+      if (!row.in_page) ADD_FAILURE() << "text the code page can not hold was not refused";
+      continue;
+    }
+    for (size_t f = 0; f < all.typed.size(); ++f) {
+      SCOPED_TRACE(all.captions[f]);
+      const PropertyTry one = TryLink([&](size_t i) { return i == f ? row.text : QString("plain%1").arg(i); });
+      if (one.refused) {
+        refusals[all.captions[f]].push_back(row.name);
+        continue;
+      }
+      compare(row, one);
+      if (!row.in_page) ADD_FAILURE() << "text the code page can not hold was not refused";
+    }
+  }
+  // The link words, their class, the link's title and its anchor.
+  EXPECT_GE(field_count, 4u) << "free-text fields found on the hyperlink page";
+  EXPECT_GT(stored, 0);
+  std::string report;
+  for (const auto& [field, names] : changed) {
+    report += field + ":";
+    for (const std::string& r : names) report += " [" + r + "]";
+    report += "\n";
+  }
+  EXPECT_EQ(report, "") << "fields that did not show again what was typed";
+  for (const auto& [field, names] : refusals) {
+    std::string line = "hyperlink: " + field + " refuses:";
+    for (const std::string& r : names) line += " [" + r + "]";
+    std::cout << line << "\n";
+  }
+}
+
+// A template's edit area named by each row, and by names it must take: a
+// stored name shows as typed on the area's page, which never lets it
+// change; any other is refused with nothing stored.
+TEST_F(LinkAndAreaPagesTest, AnEditAreaNameIsStoredExactlyOrRefused) {
+  OpenTemplate();
+  Ed().InsertTextW_(u"Head ");
+  Save();
+  std::vector<std::string> elements;
+  TXnTagUtils().GetTagsList(StoredTemplate(), elements);
+  std::erase_if(elements, [](const std::string& n) { return n.empty() || n[0] == '/'; });
+  ASSERT_FALSE(elements.empty()) << StoredTemplate();
+  std::vector<HostileText> rows = testing::HostileTexts(elements);
+  rows.push_back({"letters and digits", "main2", false, true});
+  rows.push_back({"capitals", "Body9", false, true});
+  std::string report;
+  for (const HostileText& row : rows) {
+    SCOPED_TRACE(row.name);
+    const PropertyTry t = TryArea(row.text);
+    if (t.refused) {
+      std::cout << "edit area name refuses: [" << row.name << "] " << t.why << "\n";
+      continue;
+    }
+    if (!row.in_page) ADD_FAILURE() << "text the code page can not hold was not refused";
+    if (t.shown.size() != 1 || t.shown[0] != t.typed[0])
+      report += std::string(row.name) + " as \"" + (t.shown.empty() ? QString() : t.shown[0]).left(40).toStdString() +
+                "\"\n";
+  }
+  EXPECT_EQ(report, "") << "names that did not show again as typed";
+  // A plain name is always taken.
+  const PropertyTry plain = TryArea("main2");
+  EXPECT_FALSE(plain.refused) << plain.why;
 }
 
 // ---- The form settings dialog ------------------------------------------------------------

@@ -182,6 +182,9 @@ void TFAddObjectsToRich::CommitHyperlink() {
     item->FStyleNo = ed.GetCurTextStyleNo();
     item->FParaNo = ed.GetCurParaStyleNo();
     item->FHtmlLink = std::make_unique<TXnHtmlLink>(link);
+    // The new words take the class chosen, as a selection given the link does.
+    item->FFieldStyle.FStyleClassName = css;
+    item->FFieldStyle.FStyleTabId = StyleId;
     ed.InsertItem(FromQString(sec.LinkText->text()), std::move(item));
   } else {
     ed.ApplyCssTextStyle(StyleId, css, &link);

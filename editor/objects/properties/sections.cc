@@ -82,6 +82,13 @@ TXnItemSections::TXnItemSections(TDM& dm, unsigned sections, int page, QTabWidge
     for (QWidget* kept_by_no_cell : {static_cast<QWidget*>(LangBox), static_cast<QWidget*>(Memo)})
       if (kept_by_no_cell != nullptr) kept_by_no_cell->parentWidget()->setEnabled(false);
   }
+  // Linked words keep their class and the link's title, never an id, a
+  // language or events: those would be typed only to be dropped by OK.
+  if (page == xnpoHyperlink) {
+    if (Id != nullptr) Id->setEnabled(false);
+    for (QWidget* kept_by_no_link : {static_cast<QWidget*>(LangBox), static_cast<QWidget*>(Memo)})
+      if (kept_by_no_link != nullptr) kept_by_no_link->parentWidget()->setEnabled(false);
+  }
 }
 
 void TXnItemSections::BuildCss(QTabWidget& tabs, int page) {
