@@ -306,6 +306,8 @@ TEST_F(AddObjectsTest, EditAreaNamesAndTheStatusPanel) {
       {"a dot", "a.b", false},
       {"a colon", "a:b", false},
       {"a semicolon", "a;b", false},
+      {"angle brackets", "<b>x</b>", false},
+      {"a double quote", "a\"b", false},
       {"a Cyrillic letter", QString::fromUtf8("main\xD0\xB4"), false},
       {"empty", "", false},
   };

@@ -744,7 +744,8 @@ TEST_F(LinkAndAreaPagesTest, EveryFieldOfTheHyperlinkPageStoresAHostileTextExact
 
 // A template's edit area named by each row, and by names it must take: a
 // stored name shows as typed on the area's page, which never lets it
-// change; any other is refused with nothing stored.
+// change, and is one the served page can find; any other is refused with
+// nothing stored.
 TEST_F(LinkAndAreaPagesTest, AnEditAreaNameIsStoredExactlyOrRefused) {
   OpenTemplate();
   Ed().InsertTextW_(u"Head ");
@@ -756,6 +757,8 @@ TEST_F(LinkAndAreaPagesTest, AnEditAreaNameIsStoredExactlyOrRefused) {
   std::vector<HostileText> rows = testing::HostileTexts(elements);
   rows.push_back({"letters and digits", "main2", false, true});
   rows.push_back({"capitals", "Body9", false, true});
+  rows.push_back({"a double quote alone", "say\"so\"", false, true});
+  rows.push_back({"a closing angle bracket", "a>b", false, true});
   std::string report;
   for (const HostileText& row : rows) {
     SCOPED_TRACE(row.name);
@@ -765,6 +768,11 @@ TEST_F(LinkAndAreaPagesTest, AnEditAreaNameIsStoredExactlyOrRefused) {
       continue;
     }
     if (!row.in_page) ADD_FAILURE() << "text the code page can not hold was not refused";
+    // The served template places the area by "<#areaname=NAME>", the text
+    // holds its part in "<editareaNAME>": a name with an angle bracket or a
+    // double quote is never found there.
+    if (row.text.contains('<') || row.text.contains('>') || row.text.contains('"'))
+      ADD_FAILURE() << "a name the served page can not find was stored";
     if (t.shown.size() != 1 || t.shown[0] != t.typed[0])
       report += std::string(row.name) + " as \"" + (t.shown.empty() ? QString() : t.shown[0]).left(40).toStdString() +
                 "\"\n";

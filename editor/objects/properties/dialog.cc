@@ -515,9 +515,11 @@ void TFAddObjectsToRich::CheckOk() {
         complete = false;
         text = "Enter the Edit Area Name.";
       } else {
-        complete = XnValidEditAreaName(typed);
-        text = complete ? "Edit Area Name: \"" + value + "\""
-                        : "The Edit Area Name may hold no blank, \",\", \".\", \":\", \";\" or national letter.";
+        complete = XnValidEditAreaName(typed) && XnEditAreaNameServes(typed);
+        text = !XnValidEditAreaName(typed)
+                   ? "The Edit Area Name may hold no blank, \",\", \".\", \":\", \";\" or national letter."
+               : !complete ? "The Edit Area Name may hold no \"<\", \">\" or double quote."
+                           : "Edit Area Name: \"" + value + "\"";
       }
       break;
     }

@@ -136,4 +136,6 @@ bool XnValidEditAreaName(std::string_view name) {
   });
 }
 
+bool XnEditAreaNameServes(std::string_view name) { return name.find_first_of("<>\"") == std::string_view::npos; }
+
 }  // namespace lumen

@@ -59,5 +59,10 @@ const TXnObjectPage* FindObjectPageByStyle(int style_no);
 // ".", ":", ";" or a byte from 0xC0 up (the site charset's national
 // letters), which the page server's area placeholders cannot carry.
 bool XnValidEditAreaName(std::string_view name);
+// Whether the served page finds an area named `name`: a template places it
+// by "<#areaname=NAME>" and a text holds its part between "<editareaNAME>"
+// and "</editareaNAME>", which end at the first ">" and break on "<" or a
+// double quote.
+bool XnEditAreaNameServes(std::string_view name);
 
 }  // namespace lumen
