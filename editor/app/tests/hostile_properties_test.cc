@@ -128,6 +128,16 @@ void ClickEntry(QListWidget* list, const QString& name) {
   Q_EMIT list->itemClicked(found[0]);
 }
 
+// What one try gave: the field texts typed, whether refused, and the texts
+// the dialog opened again on the stored item shows.
+struct PropertyTry {
+  bool refused = false;
+  std::string why;
+  std::vector<std::string> captions;
+  std::vector<QString> typed;
+  std::vector<QString> shown;
+};
+
 class HostilePropertiesTest : public testing::TextFrameFixture {
  protected:
   void SetUp() override {
@@ -152,6 +162,52 @@ class HostilePropertiesTest : public testing::TextFrameFixture {
     d_.AddRow("item", movies, "Intro", "webobjflash", 1, 1);
   }
 
+  // OK on `d` where it is enabled; else the refusal its status line gives,
+  // and Cancel.
+  static void OkOrNoteRefusal(TFAddObjectsToRich& d, PropertyTry& t) {
+    if (!d.OkButton()->isEnabled()) {
+      t.refused = true;
+      t.why = d.StatusPanel()->text().toStdString();
+      d.CancelButton()->click();
+      return;
+    }
+    d.OkButton()->click();
+    if (d.isVisible()) d.CancelButton()->click();
+  }
+  // After the dialog: a warning it gave is a refusal; else `made` checks
+  // what OK made and the text's Save runs, a warning of which is one too.
+  void SaveUnlessRefused(PropertyTry& t, const std::function<void()>& made) {
+    if (!t.refused && Warned()) {
+      t.refused = true;
+      t.why = Said();
+    }
+    if (t.refused) return;
+    made();
+    boxes_.clear();
+    Save();
+    if (Warned()) {
+      t.refused = true;
+      t.why = Said();
+    }
+  }
+  // The text (or template) opened again by `reopen`: whether the try was
+  // refused, and then that `stored` is as `before`.
+  bool RefusedAndReopened(const PropertyTry& t, const std::function<void()>& reopen,
+                          const std::function<std::string()>& stored, const std::string& before) {
+    EXPECT_FALSE(HasError()) << Said();
+    reopen();
+    if (t.refused) EXPECT_EQ(stored(), before) << "refused, yet stored: " << t.why;
+    return t.refused;
+  }
+  // The item menu's Properties with the caret on item `at`, enabled; null
+  // when it is not.
+  QAction* ItemPropertiesOn(int at) {
+    Data().SetCaretToItem(at, 0);
+    A().UpdateAll();
+    QAction* properties = app_->EditorQActions().Action("XnActionItemProperties1");
+    EXPECT_TRUE(properties != nullptr && properties->isEnabled());
+    return properties != nullptr && properties->isEnabled() ? properties : nullptr;
+  }
   // The text's stored parts, joined.
   std::string Stored() { return StoredText(text_); }
   // The text opened afresh from the database, the caret in it.
@@ -202,15 +258,6 @@ void EnableSectionFields(TFAddObjectsToRich& d, int page) {
   }
 }
 
-// What one try gave: the field texts typed, whether refused, and the texts
-// the dialog opened again on the stored item shows.
-struct PropertyTry {
-  bool refused = false;
-  std::string why;
-  std::vector<std::string> captions;
-  std::vector<QString> typed;
-  std::vector<QString> shown;
-};
 
 class PropertyPagesTest : public HostilePropertiesTest {
  protected:
@@ -258,34 +305,10 @@ class PropertyPagesTest : public HostilePropertiesTest {
         }
       }
       if (list != nullptr) list->Add->click();
-      if (!d.OkButton()->isEnabled()) {
-        t.refused = true;
-        t.why = d.StatusPanel()->text().toStdString();
-        d.CancelButton()->click();
-        return;
-      }
-      d.OkButton()->click();
-      if (d.isVisible()) d.CancelButton()->click();
+      OkOrNoteRefusal(d, t);
     });
-    if (!t.refused && Warned()) {
-      t.refused = true;
-      t.why = Said();
-    }
-    if (!t.refused) {
-      EXPECT_EQ(ItemsOf(style).size(), 1u) << "OK left no item";
-      boxes_.clear();
-      Save();
-      if (Warned()) {
-        t.refused = true;
-        t.why = Said();
-      }
-    }
-    EXPECT_FALSE(HasError()) << Said();
-    Reopen();
-    if (t.refused) {
-      EXPECT_EQ(Stored(), before) << "refused, yet stored: " << t.why;
-      return t;
-    }
+    SaveUnlessRefused(t, [&] { EXPECT_EQ(ItemsOf(style).size(), 1u) << "OK left no item"; });
+    if (RefusedAndReopened(t, [&] { Reopen(); }, [&] { return Stored(); }, before)) return t;
     // One item of the kind, where it went in: a value that broke its
     // attribute or its line would have left another item or none.
     const std::vector<int> items = ItemsOf(style);
@@ -293,11 +316,8 @@ class PropertyPagesTest : public HostilePropertiesTest {
     if (items.size() != 1) return t;
     QAction* properties = nullptr;
     if (p.command != nullptr) {
-      Data().SetCaretToItem(items[0], 0);
-      app_->EditorActions().UpdateAll();
-      properties = app_->EditorQActions().Action("XnActionItemProperties1");
-      EXPECT_TRUE(properties != nullptr && properties->isEnabled());
-      if (properties == nullptr || !properties->isEnabled()) return t;
+      properties = ItemPropertiesOn(items[0]);
+      if (properties == nullptr) return t;
     } else {
       properties = TablePropertiesOn(items, p.page);
       if (properties == nullptr) return t;
@@ -419,6 +439,25 @@ const std::vector<PropertyPage>& PropertyPages() {
   return pages;
 }
 
+// Field -> the rows it did not show again as typed (none expected), and
+// field -> the rows it refused, written to the log for whoever reads it:
+// each is a field that can not keep the row and says so.
+using RowsOfField = std::map<std::string, std::vector<std::string>>;
+void ExpectShownAsTyped(const RowsOfField& changed, const RowsOfField& refusals, const std::string& page) {
+  std::string report;
+  for (const auto& [field, names] : changed) {
+    report += page + field + ":";
+    for (const std::string& r : names) report += " [" + r + "]";
+    report += "\n";
+  }
+  EXPECT_EQ(report, "") << "fields that did not show again what was typed";
+  for (const auto& [field, names] : refusals) {
+    std::string line = page + field + " refuses:";
+    for (const std::string& r : names) line += " [" + r + "]";
+    std::cout << line << "\n";
+  }
+}
+
 // Every page, every row: the row goes into every free-text field of the
 // page at once (each marked with its field's number); a refused row is
 // tried again field by field, the others holding a plain word, to name the
@@ -477,20 +516,7 @@ TEST_F(PropertyPagesTest, EveryFieldStoresAHostileTextExactlyOrRefusesIt) {
     EXPECT_GT(field_count, 0u) << p.name << ": no free-text field found";
     EXPECT_GT(stored, 0) << p.name << ": no row was ever stored";
   }
-  std::string report;
-  for (const auto& [field, names] : changed) {
-    report += field + ":";
-    for (const std::string& r : names) report += " [" + r + "]";
-    report += "\n";
-  }
-  EXPECT_EQ(report, "") << "fields that did not show again what was typed";
-  // The refusals, for whoever reads the log: each is a field that can not
-  // keep the row and says so.
-  for (const auto& [field, names] : refusals) {
-    std::string line = field + " refuses:";
-    for (const std::string& r : names) line += " [" + r + "]";
-    std::cout << line << "\n";
-  }
+  ExpectShownAsTyped(changed, refusals, "");
 }
 
 // ---- The hyperlink page and a template's edit area ---------------------------------------
@@ -567,34 +593,10 @@ class LinkAndAreaPagesTest : public HostilePropertiesTest {
         t.captions.push_back(f.caption);
         t.typed.push_back(f.Text());
       }
-      if (!d.OkButton()->isEnabled()) {
-        t.refused = true;
-        t.why = d.StatusPanel()->text().toStdString();
-        d.CancelButton()->click();
-        return;
-      }
-      d.OkButton()->click();
-      if (d.isVisible()) d.CancelButton()->click();
+      OkOrNoteRefusal(d, t);
     });
-    if (!t.refused && Warned()) {
-      t.refused = true;
-      t.why = Said();
-    }
-    if (!t.refused) {
-      EXPECT_FALSE(Linked().empty()) << "OK left no link";
-      boxes_.clear();
-      Save();
-      if (Warned()) {
-        t.refused = true;
-        t.why = Said();
-      }
-    }
-    EXPECT_FALSE(HasError()) << Said();
-    Reopen();
-    if (t.refused) {
-      EXPECT_EQ(Stored(), before) << "refused, yet stored: " << t.why;
-      return t;
-    }
+    SaveUnlessRefused(t, [&] { EXPECT_FALSE(Linked().empty()) << "OK left no link"; });
+    if (RefusedAndReopened(t, [&] { Reopen(); }, [&] { return Stored(); }, before)) return t;
     const std::vector<int> linked = Linked();
     EXPECT_FALSE(linked.empty()) << "the stored text holds no link";
     if (linked.empty()) return t;
@@ -637,42 +639,15 @@ class LinkAndAreaPagesTest : public HostilePropertiesTest {
       fields[0].Type(name);
       t.captions.push_back(fields[0].caption);
       t.typed.push_back(fields[0].Text());
-      if (!d.OkButton()->isEnabled()) {
-        t.refused = true;
-        t.why = d.StatusPanel()->text().toStdString();
-        d.CancelButton()->click();
-        return;
-      }
-      d.OkButton()->click();
-      if (d.isVisible()) d.CancelButton()->click();
+      OkOrNoteRefusal(d, t);
     });
-    if (!t.refused && Warned()) {
-      t.refused = true;
-      t.why = Said();
-    }
-    if (!t.refused) {
-      EXPECT_EQ(ItemsOf(kXnStyleEditArea).size(), 1u) << "OK left no edit area";
-      boxes_.clear();
-      Save();
-      if (Warned()) {
-        t.refused = true;
-        t.why = Said();
-      }
-    }
-    EXPECT_FALSE(HasError()) << Said();
-    OpenTemplate();
-    if (t.refused) {
-      EXPECT_EQ(StoredTemplate(), before) << "refused, yet stored: " << t.why;
-      return t;
-    }
+    SaveUnlessRefused(t, [&] { EXPECT_EQ(ItemsOf(kXnStyleEditArea).size(), 1u) << "OK left no edit area"; });
+    if (RefusedAndReopened(t, [&] { OpenTemplate(); }, [&] { return StoredTemplate(); }, before)) return t;
     const std::vector<int> areas = ItemsOf(kXnStyleEditArea);
     EXPECT_EQ(areas.size(), 1u) << "the stored template holds " << areas.size() << " edit areas";
     if (areas.size() != 1 || field == nullptr) return t;
-    Data().SetCaretToItem(areas[0], 0);
-    A().UpdateAll();
-    QAction* properties = app_->EditorQActions().Action("XnActionItemProperties1");
-    EXPECT_TRUE(properties != nullptr && properties->isEnabled());
-    if (properties == nullptr || !properties->isEnabled()) return t;
+    QAction* properties = ItemPropertiesOn(areas[0]);
+    if (properties == nullptr) return t;
     WithModal<TFAddObjectsToRich>([&] { properties->trigger(); }, [&](TFAddObjectsToRich& d) {
       EXPECT_EQ(d.PageIndex, xnpoEditArea);
       t.shown.push_back(TextField{field, ""}.Text());
@@ -728,18 +703,7 @@ TEST_F(LinkAndAreaPagesTest, EveryFieldOfTheHyperlinkPageStoresAHostileTextExact
   // The link words, their class, the link's title and its anchor.
   EXPECT_GE(field_count, 4u) << "free-text fields found on the hyperlink page";
   EXPECT_GT(stored, 0);
-  std::string report;
-  for (const auto& [field, names] : changed) {
-    report += field + ":";
-    for (const std::string& r : names) report += " [" + r + "]";
-    report += "\n";
-  }
-  EXPECT_EQ(report, "") << "fields that did not show again what was typed";
-  for (const auto& [field, names] : refusals) {
-    std::string line = "hyperlink: " + field + " refuses:";
-    for (const std::string& r : names) line += " [" + r + "]";
-    std::cout << line << "\n";
-  }
+  ExpectShownAsTyped(changed, refusals, "hyperlink: ");
 }
 
 // A template's edit area named by each row, and by names it must take: a
