@@ -918,16 +918,25 @@ std::string Told(const std::vector<QString>& texts) {
   return out;
 }
 
+// What one sweep of the style editor types into: the class and font lists'
+// name boxes, the free-text boxes of one declaration page, or the set's
+// name. Each is a test of its own, so that they share the machine's cores.
+constexpr int kSweepLists = 0;      // then 1 to 9: a declaration page
+constexpr int kSweepSetName = 10;
+
 // Every hostile text, the tags of the stored set's elements among them, in
 // one editor at a time: into the font list and the class list through their
-// dialog's name box, into every free-text box of the nine declaration pages
-// of a rule (all of a page's at once; refused, each alone, so that what one
-// refuses does not hide what another stores) and as the set's name. What
-// the editor opened again shows is exactly what was taken; what was refused
-// was refused with a warning, and a name refused by OK left every table as
-// it was. A blank name, one longer than its column and one with characters
-// the code page lacks are refused.
-TEST_F(CssStylesTest, EveryFreeTextOfTheEditorIsStoredExactlyOrRefused) {
+// dialog's name box, into every free-text box of a declaration page of a
+// rule (all of the page's at once; refused, each alone, so that what one
+// refuses does not hide what another stores) or as the set's name. What
+// the editor opened again shows is exactly what was taken, the texts taken
+// before it among them; what was refused was refused with a warning, and a
+// name refused by OK left every table as it was. A blank name, one longer
+// than its column and one with characters the code page lacks are refused.
+class CssStylesSweepTest : public CssStylesTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CssStylesSweepTest, EveryFreeTextOfTheEditorIsStoredExactlyOrRefused) {
+  const int part = GetParam();
   TLumdesk app;
   LogIn(app, "webmaster", "webmaster");
   QString name = "Plain";
@@ -940,65 +949,71 @@ TEST_F(CssStylesTest, EveryFreeTextOfTheEditorIsStoredExactlyOrRefused) {
     const QString& text = hostile.text;
     bool name_taken = false;
     ASSERT_TRUE(WithEditor(app, name, [&](TFCssStyles& editor) {
-      // The class list's name box: a class name is a plain identifier.
-      messages_.clear();
-      ASSERT_TRUE(testing::WithModal<TFEditList>([&] { editor.AListCSSClassForm(); }, [&](TFEditList& list) {
-        list.findChild<QComboBox*>("Name")->setCurrentText(text);
-        list.findChild<QPushButton*>("Add")->click();
-        list.findChild<QPushButton*>("Done")->click();
-      }));
-      if (messages_.empty()) classes.push_back(text);
-      Click(editor, "h1");
-      // The font list's name box.
-      editor.LBCategoryClick(1);
-      ASSERT_EQ(editor.LastPage(), 1);
-      messages_.clear();
-      ASSERT_TRUE(testing::WithModal<TFEditList>(
-          [&] { Page(editor).findChild<QPushButton*>("fontlist")->click(); },
-          [&](TFEditList& list) {
-            list.findChild<QComboBox*>("Name")->setCurrentText(text);
-            list.findChild<QPushButton*>("Add")->click();
-            list.findChild<QPushButton*>("Done")->click();
-          }));
-      if (messages_.empty()) fonts.push_back(text);
-      EXPECT_TRUE(ListTexts(*Control<QListWidget>(editor, "fonts")) == fonts)
-          << "the font list took something else: " << Told(ListTexts(*Control<QListWidget>(editor, "fonts")));
-      // The declaration pages.
-      for (int page = 1; page <= 9; ++page) {
-        SCOPED_TRACE("page " + std::to_string(page));
-        editor.LBCategoryClick(page);
-        ASSERT_EQ(editor.LastPage(), page) << (messages_.empty() ? "" : messages_.front());
+      if (part == kSweepLists) {
+        // The class list's name box: a class name is a plain identifier.
+        messages_.clear();
+        ASSERT_TRUE(testing::WithModal<TFEditList>([&] { editor.AListCSSClassForm(); }, [&](TFEditList& list) {
+          list.findChild<QComboBox*>("Name")->setCurrentText(text);
+          list.findChild<QPushButton*>("Add")->click();
+          list.findChild<QPushButton*>("Done")->click();
+        }));
+        if (messages_.empty()) classes.push_back(text);
+        Click(editor, "h1");
+        // The font list's name box.
+        editor.LBCategoryClick(1);
+        ASSERT_EQ(editor.LastPage(), 1);
+        messages_.clear();
+        ASSERT_TRUE(testing::WithModal<TFEditList>(
+            [&] { Page(editor).findChild<QPushButton*>("fontlist")->click(); },
+            [&](TFEditList& list) {
+              list.findChild<QComboBox*>("Name")->setCurrentText(text);
+              list.findChild<QPushButton*>("Add")->click();
+              list.findChild<QPushButton*>("Done")->click();
+            }));
+        if (messages_.empty()) fonts.push_back(text);
+        EXPECT_TRUE(ListTexts(*Control<QListWidget>(editor, "fonts")) == fonts)
+            << "the font list took something else: " << Told(ListTexts(*Control<QListWidget>(editor, "fonts")));
+      } else if (part != kSweepSetName) {
+        // The declaration page.
+        Click(editor, "h1");
+        editor.LBCategoryClick(part);
+        ASSERT_EQ(editor.LastPage(), part) << (messages_.empty() ? "" : messages_.front());
         const auto boxes = PageTextBoxes(editor);
+        // The scroll bar's page holds colours only.
+        if (boxes.empty()) GTEST_SKIP() << "page " << part << " has no free-text box";
         std::vector<QString> before;
         for (const auto& [key, box] : boxes) before.push_back(BoxText(box));
         for (const auto& [key, box] : boxes) testing::PutAsTyped(*box, text);
         // Asking for the page again checks its values as another page does.
         messages_.clear();
-        editor.LBCategoryClick(page);
+        editor.LBCategoryClick(part);
         if (messages_.empty()) {
           for (const auto& [key, box] : boxes) values[key] = text;
-          continue;
-        }
-        for (size_t i = 0; i < boxes.size(); ++i) testing::PutAsTyped(*boxes[i].second, before[i]);
-        for (size_t i = 0; i < boxes.size(); ++i) {
-          testing::PutAsTyped(*boxes[i].second, text);
-          messages_.clear();
-          editor.LBCategoryClick(page);
-          if (messages_.empty()) {
-            values[boxes[i].first] = text;
-          } else {
-            testing::PutAsTyped(*boxes[i].second, before[i]);
+        } else {
+          for (size_t i = 0; i < boxes.size(); ++i) testing::PutAsTyped(*boxes[i].second, before[i]);
+          for (size_t i = 0; i < boxes.size(); ++i) {
+            testing::PutAsTyped(*boxes[i].second, text);
+            messages_.clear();
+            editor.LBCategoryClick(part);
+            if (messages_.empty()) {
+              values[boxes[i].first] = text;
+            } else {
+              testing::PutAsTyped(*boxes[i].second, before[i]);
+            }
           }
         }
       }
-      // The set's name; refused, the values go with the name as it was.
+      // The set's name, where it is swept; refused, the values go with the
+      // name as it was.
       auto* set_name = editor.findChild<QLineEdit*>("Name");
       ASSERT_NE(set_name, nullptr);
-      set_name->setText(text);
+      if (part == kSweepSetName) set_name->setText(text);
       const std::string tables = ChecksumOfEveryTable(db_);
       messages_.clear();
       name_taken = editor.AOk();
       if (!name_taken) {
+        ASSERT_EQ(part, kSweepSetName) << "OK refused a name it took before: " << Told({set_name->text()})
+                                       << (messages_.empty() ? "" : messages_.front());
         EXPECT_FALSE(messages_.empty()) << "OK refused without a word";
         EXPECT_TRUE(ChecksumOfEveryTable(db_) == tables) << "a refused name was stored";
         set_name->setText(name);
@@ -1006,23 +1021,27 @@ TEST_F(CssStylesTest, EveryFreeTextOfTheEditorIsStoredExactlyOrRefused) {
         ASSERT_TRUE(editor.AOk()) << (messages_.empty() ? "" : messages_.front());
       }
     }));
-    if (name_taken) name = text;
-    EXPECT_FALSE(name_taken && hostile.blank) << "a blank name was stored";
-    EXPECT_FALSE(name_taken && text.size() > 60) << "a name longer than its column was stored";
-    EXPECT_FALSE(name_taken && !hostile.in_page) << "a name the code page lacks was stored";
-    // Opened again: the name, the lists and every box as taken.
+    if (part == kSweepSetName) {
+      if (name_taken) name = text;
+      EXPECT_FALSE(name_taken && hostile.blank) << "a blank name was stored";
+      EXPECT_FALSE(name_taken && text.size() > 60) << "a name longer than its column was stored";
+      EXPECT_FALSE(name_taken && !hostile.in_page) << "a name the code page lacks was stored";
+    }
+    // Opened again: the name, the lists and every box swept as taken.
     ASSERT_TRUE(WithEditor(app, name, [&](TFCssStyles& editor) {
       EXPECT_TRUE(editor.findChild<QLineEdit*>("Name")->text() == name);
       for (const QString& c : classes)
         EXPECT_NE(testing::FindItem(*editor.findChild<QTreeWidget*>("TVTagClassList"), c), nullptr)
             << "class " << c.left(80).toStdString() << " is gone";
       Click(editor, "h1");
-      for (int page = 1; page <= 9; ++page) {
-        editor.LBCategoryClick(page);
-        ASSERT_EQ(editor.LastPage(), page);
-        if (page == 1)
-          EXPECT_TRUE(ListTexts(*Control<QListWidget>(editor, "fonts")) == fonts)
-              << "the font list read back as " << Told(ListTexts(*Control<QListWidget>(editor, "fonts")));
+      if (part == kSweepLists) {
+        editor.LBCategoryClick(1);
+        ASSERT_EQ(editor.LastPage(), 1);
+        EXPECT_TRUE(ListTexts(*Control<QListWidget>(editor, "fonts")) == fonts)
+            << "the font list read back as " << Told(ListTexts(*Control<QListWidget>(editor, "fonts")));
+      } else if (part != kSweepSetName) {
+        editor.LBCategoryClick(part);
+        ASSERT_EQ(editor.LastPage(), part);
         for (const auto& [key, box] : PageTextBoxes(editor)) {
           const QString shown = BoxText(box);
           const auto it = values.find(key);
@@ -1035,6 +1054,13 @@ TEST_F(CssStylesTest, EveryFreeTextOfTheEditorIsStoredExactlyOrRefused) {
   }
   app.FMain().close();
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryPart, CssStylesSweepTest, ::testing::Range(kSweepLists, kSweepSetName + 1),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           if (info.param == kSweepLists) return std::string("TheListsNameBoxes");
+                           if (info.param == kSweepSetName) return std::string("TheSetsName");
+                           return "DeclarationPage" + std::to_string(info.param);
+                         });
 
 // The CSS lines the editor sends for upload (the page server serves them
 // unchanged) of a stored set, with the converter the upload uses.

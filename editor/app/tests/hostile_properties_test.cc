@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <cctype>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -458,12 +459,16 @@ void ExpectShownAsTyped(const RowsOfField& changed, const RowsOfField& refusals,
   }
 }
 
-// Every page, every row: the row goes into every free-text field of the
+// Each page, every row: the row goes into every free-text field of the
 // page at once (each marked with its field's number); a refused row is
 // tried again field by field, the others holding a plain word, to name the
 // field that refused it. Text the site's code page can not hold is
-// refused; a stored row shows in its own field as typed.
-TEST_F(PropertyPagesTest, EveryFieldStoresAHostileTextExactlyOrRefusesIt) {
+// refused; a stored row shows in its own field as typed. A test per page,
+// so that the pages share the machine's cores.
+class PropertyPageSweepTest : public PropertyPagesTest, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(PropertyPageSweepTest, EveryFieldStoresAHostileTextExactlyOrRefusesIt) {
+  const PropertyPage& p = PropertyPages()[GetParam()];
   // The text's own elements, as a save writes them.
   const std::vector<std::string> elements = SavedElementNames(text_, u"See ");
   ASSERT_FALSE(elements.empty());
@@ -471,7 +476,7 @@ TEST_F(PropertyPagesTest, EveryFieldStoresAHostileTextExactlyOrRefusesIt) {
   // "page: field" -> the rows it refused, and the rows it did not read
   // back as typed.
   std::map<std::string, std::vector<std::string>> refusals, changed;
-  auto compare = [&](const PropertyPage& p, const HostileText& row, const PropertyTry& t) {
+  auto compare = [&](const HostileText& row, const PropertyTry& t) {
     if (t.shown.size() != t.typed.size()) {
       changed[std::string(p.name) + ": (the fields)"].push_back(row.name);
       return;
@@ -485,39 +490,55 @@ TEST_F(PropertyPagesTest, EveryFieldStoresAHostileTextExactlyOrRefusesIt) {
   const HostileText* first_lacking = nullptr;
   for (const HostileText& row : rows)
     if (!row.in_page && first_lacking == nullptr) first_lacking = &row;
-  for (const PropertyPage& p : PropertyPages()) {
-    size_t field_count = 0;
-    int stored = 0;
-    for (const HostileText& row : rows) {
-      SCOPED_TRACE(std::string(p.name) + ", " + row.name);
-      const PropertyTry all = Try(p, [&](size_t i) { return RowFor(row, i); });
-      field_count = std::max(field_count, all.typed.size());
-      if (!all.refused) {
-        ++stored;
-        compare(p, row, all);
-        if (!row.in_page) ADD_FAILURE() << "text the code page can not hold was not refused";
+  size_t field_count = 0;
+  int stored = 0;
+  for (const HostileText& row : rows) {
+    SCOPED_TRACE(std::string(p.name) + ", " + row.name);
+    const PropertyTry all = Try(p, [&](size_t i) { return RowFor(row, i); });
+    field_count = std::max(field_count, all.typed.size());
+    if (!all.refused) {
+      ++stored;
+      compare(row, all);
+      if (!row.in_page) ADD_FAILURE() << "text the code page can not hold was not refused";
+      continue;
+    }
+    // Which field refused it. Of the rows the code page can not hold the
+    // first is tried field by field: the others are refused by the same
+    // check, and the page as a whole refused them above.
+    if (!row.in_page && &row != first_lacking) continue;
+    for (size_t f = 0; f < all.typed.size(); ++f) {
+      SCOPED_TRACE(all.captions[f]);
+      const PropertyTry one = Try(p, [&](size_t i) { return i == f ? row.text : QString("plain%1").arg(i); });
+      if (one.refused) {
+        refusals[std::string(p.name) + ": " + all.captions[f]].push_back(row.name);
         continue;
       }
-      // Which field refused it. Of the rows the code page can not hold the
-      // first is tried field by field: the others are refused by the same
-      // check, and the page as a whole refused them above.
-      if (!row.in_page && &row != first_lacking) continue;
-      for (size_t f = 0; f < all.typed.size(); ++f) {
-        SCOPED_TRACE(all.captions[f]);
-        const PropertyTry one = Try(p, [&](size_t i) { return i == f ? row.text : QString("plain%1").arg(i); });
-        if (one.refused) {
-          refusals[std::string(p.name) + ": " + all.captions[f]].push_back(row.name);
-          continue;
-        }
-        compare(p, row, one);
-        if (!row.in_page) ADD_FAILURE() << "text the code page can not hold was not refused";
-      }
+      compare(row, one);
+      if (!row.in_page) ADD_FAILURE() << "text the code page can not hold was not refused";
     }
-    EXPECT_GT(field_count, 0u) << p.name << ": no free-text field found";
-    EXPECT_GT(stored, 0) << p.name << ": no row was ever stored";
   }
+  EXPECT_GT(field_count, 0u) << p.name << ": no free-text field found";
+  EXPECT_GT(stored, 0) << p.name << ": no row was ever stored";
   ExpectShownAsTyped(changed, refusals, "");
 }
+
+// The page's name as a test name: its letters, each word capitalised.
+std::string PageTestName(const ::testing::TestParamInfo<size_t>& info) {
+  std::string out;
+  bool up = true;
+  for (const char c : std::string(PropertyPages()[info.param].name)) {
+    if (std::isalnum(static_cast<unsigned char>(c)) == 0) {
+      up = true;
+      continue;
+    }
+    out += up ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+    up = false;
+  }
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPage, PropertyPageSweepTest, ::testing::Range<size_t>(0, PropertyPages().size()),
+                         PageTestName);
 
 // ---- The hyperlink page and a template's edit area ---------------------------------------
 
