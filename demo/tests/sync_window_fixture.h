@@ -49,9 +49,11 @@ inline constexpr const char* kSyncEditorPassword = "demo editor pass";
 inline constexpr const char* kSyncSitePassword = "demo site pass";
 // The time limit a test gives a request that the server never answers.
 // While it is set every request of the pass has it, so it stays well above
-// what one request of the checked lumgate takes on a loaded machine (a few
-// tenths of a second); anything longer is a test waiting for nothing.
-inline constexpr int kNoAnswerSeconds = 2;
+// what one request of the checked lumgate takes on a loaded machine: a few
+// tenths of a second on most, but a two-core machine running four test jobs
+// can take seconds, and a healthy upload must not fail beside the spoiled
+// one.
+inline constexpr int kNoAnswerSeconds = 10;
 
 inline std::string FileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -1216,7 +1216,9 @@ TEST_F(ObjectFramesTest, AbortDuringAConnectToASilentServerReturnsAtOnce) {
   QElapsedTimer timer;
   timer.start();
   frame->AbortButton()->click();
-  EXPECT_LT(timer.elapsed(), 100);
+  // Waiting for the silent server would take the mail time limit, many
+  // seconds; a second leaves room for a test machine running many jobs.
+  EXPECT_LT(timer.elapsed(), 1000);
   EXPECT_TRUE(frame->TestButton()->isEnabled());
   EXPECT_FALSE(frame->AbortButton()->isEnabled());
   EXPECT_TRUE(WaitFor([&] { return !frame->TestRunning(); }, 5000));
