@@ -6,15 +6,19 @@
 #include <QDir>
 #include <QImage>
 #include <QRect>
+#include <QSaveFile>
 #include <QString>
 #include <QWidget>
 
 namespace lumen::testing {
 
 // Writes what `w` shows to test-output/`file`, for a person to look at.
+// The picture goes in whole under its name (written aside, then renamed):
+// tests running at once may write the same one.
 inline void Screenshot(QWidget& w, const QString& file) {
   QDir().mkpath(LUMEN_TEST_OUTPUT_DIR);
-  w.grab().save(QString(LUMEN_TEST_OUTPUT_DIR) + "/" + file);
+  QSaveFile out(QString(LUMEN_TEST_OUTPUT_DIR) + "/" + file);
+  if (out.open(QIODevice::WriteOnly) && w.grab().save(&out, "PNG")) out.commit();
 }
 
 // What `w` shows once pending paints have run, one 32-bit pixel per point.

@@ -285,17 +285,11 @@ class PropertyPagesReadFailureTest : public testing::CutLumdeskTest<> {
   bool in_template_ = false;  // Open() opens the template
 };
 
-// Each page cut off at every statement of its opening in turn: either it
-// opened whole and OK keeps the item as it was, or an "Error" names the
-// failure, the status line is red, OK neither is enabled nor stores
-// anything when forced, and the item in the text is untouched; OK on a
-// page that opened whole, with nothing typed, leaves the item in the open
-// text exactly as it was. The text, saved once the server is back, holds
-// the item as before, and the page then opens whole again.
-TEST_F(PropertyPagesReadFailureTest, AReadCutAtAnyStatementOfTheOpeningLeavesTheItemAsItWas) {
+// Every page the dialog opens on an item has its row in the cases, so a
+// page added later cannot skip the check. The link pages have their own
+// tests.
+TEST_F(PropertyPagesReadFailureTest, EveryPageHasACase) {
   const std::vector<PageCase> cases = Cases();
-  // Every page the dialog opens on an item has its row here, so a page
-  // added later cannot skip the check. The link pages have their own tests.
   for (const TXnObjectPage& page : XnObjectPages()) {
     if (!page.Live || page.Index == xnpoHyperlink || page.Index == xnpoQueryField) continue;
     const char* command = page.Index == xnpoTable       ? kTableProperties
@@ -308,9 +302,29 @@ TEST_F(PropertyPagesReadFailureTest, AReadCutAtAnyStatementOfTheOpeningLeavesThe
                             }))
         << "no row for the \"" << page.Caption << "\" page";
   }
+}
+
+// The cases run in shards, each a test of its own: every case is a few
+// hundred cut openings, and the shards share the machine's cores.
+constexpr size_t kReadCutShards = 6;
+
+class PropertyPagesReadCutTest : public PropertyPagesReadFailureTest,
+                                 public ::testing::WithParamInterface<size_t> {};
+
+// Each page cut off at every statement of its opening in turn: either it
+// opened whole and OK keeps the item as it was, or an "Error" names the
+// failure, the status line is red, OK neither is enabled nor stores
+// anything when forced, and the item in the text is untouched; OK on a
+// page that opened whole, with nothing typed, leaves the item in the open
+// text exactly as it was. The text, saved once the server is back, holds
+// the item as before, and the page then opens whole again.
+TEST_P(PropertyPagesReadCutTest, AReadCutAtAnyStatementOfTheOpeningLeavesTheItemAsItWas) {
+  const std::vector<PageCase> cases = Cases();
   // One picture of a refused page per entry: item, table and cells.
   std::set<std::string> shot;
-  for (const PageCase& c : cases) {
+  for (size_t n = 0; n < cases.size(); ++n) {
+    if (n % kReadCutShards != GetParam()) continue;
+    const PageCase& c = cases[n];
     SCOPED_TRACE(c.name);
     StoreAlone(c);
     const std::string item = Shown(c.style_no);
@@ -390,6 +404,11 @@ TEST_F(PropertyPagesReadFailureTest, AReadCutAtAnyStatementOfTheOpeningLeavesThe
     if (cuts > 0) EXPECT_GT(refused, 0) << cuts << " cuts";
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryPage, PropertyPagesReadCutTest, ::testing::Range<size_t>(0, kReadCutShards),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                           return "Shard" + std::to_string(info.param);
+                         });
 
 
 // The cell page refused after a failed read: its Merge and Split and its
