@@ -333,6 +333,11 @@ TEST_F(LumdeskTest, ClosingByTheCloseBoxAsksAboutUnsavedChanges) {
   TLumdesk app;
   TFMain& w = app.FMain();
   app.RunStart([](TFStart& s) { s.Timer.setInterval(10); });
+  // Nobody is logged in, and until someone is the session's clock clears
+  // the main window each second, asking about what is unsaved: in the
+  // program nothing can be then. A logout stops the clock; so does the
+  // test, or a question open for a second on a busy machine is asked again.
+  app.DM().XnTimeConnection.Stop();
   app.DM().XnModifWarn.SetModif(0, true);
   std::vector<std::string> asked;
   app.Prompt().OnShow = [&](QMessageBox& box) {
@@ -340,7 +345,9 @@ TEST_F(LumdeskTest, ClosingByTheCloseBoxAsksAboutUnsavedChanges) {
     box.button(QMessageBox::No)->click();
   };
   w.close();
-  ASSERT_EQ(asked.size(), 1u);
+  std::string told;
+  for (const std::string& a : asked) told += "[" + a + "] ";
+  ASSERT_EQ(asked.size(), 1u) << told;
   EXPECT_FALSE(w.isVisible());
 }
 
