@@ -34,7 +34,12 @@ function(lumen_add_tests label)
   if(ARG_TIMEOUT)
     list(APPEND _props TIMEOUT "${ARG_TIMEOUT}")
   endif()
+  # A parameterized case is named by its generated name alone, with no
+  # "  # GetParam() = ..." after it: ctest finds no time in its file of
+  # test times for a name with blanks, and would always start such a case
+  # last, however long it takes.
   gtest_discover_tests(${_exe}
+    NO_PRETTY_VALUES
     PROPERTIES ${_props}
     DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})

@@ -12,9 +12,10 @@ OUT=$ROOT/testing/test_costs.txt
 BUILD=$(cd "$(dirname "$SRC")/../.." && pwd)
 # ctest's own format: "name runs seconds" a line, then "---" and the tests
 # that failed last (left out: a fresh build starts with none). Only the
-# tests the build has now are kept, under the names ctest gives them (a
-# parameterized case's name ends in its "# GetParam() = ..."): a name ctest
-# does not know is a test it cannot place, and it runs that test last.
+# tests the build has now are kept, under the names ctest gives them: a
+# name ctest does not know is a test it cannot place, and it runs that test
+# last. (Test names hold no blanks, see cmake/LumenTesting.cmake: ctest
+# finds no time for a name with blanks.)
 ctest --test-dir "$BUILD" -N | sed -nE 's/^ *Test +#[0-9]+: (.*)$/\1/p' >"$OUT.names"
 {
   sed '/^---$/,$d' "$SRC" | awk 'NR == FNR { known[$0] = 1; next }
