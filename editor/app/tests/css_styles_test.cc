@@ -919,37 +919,49 @@ std::string Told(const std::vector<QString>& texts) {
 }
 
 // What one sweep of the style editor types into: the class and font lists'
-// name boxes, the free-text boxes of one declaration page, or the set's
-// name. Each is a test of its own, so that they share the machine's cores.
-constexpr int kSweepLists = 0;      // then 1 to 9: a declaration page
-constexpr int kSweepSetName = 10;
+// name boxes and the set's name, or the free-text boxes of a run of its
+// declaration pages. Each is a test of its own, so that they share the
+// machine's cores.
+struct CssSweepPart {
+  const char* name;
+  bool lists_and_name;
+  int first_page, last_page;  // none: 0, -1
+};
+const CssSweepPart kCssSweepParts[] = {
+    {"TheListsAndTheSetsName", true, 0, -1},
+    {"DeclarationPages1To4", false, 1, 4},
+    {"DeclarationPages5To9", false, 5, 9},
+};
+void PrintTo(const CssSweepPart& p, std::ostream* os) { *os << p.name; }
 
 // Every hostile text, the tags of the stored set's elements among them, in
 // one editor at a time: into the font list and the class list through their
-// dialog's name box, into every free-text box of a declaration page of a
-// rule (all of the page's at once; refused, each alone, so that what one
-// refuses does not hide what another stores) or as the set's name. What
-// the editor opened again shows is exactly what was taken, the texts taken
-// before it among them; what was refused was refused with a warning, and a
-// name refused by OK left every table as it was. A blank name, one longer
-// than its column and one with characters the code page lacks are refused.
-class CssStylesSweepTest : public CssStylesTest, public ::testing::WithParamInterface<int> {};
+// dialog's name box and as the set's name, or into every free-text box of
+// the part's declaration pages of a rule (all of a page's at once; refused,
+// each alone, so that what one refuses does not hide what another stores).
+// What the editor opened again shows is exactly what was taken, the texts
+// taken before it among them; what was refused was refused with a warning,
+// and a name refused by OK left every table as it was. A blank name, one
+// longer than its column and one with characters the code page lacks are
+// refused.
+class CssStylesSweepTest : public CssStylesTest, public ::testing::WithParamInterface<CssSweepPart> {};
 
 TEST_P(CssStylesSweepTest, EveryFreeTextOfTheEditorIsStoredExactlyOrRefused) {
-  const int part = GetParam();
+  const CssSweepPart& part = GetParam();
   TLumdesk app;
   LogIn(app, "webmaster", "webmaster");
   QString name = "Plain";
   std::map<std::string, QString> values;  // each box's text as taken, by key
   std::vector<QString> fonts;             // the rule's font list as taken
   std::vector<QString> classes;           // the classes taken
+  size_t boxes_swept = 0;
   for (const testing::HostileText& hostile :
        testing::HostileTexts({"css", "h1", "fontstyle", "fonts", "block", "scrollbar"})) {
     SCOPED_TRACE(hostile.name);
     const QString& text = hostile.text;
     bool name_taken = false;
     ASSERT_TRUE(WithEditor(app, name, [&](TFCssStyles& editor) {
-      if (part == kSweepLists) {
+      if (part.lists_and_name) {
         // The class list's name box: a class name is a plain identifier.
         messages_.clear();
         ASSERT_TRUE(testing::WithModal<TFEditList>([&] { editor.AListCSSClassForm(); }, [&](TFEditList& list) {
@@ -973,33 +985,35 @@ TEST_P(CssStylesSweepTest, EveryFreeTextOfTheEditorIsStoredExactlyOrRefused) {
         if (messages_.empty()) fonts.push_back(text);
         EXPECT_TRUE(ListTexts(*Control<QListWidget>(editor, "fonts")) == fonts)
             << "the font list took something else: " << Told(ListTexts(*Control<QListWidget>(editor, "fonts")));
-      } else if (part != kSweepSetName) {
-        // The declaration page.
+      } else {
         Click(editor, "h1");
-        editor.LBCategoryClick(part);
-        ASSERT_EQ(editor.LastPage(), part) << (messages_.empty() ? "" : messages_.front());
+      }
+      // The declaration pages.
+      for (int page = part.first_page; page <= part.last_page; ++page) {
+        SCOPED_TRACE("page " + std::to_string(page));
+        editor.LBCategoryClick(page);
+        ASSERT_EQ(editor.LastPage(), page) << (messages_.empty() ? "" : messages_.front());
         const auto boxes = PageTextBoxes(editor);
-        // The scroll bar's page holds colours only.
-        if (boxes.empty()) GTEST_SKIP() << "page " << part << " has no free-text box";
+        boxes_swept += boxes.size();
         std::vector<QString> before;
         for (const auto& [key, box] : boxes) before.push_back(BoxText(box));
         for (const auto& [key, box] : boxes) testing::PutAsTyped(*box, text);
         // Asking for the page again checks its values as another page does.
         messages_.clear();
-        editor.LBCategoryClick(part);
+        editor.LBCategoryClick(page);
         if (messages_.empty()) {
           for (const auto& [key, box] : boxes) values[key] = text;
-        } else {
-          for (size_t i = 0; i < boxes.size(); ++i) testing::PutAsTyped(*boxes[i].second, before[i]);
-          for (size_t i = 0; i < boxes.size(); ++i) {
-            testing::PutAsTyped(*boxes[i].second, text);
-            messages_.clear();
-            editor.LBCategoryClick(part);
-            if (messages_.empty()) {
-              values[boxes[i].first] = text;
-            } else {
-              testing::PutAsTyped(*boxes[i].second, before[i]);
-            }
+          continue;
+        }
+        for (size_t i = 0; i < boxes.size(); ++i) testing::PutAsTyped(*boxes[i].second, before[i]);
+        for (size_t i = 0; i < boxes.size(); ++i) {
+          testing::PutAsTyped(*boxes[i].second, text);
+          messages_.clear();
+          editor.LBCategoryClick(page);
+          if (messages_.empty()) {
+            values[boxes[i].first] = text;
+          } else {
+            testing::PutAsTyped(*boxes[i].second, before[i]);
           }
         }
       }
@@ -1007,13 +1021,16 @@ TEST_P(CssStylesSweepTest, EveryFreeTextOfTheEditorIsStoredExactlyOrRefused) {
       // name as it was.
       auto* set_name = editor.findChild<QLineEdit*>("Name");
       ASSERT_NE(set_name, nullptr);
-      if (part == kSweepSetName) set_name->setText(text);
+      if (!part.lists_and_name) {
+        messages_.clear();
+        ASSERT_TRUE(editor.AOk()) << (messages_.empty() ? "" : messages_.front());
+        return;
+      }
+      set_name->setText(text);
       const std::string tables = ChecksumOfEveryTable(db_);
       messages_.clear();
       name_taken = editor.AOk();
       if (!name_taken) {
-        ASSERT_EQ(part, kSweepSetName) << "OK refused a name it took before: " << Told({set_name->text()})
-                                       << (messages_.empty() ? "" : messages_.front());
         EXPECT_FALSE(messages_.empty()) << "OK refused without a word";
         EXPECT_TRUE(ChecksumOfEveryTable(db_) == tables) << "a refused name was stored";
         set_name->setText(name);
@@ -1021,12 +1038,10 @@ TEST_P(CssStylesSweepTest, EveryFreeTextOfTheEditorIsStoredExactlyOrRefused) {
         ASSERT_TRUE(editor.AOk()) << (messages_.empty() ? "" : messages_.front());
       }
     }));
-    if (part == kSweepSetName) {
-      if (name_taken) name = text;
-      EXPECT_FALSE(name_taken && hostile.blank) << "a blank name was stored";
-      EXPECT_FALSE(name_taken && text.size() > 60) << "a name longer than its column was stored";
-      EXPECT_FALSE(name_taken && !hostile.in_page) << "a name the code page lacks was stored";
-    }
+    if (name_taken) name = text;
+    EXPECT_FALSE(name_taken && hostile.blank) << "a blank name was stored";
+    EXPECT_FALSE(name_taken && text.size() > 60) << "a name longer than its column was stored";
+    EXPECT_FALSE(name_taken && !hostile.in_page) << "a name the code page lacks was stored";
     // Opened again: the name, the lists and every box swept as taken.
     ASSERT_TRUE(WithEditor(app, name, [&](TFCssStyles& editor) {
       EXPECT_TRUE(editor.findChild<QLineEdit*>("Name")->text() == name);
@@ -1034,14 +1049,15 @@ TEST_P(CssStylesSweepTest, EveryFreeTextOfTheEditorIsStoredExactlyOrRefused) {
         EXPECT_NE(testing::FindItem(*editor.findChild<QTreeWidget*>("TVTagClassList"), c), nullptr)
             << "class " << c.left(80).toStdString() << " is gone";
       Click(editor, "h1");
-      if (part == kSweepLists) {
+      if (part.lists_and_name) {
         editor.LBCategoryClick(1);
         ASSERT_EQ(editor.LastPage(), 1);
         EXPECT_TRUE(ListTexts(*Control<QListWidget>(editor, "fonts")) == fonts)
             << "the font list read back as " << Told(ListTexts(*Control<QListWidget>(editor, "fonts")));
-      } else if (part != kSweepSetName) {
-        editor.LBCategoryClick(part);
-        ASSERT_EQ(editor.LastPage(), part);
+      }
+      for (int page = part.first_page; page <= part.last_page; ++page) {
+        editor.LBCategoryClick(page);
+        ASSERT_EQ(editor.LastPage(), page);
         for (const auto& [key, box] : PageTextBoxes(editor)) {
           const QString shown = BoxText(box);
           const auto it = values.find(key);
@@ -1052,14 +1068,13 @@ TEST_P(CssStylesSweepTest, EveryFreeTextOfTheEditorIsStoredExactlyOrRefused) {
       }
     }));
   }
+  if (!part.lists_and_name) EXPECT_GT(boxes_swept, 0u) << "the pages have no free-text box";
   app.FMain().close();
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryPart, CssStylesSweepTest, ::testing::Range(kSweepLists, kSweepSetName + 1),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           if (info.param == kSweepLists) return std::string("TheListsNameBoxes");
-                           if (info.param == kSweepSetName) return std::string("TheSetsName");
-                           return "DeclarationPage" + std::to_string(info.param);
+INSTANTIATE_TEST_SUITE_P(EveryPart, CssStylesSweepTest, ::testing::ValuesIn(kCssSweepParts),
+                         [](const ::testing::TestParamInfo<CssSweepPart>& info) {
+                           return std::string(info.param.name);
                          });
 
 // The CSS lines the editor sends for upload (the page server serves them

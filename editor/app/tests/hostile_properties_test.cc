@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include <cctype>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -463,16 +462,23 @@ void ExpectShownAsTyped(const RowsOfField& changed, const RowsOfField& refusals,
 // page at once (each marked with its field's number); a refused row is
 // tried again field by field, the others holding a plain word, to name the
 // field that refused it. Text the site's code page can not hold is
-// refused; a stored row shows in its own field as typed. A test per page,
-// so that the pages share the machine's cores.
-class PropertyPageSweepTest : public PropertyPagesTest, public ::testing::WithParamInterface<size_t> {};
+// refused; a stored row shows in its own field as typed. The pages run in
+// shards, each a test of its own, so that they share the machine's cores.
+constexpr size_t kPageShards = 6;
+
+class PropertyPageSweepTest : public PropertyPagesTest, public ::testing::WithParamInterface<size_t> {
+ protected:
+  void SweepPage(const PropertyPage& p, const std::vector<std::string>& elements);
+};
 
 TEST_P(PropertyPageSweepTest, EveryFieldStoresAHostileTextExactlyOrRefusesIt) {
-  const PropertyPage& p = PropertyPages()[GetParam()];
   // The text's own elements, as a save writes them.
   const std::vector<std::string> elements = SavedElementNames(text_, u"See ");
   ASSERT_FALSE(elements.empty());
+  for (size_t n = GetParam(); n < PropertyPages().size(); n += kPageShards) SweepPage(PropertyPages()[n], elements);
+}
 
+void PropertyPageSweepTest::SweepPage(const PropertyPage& p, const std::vector<std::string>& elements) {
   // "page: field" -> the rows it refused, and the rows it did not read
   // back as typed.
   std::map<std::string, std::vector<std::string>> refusals, changed;
@@ -522,23 +528,10 @@ TEST_P(PropertyPageSweepTest, EveryFieldStoresAHostileTextExactlyOrRefusesIt) {
   ExpectShownAsTyped(changed, refusals, "");
 }
 
-// The page's name as a test name: its letters, each word capitalised.
-std::string PageTestName(const ::testing::TestParamInfo<size_t>& info) {
-  std::string out;
-  bool up = true;
-  for (const char c : std::string(PropertyPages()[info.param].name)) {
-    if (std::isalnum(static_cast<unsigned char>(c)) == 0) {
-      up = true;
-      continue;
-    }
-    out += up ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
-    up = false;
-  }
-  return out;
-}
-
-INSTANTIATE_TEST_SUITE_P(EveryPage, PropertyPageSweepTest, ::testing::Range<size_t>(0, PropertyPages().size()),
-                         PageTestName);
+INSTANTIATE_TEST_SUITE_P(EveryPage, PropertyPageSweepTest, ::testing::Range<size_t>(0, kPageShards),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                           return "Shard" + std::to_string(info.param);
+                         });
 
 // ---- The hyperlink page and a template's edit area ---------------------------------------
 
