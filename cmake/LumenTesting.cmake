@@ -1,19 +1,40 @@
-# lumen_add_tests(<label> LIBS <libs...> [DIR <dir>] [ENVIRONMENT <VAR=value>] [TIMEOUT <seconds>])
+# lumen_add_tests(<label> LIBS <libs...> [DIR <dir>] [ENVIRONMENT <VAR=value>] [TIMEOUT <seconds>]
+#                  [XSERVER])
 # Builds every <dir>/*_test.cc of the calling folder (dir: tests) into one
 # executable and registers each GoogleTest case with CTest under <label>,
 # with the given environment variable (for instance QT_QPA_PLATFORM=offscreen
 # for Qt tests, which also link lumen_testing_qt). A second DIR keeps tests
 # that need another library (Qt) apart. TIMEOUT gives the cases longer than
 # the test command's default.
+#
+# XSERVER: the folder's keyboard and focus tests, its <dir>/*_x_test.cc,
+# which the call without XSERVER leaves out. They run on the X server that
+# the test command starts, on the xcb platform (testing/x_server.h: the
+# program's QApplication is made there before the first test, and a test
+# types through it), under the label <label>/xserver (`-L xserver` runs
+# them all), one at a time: the server has one keyboard focus, and a window
+# that another test program shows meanwhile would take it.
 function(lumen_add_tests label)
   if(NOT LUMEN_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "DIR;ENVIRONMENT;TIMEOUT" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "XSERVER" "DIR;ENVIRONMENT;TIMEOUT" "LIBS" ${ARGN})
   if(NOT ARG_DIR)
     set(ARG_DIR tests)
   endif()
-  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*_test.cc)
+  file(GLOB _x_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*_x_test.cc)
+  if(ARG_XSERVER)
+    if(ARG_ENVIRONMENT)
+      message(FATAL_ERROR "lumen_add_tests: XSERVER sets the environment itself")
+    endif()
+    set(ARG_ENVIRONMENT QT_QPA_PLATFORM=xcb)
+    set(_srcs ${_x_srcs})
+  else()
+    file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*_test.cc)
+    if(_x_srcs)
+      list(REMOVE_ITEM _srcs ${_x_srcs})
+    endif()
+  endif()
   if(NOT _srcs)
     return()
   endif()
@@ -24,10 +45,18 @@ function(lumen_add_tests label)
     string(REPLACE "/" "_" _dir "${ARG_DIR}")
     set(_exe "${_name}_${_dir}")
   endif()
+  if(ARG_XSERVER)
+    string(REGEX REPLACE "_tests$" "" _exe "${_exe}")
+    set(_exe "${_exe}_x_tests")
+  endif()
   add_executable(${_exe} ${_srcs})
   target_link_libraries(${_exe} PRIVATE ${ARG_LIBS} lumen_testing GTest::gtest GTest::gmock)
   target_include_directories(${_exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR})
   set(_props LABELS "${label}")
+  if(ARG_XSERVER)
+    target_link_libraries(${_exe} PRIVATE lumen_testing_x)
+    set(_props LABELS "${label}/xserver" RESOURCE_LOCK lumen_xserver)
+  endif()
   if(ARG_ENVIRONMENT)
     list(APPEND _props ENVIRONMENT "${ARG_ENVIRONMENT}")
   endif()

@@ -69,6 +69,14 @@ TXnaSearchDialog::TXnaSearchDialog(const QString& caption, bool replace, QWidget
   }
 }
 
+void TXnaSearchDialog::ShowForTyping() {
+  show();
+  raise();
+  activateWindow();
+  find_text_->setFocus(Qt::ActiveWindowFocusReason);
+  find_text_->selectAll();
+}
+
 std::string TXnaSearchDialog::FindText() const { return FromQString(find_text_->text()); }
 void TXnaSearchDialog::SetFindText(const std::string& text) { find_text_->setText(ToQString(text)); }
 

@@ -27,6 +27,11 @@ class TXnaSearchDialog : public QDialog {
 
   std::function<void()> OnFind;
   QPushButton* FindButton() const { return find_; }
+  // Shows the dialog in front with the keyboard in "Find what", its text
+  // selected: Find and Replace are asked for in order to type what to find,
+  // also when the dialog is already open behind the text, where the keys
+  // would otherwise go on into the text.
+  void ShowForTyping();
 
  protected:
   TXnaSearchDialog(const QString& caption, bool replace, QWidget* parent);

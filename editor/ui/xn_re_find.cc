@@ -19,8 +19,7 @@ void TXnEditorActions::ExecFind() {
     find_dialog_->OnFind = [this] { FindDialogFind(); };
   }
   find_edit_ = ed;
-  find_dialog_->show();
-  find_dialog_->raise();
+  find_dialog_->ShowForTyping();
 }
 
 void TXnEditorActions::ExecReplace() {
@@ -34,8 +33,7 @@ void TXnEditorActions::ExecReplace() {
     replace_dialog_->OnReplaceAll = [this] { ReplaceDialogReplaceAll(); };
   }
   find_edit_ = ed;
-  replace_dialog_->show();
-  replace_dialog_->raise();
+  replace_dialog_->ShowForTyping();
 }
 
 void TXnEditorActions::ExecFindNext() {

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -269,52 +268,6 @@ TEST_F(LumdeskTest, TheIniNamesTheSitesCodePage) {
   TLumdesk app;
   EXPECT_EQ(AnsiCodePage(), 1251);
   EXPECT_EQ(ToQString("\xCF\xF0"), QString::fromUtf8("\xD0\x9F\xD1\x80"));
-}
-
-// Return is OK on both pages of the login dialog, whether the user only
-// typed or pressed OK with the mouse on the first page (which gives OK the
-// focus that its disabling then hands on).
-TEST_F(LumdeskTest, ReturnActsAsOkOnBothLoginPages) {
-  for (const bool mouse_on_first_ok : {false, true}) {
-    SCOPED_TRACE(mouse_on_first_ok ? "OK pressed with the mouse" : "keyboard only");
-    TLumdesk app;
-    app.RunStart([](TFStart& s) { s.Timer.setInterval(10); });
-    bool password_page = false;
-    app.OnLoginDialog = [&](TFAuthorization& dialog) {
-      QTimer::singleShot(0, &dialog, [&] {
-        // Return on the focused control, as the keyboard sends it.
-        auto press_return = [&dialog] {
-          QWidget* focused = dialog.focusWidget();
-          ASSERT_NE(focused, nullptr);
-          QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
-          QApplication::sendEvent(focused, &enter);
-          QKeyEvent up(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, "\r");
-          QApplication::sendEvent(focused, &up);
-        };
-        EXPECT_EQ(dialog.focusWidget(), dialog.Login());
-        dialog.Login()->setText("webmaster");
-        if (mouse_on_first_ok) {
-          dialog.Ok()->setFocus(Qt::MouseFocusReason);
-          dialog.Ok()->click();
-        } else {
-          press_return();
-        }
-        password_page = dialog.PasswordPage();
-        if (!password_page) {
-          dialog.reject();
-          return;
-        }
-        EXPECT_EQ(dialog.focusWidget(), dialog.Password());
-        dialog.Password()->setText("webmaster");
-        press_return();
-        if (dialog.isVisible()) dialog.reject();
-      });
-    };
-    app.FMain().Actions()->Action("AAuthorization")->trigger();
-    EXPECT_TRUE(password_page);
-    EXPECT_EQ(app.DM().XnAdml.UserId(), 1);
-    app.FMain().close();
-  }
 }
 
 TEST_F(LumdeskTest, NoProfileLeavesOkDisabled) {

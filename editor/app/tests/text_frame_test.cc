@@ -261,10 +261,10 @@ TEST_F(TextFrameTest, AClickPlacesTheCaretWhereTheTypingGoes) {
   testing::Screenshot(W(), "text_frame_after_clicks.png");
 }
 
-// While a text is edited, the main menu's Edit entries and their keys act
-// on the text's editor; Find, Find Next and Replace are there and on the
-// frame's tool bar.
-TEST_F(TextFrameTest, TheEditMenuAndItsKeysActOnTheTextBeingEdited) {
+// While a text is edited, the main menu's Edit entries act on the text's
+// editor; Find, Find Next and Replace are there and on the frame's tool bar.
+// (Their keys: TextFindKeysTest, on the X server.)
+TEST_F(TextFrameTest, TheEditMenuActsOnTheTextBeingEdited) {
   const int text = d_.AddRow("item", texts_, "Edited", "htmobjtext", 1, 1);
   Open(text);
   Type("Hello world");
@@ -306,19 +306,6 @@ TEST_F(TextFrameTest, TheEditMenuAndItsKeysActOnTheTextBeingEdited) {
   EXPECT_NE(Data().GetItemText(1), "Second");
   EXPECT_TRUE(entry("XnActionRedo1")->isEnabled());
 
-#ifdef LUMEN_HAVE_QTEST
-  // The keys: Ctrl+A selects the whole text, Ctrl+F opens Find.
-  QApplication::setActiveWindow(&W());
-  Ed().setFocus();
-  QApplication::processEvents();
-  Data().Deselect(true);
-  QTest::keyClick(&Ed(), Qt::Key_A, Qt::ControlModifier);
-  EXPECT_TRUE(Ed().GetSelText().starts_with("Hello world\r\nSecon"));
-  QTest::keyClick(&Ed(), Qt::Key_F, Qt::ControlModifier);
-  ASSERT_NE(A().FindDialog(), nullptr);
-  EXPECT_TRUE(A().FindDialog()->isVisible());
-  A().FindDialog()->hide();
-#endif
   // Find, Find Next and Replace on the frame's upper tool bar.
   for (const char* name : {"XnActionFind1", "XNActionFindNext1", "XNActionReplace1"})
     EXPECT_NE(Frame()->Action(name), nullptr) << name;
