@@ -692,6 +692,10 @@ void TXNTableItemInfo::DestroyInplace(bool ReformatCell) {
     bool& flag;
     ~Reset() { flag = false; }
   } reset{destroying_inplace_};
+  // A table edited inside the editor closes first, folding its history
+  // into the editor's, which goes into the document's below.
+  TXNEditXNData& inside = FInplaceEditor->EditData();
+  inside.UnassignChosenXNData(inside.GetChosenXNData());
   // The edited cell stops being the document's chosen one.
   if (ReformatCell) {
     if (auto* doc = dynamic_cast<TCustomXNFormattedData*>(GetDocument()))
@@ -737,7 +741,14 @@ void TXNTableItemInfo::UnAssignActiveCell() {
 void TXNTableItemInfo::CleanUpChosen() {
   ValidateChosen();
   if (ChosenCellRow >= 0) {
-    if (TXNTableCellData* cell = FRows->Cell(ChosenCellRow, ChosenCellCol)) cell->GetXNData()->Deselect(false);
+    if (TXNTableCellData* cell = FRows->Cell(ChosenCellRow, ChosenCellCol)) {
+      // What is chosen inside the cell goes with it, to any depth: its
+      // selection, and the editors open in it with their history folded
+      // into the one outside.
+      TCustomXNFormattedData* now = cell->GetXNData();
+      now->UnassignChosenXNData(now->GetChosenXNData());
+      now->Deselect(false);
+    }
   }
   ChosenCellRow = ChosenCellCol = -1;
   DestroyInplace(true);
@@ -756,6 +767,8 @@ void TXNTableItemInfo::ChooseSubXNData_(int Row, int Col) {
   cell->GetXNData()->GetSelectionBounds(sn, so, en, eo, false);
   const int no = GetMyItemNo();
   if (no >= 0) doc->SetSelectionBounds(no, 1, no, 1);
+  // A table nested in a cell: choosing this cell chooses that one first,
+  // and in an editor the table lands in the editor's document.
   doc->AssignChosenXNData(cell, this);
   ChosenCellRow = mr;
   ChosenCellCol = mc;
@@ -764,7 +777,16 @@ void TXNTableItemInfo::ChooseSubXNData_(int Row, int Col) {
   if (sn >= 0 && en >= 0 && sn < now->GetItemCount() && en < now->GetItemCount())
     now->SetSelectionBounds(sn, so, en, eo);
   now->Invalidate();
-  doc->Invalidate();
+  if (auto* holder = dynamic_cast<TCustomXNFormattedData*>(GetDocument())) holder->Invalidate();
+}
+
+void TXNTableCellData::AssignChosenXNData(TCustomXNData* XNData, TCustomXNItemInfo* Item) {
+  TXNTableItemInfo* table = XNData ? GetTable() : nullptr;
+  int r = -1, c = -1;
+  if (table) table->GetCellPosition(this, r, c);
+  if (r >= 0) table->ChooseSubXNData_(r, c);
+  if (TCustomXNFormattedData* now = GetXNData(); now != this) return now->AssignChosenXNData(XNData, Item);
+  TXNItemFormattedData::AssignChosenXNData(XNData, Item);
 }
 
 void TXNTableItemInfo::ChooseSubXNData(const TXNStoreSubXNData& StoreState) {
