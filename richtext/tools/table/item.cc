@@ -692,10 +692,6 @@ void TXNTableItemInfo::DestroyInplace(bool ReformatCell) {
     bool& flag;
     ~Reset() { flag = false; }
   } reset{destroying_inplace_};
-  // A table edited inside the editor closes first, folding its history
-  // into the editor's, which goes into the document's below.
-  TXNEditXNData& inside = FInplaceEditor->EditData();
-  inside.UnassignChosenXNData(inside.GetChosenXNData());
   // The edited cell stops being the document's chosen one.
   if (ReformatCell) {
     if (auto* doc = dynamic_cast<TCustomXNFormattedData*>(GetDocument()))
