@@ -64,18 +64,27 @@ void Mouse(QWidget* W, QEvent::Type Type, QPoint P, ulong Time) {
   QApplication::sendEvent(W, &e);
 }
 
-// An editor control holding the nest, with the parameter's depth.
-class NestedInEditor : public ::testing::TestWithParam<int> {
+// A control of class Control (the editor, or a read-only view) showing
+// the nest at the parameter's depth.
+template <class Control>
+class NestedIn : public ::testing::TestWithParam<int> {
  protected:
-  NestedInEditor() : ed((lumen::testing::OffscreenApp(), SetUpSheet(sheet), &sheet)) {
-    ed.resize(720, 520);
-    sheet.XnCanvas = ed.EditData().GetCanvas();
-    ed.EditData().Options.Include(xnoAutoCopyText);
-    nest = BuildNest(ed.EditData(), GetParam());
-    ed.Format();
-    ed.show();
+  NestedIn() : control((lumen::testing::OffscreenApp(), SetUpSheet(sheet), &sheet)) {
+    control.resize(720, 520);
+    sheet.XnCanvas = control.XNData().GetCanvas();
+    control.XNData().Options.Include(xnoAutoCopyText);
+    nest = BuildNest(control.XNData(), GetParam());
+    control.Format();
+    control.show();
     QApplication::processEvents();
   }
+  TXNRStyle sheet;
+  Control control;
+  Nest nest;
+};
+
+class NestedInEditor : public NestedIn<TXnVellumEdit> {
+ protected:
   int Depth() const { return GetParam(); }
   // The editor open at level K of the chain (0: over the outer table's
   // cell), null when none.
@@ -130,9 +139,7 @@ class NestedInEditor : public ::testing::TestWithParam<int> {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
   }
 
-  TXNRStyle sheet;
-  TXnVellumEdit ed;
-  Nest nest;
+  TXnVellumEdit& ed = control;
   ulong clock_ = 100000;
 };
 
@@ -231,20 +238,9 @@ TEST_P(NestedInEditor, UndoAndRedoOfTheMainEditorReachTheOpenCell) {
 // A read-only view of the nest: what a find selects in the innermost cell
 // is the view's selection, copied as such, until a press elsewhere lets
 // every cell on the way go.
-class NestedInView : public ::testing::TestWithParam<int> {
+class NestedInView : public NestedIn<TXnVellum> {
  protected:
-  NestedInView() : view((lumen::testing::OffscreenApp(), SetUpSheet(sheet), &sheet)) {
-    view.resize(720, 520);
-    sheet.XnCanvas = view.XNData().GetCanvas();
-    view.XNData().Options.Include(xnoAutoCopyText);
-    nest = BuildNest(view.XNData(), GetParam());
-    view.Format();
-    view.show();
-    QApplication::processEvents();
-  }
-  TXNRStyle sheet;
-  TXnVellum view;
-  Nest nest;
+  TXnVellum& view = control;
 };
 
 INSTANTIATE_TEST_SUITE_P(Depths, NestedInView, ::testing::Values(0, 1, 2), DepthName);
