@@ -773,7 +773,7 @@ void TXNTableItemInfo::ChooseSubXNData_(int Row, int Col) {
   if (sn >= 0 && en >= 0 && sn < now->GetItemCount() && en < now->GetItemCount())
     now->SetSelectionBounds(sn, so, en, eo);
   now->Invalidate();
-  if (auto* holder = dynamic_cast<TCustomXNFormattedData*>(GetDocument())) holder->Invalidate();
+  doc->Invalidate();
 }
 
 void TXNTableCellData::AssignChosenXNData(TCustomXNData* XNData, TCustomXNItemInfo* Item) {
