@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMouseEvent>
-#include <QPointer>
 
 #include "edit_fixture.h"
 #include "richtext/edit/table_inplace.h"
@@ -176,7 +175,7 @@ TEST_P(NestedInEditor, CopyAfterAFindTakesTheWordFound) {
 
 TEST_P(NestedInEditor, InsertingOrTypingAfterAFindReplacesTheWordFound) {
   ASSERT_TRUE(ed.SearchText("beta", TXNESearchOptions{xnseoDown}));
-  ed.InsertText("gamma", false);  // as the Replace command does it
+  ed.InsertText("gamma", false);  // the control's insertion, which Replace uses
   EXPECT_EQ(TargetText(), "alpha gamma");
   // Upwards from the caret, in the same cell; typing replaces the find.
   ASSERT_TRUE(ed.SearchText("alpha", TXNESearchOptions{}));
