@@ -125,7 +125,7 @@ void TXNTableInplaceXNData::AdjustFocus(int NewFocusedItemNo, TCustomXNData* Top
   if (Editor) Editor->Table().AdjustFocus(Editor->Row(), Editor->Col(), TopLevelXNData, TopLevelItemNo);
 }
 
-void TXNTableInplaceXNData::GetOriginEx(int& ALeft, int& ATop) {
+void TXNTableInplaceXNData::GetOrigin(int& ALeft, int& ATop) {
   ALeft = ATop = 0;
   if (!Editor) return;
   // The editor's margins take the cell padding's place.
@@ -293,15 +293,17 @@ bool TXNTableInplaceEdit::BeforeChange(bool FromOutside) {
 bool TXNTableInplaceEdit::GetReadOnly() const { return main_.GetReadOnly(); }
 void TXNTableInplaceEdit::SetReadOnly(bool Value) { main_.SetReadOnly(Value); }
 
+// UndoAction and RedoAction count a cell edited inside this one: its
+// steps are this editor's to serve, and only what neither has goes out.
 void TXNTableInplaceEdit::Undo() {
-  if (EditData().UndoList.CurrentUndoType() != xnutNone)
+  if (UndoAction() != xnutNone)
     TCustomXnVellumEdit::Undo();
   else
     main_.Undo();
 }
 
 void TXNTableInplaceEdit::Redo() {
-  if (EditData().RedoList.CurrentUndoType() != xnutNone)
+  if (RedoAction() != xnutNone)
     TCustomXnVellumEdit::Redo();
   else
     main_.Redo();
@@ -592,7 +594,9 @@ void TCustomXnVellumEdit::mousePressEvent(QMouseEvent* e) {
   const QPointF p = opened->viewport()->mapFrom(viewport(), e->position());
   QMouseEvent press(QEvent::MouseButtonPress, p, e->globalPosition(), e->button(), e->buttons(), e->modifiers());
   press.setTimestamp(e->timestamp());
-  opened->TXnVellum::mousePressEvent(&press);
+  // A press there that opens the editor of a cell nested in it goes on
+  // into that one, to any depth.
+  opened->TCustomXnVellumEdit::mousePressEvent(&press);
   if (e->button() == Qt::LeftButton) opened->PressTaken();
 }
 

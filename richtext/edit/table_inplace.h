@@ -39,7 +39,8 @@ class TXNTableInplaceXNData : public TXNEditControlData {
   // A focused item in the cell makes the cell the table's focused one.
   void AdjustFocus(int NewFocusedItemNo, TCustomXNData* TopLevelXNData, int TopLevelItemNo) override;
   // The cell's origin; the editor's margins stand for the cell padding.
-  void GetOriginEx(int& ALeft, int& ATop) override;
+  // Cells of a table inside this document count from here.
+  void GetOrigin(int& ALeft, int& ATop) override;
   void DoXNDblClick(const std::string& Word, int StyleNo) override;
   void DoJump(int id) override;
   void DoXNMouseDown(TXNMouseButton Button, TXNShiftState Shift, int ItemNo, int X, int Y) override;

@@ -58,8 +58,14 @@ bool TCustomXNFormattedData::CopyDef(TColor Color, const TXnBackgroundValues* Ba
   const bool result = opts.Contains(xnoAutoCopyText) || opts.Contains(xnoAutoCopyXNF) ||
                       opts.Contains(xnoAutoCopyUnicodeText) || opts.Contains(xnoAutoCopyRTF) ||
                       opts.Contains(xnoAutoCopyImage) || IsAssignedCopy();
-  // Text selected in a chosen cell is what is copied.
-  if (auto* chosen = dynamic_cast<TCustomXNFormattedData*>(GetChosenXNData()); result && chosen && chosen != this) {
+  // Text selected in a chosen cell, or in a cell chosen inside that one,
+  // is what is copied.
+  TCustomXNFormattedData* chosen = this;
+  while (auto* inner = dynamic_cast<TCustomXNFormattedData*>(chosen->GetChosenXNData())) {
+    if (inner == chosen) break;
+    chosen = inner;
+  }
+  if (result && chosen != this) {
     if (chosen->SelectionExists(false)) {
       DoCopy();
       SetClipboard(chosen->MakeCopyPayload(clNone, nullptr));

@@ -312,8 +312,9 @@ class TCustomXNFormattedData : public TCustomXNData {
   TCustomXNData* GetChosenXNData() override;
   TCustomXNItemInfo* GetChosenItem() override;
   // XNData (held by Item) becomes the chosen one; a different one chosen
-  // before is let go first.
-  void AssignChosenXNData(TCustomXNData* XNData, TCustomXNItemInfo* Item);
+  // before is let go first. A table's cell passes a document chosen inside
+  // it on to the document that holds its items now (its cell editor's).
+  virtual void AssignChosenXNData(TCustomXNData* XNData, TCustomXNItemInfo* Item);
   // Lets XNData go when it is the chosen one: its selection is dropped and
   // its item told (CleanUpChosen). Other documents are ignored.
   void UnassignChosenXNData(TCustomXNData* XNData);

@@ -664,6 +664,124 @@ TEST_F(TableInTextFrameTest, ALinkInACellIsMadeAndEditedInTheCell) {
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
 }
 
+// Tables made inside cells with the frame's Insert Table command, two
+// deep: typing in the innermost cell is one step of the text's history
+// once the cells are left, and Find opens every cell on the way to a word
+// in it, the word selected where typing replaces it.
+TEST_F(TableInTextFrameTest, TablesInsideCellsAreEditedFoundAndUndoneAsOne) {
+  const int text = MakeTextWithTable(3, 3);
+  ASSERT_NE(table_, nullptr);
+  QAction* insert = InMenu(*Frame()->TableMenu(), "XnActionInsertTable1");
+  ASSERT_NE(insert, nullptr);
+  // The first table of document `d`, null when none.
+  auto tableIn = [](TCustomXNData& d) -> TXNTableItemInfo* {
+    for (int i = 0; i < d.GetItemCount(); ++i)
+      if (auto* t = dynamic_cast<TXNTableItemInfo*>(d.GetItem(i))) return t;
+    return nullptr;
+  };
+  // The tables from the outer one in: each next one in cell 1,1.
+  auto nest = [&] {
+    std::vector<TXNTableItemInfo*> all{table_};
+    while (all.size() < 3) {
+      TXNTableItemInfo* in = tableIn(*all.back()->GetCells(1, 1)->GetXNData());
+      if (in == nullptr) break;
+      all.push_back(in);
+    }
+    return all;
+  };
+  // A click at the start of cell (r, c) of `t`, wherever it is shown.
+  auto clickCell = [&](TXNTableItemInfo& t, int r, int c) {
+    int x = 0, y = 0;
+    t.GetCells(r, c)->GetOriginEx(x, y);
+    Click(QPoint(x - Data().GetHOffs() + 1, y - Data().GetVOffs() + 5));
+  };
+  auto insertTable = [&] {
+    A().UpdateAll();
+    ASSERT_TRUE(insert->isEnabled());
+    EXPECT_TRUE(WithModal<TFInsertTable>([&] { insert->trigger(); },
+                                         [&](TFInsertTable& d) {
+                                           d.SetRows(2);
+                                           d.SetColumns(2);
+                                           d.accept();
+                                         }));
+    QApplication::setActiveWindow(&W());
+    QApplication::processEvents();
+  };
+  // A click on "Our prices", the line above the table.
+  auto outside = [&] {
+    int l = 0, top = 0;
+    Data().GetItemClientCoords(0, l, top);
+    Click(QPoint(l + 5, top + 5));
+  };
+  auto innermost = [&]() -> std::string {
+    std::vector<TXNTableItemInfo*> all = nest();
+    if (all.size() < 3) return "(a table went)";
+    return TextOf(*all[2]->GetCells(1, 0)->GetXNData());
+  };
+
+  clickCell(*table_, 1, 1);
+  ASSERT_NE(Cell(), nullptr);
+  insertTable();
+  ASSERT_EQ(nest().size(), 2u) << "no table inside cell 1,1";
+  clickCell(*nest()[1], 1, 1);
+  insertTable();
+  ASSERT_EQ(nest().size(), 3u) << "no table two deep";
+  clickCell(*nest()[2], 1, 0);
+  auto* inner = dynamic_cast<TXNTableInplaceEdit*>(Ed().GetTopLevelEditor());
+  ASSERT_NE(inner, nullptr);
+  ASSERT_EQ(&inner->Table(), nest()[2]) << "the click opened no cell two deep";
+  QTest::keyClicks(inner, "Lamp");
+  outside();
+  ASSERT_EQ(Cell(), nullptr) << "the click outside the table closed every cell";
+  EXPECT_EQ(innermost(), "Lamp");
+
+  // Edit > Undo takes back the last key typed, as in a plain cell, and
+  // nothing more; Redo brings it back.
+  A().UpdateAll();
+  QAction* undo = EditEntry("XnActionUndo1");
+  ASSERT_NE(undo, nullptr);
+  ASSERT_TRUE(undo->isEnabled()) << "the typing is not in the text's history";
+  undo->trigger();
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  EXPECT_EQ(innermost(), "Lam");
+  A().UpdateAll();
+  QAction* redo = EditEntry("XnActionRedo1");
+  ASSERT_NE(redo, nullptr);
+  ASSERT_TRUE(redo->isEnabled());
+  redo->trigger();
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  EXPECT_EQ(innermost(), "Lamp");
+  outside();
+
+  // Find from the Edit menu's key reaches the word two deep.
+  Data().SetCaretToItem(0, 0);
+  Ed().setFocus();
+  QTest::keyClick(&Ed(), Qt::Key_F, Qt::ControlModifier);
+  TXnaFindDialog* find = A().FindDialog();
+  ASSERT_NE(find, nullptr);
+  find->SetFindText("amp");
+  find->FindButton()->click();
+  QApplication::processEvents();
+  inner = dynamic_cast<TXNTableInplaceEdit*>(Ed().GetTopLevelEditor());
+  ASSERT_NE(inner, nullptr) << "the find opened no cell";
+  EXPECT_EQ(&inner->Table(), nest()[2]);
+  EXPECT_EQ(inner->EditData().GetSelText(false), "amp");
+  QTest::keyClicks(inner, "id");
+  EXPECT_EQ(innermost(), "Lid");
+  // The three cell editors, one inside the other, for a person to look at.
+  QApplication::processEvents();
+  testing::Screenshot(W(), "table_in_text_frame_nested_cells.png");
+  find->hide();
+
+  // Saved and opened again, the text stands two deep.
+  Save();
+  Reopen(text);
+  FindTable();
+  ASSERT_NE(table_, nullptr);
+  EXPECT_EQ(innermost(), "Lid");
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
 }  // namespace
 }  // namespace lumen
 

@@ -138,6 +138,11 @@ class TXNTableCellData : public TXNItemFormattedData, public TXNIntPropertyObjec
   // and padding (Ex: and the vertical alignment's shift).
   void GetOrigin(int& ALeft, int& ATop) override;
   void GetOriginEx(int& ALeft, int& ATop) override;
+  // A document nested in the cell (a cell of a table inside it) becomes
+  // the chosen one: the table chooses this cell first, which in an editor
+  // opens the cell's editor and moves the nested table into its document;
+  // the choice then goes to the document holding the cell's items.
+  void AssignChosenXNData(TCustomXNData* XNData, TCustomXNItemInfo* Item) override;
   // An item of the cell took the focus: the table's focused cell follows.
   void AdjustFocus(int NewFocusedItemNo, TCustomXNData* TopLevelXNData, int TopLevelItemNo) override;
   // The content's minimum width at scale Sad (null: the screen), kept

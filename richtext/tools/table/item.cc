@@ -737,7 +737,14 @@ void TXNTableItemInfo::UnAssignActiveCell() {
 void TXNTableItemInfo::CleanUpChosen() {
   ValidateChosen();
   if (ChosenCellRow >= 0) {
-    if (TXNTableCellData* cell = FRows->Cell(ChosenCellRow, ChosenCellCol)) cell->GetXNData()->Deselect(false);
+    if (TXNTableCellData* cell = FRows->Cell(ChosenCellRow, ChosenCellCol)) {
+      // What is chosen inside the cell goes with it, to any depth: its
+      // selection, and the editors open in it with their history folded
+      // into the one outside.
+      TCustomXNFormattedData* now = cell->GetXNData();
+      now->UnassignChosenXNData(now->GetChosenXNData());
+      now->Deselect(false);
+    }
   }
   ChosenCellRow = ChosenCellCol = -1;
   DestroyInplace(true);
@@ -756,6 +763,8 @@ void TXNTableItemInfo::ChooseSubXNData_(int Row, int Col) {
   cell->GetXNData()->GetSelectionBounds(sn, so, en, eo, false);
   const int no = GetMyItemNo();
   if (no >= 0) doc->SetSelectionBounds(no, 1, no, 1);
+  // A table nested in a cell: choosing this cell chooses that one first,
+  // and in an editor the table lands in the editor's document.
   doc->AssignChosenXNData(cell, this);
   ChosenCellRow = mr;
   ChosenCellCol = mc;
@@ -765,6 +774,15 @@ void TXNTableItemInfo::ChooseSubXNData_(int Row, int Col) {
     now->SetSelectionBounds(sn, so, en, eo);
   now->Invalidate();
   doc->Invalidate();
+}
+
+void TXNTableCellData::AssignChosenXNData(TCustomXNData* XNData, TCustomXNItemInfo* Item) {
+  TXNTableItemInfo* table = XNData ? GetTable() : nullptr;
+  int r = -1, c = -1;
+  if (table) table->GetCellPosition(this, r, c);
+  if (r >= 0) table->ChooseSubXNData_(r, c);
+  if (TCustomXNFormattedData* now = GetXNData(); now != this) return now->AssignChosenXNData(XNData, Item);
+  TXNItemFormattedData::AssignChosenXNData(XNData, Item);
 }
 
 void TXNTableItemInfo::ChooseSubXNData(const TXNStoreSubXNData& StoreState) {
