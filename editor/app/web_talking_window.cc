@@ -419,6 +419,10 @@ TFWebTalking::TFWebTalking(TDM& dm, TXnPromptService& prompt, QWidget* parent)
   done_ = new QPushButton("Done", this);
   connect_->setAutoDefault(false);
   done_->setAutoDefault(false);
+  // Return connects (or, once connected, closes the connection), wherever
+  // the keyboard is, above all in the password field: the user types the
+  // site password and presses Return.
+  connect_->setDefault(true);
   buttons->addWidget(connect_);
   buttons->addWidget(done_);
   layout->addLayout(buttons);
@@ -1022,7 +1026,7 @@ bool TFWebTalking::Authent(bool& failed, std::string& reason) {
 void TFWebTalking::CloseConnection() {
   connected_ = false;
   connect_->setText("Connect To Web Server");
-  connect_->setEnabled(false);
+  Disable(connect_);
   for (auto& [f, p] : families_) {
     p->component.XnVersionList().Clear(false, true, true);
     p->web_list->Clear();
@@ -1050,9 +1054,22 @@ void TFWebTalking::SetButDone(TDoneMode mode) {
 
 void TFWebTalking::ADisableConnectionBut() {
   connect_->setText("Connection Establish!");
-  connect_->setEnabled(false);
-  for (auto& [f, p] : families_) p->page->setEnabled(false);
-  sync_all_->setEnabled(false);
+  Disable(connect_);
+  for (auto& [f, p] : families_) Disable(p->page);
+  Disable(sync_all_);
+}
+
+void TFWebTalking::Disable(QWidget* control) {
+  QWidget* focus = focusWidget();
+  if (focus != nullptr && (focus == control || control->isAncestorOf(focus))) {
+    // Qt would hand the keyboard to the next control in the tab order,
+    // which can be a stored setting (the proxy fields): a key typed next
+    // would change it. The log takes it, where a key changes nothing; with
+    // another tab shown, the tabs do.
+    QWidget* keeper = log_->isVisible() ? static_cast<QWidget*>(log_) : pages_;
+    keeper->setFocus(Qt::OtherFocusReason);
+  }
+  control->setEnabled(false);
 }
 
 void TFWebTalking::AEnableConnectionBut() {
@@ -1075,10 +1092,10 @@ void TFWebTalking::AActivateVersionLists() {
 
 void TFWebTalking::ABeforeAction() {
   SetButDone(bdmStop);
-  connect_->setEnabled(false);
-  sync_all_->setEnabled(false);
+  Disable(connect_);
+  Disable(sync_all_);
   // One run at a time: the other families wait until this one ended.
-  for (auto& [f, p] : families_) p->page->setEnabled(false);
+  for (auto& [f, p] : families_) Disable(p->page);
 }
 
 void TFWebTalking::LogUndone(const std::string& line) {
@@ -1169,7 +1186,7 @@ void TFWebTalking::FillFamily(F f) {
 void TFWebTalking::ASyncAll() {
   if (!connected_ || Running()) return;
   sync_all_running_ = true;
-  sync_all_->setEnabled(false);
+  Disable(sync_all_);
   // One connection per runner for the whole pass, not one per statement.
   const TXnRunBurst burst(dm_.XnRun), burst_alt(dm_.XnRunAlt);
   AddLog("Start All Synchronize....");

@@ -212,6 +212,9 @@ class TFWebTalking : public QDialog {
   void CloseConnection();
   void SetButConnection(TConnectionMode mode);
   void SetButDone(TDoneMode mode);
+  // Disables `control` (a control or a page of them); the keyboard, when
+  // it is inside, goes to the log first.
+  void Disable(QWidget* control);
   void ADisableConnectionBut();
   void AEnableConnectionBut();
   void AClearWebStatusControl();

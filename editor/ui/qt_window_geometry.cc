@@ -3,6 +3,9 @@
 #include <QWidget>
 #include <exception>
 
+#include "foundation/check_ini_file.h"
+#include "foundation/ini_file.h"
+
 namespace lumen {
 
 // Position and size are the client area's both ways. pos() and move() speak
@@ -40,7 +43,7 @@ void SetupFormGeometryStore(TXnParamsStore& store, const std::string& name, TChe
 }
 
 TXnDialogPosition::TXnDialogPosition(QWidget& dialog, const std::string& name, TCheckIniFile* ini)
-    : geometry_(dialog), usable_(ini != nullptr) {
+    : geometry_(dialog), ini_(ini), usable_(ini != nullptr) {
   if (!ini) return;
   store_.SetCheckIniFile(ini);
   store_.SetForm(&geometry_);
@@ -50,7 +53,17 @@ TXnDialogPosition::TXnDialogPosition(QWidget& dialog, const std::string& name, T
 }
 
 void TXnDialogPosition::Restore() {
-  if (usable_) store_.GetStoreParameters();
+  if (!usable_) return;
+  ini_->Activate();
+  const IniDocument doc = ini_->Open().Load();
+  // Without a stored place the dialog is left alone: Qt opens it over its
+  // parent. Moved to where it already stood (the top-left corner of the
+  // screen, before it is first shown), it would count as placed and open
+  // there.
+  const std::string section = store_.SectionName();
+  bool stored = false;
+  for (int i = 0; i < store_.ParamItems().Count(); ++i) stored = stored || doc.ValueExists(section, store_.KeyName(i));
+  if (stored) store_.GetStoreParameters(doc);
 }
 
 void TXnDialogPosition::Store() {

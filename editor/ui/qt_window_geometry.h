@@ -35,7 +35,9 @@ void SetupFormGeometryStore(TXnParamsStore& store, const std::string& name, TChe
                             WindowGeometry& form);
 
 // Keeps a dialog's left and top in the settings section `name` of the ini
-// file; does nothing without one. `dialog` and `ini` must outlive it.
+// file; does nothing without one. Restore leaves a dialog whose place was
+// never stored where Qt puts it (over its parent). `dialog` and `ini` must
+// outlive it.
 class TXnDialogPosition {
  public:
   TXnDialogPosition(QWidget& dialog, const std::string& name, TCheckIniFile* ini);
@@ -45,6 +47,7 @@ class TXnDialogPosition {
  private:
   TXnWidgetGeometry geometry_;
   TXnParamsStore store_;
+  TCheckIniFile* ini_;
   bool usable_;
 };
 

@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "editor/core/controls/control_geometry.h"
+#include "editor/ui/drawn_accessible.h"
 #include "editor/ui/xn_app_sound.h"
 #include "editor/ui/qt_text.h"
 
@@ -31,6 +32,7 @@ TXnColor FromQColor(const QColor& c) {
 TXnColorGrid::TXnColorGrid(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::StrongFocus);
   setFixedSize(sizeHint());
+  UseDrawnTextAccessibility();
 }
 
 QSize TXnColorGrid::sizeHint() const {

@@ -4,17 +4,21 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "editor/ui/drawn_accessible.h"
+
 namespace lumen {
 
 TXnPanel::TXnPanel(const QString& caption, QWidget* parent) : QFrame(parent), caption_(caption) {
   BorderColor = palette().color(QPalette::Button);
   ShadowColor = palette().color(QPalette::Shadow);
+  UseDrawnTextAccessibility();
   Realign();
 }
 
 void TXnPanel::SetCaption(const QString& value) {
   if (value == caption_) return;
   caption_ = value;
+  DrawnTextChanged(*this);
   update();
 }
 

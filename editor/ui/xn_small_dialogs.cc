@@ -23,6 +23,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "editor/ui/drawn_accessible.h"
 #include "editor/ui/qt_text.h"
 #include "editor/ui/xn_color_controls.h"
 #include "editor/ui/xn_font_combos.h"
@@ -73,13 +74,17 @@ TColor ToRGB(TColor c) {
 TXnZoomPanel::TXnZoomPanel(QWidget* parent) : QWidget(parent) {
   // Clicks reach the grid beneath.
   setAttribute(Qt::WA_TransparentForMouseEvents);
+  UseDrawnTextAccessibility();
 }
 
 void TXnZoomPanel::SetChar(char16_t wide, unsigned char single) {
   wide_ = wide;
   single_ = single;
+  DrawnTextChanged(*this);
   update();
 }
+
+QString TXnZoomPanel::Text() const { return Charset == 1 ? QString(QChar(wide_)) : QString(QChar(single_)); }
 
 void TXnZoomPanel::paintEvent(QPaintEvent*) {
   QPainter p(this);
@@ -89,7 +94,7 @@ void TXnZoomPanel::paintEvent(QPaintEvent*) {
   f.setPixelSize(std::max(height() - 10, 4));
   p.setFont(f);
   p.setPen(pal.color(QPalette::HighlightedText));
-  const QString text = Charset == 1 ? QString(QChar(wide_)) : QString(QChar(single_));
+  const QString text = Text();
   p.drawText(rect(), Qt::AlignCenter, text);
   p.setPen(pal.color(QPalette::Dark));
   p.drawRect(rect().adjusted(0, 0, -1, -1));

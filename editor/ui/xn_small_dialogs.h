@@ -39,6 +39,8 @@ class TXnZoomPanel : public QWidget {
   QString FontName;
   int Charset = 1;
   void SetChar(char16_t wide, unsigned char single);
+  // The character shown, as drawn.
+  QString Text() const;
 
  protected:
   void paintEvent(QPaintEvent* e) override;

@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPixmap>
+#include <QScreen>
 #include <QCheckBox>
 #include <QListWidget>
 #include <QMessageBox>
@@ -17,6 +18,7 @@
 #include <QTreeWidget>
 #include <QPushButton>
 #include <QPlainTextEdit>
+#include <algorithm>
 #include <fstream>
 #include <map>
 
@@ -164,6 +166,61 @@ QString Shown(QWidget& editor, const std::string& key) {
   if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->text();
   if (auto* box = qobject_cast<QCheckBox*>(w)) return box->isChecked() ? "true" : "false";
   return "<?>";
+}
+
+// Whether `dialog` stands where Qt opens a dialog over the window it
+// belongs to: centred over it, then moved as little as keeps it on the
+// screen.
+::testing::AssertionResult Over(const QWidget& dialog, const QWidget& parent) {
+  QRect over(QPoint(0, 0), dialog.frameGeometry().size());
+  over.moveCenter(parent.frameGeometry().center());
+  const QRect screen = parent.screen()->availableGeometry();
+  over.moveLeft(std::max(screen.left(), std::min(over.left(), screen.right() + 1 - over.width())));
+  over.moveTop(std::max(screen.top(), std::min(over.top(), screen.bottom() + 1 - over.height())));
+  const QPoint off = dialog.frameGeometry().topLeft() - over.topLeft();
+  if (off.manhattanLength() <= 2) return ::testing::AssertionSuccess();
+  const auto text = [](const QRect& r) {
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+           std::to_string(r.height());
+  };
+  return ::testing::AssertionFailure() << dialog.windowTitle().toStdString() << " opened at "
+                                       << text(dialog.frameGeometry()) << ", its parent stands at "
+                                       << text(parent.frameGeometry());
+}
+
+// The chooser, the style editor and its class list open over the window
+// they belong to (not at the screen's corner, over the main window's menu
+// bar) until a place of theirs is stored; the chooser and the editor keep
+// the place they were left at when they close, and open there again
+// wherever the main window stands.
+TEST_F(CssStylesTest, TheStyleWindowsOpenOverTheirParentUntilTheirPlaceIsStored) {
+  TLumdesk app;
+  LogIn(app, "webmaster", "webmaster");
+  app.FMain().setGeometry(100, 80, 600, 450);
+  const QPoint chooser_place(30, 40), editor_place(10, 20);
+  ASSERT_TRUE(testing::WithModal<TFCSSChoice>(
+      [&] { app.FMain().Actions()->Action("ACssStyleChoice")->trigger(); },
+      [&](TFCSSChoice& chooser) {
+        EXPECT_TRUE(Over(chooser, app.FMain()));
+        ClickSet(chooser, "Plain");
+        EXPECT_TRUE(testing::WithModal<TFCssStyles>([&] { chooser.ButtonEdit()->click(); },
+                                                    [&](TFCssStyles& editor) {
+                                                      EXPECT_TRUE(Over(editor, chooser));
+                                                      EXPECT_TRUE(testing::WithModal<TFEditList>(
+                                                          [&] { editor.AListCSSClassForm(); },
+                                                          [&](TFEditList& list) { EXPECT_TRUE(Over(list, editor)); }));
+                                                      editor.setGeometry(QRect(editor_place, editor.size()));
+                                                      editor.ACancel();
+                                                    }));
+        chooser.setGeometry(QRect(chooser_place, chooser.size()));
+        chooser.findChild<QPushButton*>("Done")->click();
+      }));
+
+  app.FMain().setGeometry(150, 120, 600, 450);
+  ASSERT_TRUE(WithEditor(app, "Plain", [&](TFCssStyles& editor) {
+    EXPECT_EQ(editor.geometry().topLeft(), editor_place);
+    EXPECT_EQ(editor.parentWidget()->geometry().topLeft(), chooser_place);
+  }));
 }
 
 TEST_F(CssStylesTest, ApplyWritesTheLinkOfEachCallingKind) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -348,6 +349,29 @@ TEST_F(EditorActions, InsertSymbolStartsOn183AndThenWhereTheUserLeft) {
                                           });
   ASSERT_TRUE(second);
   EXPECT_EQ(A().Symbol.CharCode, 0x416);
+}
+
+// What the symbol chooser's magnifier and the fill colour's grid draw
+// themselves is read by a screen reader too: the character shown large and
+// the colour chosen.
+TEST_F(EditorActions, TheDrawnSymbolAndColourAreReadByAScreenReader) {
+  CaretTo(kPlain, 0);
+  EXPECT_TRUE(WithModal<TFInsertSymbol>([this] { A().Execute("XnActionInsertSymbol1"); }, [](TFInsertSymbol& d) {
+    d.SelectCode(0x416);
+    QAccessibleInterface* zoom = QAccessible::queryAccessibleInterface(d.Zoom());
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_EQ(zoom->role(), QAccessible::StaticText);
+    EXPECT_EQ(zoom->text(QAccessible::Name).toStdString(), "\u0416");
+    d.reject();
+  }));
+  SelectCells(0, 0, 0, 1);
+  EXPECT_TRUE(WithModal<TFFillColorForm>([this] { A().Execute("XNActionFillColor1"); }, [](TFFillColorForm& f) {
+    f.SetChosenColor(clRed);
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(f.ColorGrid());
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->text(QAccessible::Value).toStdString(), "Red");
+    f.reject();
+  }));
 }
 
 TEST_F(EditorActions, TheSymbolGridRefusesCodesBeyondTheUnicodePlane) {

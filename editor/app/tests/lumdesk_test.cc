@@ -2,6 +2,7 @@
 #include <sanitizer/lsan_interface.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QPushButton>
 #include <QApplication>
 #include <QComboBox>
@@ -12,8 +13,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "editor/app/band_stack.h"
 #include "editor/app/login_dialog.h"
@@ -232,6 +235,49 @@ TEST_F(LumdeskTest, LoginDialogRules) {
   EXPECT_EQ(app.DM().XnAdml.UserId(), 0);
   EXPECT_FALSE(app.DM().XnTimeConnection.Enabled());
   EXPECT_FALSE(app.DM().bActivated());
+}
+
+// The login's message panel is drawn by the program: a screen reader reads
+// it as it reads a label, by its text, and finds it walking the dialog,
+// also once the text changed (the answer to a wrong password).
+TEST_F(LumdeskTest, TheLoginMessagePanelIsReadByItsText) {
+  // Whether an accessible text named `name` lies below `top`, found as a
+  // screen reader walks the window.
+  const std::function<bool(QAccessibleInterface*, const QString&)> reaches = [&](QAccessibleInterface* top,
+                                                                                  const QString& name) {
+    if (top == nullptr) return false;
+    if (top->role() == QAccessible::StaticText && top->text(QAccessible::Name) == name) return true;
+    for (int i = 0; i < top->childCount(); ++i)
+      if (reaches(top->child(i), name)) return true;
+    return false;
+  };
+
+  TLumdesk app;
+  app.RunStart([](TFStart& s) { s.Timer.setInterval(10); });
+  bool checked = false;
+  app.OnLoginDialog = [&](TFAuthorization& dialog) {
+    QTimer::singleShot(0, &dialog, [&] {
+      struct Close {
+        TFAuthorization& dialog;
+        ~Close() { dialog.reject(); }
+      } close{dialog};
+      QAccessibleInterface* info = QAccessible::queryAccessibleInterface(dialog.Info());
+      ASSERT_NE(info, nullptr);
+      EXPECT_EQ(info->role(), QAccessible::StaticText);
+      EXPECT_EQ(info->text(QAccessible::Name).toStdString(), "Database Type: \"MYSQL\"");
+      dialog.Login()->setText("webmaster");
+      dialog.Ok()->click();
+      ASSERT_TRUE(dialog.PasswordPage());
+      dialog.Password()->setText("wrong");
+      dialog.Ok()->click();
+      ASSERT_EQ(dialog.Info()->Caption(), "Authentification Failed!");
+      EXPECT_EQ(info->text(QAccessible::Name).toStdString(), "Authentification Failed!");
+      EXPECT_TRUE(reaches(QAccessible::queryAccessibleInterface(&dialog), "Authentification Failed!"));
+      checked = true;
+    });
+  };
+  app.DM().AM.Execute("AAuthorization");
+  EXPECT_TRUE(checked);
 }
 
 // Passwords are kept one byte per character (Latin-1), whatever the site's
