@@ -63,7 +63,9 @@ void TXnCssClassLists::ShowClasses(const std::function<std::string(int row)>& st
 }
 
 std::vector<int> TXnCssClassLists::Choose(const std::string& label, int object) {
+  const int applies = dm_.Css.Applies();
   if (dm_.Dialogs.OpenDialog) dm_.Dialogs.OpenDialog("TFCSSChoice");
+  const bool applied = dm_.Css.Applies() != applies;
   const int id = dm_.XnUsed.GetUid(label, object);
   const int shown = StringToInt(fields_.Text(id_row_), 0);
   // No set before and none now: nothing changed, nothing to report.
@@ -72,9 +74,10 @@ std::vector<int> TXnCssClassLists::Choose(const std::string& label, int object) 
   for (const ClassRow& r : rows_) before.push_back(fields_.Text(r.Row));
   std::vector<int> changed;
   Select(id);
-  if (id == shown) {
-    // The set shown, perhaps edited in the chooser: its classes are read
-    // anew and each choice stays where the set still defines it.
+  if (id == shown && !applied) {
+    // Closed without "Apply" on the set shown, perhaps edited in the
+    // chooser: its classes are read anew and each choice stays where the
+    // set still defines it.
     ShowClasses([&](int row) {
       for (size_t i = 0; i < rows_.size(); ++i) {
         if (rows_[i].Row == row) return before[i];
@@ -83,7 +86,7 @@ std::vector<int> TXnCssClassLists::Choose(const std::string& label, int object) 
     });
   } else {
     fields_.SetText(id_row_, std::to_string(id));
-    changed.push_back(id_row_);
+    if (id != shown) changed.push_back(id_row_);
   }
   for (size_t i = 0; i < rows_.size(); ++i) {
     if (fields_.Text(rows_[i].Row) != before[i]) changed.push_back(rows_[i].Row);

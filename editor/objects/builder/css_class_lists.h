@@ -40,10 +40,11 @@ class TXnCssClassLists {
   // then each stored class (`stored` gives a row's) shown by its row's rule.
   void ShowStored(const std::function<std::string(int row)>& stored);
   // Opens the chooser for `object`, then reads its `label` link (-1 none).
-  // A set other than the one shown goes into the id row and refills the
-  // lists with "--NoStyle--" chosen. The same set refills the lists and
-  // keeps each class chosen that the set still defines; none again changes
-  // nothing. The rows whose values changed are returned, to be reported.
+  // A set applied there (the one shown again too) or another set goes into
+  // the id row and refills the lists with "--NoStyle--" chosen. Closed
+  // without "Apply" on the set shown, the lists are refilled keeping each
+  // class chosen that the set still defines; on none, nothing changes. The
+  // rows whose values changed are returned, to be reported.
   std::vector<int> Choose(const std::string& label, int object);
 
  private:
