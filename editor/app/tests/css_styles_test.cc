@@ -117,6 +117,15 @@ class CssStylesTest : public ::testing::Test {
     return opened;
   }
 
+  // A picture "Red" in the folder "Images": a small red bitmap; its id.
+  int AddRedPicture() {
+    const int images = Insert("folder", site_, "Images", "htmobjimg", "0001", 0);
+    const int red = Insert("item", images, "Red", "htmobjimg", "0002", 1);
+    db_.Exec("INSERT INTO blb (id_fk_rtree,label,queue,blb) VALUES (" + std::to_string(red) + ",'htmobjimg',1,'" +
+             testing::BmpHex() + "')");
+    return red;
+  }
+
   std::string Parts(int id) const {
     std::string text;
     for (const auto& row : db_.Query("SELECT blb FROM blb WHERE label='htmobjcss' AND id_fk_rtree=" +
@@ -450,10 +459,7 @@ TEST_F(CssStylesTest, AddImagePicksABackgroundPictureThroughThePicturePicker) {
 // A picture set on a page shows as the picture itself: the background on
 // its page, the bullet on the list page.
 TEST_F(CssStylesTest, BackgroundAndBulletPagesShowTheirPictures) {
-  const int images = Insert("folder", site_, "Images", "htmobjimg", "0001", 0);
-  const int red = Insert("item", images, "Red", "htmobjimg", "0002", 1);
-  db_.Exec("INSERT INTO blb (id_fk_rtree,label,queue,blb) VALUES (" + std::to_string(red) + ",'htmobjimg',1,'" +
-           testing::BmpHex() + "')");
+  AddRedPicture();
   TLumdesk app;
   LogIn(app, "webmaster", "webmaster");
   struct Case {
@@ -501,10 +507,7 @@ TEST_F(CssStylesTest, BackgroundAndBulletPagesShowTheirPictures) {
 // "Insert NONE attribute" sets the background to none: the preview then
 // shows no picture and no word, before the save and after it.
 TEST_F(CssStylesTest, NoneForTheBackgroundEmptiesItsPreview) {
-  const int images = Insert("folder", site_, "Images", "htmobjimg", "0001", 0);
-  const int red = Insert("item", images, "Red", "htmobjimg", "0002", 1);
-  db_.Exec("INSERT INTO blb (id_fk_rtree,label,queue,blb) VALUES (" + std::to_string(red) + ",'htmobjimg',1,'" +
-           testing::BmpHex() + "')");
+  AddRedPicture();
   TLumdesk app;
   LogIn(app, "webmaster", "webmaster");
   // Runs `entry` of the picture's menu, and `pick` on the picker it opens.

@@ -423,6 +423,17 @@ class ObjectFramesTest : public ::testing::Test {
     return opened && applied;
   }
 
+  // The style set "Forms" (classes "box" and "go") in a folder "CSS STYLES"
+  // of `site` at place `queue`; its id.
+  int AddFormsStyle(int site, int queue) {
+    const int folder = d_.AddRow("folder", site, "CSS STYLES", "htmobjcss", 0, queue, "0001");
+    const int forms = d_.AddRow("item", folder, "Forms", "htmobjcss", 1, 1, "0002");
+    d_.AddPart(forms, "htmobjcss",
+               "<css c0=\".box\" c1=\".go\" count=\"2\" /><box><fontstyle fontcolor=\"#0000FF\" /></box>"
+               "<go><fontstyle fontcolor=\"#FF0000\" /></go>");
+    return forms;
+  }
+
   std::string Data(int id, const std::string& type) {
     return d_.db.Scalar("SELECT COALESCE(GROUP_CONCAT(blb ORDER BY queue SEPARATOR ''),'') FROM blb WHERE label='" +
                         type + "' AND id_fk_rtree=" + std::to_string(id));
@@ -1252,11 +1263,7 @@ TEST_F(ObjectFramesTest, ASearchBoxChoosesItsTemplateAndStyleClassesAndKeepsAGon
   const int results = d_.AddRow("item", site, "Results", "searcht", 1, 1, "0002");
   d_.AddRow("item", site, "Other", "searcht", 1, 2, "0002");
   d_.AddRow("folder", site, "Not a template", "searcht", 0, 3, "0001");
-  const int folder = d_.AddRow("folder", site, "CSS STYLES", "htmobjcss", 0, 4, "0001");
-  const int forms = d_.AddRow("item", folder, "Forms", "htmobjcss", 1, 1, "0002");
-  d_.AddPart(forms, "htmobjcss",
-             "<css c0=\".box\" c1=\".go\" count=\"2\" /><box><fontstyle fontcolor=\"#0000FF\" /></box>"
-             "<go><fontstyle fontcolor=\"#FF0000\" /></go>");
+  const int forms = AddFormsStyle(site, 4);
   const FrameCase& c = Cases()[5];
   ASSERT_EQ(c.type, std::string("search"));
   const int id = NewAndOpen(c);
@@ -1311,11 +1318,7 @@ TEST_F(ObjectFramesTest, ASearchBoxChoosesItsTemplateAndStyleClassesAndKeepsAGon
 // asks nothing, whether it had no style set or a set with classes chosen.
 TEST_F(ObjectFramesTest, ASearchBoxsChooserClosedWithoutAChoiceChangesNothing) {
   const int site = std::stoi(d_.db.Scalar("SELECT MIN(id) FROM rtree WHERE type='site'"));
-  const int folder = d_.AddRow("folder", site, "CSS STYLES", "htmobjcss", 0, 1, "0001");
-  const int forms = d_.AddRow("item", folder, "Forms", "htmobjcss", 1, 1, "0002");
-  d_.AddPart(forms, "htmobjcss",
-             "<css c0=\".box\" c1=\".go\" count=\"2\" /><box><fontstyle fontcolor=\"#0000FF\" /></box>"
-             "<go><fontstyle fontcolor=\"#FF0000\" /></go>");
+  AddFormsStyle(site, 1);
   const FrameCase& c = Cases()[5];
   ASSERT_EQ(c.type, std::string("search"));
   struct Case {
