@@ -147,8 +147,11 @@ int TXnRun::PushItemToDelete(const std::string& table, const std::string& field,
 void TXnRun::Activate(bool close) {
   if (db_type_ == TXnDBType::xndbtMYSQL) {
     try {
-      if (!table_.empty() && !inc_field_.empty() && get_next_ && increment_ > 0) MakeNextValue();
-      switch (operation_) {
+      // Without a new id the insert would go on under a made-up one: it
+      // stops here, the lookup's failure recorded.
+      const bool id_ready =
+          table_.empty() || inc_field_.empty() || !get_next_ || increment_ <= 0 || MakeNextValue();
+      switch (id_ready ? operation_ : TXnRunType::xnrtNone) {
         case TXnRunType::xnrtSelect:
           RunSelect();
           break;
@@ -170,16 +173,22 @@ void TXnRun::Activate(bool close) {
 
 // --- Activate's steps ------------------------------------------------------------
 
-void TXnRun::MakeNextValue() {
+bool TXnRun::MakeNextValue() {
   next_value_ = 0;
   int64_t value = 0;
-  if (std::shared_ptr<MysqlClient> c = Open()) {
-    bool ok = false;
-    std::unique_ptr<MysqlResult> rows =
-        c->QueryStored("SELECT Max(" + inc_field_ + ") FROM " + GetUpperCaseTableName(table_), &ok);
-    if (!ok) StatementFailed(*c, "new id lookup failed: ");
-    if (rows && rows->RowCount() > 0) value = StringToInt(rows->Value(0, 0));
+  std::shared_ptr<MysqlClient> c = Open();
+  if (!c) {
+    RecordError("new id lookup failed: " + last_error_);
+    return false;
   }
+  bool ok = false;
+  std::unique_ptr<MysqlResult> rows =
+      c->QueryStored("SELECT Max(" + inc_field_ + ") FROM " + GetUpperCaseTableName(table_), &ok);
+  if (!ok || !rows) {
+    StatementFailed(*c, "new id lookup failed: ");
+    return false;
+  }
+  if (rows->RowCount() > 0) value = StringToInt(rows->Value(0, 0));
   value += increment_;
   if (null_free_) {
     std::string digits = std::to_string(value);
@@ -188,6 +197,7 @@ void TXnRun::MakeNextValue() {
   }
   // Ids are 32-bit in the stored data; a larger value wraps as it always did.
   next_value_ = static_cast<int>(static_cast<uint32_t>(value));
+  return true;
 }
 
 void TXnRun::RunSelect() {

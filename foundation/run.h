@@ -115,7 +115,9 @@ class TXnRun {
   // Makes a new id for `inc_field` of `table`, puts it in place of every
   // IncField + "." + StrNext in `sql` and runs it; answers the new id. A text
   // without that placeholder runs nothing (recorded as an error) but the id
-  // is still answered.
+  // is still answered. When the id can not be looked up (no connection, the
+  // lookup rejected or lost) nothing runs and 0 is answered, the lookup's
+  // failure recorded as the last error.
   int SetInsertMode(const std::string& table, const std::string& inc_field, const std::string& sql);
   // Runs `sql` (one statement per line when UsePackRequest is off).
   void SetUpdateMode(const std::string& sql);
@@ -241,7 +243,9 @@ class TXnRun {
   // longer shared.
   void StatementFailed(const MysqlClient& client, const std::string& what);
   void RecordError(const std::string& what);
-  void MakeNextValue();
+  // Reads the new id into NextValue; false (NextValue 0, the failure
+  // recorded) when the lookup could not be made.
+  bool MakeNextValue();
   void RunSelect();
   void RunExecute();
   void RunDelete();

@@ -465,10 +465,8 @@ class TXnPictureBytes final : public TXnImageControl {
 void TXnCssPages::ShowPicture(Bound& b) {
   auto* label = qobject_cast<QLabel*>(b.value);
   label->clear();
-  if (b.picture.empty() || b.picture == "none") {
-    label->setText(b.picture == "none" ? "none" : QString());
-    return;
-  }
+  // "none" is a value of the property, not a picture: nothing to show.
+  if (b.picture.empty() || b.picture == "none") return;
   QImage image;
   const int id = ParseInteger(b.picture).value_or(0);
   if (id > 0 && LoadPicture) {

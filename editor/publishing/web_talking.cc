@@ -925,7 +925,8 @@ int64_t TXnWebTalking::GetHtmlPageIndex() const {
   return -1;
 }
 
-void TXnWebTalking::SetIndexOnServer(const PublishingRequest& request, int32_t chosen, int32_t& current) {
+void TXnWebTalking::SetIndexOnServer(const PublishingRequest& request, int32_t chosen, int32_t& current,
+                                     std::string_view failure) {
   std::string reason;
   try {
     const std::string reply = Post(request);
@@ -938,7 +939,7 @@ void TXnWebTalking::SetIndexOnServer(const PublishingRequest& request, int32_t c
   } catch (const HttpError& e) {
     reason = e.what();
   }
-  if (WebTalkLogs & xnvltErrorUpload) AddLog("Error during update Page Index!");
+  if (WebTalkLogs & xnvltErrorUpload) AddLog(failure);
   std::string name;
   for (int i = 0; i < WebList->Count(); ++i) {
     if (WebList->IdAt(i) == chosen) name = WebList->NameAt(i);
@@ -950,13 +951,14 @@ void TXnWebTalking::SetIndexOnServer(const PublishingRequest& request, int32_t c
 void TXnWebTalking::UpdateHtmlPageIndex() {
   if (!IsValid()) return;
   HtmlPageIndex = static_cast<int32_t>(GetHtmlPageIndex());
-  SetIndexOnServer(SetIndexPageRequest(HtmlPageIndex, Lang, SetPass()), HtmlPageIndex, IndexPage);
+  SetIndexOnServer(SetIndexPageRequest(HtmlPageIndex, Lang, SetPass()), HtmlPageIndex, IndexPage,
+                   "Error during update Page Index!");
 }
 
 void TXnWebTalking::UpdateDefFavIcon() {
   if (!IsValid()) return;
   SetIndexOnServer(SetFaviconRequest(GetHtmlPageIndex(), SetPass()), static_cast<int32_t>(GetHtmlPageIndex()),
-                   IndexFav);
+                   IndexFav, "Error during update Favicon Index!");
 }
 
 // --- Control events ---------------------------------------------------------

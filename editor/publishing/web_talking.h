@@ -345,8 +345,10 @@ class TXnWebTalking {
   bool SendUploadRequest(const PublishingRequest& request);
   // Sends a new index page or default favicon, the checked entry `chosen`:
   // once the server confirmed it, `current` (the server's choice) becomes
-  // `chosen`; otherwise OnErrorSetIndex, and the check marks show `current`.
-  void SetIndexOnServer(const PublishingRequest& request, int32_t chosen, int32_t& current);
+  // `chosen`; otherwise `failure` is logged (with xnvltErrorUpload),
+  // OnErrorSetIndex is raised, and the check marks show `current`.
+  void SetIndexOnServer(const PublishingRequest& request, int32_t chosen, int32_t& current,
+                        std::string_view failure);
   void ReadObjectData(const std::string& key, const std::string& status, std::string& data);
   void SetProgress(int max, int position);
   // Uploads, after `done` was sent or deleted, the objects the comparison

@@ -117,6 +117,26 @@ TEST_F(RunTest, InsertWithoutMatchingPlaceholderRunsNothingButAnswersAnId) {
   EXPECT_TRUE(run_.LastError().empty());
 }
 
+// An id that could not be looked up is no id: the insert does not run
+// under a made-up one (1 would take the place of a stored row or clash with
+// it), 0 is answered and the failure says it was the lookup.
+TEST_F(RunTest, AFailedIdLookupStopsTheInsert) {
+  db_.Exec("INSERT INTO used (id,label) VALUES (20,'kept')");
+  run_.ClearLastError();
+  EXPECT_EQ(run_.SetInsertMode("used", "nosuch", "insert into used (id,label) values (nosuch.nextval,'x')"), 0);
+  EXPECT_EQ(run_.NextValue(), 0);
+  EXPECT_EQ(Count("used"), 1);
+  EXPECT_TRUE(run_.LastError().starts_with("new id lookup failed: ")) << run_.LastError();
+  EXPECT_NE(run_.LastError().find("nosuch"), std::string::npos) << run_.LastError();
+  EXPECT_EQ(TXnRun::LastFailure(), run_.LastError());
+
+  // The next insert with a good lookup runs as ever.
+  run_.ClearLastError();
+  EXPECT_EQ(run_.SetInsertMode("used", "id", kInsertUsed), 21);
+  EXPECT_EQ(Count("used"), 2);
+  EXPECT_TRUE(run_.LastError().empty()) << run_.LastError();
+}
+
 TEST_F(RunTest, AllByteValuesRoundTripThroughEscapedInsertAndSelect) {
   db_.Exec("CREATE TABLE b (id INT, v BLOB)");
   std::string all;
@@ -235,9 +255,10 @@ TEST_F(RunTest, ServerDownIsSilentAndFast) {
   EXPECT_EQ(run.AsString(0), "");
   EXPECT_FALSE(event);
   EXPECT_FALSE(run.LastError().empty());
-  EXPECT_EQ(run.SetInsertMode("used", "id", kInsertUsed), 1);
-  run.SetIncrement(10);
-  EXPECT_EQ(run.SetInsertMode("used", "id", kInsertUsed), 11);  // 10 with its zero made a one
+  // No new id without the server: 0, and the lookup says why.
+  EXPECT_EQ(run.SetInsertMode("used", "id", kInsertUsed), 0);
+  EXPECT_EQ(run.NextValue(), 0);
+  EXPECT_TRUE(run.LastError().starts_with("new id lookup failed: no connection")) << run.LastError();
   EXPECT_EQ(run.IncVersion("used", "did", true, 1, "id"), 0);
   EXPECT_EQ(run.RecordsCount("select * from used"), 0);
   EXPECT_FALSE(run.TestConnection());

@@ -119,6 +119,15 @@ class CssStylesTest : public ::testing::Test {
     return opened;
   }
 
+  // A picture "Red" in the folder "Images": a small red bitmap; its id.
+  int AddRedPicture() {
+    const int images = Insert("folder", site_, "Images", "htmobjimg", "0001", 0);
+    const int red = Insert("item", images, "Red", "htmobjimg", "0002", 1);
+    db_.Exec("INSERT INTO blb (id_fk_rtree,label,queue,blb) VALUES (" + std::to_string(red) + ",'htmobjimg',1,'" +
+             testing::BmpHex() + "')");
+    return red;
+  }
+
   std::string Parts(int id) const {
     std::string text;
     for (const auto& row : db_.Query("SELECT blb FROM blb WHERE label='htmobjcss' AND id_fk_rtree=" +
@@ -507,10 +516,7 @@ TEST_F(CssStylesTest, AddImagePicksABackgroundPictureThroughThePicturePicker) {
 // A picture set on a page shows as the picture itself: the background on
 // its page, the bullet on the list page.
 TEST_F(CssStylesTest, BackgroundAndBulletPagesShowTheirPictures) {
-  const int images = Insert("folder", site_, "Images", "htmobjimg", "0001", 0);
-  const int red = Insert("item", images, "Red", "htmobjimg", "0002", 1);
-  db_.Exec("INSERT INTO blb (id_fk_rtree,label,queue,blb) VALUES (" + std::to_string(red) + ",'htmobjimg',1,'" +
-           testing::BmpHex() + "')");
+  AddRedPicture();
   TLumdesk app;
   LogIn(app, "webmaster", "webmaster");
   struct Case {
@@ -552,6 +558,57 @@ TEST_F(CssStylesTest, BackgroundAndBulletPagesShowTheirPictures) {
       editor.reject();
     }));
   }
+  app.FMain().close();
+}
+
+// "Insert NONE attribute" sets the background to none: the preview then
+// shows no picture and no word, before the save and after it.
+TEST_F(CssStylesTest, NoneForTheBackgroundEmptiesItsPreview) {
+  AddRedPicture();
+  TLumdesk app;
+  LogIn(app, "webmaster", "webmaster");
+  // Runs `entry` of the picture's menu, and `pick` on the picker it opens.
+  auto run_entry = [](QLabel& label, const QString& entry, const std::function<void(TFLoadTriPict&)>& pick) {
+    bool found = false;
+    testing::WithPopup([&] { emit label.customContextMenuRequested(QPoint(4, 4)); }, [&](QMenu& menu) {
+      for (QAction* a : menu.actions()) {
+        if (a->text() != entry) continue;
+        found = true;
+        if (pick) {
+          testing::WithModal<TFLoadTriPict>([&] { a->trigger(); }, pick);
+        } else {
+          a->trigger();
+        }
+      }
+      menu.close();
+    });
+    return found;
+  };
+  auto empty = [](const QLabel& label) { return label.text().isEmpty() && label.pixmap().isNull(); };
+  ASSERT_TRUE(WithEditor(app, "Plain", [&](TFCssStyles& editor) {
+    Click(editor, "h1");
+    editor.LBCategoryClick(2);
+    QLabel* label = Control<QLabel>(editor, "bgimage");
+    ASSERT_NE(label, nullptr);
+    ASSERT_TRUE(run_entry(*label, "Add Image", [](TFLoadTriPict& picker) {
+      picker.Tree()->expandAll();
+      testing::ClickItem(*picker.Tree(), testing::FindItem(*picker.Tree(), "Red"));
+      picker.DoneButton()->click();
+    }));
+    ASSERT_FALSE(label->pixmap().isNull());
+    ASSERT_TRUE(run_entry(*label, "Insert \"NONE\" attribute", nullptr));
+    EXPECT_TRUE(empty(*label)) << label->text().toStdString();
+    EXPECT_TRUE(editor.AOk());
+  }));
+  EXPECT_NE(CssBlockOf(Parts(plain_), "h1").find("bgimage=\"none\""), std::string::npos) << Parts(plain_);
+  ASSERT_TRUE(WithEditor(app, "Plain", [&](TFCssStyles& editor) {
+    Click(editor, "h1");
+    editor.LBCategoryClick(2);
+    QLabel* label = Control<QLabel>(editor, "bgimage");
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(empty(*label)) << label->text().toStdString();
+    editor.reject();
+  }));
   app.FMain().close();
 }
 

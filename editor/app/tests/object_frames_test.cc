@@ -423,6 +423,17 @@ class ObjectFramesTest : public ::testing::Test {
     return opened && applied;
   }
 
+  // The style set "Forms" (classes "box" and "go") in a folder "CSS STYLES"
+  // of `site` at place `queue`; its id.
+  int AddFormsStyle(int site, int queue) {
+    const int folder = d_.AddRow("folder", site, "CSS STYLES", "htmobjcss", 0, queue, "0001");
+    const int forms = d_.AddRow("item", folder, "Forms", "htmobjcss", 1, 1, "0002");
+    d_.AddPart(forms, "htmobjcss",
+               "<css c0=\".box\" c1=\".go\" count=\"2\" /><box><fontstyle fontcolor=\"#0000FF\" /></box>"
+               "<go><fontstyle fontcolor=\"#FF0000\" /></go>");
+    return forms;
+  }
+
   std::string Data(int id, const std::string& type) {
     return d_.db.Scalar("SELECT COALESCE(GROUP_CONCAT(blb ORDER BY queue SEPARATOR ''),'') FROM blb WHERE label='" +
                         type + "' AND id_fk_rtree=" + std::to_string(id));
@@ -1252,11 +1263,7 @@ TEST_F(ObjectFramesTest, ASearchBoxChoosesItsTemplateAndStyleClassesAndKeepsAGon
   const int results = d_.AddRow("item", site, "Results", "searcht", 1, 1, "0002");
   d_.AddRow("item", site, "Other", "searcht", 1, 2, "0002");
   d_.AddRow("folder", site, "Not a template", "searcht", 0, 3, "0001");
-  const int folder = d_.AddRow("folder", site, "CSS STYLES", "htmobjcss", 0, 4, "0001");
-  const int forms = d_.AddRow("item", folder, "Forms", "htmobjcss", 1, 1, "0002");
-  d_.AddPart(forms, "htmobjcss",
-             "<css c0=\".box\" c1=\".go\" count=\"2\" /><box><fontstyle fontcolor=\"#0000FF\" /></box>"
-             "<go><fontstyle fontcolor=\"#FF0000\" /></go>");
+  const int forms = AddFormsStyle(site, 4);
   const FrameCase& c = Cases()[5];
   ASSERT_EQ(c.type, std::string("search"));
   const int id = NewAndOpen(c);
@@ -1304,6 +1311,55 @@ TEST_F(ObjectFramesTest, ASearchBoxChoosesItsTemplateAndStyleClassesAndKeepsAGon
   EXPECT_NE(again.find("<fieldclass>--NoStyle--</fieldclass>"), std::string::npos) << again;
   EXPECT_NE(again.find("<searchtmplid>" + std::to_string(results) + "</searchtmplid>"), std::string::npos) << again;
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
+// The style button pressed and the chooser left with "Done", nothing
+// applied: the box shows what it showed, and leaving it for another box
+// asks nothing, whether it had no style set or a set with classes chosen.
+TEST_F(ObjectFramesTest, ASearchBoxsChooserClosedWithoutAChoiceChangesNothing) {
+  const int site = std::stoi(d_.db.Scalar("SELECT MIN(id) FROM rtree WHERE type='site'"));
+  AddFormsStyle(site, 1);
+  const FrameCase& c = Cases()[5];
+  ASSERT_EQ(c.type, std::string("search"));
+  struct Case {
+    const char* name;
+    bool styled;
+    const char* field_class;  // shown before and after
+    const char* set_name;
+  };
+  for (const Case& k : {Case{"no style set", false, "", ""}, Case{"a set with classes", true, "box", "Forms"}}) {
+    SCOPED_TRACE(k.name);
+    const int id = NewAndOpen(c);
+    auto* frame = dynamic_cast<TFrSearchForm*>(Frame());
+    ASSERT_NE(frame, nullptr);
+    if (k.styled) {
+      ASSERT_TRUE(ApplyStyle(*frame->Css().Button(), "Forms"));
+      UserSets("CBFieldStyle", "box");
+      UserSets("CBButtonStyle", "go");
+    }
+    PressSave();
+    const std::string stored = Data(id, "search");
+    const int version = Vers(id);
+
+    ASSERT_TRUE(testing::WithModal<TFCSSChoice>([&] { frame->Css().Button()->click(); }, [](TFCSSChoice& chooser) {
+      for (QPushButton* b : chooser.findChildren<QPushButton*>()) {
+        if (b->text() == "Done") b->click();
+      }
+      if (chooser.isVisible()) chooser.reject();
+    }));
+    EXPECT_EQ(Shown("CBFieldStyle"), k.field_class);
+    EXPECT_EQ(Shown("CBButtonStyle"), k.styled ? "go" : "");
+    EXPECT_EQ(frame->Css().Name()->text().toStdString(), k.set_name);
+    EXPECT_FALSE(Dm().XnModifWarn.ModifItems().GetItem(kXnFrameModifIndex[xnlumgateSEARCHFORM]).Modif);
+
+    // Leaving for another box.
+    boxes_.clear();
+    const int other = NewAndOpen(c);
+    ASSERT_NE(other, id);
+    for (const std::string& box : boxes_) EXPECT_EQ(box.find("Save Search to Database?"), std::string::npos) << box;
+    EXPECT_EQ(Data(id, "search"), stored);
+    EXPECT_EQ(Vers(id), version);
+  }
 }
 
 // ---- Virtual-path templates -------------------------------------------------

@@ -73,5 +73,53 @@ TEST_F(TreeNewCutTest, ANewObjectCutAtAnyStatementShowsOnlyWhatIsStored) {
   EXPECT_GT(cuts, 2);
 }
 
+// The same command on a site whose rows begin at `GetParam()`: at 1 the
+// site holds the id a made-up new id would take, further on that id is free.
+class TreeNewIdLookupTest : public testing::CutLumdeskTest<::testing::TestWithParam<int>> {
+ public:
+  void SetUp() override {
+    d_.db.Exec("ALTER TABLE rtree AUTO_INCREMENT = " + std::to_string(GetParam()));
+    d_.AddSite("Demo");
+    StartApp();
+  }
+
+  std::vector<int> Ids() {
+    std::vector<int> ids;
+    for (const auto& row : d_.db.Query("SELECT id FROM rtree ORDER BY id")) ids.push_back(std::stoi(row[0]));
+    return ids;
+  }
+};
+
+// "New Text" with each of its statements lost alone in turn, the lookup of
+// a new id among them: a row made takes an id after every stored one, and
+// an object not made is told by what failed (a lost lookup by its own
+// message), never by the clash of an id the lookup did not give.
+TEST_P(TreeNewIdLookupTest, ALostIdLookupMakesNothingUnderAnotherId) {
+  int lookups_lost = 0;
+  for (int at = 1; at < 60; ++at) {
+    SCOPED_TRACE("statement " + std::to_string(at) + " of New Text lost");
+    const std::vector<int> before = Ids();
+    const bool dropped = RunDroppingOnly(at, [&] { app_->DM().AM.Execute("ANewText"); });
+    const std::vector<int> after = Ids();
+    for (int id : after) {
+      if (std::find(before.begin(), before.end(), id) == before.end()) {
+        EXPECT_GT(id, before.back()) << "a row made under id " << id << ": " << Said();
+      }
+    }
+    EXPECT_EQ(Said().find("Duplicate entry"), std::string::npos) << Said();
+    if (Said().find("new id lookup failed") != std::string::npos) {
+      ++lookups_lost;
+      EXPECT_EQ(after, before) << "told the lookup failed, yet a row was made: " << Said();
+    }
+    if (!dropped) break;
+  }
+  EXPECT_GT(lookups_lost, 0) << "no lost statement was the lookup of a new id";
+}
+
+INSTANTIATE_TEST_SUITE_P(RowsFrom, TreeNewIdLookupTest, ::testing::Values(1, 50),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return info.param == 1 ? std::string("IdOneTaken") : std::string("IdOneFree");
+                         });
+
 }  // namespace
 }  // namespace lumen

@@ -43,7 +43,10 @@ void TDmCssCommands::BindActions() {
     if (Chooser) AEditStyle(*Chooser, EditStyle, AskFolderName);
   });
   am.SetHandler("ACssStyleApply", [this] {
-    if (Chooser) Chooser->ApplyStyleToPage();
+    if (Chooser) {
+      ++applies_;
+      Chooser->ApplyStyleToPage();
+    }
   });
   am.SetHandler("ACssStyleDone", [this] {
     // The chooser's tree is filled afresh next time.

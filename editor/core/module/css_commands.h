@@ -77,6 +77,9 @@ class TDmCssCommands {
 
   // Binds "Edit", "Apply" and "Done" of the chooser's popup menu.
   void BindActions();
+  // How many times the chooser's "Apply" ran: a frame that opened the
+  // chooser learns from it whether a set was applied before it closed.
+  int Applies() const { return applies_; }
 
   void AEditStyle(TXnCssChooser& chooser, const std::function<void(int, const std::string&)>& edit_style,
                   const std::function<bool(std::string&)>& ask_folder_name);
@@ -85,6 +88,7 @@ class TDmCssCommands {
   TDmContext& ctx_;
   TXnStyleSheet* sheet_;  // not owned; may be null
   std::vector<std::string> current_css_class_;
+  int applies_ = 0;
 };
 
 }  // namespace lumen

@@ -49,6 +49,10 @@ void TXnCssClassLists::Select(int id) {
 
 void TXnCssClassLists::ShowStored(const std::function<std::string(int row)>& stored) {
   Select(StringToInt(fields_.Text(id_row_), 0));
+  ShowClasses(stored);
+}
+
+void TXnCssClassLists::ShowClasses(const std::function<std::string(int row)>& stored) {
   for (size_t i = 0; i < rows_.size(); ++i) {
     if (rows_[i].IfUnknown == Unknown::kAsStored || lists_[i]->Count() == 0) {
       fields_.SetText(rows_[i].Row, rows_[i].IfUnknown == Unknown::kAsStored ? stored(rows_[i].Row) : "");
@@ -59,12 +63,34 @@ void TXnCssClassLists::ShowStored(const std::function<std::string(int row)>& sto
 }
 
 std::vector<int> TXnCssClassLists::Choose(const std::string& label, int object) {
+  const int applies = dm_.Css.Applies();
   if (dm_.Dialogs.OpenDialog) dm_.Dialogs.OpenDialog("TFCSSChoice");
+  const bool applied = dm_.Css.Applies() != applies;
   const int id = dm_.XnUsed.GetUid(label, object);
-  fields_.SetText(id_row_, std::to_string(id));
+  const int shown = StringToInt(fields_.Text(id_row_), 0);
+  // No set before and none now: nothing changed, nothing to report.
+  if (id <= 0 && shown <= 0) return {};
+  std::vector<std::string> before;
+  for (const ClassRow& r : rows_) before.push_back(fields_.Text(r.Row));
+  std::vector<int> changed;
   Select(id);
-  std::vector<int> changed = {id_row_};
-  for (const ClassRow& r : rows_) changed.push_back(r.Row);
+  if (id == shown && !applied) {
+    // Closed without "Apply" on the set shown, perhaps edited in the
+    // chooser: its classes are read anew and each choice stays where the
+    // set still defines it.
+    ShowClasses([&](int row) {
+      for (size_t i = 0; i < rows_.size(); ++i) {
+        if (rows_[i].Row == row) return before[i];
+      }
+      return std::string();
+    });
+  } else {
+    fields_.SetText(id_row_, std::to_string(id));
+    if (id != shown) changed.push_back(id_row_);
+  }
+  for (size_t i = 0; i < rows_.size(); ++i) {
+    if (fields_.Text(rows_[i].Row) != before[i]) changed.push_back(rows_[i].Row);
+  }
   return changed;
 }
 

@@ -39,13 +39,19 @@ class TXnCssClassLists {
   // After stored values were shown: the lists are filled from the set first,
   // then each stored class (`stored` gives a row's) shown by its row's rule.
   void ShowStored(const std::function<std::string(int row)>& stored);
-  // Opens the chooser for `object`, then reads its `label` link (-1 none)
-  // into the id row and refills the lists with "--NoStyle--" chosen. The
+  // Opens the chooser for `object`, then reads its `label` link (-1 none).
+  // A set applied there (the one shown again too) or another set goes into
+  // the id row and refills the lists with "--NoStyle--" chosen. Closed
+  // without "Apply" on the set shown, the lists are refilled keeping each
+  // class chosen that the set still defines; on none, nothing changes. The
   // rows whose values changed are returned, to be reported.
   std::vector<int> Choose(const std::string& label, int object);
 
  private:
   void Select(int id);
+  // Shows in each class row the class `stored` gives for it, by the row's
+  // rule, from the lists as Select left them.
+  void ShowClasses(const std::function<std::string(int row)>& stored);
 
   TDM& dm_;
   TXnFieldControls& fields_;

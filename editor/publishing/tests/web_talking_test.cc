@@ -721,6 +721,31 @@ TEST_F(WebTalkingTest, UnconfirmedDeletesAndIndexChangesNameTheEntryAndKeepTheLi
   EXPECT_EQ(c_.IndexPage, 29);
 }
 
+// A refused index change is logged as the change of its own index.
+TEST_F(WebTalkingTest, ARefusedIndexChangeLogsWhichIndexItWas) {
+  struct Case {
+    const char* name;
+    F family;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"index page", F::kPage, " Error during update Page Index!"},
+      {"default favicon", F::kFavIcon, " Error during update Favicon Index!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BindFamily(c.family);
+    c_.WebTalkLogs = xnvltErrorUpload;
+    replies_ = {{"sel", Records({{29, "Other", 1}, {30, "Home", 1}})}, {"setindex", "Index Not Set"}};
+    c_.SetWebListLoaded(false);
+    c_.FillWebList();
+    const size_t lines = c_.Log().size();
+    web_.CheckClick(0);
+    ASSERT_EQ(c_.Log().size(), lines + 1);
+    EXPECT_TRUE(c_.Log().back().ends_with(c.logged)) << c_.Log().back();
+  }
+}
+
 // The editor's list of a family that cannot be read leaves nothing to do:
 // read as empty, every served object would be deleted. Once it can be read
 // the comparison works again.
