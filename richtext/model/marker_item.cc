@@ -182,6 +182,8 @@ void TXNMarkerItemInfo::CalcDisplayString(const TXNRStyle* Sheet, TXNMarkerList&
     TXNMarkerItemInfo* at = nullptr;
     if (slot == kCounterSlots - 1) {
       at = TopmostFrom(this, slot, List.ChainSteps);
+    } else if (FChainTop && FChainTop->FLevel == slot) {
+      at = FChainTop;  // the outermost level, which most formats name
     } else {
       at = FirstBelow(this, slot + 1, List.ChainSteps);
       if (at && at->FLevel != slot) at = nullptr;
@@ -364,10 +366,11 @@ void TXNMarkerList::PlaceOnChain(TXNMarkerItemInfo* Marker, TXNMarkerItemInfo* P
   Marker->FParentMarker = parent;
   Marker->FOnChain = true;
   if (!parent) {
-    Marker->FJumpMarker = Marker;
+    Marker->FJumpMarker = Marker->FChainTop = Marker;
     Marker->FChainDepth = 0;
     return;
   }
+  Marker->FChainTop = parent->FChainTop;
   // Jumps of skew-binary lengths: a few of them reach any depth.
   Marker->FChainDepth = parent->FChainDepth + 1;
   TXNMarkerItemInfo* j = parent->FJumpMarker;

@@ -98,11 +98,12 @@ class TXNMarkerItemInfo : public TXNRectItemInfo {
   // The marker's place on its list's chain of parents, set by the list's
   // RecalcCounters (never copied): its parent (the nearest earlier marker
   // of the list with a lower level; null for none), a marker further up
-  // the chain (itself at the chain's top) and how many stand above it. The
-  // jumps find the ancestor at any level in a logarithmic number of steps,
-  // however deep the list.
+  // the chain (itself at the chain's top), the top, and how many stand
+  // above it. The jumps find the ancestor at any level in a logarithmic
+  // number of steps, however deep the list.
   TXNMarkerItemInfo* FParentMarker = nullptr;
   TXNMarkerItemInfo* FJumpMarker = nullptr;
+  TXNMarkerItemInfo* FChainTop = nullptr;  // the first marker of the chain
   int FChainDepth = 0;
   bool FOnChain = false;
   int FWidth = 0;
