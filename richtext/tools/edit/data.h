@@ -361,8 +361,7 @@ class TXNEditXNData : public TVellumXNData {
   // item cost a whole line per item, however short the item.
   struct DeferredPaste {
     bool active = false;
-    bool changed = false;     // an item went in (or one was replaced)
-    bool widthCheck = false;  // some item may have made the document wider
+    bool changed = false;  // an item went in (or one was replaced)
     int caretItem = -1, caretOffs = 0;
     // The draw lines, laid out before the paste, that it may change: from
     // the start of the caret's paragraph to the item after the caret's.

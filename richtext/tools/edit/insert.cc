@@ -343,15 +343,10 @@ bool TXNEditXNData::InsertSomething(std::unique_ptr<TCustomXNItemInfo>& Info, st
   const bool marker = GetItemStyle(InsertPoint) == kXnStyleMarker && InsertPoint + 1 < GetItemCount();
   const bool text = GetItemStyle(InsertPoint) >= 0;
   const int offs = CaretBefore ? (text ? 1 : 0) : (text ? ItemLength(InsertPoint) + 1 : 1);
-  // The whole document's minimum width is asked only when the item's line
-  // does not settle it: measuring every item at every insertion made a
-  // paste of n items cost n * n.
-  const bool lineFits = !FullReformat && (InsertedItemKeepsLineWidth(InsertPoint, caretPara) ||
-                                          CalculateMinItemWidthPlusEx(InsertPoint) <= DocumentWidth);
   if (FPaste.active) {
-    // The layout is left to the end of the paste, the width rule with it.
+    // The layout is left to the end of the paste, and with it the width
+    // rule: the first pasted item has the document's width asked there.
     FPaste.changed = true;
-    FPaste.widthCheck = FPaste.widthCheck || !lineFits;
     MoveDeferredCaret(InsertPoint, offs);
     return true;
   }
@@ -361,7 +356,12 @@ bool TXNEditXNData::InsertSomething(std::unique_ptr<TCustomXNItemInfo>& Info, st
     const int oldNext = InsertPoint + 1 - ItemsAdded;
     while (lineLast + 1 < DrawItems.Count() && DrawItems[lineLast + 1].ItemNo <= oldNext) ++lineLast;
   }
-  if (lineFits || CalculateMinDocWidthPlus(nullptr, GetCanvas()) == DocumentWidth) {
+  // The whole document's minimum width is asked only when the item's line
+  // does not settle it: measuring every item at every insertion made a
+  // paste of n items cost n * n.
+  if ((!FullReformat && (InsertedItemKeepsLineWidth(InsertPoint, caretPara) ||
+                         CalculateMinItemWidthPlusEx(InsertPoint) <= DocumentWidth)) ||
+      CalculateMinDocWidthPlus(nullptr, GetCanvas()) == DocumentWidth) {
     FormatParaFromLine(lineFirst, lineLast, ItemsAdded);
   } else {
     Format_(false, true, false, 0, GetCanvas(), false, false);
@@ -401,7 +401,7 @@ void TXNEditXNData::BeginDeferredPaste() {
   else
     end = DrawItems.Count() - 1;
   if (start < 0 || end < start) return;
-  FPaste = {true, false, false, caret, offs, start, end, GetItemCount()};
+  FPaste = {true, false, caret, offs, start, end, GetItemCount()};
 }
 
 void TXNEditXNData::EndDeferredPaste() {
@@ -409,7 +409,7 @@ void TXNEditXNData::EndDeferredPaste() {
   const DeferredPaste paste = FPaste;
   FPaste.active = false;
   if (!paste.changed) return;
-  if (paste.widthCheck && CalculateMinDocWidthPlus(nullptr, GetCanvas()) != DocumentWidth) {
+  if (CalculateMinDocWidthPlus(nullptr, GetCanvas()) != DocumentWidth) {
     Format_(false, true, false, 0, GetCanvas(), false, false);
     Invalidate();
   } else {
@@ -447,10 +447,11 @@ bool TXNEditXNData::InsertPastedItem(int Index, std::string& Text, std::unique_p
     ForgetParaStartFrom(0);
     if (!InsertFirstXNFItem(Index, Text, Item, true, fr, listNo)) return false;
     if (FPaste.active) {
-      // The caret's paragraph may have taken the first item's paragraph
-      // style and indents: the document's width is checked at the end.
+      // Whether the paste made the document wider is asked once, at its
+      // end: the first item may have given the caret's paragraph its
+      // paragraph style and indents, and any later one may be wider.
       if (Index >= 0) {
-        FPaste.changed = FPaste.widthCheck = true;
+        FPaste.changed = true;
         MoveDeferredCaret(Index, GetItemStyle(Index) == kXnStyleMarker ? 0 : GetOffsAfterItem(Index));
       }
       return true;
