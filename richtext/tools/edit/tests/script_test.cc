@@ -405,6 +405,11 @@ TEST(EditScript, PastingACopyKeepsItsParagraphsAndListItems) {
        "\"xy\"+\"ne\" | *+\"tw\"", "3:3", 0},
       {"list items at the start of a list item's text", [](ScriptDoc& d) { d.Li("xy"); d.Ready(1, 1); },
        paste(list), "*+\"one\" | *+\"two\"+\"xy\"", "3:4", 0},
+      // The first pasted marker goes (the paragraph is a list item already);
+      // the rest follow it there, not at the start of the document.
+      {"list items at the start of a later list item's text",
+       [](ScriptDoc& d) { d.P("ab"); d.Li("xy"); d.Ready(2, 1); }, paste(list),
+       "\"ab\" | *+\"one\" | *+\"two\"+\"xy\"", "4:4", 0},
       // The pasted marker keeps a text item on its line before the line
       // break: alone on its line it was laid out lower than a full layout
       // puts it.
