@@ -1,42 +1,57 @@
 // Pasting stored text: the editor control's paste (clipboard in the
 // editor's own format, Ctrl+V's path: the document read item by item at the
-// caret, each recorded for undo, the page laid out, the caret placed)
-// against the document model's own paste of the same text (read at an
-// index, then one full layout), in the same run.
+// caret, each recorded for undo, then the paragraphs it touched laid out and
+// the caret placed) against the Qt control's paste of the same content
+// (QTextEdit::paste of the same runs as HTML, then its layout finished), in
+// the same run, at a width of 800 pixels.
 //
-// Two texts: the layout corpus (three runs a paragraph, a list item every
-// 20) at 1x, 2x, 4x and 8x a base of paragraphs, and one paragraph of
-// styled runs (words alternating between the sheet's two text styles) at
-// 1x, 2x, 4x and 8x a base of runs, pasted at the end of a line: every
-// run after the first goes into the same paragraph. Each figure is the best of
-// a few runs on a fresh document of one paragraph. The report gives both
-// times, ours / model, and how each grew against its own 1x: a paste that
-// is linear in the pasted items grows about 8x at 8x. The item counts
-// differ by the list markers: the control takes no marker into a line of
-// text (each later item goes in as one insertion at the caret), the model
-// keeps them.
+// Shapes, each at 1x, 2x, 4x and 8x a base: the layout corpus (three runs a
+// paragraph, a list item every 20), and one paragraph of runs alternating
+// between two text styles: words with a blank at the end, runs with a blank
+// at the start (" a", " alpha"), runs with no blank at all, single
+// characters, runs with a picture after each; and a list one level deeper
+// at every item. Every run after the first goes into the same paragraph (or
+// list) as the one before it. Each figure is the best of five runs (Qt's of
+// three) on a fresh document of one paragraph; the first of ours is checked,
+// untimed, against a full layout. The report gives both times, ours / Qt,
+// and how each grew against its own 1x: a paste that is linear in the
+// pasted items grows about 8x at 8x.
+//   paste_bench [shape number, 0 the corpus] [ours]   (ours: no Qt paste)
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QMimeData>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
+#include <QTextImageFormat>
+#include <QTextList>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/millis.h"
 #include "layout_corpus.h"
-#include "platform/canvas_qt/qt_canvas.h"
+#include "layout_corpus_qt.h"
 #include "richtext/edit/vellum_edit.h"
 #include "richtext/layout/clipboard_payload.h"
+#include "richtext/model/web_objects.h"
 
 namespace lumen {
 namespace {
 
 constexpr const char* kFace = "Liberation Sans";
 constexpr int kPoints = 10;
-constexpr int kBase = 150;  // paragraphs at 1x
-constexpr int kRuns = 5;
+constexpr int kWidth = 800;
+constexpr int kRuns = 5;    // ours: the best of five, the machine may be busy
+constexpr int kQtRuns = 3;  // Qt's takes seconds at 8x for some shapes
+constexpr int kPictureWidth = 40, kPictureHeight = 12;
 
 void StyleSheet(TXNRStyle& sheet) {
   layout_testing::SetUpSheet(sheet);
@@ -44,43 +59,119 @@ void StyleSheet(TXNRStyle& sheet) {
     sheet.TextStyles[s].FontName = kFace;
     sheet.TextStyles[s].Size = kPoints;
   }
+  TXNListLevel& level = sheet.ListStyles.GetItem(0).Levels.GetItem(0);
+  level.ListType = xnlstDecimal;
+  level.FormatString = "%s.";
 }
 
-// The stored text of `paragraphs` corpus paragraphs.
-std::string StoredText(int paragraphs) {
-  layout_bench::OurDoc doc(layout_bench::Corpus(paragraphs), kFace, kPoints);
+// What is pasted: stored text for our control, HTML for Qt's.
+struct Content {
   std::string xnf;
-  doc.data.SaveXNFToStream(xnf, clWhite, nullptr, nullptr, false);
-  return xnf;
+  QString html;
+};
+
+Content FromDocuments(layout_testing::HostData& ours, QTextDocument& qt) {
+  Content c;
+  ours.SaveXNFToStream(c.xnf, clWhite, nullptr, nullptr, false);
+  c.html = QTextDocumentFragment(&qt).toHtml();
+  return c;
 }
 
-constexpr int kBaseRuns = 1000;  // runs of the one paragraph at 1x
+// The layout corpus, `paragraphs` paragraphs.
+Content Corpus(int paragraphs) {
+  const auto corpus = layout_bench::Corpus(paragraphs);
+  layout_bench::OurDoc doc(corpus, kFace, kPoints);
+  auto qt = layout_bench::QtDocument(corpus, kFace, kPoints);
+  return FromDocuments(doc.data, *qt);
+}
 
-// The stored text of one paragraph of `runs` runs.
-std::string StoredRuns(int runs) {
-  static const char* kWords[] = {"editor ", "page ", "site ", "the ", "picture ", "object ", "menu "};
+// One paragraph of runs.
+struct RunShape {
+  const char* title;
+  std::vector<const char*> runs;  // cycled through, the styles alternating
+  bool pictures = false;          // a picture after every run
+  bool deepList = false;          // every run a list item one level below the one before
+};
+
+const RunShape kShapes[] = {
+    {"runs with a blank at the end (\"editor \", \"page \", ...)",
+     {"editor ", "page ", "site ", "the ", "picture ", "object ", "menu "}},
+    {"runs with a blank at the start (\" a\")", {" a"}},
+    {"runs with a blank at the start (\" alpha\")", {" alpha"}},
+    {"runs with no blank (\"alpha\")", {"alpha"}},
+    {"single characters (\"s\", \"i\", \"t\", \"e\", \" \")", {"s", "i", "t", "e", " "}},
+    {"runs with a picture after each (\"editor \" [picture])", {"editor "}, true},
+    {"a list one level deeper at every item (\"editor\")", {"editor"}, false, true},
+};
+
+Content Runs(const RunShape& shape, int runs) {
   TXNRStyle sheet;
   StyleSheet(sheet);
   layout_testing::HostData d(&sheet);
-  for (int r = 0; r < runs; ++r) layout_testing::AddText(d, kWords[r % 7], r % 2, 0, r > 0);
-  std::string xnf;
-  d.SaveXNFToStream(xnf, clWhite, nullptr, nullptr, false);
-  return xnf;
+
+  QTextDocument qt;
+  qt.setDocumentMargin(0);
+  QFont font(kFace);
+  font.setPointSize(kPoints);
+  qt.setDefaultFont(font);
+  QTextCharFormat formats[2];
+  formats[0].setFont(font);
+  QFont bold = font;
+  bold.setBold(true);
+  formats[1].setFont(bold);
+  QImage picture(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
+  picture.fill(Qt::gray);
+  qt.addResource(QTextDocument::ImageResource, QUrl("picture"), picture);
+  QTextImageFormat image;
+  image.setName("picture");
+  image.setWidth(kPictureWidth);
+  image.setHeight(kPictureHeight);
+  QTextCursor cursor(&qt);
+  cursor.beginEditBlock();
+
+  for (int r = 0; r < runs; ++r) {
+    const char* text = shape.runs[static_cast<size_t>(r) % shape.runs.size()];
+    const int style = r % 2;
+    if (shape.deepList) {
+      auto marker = TXNMarkerItemInfo::CreateEx(&d, 0, r, 0, false);
+      marker->FItemParaState = xnipsStart;
+      d.AddItem("", std::move(marker));
+      d.AddMarkerInList(d.GetItemCount() - 1);
+      layout_testing::AddText(d, text, style, 0, true);
+      if (r > 0) cursor.insertBlock();
+      QTextListFormat list;
+      list.setStyle(QTextListFormat::ListDecimal);
+      list.setIndent(r + 1);
+      cursor.createList(list);
+    } else {
+      layout_testing::AddText(d, text, style, 0, r > 0);
+    }
+    cursor.insertText(QString::fromUtf8(text), formats[style]);
+    if (!shape.pictures) continue;
+    auto item = std::make_unique<TXnDBImageInfo>(&d);
+    item->FItemParaState = xnipsMiddle;
+    item->FFieldWidth = kPictureWidth;
+    item->FFieldHeight = kPictureHeight;
+    d.AddItem("", std::move(item));
+    cursor.insertImage(image);
+  }
+  cursor.endEditBlock();
+  return FromDocuments(d, qt);
 }
 
 struct Result {
-  double ms = 0;
+  double ms = 1e300;
   int items = 0;
 };
 
 Result PasteThroughControl(const std::string& xnf) {
   const std::string packed = XN_PackVellumFormat(xnf);
-  Result best{1e300, 0};
+  Result best;
   for (int r = 0; r < kRuns; ++r) {
     TXNRStyle sheet;
     StyleSheet(sheet);
     TXnVellumEdit ed(&sheet);
-    ed.resize(800, 600);
+    ed.resize(kWidth, 600);
     TXNEditXNData& d = ed.EditData();
     sheet.XnCanvas = d.GetCanvas();
     layout_testing::AddText(d, "Start.", 0, 0);
@@ -91,55 +182,78 @@ Result PasteThroughControl(const std::string& xnf) {
     QApplication::clipboard()->setMimeData(mime);
     const double ms = Millis([&] { ed.Paste(); });
     best = {std::min(best.ms, ms), d.GetItemCount()};
+    if (r > 0) continue;
+    // Untimed: what the paste laid out is what a full layout lays out.
+    const std::string pasted = layout_testing::Lines(d);
+    ed.Format();
+    if (layout_testing::Lines(d) != pasted) std::printf("the paste's layout differs from a full layout\n");
   }
   return best;
 }
 
-Result PasteInModel(const std::string& xnf) {
-  Result best{1e300, 0};
-  for (int r = 0; r < kRuns; ++r) {
-    TXNRStyle sheet;
-    StyleSheet(sheet);
-    QtCanvas canvas;
-    layout_testing::HostData d(&sheet);
-    d.SetCanvas(&canvas);
-    d.width = 800;
-    layout_testing::AddText(d, "Start.", 0, 0);
-    d.Format(false);
+// QTextEdit's Ctrl+V: the clipboard's HTML read and inserted at the cursor;
+// its layout finished (documentSize), since Qt lays out lazily.
+Result PasteThroughQt(const QString& html) {
+  Result best;
+  for (int r = 0; r < kQtRuns; ++r) {
+    QTextEdit edit;
+    edit.setLineWrapMode(QTextEdit::FixedPixelWidth);
+    edit.setLineWrapColumnOrWidth(kWidth);
+    edit.resize(kWidth, 600);
+    edit.document()->setDocumentMargin(0);
+    QFont font(kFace);
+    font.setPointSize(kPoints);
+    edit.document()->setDefaultFont(font);
+    edit.setPlainText("Start.");
+    edit.moveCursor(QTextCursor::End);
+    edit.document()->documentLayout()->documentSize();
+    auto* mime = new QMimeData;
+    mime->setHtml(html);
+    QApplication::clipboard()->setMimeData(mime);
     const double ms = Millis([&] {
-      d.InsertXNFFromStream(xnf, 1);
-      d.Format(false);
+      edit.paste();
+      edit.document()->documentLayout()->documentSize();
     });
-    best = {std::min(best.ms, ms), d.GetItemCount()};
+    best = {std::min(best.ms, ms), edit.document()->characterCount()};
   }
   return best;
+}
+
+bool gOursOnly = false;  // for profiling our paste alone
+
+template <class Make>
+void Report(const char* title, int base, Make make) {
+  std::printf("%s, %d at 1x\n%-6s %9s %10s %12s %12s %9s %11s %9s\n", title, base, "paste", "items", "characters",
+              "ours", "Qt", "ours/Qt", "ours grew", "Qt grew");
+  double ours1 = 0, qt1 = 0;
+  for (int k : {1, 2, 4, 8}) {
+    const Content content = make(base * k);
+    const Result ours = PasteThroughControl(content.xnf);
+    const Result qt = gOursOnly ? Result{1, 0} : PasteThroughQt(content.html);
+    if (k == 1) ours1 = ours.ms, qt1 = qt.ms;
+    std::printf("%dx     %9d %10d %10.2fms %10.2fms %9.2f %10.2fx %8.2fx\n", k, ours.items, qt.items, ours.ms, qt.ms,
+                ours.ms / qt.ms, ours.ms / ours1, qt.ms / qt1);
+    std::fflush(stdout);
+  }
 }
 
 }  // namespace
 }  // namespace lumen
 
-namespace {
-
-void Report(const char* title, std::string (*stored)(int), int base) {
-  std::printf("%s\n%-6s %9s %9s %12s %12s %11s %12s %13s\n", title, "paste", "control", "model", "control", "model",
-              "ratio", "control grew", "model grew");
-  double control1 = 0, model1 = 0;
-  for (int k : {1, 2, 4, 8}) {
-    const std::string xnf = stored(base * k);
-    const lumen::Result control = lumen::PasteThroughControl(xnf);
-    const lumen::Result model = lumen::PasteInModel(xnf);
-    if (k == 1) control1 = control.ms, model1 = model.ms;
-    std::printf("%dx     %9d %9d %10.2fms %10.2fms %11.2f %11.2fx %12.2fx\n", k, control.items, model.items, control.ms,
-                model.ms, control.ms / model.ms, control.ms / control1, model.ms / model1);
-  }
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  Report("paragraphs of the layout corpus (150 at 1x)", lumen::StoredText, lumen::kBase);
-  Report("one paragraph of styled runs (1000 runs at 1x)", lumen::StoredRuns, lumen::kBaseRuns);
+  // One shape when named by its number (0: the corpus), else all; "ours"
+  // after it leaves Qt's paste out.
+  const int only = argc > 1 ? std::atoi(argv[1]) : -1;
+  lumen::gOursOnly = argc > 2 && std::string(argv[2]) == "ours";
+  if (only <= 0) lumen::Report("paragraphs of the layout corpus", 150, lumen::Corpus);
+  int n = 0;
+  for (const lumen::RunShape& shape : lumen::kShapes) {
+    ++n;
+    if (only >= 0 && only != n) continue;
+    const int base = shape.runs.size() > 1 && std::string(shape.runs[0]).size() == 1 ? 2500 : 1000;
+    lumen::Report(shape.title, base, [&](int runs) { return lumen::Runs(shape, runs); });
+  }
   return 0;
 }

@@ -1,7 +1,6 @@
 #include "richtext/model/marker_item.h"
 
 #include <algorithm>
-#include <array>
 
 #include "foundation/tag_utils.h"
 #include "foundation/text_helpers.h"
@@ -18,7 +17,8 @@ constexpr int kCounterSlots = 256;
 // a percent sign). Width and precision are accepted and ignored; an item
 // that is not understood is copied as it stands, and a level with no text
 // gives nothing.
-std::string FormatCounters(std::string_view format, const std::array<std::string, kCounterSlots>& c) {
+template <class Counter>
+std::string FormatCounters(std::string_view format, const Counter& counter) {
   std::string out;
   int next = 0;
   for (size_t i = 0; i < format.size(); ++i) {
@@ -41,7 +41,7 @@ std::string FormatCounters(std::string_view format, const std::array<std::string
     }
     while (j < format.size() && (format[j] == '-' || format[j] == '.' || (format[j] >= '0' && format[j] <= '9'))) ++j;
     if (j < format.size() && (format[j] == 's' || format[j] == 'S')) {
-      if (index >= 0 && index < kCounterSlots) out += c[index];
+      if (index >= 0 && index < kCounterSlots) out += counter(index);
       next = index + 1;
       i = j;
       continue;
@@ -69,6 +69,30 @@ std::string Roman(int value, bool lower) {
     for (char& ch : out) ch = static_cast<char>(ch - 'A' + 'a');
   }
   return out;
+}
+
+// The first of From and the markers above it on its chain whose level is
+// below Level; null for none.
+TXNMarkerItemInfo* FirstBelow(TXNMarkerItemInfo* From, int Level, int64_t& Steps) {
+  TXNMarkerItemInfo* x = From;
+  while (x && x->FLevel >= Level) {
+    ++Steps;
+    TXNMarkerItemInfo* jump = x->FJumpMarker;
+    x = jump && jump != x && jump->FLevel >= Level ? jump : x->FParentMarker;
+  }
+  return x;
+}
+
+// The topmost of From and the markers above it on its chain whose level is
+// at least Level; From's level is.
+TXNMarkerItemInfo* TopmostFrom(TXNMarkerItemInfo* From, int Level, int64_t& Steps) {
+  TXNMarkerItemInfo* x = From;
+  while (x->FParentMarker && x->FParentMarker->FLevel >= Level) {
+    ++Steps;
+    TXNMarkerItemInfo* jump = x->FJumpMarker;
+    x = jump && jump != x && jump->FLevel >= Level ? jump : x->FParentMarker;
+  }
+  return x;
 }
 
 }  // namespace
@@ -131,7 +155,7 @@ const TXNListLevel* TXNMarkerItemInfo::GetLevelInfoEx(const TXNRStyle* Sheet, in
   return &levels.GetItem(std::min(LevelNo, levels.Count() - 1));
 }
 
-void TXNMarkerItemInfo::CalcDisplayString(const TXNRStyle* Sheet, TXNMarkerList& List, int Index) {
+void TXNMarkerItemInfo::CalcDisplayString(const TXNRStyle* Sheet, TXNMarkerList& List) {
   const TXNListLevel* level = GetLevelInfo(Sheet);
   if (!level) return;
   switch (level->ListType) {
@@ -147,35 +171,33 @@ void TXNMarkerItemInfo::CalcDisplayString(const TXNRStyle* Sheet, TXNMarkerList&
     default:
       break;
   }
-  std::array<std::string, kCounterSlots> c;
+  // The counter text of a level from 0 to the marker's own: the counter of
+  // the marker or ancestor at that level (of the topmost of those at or
+  // past the last slot), else the level's starting number. Only the levels
+  // the format names are looked up, each in a few steps up the chain.
   const bool legal = level->Options.Contains(xnloLegalStyleNumbering);
-  const TXNMarkerItemInfo* cur = this;
-  const TXNListLevel* cur_info = level;
-  int cur_level = std::min(FLevel, kCounterSlots - 1);
-  int idx = Index;
-  for (;;) {
-    TXNListType type = cur_info ? cur_info->ListType : xnlsNone;
-    if (cur_level < FLevel && legal && type >= xnlstLowerAlpha && type <= xnlstUpperRoman) type = xnlstDecimal;
-    c[cur_level] = Number(cur ? cur->FCounter : 0, type);
-    if (cur_level == 0) break;
-    const int p = idx >= 0 && idx < List.Count() ? List.FindParentMarker(idx) : -1;
-    int parent_level = -1;
-    const TXNMarkerItemInfo* parent = nullptr;
-    if (p >= 0) {
-      parent = List.Get(p);
-      parent_level = std::min(parent->FLevel, kCounterSlots - 1);
+  const int own = std::min(FLevel, kCounterSlots - 1);
+  auto counter = [&](int slot) -> std::string {
+    if (slot > own) return {};
+    TXNMarkerItemInfo* at = nullptr;
+    if (slot == kCounterSlots - 1) {
+      at = TopmostFrom(this, slot, List.ChainSteps);
+    } else if (FChainTop && FChainTop->FLevel == slot) {
+      at = FChainTop;  // the outermost level, which most formats name
+    } else {
+      at = FirstBelow(this, slot + 1, List.ChainSteps);
+      if (at && at->FLevel != slot) at = nullptr;
     }
-    for (int d = cur_level - 1; d > parent_level; --d) {
-      const TXNListLevel* own = GetLevelInfoEx(Sheet, d);
-      if (own) c[d] = Number(own->StartFrom, own->ListType);
+    if (!at) {
+      const TXNListLevel* info = GetLevelInfoEx(Sheet, slot);
+      return info ? Number(info->StartFrom, info->ListType) : std::string();
     }
-    if (parent_level < 0) break;
-    cur = parent;
-    cur_info = parent->GetLevelInfo(Sheet);
-    cur_level = parent_level;
-    idx = p;
-  }
-  FDisplayString = FormatCounters(level->FormatString, c);
+    const TXNListLevel* info = at->GetLevelInfo(Sheet);
+    TXNListType type = info ? info->ListType : xnlsNone;
+    if (slot < FLevel && legal && type >= xnlstLowerAlpha && type <= xnlstUpperRoman) type = xnlstDecimal;
+    return Number(at->FCounter, type);
+  };
+  FDisplayString = FormatCounters(level->FormatString, counter);
 }
 
 int TXNMarkerItemInfo::GetIndexInList(const TXNMarkerList* List) {
@@ -312,15 +334,6 @@ std::string TXNMarkerItemInfo::AsText(int, TCustomXNData* XNData, std::string_vi
 
 // --- TXNMarkerList ----------------------------------------------------------------------
 
-int TXNMarkerList::FindParentMarker(int Index) const {
-  if (Index < 0 || Index >= Count()) return -1;
-  const TXNMarkerItemInfo* m = items_[Index];
-  for (int i = Index - 1; i >= 0; --i) {
-    if (items_[i]->FListNo == m->FListNo && items_[i]->FLevel < m->FLevel) return i;
-  }
-  return -1;
-}
-
 int TXNMarkerList::InsertAfter(TXNMarkerItemInfo* InsertMe, TXNMarkerItemInfo* AfterMe) {
   int at = 0;
   if (AfterMe) {
@@ -346,13 +359,49 @@ int TXNMarkerList::IndexOf(const TXNMarkerItemInfo* Marker) const {
   return it == items_.end() ? -1 : static_cast<int>(it - items_.begin());
 }
 
+void TXNMarkerList::PlaceOnChain(TXNMarkerItemInfo* Marker, TXNMarkerItemInfo* Prev) {
+  // The parent is on the chain of the marker before: whatever lies between
+  // a marker and its parent is at least as deep as that marker.
+  TXNMarkerItemInfo* parent = FirstBelow(Prev, Marker->FLevel, ChainSteps);
+  Marker->FParentMarker = parent;
+  Marker->FOnChain = true;
+  if (!parent) {
+    Marker->FJumpMarker = Marker->FChainTop = Marker;
+    Marker->FChainDepth = 0;
+    return;
+  }
+  Marker->FChainTop = parent->FChainTop;
+  // Jumps of skew-binary lengths: a few of them reach any depth.
+  Marker->FChainDepth = parent->FChainDepth + 1;
+  TXNMarkerItemInfo* j = parent->FJumpMarker;
+  const bool twice = j && j->FJumpMarker &&
+                     parent->FChainDepth - j->FChainDepth == j->FChainDepth - j->FJumpMarker->FChainDepth;
+  Marker->FJumpMarker = twice ? j->FJumpMarker : parent;
+}
+
 void TXNMarkerList::RecalcCounters(int StartFrom, const TXNRStyle* Sheet) {
   if (StartFrom < 0 || StartFrom >= Count() || items_[StartFrom]->FListNo < 0) return;
   const int list = items_[StartFrom]->FListNo;
+  // The list's marker before StartFrom. Markers put into the list without a
+  // recount (a copied document's) are not on a chain yet: all the list's
+  // markers before StartFrom are placed then.
+  TXNMarkerItemInfo* prev = nullptr;
+  for (int j = StartFrom - 1; j >= 0 && !prev; --j)
+    if (items_[j]->FListNo == list) prev = items_[j];
+  if (prev && !prev->FOnChain) {
+    prev = nullptr;
+    for (int j = 0; j < StartFrom; ++j) {
+      if (items_[j]->FListNo != list) continue;
+      PlaceOnChain(items_[j], prev);
+      prev = items_[j];
+    }
+  }
   for (int i = StartFrom; i < Count(); ++i) {
     TXNMarkerItemInfo* m = items_[i];
     if (m->FListNo != list) continue;
     m->FCachedIndexInList = i;
+    PlaceOnChain(m, prev);
+    prev = m;
     if (m->FReset) {
       m->FCounter = m->FStartFrom;
     } else {
@@ -374,7 +423,7 @@ void TXNMarkerList::RecalcCounters(int StartFrom, const TXNRStyle* Sheet) {
         if (before->FLevel > m->FLevel) m->FCounter = start + 1;
       }
     }
-    m->CalcDisplayString(Sheet, *this, i);
+    m->CalcDisplayString(Sheet, *this);
   }
 }
 

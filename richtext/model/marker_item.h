@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,8 +32,10 @@ class TXNMarkerItemInfo : public TXNRectItemInfo {
   const TXNListLevel* GetLevelInfo(const TXNRStyle* Sheet) const;
   const TXNListLevel* GetLevelInfoEx(const TXNRStyle* Sheet, int LevelNo) const;
   // FDisplayString from the level's type: the bullet text, nothing for
-  // pictures, or the multi-level number text.
-  void CalcDisplayString(const TXNRStyle* Sheet, TXNMarkerList& List, int Index);
+  // pictures, or the multi-level number text, whose counters come from the
+  // marker's chain of parents in List (its RecalcCounters places the marker
+  // there first).
+  void CalcDisplayString(const TXNRStyle* Sheet, TXNMarkerList& List);
   // -1 without a list; the cached index when still right, else found by
   // search (and cached).
   int GetIndexInList(const TXNMarkerList* List);
@@ -92,6 +95,17 @@ class TXNMarkerItemInfo : public TXNRectItemInfo {
   int FCounter = 1;
   std::string FDisplayString;
   int FCachedIndexInList = -1;
+  // The marker's place on its list's chain of parents, set by the list's
+  // RecalcCounters (never copied): its parent (the nearest earlier marker
+  // of the list with a lower level; null for none), a marker further up
+  // the chain (itself at the chain's top), the top, and how many stand
+  // above it. The jumps find the ancestor at any level in a logarithmic
+  // number of steps, however deep the list.
+  TXNMarkerItemInfo* FParentMarker = nullptr;
+  TXNMarkerItemInfo* FJumpMarker = nullptr;
+  TXNMarkerItemInfo* FChainTop = nullptr;  // the first marker of the chain
+  int FChainDepth = 0;
+  bool FOnChain = false;
   int FWidth = 0;
   int FHeight = 0;
   int FDescent = 0;
@@ -103,9 +117,6 @@ class TXNMarkerList {
  public:
   int Count() const { return static_cast<int>(items_.size()); }
   TXNMarkerItemInfo* Get(int Index) const { return items_[Index]; }
-  // The nearest earlier marker with the same list number and a lower level;
-  // -1.
-  int FindParentMarker(int Index) const;
   // Inserts InsertMe right after AfterMe (at 0 for null), caches and
   // answers its index.
   int InsertAfter(TXNMarkerItemInfo* InsertMe, TXNMarkerItemInfo* AfterMe);
@@ -115,7 +126,14 @@ class TXNMarkerList {
   // Recounts the markers of StartFrom's list from StartFrom to the end.
   void RecalcCounters(int StartFrom, const TXNRStyle* Sheet);
 
+  // Steps taken up chains of parents by the recounts (the caller resets
+  // it): what numbering a deep list costs, counted where timing would flake.
+  int64_t ChainSteps = 0;
+
  private:
+  // Puts Marker on the chain after Prev, the list's marker before it (null:
+  // none).
+  void PlaceOnChain(TXNMarkerItemInfo* Marker, TXNMarkerItemInfo* Prev);
   std::vector<TXNMarkerItemInfo*> items_;
   std::unordered_set<const TXNMarkerItemInfo*> members_;  // the same markers, for lookups
 };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -96,6 +98,139 @@ TEST(MarkerTextTest, LegalNumberingAndMissingLevels) {
   auto* deep = e.Marker(plain_list, 2);
   // Level 1 has no marker: it shows its own start value in its own type.
   EXPECT_EQ(deep->FDisplayString, "1-e-1");
+}
+
+// A document whose markers go in anywhere, as pasting and undo put them.
+class MarkerData : public TCustomXNData {
+ public:
+  using TCustomXNData::TCustomXNData;
+  void InsertMarker(int Index, int List, int Level) {
+    auto marker = TXNMarkerItemInfo::CreateEx(this, List, Level, 0, false);
+    marker->FItemParaState = xnipsStart;
+    InsertEntry(Index, "", std::move(marker));
+    AddMarkerInList(Index);
+  }
+};
+
+// The list of the chain tests: four levels of mixed kinds, level 1 legal;
+// every level's text names levels 0 to 2 and the last counter slot.
+int AddChainList(TXNRStyle& sheet) {
+  TXNListInfo& list = sheet.ListStyles.Add();
+  const TXNListType kinds[] = {xnlstDecimal, xnlstLowerAlpha, xnlstUpperRoman, xnlstLowerRoman};
+  for (int i = 0; i < 4; ++i) {
+    TXNListLevel& level = list.Levels.Add();
+    level.ListType = kinds[i];
+    level.StartFrom = 1 + i;
+    level.FormatString = "%0:s.%1:s.%2:s/%255:s";
+  }
+  list.Levels.GetItem(1).Options.Include(xnloLegalStyleNumbering);
+  return sheet.ListStyles.Count() - 1;
+}
+
+// The text of marker Index worked out one parent at a time: each ancestor
+// found by a walk back over the markers before it, every level from the
+// marker's own down to 0 filled in.
+std::string TextByWalkingBack(const TXNMarkerList& list, int index, const TXNRStyle& sheet) {
+  constexpr int kSlots = 256;
+  const TXNMarkerItemInfo* m = list.Get(index);
+  const TXNListLevel* level = m->GetLevelInfo(&sheet);
+  const bool legal = level->Options.Contains(xnloLegalStyleNumbering);
+  std::vector<std::string> c(kSlots);
+  const TXNMarkerItemInfo* cur = m;
+  const TXNListLevel* info = level;
+  int at = index, slot = std::min(m->FLevel, kSlots - 1);
+  for (;;) {
+    TXNListType type = info ? info->ListType : xnlsNone;
+    if (slot < m->FLevel && legal && type >= xnlstLowerAlpha && type <= xnlstUpperRoman) type = xnlstDecimal;
+    c[slot] = Number(cur->FCounter, type);
+    if (slot == 0) break;
+    int parent = at - 1;
+    while (parent >= 0 && !(list.Get(parent)->FListNo == m->FListNo && list.Get(parent)->FLevel < cur->FLevel))
+      --parent;
+    const int parentSlot = parent >= 0 ? std::min(list.Get(parent)->FLevel, kSlots - 1) : -1;
+    for (int d = slot - 1; d > parentSlot; --d) {
+      const TXNListLevel* own = m->GetLevelInfoEx(&sheet, d);
+      c[d] = Number(own->StartFrom, own->ListType);
+    }
+    if (parentSlot < 0) break;
+    cur = list.Get(parent);
+    info = cur->GetLevelInfo(&sheet);
+    slot = parentSlot;
+    at = parent;
+  }
+  return c[0] + "." + c[1] + "." + c[2] + "/" + c[255];
+}
+
+// Lists of every shape, hundreds of levels deep, built and cut at random
+// places: every marker's text names the counters its chain of parents
+// holds, the topmost of the levels past the last counter slot among them.
+TEST(MarkerTextTest, DeepListsNameTheirParentsCounters) {
+  for (unsigned seed = 1; seed <= 6; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    Doc d;
+    const int list = AddChainList(d.linked.Sheet());
+    MarkerData data(&d.linked.Sheet());
+    int level = 0;
+    for (int step = 0; step < 400; ++step) {
+      const int count = data.GetItemCount();
+      switch (pick(10)) {
+        case 0:  // up to a random level
+          level = pick(level + 1);
+          break;
+        case 1:  // past the last counter slot
+          level = 250 + pick(20);
+          break;
+        case 2:  // a marker of another list between
+          data.InsertMarker(count, 1, pick(3));
+          continue;
+        case 3:
+          if (count > 0) {
+            data.DeleteItems(pick(count), 1);
+            continue;
+          }
+          break;
+        case 4: {
+          const int at = pick(count + 1);
+          data.InsertMarker(at, list, pick(300));
+          continue;
+        }
+        default:
+          ++level;
+      }
+      data.InsertMarker(count, list, level);
+    }
+    const TXNMarkerList* markers = data.GetMarkers(false);
+    ASSERT_NE(markers, nullptr);
+    int checked = 0;
+    for (int i = 0; i < markers->Count(); ++i) {
+      if (markers->Get(i)->FListNo != list) continue;
+      ++checked;
+      ASSERT_EQ(markers->Get(i)->FDisplayString, TextByWalkingBack(*markers, i, d.linked.Sheet()))
+          << "marker " << i << " at level " << markers->Get(i)->FLevel;
+    }
+    EXPECT_GT(checked, 200);
+  }
+}
+
+// A list one level deeper at every item, each marker added at its end as a
+// paste adds it: finding the counters of a marker's parents takes a few
+// steps up its chain, not one step a level.
+TEST(MarkerCountTest, ADeepListFindsItsParentsInAFewStepsAMarker) {
+  Doc d;
+  const int list = AddChainList(d.linked.Sheet());
+  MarkerData data(&d.linked.Sheet());
+  constexpr int kDepth = 3000;
+  data.InsertMarker(0, list, 0);
+  TXNMarkerList* markers = data.GetMarkers(false);
+  ASSERT_NE(markers, nullptr);
+  markers->ChainSteps = 0;
+  for (int level = 1; level < kDepth; ++level) data.InsertMarker(level, list, level);
+  EXPECT_LE(markers->ChainSteps, 100 * kDepth) << "steps up the chains of " << kDepth << " markers";
+  const TXNMarkerItemInfo* last = markers->Get(kDepth - 1);
+  EXPECT_EQ(last->FDisplayString, TextByWalkingBack(*markers, kDepth - 1, d.linked.Sheet()));
+  EXPECT_EQ(last->FDisplayString, "1.b.III/iv");
 }
 
 TEST(MarkerTextTest, PlainTextForms) {

@@ -35,12 +35,14 @@ void TXNEditXNData::PrepareForEdit() {
 
 int TXNEditXNData::GetCurItemNo() {
   PrepareForEdit();
+  if (FPaste.active) return FPaste.caretItem;
   if (CaretDrawItemNo < 0 || CaretDrawItemNo >= DrawItems.Count()) return -1;
   return DrawItems[CaretDrawItemNo].ItemNo;
 }
 
 int TXNEditXNData::GetOffsetInCurItem() {
   PrepareForEdit();
+  if (FPaste.active) return FPaste.caretOffs;
   if (CaretDrawItemNo < 0 || CaretOffs < 0 || CaretOffs >= static_cast<int>(CharEnds.size())) return -1;
   const TXNCharPos& p = CharEnds[CaretOffs];
   const TXNDrawLineInfo& d = DrawItems[p.DrawItemNo];
@@ -182,11 +184,8 @@ void TXNEditXNData::ChangeCaret(bool, bool ScrollToCaret, bool DontChangeStyle, 
   if (CaretHeight != 0) {
     const int ItemNo = DrawItems[CaretDrawItemNo].ItemNo;
     TCustomXNItemInfo* item = GetItem(ItemNo);
+    const TCustomXNItemInfo& caretItem = *item;
     TXNRStyle* sheet = GetXNStyle();
-    if (!DontChangeStyle) {
-      FCurParaStyleNo = item->FParaNo;
-      FCurHtmlStyle = item->FFieldStyle;
-    }
     // An item that shows an active state (a form field) is active while the
     // caret is on it.
     if (item->GetBoolValue(xnbpDisplayActiveState)) {
@@ -220,22 +219,26 @@ void TXNEditXNData::ChangeCaret(bool, bool ScrollToCaret, bool DontChangeStyle, 
       State.Exclude(xnstDrawHover);
       Invalidate();
     }
-    if (!DontChangeStyle) {
-      if (item->FStyleNo >= 0) {
-        const bool keep = sheet && item->FStyleNo < sheet->TextStyles.Count() &&
-                          sheet->TextStyles[item->FStyleNo].Protection.Contains(xnprDoNotAutoSwitch);
-        if (keep) {
-          FCurTextStyleNo = FPrevTextStyleNo;
-          FCurHtmlStyle = FPrevHtmlStyle;
-        } else {
-          FCurTextStyleNo = FPrevTextStyleNo = item->FStyleNo;
-          FPrevHtmlStyle = item->FFieldStyle;
-        }
-      }
-    }
+    if (!DontChangeStyle) TakeCaretStyles(caretItem, *item);
     if (ScrollToCaret) ShowRectangle(CaretX, CaretY, 5, CaretHeight);
   }
   AfterCaretMove();
+}
+
+void TXNEditXNData::TakeCaretStyles(const TCustomXNItemInfo& ParaItem, const TCustomXNItemInfo& TextItem) {
+  FCurParaStyleNo = ParaItem.FParaNo;
+  FCurHtmlStyle = ParaItem.FFieldStyle;
+  if (TextItem.FStyleNo < 0) return;
+  const TXNRStyle* sheet = GetXNStyle();
+  const bool keep = sheet && TextItem.FStyleNo < sheet->TextStyles.Count() &&
+                    sheet->TextStyles[TextItem.FStyleNo].Protection.Contains(xnprDoNotAutoSwitch);
+  if (keep) {
+    FCurTextStyleNo = FPrevTextStyleNo;
+    FCurHtmlStyle = FPrevHtmlStyle;
+  } else {
+    FCurTextStyleNo = FPrevTextStyleNo = TextItem.FStyleNo;
+    FPrevHtmlStyle = TextItem.FFieldStyle;
+  }
 }
 
 void TXNEditXNData::AdjustMarkerCaret(bool Right, int& Offs) {

@@ -354,6 +354,32 @@ class TXNEditXNData : public TVellumXNData {
   };
   StartMemo FPasteParaStart, FPasteLineStart;
   bool FKeepParaStart = false;
+  // While a paste of document text puts its items in, the layout waits:
+  // each item goes in at a caret kept as an item position, and the
+  // paragraphs the paste touched are laid out once at its end. Laying out
+  // the caret's lines and placing the caret on them again for every pasted
+  // item cost a whole line per item, however short the item.
+  struct DeferredPaste {
+    bool active = false;
+    bool changed = false;  // an item went in (or one was replaced)
+    int caretItem = -1, caretOffs = 0;
+    // The draw lines, laid out before the paste, that it may change: from
+    // the start of the caret's paragraph to the item after the caret's.
+    int startDrawItem = -1, endDrawItem = -1;
+    int itemsBefore = 0;
+  };
+  DeferredPaste FPaste;
+  // Starts deferring when the document is laid out and has a caret.
+  void BeginDeferredPaste();
+  // Lays out what the paste changed and places the caret where the last
+  // item put it; nothing when nothing changed.
+  void EndDeferredPaste();
+  // The caret after an insertion at ItemNo, as PlaceCaret leaves it: the
+  // position and the current styles (a marker's caret goes to its text).
+  void MoveDeferredCaret(int ItemNo, int Offs);
+  // The current styles taken from the caret's item, as a caret move takes
+  // them.
+  void TakeCaretStyles(const TCustomXNItemInfo& ParaItem, const TCustomXNItemInfo& TextItem);
   // The first item of ItemNo's paragraph (Line: of its line), from Memo.
   int KeptStart(StartMemo& Memo, int ItemNo, bool Line);
   // Items from ItemNo on were inserted, deleted or given other line flags.

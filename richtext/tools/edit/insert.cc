@@ -340,6 +340,16 @@ bool TXNEditXNData::InsertSomething(std::unique_ptr<TCustomXNItemInfo>& Info, st
     return false;
   }
   if (InsertPoint < 0) return true;
+  const bool marker = GetItemStyle(InsertPoint) == kXnStyleMarker && InsertPoint + 1 < GetItemCount();
+  const bool text = GetItemStyle(InsertPoint) >= 0;
+  const int offs = CaretBefore ? (text ? 1 : 0) : (text ? ItemLength(InsertPoint) + 1 : 1);
+  if (FPaste.active) {
+    // The layout is left to the end of the paste, and with it the width
+    // rule: the first pasted item has the document's width asked there.
+    FPaste.changed = true;
+    MoveDeferredCaret(InsertPoint, offs);
+    return true;
+  }
   // A rule or table starts a paragraph of what followed it: that item's old
   // lines are laid out again with the rest of its paragraph.
   if (GetItem(InsertPoint)->GetBoolValue(xnbpFullWidth) && InsertPoint + 1 < GetItemCount()) {
@@ -358,15 +368,54 @@ bool TXNEditXNData::InsertSomething(std::unique_ptr<TCustomXNItemInfo>& Info, st
     Invalidate();
     ChangeCaret(false, false, true, false);
   }
-  if (GetItemStyle(InsertPoint) == kXnStyleMarker && InsertPoint + 1 < GetItemCount()) {
+  if (marker) {
     // No caret stands beside a marker: it goes to the start of its text.
     PlaceCaret(InsertPoint + 1, GetOffsBeforeItem(InsertPoint + 1), false, false);
     return true;
   }
-  const bool text = GetItemStyle(InsertPoint) >= 0;
-  const int offs = CaretBefore ? (text ? 1 : 0) : (text ? ItemLength(InsertPoint) + 1 : 1);
   PlaceCaret(InsertPoint, offs, false, false);
   return true;
+}
+
+void TXNEditXNData::MoveDeferredCaret(int ItemNo, int Offs) {
+  ItemNo = std::clamp(ItemNo, 0, GetItemCount() - 1);
+  if (GetItemStyle(ItemNo) == kXnStyleMarker && ItemNo + 1 < GetItemCount()) {
+    ++ItemNo;
+    Offs = GetOffsBeforeItem(ItemNo);
+  }
+  FPaste.caretItem = ItemNo;
+  FPaste.caretOffs = Offs;
+  if (!State.Contains(xnstSkipFormatting)) TakeCaretStyles(*GetItem(ItemNo), *GetItem(ItemNo));
+}
+
+void TXNEditXNData::BeginDeferredPaste() {
+  FPaste = {};
+  const int caret = GetCurItemNo(), offs = GetOffsetInCurItem();
+  if (caret < 0 || offs < 0 || DrawItems.Count() == 0) return;
+  int start = 0, end = 0;
+  Item2FirstDrawItem(GetFirstParaItem(caret), start);
+  // The item after the caret's may take another line start (a rule or
+  // table pasted before it); the rest of its paragraph is laid out with it.
+  if (caret + 2 < GetItemCount())
+    Item2FirstDrawItem(caret + 2, end), --end;
+  else
+    end = DrawItems.Count() - 1;
+  if (start < 0 || end < start) return;
+  FPaste = {true, false, caret, offs, start, end, GetItemCount()};
+}
+
+void TXNEditXNData::EndDeferredPaste() {
+  if (!FPaste.active) return;
+  const DeferredPaste paste = FPaste;
+  FPaste.active = false;
+  if (!paste.changed) return;
+  if (CalculateMinDocWidthPlus(nullptr, GetCanvas()) != DocumentWidth) {
+    Format_(false, true, false, 0, GetCanvas(), false, false);
+    Invalidate();
+  } else {
+    FormatParas(paste.startDrawItem, paste.endDrawItem, GetItemCount() - paste.itemsBefore);
+  }
+  PlaceCaret(paste.caretItem, paste.caretOffs, false, false);
 }
 
 void TXNEditXNData::InsertString(std::string& s, TXnFieldStyle& HtmlStyle, bool CaretBefore) {
@@ -397,6 +446,16 @@ bool TXNEditXNData::InsertPastedItem(int Index, std::string& Text, std::unique_p
     int listNo = -1;
     ForgetParaStartFrom(0);
     if (!InsertFirstXNFItem(Index, Text, Item, true, fr, listNo)) return false;
+    if (FPaste.active) {
+      // Whether the paste made the document wider is asked once, at its
+      // end: the first item may have given the caret's paragraph its
+      // paragraph style and indents, and any later one may be wider.
+      if (Index >= 0) {
+        FPaste.changed = true;
+        MoveDeferredCaret(Index, GetItemStyle(Index) == kXnStyleMarker ? 0 : GetOffsAfterItem(Index));
+      }
+      return true;
+    }
     // The first item goes in unformatted: lay out its paragraphs and put
     // the caret after it, so the next one lands behind it.
     Format_(false, true, false, 0, GetCanvas(), false, false);

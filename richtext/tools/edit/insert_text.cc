@@ -306,17 +306,20 @@ bool TXNEditXNData::InsertXNFFromStreamEd_(std::string_view Stream) {
   FKeepParaStart = true;
   int Index = GetCurItemNo(), added = 0;
   bool answer = false;
+  BeginDeferredPaste();
   try {
     answer = InsertXNFFromStream_(Stream, Index, added);
   } catch (...) {
     FPastingEd = false;
     FirstTimeInsert = false;
     FKeepParaStart = false;
+    EndDeferredPaste();
     throw;
   }
   FPastingEd = false;
   FirstTimeInsert = false;
   FKeepParaStart = false;
+  EndDeferredPaste();
   return answer;
 }
 

@@ -16,6 +16,7 @@
 #include "richtext/model/edit_area_item.h"
 #include "richtext/model/item_registry.h"
 #include "richtext/model/marker_item.h"
+#include "richtext/model/web_objects.h"
 #include "richtext/tools/testing/edit_fixture.h"
 
 namespace lumen::edit_testing {
@@ -71,6 +72,16 @@ class ScriptDoc {
     rule->FItemParaState = xnipsStart;
     Style(*rule, "");
     return data.AddItem("", std::move(rule));
+  }
+  // A picture of width x height pixels continuing the line.
+  TCustomXNItemInfo* Picture(int width, int height) {
+    auto picture = std::make_unique<TXnDBImageInfo>(&data);
+    picture->FItemParaState = xnipsMiddle;
+    picture->FFieldStyle.FStyleTabId = kScriptCssTab;
+    picture->FFieldStyle.FStyleParaFormat = xnprfP;
+    picture->FFieldWidth = width;
+    picture->FFieldHeight = height;
+    return data.AddItem("", std::move(picture));
   }
   // An edit-area item of a page built on a template: protected.
   TCustomXNItemInfo* Area(TXnEditAreaMode mode, bool joins) {

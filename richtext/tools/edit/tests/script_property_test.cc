@@ -17,7 +17,8 @@ class Script {
  public:
   // kinds: 17 runs the step kinds of the first scripts (their seeds keep
   // replaying the faults they found), 21 adds rules, lists over spans of
-  // paragraphs, undo and redo, 22 pastes of copies.
+  // paragraphs, undo and redo, 22 pastes of copies, 23 pastes of long
+  // paragraphs of runs.
   Script(ScriptDoc& d, unsigned seed, int kinds) : d_(d), rng_(seed), kinds_(kinds) {}
 
   int Pick(int n) { return static_cast<int>(rng_() % static_cast<unsigned>(n)); }
@@ -124,6 +125,31 @@ class Script {
         const std::string at = d_.Caret();
         data.InsertXNFFromStreamEd_(xnf);
         return "paste at " + at;
+      }
+      case 22: {
+        // A paragraph of many short runs pasted at the caret: the wrapped
+        // lines it makes start with a run's blank, inside a run, with a
+        // single character or with a picture.
+        const char* runs[] = {" a", " bcd", "ef", "g", " ", "hij ", "  k"};
+        const char* classes[] = {"", "b", "r"};
+        ScriptDoc source;
+        for (int k = 0, n = 8 + Pick(40); k < n; ++k) {
+          if (k > 0 && Pick(6) == 0) {
+            source.Picture(4 + Pick(40), 8 + Pick(10));
+            continue;
+          }
+          const char* run = runs[Pick(7)];
+          const char* cls = classes[Pick(3)];
+          if (k == 0)
+            source.P(run, cls);
+          else
+            source.Span(run, cls);
+        }
+        source.Ready();
+        std::string xnf;
+        source.data.SaveXNFToStream(xnf, clNone, nullptr, nullptr, false);
+        data.InsertXNFFromStreamEd_(xnf);
+        return "paste of " + std::to_string(source.data.GetItemCount()) + " runs";
       }
       case 19:
         if (data.UndoList.CurrentUndoType() == xnutNone) return "undo (nothing)";
@@ -273,6 +299,14 @@ TEST(EditScriptProperty, EveryStepKindUndoneAndRedoneAtOnce) {
 TEST(EditScriptProperty, PastesAmongTheOtherStepKinds) {
   std::vector<ScriptRun> runs;
   for (unsigned seed = 1; seed <= 100; ++seed) runs.push_back({seed, 22});
+  RunScripts(runs);
+}
+
+// Every step kind and pastes of long paragraphs of short runs, which lay
+// out each pasted run from a wrapped line inside the paragraph.
+TEST(EditScriptProperty, PastedRunsAmongTheOtherStepKinds) {
+  std::vector<ScriptRun> runs;
+  for (unsigned seed = 1; seed <= 100; ++seed) runs.push_back({seed, 23});
   RunScripts(runs);
 }
 

@@ -405,6 +405,11 @@ TEST(EditScript, PastingACopyKeepsItsParagraphsAndListItems) {
        "\"xy\"+\"ne\" | *+\"tw\"", "3:3", 0},
       {"list items at the start of a list item's text", [](ScriptDoc& d) { d.Li("xy"); d.Ready(1, 1); },
        paste(list), "*+\"one\" | *+\"two\"+\"xy\"", "3:4", 0},
+      // The first pasted marker goes (the paragraph is a list item already);
+      // the rest follow it there, not at the start of the document.
+      {"list items at the start of a later list item's text",
+       [](ScriptDoc& d) { d.P("ab"); d.Li("xy"); d.Ready(2, 1); }, paste(list),
+       "\"ab\" | *+\"one\" | *+\"two\"+\"xy\"", "4:4", 0},
       // The pasted marker keeps a text item on its line before the line
       // break: alone on its line it was laid out lower than a full layout
       // puts it.
@@ -449,28 +454,37 @@ TEST(EditScript, PastingWorksInProportionToWhatIsPasted) {
 }
 
 // Pasting one long paragraph of styled runs into a line: every run goes in
-// at the caret, and each asks whether its line still fits and lays out the
-// caret's line from the line before it, which needs the paragraph's first
-// item. None of these may walk the whole paragraph again per run: four
-// times the runs cost about four times the work. A picture wider than the
-// run before it is weighed against the page by its line's indent alone.
+// at the caret and asks whether its line still fits, which needs the first
+// item of its paragraph and line; the paragraph is laid out once the paste
+// is in. Nothing may walk the paragraph or lay out a line again per run,
+// whatever the runs hold (a wrapped line starts with a run's trimmed blank,
+// inside a run, with one character or a picture): four times the runs cost
+// about four times the work. A picture wider than the run before it is
+// weighed against the page by its line's indent alone.
 TEST(EditScript, PastingRunsIntoOneParagraphWorksInProportion) {
-  struct Work {
-    int64_t minWidthItems, laidOut, paraStartSteps;
+  struct Shape {
+    const char* name;
+    std::vector<std::string> runs;  // cycled through, the classes alternating
+    bool pictures;                  // a picture after every other run
   };
-  auto workToPaste = [](int runs, bool pictures) {
+  const Shape shapes[] = {
+      {"a blank at the end", {"w "}, false},
+      {"a blank at the end, pictures between", {"w "}, true},
+      {"a blank at the start", {" w"}, false},
+      {"a longer run with a blank at the start", {" word"}, false},
+      {"a blank at the start, pictures between", {" w"}, true},
+      {"no blank", {"word"}, false},
+      {"single characters", {"s", "i", "t", "e", " "}, false},
+  };
+  struct Work {
+    int64_t minWidthItems, laidOut, items;
+  };
+  auto workToPaste = [](const Shape& shape, int runs) {
     ScriptDoc source;
-    source.P("w ");
+    source.P(shape.runs[0]);
     for (int r = 1; r < runs; ++r) {
-      source.Span("w ", r % 2 ? "b" : "");
-      if (!pictures || r % 2 == 0) continue;
-      auto picture = std::make_unique<TXnDBImageInfo>(&source.data);
-      picture->FItemParaState = xnipsMiddle;
-      picture->FFieldStyle.FStyleTabId = edit_testing::kScriptCssTab;
-      picture->FFieldStyle.FStyleParaFormat = xnprfP;
-      picture->FFieldWidth = 40;
-      picture->FFieldHeight = 12;
-      source.data.AddItem("", std::move(picture));
+      source.Span(shape.runs[static_cast<size_t>(r) % shape.runs.size()], r % 2 ? "b" : "");
+      if (shape.pictures && r % 2) source.Picture(40, 12);
     }
     source.Ready();
     std::string xnf;
@@ -491,18 +505,20 @@ TEST(EditScript, PastingRunsIntoOneParagraphWorksInProportion) {
     // Finding the first item of the paragraph or line steps back over a
     // few items per pasted item, not over all the items pasted before it.
     EXPECT_LE(d.data.ParaStartSteps, 4 * d.data.GetItemCount()) << "items stepped back to a start";
-    return Work{d.data.MinWidthItems, d.data.ItemsLaidOut, d.data.ParaStartSteps};
+    return Work{d.data.MinWidthItems, d.data.ItemsLaidOut, d.data.GetItemCount()};
   };
-  for (const bool pictures : {false, true}) {
-    SCOPED_TRACE(pictures ? "runs and pictures" : "runs");
-    const Work small = workToPaste(100, pictures), large = workToPaste(400, pictures);
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.name);
+    const Work small = workToPaste(shape, 150), large = workToPaste(shape, 600);
     ASSERT_GT(small.minWidthItems, 0);
     ASSERT_GT(small.laidOut, 0);
-    ASSERT_GT(small.paraStartSteps, 0);
     EXPECT_LE(large.minWidthItems, 5 * small.minWidthItems)
-        << small.minWidthItems << " minimum widths asked for 100 runs, " << large.minWidthItems << " for 400";
+        << small.minWidthItems << " minimum widths asked for 150 runs, " << large.minWidthItems << " for 600";
     EXPECT_LE(large.laidOut, 5 * small.laidOut)
-        << small.laidOut << " items laid out for 100 runs, " << large.laidOut << " for 400";
+        << small.laidOut << " items laid out for 150 runs, " << large.laidOut << " for 600";
+    // Each pasted item is laid out a few times at most, not with every
+    // other item of its line.
+    EXPECT_LE(large.laidOut, 3 * large.items) << large.laidOut << " items laid out for " << large.items;
   }
 }
 
