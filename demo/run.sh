@@ -46,8 +46,10 @@ client() {
 
 build() {
   log "building lumgate (Release) in build/demo"
+  # Warnings are errors with the compilers the code is kept clean with (GCC 12,
+  # clang 14); another compiler's warnings stay warnings.
   cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMEN_SANITIZE=OFF -DLUMEN_TESTS=OFF \
-    >/dev/null
+    -DLUMEN_WERROR=ON >/dev/null
   cmake --build "$BUILD" --target lumgate lumen_make_schema lumen_demo_editor
   # The editor needs Qt; without it the demo serves the site alone.
   if cmake --build "$BUILD" --target help | grep -q '^lumdesk:'; then

@@ -71,6 +71,9 @@ std::vector<TXnReportLine> SyncReportLines(int index, const std::vector<TXnVersi
                            {TXnVersSQLAction::xnvsqlaUpdate, "Update "},
                            {TXnVersSQLAction::xnvsqlaDelete, "Deleted "},
                            {TXnVersSQLAction::xnvsqlaOutside, "Download "}};
+  // The rule that closes each block, copied into the lines: GCC 12 takes the
+  // move of a temporary line that holds this literal for an overflow.
+  const TXnReportLine rule{"===========================", false};
   std::vector<TXnReportLine> lines;
   for (const Block& block : kBlocks) {
     std::vector<std::string> entries;
@@ -80,7 +83,7 @@ std::vector<TXnReportLine> SyncReportLines(int index, const std::vector<TXnVersi
     lines.push_back({block.heading + words + " - (operations: " + std::to_string(entries.size()) + ")", true});
     lines.push_back({"", false});
     for (std::string& entry : entries) lines.push_back({std::move(entry), false});
-    lines.push_back({"===========================", false});
+    lines.push_back(rule);
   }
   return lines;
 }

@@ -1981,6 +1981,37 @@ TEST_F(TablePagesTest, CellAlignmentChoicesMapToTheStoredValues) {
   }
 }
 
+// A colour given on the cell page goes to every selected cell; the colour
+// left alone keeps each cell's own.
+TEST_F(TablePagesTest, ACellColourGivenGoesToEverySelectedCellAndTheOtherStaysEachCellsOwn) {
+  AddTable(2, 2);
+  TXNTableItemInfo& t = Table();
+  t.GetCells(0, 0)->FColor = clRed;
+  t.GetCells(0, 1)->FColor = clBlue;
+  t.GetCells(0, 0)->FBorderColor = clYellow;
+  t.GetCells(0, 1)->FBorderColor = clAqua;
+  const auto colours = [&t](int col) {
+    return std::pair{t.GetCells(0, col)->FColor, t.GetCells(0, col)->FBorderColor};
+  };
+  struct Case {
+    const char* tag;
+    TColor given;
+    std::pair<TColor, TColor> first, second;  // (background, border) of each cell after
+  };
+  const Case cases[] = {{"bordercolor", clLime, {clRed, clLime}, {clBlue, clLime}},
+                        {"color", clFuchsia, {clFuchsia, clLime}, {clFuchsia, clLime}}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.tag);
+    t.Select(0, 0, 0, 1);
+    ASSERT_TRUE(Properties("XnActionCellProperties1", [&](TFAddObjectsToRich& d, TXnFieldControls& c) {
+      Set(c, k.tag, QString::number(static_cast<int>(k.given)));
+      d.OkButton()->click();
+    }));
+    EXPECT_EQ(colours(0), k.first);
+    EXPECT_EQ(colours(1), k.second);
+  }
+}
+
 TEST_F(TablePagesTest, MergeAndSplitActAtOnceAndThePageShowsTheCellsAfresh) {
   AddTable(2, 2);
   TXNTableItemInfo& t = Table();

@@ -414,9 +414,12 @@ void TXnCellChoice::Commit(const TXnFieldControls& c, TXNTableItemInfo& t, TCust
       changed("width") || changed("widthtype") ? size("width", "widthtype") : std::nullopt;
   const std::optional<int> height =
       changed("height") || changed("heighttype") ? size("height", "heighttype") : std::nullopt;
-  const std::optional<TColor> color = changed("color") ? std::optional<TColor>(ColorOf(c, "color")) : std::nullopt;
-  const std::optional<TColor> border =
-      changed("bordercolor") ? std::optional<TColor>(ColorOf(c, "bordercolor")) : std::nullopt;
+  // A flag beside each colour rather than an optional colour: GCC 12 reads
+  // the optional's value as maybe unset once the loop below is inlined.
+  const bool set_color = changed("color");
+  const bool set_border = changed("bordercolor");
+  const TColor color = set_color ? ColorOf(c, "color") : TColor{};
+  const TColor border = set_border ? ColorOf(c, "bordercolor") : TColor{};
   const int valign = Index(c, "valign");
   const int halign_index = Index(c, "halign");
   const std::string nowrap = State(c, c.RowOf("nowrap"));
@@ -436,8 +439,8 @@ void TXnCellChoice::Commit(const TXnFieldControls& c, TXNTableItemInfo& t, TCust
       const int r = places[i].first, col = places[i].second;
       if (width && cell.FBestWidth != *width) t.SetCellBestWidth(*width, r, col);
       if (height && cell.FBestHeight != *height) t.SetCellBestHeight(*height, r, col);
-      if (color && cell.FColor != *color) t.SetCellColor(*color, r, col);
-      if (border && cell.FBorderColor != *border) t.SetCellBorderColor(*border, r, col);
+      if (set_color && cell.FColor != color) t.SetCellColor(color, r, col);
+      if (set_border && cell.FBorderColor != border) t.SetCellBorderColor(border, r, col);
       if (valign >= 0 && cell.FVAlign != valign) t.SetCellVAlign(static_cast<TXNCellVAlign>(valign), r, col);
       if (halign_index >= 0) {
         const auto h = static_cast<TXNCellHAlign>(XnCellHAlignOfIndex(halign_index));
