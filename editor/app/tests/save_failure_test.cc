@@ -721,9 +721,11 @@ class LeaveAfterFailedSaveTest : public SaveCutTest {
           own = dynamic_cast<TXnBand*>(w);
         ASSERT_NE(own, nullptr);
         const QString caption = own->Caption() == "Html Links" ? "Meta" : "Html Links";
+        TXnBand* another = nullptr;
         for (QWidget* w : W().findChildren<QWidget*>())
-          if (auto* band = dynamic_cast<TXnBand*>(w); band != nullptr && band->Caption() == caption)
-            band->Header()->click();
+          if (auto* band = dynamic_cast<TXnBand*>(w); band != nullptr && band->Caption() == caption) another = band;
+        ASSERT_NE(another, nullptr);
+        another->Header()->click();
         break;
       }
       case Leave::kLogout:
@@ -811,7 +813,11 @@ TEST_P(LeaveAfterFailedSaveTest, ASaveThatDidNotCompleteCancelsTheLeaving) {
     EXPECT_TRUE(AskedToSave()) << said;
     EXPECT_TRUE(Said(c.failure == Failure::kDropped ? "Error" : "Warning!")) << said;
     EXPECT_EQ(Stored(id), before) << said;
-    ASSERT_EQ(Dm().Frames.CurrentLUMGATEFrame(), row.kind) << "the frame went: " << said;
+    if (Dm().Frames.CurrentLUMGATEFrame() != row.kind) {
+      ADD_FAILURE() << "the frame went: " << said;
+      if (!W().isVisible()) break;  // nothing more to leave
+      continue;
+    }
     EXPECT_EQ(Typed(), typed) << "the edit is not on screen: " << said;
     EXPECT_TRUE(Unsaved()) << "the unsaved mark went";
     EXPECT_EQ(Chosen(row), id) << "the selection moved";
@@ -830,7 +836,6 @@ TEST_P(LeaveAfterFailedSaveTest, ASaveThatDidNotCompleteCancelsTheLeaving) {
     EXPECT_FALSE(Said("Warning!")) << Said();
     EXPECT_FALSE(Unsaved());
     EXPECT_NE(Stored(id), before) << "the edit was not stored";
-    if (!W().isVisible()) break;  // nothing more to leave
   }
   // Where free text reaches the save, every way of leaving met its refusal.
   if (takes_free_text && row.chooser == nullptr) EXPECT_EQ(refused_cases, 6);
