@@ -615,8 +615,9 @@ class LeaveAfterFailedSaveTest : public SaveCutTest {
   bool Said(const std::string& title) const {
     return std::any_of(boxes_.begin(), boxes_.end(), [&](const std::string& b) { return b.rfind(title + ": ", 0) == 0; });
   }
-  bool AskedToSave() const {
-    return std::any_of(boxes_.begin(), boxes_.end(), [](const std::string& b) {
+  // The questions whether to save that were asked.
+  long AskedToSave() const {
+    return std::count_if(boxes_.begin(), boxes_.end(), [](const std::string& b) {
       const size_t text = b.find(": ") + 2;
       return b.compare(text, 4, "Save") == 0 || b.compare(text, 5, "Apply") == 0;
     });
@@ -810,7 +811,7 @@ TEST_P(LeaveAfterFailedSaveTest, ASaveThatDidNotCompleteCancelsTheLeaving) {
     proxy_.Up();
 
     const std::string said = Said();
-    EXPECT_TRUE(AskedToSave()) << said;
+    EXPECT_EQ(AskedToSave(), 1) << "asked once, and not again after the failure: " << said;
     EXPECT_TRUE(Said(c.failure == Failure::kDropped ? "Error" : "Warning!")) << said;
     EXPECT_EQ(Stored(id), before) << said;
     if (Dm().Frames.CurrentLUMGATEFrame() != row.kind) {
