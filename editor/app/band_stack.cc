@@ -64,6 +64,7 @@ TXnBand* TXnBandStack::Band(const QString& caption) const {
 }
 
 void TXnBandStack::Toggle(TXnBand* band) {
+  if (MayToggle && !MayToggle()) return;
   const bool expand = !band->Expanded();
   if (expand) {
     for (TXnBand* other : bands_) {

@@ -42,6 +42,9 @@ class TXnBandStack : public QWidget {
   int VisibleCount() const;
   // Sizes every band's expanded height to fill the column.
   void ToolsInit();
+  // Asked before a click on a header expands or collapses any band: false
+  // leaves every band as it is (what is shown beside them can not be left).
+  std::function<bool()> MayToggle;
   // Called after a band was expanded (true) or collapsed (false).
   std::function<void(TXnBand& band, bool expanded)> OnBandToggled;
 

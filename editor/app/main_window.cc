@@ -38,6 +38,9 @@
 namespace lumen {
 namespace {
 
+// The property of a band's page control that holds the page shown last.
+constexpr const char* kShownPage = "lumenShownPage";
+
 // The pages of the band column. A page holds a tree, a list, a drop-down
 // list over a menu tree, or inner pages.
 struct PageDef {
@@ -327,8 +330,16 @@ void TFMain::BuildBands() {
   for (TXnBand* band : bands_->Bands()) {
     const QString band_caption = band->Caption();
     for (QTabWidget* tabs : band->findChildren<QTabWidget*>()) {
+      tabs->setProperty(kShownPage, tabs->currentIndex());
       QObject::connect(tabs, &QTabWidget::currentChanged, this, [this, tabs, band_caption](int index) {
         if (index < 0) return;
+        if (!MayLeaveFrame()) {
+          // The page shown before stays, with the frame that could not be left.
+          const QSignalBlocker block(tabs);
+          tabs->setCurrentIndex(tabs->property(kShownPage).toInt());
+          return;
+        }
+        tabs->setProperty(kShownPage, index);
         QStringList path{tabs->tabText(index)};
         for (QWidget* w = tabs->parentWidget(); w; w = w->parentWidget()) {
           auto* outer = qobject_cast<QTabWidget*>(w);
@@ -339,7 +350,17 @@ void TFMain::BuildBands() {
       });
     }
   }
+  bands_->MayToggle = [this] { return MayLeaveFrame(); };
   bands_->OnBandToggled = [this](TXnBand& band, bool expanded) { BandToggled(band, expanded); };
+}
+
+bool TFMain::MayLeaveFrame() {
+  if (dm_ == nullptr) return true;
+  try {
+    return dm_->Frames.DeleteCurrentFrame();
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 void TFMain::AttachDataModule(TDM& dm) {
@@ -727,6 +748,7 @@ void TFMain::ShowFirstPages() {
   for (QTabWidget* tabs : page_controls_) {
     const QSignalBlocker block(tabs);
     tabs->setCurrentIndex(0);
+    tabs->setProperty(kShownPage, 0);
   }
 }
 
@@ -745,12 +767,18 @@ void TFMain::SaveGeometry() {
 }
 
 void TFMain::closeEvent(QCloseEvent* event) {
-  // The close box asks about unsaved changes as File > Quit does.
+  // The close box asks about unsaved changes as File > Quit does, and a
+  // save confirmed there that did not complete keeps the window open.
   if (!quitting_ && dm_ != nullptr) {
+    bool may_close = true;
     try {
       if (dm_->Dialogs.ReleasePropertyDialog) dm_->Dialogs.ReleasePropertyDialog();
-      dm_->XnModifWarn.Activate();
+      may_close = dm_->XnModifWarn.Activate();
     } catch (const std::exception&) {
+    }
+    if (!may_close) {
+      event->ignore();
+      return;
     }
   }
   SaveGeometry();

@@ -133,6 +133,9 @@ class TFMain : public QMainWindow, public TXnMainWindow {
   void RunPopup(const TXnPopupMenu& menu, QWidget* viewport, const QPoint& at);
   bool PaneEvent(QEvent* event);
   void RunCommands(const std::vector<std::string>& commands);
+  // Closes the editing frame before another band or page is shown; false
+  // when it stays (a save confirmed on leaving it did not complete).
+  bool MayLeaveFrame();
   void BandToggled(TXnBand& band, bool expanded);
   void PageShown(const QString& path);
 

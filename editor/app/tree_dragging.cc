@@ -42,11 +42,14 @@ bool TXnTreeDragging::ViewportEvent(QTreeWidget& widget, TXnTreeWidgetAdapter& a
       case QEvent::MouseButtonPress: {
         auto* mouse = static_cast<QMouseEvent*>(event);
         const QPoint p = mouse->position().toPoint();
+        bool refused = false;
         const bool drag = dm_.Objects.MouseDown(adapter, mouse->button() == Qt::LeftButton,
-                                                (mouse->modifiers() & Qt::AltModifier) != 0, p.x(), p.y());
+                                                (mouse->modifiers() & Qt::AltModifier) != 0, p.x(), p.y(), &refused);
         from_ = drag ? &widget : nullptr;
         press_ = p;
-        return false;
+        // The frame shown could not be left: the tree does not see the
+        // press, so nothing is chosen and no click follows.
+        return refused;
       }
       case QEvent::MouseMove: {
         auto* mouse = static_cast<QMouseEvent*>(event);

@@ -1363,8 +1363,11 @@ TEST_F(SiteCodePageTest, ANameAndACaptionAreKeptInTheSitesCodePage) {
   SaveAll(page);
   EXPECT_TRUE(WarnedOfTheCodePage()) << Said();
   EXPECT_EQ(Dump(), before) << "refused, but written";
+  // The refused name kept the frame from closing: it is still there to
+  // be typed over.
+  ASSERT_NE(page_name(), nullptr);
+  EXPECT_EQ(page_name()->text(), cjk);
   boxes_.clear();
-  page.Open(*this, id);
   ASSERT_TRUE(Type(page_name(), cyrillic));
   SaveAll(page);
   EXPECT_FALSE(Warned()) << Said();

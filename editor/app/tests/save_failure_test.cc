@@ -3,6 +3,8 @@
 // transactions, so a save must order its writes so that the object read
 // back is always the stored one or the edited one, never a mix; the frame
 // says so and keeps the edit for a save once the server answers again.
+// Then the same kinds left (another object, tree or band, logout, Quit, the
+// close box) while the save confirmed on leaving fails or is refused.
 // One row per kind; the kinds are listed from the frame factory, so a new
 // kind without a row fails here.
 
@@ -22,6 +24,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -32,10 +36,13 @@
 #include <string>
 #include <vector>
 
+#include "editor/app/band_stack.h"
+#include "editor/app/login_dialog.h"
 #include "editor/app/lumdesk_app.h"
 #include "editor/app/main_window.h"
 #include "editor/app/pending_frame.h"
 #include "editor/app/testing/lumdesk_fixture.h"
+#include "editor/app/tests/hostile_text.h"
 #include "editor/core/admin/site_preferences.h"
 #include "editor/core/binding/modif_warn.h"
 #include "editor/core/content/web_menu_items.h"
@@ -55,13 +62,16 @@ class SaveCutTest;
 
 // One frame kind: how an object of it comes to be stored (its id), how a
 // user opens it (the tree or list shown, the object chosen there) and
-// changes what it shows.
+// changes what it shows; the tree or list it is chosen in, and for an entry
+// of a menu or structure the list of menus above that tree.
 struct KindRow {
   TXnLUMGATEFrame kind;
   const char* name;
   std::function<int(SaveCutTest&)> make;
   std::function<void(SaveCutTest&, int id)> open;
   std::function<void(SaveCutTest&, const std::string& mark)> edit;
+  std::string control;
+  const char* chooser;
 };
 
 // The shipped program reaching its database through a relay that can cut
@@ -259,7 +269,7 @@ KindRow InTree(TXnLUMGATEFrame kind, const char* name, std::string tree, std::st
             t.Save();
             return id;
           },
-          [tree](SaveCutTest& t, int id) { t.OpenInTree(tree, id); }, Fields};
+          [tree](SaveCutTest& t, int id) { t.OpenInTree(tree, id); }, Fields, tree, nullptr};
 }
 
 // Kept in a list, first stored by its frame.
@@ -272,20 +282,22 @@ KindRow InList(TXnLUMGATEFrame kind, const char* name, std::string list, std::st
             t.Save();
             return id;
           },
-          [list, fill](SaveCutTest& t, int id) { t.OpenInList(list, fill, id); }, Fields};
+          [list, fill](SaveCutTest& t, int id) { t.OpenInList(list, fill, id); }, Fields, list, nullptr};
 }
 
 // Stored as `make` says, opened in `tree`.
 KindRow Seeded(TXnLUMGATEFrame kind, const char* name, std::string tree, std::function<int(SaveCutTest&)> make,
                std::function<void(SaveCutTest&, const std::string&)> edit = Fields) {
-  return {kind, name, std::move(make), [tree](SaveCutTest& t, int id) { t.OpenInTree(tree, id); }, std::move(edit)};
+  return {kind, name, std::move(make), [tree](SaveCutTest& t, int id) { t.OpenInTree(tree, id); }, std::move(edit),
+          tree, nullptr};
 }
 
 // An entry of a menu or structure (the object watched is the menu).
 KindRow Entry(TXnLUMGATEFrame kind, const char* name, std::string tree, const char* chooser, std::string menu,
               int place, std::function<int(SaveCutTest&)> make) {
   return {kind, name, std::move(make),
-          [tree, chooser, menu, place](SaveCutTest& t, int) { t.OpenEntry(tree, chooser, menu, place); }, Fields};
+          [tree, chooser, menu, place](SaveCutTest& t, int) { t.OpenEntry(tree, chooser, menu, place); }, Fields, tree,
+          chooser};
 }
 
 // A picture of several stored parts, so that a cut can fall between them.
@@ -345,7 +357,8 @@ const std::vector<KindRow>& Rows() {
          emit action->activated(save);
          add->click();
          QApplication::processEvents();
-       }},
+       },
+       "LBFormAction", nullptr},
       InList(xnlumgateREGISTERUSER, "registration form", "LBRegisterUserParams", "AFillRegisterUser", "reguserform"),
       InList(xnlumgateVOTESTMPL, "votes template", "LBVotesTmpl", "AFillVotesTmplList", "tmplvotes"),
       // Its frame shows the stored template and offers no edit.
@@ -355,7 +368,8 @@ const std::vector<KindRow>& Rows() {
          t.D().AddPart(id, "htmlmenutmpl", "<preload>true</preload>");
          return id;
        },
-       [](SaveCutTest& t, int id) { t.OpenInList("LBHtmlMenuTemplate", "AFillListTemplateMenuH", id); }, nullptr},
+       [](SaveCutTest& t, int id) { t.OpenInList("LBHtmlMenuTemplate", "AFillListTemplateMenuH", id); }, nullptr,
+       "LBHtmlMenuTemplate", nullptr},
       InList(xnlumgateMENUTMPL, "menu template", "LBMenuTemplate", "AFillListTemplateMenu", "menutmpl"),
       Seeded(xnlumgateMETAKEYWORDS, "keywords", "TVMeta",
              [](SaveCutTest& t) {
@@ -543,6 +557,292 @@ TEST_P(SaveCutTest, ASaveCutAtAnyStatementLeavesTheOldOrTheNewObject) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, SaveCutTest, ::testing::Range<size_t>(0, Rows().size()), RowName);
+
+// ---- Leaving after a failed save ----------------------------------------------
+
+// How a user leaves the frame shown.
+enum class Leave { kObject, kTree, kBand, kLogout, kQuit, kCloseBox };
+// Why the save the user confirms on leaving does not complete: the database
+// drops its statements (the connection lost from the first on, back once
+// the leaving is over), or a field holds text the site's code page can not
+// store.
+enum class Failure { kDropped, kRefused };
+
+struct LeaveCase {
+  const char* name;
+  Leave leave;
+  Failure failure;
+};
+constexpr LeaveCase kLeaveCases[] = {
+    {"another object, statements dropped", Leave::kObject, Failure::kDropped},
+    {"another object, text refused", Leave::kObject, Failure::kRefused},
+    {"another tree, statements dropped", Leave::kTree, Failure::kDropped},
+    {"another tree, text refused", Leave::kTree, Failure::kRefused},
+    {"another band, statements dropped", Leave::kBand, Failure::kDropped},
+    {"another band, text refused", Leave::kBand, Failure::kRefused},
+    {"logout, statements dropped", Leave::kLogout, Failure::kDropped},
+    {"logout, text refused", Leave::kLogout, Failure::kRefused},
+    {"File > Quit, statements dropped", Leave::kQuit, Failure::kDropped},
+    {"File > Quit, text refused", Leave::kQuit, Failure::kRefused},
+    {"close box, statements dropped", Leave::kCloseBox, Failure::kDropped},
+    {"close box, text refused", Leave::kCloseBox, Failure::kRefused},
+};
+
+// The same program and rows; once the objects are made, the question
+// whether to save is answered Yes, and the logins are counted (a logout
+// logs in again through the scripted login dialog).
+class LeaveAfterFailedSaveTest : public SaveCutTest {
+ public:
+  void AnswerSavingYes() {
+    app_->Prompt().OnShow = [this](QMessageBox& box) {
+      const std::string text = box.text().toStdString();
+      boxes_.push_back(box.windowTitle().toStdString() + ": " + text);
+      const bool saving = text.rfind("Save", 0) == 0 || text.rfind("Apply", 0) == 0;
+      for (QMessageBox::StandardButton b : {QMessageBox::Ok, saving ? QMessageBox::Yes : QMessageBox::No})
+        if (box.button(b) != nullptr) {
+          box.button(b)->click();
+          return;
+        }
+    };
+    auto login = app_->OnLoginDialog;
+    app_->OnLoginDialog = [this, login](TFAuthorization& dialog) {
+      ++logins_;
+      if (login) login(dialog);
+    };
+  }
+
+  using SaveCutTest::Said;
+  bool Said(const std::string& title) const {
+    return std::any_of(boxes_.begin(), boxes_.end(), [&](const std::string& b) { return b.rfind(title + ": ", 0) == 0; });
+  }
+  // The questions whether to save that were asked.
+  long AskedToSave() const {
+    return std::count_if(boxes_.begin(), boxes_.end(), [](const std::string& b) {
+      const size_t text = b.find(": ") + 2;
+      return b.compare(text, 4, "Save") == 0 || b.compare(text, 5, "Apply") == 0;
+    });
+  }
+
+  // What the frame shows that a user can type or set: its controls not
+  // hidden (a page of tabs not shown counts as shown).
+  std::string Typed() {
+    std::string out;
+    for (QWidget* w : Pane().findChildren<QWidget*>()) {
+      bool hidden = false;
+      for (QWidget* p = w; p != nullptr && p != &Pane() && !hidden; p = p->parentWidget())
+        hidden = p->isHidden() && qobject_cast<QStackedWidget*>(p->parentWidget()) == nullptr;
+      if (hidden) continue;
+      const std::string name = w->objectName().toStdString() + "=";
+      if (auto* edit = qobject_cast<QLineEdit*>(w)) out += name + edit->text().toStdString() + "\n";
+      if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) out += name + memo->toPlainText().toStdString() + "\n";
+      if (auto* code = qobject_cast<QsciScintilla*>(w)) out += name + code->text().toStdString() + "\n";
+      if (auto* spin = qobject_cast<QSpinBox*>(w)) out += name + std::to_string(spin->value()) + "\n";
+      if (auto* box = qobject_cast<QCheckBox*>(w)) out += name + (box->isChecked() ? "on\n" : "off\n");
+      if (auto* list = qobject_cast<QListWidget*>(w))
+        for (int i = 0; i < list->count(); ++i) out += name + list->item(i)->text().toStdString() + "\n";
+    }
+    if (auto* text = dynamic_cast<TFrObjectText*>(Dm().Frames.CurrentFrame())) {
+      std::string xnf;
+      text->Vellum()->EditData().SaveXNFToStream(xnf, clWhite, nullptr, nullptr, false);
+      out += "text=" + xnf + "\n";
+    }
+    return out;
+  }
+
+  // The id the row's control (or, for an entry, its list of menus) shows
+  // as chosen; 0 for none.
+  int Chosen(const KindRow& row) {
+    if (row.chooser != nullptr) {
+      auto* menus = W().findChild<QComboBox*>(row.chooser);
+      return menus == nullptr ? 0 : menus->currentData(Qt::UserRole).toInt();
+    }
+    if (QTreeWidget* tree = W().TreeWidget(row.control))
+      return tree->currentItem() == nullptr ? 0 : std::abs(tree->currentItem()->data(0, Qt::UserRole).toInt());
+    QListWidget* list = W().ListWidget(row.control);
+    return list->currentItem() == nullptr ? 0 : list->currentItem()->data(Qt::UserRole).toInt();
+  }
+
+  // Whether the row's tree or list is on the page shown of its band, and
+  // the band is open (the bands' own visibility is the user's choice).
+  bool Open(const KindRow& row) {
+    QWidget* control = W().TreeWidget(row.control);
+    if (control == nullptr) control = W().ListWidget(row.control);
+    for (QWidget* w = control; w != nullptr; w = w->parentWidget()) {
+      if (auto* band = dynamic_cast<TXnBand*>(w); band != nullptr && !band->Expanded()) return false;
+      if (auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget()); stack != nullptr && stack->currentWidget() != w)
+        return false;
+    }
+    return true;
+  }
+
+  // Leaves the frame shown as a user does; `other` is another object of the
+  // row's kind (for an entry, another menu).
+  void LeaveBy(const KindRow& row, Leave how, int other) {
+    QWidget* control = W().TreeWidget(row.control) != nullptr ? static_cast<QWidget*>(W().TreeWidget(row.control))
+                                                               : W().ListWidget(row.control);
+    switch (how) {
+      case Leave::kObject:
+        if (row.chooser != nullptr) {
+          auto* menus = W().findChild<QComboBox*>(row.chooser);
+          const int at = menus->findText("Other");
+          ASSERT_GE(at, 0);
+          menus->setCurrentIndex(at);
+          emit menus->activated(at);
+        } else if (auto* tree = qobject_cast<QTreeWidget*>(control)) {
+          QTreeWidgetItem* item = nullptr;
+          for (QTreeWidgetItemIterator it(tree); *it != nullptr && item == nullptr; ++it)
+            if (std::abs((*it)->data(0, Qt::UserRole).toInt()) == other) item = *it;
+          ASSERT_NE(item, nullptr);
+          testing::ClickItem(*tree, item);
+        } else {
+          auto* list = qobject_cast<QListWidget*>(control);
+          QListWidgetItem* item = nullptr;
+          for (int i = 0; i < list->count() && item == nullptr; ++i)
+            if (list->item(i)->data(Qt::UserRole).toInt() == other) item = list->item(i);
+          ASSERT_NE(item, nullptr);
+          testing::ClickListItem(*list, item);
+        }
+        break;
+      case Leave::kTree: {
+        // The page beside it in its band; in a band of one page, a tree of
+        // another band.
+        for (QWidget* w = control; w != nullptr; w = w->parentWidget()) {
+          auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget());
+          auto* tabs = stack != nullptr ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+          if (tabs == nullptr) continue;
+          tabs->setCurrentIndex(tabs->currentIndex() == 0 ? 1 : 0);
+          return;
+        }
+        testing::ShowControl(W(), W().TreeWidget(row.control == "TVLinks" ? "TVMeta" : "TVLinks"));
+        break;
+      }
+      case Leave::kBand: {
+        TXnBand* own = nullptr;
+        for (QWidget* w = control; w != nullptr && own == nullptr; w = w->parentWidget())
+          own = dynamic_cast<TXnBand*>(w);
+        ASSERT_NE(own, nullptr);
+        const QString caption = own->Caption() == "Html Links" ? "Meta" : "Html Links";
+        TXnBand* another = nullptr;
+        for (QWidget* w : W().findChildren<QWidget*>())
+          if (auto* band = dynamic_cast<TXnBand*>(w); band != nullptr && band->Caption() == caption) another = band;
+        ASSERT_NE(another, nullptr);
+        another->Header()->click();
+        break;
+      }
+      case Leave::kLogout:
+        W().Actions()->Action("AAuthorization")->trigger();
+        break;
+      case Leave::kQuit:
+        W().Actions()->Action("AQuit")->trigger();
+        break;
+      case Leave::kCloseBox:
+        W().close();
+        break;
+    }
+    QApplication::processEvents();
+  }
+
+  int logins_ = 0;
+};
+
+// The kinds whose frame takes an edit.
+std::vector<size_t> EditableRows() {
+  std::vector<size_t> out;
+  for (size_t i = 0; i < Rows().size(); ++i)
+    if (Rows()[i].edit) out.push_back(i);
+  return out;
+}
+
+// Each way of leaving a frame whose save, confirmed with Yes, does not
+// complete: the leaving does not happen. The frame stays with the edit on
+// screen and marked unsaved, its object still chosen where it was chosen,
+// the window open and the user logged in; the user was told why, and a
+// Save once the cause is gone stores the edit. A refused text keeps the
+// valid edits typed beside it. One session per kind, the cases in turn.
+TEST_P(LeaveAfterFailedSaveTest, ASaveThatDidNotCompleteCancelsTheLeaving) {
+  const KindRow& row = Rows()[GetParam()];
+  SCOPED_TRACE(row.name);
+  // The other object first: made again, the object would take its name.
+  const int other = row.make(*this);
+  D().db.Exec("UPDATE rtree SET name='Other' WHERE id=" + std::to_string(other));
+  const int id = row.make(*this);
+  Dm().Frames.DeleteCurrentFrame();
+  ASSERT_TRUE(W().isVisible());
+  AnswerSavingYes();
+  const QString unstorable = QString::fromUtf8("\xE4\xB8\xAD\xE6\x96\x87");
+
+  int refused_cases = 0;
+  bool takes_free_text = false;
+  char letter = 'a';
+  for (const LeaveCase& c : kLeaveCases) {
+    SCOPED_TRACE(c.name);
+    row.open(*this, id);
+    ASSERT_EQ(Dm().Frames.CurrentLUMGATEFrame(), row.kind) << "the object does not open";
+    const std::string before = Stored(id);
+    row.edit(*this, std::string(1, letter++));
+    QLineEdit* refused = nullptr;
+    QString valid;
+    if (c.failure == Failure::kRefused) {
+      for (QLineEdit* edit : testing::FreeTextEdits(Pane()))
+        if (refused == nullptr && edit->isEnabled() && edit->isVisibleTo(&Pane())) refused = edit;
+      if (refused == nullptr) continue;  // nothing here takes free text
+      takes_free_text = true;
+      valid = refused->text();
+      boxes_.clear();
+      refused->setText(valid + unstorable);
+      emit refused->textEdited(refused->text());
+      QApplication::processEvents();
+      if (Said("Warning!")) {
+        // Refused as it is typed (an entry's caption): it never reaches a
+        // save.
+        refused->setText(valid);
+        emit refused->textEdited(valid);
+        Save();
+        continue;
+      }
+      ++refused_cases;
+    }
+    ASSERT_TRUE(Unsaved());
+    const std::string typed = Typed();
+    const int logins = logins_;
+    boxes_.clear();
+    if (c.failure == Failure::kDropped) proxy_.CutAt(1);
+    LeaveBy(row, c.leave, other);
+    proxy_.Up();
+
+    const std::string said = Said();
+    EXPECT_EQ(AskedToSave(), 1) << "asked once, and not again after the failure: " << said;
+    EXPECT_TRUE(Said(c.failure == Failure::kDropped ? "Error" : "Warning!")) << said;
+    EXPECT_EQ(Stored(id), before) << said;
+    if (Dm().Frames.CurrentLUMGATEFrame() != row.kind) {
+      ADD_FAILURE() << "the frame went: " << said;
+      if (!W().isVisible()) break;  // nothing more to leave
+      continue;
+    }
+    EXPECT_EQ(Typed(), typed) << "the edit is not on screen: " << said;
+    EXPECT_TRUE(Unsaved()) << "the unsaved mark went";
+    EXPECT_EQ(Chosen(row), id) << "the selection moved";
+    EXPECT_TRUE(Open(row)) << "its tree or list is no longer shown";
+    EXPECT_TRUE(W().isVisible()) << "the window closed";
+    EXPECT_EQ(logins_, logins) << "logged out";
+
+    // The cause gone, Save stores the edit, refused text mended.
+    if (refused != nullptr) {
+      refused->setText(valid);
+      emit refused->textEdited(valid);
+    }
+    boxes_.clear();
+    Save();
+    EXPECT_FALSE(HasError()) << Said();
+    EXPECT_FALSE(Said("Warning!")) << Said();
+    EXPECT_FALSE(Unsaved());
+    EXPECT_NE(Stored(id), before) << "the edit was not stored";
+  }
+  // Where free text reaches the save, every way of leaving met its refusal.
+  if (takes_free_text && row.chooser == nullptr) EXPECT_EQ(refused_cases, 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, LeaveAfterFailedSaveTest, ::testing::ValuesIn(EditableRows()), RowName);
 
 }  // namespace
 }  // namespace lumen

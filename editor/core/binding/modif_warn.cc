@@ -52,8 +52,9 @@ unsigned TXnModifWarn::WarnFlags(const TXnModifItem& item) {
   return buttons + kIcons[item.WarnPict] + kDefaults[item.WarnDefault];
 }
 
-void TXnModifWarn::Activate() {
+bool TXnModifWarn::Activate() {
   int answer = kIdOk;  // carried over to items that ask nothing
+  leaving_cancelled_ = false;
   for (int i = 0; i < items_.Count(); ++i) {
     TXnModifItem& item = items_.GetItem(i);
     if (!item.Modif) continue;
@@ -63,7 +64,9 @@ void TXnModifWarn::Activate() {
       answer = prompt_->MessageBox(text, WarnCaption(item), WarnFlags(item));
     }
     if (OnModifWarn) OnModifWarn(*this, i, item.Modif, answer);
+    if (leaving_cancelled_) return false;
   }
+  return true;
 }
 
 void SetupDataModuleModifItems(TXnModifWarn& warn) {

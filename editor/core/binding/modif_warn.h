@@ -74,7 +74,17 @@ class TXnModifWarn {
   // nothing (ShowWarn off) the answer of the last box of this call, 1 (OK)
   // when none was shown. Without a prompt service nothing is shown, as
   // though every item had ShowWarn off.
-  void Activate();
+  //
+  // Returns whether what the caller is about to leave may be left: false
+  // when the handler called CancelLeaving (a save the user confirmed did
+  // not complete). The walk stops there; later items keep their flags and
+  // are asked next time.
+  bool Activate();
+
+  // Called by the OnModifWarn handler when the save it ran for the item did
+  // not complete: the edit is still only on screen, so whatever asked must
+  // not go on and drop it.
+  void CancelLeaving() { leaving_cancelled_ = true; }
 
   // The caption an item's box shows: CaptionWarn, or its icon's caption.
   static std::string WarnCaption(const TXnModifItem& item);
@@ -86,6 +96,7 @@ class TXnModifWarn {
  private:
   TXnModifCollection items_;
   TXnPromptService* prompt_ = nullptr;  // not owned
+  bool leaving_cancelled_ = false;      // set by the handler during Activate
 };
 
 // Fills `warn` with the data module's 36 items (indexes as TXnModifIndex).

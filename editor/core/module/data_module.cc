@@ -152,7 +152,7 @@ void TDM::WireContext(TXnPromptService* prompt, TXnMainWindow* window) {
   c.XnDbObjectService = &XnDbObjectService;
   c.XnDBTreeViewExpand = &XnDBTreeViewExpand;
   c.XnDragObject = &XnDragObject;
-  c.DeleteCurrentFrame = [this] { Frames.DeleteCurrentFrame(); };
+  c.DeleteCurrentFrame = [this] { return Frames.DeleteCurrentFrame(); };
   c.ClearStatus = [this](int index) { Trees.ClearStatusControl(index); };
   XnModifWarn.SetPromptService(prompt);
   if (window != nullptr) Frames.OnMenuChange = [window](bool text) { window->SetTextMenu(text); };
@@ -265,6 +265,8 @@ void TDM::AClearMain() {
 }
 
 void TDM::AAuthorization() {
+  // An edit whose save did not complete keeps the user logged in with it.
+  if (!Frames.DeleteCurrentFrame()) return;
   XnTimeConnection.Stop();  // its stop runs the logout clean-up
   XnAuthorization.Clear();
   XnAdml.Clear();

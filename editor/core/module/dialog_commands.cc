@@ -141,7 +141,8 @@ void TDmDialogs::AAddHtmlLink() {
 
 void TDmDialogs::AQuit() {
   if (ReleasePropertyDialog) ReleasePropertyDialog();
-  if (ctx_.XnModifWarn) ctx_.XnModifWarn->Activate();
+  // A save confirmed here that did not complete keeps the program open.
+  if (ctx_.XnModifWarn && !ctx_.XnModifWarn->Activate()) return;
   if (CloseMainWindow) CloseMainWindow();
 }
 

@@ -58,8 +58,9 @@ struct TDmContext {
   }
 
   // Closes the editing frame shown (the frame controller's; none in tools
-  // that show no frames).
-  std::function<void()> DeleteCurrentFrame;
+  // that show no frames). False when it stays: a save confirmed on leaving
+  // it did not complete.
+  std::function<bool()> DeleteCurrentFrame;
   // Marks a tree's or list's status item as not filled.
   std::function<void(int index)> ClearStatus;
 

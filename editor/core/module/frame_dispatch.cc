@@ -136,7 +136,7 @@ bool TDmFrames::SiteHasLanguage() { return LanguageCount && LanguageCount() > 0;
 
 TXnEditFrame* TDmFrames::ShowFrame(TXnLUMGATEFrame kind) {
   if (current_kind_ == kind && frame_) return frame_.get();
-  DeleteCurrentFrame();
+  if (!DeleteCurrentFrame()) return nullptr;
   frame_ = Factory ? Factory(kind) : nullptr;
   if (!frame_) return nullptr;
   current_kind_ = kind;
@@ -147,11 +147,11 @@ TXnEditFrame* TDmFrames::ShowFrame(TXnLUMGATEFrame kind) {
   return frame_.get();
 }
 
-void TDmFrames::DeleteCurrentFrame() {
-  if (ctx_.XnModifWarn != nullptr) ctx_.XnModifWarn->Activate();
+bool TDmFrames::DeleteCurrentFrame() {
+  if (ctx_.XnModifWarn != nullptr && !ctx_.XnModifWarn->Activate()) return false;
   rve = nullptr;
   const TXnLUMGATEFrame kind = current_kind_;
-  if (kind == xnlumgateNONE) return;
+  if (kind == xnlumgateNONE) return true;
   current_kind_ = xnlumgateNONE;
   if (ctx_.ClearStatus) {
     for (int item : StatusItemsOf(kind)) ctx_.ClearStatus(item);
@@ -161,6 +161,7 @@ void TDmFrames::DeleteCurrentFrame() {
     if (TXnListControl* list = ctx_.List("LBGalleryTmpl")) list->SetItemIndex(-1);
   }
   frame_.reset();
+  return true;
 }
 
 void TDmFrames::ReleaseFrame() {
@@ -180,17 +181,30 @@ bool TDmFrames::FrameDragDrop(const std::string& tree, int id) {
 }
 
 void TDmFrames::ASelectObject(TXnTreeView& tree) {
-  ctx_.TreeView = &tree;
   TXnTreeNode* node = tree.Selected();
-  if (tree.Count() == 0 || node == nullptr) return;
+  if (tree.Count() == 0 || node == nullptr) {
+    ctx_.TreeView = &tree;
+    return;
+  }
   if (tree.Parent(node) == nullptr) {
-    DeleteCurrentFrame();
+    if (!DeleteCurrentFrame()) {
+      KeepSelection(&tree, nullptr);
+      return;
+    }
+    ctx_.TreeView = &tree;
     return;
   }
   const int id = std::abs(tree.Data(node));
+  // Nothing of the choice is taken before the object shown may be left.
+  if (id != ctx_.CurrentSelectId && ctx_.XnModifWarn != nullptr && !ctx_.XnModifWarn->Activate()) {
+    KeepSelection(&tree, nullptr);
+    return;
+  }
+  ctx_.TreeView = &tree;
   ctx_.CurrentTreeAbsoluteIndex = tree.AbsoluteIndex(node);
-  if (id != ctx_.CurrentSelectId && ctx_.XnModifWarn != nullptr) ctx_.XnModifWarn->Activate();
   ctx_.CurrentSelectId = id;
+  chosen_tree_ = &tree;
+  chosen_list_ = nullptr;
   const uint64_t failures = TXnRun::FailureCount();
   TXnRows row = SelectRows(*ctx_.XnRun, "select label, type, name from rtree where id = " + std::to_string(id));
   if (row.empty()) {
@@ -205,8 +219,13 @@ void TDmFrames::ASelectObjectList(TXnListControl& list) {
   const int index = list.ItemIndex();
   if (index < 0) return;
   const int id = list.Object(index);
-  if (id != ctx_.CurrentSelectId && ctx_.XnModifWarn != nullptr) ctx_.XnModifWarn->Activate();
+  if (id != ctx_.CurrentSelectId && ctx_.XnModifWarn != nullptr && !ctx_.XnModifWarn->Activate()) {
+    KeepSelection(nullptr, &list);
+    return;
+  }
   ctx_.CurrentSelectId = id;
+  chosen_tree_ = nullptr;
+  chosen_list_ = &list;
   const uint64_t failures = TXnRun::FailureCount();
   TXnRows row = SelectRows(*ctx_.XnRun, "select name, type from rtree where id = " + std::to_string(id));
   if (row.size() != 1) {
@@ -217,6 +236,32 @@ void TDmFrames::ASelectObjectList(TXnListControl& list) {
   const std::string name = row[0][0];
   list.SetText(index, name);
   if (const Recipe* r = FindRecipe(row[0][1], true)) RunRecipe(r->kind, id, row[0][1], name, 0);
+}
+
+void TDmFrames::KeepSelection(TXnTreeView* clicked_tree, TXnListControl* clicked_list) {
+  ctx_.TreeView = chosen_tree_;
+  ctx_.SelectedList = chosen_list_;
+  const int id = ctx_.CurrentSelectId;
+  if (clicked_tree != nullptr) {
+    TXnTreeNode* back = nullptr;
+    if (clicked_tree == chosen_tree_) {
+      // By id: a folder opened since may have moved the node's index.
+      for (int i = 0; i < clicked_tree->Count() && back == nullptr; ++i) {
+        TXnTreeNode* node = clicked_tree->NodeAtAbsoluteIndex(i);
+        if (clicked_tree->Parent(node) != nullptr && std::abs(clicked_tree->Data(node)) == id) back = node;
+      }
+      if (back != nullptr) ctx_.CurrentTreeAbsoluteIndex = clicked_tree->AbsoluteIndex(back);
+    }
+    clicked_tree->Select(back);
+  }
+  if (clicked_list != nullptr) {
+    int back = -1;
+    if (clicked_list == chosen_list_) {
+      for (int i = 0; i < clicked_list->Count() && back < 0; ++i)
+        if (clicked_list->Object(i) == id) back = i;
+    }
+    clicked_list->SetItemIndex(back);
+  }
 }
 
 void TDmFrames::SelectByRow(int id, const std::string& label, const std::string& type, const std::string& name,
@@ -333,18 +378,27 @@ void TDmFrames::LoadPicture(TXnEditFrame& frame, int id, const std::string& name
   if (ctx_.XnModifWarn != nullptr) ctx_.XnModifWarn->SetModif(xnmiObjectImage, false);
 }
 
-void TDmFrames::ModifWarnAnswer(int index, bool& modif, int answer) {
+bool TDmFrames::ModifWarnAnswer(int index, bool& modif, int answer) {
   const Save save = SaveOf(index);
-  if (save == Save::kNone || save == Save::kKeepFlag) return;
+  if (save == Save::kNone || save == Save::kKeepFlag) return true;
   if (save == Save::kYesClears) {
     if (answer == kIdYes) modif = false;
-    return;
+    return true;
   }
   if (answer == kIdYes) {
+    // The frames and the menus clear their item when their save stored
+    // everything, and leave it set when the database failed or a value was
+    // refused (they said why).
+    bool owner_clears = false;
     try {
       switch (save) {
         case Save::kFrame:
-          if (frame_ && kXnFrameModifIndex[current_kind_] == index) frame_->ASaveToBase();
+          // A frame whose object was not read whole stores nothing (it said
+          // so as it opened): it is left as before, or it could never be.
+          if (frame_ && kXnFrameModifIndex[current_kind_] == index && !frame_->ReadFailed()) {
+            frame_->ASaveToBase();
+            owner_clears = true;
+          }
           break;
         case Save::kConnection:
           if (SaveConnection) SaveConnection();
@@ -353,27 +407,31 @@ void TDmFrames::ModifWarnAnswer(int index, bool& modif, int answer) {
           if (ApplyPreferences) ApplyPreferences();
           break;
         case Save::kMenu:
-          if (ctx_.AM != nullptr) ctx_.AM->Execute("ASaveCurrentMenu");
+          if (ctx_.AM != nullptr) owner_clears = ctx_.AM->Execute("ASaveCurrentMenu");
           break;
         case Save::kSiteStruc:
-          if (ctx_.AM != nullptr) ctx_.AM->Execute("ASaveCurrentSiteStruc");
+          if (ctx_.AM != nullptr) owner_clears = ctx_.AM->Execute("ASaveCurrentSiteStruc");
           break;
         case Save::kHtmlMenu:
-          if (ctx_.AM != nullptr) ctx_.AM->Execute("ASaveCurrentHtmlMenu");
+          if (ctx_.AM != nullptr) owner_clears = ctx_.AM->Execute("ASaveCurrentHtmlMenu");
           break;
         default:
           break;
       }
     } catch (const std::exception&) {
       // The save failed: the item stays modified and is asked again.
-      return;
+      return false;
     }
+    if (owner_clears && modif) return false;
   }
   modif = false;
+  return true;
 }
 
 void TDmFrames::BindModifWarn(TXnModifWarn& warn) {
-  warn.OnModifWarn = [this](TXnModifWarn&, int index, bool& modif, int answer) { ModifWarnAnswer(index, modif, answer); };
+  warn.OnModifWarn = [this](TXnModifWarn& sender, int index, bool& modif, int answer) {
+    if (!ModifWarnAnswer(index, modif, answer)) sender.CancelLeaving();
+  };
 }
 
 }  // namespace lumen

@@ -47,8 +47,10 @@ class TDmFrames {
   void ASelectObjectList(TXnListControl& list);
   // Opens the frame for an `rtree` row (label and type as stored).
   void SelectByRow(int id, const std::string& label, const std::string& type, const std::string& name, int level);
-  // Asks about unsaved changes, then frees the frame shown.
-  void DeleteCurrentFrame();
+  // Asks about unsaved changes, then frees the frame shown. False, with the
+  // frame left as it is, when a save the user confirmed did not complete:
+  // whatever was about to replace the frame must not go on.
+  bool DeleteCurrentFrame();
   // Frees the frame shown without a question: the program is going, and
   // the frame's collaborators with it.
   void ReleaseFrame();
@@ -58,14 +60,20 @@ class TDmFrames {
   // whether it is accepted there, and dropping it (false: nothing taken).
   bool FrameDragOver(const std::string& tree, int id);
   bool FrameDragDrop(const std::string& tree, int id);
-  // The register's answer handler (TDM.XnModifWarnModifWarn).
-  void ModifWarnAnswer(int index, bool& modif, int answer);
+  // The register's answer handler (TDM.XnModifWarnModifWarn). False when
+  // the save that Yes ran did not complete (the flag is left set).
+  bool ModifWarnAnswer(int index, bool& modif, int answer);
   // The answer handler bound to a register.
   void BindModifWarn(TXnModifWarn& warn);
 
  private:
   // The object chosen could not be looked up: says so, shows no frame.
   void NotRead();
+  // A selection refused because the object shown could not be left: the
+  // control clicked goes back to that object (or to nothing, when the object
+  // was chosen elsewhere), and the data module's tree and list are again
+  // the ones it was chosen in.
+  void KeepSelection(TXnTreeView* clicked_tree, TXnListControl* clicked_list);
   void RunRecipe(TXnLUMGATEFrame kind, int id, const std::string& type, const std::string& name, int level);
   void LoadPicture(TXnEditFrame& frame, int id, const std::string& name);
   bool SiteHasLanguage();
@@ -74,6 +82,10 @@ class TDmFrames {
   TDmCssCommands& css_;
   std::unique_ptr<TXnEditFrame> frame_;
   TXnLUMGATEFrame current_kind_ = xnlumgateNONE;
+  // Where the object of CurrentSelectId was chosen: a tree or a list (the
+  // main window's, not owned).
+  TXnTreeView* chosen_tree_ = nullptr;
+  TXnListControl* chosen_list_ = nullptr;
 };
 
 }  // namespace lumen

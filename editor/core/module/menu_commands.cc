@@ -161,8 +161,8 @@ void TDmMenuCommands::BindActions() {
 }
 
 void TDmMenuCommands::RefillList(const std::string& dialog, const std::string& list_name, const std::string& type) {
-  if (ctx_.XnModifWarn) ctx_.XnModifWarn->Activate();
-  frames_.DeleteCurrentFrame();
+  if (ctx_.XnModifWarn && !ctx_.XnModifWarn->Activate()) return;
+  if (!frames_.DeleteCurrentFrame()) return;
   if (OpenListDialog) OpenListDialog(dialog);
   TXnListControl* list = ctx_.List(list_name);
   if (list == nullptr) return;
@@ -213,12 +213,22 @@ void TDmMenuCommands::GetList(TXnHierarchy h) {
 
 void TDmMenuCommands::ListChange(TXnHierarchy h) {
   const Spec& spec = SpecOf(h);
-  frames_.DeleteCurrentFrame();
+  TXnListControl* list = ctx_.List(spec.list);
+  bool left = frames_.DeleteCurrentFrame();
   if (ctx_.XnBlobDataExchange) ctx_.XnBlobDataExchange->SetParamsFromIndex(0);
   // Unsaved edits are saved now, to the hierarchy they belong to: the list
   // already shows the new choice, the loaded id still names the old one.
-  if (ctx_.XnModifWarn) ctx_.XnModifWarn->Activate();
-  TXnListControl* list = ctx_.List(spec.list);
+  if (left && ctx_.XnModifWarn) left = ctx_.XnModifWarn->Activate();
+  if (!left) {
+    // A save that did not complete keeps its edit, and the list goes back
+    // to the hierarchy the edit belongs to.
+    const int loaded = LoadedId(h);
+    if (list != nullptr && loaded > 0) {
+      for (int i = 0; i < list->Count(); ++i)
+        if (list->Object(i) == loaded) list->SetItemIndex(i);
+    }
+    return;
+  }
   if (list == nullptr) return;
   SetListPosition(list->SelectedText(), spec.remembered);
 

@@ -168,7 +168,8 @@ void TDmObjectCommands::DeleteHtmObjects(TXnTreeView& tree, const std::vector<in
 void TDmObjectCommands::OnEmptyFolder(int count, bool& stop) {
   if (count == 0) return;
   if (Ask("This folder not empty!\nDelete with all contents?", "Warning!")) {
-    if (ctx_.DeleteCurrentFrame) ctx_.DeleteCurrentFrame();
+    // A frame whose save did not complete stays, and so does the folder.
+    if (ctx_.DeleteCurrentFrame && !ctx_.DeleteCurrentFrame()) stop = true;
   } else {
     stop = true;
   }
@@ -212,13 +213,14 @@ void TDmObjectCommands::TellDeleteReadFailed(const std::string& what) {
 
 // ---- Mouse and drag -----------------------------------------------------------
 
-bool TDmObjectCommands::MouseDown(TXnTreeView& tree, bool left_button, bool alt, int x, int y) {
-  if (ctx_.XnModifWarn != nullptr) ctx_.XnModifWarn->Activate();
+bool TDmObjectCommands::MouseDown(TXnTreeView& tree, bool left_button, bool alt, int x, int y, bool* refused) {
+  const bool may_leave = ctx_.XnModifWarn == nullptr || ctx_.XnModifWarn->Activate();
+  if (refused != nullptr) *refused = !may_leave;
   TXnDragObject& drag = *ctx_.XnDragObject;
   drag.SetCursor(x, y);
   drag.SetSourceName(tree.Name());
   TXnTreeNode* node = tree.GetNodeAt(x, y);
-  if (node == nullptr || !left_button || !alt) return false;
+  if (!may_leave || node == nullptr || !left_button || !alt) return false;
   drag.ImageIndex = tree.ImageIndex(node);
   drag.SetObjectName(tree.Text(node));
   drag.SetStartIndex(tree.AbsoluteIndex(node));

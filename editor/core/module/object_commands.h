@@ -43,7 +43,9 @@ class TDmObjectCommands {
   // --- Mouse and drag, called by the main window for every object tree ----
   // Runs the unsaved-change questions and records the cursor and the source
   // tree. True when a drag starts (left button with Alt on a node).
-  bool MouseDown(TXnTreeView& tree, bool left_button, bool alt, int x, int y);
+  // `refused` (when given) tells whether a save confirmed in the questions
+  // did not complete: the press must then choose nothing.
+  bool MouseDown(TXnTreeView& tree, bool left_button, bool alt, int x, int y, bool* refused = nullptr);
   void MouseMove(TXnTreeView& tree, int x, int y);
   // Whether a drop at (x, y) is accepted; the answer is kept for the drop.
   bool DragOver(TXnTreeView& tree, const TXnTreeView& source, int x, int y);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "editor/core/binding/modif_warn.h"
 #include "editor/core/commands/action_registry.h"
 #include "editor/core/commands/command_set.h"
@@ -42,12 +44,17 @@ class FakeFrame : public TXnEditFrame {
   void AImageSize() override { log_.push_back("size"); }
   void ClearPictureModified() override { log_.push_back("unmodified"); }
   void AGetDataFromBase() override { log_.push_back("load"); }
+  // As a frame's save does: stored, its unsaved item is cleared; failed or
+  // refused, the item stays set.
   void ASaveToBase() override {
     log_.push_back("save");
     if (fail_save) throw std::runtime_error("disk full");
+    if (!refuse_save && stored) stored();
   }
   void ClearDocument() override { log_.push_back("clear document"); }
-  bool fail_save = false;
+  bool fail_save = false;    // the save throws
+  bool refuse_save = false;  // the save returns with the item set
+  std::function<void()> stored;
 
  private:
   Log& log_;
@@ -71,6 +78,7 @@ class FrameDispatchTest : public ::testing::Test, protected testing::DmModule {
   FrameDispatchTest() {
     frames_.Factory = [this](TXnLUMGATEFrame kind) {
       auto f = std::make_unique<FakeFrame>(log_, kind);
+      f->stored = [this, kind] { warn_.SetModif(kXnFrameModifIndex[kind], false); };
       last_ = f.get();
       return f;
     };
@@ -254,12 +262,22 @@ TEST_F(FrameDispatchTest, UnsavedChangesAreAskedOnlyWhenTheObjectChanges) {
   EXPECT_EQ(log.front(), "save");
   EXPECT_FALSE(warn_.ModifItems().GetItem(xnmiHtmlPage).Modif);
 
-  // A save that fails leaves the flag, so it is asked again.
+  // A save that fails (throws, or returns with the item set) leaves the
+  // flag, so it is asked again, and the click is undone: nothing opens and
+  // the tree shows the object shown again.
   warn_.SetModif(xnmiHtmlPage, true);
   last_->fail_save = true;
   prompt_.Answer(kIdYes);
-  Click(a);
+  EXPECT_EQ(Click(a), Log{"save"});
   EXPECT_TRUE(warn_.ModifItems().GetItem(xnmiHtmlPage).Modif);
+  EXPECT_EQ(tree_.Selected(), b);
+  last_->fail_save = false;
+  last_->refuse_save = true;
+  prompt_.Answer(kIdYes);
+  EXPECT_EQ(Click(a), Log{"save"});
+  EXPECT_EQ(prompt_.Asked().size(), 3u);
+  EXPECT_TRUE(warn_.ModifItems().GetItem(xnmiHtmlPage).Modif);
+  EXPECT_EQ(tree_.Selected(), b);
 
   // A root folder closes the frame (asking first) and opens nothing.
   prompt_.Answer(kIdNo);

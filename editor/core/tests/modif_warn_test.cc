@@ -76,6 +76,37 @@ TEST_F(ModifWarnTest, WithoutAPromptServiceTheHandlerStillRuns) {
   EXPECT_EQ(events_, (std::vector<Event>{{xnmiGallery, kIdOk}}));
 }
 
+// A save confirmed that did not complete: Activate says the thing may not
+// be left, and the walk stops there; a later item keeps its flag unasked,
+// and the next Activate asks both again and, with the saves done, lets go.
+TEST_F(ModifWarnTest, ASaveThatDidNotCompleteCancelsTheLeaving) {
+  bool fail = true;
+  warn_.OnModifWarn = [&](TXnModifWarn& sender, int index, bool& modif, int answer) {
+    events_.push_back({index, answer});
+    if (fail && index == xnmiMetaKeywords) {
+      sender.CancelLeaving();
+      return;
+    }
+    modif = false;
+  };
+  warn_.SetModif(xnmiMetaKeywords, true);
+  warn_.SetModif(xnmiHtmlPage, true);
+  prompt_.Answer(kIdYes);
+  EXPECT_FALSE(warn_.Activate());
+  EXPECT_EQ(events_, (std::vector<Event>{{xnmiMetaKeywords, kIdYes}}));
+  EXPECT_EQ(prompt_.Asked().size(), 1u);
+  EXPECT_TRUE(warn_.ModifItems().GetItem(xnmiMetaKeywords).Modif);
+  EXPECT_TRUE(warn_.ModifItems().GetItem(xnmiHtmlPage).Modif);
+
+  fail = false;
+  prompt_.Answer(kIdYes);
+  prompt_.Answer(kIdYes);
+  EXPECT_TRUE(warn_.Activate());
+  EXPECT_EQ(prompt_.Asked().size(), 3u);
+  EXPECT_FALSE(warn_.ModifItems().GetItem(xnmiHtmlPage).Modif);
+  EXPECT_TRUE(warn_.Activate()) << "nothing flagged";
+}
+
 TEST_F(ModifWarnTest, SetModifIgnoresIndexesOutsideTheItems) {
   int changes = 0;
   warn_.ModifItems().OnItemChange = [&](TXnModifItem&) { ++changes; };

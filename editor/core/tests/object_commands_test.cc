@@ -36,7 +36,10 @@ class ObjectCommandsTest : public ::testing::Test, protected testing::DmModule {
     ctx_.XnDbObjectService = &service_;
     ctx_.XnDragObject = &drag_;
     ctx_.Trees["TVPages"] = &tree_;
-    ctx_.DeleteCurrentFrame = [this] { ++frames_closed_; };
+    ctx_.DeleteCurrentFrame = [this] {
+      ++frames_closed_;
+      return frame_leaves_;
+    };
     cmds_.BindActions();
     am_.SetHandler("AMPref", [this] { ++preferences_; });
   }
@@ -60,6 +63,7 @@ class ObjectCommandsTest : public ::testing::Test, protected testing::DmModule {
   TXnDBTreeViewExpand expand_;
   TDmObjectCommands cmds_{ctx_};
   int frames_closed_ = 0;
+  bool frame_leaves_ = true;  // false: the frame's save on leaving did not complete
   int preferences_ = 0;
 };
 
@@ -118,14 +122,22 @@ TEST_F(ObjectCommandsTest, DeleteAsksAboutContentAndUseThenClosesTheFrame) {
   EXPECT_EQ(d_.Count("rtree"), 5);
   EXPECT_EQ(prompt_.Asked().back().text, "Deleted objects are used\nothers objects\nContinue removing?");
 
+  // Yes to the content while the frame shown can not be left (its save did
+  // not complete): nothing is deleted either.
+  frame_leaves_ = false;
+  prompt_.Answer(kIdYes);
+  EXPECT_TRUE(am_.Execute("ADeleteHtmlPage"));
+  EXPECT_EQ(d_.Count("rtree"), 5);
+  frame_leaves_ = true;
+
   prompt_.Answer(kIdYes);
   prompt_.Answer(kIdYes);
   EXPECT_TRUE(am_.Execute("ADeleteHtmlPage"));
   EXPECT_EQ(d_.Count("rtree"), 3);
   EXPECT_EQ(d_.Count("used"), 0);
-  // Yes to the content question closes the frame at once (twice so far),
-  // and the deletion closes it again.
-  EXPECT_EQ(frames_closed_, 3);
+  // Yes to the content question closes the frame at once (three times so
+  // far), and the deletion closes it again.
+  EXPECT_EQ(frames_closed_, 4);
   EXPECT_FALSE(warn_.ModifItems().GetItem(xnmiHtmlPage).Modif);
   EXPECT_EQ(prompt_.Unused(), 0u);
 
