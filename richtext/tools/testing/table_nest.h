@@ -17,6 +17,18 @@
 
 namespace lumen::table_testing {
 
+// Each cell of Table holds one paragraph: Prefix and the cell's row and
+// column ("cell 0,0" ...).
+inline void NameCells(TXNTableItemInfo& Table, const std::string& Prefix) {
+  const TXNTableRows& rows = Table.Rows();
+  for (int r = 0; r < rows.Count(); ++r)
+    for (int c = 0; c < rows.GetColCount(); ++c) {
+      TXNTableCellData* cell = Table.GetCells(r, c);
+      cell->Clear();
+      layout_testing::AddText(*cell, Prefix + std::to_string(r) + "," + std::to_string(c), 0, 0);
+    }
+}
+
 // A 3 x 3 table after a line of text, its cells holding their names
 // ("cell 0,0" ...).
 inline TXNTableItemInfo* AddNamedTable(TCustomXNData& d) {
@@ -26,12 +38,7 @@ inline TXNTableItemInfo* AddNamedTable(TCustomXNData& d) {
   TXNTableItemInfo* t = made.get();
   made->FItemParaState = xnipsStart;
   d.AddItem("", std::move(made));
-  for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) {
-      TXNTableCellData* cell = t->GetCells(r, c);
-      cell->Clear();
-      layout_testing::AddText(*cell, "cell " + std::to_string(r) + "," + std::to_string(c), 0, 0);
-    }
+  NameCells(*t, "cell ");
   return t;
 }
 
@@ -43,13 +50,7 @@ inline TXNTableItemInfo* NestIn(TXNTableCellData& Cell, int N) {
   TXNTableItemInfo* t = made.get();
   made->FItemParaState = xnipsStart;
   Cell.AddItem("", std::move(made));
-  for (int r = 0; r < 2; ++r)
-    for (int c = 0; c < 2; ++c) {
-      TXNTableCellData* cell = t->GetCells(r, c);
-      cell->Clear();
-      const std::string name = "in " + std::to_string(N) + " " + std::to_string(r) + "," + std::to_string(c);
-      layout_testing::AddText(*cell, name, 0, 0);
-    }
+  NameCells(*t, "in " + std::to_string(N) + " ");
   return t;
 }
 
