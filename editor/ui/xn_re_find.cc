@@ -55,19 +55,22 @@ bool TXnEditorActions::SearchFrom(TCustomXnVellumEdit* ed, const std::string& wh
 
 bool TXnEditorActions::ReplaceSelection(TCustomXnVellumEdit* ed, const std::string& what, const std::string& with,
                                         bool down, bool exact) {
-  if (!ed->SelectionExists()) return false;
-  const std::string selected = ed->GetSelText();
+  // A match found in a cell is selected in the editor of that cell, the
+  // innermost one open, whose holders have no selection of their own.
+  TCustomXnVellumEdit* in = ed->GetTopLevelEditor();
+  if (!in->SelectionExists()) return false;
+  const std::string selected = in->GetSelText();
   // A selection the user made counts only when it is the find text itself,
   // letter case included, whatever the options say.
   if (exact && selected != what) return false;
-  ed->InsertText(with, !down);
+  in->InsertText(with, !down);
   // A refused insertion (protected text) leaves the match selected.
-  if (ed->SelectionExists() && ed->GetSelText() == selected && with != selected) return false;
+  if (in->SelectionExists() && in->GetSelText() == selected && with != selected) return false;
   // The next search starts at the caret, past the text just inserted: the
   // editor searches from a selection's moving end, and without one from the
   // visible edge, which would meet the replacement again and again.
-  const int item = ed->GetCurItemNo(), offs = ed->GetOffsetInCurItem();
-  if (item >= 0) ed->SetSelectionBounds(item, offs, item, offs);
+  const int item = in->GetCurItemNo(), offs = in->GetOffsetInCurItem();
+  if (item >= 0) in->SetSelectionBounds(item, offs, item, offs);
   return true;
 }
 

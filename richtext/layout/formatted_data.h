@@ -365,7 +365,9 @@ class TCustomXNFormattedData : public TCustomXNData {
   // Plan empty, when a match lies where replacing it is more than a change
   // of the item's text (a protected, symbol or linked item, a read-only
   // paragraph, a match that is the whole item, a replacement holding line
-  // ends or tabs): the caller replaces match by match then.
+  // ends or tabs), or when the search goes on into the documents an item
+  // holds (a table's cells, which their own editors change): the caller
+  // replaces match by match then.
   struct ReplacePlan {
     struct Change {
       int ItemNo = -1;

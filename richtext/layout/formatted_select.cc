@@ -939,8 +939,12 @@ bool TCustomXNFormattedData::PlanReplaceAll(bool Down, bool MatchCase, bool Whol
     replace_in(strt, Down ? std::max(offs, 1) : std::max(offs, 1));
     strt += step;
   }
-  for (int i = strt; !refused && i >= 0 && i < GetItemCount(); i += step)
-    if (GetItemStyle(i) >= 0) replace_in(i, 0);
+  for (int i = strt; !refused && i >= 0 && i < GetItemCount(); i += step) {
+    if (GetItemStyle(i) >= 0)
+      replace_in(i, 0);
+    else if (GetItem(i)->SubXNDataCount() > 0)
+      refused = true;
+  }
   if (refused) Plan = ReplacePlan();
   return !refused;
 }

@@ -32,11 +32,14 @@
 #include "editor/ui/xn_popup_menu.h"
 #include "editor/ui/xn_re_actions.h"
 #include "editor/ui/xn_small_dialogs.h"
+#include "richtext/edit/table_inplace.h"
 #include "richtext/layout/testing/layout_fixture.h"
 #include "richtext/model/edit_area_item.h"
 #include "richtext/model/style_sheet.h"
 #include "richtext/model/web_objects.h"
 #include "richtext/tools/table/item.h"
+#include "richtext/tools/testing/table_fixture.h"
+#include "richtext/tools/testing/table_nest.h"
 #include "richtext/view/testing/view_page.h"
 #include "testing/offscreen_app.h"
 
@@ -1069,6 +1072,123 @@ TEST_F(FindReplace, ARefusedReplacementIsNeitherCountedNorMetAgain) {
   OpenReplace("word", "term").ReplaceAllButton()->click();
   EXPECT_EQ(Text(kProtected), "word Protected word");
   EXPECT_EQ(messages, (std::vector<std::string>{"Search complete: 0 strings replaced."}));
+}
+
+// Replace and Replace All where "beta" lies in a line before a table, in
+// a cell of it or of a table nested one or two deep in it (the nest of
+// table_nest.h, "alpha beta" in its innermost cell), and in a line after
+// it: the dialog's commands reach the cell as they reach the lines.
+struct ReplaceInCell : FindReplace, ::testing::WithParamInterface<int> {
+  ReplaceInCell() {
+    ed->resize(720, 520);
+    Fill();
+  }
+  // The page anew, no cell open.
+  void Fill() {
+    ed->DestroyInplace();
+    QApplication::processEvents();
+    ed->Clear();
+    AddText(Data(), "beta before", 0, 0);
+    nest = table_testing::BuildNest(Data(), GetParam());
+    AddText(Data(), "beta after", 0, 0);
+    ed->Format();
+    QApplication::processEvents();
+  }
+  // Where the text stands now, the cell's from its editor while it is open:
+  // the line before, the target cell, the line after.
+  std::vector<std::string> Texts() {
+    return {Text(0), table_testing::CellText(*nest.target->GetXNData()),
+            Text(Data().GetItemCount() - 1)};
+  }
+  // The caret at the start of the page, or at its end.
+  void PutCaret(bool at_end) {
+    ed->DestroyInplace();
+    const int item = at_end ? Data().GetItemCount() - 1 : 0;
+    const int offs = at_end ? Data().GetOffsAfterItem(item) : Data().GetOffsBeforeItem(item);
+    ed->SetSelectionBounds(item, offs, item, offs);
+  }
+  table_testing::Nest nest;
+};
+
+INSTANTIATE_TEST_SUITE_P(Depths, ReplaceInCell, ::testing::Values(0, 1, 2),
+                         [](const ::testing::TestParamInfo<int>& p) {
+                           return table_testing::kNestDepthNames[p.param];
+                         });
+
+// Each press of Replace replaces the match selected, the cell's included,
+// and selects the next one, in the line, the cell or after the table.
+TEST_P(ReplaceInCell, ReplaceGoesThroughTheCellMatchByMatch) {
+  PutCaret(false);
+  TXNaReplaceDialog& d = OpenReplace("beta", "gamma");
+  struct Step {
+    const char* name;
+    std::vector<std::string> texts;
+    bool in_cell;          // the match selected next lies in the target cell
+    const char* selected;  // what is selected next
+  } steps[] = {
+      {"the first press finds", {"beta before", "alpha beta", "beta after"}, false, "beta"},
+      {"replaced before the table", {"gamma before", "alpha beta", "beta after"}, true, "beta"},
+      {"replaced in the cell", {"gamma before", "alpha gamma", "beta after"}, false, "beta"},
+      {"replaced after the table", {"gamma before", "alpha gamma", "gamma after"}, false, ""},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    d.ReplaceButton()->click();
+    QApplication::processEvents();
+    EXPECT_EQ(Texts(), s.texts);
+    TCustomXnVellumEdit* top = ed->GetTopLevelEditor();
+    if (s.in_cell) {
+      auto* cell = dynamic_cast<TXNTableInplaceEdit*>(top);
+      ASSERT_NE(cell, nullptr) << "the find opened no cell";
+      EXPECT_EQ(&cell->Table(), nest.tables.back());
+    }
+    EXPECT_EQ(top != ed.get(), s.in_cell);
+    EXPECT_EQ(top->GetSelText(), s.selected);
+  }
+  EXPECT_EQ(messages,
+            (std::vector<std::string>{"Search complete: Search string 'beta' not found."}));
+  for (size_t k = 0; k < nest.tables.size(); ++k)
+    EXPECT_EQ(table_testing::CellText(*nest.tables[k]->GetCells(0, 0)),
+              k == 0 ? "cell 0,0" : "in " + std::to_string(k) + " 0,0")
+        << "nothing landed elsewhere, level " << k;
+}
+
+// Replace All from either end, and after a find left the cell's match
+// selected, replaces what lies ahead, in the cell too, counts it, and is
+// undone as one step.
+TEST_P(ReplaceInCell, ReplaceAllReachesTheCell) {
+  struct Case {
+    const char* name;
+    bool down;
+    bool found_in_cell;  // a find selected the cell's "beta" first
+    std::vector<std::string> texts;
+    const char* message;
+  } cases[] = {
+      {"down from the top", true, false, {"gamma before", "alpha gamma", "gamma after"}, "3 strings replaced."},
+      {"up from the end", false, false, {"gamma before", "alpha gamma", "gamma after"}, "3 strings replaced."},
+      {"down from the cell's match", true, true, {"beta before", "alpha gamma", "gamma after"}, "2 strings replaced."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fill();
+    PutCaret(!c.down);
+    if (c.found_in_cell) {
+      ASSERT_TRUE(ed->SearchText("beta", TXNESearchOptions{xnseoDown}));
+      ASSERT_TRUE(ed->SearchText("beta", TXNESearchOptions{xnseoDown}));
+      ASSERT_EQ(ed->GetTopLevelEditor()->GetSelText(), "beta");
+      ASSERT_NE(ed->GetTopLevelEditor(), ed.get());
+    }
+    messages.clear();
+    OpenReplace("beta", "gamma", c.down).ReplaceAllButton()->click();
+    QApplication::processEvents();
+    EXPECT_EQ(Texts(), c.texts);
+    EXPECT_EQ(messages, (std::vector<std::string>{std::string("Search complete: ") + c.message}));
+    // One step of the history, the cell's replacement included.
+    ASSERT_TRUE(A().Execute("XnActionUndo1"));
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"beta before", "alpha beta", "beta after"}));
+    EXPECT_FALSE(Enabled("XnActionUndo1")) << "more than one step to undo";
+  }
 }
 
 // --- The context menu -----------------------------------------------------------------------

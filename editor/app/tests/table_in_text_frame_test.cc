@@ -666,8 +666,9 @@ TEST_F(TableInTextFrameTest, ALinkInACellIsMadeAndEditedInTheCell) {
 
 // Tables made inside cells with the frame's Insert Table command, two
 // deep: typing in the innermost cell is one step of the text's history
-// once the cells are left, and Find opens every cell on the way to a word
-// in it, the word selected where typing replaces it.
+// once the cells are left, Find opens every cell on the way to a word in
+// it, the word selected where typing replaces it, and Replace and Replace
+// All change the word there.
 TEST_F(TableInTextFrameTest, TablesInsideCellsAreEditedFoundAndUndoneAsOne) {
   const int text = MakeTextWithTable(3, 3);
   ASSERT_NE(table_, nullptr);
@@ -772,13 +773,59 @@ TEST_F(TableInTextFrameTest, TablesInsideCellsAreEditedFoundAndUndoneAsOne) {
   QApplication::processEvents();
   testing::Screenshot(W(), "table_in_text_frame_nested_cells.png");
   find->hide();
+  ASSERT_TRUE(boxes_.empty()) << boxes_.front();
+
+  // Edit > Replace from the top: the first press finds the word two deep,
+  // the second replaces it there and finds no more; Replace All then
+  // replaces in the cell too.
+  outside();
+  A().UpdateAll();
+  QAction* replace = EditEntry("XNActionReplace1");
+  ASSERT_NE(replace, nullptr);
+  ASSERT_TRUE(replace->isEnabled());
+  replace->trigger();
+  TXNaReplaceDialog* dialog = A().ReplaceDialog();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(dialog->isVisible());
+  dialog->SetOptions(TXNESearchOptions{xnseoDown});
+  struct Press {
+    const char* name;
+    const char* what;
+    const char* with;
+    bool all;
+    const char* text;  // the innermost cell's text after it
+    const char* box;
+  } presses[] = {
+      {"Replace finds", "Lid", "Lamp", false, "Lid", nullptr},
+      {"Replace replaces", "Lid", "Lamp", false, "Lamp",
+       "Search complete: Search string 'Lid' not found."},
+      {"Replace All", "amp", "ight", true, "Light", "Search complete: 1 string replaced."},
+  };
+  for (const Press& p : presses) {
+    SCOPED_TRACE(p.name);
+    if (p.all) {
+      outside();
+      Data().SetCaretToItem(0, 0);
+    }
+    boxes_.clear();
+    dialog->SetFindText(p.what);
+    dialog->SetReplaceText(p.with);
+    (p.all ? dialog->ReplaceAllButton() : dialog->ReplaceButton())->click();
+    QApplication::processEvents();
+    EXPECT_EQ(innermost(), p.text);
+    EXPECT_EQ(Said(), p.box ? std::string(p.box) + "\n" : "");
+  }
+  EXPECT_EQ(Data().GetItemText(0), "Our prices") << "nothing replaced outside the cell";
+  dialog->hide();
+  boxes_.clear();
+  outside();
 
   // Saved and opened again, the text stands two deep.
   Save();
   Reopen(text);
   FindTable();
   ASSERT_NE(table_, nullptr);
-  EXPECT_EQ(innermost(), "Lid");
+  EXPECT_EQ(innermost(), "Light");
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
 }
 

@@ -14,6 +14,7 @@
 #include "richtext/layout/xn_unicode.h"
 #include "richtext/model/style_sheet.h"
 #include "richtext/tools/table/item.h"
+#include "richtext/tools/testing/table_nest.h"
 #include "richtext/view/testing/view_page.h"
 #include "testing/offscreen_app.h"
 #include "testing/test_output.h"
@@ -41,23 +42,8 @@ inline TCustomXNItemInfo* AddObject(TCustomXNData& d, std::unique_ptr<TCustomXNI
   return d.AddItem(std::move(name), std::move(item));
 }
 
-// A 3 x 3 table after a line of text, its cells holding their names
-// ("cell 0,0" ...).
-inline TXNTableItemInfo* AddNamedTable(TCustomXNData& d) {
-  RegisterXNTableItem();
-  AddText(d, "A table:", 0, 0);
-  auto made = TXNTableItemInfo::CreateEx(3, 3, &d);
-  TXNTableItemInfo* t = made.get();
-  made->FItemParaState = xnipsStart;
-  d.AddItem("", std::move(made));
-  for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) {
-      TXNTableCellData* cell = t->GetCells(r, c);
-      cell->Clear();
-      AddText(*cell, "cell " + std::to_string(r) + "," + std::to_string(c), 0, 0);
-    }
-  return t;
-}
+// A 3 x 3 table after a line of text, its cells holding their names.
+using table_testing::AddNamedTable;
 
 // Item numbers of the page below.
 enum PageItems { kHeading = 0, kPlain = 1, kLabel = 2, kField = 3, kGap = 4, kVisitor = 5, kPoll = 6 };

@@ -1,8 +1,9 @@
 // Tables inside cells, to any depth: a find, a copy, a replacement, typing,
 // undo and redo in a cell of a table nested one or two deep do what they
-// do in a cell of a plain table. The cell worked in is cell 1,0 of the
-// innermost table and holds "alpha beta"; each table on the way to it lies
-// in cell 1,1 of the table around it. Depth 0 is the plain table.
+// do in a cell of a plain table. The nest is table_testing's: the cell
+// worked in is cell 1,0 of the innermost table and holds "alpha beta"; each
+// table on the way to it lies in cell 1,1 of the table around it. Depth 0
+// is the plain table.
 
 #include <QApplication>
 #include <QClipboard>
@@ -11,49 +12,17 @@
 #include "edit_fixture.h"
 #include "richtext/edit/table_inplace.h"
 #include "richtext/tools/testing/table_fixture.h"
+#include "richtext/tools/testing/table_nest.h"
 
 namespace lumen::edit_testing {
 namespace {
 
+using table_testing::BuildNest;
 using table_testing::CellText;
-
-// Puts a 2 x 2 table after the text of Cell, its cells named "in N r,c".
-TXNTableItemInfo* NestIn(TXNTableCellData& Cell, int N) {
-  auto made = TXNTableItemInfo::CreateEx(2, 2, &Cell);
-  std::string text;
-  made->Inserting(&Cell, text, false);
-  TXNTableItemInfo* t = made.get();
-  made->FItemParaState = xnipsStart;
-  Cell.AddItem("", std::move(made));
-  for (int r = 0; r < 2; ++r)
-    for (int c = 0; c < 2; ++c) {
-      TXNTableCellData* cell = t->GetCells(r, c);
-      cell->Clear();
-      AddText(*cell, "in " + std::to_string(N) + " " + std::to_string(r) + "," + std::to_string(c), 0, 0);
-    }
-  return t;
-}
-
-// The tables from the outermost in, and the target cell, in document D.
-struct Nest {
-  std::vector<TXNTableItemInfo*> tables;
-  TXNTableCellData* target = nullptr;
-};
-
-Nest BuildNest(TCustomXNData& D, int Depth) {
-  Nest n;
-  n.tables.push_back(AddNamedTable(D));
-  AddText(D, "after the table", 0, 0);
-  for (int k = 1; k <= Depth; ++k) n.tables.push_back(NestIn(*n.tables.back()->GetCells(1, 1), k));
-  n.target = n.tables.back()->GetCells(1, 0);
-  n.target->Clear();
-  AddText(*n.target, "alpha beta", 0, 0);
-  return n;
-}
+using table_testing::Nest;
 
 std::string DepthName(const ::testing::TestParamInfo<int>& Info) {
-  static const char* const names[] = {"Plain", "OneDeep", "TwoDeep"};
-  return names[Info.param];
+  return table_testing::kNestDepthNames[Info.param];
 }
 
 void Mouse(QWidget* W, QEvent::Type Type, QPoint P, ulong Time) {

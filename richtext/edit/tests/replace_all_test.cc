@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "edit_fixture.h"
+#include "richtext/tools/testing/table_fixture.h"
+#include "richtext/tools/testing/table_nest.h"
 
 namespace lumen::edit_testing {
 namespace {
@@ -184,6 +186,42 @@ TEST(ReplaceAllTest, AProtectedMatchLeavesItToMatchByMatch) {
   o.Include(xnseoDown);
   EXPECT_EQ(p.ed.ReplaceAllText("needle", "thread", o), -1);
   EXPECT_EQ(Texts(d), before);
+}
+
+// A table the search goes through leaves everything to the match-by-match
+// way, which opens the cells holding matches; a table behind the caret
+// does not stand in the batch's way.
+TEST(ReplaceAllTest, ATableAheadLeavesItToMatchByMatch) {
+  struct Case {
+    const char* name;
+    bool down;
+    int expected;  // -1: left to the match-by-match way
+  } cases[] = {
+      {"down through the table", true, -1},
+      {"up through the table", false, -1},
+      {"down after the table", true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Page p;
+    TXNEditXNData& d = p.ed.EditData();
+    AddText(d, "a needle before", 0, 0);
+    table_testing::Nest nest = table_testing::BuildNest(d, 0);
+    nest.target->SetItemText(0, "a needle in a cell");
+    AddText(d, "a needle after", 0, 0);
+    p.ed.Format();
+    const int last = d.GetItemCount() - 1;
+    const int item = c.down && c.expected < 0 ? 0 : last;
+    const int offs = c.down ? d.GetOffsBeforeItem(item) : d.GetOffsAfterItem(item);
+    p.ed.SetSelectionBounds(item, offs, item, offs);
+    const std::vector<std::string> before = Texts(d);
+    TXNESearchOptions o;
+    if (c.down) o.Include(xnseoDown);
+    EXPECT_EQ(p.ed.ReplaceAllText("needle", "thread", o), c.expected);
+    if (c.expected < 0) EXPECT_EQ(Texts(d), before);
+    EXPECT_EQ(table_testing::CellText(*nest.target), "a needle in a cell")
+        << "the batch never reaches a cell";
+  }
 }
 
 }  // namespace
