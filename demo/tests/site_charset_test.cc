@@ -103,6 +103,9 @@ class SiteCharsetTest : public ::testing::Test {
     setenv(TCheckIniFile::kOverrideVariable, ini.c_str(), 1);
     app_ = std::make_unique<TLumdesk>();
     testing::RecordBoxesAnsweringOkOrNo(*app_, boxes_);
+    app_->Prompt().OnNotice = [this](const std::string& caption, const std::string& text) {
+      notices_.push_back(caption + ": " + text);
+    };
     testing::StartAndLogIn(*app_, kPassword, "Demo");
     ASSERT_EQ(Dm().XnAdml.UserId(), 1) << "not logged in";
     // The keyboard in the main window, as after the login on a desktop.
@@ -260,17 +263,22 @@ class SiteCharsetTest : public ::testing::Test {
     // charset lacks is refused there and then, the keys after it go on.
     Click(*entry->Caption());
     entry->Caption()->clear();
-    W().SetStatusText(0, "");
     boxes_.clear();
+    notices_.clear();
     Keys(caption);
     EXPECT_EQ(boxes_, std::vector<std::string>{});
     EXPECT_EQ(QApplication::focusWidget(), entry->Caption());
-    EXPECT_EQ(W().StatusText(0).toStdString(), holds ? std::string() : UnstorableText());
+    // One notice for each refused key.
+    EXPECT_EQ(notices_.empty(), holds);
+    for (const std::string& n : notices_) EXPECT_EQ(n, "Warning!: " + UnstorableText());
+    // The keys after a refused one went on into the caption.
+    QString kept;
+    for (const QChar ch : caption)
+      if (FitsCodePage(QString(ch))) kept += ch;
+    EXPECT_EQ(entry->Caption()->text().toStdString(), kept.toStdString());
     if (!holds) {
       // Named so that the page can be told by its entry.
       Put(entry->Caption(), "entry " + QString::fromStdString(page));
-    } else {
-      EXPECT_EQ(entry->Caption()->text(), caption);
     }
     entry->ChoosePlace(3);
     ASSERT_EQ(entry->LinkFolders()->currentText(), "HTMLPAGES");
@@ -390,7 +398,8 @@ class SiteCharsetTest : public ::testing::Test {
   std::unique_ptr<testing::LighttpdServer> server_;
   std::string host_;
   std::unique_ptr<TLumdesk> app_;
-  std::vector<std::string> boxes_;
+  std::vector<std::string> boxes_;    // modal message boxes
+  std::vector<std::string> notices_;  // told without one
 };
 
 TEST_F(SiteCharsetTest, TheDemoAsShippedTakesWesternEuropeanText) {
@@ -399,7 +408,7 @@ TEST_F(SiteCharsetTest, TheDemoAsShippedTakesWesternEuropeanText) {
        {{"en English", "café", true},
         {"en English", "Grüße", true},
         {"en English", "naïve", true},
-        {"en English", "5 €", false}},
+        {"en English", "5 € each", false}},
        {}});
 }
 

@@ -3,12 +3,10 @@
 #include <limits>
 
 #include "editor/core/base/prompt_service.h"
-#include "editor/core/module/dm_host.h"
 #include "foundation/params_store.h"
 #include "foundation/run.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -338,11 +336,10 @@ bool RefuseUnstorableValues(TDM& dm, TXnDataFrameManager& manager) {
 bool XnEntryTextStorable(const std::string& text) { return text.find_first_of(";\r\n") == std::string::npos; }
 
 bool AcceptEntryCaption(TDM& dm, QLineEdit& edit, QString& shown) {
-  // A character the site's code page lacks is refused as it is typed. The
-  // status bar says why: a message box would take the keys typed after it.
+  // A character the site's code page lacks is refused as it is typed, told
+  // in a notice: a message box would take the keys typed after it.
   if (!FitsCodePage(edit.text())) {
-    QApplication::beep();
-    if (dm.Context.Window != nullptr) dm.Context.Window->SetStatusText(0, UnstorableTextWarning());
+    if (dm.Context.Prompt != nullptr) dm.Context.Prompt->Notice(UnstorableTextWarning(), std::string(CAPTWARNING));
     edit.setText(shown);
     return false;
   }

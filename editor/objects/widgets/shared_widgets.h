@@ -157,8 +157,7 @@ bool RefuseUnstorableValues(TDM& dm, TXnDataFrameManager& manager);
 bool XnEntryTextStorable(const std::string& text);
 // After the user edited an entry's caption: a text that can not be stored
 // is refused and `shown` put back (a character the site's code page lacks
-// with a beep and the reason in the main window's status bar, the
-// separators with a "Warning!"); else `shown` takes it.
+// with a notice, the separators with a "Warning!"); else `shown` takes it.
 bool AcceptEntryCaption(TDM& dm, QLineEdit& edit, QString& shown);
 
 }  // namespace lumen
