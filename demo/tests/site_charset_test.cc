@@ -132,6 +132,18 @@ class SiteCharsetTest : public ::testing::Test {
     const QString name = ToQString(Scalar("select name from rtree where id = " + id));
     ASSERT_TRUE(testing::OpenAndClick(*t, name)) << name.toStdString();
   }
+  // A new object of `type` made with `command` in the tree `tree` and
+  // opened in its frame; the frame (null when none), `id` its id.
+  template <class T>
+  T* NewObject(const char* tree, const char* command, const char* type, std::string& id) {
+    testing::ShowControl(W(), W().TreeWidget(tree));
+    W().Actions()->Action(command)->trigger();
+    id = NewestId(type);
+    OpenFromTree(tree, id);
+    T* frame = Frame<T>();
+    EXPECT_NE(frame, nullptr) << type;
+    return frame;
+  }
   // Keys typed as the keyboard gives them: each one to the widget that has
   // the focus at that moment.
   static void Keys(const QString& text) {
@@ -173,12 +185,8 @@ class SiteCharsetTest : public ::testing::Test {
   // A new text holding what is typed into it; its id. `refused`: the
   // characters the site's charset lacks, each refused as it is typed.
   std::string NewText(const QString& typed, const QString& kept, bool refused) {
-    testing::ShowControl(W(), W().TreeWidget("TVTextObjects"));
-    W().Actions()->Action("ANewText")->trigger();
-    const std::string id = NewestId("htmobjtext");
-    OpenFromTree("TVTextObjects", id);
-    auto* f = Frame<TFrObjectText>();
-    EXPECT_NE(f, nullptr);
+    std::string id;
+    auto* f = NewObject<TFrObjectText>("TVTextObjects", "ANewText", "htmobjtext", id);
     if (f == nullptr) return {};
     Click(*f->Vellum());
     boxes_.clear();
@@ -205,12 +213,8 @@ class SiteCharsetTest : public ::testing::Test {
   // demo's menu, look and background; its id. The name is refused when
   // the site's charset lacks one of its characters.
   std::string NewPage(const QString& name, const QString& lang, const std::string& text, bool holds) {
-    testing::ShowControl(W(), W().TreeWidget("TVPages"));
-    W().Actions()->Action("ANewHtmlPage")->trigger();
-    const std::string id = NewestId("htmlpage");
-    OpenFromTree("TVPages", id);
-    auto* page = Frame<TFrHtmlPage>();
-    EXPECT_NE(page, nullptr);
+    std::string id;
+    auto* page = NewObject<TFrHtmlPage>("TVPages", "ANewHtmlPage", "htmlpage", id);
     if (page == nullptr) return {};
     Put(page->findChild<QLineEdit*>("LEheader"), name);
     Choose(page->findChild<QComboBox*>("CBLang"), lang);
@@ -388,6 +392,21 @@ class SiteCharsetTest : public ::testing::Test {
       }
       EXPECT_TRUE(testing::ScreenshotUrl(url, std::string(LUMEN_TEST_OUTPUT_DIR) + "/charset_" + site.name + "_" +
                                                   std::to_string(&m - made.data()) + ".png",
+                                         800, 300));
+    }
+    // The page names, as the site's search lists the pages whose texts
+    // hold the word "Text".
+    for (const char* lang : {"en", "ru"}) {
+      std::vector<const Made*> listed;
+      for (const Made& m : made)
+        if (m.typed->holds && std::string(m.typed->lang).starts_with(lang)) listed.push_back(&m);
+      if (listed.empty()) continue;
+      const std::string url = "http://" + host_ + "/search?tml=72&lg=" + lang + "&search=Text";
+      const std::string dom = testing::DriveDom(url, 4000);
+      for (const Made* m : listed)
+        EXPECT_NE(dom.find(". Page " + std::string(m->typed->text)), std::string::npos) << dom.substr(0, 3000);
+      EXPECT_TRUE(testing::ScreenshotUrl(url, std::string(LUMEN_TEST_OUTPUT_DIR) + "/charset_" + site.name +
+                                                  "_search_" + lang + ".png",
                                          800, 300));
     }
     EXPECT_EQ(server_->SanitizerReports(), "");

@@ -23,6 +23,7 @@
 #include "editor/app/testing/screenshot.h"
 #include "editor/app/start_window.h"
 #include "editor/core/admin/connection_profiles.h"
+#include "editor/core/admin/site_preferences.h"
 #include "editor/core/commands/command_set.h"
 #include "editor/core/controls/band_layout.h"
 #include "editor/core/module/data_module.h"
@@ -268,6 +269,42 @@ TEST_F(LumdeskTest, TheIniNamesTheSitesCodePage) {
   TLumdesk app;
   EXPECT_EQ(AnsiCodePage(), 1251);
   EXPECT_EQ(ToQString("\xCF\xF0"), QString::fromUtf8("\xD0\x9F\xD1\x80"));
+}
+
+// Where the ini names no code page, the site's default language decides
+// from the login on; a page the ini names wins (a site kept in it reads as
+// before), and the login names the language whose pages it does not fit.
+TEST_F(LumdeskTest, TheSitesLanguageDecidesWhereTheIniNamesNoCodePage) {
+  db_.Exec("INSERT INTO rtree (name,type) VALUES ('Demo','site')");
+  db_.Exec("INSERT INTO blb (label,id_fk_rtree,blb,queue) VALUES ('site'," + db_.Scalar("SELECT MAX(id) FROM rtree") +
+           ",'<lang>" + PackSiteLangs({{"en English", "Western European", true}}) + "</lang>',1)");
+  struct Case {
+    const char* ini;  // the ini's CodePage, none when null
+    int page;
+    const char* shown;  // "\xE9" as the editor shows it, UTF-8
+    std::vector<std::string> boxes;
+  } cases[] = {
+      {nullptr, 28591, "\xC3\xA9", {}},
+      {"windows-1251", 1251, "\xD0\xB9",
+       {"Warning!: The site's texts are stored in CP1251, the code page that the editor's ini names (CodePage).\r\n"
+        "The pages of \"en English\" (\"Western European\") are read in another charset than CP1251: there, "
+        "characters beyond ASCII would show as other characters. Keep those texts to ASCII, or give every language "
+        "the same charset."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ini == nullptr ? "no CodePage" : c.ini);
+    if (c.ini != nullptr) IniFile(ini_path_.string()).WriteString("Application", "CodePage", c.ini);
+    std::vector<std::string> boxes;
+    TLumdesk app;
+    EXPECT_EQ(AnsiCodePage(), c.ini == nullptr ? 1251 : c.page);  // before a site is opened
+    testing::RecordBoxesAnsweringOkOrNo(app, boxes);
+    testing::StartAndLogIn(app, "webmaster");
+    ASSERT_EQ(app.DM().XnAdml.UserId(), 1);
+    EXPECT_EQ(AnsiCodePage(), c.page);
+    EXPECT_EQ(ToQString("\xE9").toStdString(), c.shown);
+    EXPECT_EQ(boxes, c.boxes);
+    app.FMain().close();
+  }
 }
 
 TEST_F(LumdeskTest, NoProfileLeavesOkDisabled) {

@@ -55,9 +55,9 @@ TXnSiteCodePage ResolveSiteCodePage(const TXnSiteLangs& langs, int ini_code_page
   out.Warning = unwritable_default;
   if (!others.empty()) {
     if (!out.Warning.empty()) out.Warning += "\r\n";
-    out.Warning += "The site's texts are stored in " + stored + ", but the pages of " + others +
-                   " are read in another charset: there, characters beyond ASCII would show as other "
-                   "characters. Keep those texts to ASCII, or give every language the same charset.";
+    out.Warning += "The pages of " + others + " are read in another charset than " + stored +
+                   ": there, characters beyond ASCII would show as other characters. Keep those texts to "
+                   "ASCII, or give every language the same charset.";
   }
   return out;
 }

@@ -10,7 +10,7 @@ namespace {
 
 // Which page a site's text is kept in, and which languages the warning
 // names: the ini first, then the default language's charset.
-TEST(SiteCodePageTest, TheIniThenTheDefaultLanguageDecide) {
+TEST(SiteCodePageChoiceTest, TheIniThenTheDefaultLanguageDecide) {
   struct Case {
     const char* name;
     TXnSiteLangs langs;
