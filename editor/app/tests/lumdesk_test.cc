@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "editor/app/admin_windows.h"
 #include "editor/app/band_stack.h"
 #include "editor/app/login_dialog.h"
 #include "editor/app/lumdesk_app.h"
@@ -65,6 +67,13 @@ class LumdeskTest : public ::testing::Test {
       if (item.ParamKind() == xnpkBoolean) item.SetValue(true);
     }
     store.SetStoreParameters();
+  }
+
+  // The site record of a site in one language, "Western European".
+  void AddWesternEuropeanSite() {
+    db_.Exec("INSERT INTO rtree (name,type) VALUES ('Demo','site')");
+    db_.Exec("INSERT INTO blb (label,id_fk_rtree,blb,queue) VALUES ('site'," + db_.Scalar("SELECT MAX(id) FROM rtree") +
+             ",'<lang>" + PackSiteLangs({{"en English", "Western European", true}}) + "</lang>',1)");
   }
 
   static void ScriptLogin(TLumdesk& app, const QString& login, const QString& password, bool screenshot = false) {
@@ -275,9 +284,7 @@ TEST_F(LumdeskTest, TheIniNamesTheSitesCodePage) {
 // from the login on; a page the ini names wins (a site kept in it reads as
 // before), and the login names the language whose pages it does not fit.
 TEST_F(LumdeskTest, TheSitesLanguageDecidesWhereTheIniNamesNoCodePage) {
-  db_.Exec("INSERT INTO rtree (name,type) VALUES ('Demo','site')");
-  db_.Exec("INSERT INTO blb (label,id_fk_rtree,blb,queue) VALUES ('site'," + db_.Scalar("SELECT MAX(id) FROM rtree") +
-           ",'<lang>" + PackSiteLangs({{"en English", "Western European", true}}) + "</lang>',1)");
+  AddWesternEuropeanSite();
   struct Case {
     const char* ini;  // the ini's CodePage, none when null
     int page;
@@ -305,6 +312,40 @@ TEST_F(LumdeskTest, TheSitesLanguageDecidesWhereTheIniNamesNoCodePage) {
     EXPECT_EQ(boxes, c.boxes);
     app.FMain().close();
   }
+}
+
+// Another charset applied for the default language in the preferences:
+// the note says at once where the texts will be kept, and from the Apply
+// on they are.
+TEST_F(LumdeskTest, AnotherCharsetAppliedInThePreferencesSwitchesThePage) {
+  AddWesternEuropeanSite();
+  std::vector<std::string> boxes;
+  TLumdesk app;
+  testing::RecordBoxesAnsweringOkOrNo(app, boxes);
+  testing::StartAndLogIn(app, "webmaster");
+  ASSERT_EQ(AnsiCodePage(), 28591);
+  ASSERT_TRUE(testing::WithModal<TFPreference>([&] { app.FMain().Actions()->Action("AMPref")->trigger(); },
+                                               [](TFPreference& prefs) {
+                                                 prefs.Langs()->setCurrentRow(0);
+                                                 prefs.Language()->setCurrentText("en English");
+                                                 prefs.CharsetBox()->setCurrentText("Cyrilic (Windows)");
+                                                 QPushButton* edit = nullptr;
+                                                 for (QPushButton* b : prefs.findChildren<QPushButton*>())
+                                                   if (b->text() == "Edit") edit = b;
+                                                 ASSERT_NE(edit, nullptr);
+                                                 ASSERT_TRUE(edit->isEnabled());
+                                                 edit->click();
+                                                 EXPECT_EQ(AnsiCodePage(), 28591);  // not before the Apply
+                                                 EXPECT_TRUE(prefs.CharsetNote()->text().startsWith(
+                                                     "The site's texts are stored in CP1251, the charset"))
+                                                     << prefs.CharsetNote()->text().toStdString();
+                                                 prefs.ApplyButton()->click();
+                                                 prefs.ADone();
+                                               }));
+  EXPECT_EQ(AnsiCodePage(), 1251);
+  EXPECT_EQ(ToQString("\xE9").toStdString(), "\xD0\xB9");
+  EXPECT_EQ(boxes, std::vector<std::string>{});
+  app.FMain().close();
 }
 
 TEST_F(LumdeskTest, NoProfileLeavesOkDisabled) {
