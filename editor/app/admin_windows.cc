@@ -848,6 +848,17 @@ void TFPreference::ControlsToPrefs() {
 }
 
 bool TFPreference::AApply() {
+  // The record is written in the code page its languages call for, the one
+  // the site's texts are kept in from this Apply on (a new site's name in
+  // its own charset); a refused Apply leaves the page as it was.
+  const int before = AnsiCodePage();
+  SetAnsiCodePage(ResolveSiteCodePage(langs_model_.Rows, ini_code_page_).CodePage);
+  const bool applied = ApplyInSitePage();
+  if (!applied) SetAnsiCodePage(before);
+  return applied;
+}
+
+bool TFPreference::ApplyInSitePage() {
   ControlsToPrefs();
   // The site's text is kept in its single-byte code page: what the page
   // lacks would come back as "?".

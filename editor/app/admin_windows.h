@@ -208,6 +208,7 @@ class TFPreference : public QDialog {
 
  private:
   bool AskUnsaved();
+  bool ApplyInSitePage();
   // A control changed: the item "Preference" tells whether anything differs
   // from what was loaded or last applied.
   void NoteChange();

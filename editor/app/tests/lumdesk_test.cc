@@ -348,6 +348,32 @@ TEST_F(LumdeskTest, AnotherCharsetAppliedInThePreferencesSwitchesThePage) {
   app.FMain().close();
 }
 
+// A newcomer's site made in the preferences: its name is taken and stored
+// in the charset of the language it is given, not in the page the editor
+// kept before the site had one.
+TEST_F(LumdeskTest, ANewSitesNameIsStoredInItsLanguagesCharset) {
+  std::vector<std::string> boxes;
+  TLumdesk app;
+  testing::RecordBoxesAnsweringOkOrNo(app, boxes);
+  testing::StartAndLogIn(app, "webmaster");
+  ASSERT_EQ(AnsiCodePage(), 1251);
+  boxes.clear();
+  ASSERT_TRUE(testing::WithModal<TFPreference>([&] { app.FMain().Actions()->Action("AMPref")->trigger(); },
+                                               [](TFPreference& prefs) {
+                                                 prefs.SiteName()->setText(QString::fromUtf8("Caf\xC3\xA9 M\xC3\xBCller"));
+                                                 prefs.Language()->setCurrentText("fr French (Standard)");
+                                                 prefs.CharsetBox()->setCurrentText("Western European");
+                                                 ASSERT_TRUE(prefs.AddLang()->isEnabled());
+                                                 prefs.AddLang()->click();
+                                                 prefs.ApplyButton()->click();
+                                                 prefs.ADone();
+                                               }));
+  EXPECT_EQ(boxes, std::vector<std::string>{});
+  EXPECT_EQ(db_.Scalar("SELECT name FROM rtree WHERE type = 'site'"), "Caf\xE9 M\xFCller");
+  EXPECT_EQ(AnsiCodePage(), 28591);
+  app.FMain().close();
+}
+
 TEST_F(LumdeskTest, NoProfileLeavesOkDisabled) {
   IniFile(ini_path_.string()).Save(IniDocument());
   TLumdesk app;

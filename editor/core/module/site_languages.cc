@@ -41,10 +41,13 @@ void TDmLanguages::AGetLangList() {
 }
 
 void TDmLanguages::SetCodePage(const TXnSiteLangs& langs) {
+  // The page may have been switched already by whoever wrote the record
+  // (the preferences write it in its new page): a change is a change of the
+  // page the site was read in last.
+  const int before = code_page_.CodePage > 0 ? code_page_.CodePage : AnsiCodePage();
   code_page_ = ResolveSiteCodePage(langs, IniCodePage);
-  if (code_page_.CodePage == AnsiCodePage()) return;
   SetAnsiCodePage(code_page_.CodePage);
-  if (OnCodePageChanged) OnCodePageChanged();
+  if (code_page_.CodePage != before && OnCodePageChanged) OnCodePageChanged();
 }
 
 void TDmLanguages::AClearLangList() { list_.Clear(); }

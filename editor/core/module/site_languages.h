@@ -28,7 +28,7 @@ class TDmLanguages {
   // its file-size limit (KB; not a number counts as 0). Then sets the code
   // page the editor keeps site text in (SetAnsiCodePage) as the languages
   // call for (ResolveSiteCodePage); OnCodePageChanged runs when that page
-  // differs from the one before.
+  // differs from the one the site was read in before.
   void AGetLangList();
   // AClearLangList: empties the list.
   void AClearLangList();
