@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <QTimer>
 
+#include "editor/core/admin/site_code_page.h"
 #include "editor/core/base/prompt_service.h"
 #include "editor/core/binding/modif_warn.h"
 #include "editor/objects/widgets/shared_widgets.h"
@@ -659,6 +660,9 @@ TFPreference::TFPreference(TXnDataFrameManager& manager, TXnTagUtils& tags, TXnP
   langs_ = new QListWidget;
   default_lang_ = new QLabel;
   default_charset_ = new QLabel;
+  charset_note_ = new QLabel;
+  charset_note_->setObjectName("LCharsetNote");
+  charset_note_->setWordWrap(true);
   lang_grid->addWidget(new QLabel("Language"), 0, 0);
   lang_grid->addWidget(language_, 0, 1);
   lang_grid->addWidget(new QLabel("Charset"), 1, 0);
@@ -670,6 +674,7 @@ TFPreference::TFPreference(TXnDataFrameManager& manager, TXnTagUtils& tags, TXnP
   lang_grid->addWidget(langs_, 3, 0, 1, 2);
   lang_grid->addWidget(default_lang_, 4, 0, 1, 2);
   lang_grid->addWidget(default_charset_, 5, 0, 1, 2);
+  lang_grid->addWidget(charset_note_, 6, 0, 1, 2);
   lang_grid->setColumnStretch(1, 1);
   tabs->addTab(lang, "Lang / Charset");
 
@@ -817,7 +822,15 @@ void TFPreference::FillLangs() {
   default_charset_->setText("Charset: " + (def >= 0 ? ToQString(langs_model_.Rows[def].Charset) : QString()));
   edit_->setEnabled(langs_->currentRow() >= 0);
   delete_->setEnabled(langs_->currentRow() >= 0);
+  const TXnSiteCodePage page = ResolveSiteCodePage(langs_model_.Rows, ini_code_page_);
+  charset_note_->setText(ToQString(page.Warning.empty() ? page.Summary : page.Summary + "\r\n" + page.Warning));
+  charset_note_->setStyleSheet(page.Warning.empty() ? QString() : QString("color: #a00000;"));
   filling_ = false;
+}
+
+void TFPreference::SetIniCodePage(int code_page) {
+  ini_code_page_ = code_page;
+  FillLangs();
 }
 
 void TFPreference::ControlsToPrefs() {
@@ -835,6 +848,17 @@ void TFPreference::ControlsToPrefs() {
 }
 
 bool TFPreference::AApply() {
+  // The record is written in the code page its languages call for, the one
+  // the site's texts are kept in from this Apply on (a new site's name in
+  // its own charset); a refused Apply leaves the page as it was.
+  const int before = AnsiCodePage();
+  SetAnsiCodePage(ResolveSiteCodePage(langs_model_.Rows, ini_code_page_).CodePage);
+  const bool applied = ApplyInSitePage();
+  if (!applied) SetAnsiCodePage(before);
+  return applied;
+}
+
+bool TFPreference::ApplyInSitePage() {
   ControlsToPrefs();
   // The site's text is kept in its single-byte code page: what the page
   // lacks would come back as "?".

@@ -182,6 +182,12 @@ class TFPreference : public QDialog {
   QPushButton* AddLang() const { return add_; }
   QPushButton* ApplyButton() const { return apply_; }
   QLabel* DefaultLanguage() const { return default_lang_; }
+  // Under the language list: the code page the site's texts are stored in
+  // with these languages, and the languages whose pages that does not fit.
+  QLabel* CharsetNote() const { return charset_note_; }
+  // The code page the editor's ini names (0: none), which the note takes
+  // before the languages.
+  void SetIniCodePage(int code_page);
   QWidget* Pages() const { return pages_; }
   // Hook run after a successful Apply (the data module reloads the site
   // languages and the size limit).
@@ -202,6 +208,7 @@ class TFPreference : public QDialog {
 
  private:
   bool AskUnsaved();
+  bool ApplyInSitePage();
   // A control changed: the item "Preference" tells whether anything differs
   // from what was loaded or last applied.
   void NoteChange();
@@ -227,7 +234,8 @@ class TFPreference : public QDialog {
   QComboBox *language_, *charset_;
   QListWidget* langs_;
   QPushButton *add_, *edit_, *delete_, *apply_;
-  QLabel *default_lang_, *default_charset_;
+  QLabel *default_lang_, *default_charset_, *charset_note_;
+  int ini_code_page_ = 0;
 };
 
 }  // namespace lumen

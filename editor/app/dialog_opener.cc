@@ -91,6 +91,7 @@ void TXnDialogOpener::Open(const std::string& name) {
                           dm_.XnModifWarn);
     TFPreference dialog(manager, dm_.XnTagUtils, prompt_, ini, parent_);
     dialog.setObjectName(QString::fromStdString(name));
+    dialog.SetIniCodePage(dm_.Languages.IniCodePage);
     // The module reads the site's languages and size limit afresh.
     dialog.OnApplied = [this] { dm_.AM.Execute("AGetLangList"); };
     dm_.Frames.ApplyPreferences = [&dialog] { dialog.AApply(); };

@@ -35,10 +35,12 @@ namespace lumen {
 
 TLumdesk::TLumdesk() {
   QApplication::setApplicationName("Lumenforge");
-  // Site text is bytes in the code page the ini names: it must be known
+  // Site text is bytes in the code page the ini names, or else in the one
+  // the site's languages call for once a site is opened: it must be known
   // before the first text crosses into a widget.
-  // (A missing or unreadable ini reads as empty: windows-1251.)
+  // (A missing or unreadable ini reads as empty: windows-1251 until then.)
   ini_.SetIniFile();
+  const int named_code_page = NamedCodePage(ini_.Open());
   LoadCodePageSetting(ini_.Open());
   // Every reader of stored text (the editor, the read-only previews and
   // pickers, the synchronizing window's converters) makes its items through
@@ -49,6 +51,7 @@ TLumdesk::TLumdesk() {
   main_ = std::make_unique<TFMain>(ini_);
   prompt_.SetParent(main_.get());
   dm_ = std::make_unique<TDM>(&prompt_, main_.get(), &ticker_);
+  dm_->Languages.IniCodePage = named_code_page;
   // Page objects that show a caption (form buttons, fields) draw it with the
   // screen's fonts.
   picture_surface_ = std::make_unique<QtCanvas>();

@@ -1,9 +1,11 @@
 #include "editor/ui/qt_prompt_service.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTimer>
+#include <QToolTip>
 #include <vector>
 
 #include "editor/ui/qt_text.h"
@@ -65,6 +67,13 @@ int TXnQtPromptService::MessageBox(const std::string& text, const std::string& c
   for (const ButtonCode& b : buttons)
     if (b.Button == pressed) return b.Code;
   return kIdCancel;
+}
+
+void TXnQtPromptService::Notice(const std::string& text, const std::string& caption) {
+  if (OnNotice) OnNotice(caption, text);
+  QApplication::beep();
+  QWidget* at = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : parent_;
+  if (at != nullptr) QToolTip::showText(at->mapToGlobal(QPoint(0, at->height())), ToQString(text), at);
 }
 
 static QString QtFilterOf(const std::string& filter) {

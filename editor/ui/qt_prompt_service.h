@@ -25,8 +25,13 @@ class TXnQtPromptService : public TXnPromptService {
   // A Qt file dialog; an existing file for opening, an overwrite question
   // for saving.
   bool FileDialog(TXnFileDialog& dialog) override;
+  // A beep and the text in a tooltip under the widget that has the
+  // keyboard (or the parent), which keeps it.
+  void Notice(const std::string& text, const std::string& caption) override;
 
   std::function<void(QMessageBox& box)> OnShow;
+  // Told every notice (tests look at them here).
+  std::function<void(const std::string& caption, const std::string& text)> OnNotice;
   // Answers file dialogs in place of the user when set (offscreen tests).
   std::function<bool(TXnFileDialog& dialog)> OnFileDialog;
 

@@ -1,48 +1,11 @@
 #include "pageserver/request/page_lists.h"
 
+#include "foundation/site_charsets.h"
 #include "foundation/strings_list.h"
 #include "pageserver/request/menu_scripts.h"
 
 namespace lumen {
 namespace {
-
-struct CharsetPair {
-  const char* display;
-  const char* label;
-};
-
-constexpr CharsetPair kCharsets[] = {
-    {"Arabic (ASMO 708)", "ASMO-708"},
-    {"Arabic (DOS)", "DOS-720"},
-    {"Arabic (ISO)", "iso-8859-6"},
-    {"Arabic (Windows)", "windows-1256"},
-    {"Baltic (Windows)", "windows-1257"},
-    {"Central European (DOS)", "ibm852"},
-    {"Central European (ISO)", "iso-8859-2"},
-    {"Central European (Windows)", "windows-1250"},
-    {"Chinese Simplified (GB2312)", "gb2312"},
-    {"Chinese Simplified (HZ)", "hz-gb2312"},
-    {"Chinese Traditional (Big5)", "big5"},
-    {"Cyrilic (DOS)", "cp866"},
-    {"Cyrilic (ISO)", "iso-8859-5"},
-    {"Cyrilic (KOI8-R)", "koi8-r"},
-    {"Cyrilic (KOI8-U)", "koi8-ru"},
-    {"Cyrilic (Windows)", "windows-1251"},
-    {"Greek (ISO)", "iso-8859-7"},
-    {"Greek (Windows)", "windows-1253"},
-    {"Hebrew (DOS)", "DOS-862"},
-    {"Hebrew (ISO-Logical)", "iso-8859-8-i"},
-    {"Hebrew (ISO-Visual)", "iso-8859-8"},
-    {"Hebrew (Windows)", "windows-1255"},
-    {"Japanese (EUC)", "euc-jp"},
-    {"Japanese (Shift-JIS)", "shift-jis"},
-    {"Korean", "euc-kr"},
-    {"Thai (Windows)", "windows-874"},
-    {"Turkish (Windows)", "iso-8859-9"},
-    {"Unicode (UTF-8)", "utf-8"},
-    {"Vietnamese (Windows)", "windows-1258"},
-    {"Western European", "iso-8859-1"},
-};
 
 // The lines of a script text (LF or CRLF ends); the list writes them back
 // with CRLF.
@@ -62,7 +25,7 @@ std::vector<std::string> Lines(const std::string& text) {
 
 std::vector<std::string> Column(bool labels) {
   std::vector<std::string> out;
-  for (const CharsetPair& c : kCharsets) out.push_back(labels ? c.label : c.display);
+  for (const TXnSiteCharset& c : SiteCharsets()) out.push_back(labels ? c.Label : c.Display);
   return out;
 }
 

@@ -212,6 +212,10 @@ int ParseCodePageName(std::string_view text, int fallback) {
       lower.push_back(LowerAsciiChar(c));
     }
   }
+  if (lower.rfind("iso-8859-", 0) == 0 && lower.size() == 10 && lower[9] >= '1' && lower[9] <= '9')
+    return 28590 + (lower[9] - '0');
+  if (lower == "koi8-r") return 20866;
+  if (lower == "koi8-u") return 21866;
   for (std::string_view prefix : {"windows-", "cp", "win"}) {
     if (lower.rfind(prefix, 0) == 0) {
       lower.erase(0, prefix.size());
@@ -260,10 +264,17 @@ std::string CodePageIconvName(int code_page) {
       default: return "CP437";
     }
   }
+  // The ISO and KOI8 pages go by the numbers Windows gives them.
+  if (code_page >= 28591 && code_page <= 28599) return "ISO-8859-" + std::to_string(code_page - 28590);
   switch (code_page) {
     case 2: return "MACINTOSH";
+    case 708: return "ISO-8859-6";
     case 950: return "BIG5";
     case 1361: return "JOHAB";
+    case 20127: return "ASCII";
+    case 20866: return "KOI8-R";
+    case 21866: return "KOI8-U";
+    case 38598: return "ISO-8859-8";
     case 65001: return "UTF-8";
     default: return "CP" + std::to_string(code_page);
   }

@@ -15,8 +15,9 @@ inline constexpr int kDefaultAnsiCodePage = 1251;
 // The editor's code page, process-wide. Set once at start-up from the ini.
 int AnsiCodePage();
 void SetAnsiCodePage(int code_page);
-// The number in a code-page setting: "1251", "cp1251", "windows-1251" (any
-// case); `fallback` when the text names none.
+// The number in a code-page setting: "1251", "cp1251", "windows-1251",
+// "iso-8859-1" (28591 .. 28599), "koi8-r" (20866) or "koi8-u" (21866), any
+// case; `fallback` when the text names none.
 int ParseCodePageName(std::string_view text, int fallback = kDefaultAnsiCodePage);
 
 // The code page of a font charset as the stored styles give it: 0 -> 1252,

@@ -4,9 +4,13 @@
 
 namespace lumen {
 
+int NamedCodePage(const IniFile& ini) {
+  return ParseCodePageName(ini.ReadString(kCodePageSection, kCodePageKey, ""), 0);
+}
+
 int LoadCodePageSetting(const IniFile& ini) {
-  std::string value = ini.ReadString(kCodePageSection, kCodePageKey, "windows-1251");
-  SetAnsiCodePage(ParseCodePageName(value, kDefaultAnsiCodePage));
+  const int named = NamedCodePage(ini);
+  SetAnsiCodePage(named > 0 ? named : kDefaultAnsiCodePage);
   return AnsiCodePage();
 }
 

@@ -8,9 +8,14 @@ namespace lumen {
 inline constexpr const char* kCodePageSection = "Application";
 inline constexpr const char* kCodePageKey = "CodePage";
 
-// Sets the editor's code page (platform/canvas AnsiCodePage) from the ini:
-// "1251", "cp1251" or "windows-1251"; windows-1251 when the key is missing
-// or names no code page. Returns the page set.
+// The code page the ini names ("1251", "cp1251", "windows-1251",
+// "iso-8859-1", ...), or 0 when the key is missing or names none: then the
+// site's own languages decide.
+int NamedCodePage(const IniFile& ini);
+
+// Sets the editor's code page (platform/canvas AnsiCodePage) from the ini;
+// windows-1251 when the ini names none, until a site is opened. Returns the
+// page set.
 int LoadCodePageSetting(const IniFile& ini);
 
 }  // namespace lumen

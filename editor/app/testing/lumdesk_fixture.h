@@ -213,9 +213,12 @@ inline bool OpenAndClick(QTreeWidget& tree, const QString& text) {
 }
 
 // Every message box `app` shows is recorded in `boxes` as "title: text" and
-// answered OK, or `otherwise` where it has no OK.
+// answered OK, or `otherwise` where it has no OK; so is every notice.
 inline void RecordBoxesAnsweringOkOr(TLumdesk& app, std::vector<std::string>& boxes,
                                      QMessageBox::StandardButton otherwise) {
+  app.Prompt().OnNotice = [&boxes](const std::string& caption, const std::string& text) {
+    boxes.push_back(caption + ": " + text);
+  };
   app.Prompt().OnShow = [&boxes, otherwise](QMessageBox& box) {
     boxes.push_back(box.windowTitle().toStdString() + ": " + box.text().toStdString());
     box.button(QMessageBox::Ok) != nullptr ? box.button(QMessageBox::Ok)->click() : box.button(otherwise)->click();

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "editor/app/admin_windows.h"
 #include "editor/app/band_stack.h"
 #include "editor/app/login_dialog.h"
 #include "editor/app/lumdesk_app.h"
@@ -26,6 +28,7 @@
 #include "editor/app/testing/screenshot.h"
 #include "editor/app/start_window.h"
 #include "editor/core/admin/connection_profiles.h"
+#include "editor/core/admin/site_preferences.h"
 #include "editor/core/commands/command_set.h"
 #include "editor/core/controls/band_layout.h"
 #include "editor/core/module/data_module.h"
@@ -67,6 +70,13 @@ class LumdeskTest : public ::testing::Test {
       if (item.ParamKind() == xnpkBoolean) item.SetValue(true);
     }
     store.SetStoreParameters();
+  }
+
+  // The site record of a site in one language, "Western European".
+  void AddWesternEuropeanSite() {
+    db_.Exec("INSERT INTO rtree (name,type) VALUES ('Demo','site')");
+    db_.Exec("INSERT INTO blb (label,id_fk_rtree,blb,queue) VALUES ('site'," + db_.Scalar("SELECT MAX(id) FROM rtree") +
+             ",'<lang>" + PackSiteLangs({{"en English", "Western European", true}}) + "</lang>',1)");
   }
 
   static void ScriptLogin(TLumdesk& app, const QString& login, const QString& password, bool screenshot = false) {
@@ -314,6 +324,100 @@ TEST_F(LumdeskTest, TheIniNamesTheSitesCodePage) {
   TLumdesk app;
   EXPECT_EQ(AnsiCodePage(), 1251);
   EXPECT_EQ(ToQString("\xCF\xF0"), QString::fromUtf8("\xD0\x9F\xD1\x80"));
+}
+
+// Where the ini names no code page, the site's default language decides
+// from the login on; a page the ini names wins (a site kept in it reads as
+// before), and the login names the language whose pages it does not fit.
+TEST_F(LumdeskTest, TheSitesLanguageDecidesWhereTheIniNamesNoCodePage) {
+  AddWesternEuropeanSite();
+  struct Case {
+    const char* ini;  // the ini's CodePage, none when null
+    int page;
+    const char* shown;  // "\xE9" as the editor shows it, UTF-8
+    std::vector<std::string> boxes;
+  } cases[] = {
+      {nullptr, 28591, "\xC3\xA9", {}},
+      {"windows-1251", 1251, "\xD0\xB9",
+       {"Warning!: The site's texts are stored in CP1251, the code page that the editor's ini names (CodePage).\r\n"
+        "The pages of \"en English\" (\"Western European\") are read in another charset than CP1251: there, "
+        "characters beyond ASCII would show as other characters. Keep those texts to ASCII, or give every language "
+        "the same charset."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ini == nullptr ? "no CodePage" : c.ini);
+    if (c.ini != nullptr) IniFile(ini_path_.string()).WriteString("Application", "CodePage", c.ini);
+    std::vector<std::string> boxes;
+    TLumdesk app;
+    EXPECT_EQ(AnsiCodePage(), c.ini == nullptr ? 1251 : c.page);  // before a site is opened
+    testing::RecordBoxesAnsweringOkOrNo(app, boxes);
+    testing::StartAndLogIn(app, "webmaster");
+    ASSERT_EQ(app.DM().XnAdml.UserId(), 1);
+    EXPECT_EQ(AnsiCodePage(), c.page);
+    EXPECT_EQ(ToQString("\xE9").toStdString(), c.shown);
+    EXPECT_EQ(boxes, c.boxes);
+    app.FMain().close();
+  }
+}
+
+// Another charset applied for the default language in the preferences:
+// the note says at once where the texts will be kept, and from the Apply
+// on they are.
+TEST_F(LumdeskTest, AnotherCharsetAppliedInThePreferencesSwitchesThePage) {
+  AddWesternEuropeanSite();
+  std::vector<std::string> boxes;
+  TLumdesk app;
+  testing::RecordBoxesAnsweringOkOrNo(app, boxes);
+  testing::StartAndLogIn(app, "webmaster");
+  ASSERT_EQ(AnsiCodePage(), 28591);
+  ASSERT_TRUE(testing::WithModal<TFPreference>([&] { app.FMain().Actions()->Action("AMPref")->trigger(); },
+                                               [](TFPreference& prefs) {
+                                                 prefs.Langs()->setCurrentRow(0);
+                                                 prefs.Language()->setCurrentText("en English");
+                                                 prefs.CharsetBox()->setCurrentText("Cyrilic (Windows)");
+                                                 QPushButton* edit = nullptr;
+                                                 for (QPushButton* b : prefs.findChildren<QPushButton*>())
+                                                   if (b->text() == "Edit") edit = b;
+                                                 ASSERT_NE(edit, nullptr);
+                                                 ASSERT_TRUE(edit->isEnabled());
+                                                 edit->click();
+                                                 EXPECT_EQ(AnsiCodePage(), 28591);  // not before the Apply
+                                                 EXPECT_TRUE(prefs.CharsetNote()->text().startsWith(
+                                                     "The site's texts are stored in CP1251, the charset"))
+                                                     << prefs.CharsetNote()->text().toStdString();
+                                                 prefs.ApplyButton()->click();
+                                                 prefs.ADone();
+                                               }));
+  EXPECT_EQ(AnsiCodePage(), 1251);
+  EXPECT_EQ(ToQString("\xE9").toStdString(), "\xD0\xB9");
+  EXPECT_EQ(boxes, std::vector<std::string>{});
+  app.FMain().close();
+}
+
+// A newcomer's site made in the preferences: its name is taken and stored
+// in the charset of the language it is given, not in the page the editor
+// kept before the site had one.
+TEST_F(LumdeskTest, ANewSitesNameIsStoredInItsLanguagesCharset) {
+  std::vector<std::string> boxes;
+  TLumdesk app;
+  testing::RecordBoxesAnsweringOkOrNo(app, boxes);
+  testing::StartAndLogIn(app, "webmaster");
+  ASSERT_EQ(AnsiCodePage(), 1251);
+  boxes.clear();
+  ASSERT_TRUE(testing::WithModal<TFPreference>([&] { app.FMain().Actions()->Action("AMPref")->trigger(); },
+                                               [](TFPreference& prefs) {
+                                                 prefs.SiteName()->setText(QString::fromUtf8("Caf\xC3\xA9 M\xC3\xBCller"));
+                                                 prefs.Language()->setCurrentText("fr French (Standard)");
+                                                 prefs.CharsetBox()->setCurrentText("Western European");
+                                                 ASSERT_TRUE(prefs.AddLang()->isEnabled());
+                                                 prefs.AddLang()->click();
+                                                 prefs.ApplyButton()->click();
+                                                 prefs.ADone();
+                                               }));
+  EXPECT_EQ(boxes, std::vector<std::string>{});
+  EXPECT_EQ(db_.Scalar("SELECT name FROM rtree WHERE type = 'site'"), "Caf\xE9 M\xFCller");
+  EXPECT_EQ(AnsiCodePage(), 28591);
+  app.FMain().close();
 }
 
 TEST_F(LumdeskTest, NoProfileLeavesOkDisabled) {

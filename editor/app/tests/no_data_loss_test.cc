@@ -101,7 +101,9 @@ struct KindRow {
 };
 
 // The shipped program reaching its database through a relay that can cut
-// it off, on a site with one language, logged in as the administrator.
+// it off, on a site with one language, logged in as the administrator. Its
+// language's charset is windows-1251, the page the hostile texts are
+// written for.
 class NoDataLossTest : public ::testing::Test {
  public:
   void SetUp() override {
@@ -109,7 +111,7 @@ class NoDataLossTest : public ::testing::Test {
     app_ = std::make_unique<TLumdesk>();
     site_ = d_.AddSite("Demo");
     d_.AddPart(site_,
-               "site", "<lang>" + PackSiteLangs({{"en English", "Western European", true}}) +
+               "site", "<lang>" + PackSiteLangs({{"en English", "Cyrilic (Windows)", true}}) +
                            "</lang><fsizelim>64</fsizelim>");
     const int styles = d_.AddRoot(site_, "CSS STYLES", "htmobjcss");
     const int css = d_.AddRow("item", styles, "Plain", "htmobjcss", 1, 1, "0002");
@@ -136,6 +138,10 @@ class NoDataLossTest : public ::testing::Test {
       }
       const bool saving = text.rfind("Save", 0) == 0 || text.rfind("Apply", 0) == 0;
       box.button(saving && box.button(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::No)->click();
+    };
+    // A refusal as text is typed is told without a box: it counts alike.
+    app_->Prompt().OnNotice = [this](const std::string& caption, const std::string& text) {
+      boxes_.push_back(caption + ": " + text);
     };
   }
 
@@ -1179,8 +1185,8 @@ class SecondLanguageTextTest : public HostileTextTest {
   void SetUp() override {
     HostileTextTest::SetUp();
     D().db.Exec("UPDATE blb SET blb='<lang>" +
-                PackSiteLangs({{"en English", "Western European", true},
-                               {"de German", "Western European", false}}) +
+                PackSiteLangs({{"en English", "Cyrilic (Windows)", true},
+                               {"de German", "Cyrilic (Windows)", false}}) +
                 "</lang><fsizelim>64</fsizelim>' WHERE label='site'");
     Dm().AM.Execute("AGetLangList");
   }

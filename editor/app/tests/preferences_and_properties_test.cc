@@ -60,11 +60,12 @@ std::vector<std::string> SiteRecordElements() {
 }
 
 // The site record as another window keeps it: every tag the Preferences
-// show, two languages, and an element of its own.
+// show, two languages (in windows-1251, the page the hostile texts are
+// written for), and an element of its own.
 const char* const kSiteRecord =
     "<ppseudo>true</ppseudo><ipseudo>false</ipseudo><delimtitle> :: </delimtitle><addspaces>true</addspaces>"
     "<addsitename>false</addsitename><domain>www.example.org</domain><flashvers>9</flashvers>"
-    "<lang><i v=\"Western%20European\" s=\"1\">en English</i><i v=\"Western%20European\">de German "
+    "<lang><i v=\"Cyrilic%20%28Windows%29\" s=\"1\">en English</i><i v=\"Cyrilic%20%28Windows%29\">de German "
     "(Standard)</i></lang><fsizelim>64</fsizelim><serverpath>/site</serverpath><keepme>42</keepme>";
 
 // The shipped program reaching its database through a relay that can cut

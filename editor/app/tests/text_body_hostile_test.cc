@@ -157,8 +157,13 @@ TEST_F(TextBodyHostileTest, TheBodyKeepsWhatIsTypedOrPastedOrRefusesIt) {
       boxes_.clear();
       PutAtTheEnd(way, hostile.text);
       // Text the site's code page lacks is refused as it comes: a key at a
-      // time from the keyboard, whole from the command and the clipboard.
-      const bool refused = Warned();
+      // time from the keyboard, whole from the command and the clipboard;
+      // the frame's notice says so, no box takes the keys that follow.
+      const bool refused = !Frame()->Notice()->isHidden();
+      EXPECT_TRUE(boxes_.empty()) << Said();
+      if (refused)
+        EXPECT_EQ(Frame()->Notice()->text().toStdString(),
+                  "The text holds characters that the site's code page (CP1251) can not store.");
       EXPECT_TRUE(!refused || !hostile.in_page) << "text the code page holds was refused: " << Said();
       QString taken = Taken(hostile.text);
       if (refused) {

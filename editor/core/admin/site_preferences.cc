@@ -8,6 +8,7 @@
 #include "foundation/blob_exchange.h"
 #include "foundation/http_coder.h"
 #include "foundation/run.h"
+#include "foundation/site_charsets.h"
 #include "foundation/tag_utils.h"
 
 namespace lumen {
@@ -35,14 +36,11 @@ const std::vector<std::string>& SiteLanguageChoices() {
 }
 
 const std::vector<std::string>& SiteCharsetChoices() {
-  static const std::vector<std::string> v = {
-      "Arabic (ASMO 708)", "Arabic (DOS)", "Arabic (ISO)", "Arabic (Windows)", "Baltic (Windows)",
-      "Central European (DOS)", "Central European (ISO)", "Central European (Windows)",
-      "Chinese Simplified (GB2312)", "Chinese Simplified (HZ)", "Chinese Traditional (Big5)", "Cyrilic (DOS)",
-      "Cyrilic (ISO)", "Cyrilic (KOI8-R)", "Cyrilic (KOI8-U)", "Cyrilic (Windows)", "Greek (ISO)",
-      "Greek (Windows)", "Hebrew (DOS)", "Hebrew (ISO-Logical)", "Hebrew (ISO-Visual)", "Hebrew (Windows)",
-      "Japanese (EUC)", "Japanese (Shift-JIS)", "Korean", "Thai (Windows)", "Turkish (Windows)",
-      "Unicode (UTF-8)", "Vietnamese (Windows)", "Western European"};
+  static const std::vector<std::string> v = [] {
+    std::vector<std::string> names;
+    for (const TXnSiteCharset& c : SiteCharsets()) names.emplace_back(c.Display);
+    return names;
+  }();
   return v;
 }
 

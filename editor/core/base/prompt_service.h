@@ -68,6 +68,10 @@ class TXnPromptService {
   // Shows a modal message box and returns the answer code of the button
   // pressed.
   virtual int MessageBox(const std::string& text, const std::string& caption, unsigned flags) = 0;
+  // Tells `text` without a modal box and without taking the keyboard: for
+  // a refusal while the user types, whose next keys must go on where they
+  // were typed.
+  virtual void Notice(const std::string& /*text*/, const std::string& /*caption*/) {}
   // Asks for a file; false when the user cancels (and where no file can be
   // chosen at all).
   virtual bool FileDialog(TXnFileDialog& /*dialog*/) { return false; }

@@ -1,6 +1,7 @@
 #include "editor/core/module/data_module.h"
 
 #include "editor/core/admin/connection_profiles.h"
+#include "editor/core/base/prompt_service.h"
 #include "editor/core/commands/command_set.h"
 #include "editor/core/controls/list_control.h"
 #include "editor/core/module/dm_host.h"
@@ -45,6 +46,9 @@ TDM::TDM(TXnPromptService* prompt, TXnMainWindow* window, TXnTicker* ticker)
   Dialogs.NoSite = [this] { Objects.NoSite(); };
   Dialogs.LanguageCount = [this] { return Languages.Count(); };
   Frames.LanguageCount = [this] { return Languages.Count(); };
+  // A frame shows its text as the page before had it: it goes when the
+  // site's code page changes (the preferences' questions came first).
+  Languages.OnCodePageChanged = [this] { Frames.DeleteCurrentFrame(); };
   BuildDmActionGroups(AM, XnAEM);
   // The rich-text editor control's own commands run on the control a text
   // frame places; the data module has no handler for them.
@@ -244,8 +248,14 @@ void TDM::DataModuleCreate() {
 void TDM::ASetMain() {
   Session.ASetMain(XnAuthorization.ConnectionName(), XnAuthorization.Fio());
   if (!activated_) {
+    // Site text crosses into the windows from here on: the code page the
+    // site's languages call for comes first.
+    Languages.AGetLangList();
     XnAEM.Activate(xndgSuccessAuthor);
     activated_ = true;
+    const TXnSiteCodePage& page = Languages.SiteCodePage();
+    if (!page.Warning.empty() && Context.Prompt != nullptr)
+      Context.Prompt->MessageBox(page.Summary + "\r\n" + page.Warning, "Warning!", kMbOk | kMbIconWarning);
   }
 }
 

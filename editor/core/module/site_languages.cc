@@ -7,6 +7,7 @@
 #include "foundation/run.h"
 #include "foundation/tag_utils.h"
 #include "foundation/text_helpers.h"
+#include "platform/canvas/code_page.h"
 #include "richtext/model/field_list.h"
 
 namespace lumen {
@@ -18,15 +19,35 @@ void TDmLanguages::BindActions() {
 
 void TDmLanguages::AGetLangList() {
   list_.Clear();
-  if (ctx_.XnRun == nullptr || ctx_.XnTagUtils == nullptr) return;
-  const TXnRows parts = SelectRows(*ctx_.XnRun, "select blb from blb where label = 'site' order by queue");
-  if (parts.empty()) return;
-  std::string data;
-  for (const auto& part : parts) data += part[0];
-  TXnTagUtils& tags = *ctx_.XnTagUtils;
-  list_.UnPackList(tags.GetTagData(data, "lang", 1));
-  const int limit = StringToInt(tags.GetTagData(data, "fsizelim", 1));
-  ctx_.iAvailableFileSize = limit > 0 ? static_cast<unsigned>(limit) : 0;
+  TXnSiteLangs langs;
+  if (ctx_.XnRun != nullptr && ctx_.XnTagUtils != nullptr) {
+    const uint64_t failures = TXnRun::FailureCount();
+    const TXnRows parts = SelectRows(*ctx_.XnRun, "select blb from blb where label = 'site' order by queue");
+    // A record that could not be read says nothing of the site's charset:
+    // the texts stay in the page they were kept in.
+    if (TXnRun::FailureCount() != failures) return;
+    if (!parts.empty()) {
+      std::string data;
+      for (const auto& part : parts) data += part[0];
+      TXnTagUtils& tags = *ctx_.XnTagUtils;
+      const std::string packed = tags.GetTagData(data, "lang", 1);
+      list_.UnPackList(packed);
+      langs = UnpackSiteLangs(packed, tags);
+      const int limit = StringToInt(tags.GetTagData(data, "fsizelim", 1));
+      ctx_.iAvailableFileSize = limit > 0 ? static_cast<unsigned>(limit) : 0;
+    }
+  }
+  SetCodePage(langs);
+}
+
+void TDmLanguages::SetCodePage(const TXnSiteLangs& langs) {
+  // The page may have been switched already by whoever wrote the record
+  // (the preferences write it in its new page): a change is a change of the
+  // page the site was read in last.
+  const int before = code_page_.CodePage > 0 ? code_page_.CodePage : AnsiCodePage();
+  code_page_ = ResolveSiteCodePage(langs, IniCodePage);
+  SetAnsiCodePage(code_page_.CodePage);
+  if (code_page_.CodePage != before && OnCodePageChanged) OnCodePageChanged();
 }
 
 void TDmLanguages::AClearLangList() { list_.Clear(); }

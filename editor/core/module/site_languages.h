@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <string>
+
+#include "editor/core/admin/site_code_page.h"
 
 namespace lumen {
 
@@ -22,17 +25,29 @@ class TDmLanguages {
   void BindActions();
 
   // AGetLangList: empties the list; with a site record, its languages and
-  // its file-size limit (KB; not a number counts as 0).
+  // its file-size limit (KB; not a number counts as 0). Then sets the code
+  // page the editor keeps site text in (SetAnsiCodePage) as the languages
+  // call for (ResolveSiteCodePage); OnCodePageChanged runs when that page
+  // differs from the one the site was read in before.
   void AGetLangList();
   // AClearLangList: empties the list.
   void AClearLangList();
   // TDM.GetLangList: the combo gets the label of every language, in order.
   void GetLangList(TXnListControl& combo) const;
   int Count() const;
+  // The code page of the site as last read, and what to tell about it.
+  const TXnSiteCodePage& SiteCodePage() const { return code_page_; }
+  // The page the editor's ini names, 0 when it names none (set once by the
+  // program before the first login).
+  int IniCodePage = 0;
+  std::function<void()> OnCodePageChanged;
 
  private:
+  void SetCodePage(const TXnSiteLangs& langs);
+
   TDmContext& ctx_;
   TXnFieldList& list_;
+  TXnSiteCodePage code_page_;
 };
 
 }  // namespace lumen

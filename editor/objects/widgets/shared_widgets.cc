@@ -336,7 +336,10 @@ bool RefuseUnstorableValues(TDM& dm, TXnDataFrameManager& manager) {
 bool XnEntryTextStorable(const std::string& text) { return text.find_first_of(";\r\n") == std::string::npos; }
 
 bool AcceptEntryCaption(TDM& dm, QLineEdit& edit, QString& shown) {
-  if (RefuseUnstorableText(dm, edit.text(), &edit)) {
+  // A character the site's code page lacks is refused as it is typed, told
+  // in a notice: a message box would take the keys typed after it.
+  if (!FitsCodePage(edit.text())) {
+    if (dm.Context.Prompt != nullptr) dm.Context.Prompt->Notice(UnstorableTextWarning(), std::string(CAPTWARNING));
     edit.setText(shown);
     return false;
   }

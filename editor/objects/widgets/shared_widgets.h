@@ -156,7 +156,8 @@ bool RefuseUnstorableValues(TDM& dm, TXnDataFrameManager& manager);
 // stored lines split fields at ";" and entries at line breaks.
 bool XnEntryTextStorable(const std::string& text);
 // After the user edited an entry's caption: a text that can not be stored
-// is refused with a "Warning!" and `shown` put back; else `shown` takes it.
+// is refused and `shown` put back (a character the site's code page lacks
+// with a notice, the separators with a "Warning!"); else `shown` takes it.
 bool AcceptEntryCaption(TDM& dm, QLineEdit& edit, QString& shown);
 
 }  // namespace lumen

@@ -50,6 +50,13 @@ TEST(CodePageTest, EncodesWithOneQuestionMarkPerLostCharacter) {
       {"shift-jis", u"あ", 932, "\x82\xA0"},
       {"shift-jis lost", u"Ж\U0001F600", 932, "\x84\x47?"},
       {"utf-8 page", u"é\U0001F600", 65001, "\xC3\xA9\xF0\x9F\x98\x80"},
+      // The pages sites are served in, by their Windows numbers.
+      {"iso-8859-1 has no euro", u"Grüße€", 28591, "Gr\xFC\xDF" "e?"},
+      {"iso-8859-2", u"Zażółć", 28592, "Za\xBF\xF3\xB3\xE6"},
+      {"iso-8859-5", u"Мир", 28595, "\xBC\xD8\xE0"},
+      {"koi8-r", u"Мир", 20866, "\xED\xC9\xD2"},
+      {"arabic asmo 708", u"\u0627", 708, "\xC7"},
+      {"ascii", u"naïve", 20127, "na?ve"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Utf16ToCodePage(c.text, c.code_page), c.bytes) << c.name;
@@ -89,7 +96,9 @@ TEST(CodePageTest, SettingNames) {
     int page;
   } cases[] = {{"1251", 1251},     {"windows-1252", 1252}, {"CP1250", 1250},
                {" Windows-1251 ", 1251}, {"", 1251},     {"utf-8", 1251},
-               {"1", 1251},        {"cp932", 932}};
+               {"1", 1251},        {"cp932", 932},          {"ISO-8859-1", 28591},
+               {"iso-8859-9", 28599}, {"iso-8859-0", 1251},  {"iso-8859-15", 1251},
+               {"koi8-r", 20866},  {"KOI8-U", 21866}};
   for (const Case& c : cases) EXPECT_EQ(ParseCodePageName(c.text), c.page) << c.text;
 }
 

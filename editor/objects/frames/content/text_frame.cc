@@ -213,6 +213,12 @@ TFrObjectText::TFrObjectText(TDM& dm, QWidget* pane, bool tmpl)
   lower_->setObjectName("TBLower");
   outer->addWidget(upper_);
   outer->addWidget(lower_);
+  notice_ = new QLabel;
+  notice_->setObjectName("LNotice");
+  notice_->setWordWrap(true);
+  notice_->setStyleSheet("color: #a00000;");
+  notice_->hide();
+  outer->addWidget(notice_);
   format_ = new QComboBox;
   format_->setObjectName("CBFormat");
   for (const char* f : kFormats) format_->addItem(f);
@@ -239,10 +245,13 @@ TFrObjectText::TFrObjectText(TDM& dm, QWidget* pane, bool tmpl)
   edit_->OnCurParaStyleChanged = [this] { ACurParaStyleChange(); };
   edit_->OnCurTextStyleChanged = [this] { ACurTextStyleChange(); };
   // The text is stored in the site's code page: what it lacks is refused as
-  // it is typed or pasted, never kept as "?".
+  // it is typed or pasted, never kept as "?". The refusal beeps and is told
+  // in the line above the text: a message box would take the keys typed
+  // after the refused one.
   edit_->OnUnstorableText = [this] {
-    if (dm_.Context.Prompt != nullptr)
-      dm_.Context.Prompt->MessageBox(UnstorableTextWarning(), "Warning!", kMbOk | kMbIconWarning);
+    QApplication::beep();
+    notice_->setText(ToQString(UnstorableTextWarning()));
+    notice_->show();
   };
   edit_->XNData().OnLayout = [this](TXNLayoutInfo& layout, TXnDataSaveMode mode) { OnLayout(layout, mode); };
 
@@ -700,6 +709,7 @@ void TFrObjectText::ASaveToBase() {
     edit_->setFocus();
     return;
   }
+  notice_->hide();  // what it told of is not in the text saved
   dm_.XnModifWarn.SetModif(modif_index_, false);
   if (!manager_.IsModif()) return;
   // A long text is written in many parts: one connection serves them all.

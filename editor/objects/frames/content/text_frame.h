@@ -13,6 +13,7 @@
 
 class QAction;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QToolBar;
@@ -135,6 +136,9 @@ class TFrObjectText : public QWidget, public TXnEditFrame {
   QComboBox* CssStyle() const { return css_style_; }
   QMenu* ItemMenu() const { return item_menu_; }
   QMenu* TableMenu() const { return table_menu_; }
+  // The line above the text that says why a typed or pasted text was
+  // refused; hidden until then.
+  QLabel* Notice() const { return notice_; }
   QAction* Action(std::string_view name) const;
   TXnDataFrameManager& Manager() { return manager_; }
   bool IsTemplateFrame() const { return tmpl_; }
@@ -173,6 +177,7 @@ class TFrObjectText : public QWidget, public TXnEditFrame {
   TXnRichEditor rich_;
   QLineEdit* name_ = nullptr;
   QLineEdit* css_name_ = nullptr;
+  QLabel* notice_ = nullptr;
   QComboBox* format_ = nullptr;
   QComboBox* para_style_ = nullptr;
   QComboBox* css_style_ = nullptr;
