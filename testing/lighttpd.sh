@@ -4,8 +4,11 @@
 #   lighttpd.sh start DIR PORT CGI_BINARY INI_FILE
 #       DIR/run is the program's working directory and receives INI_FILE as
 #       lumgate.ini (outside the document root DIR/www); sanitizer reports of
-#       the program go to DIR/sanitizer/; DIR/cgi.env, when present, is read
-#       by the shell before each run of the program (tests set variables)
+#       the program go to DIR/sanitizer/, its standard error to
+#       DIR/cgi-stderr.log (the server's own log is DIR/error.log).
+#       DIR/run/lumgate names what the server runs: the
+#       program itself (DIR/program), or DIR/program-with-env, which reads
+#       DIR/cgi.env before it starts the program (tests set variables so)
 #   lighttpd.sh stop DIR
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
@@ -36,37 +39,46 @@ start)
   fi
   mkdir -p "$dir/www" "$dir/run" "$dir/sanitizer" "$dir/upload"
   if [ -f "$ini" ]; then cp "$ini" "$dir/run/lumgate.ini"; chmod 600 "$dir/run/lumgate.ini"; fi
-  # The server starts CGI programs with a clean environment; the wrapper
-  # sets the working directory and the sanitizer options, and appends the
-  # program's standard error to the server's error log (lighttpd itself
-  # drops it when it runs as a daemon).
+  # The server starts CGI programs with a clean environment; it gives them
+  # the sanitizer options, starts them in DIR/run (the folder of what it
+  # runs, reached through an alias: the document root stays empty) and
+  # appends their standard error to a log of its own. No shell stands between
+  # the server and the program: the test command starts lumgate some tens
+  # of thousands of times, and a shell that only set these up took a tenth
+  # of each start.
   # LUMEN_CGI_LEAK_CHECK=0 skips the leak check at the end of each request:
   # it is most of the cost of starting a checked lumgate, and suites where
   # lumgate is only the peer of the program under test send thousands of
   # requests. lumgate's own suites keep it.
   cgi_asan=${ASAN_OPTIONS:+$ASAN_OPTIONS:}
   if [ "${LUMEN_CGI_LEAK_CHECK:-1}" = 0 ]; then cgi_asan="${cgi_asan}detect_leaks=0:"; fi
-  cat >"$dir/www/lumgate" <<WRAP
+  cgi_ubsan=${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}
+  ln -sfn "$cgi" "$dir/program"
+  cat >"$dir/program-with-env" <<WRAP
 #!/bin/sh
-cd '$dir/run' || exit 1
-export ASAN_OPTIONS='${cgi_asan}log_path=$dir/sanitizer/asan'
-export UBSAN_OPTIONS='${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}print_stacktrace=1:log_path=$dir/sanitizer/ubsan'
-if [ -f '$dir/cgi.env' ]; then . '$dir/cgi.env'; fi
-exec '$cgi' 2>>'$dir/error.log'
+. '$dir/cgi.env'
+exec '$dir/program'
 WRAP
-  chmod 755 "$dir/www/lumgate"
+  chmod 755 "$dir/program-with-env"
+  ln -sfn ../program "$dir/run/lumgate"
   cat >"$dir/lighttpd.conf" <<CONF
-server.modules = ("mod_rewrite", "mod_cgi")
+server.modules = ("mod_rewrite", "mod_alias", "mod_setenv", "mod_cgi")
 server.document-root = "$dir/www"
 server.bind = "127.0.0.1"
 server.port = $port
 server.pid-file = "$pidf"
 server.errorlog = "$dir/error.log"
+server.breakagelog = "$dir/cgi-stderr.log"
 server.upload-dirs = ("$dir/upload")
 server.max-connections = 256
 server.max-request-size = 65536
 url.rewrite-once = ("^(/[^?]*)(\\?.*)?\$" => "/lumgate\$1\$2")
+alias.url = ("/lumgate" => "$dir/run/lumgate")
 cgi.assign = ("/lumgate" => "")
+setenv.set-environment = (
+  "ASAN_OPTIONS" => "${cgi_asan}log_path=$dir/sanitizer/asan",
+  "UBSAN_OPTIONS" => "${cgi_ubsan}print_stacktrace=1:log_path=$dir/sanitizer/ubsan"
+)
 CONF
   "$(find_lighttpd)" -f "$dir/lighttpd.conf" >"$dir/start.log" 2>&1 ||
     { cat "$dir/start.log" "$dir/error.log" >&2 2>/dev/null; exit 1; }

@@ -4,9 +4,33 @@
 // the X server (the keyboard and focus tests) Qt also opens the session bus,
 // whose library keeps its connection's buffers the same way.
 
+#include <dlfcn.h>
 #include <sanitizer/lsan_interface.h>
 
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\n"
          "leak:libdbus-1.so\n";
 }
+
+namespace {
+
+// fontconfig is set up here, before main, with the leak check looking
+// away, rather than later by Qt's font database. The blocks it keeps are
+// then never reported at all: a reported leak, even one that the rules
+// above suppress, has its stack symbolized at exit, which starts
+// llvm-symbolizer on the whole test program and cost a GUI test that
+// passes about a quarter of a second of processor time, in every one of
+// them. The rules stay for what fontconfig allocates later.
+// Qt loads fontconfig with its GUI library, so FcInit is found in the
+// program as it stands; where it is not, nothing happens here.
+const bool kFontconfigReady = [] {
+  using FcInitFunction = int (*)();
+  auto init = reinterpret_cast<FcInitFunction>(dlsym(RTLD_DEFAULT, "FcInit"));
+  if (init == nullptr) return false;
+  __lsan_disable();
+  const bool ready = init() != 0;
+  __lsan_enable();
+  return ready;
+}();
+
+}  // namespace

@@ -89,6 +89,12 @@ void LighttpdServer::SetCgiEnvironment(const std::vector<std::string>& assignmen
     text += "export " + a.substr(0, eq) + "=" + Quote(a.substr(eq + 1)) + "\n";
   }
   std::ofstream(dir_.path() + "/cgi.env", std::ios::binary | std::ios::trunc) << text;
+  // The server runs the program itself, or, while there are variables, the
+  // shell script that sets them first (lighttpd.sh). The link is replaced
+  // whole: a request that arrives meanwhile runs the one or the other.
+  const std::string link = RunDir() + "/lumgate";
+  std::filesystem::create_symlink(text.empty() ? "../program" : "../program-with-env", link + ".next");
+  std::filesystem::rename(link + ".next", link);
 }
 
 void LighttpdServer::SetIni(const char* ini_text) {
@@ -200,6 +206,8 @@ std::string LighttpdServer::SanitizerReports() const {
   return all;
 }
 
-std::string LighttpdServer::ErrorLog() const { return ReadFile(dir_.path() + "/error.log"); }
+std::string LighttpdServer::ErrorLog() const {
+  return ReadFile(dir_.path() + "/error.log") + ReadFile(dir_.path() + "/cgi-stderr.log");
+}
 
 }  // namespace lumen::testing

@@ -66,7 +66,8 @@ class LighttpdServer {
   std::string SendRaw(const std::string& bytes, int timeout_seconds = 30) const;
 
   // What the sanitizers of the CGI processes reported so far ("" when
-  // nothing), and lighttpd's error log.
+  // nothing), and lighttpd's error log followed by what the CGI processes
+  // wrote to their standard error.
   std::string SanitizerReports() const;
   std::string ErrorLog() const;
 
