@@ -16,7 +16,8 @@
 // untimed, against a full layout. The report gives both times, ours / Qt,
 // and how each grew against its own 1x: a paste that is linear in the
 // pasted items grows about 8x at 8x.
-//   paste_bench [shape number, 0 the corpus] [ours]   (ours: no Qt paste)
+//   paste_bench [shape number, 0 the corpus] [ours] [size: 1, 2, 4 or 8]
+// (ours: no Qt paste; a size alone, for profiling, gives no growth figures)
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -220,6 +221,7 @@ Result PasteThroughQt(const QString& html) {
 }
 
 bool gOursOnly = false;  // for profiling our paste alone
+int gOnlySize = 0;       // for profiling one size alone
 
 template <class Make>
 void Report(const char* title, int base, Make make) {
@@ -227,10 +229,16 @@ void Report(const char* title, int base, Make make) {
               "ours", "Qt", "ours/Qt", "ours grew", "Qt grew");
   double ours1 = 0, qt1 = 0;
   for (int k : {1, 2, 4, 8}) {
+    if (gOnlySize != 0 && k != gOnlySize) continue;
     const Content content = make(base * k);
     const Result ours = PasteThroughControl(content.xnf);
     const Result qt = gOursOnly ? Result{1, 0} : PasteThroughQt(content.html);
     if (k == 1) ours1 = ours.ms, qt1 = qt.ms;
+    if (ours1 == 0) {  // one size alone: nothing to grow against
+      std::printf("%dx     %9d %10d %10.2fms\n", k, ours.items, qt.items, ours.ms);
+      std::fflush(stdout);
+      continue;
+    }
     std::printf("%dx     %9d %10d %10.2fms %10.2fms %9.2f %10.2fx %8.2fx\n", k, ours.items, qt.items, ours.ms, qt.ms,
                 ours.ms / qt.ms, ours.ms / ours1, qt.ms / qt1);
     std::fflush(stdout);
@@ -247,6 +255,7 @@ int main(int argc, char** argv) {
   // after it leaves Qt's paste out.
   const int only = argc > 1 ? std::atoi(argv[1]) : -1;
   lumen::gOursOnly = argc > 2 && std::string(argv[2]) == "ours";
+  lumen::gOnlySize = argc > 3 ? std::atoi(argv[3]) : 0;
   if (only <= 0) lumen::Report("paragraphs of the layout corpus", 150, lumen::Corpus);
   int n = 0;
   for (const lumen::RunShape& shape : lumen::kShapes) {
