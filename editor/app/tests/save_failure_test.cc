@@ -604,6 +604,10 @@ class LeaveAfterFailedSaveTest : public SaveCutTest {
           return;
         }
     };
+    // A character refused as it is typed is told in a notice.
+    app_->Prompt().OnNotice = [this](const std::string& caption, const std::string& text) {
+      boxes_.push_back(caption + ": " + text);
+    };
     auto login = app_->OnLoginDialog;
     app_->OnLoginDialog = [this, login](TFAuthorization& dialog) {
       ++logins_;
