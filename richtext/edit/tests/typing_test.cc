@@ -345,18 +345,6 @@ TEST_F(Typing, ACopyPastesBackAsItWasCopied) {
 // and the document it should.
 TEST_F(Typing, UndoAndRedoOfAPasteOfRunsWorkInProportion) {
   SetUpScriptSheet(sheet);
-  struct Shape {
-    const char* name;
-    std::vector<std::string> runs;  // cycled through, the classes alternating
-    bool pictures;                  // a picture after every other run
-  };
-  const Shape shapes[] = {
-      {"a blank at the end", {"w "}, false},
-      {"a blank at the start", {" w"}, false},
-      {"a blank at the start, pictures between", {" w"}, true},
-      {"no blank", {"word"}, false},
-      {"single characters", {"s", "i", "t", "e", " "}, false},
-  };
   struct Work {
     int64_t minWidthItems, laidOut;
   };
@@ -364,16 +352,8 @@ TEST_F(Typing, UndoAndRedoOfAPasteOfRunsWorkInProportion) {
     Work undo, redo;
     int items;
   };
-  auto workOf = [&](const Shape& shape, int runs) {
-    ScriptDoc source;
-    source.P(shape.runs[0]);
-    for (int r = 1; r < runs; ++r) {
-      source.Span(shape.runs[static_cast<size_t>(r) % shape.runs.size()], r % 2 ? "b" : "");
-      if (shape.pictures && r % 2) source.Picture(40, 12);
-    }
-    source.Ready();
-    std::string xnf;
-    EXPECT_TRUE(source.data.SaveXNFToStream(xnf, clWhite, nullptr, nullptr, false));
+  auto workOf = [&](const RunsShape& shape, int runs) {
+    const StoredRuns source = StoreRuns(shape, runs);
     Data().Clear();
     Data().UndoList.Clear();
     Data().RedoList.Clear();
@@ -381,9 +361,9 @@ TEST_F(Typing, UndoAndRedoOfAPasteOfRunsWorkInProportion) {
     ed.Format();
     CaretTo(0, 3);
     const std::string before = Xnf();
-    QApplication::clipboard()->setMimeData(Mime({{kXnVellumMime, Block(xnf)}}));
+    QApplication::clipboard()->setMimeData(Mime({{kXnVellumMime, Block(source.xnf)}}));
     Key(Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(Data().GetItemCount(), source.data.GetItemCount() + 1);
+    EXPECT_EQ(Data().GetItemCount(), source.items + 1);
     const std::string pasted = Xnf();
     auto step = [&](const char* name, Qt::KeyboardModifiers keys, const std::string& expected) {
       SCOPED_TRACE(name);
@@ -401,7 +381,7 @@ TEST_F(Typing, UndoAndRedoOfAPasteOfRunsWorkInProportion) {
     const Work redo = step("Redo", Qt::ControlModifier | Qt::ShiftModifier, pasted);
     return Steps{undo, redo, Data().GetItemCount()};
   };
-  for (const Shape& shape : shapes) {
+  for (const RunsShape& shape : RunsShapes()) {
     SCOPED_TRACE(shape.name);
     const Steps small = workOf(shape, 150), large = workOf(shape, 600);
     const struct {
