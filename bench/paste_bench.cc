@@ -3,7 +3,8 @@
 // caret, each recorded for undo, then the paragraphs it touched laid out and
 // the caret placed) against the Qt control's paste of the same content
 // (QTextEdit::paste of the same runs as HTML, then its layout finished), in
-// the same run, at a width of 800 pixels.
+// the same run, at a width of 800 pixels. Then the Undo of that paste and
+// its Redo, each control's own, each with its layout finished.
 //
 // Shapes, each at 1x, 2x, 4x and 8x a base: the layout corpus (three runs a
 // paragraph, a list item every 20), and one paragraph of runs alternating
@@ -13,11 +14,12 @@
 // at every item. Every run after the first goes into the same paragraph (or
 // list) as the one before it. Each figure is the best of five runs (Qt's of
 // three) on a fresh document of one paragraph; the first of ours is checked,
-// untimed, against a full layout. The report gives both times, ours / Qt,
-// and how each grew against its own 1x: a paste that is linear in the
-// pasted items grows about 8x at 8x.
+// untimed, against a full layout after the paste, the Undo and the Redo, and
+// against the document before the paste and after it. The report gives both
+// times, ours / Qt, and how each grew against its own 1x: an operation that
+// is linear in the pasted items grows about 8x at 8x.
 //   paste_bench [shape number, 0 the corpus] [ours] [size: 1, 2, 4 or 8]
-// (ours: no Qt paste; a size alone, for profiling, gives no growth figures)
+// (ours: no Qt control; a size alone, for profiling, gives no growth figures)
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -160,10 +162,30 @@ Content Runs(const RunShape& shape, int runs) {
   return FromDocuments(d, qt);
 }
 
+// The best time of each operation of a paste, its Undo and its Redo.
 struct Result {
-  double ms = 1e300;
+  double paste = 1e300, undo = 1e300, redo = 1e300;
   int items = 0;
+  void Keep(double p, double u, double r) {
+    paste = std::min(paste, p);
+    undo = std::min(undo, u);
+    redo = std::min(redo, r);
+  }
 };
+
+std::string Stored(TXNEditXNData& d) {
+  std::string s;
+  d.SaveXNFToStream(s, clWhite, nullptr, nullptr, false);
+  return s;
+}
+
+// Untimed: what the last operation laid out is what a full layout lays out.
+void CheckLayout(TXnVellumEdit& ed, const char* after) {
+  TXNEditXNData& d = ed.EditData();
+  const std::string partial = layout_testing::Lines(d);
+  ed.Format();
+  if (layout_testing::Lines(d) != partial) std::printf("the layout after %s differs from a full layout\n", after);
+}
 
 Result PasteThroughControl(const std::string& xnf) {
   const std::string packed = XN_PackVellumFormat(xnf);
@@ -178,22 +200,32 @@ Result PasteThroughControl(const std::string& xnf) {
     layout_testing::AddText(d, "Start.", 0, 0);
     ed.Format();
     d.SetCaretToItem(0, d.GetOffsAfterItem(0));
+    const std::string before = r == 0 ? Stored(d) : std::string();
     auto* mime = new QMimeData;
     mime->setData(kXnVellumMime, QByteArray(packed.data(), static_cast<qsizetype>(packed.size())));
     QApplication::clipboard()->setMimeData(mime);
-    const double ms = Millis([&] { ed.Paste(); });
-    best = {std::min(best.ms, ms), d.GetItemCount()};
-    if (r > 0) continue;
-    // Untimed: what the paste laid out is what a full layout lays out.
-    const std::string pasted = layout_testing::Lines(d);
-    ed.Format();
-    if (layout_testing::Lines(d) != pasted) std::printf("the paste's layout differs from a full layout\n");
+    const double paste = Millis([&] { ed.Paste(); });
+    best.items = d.GetItemCount();
+    const std::string pasted = r == 0 ? Stored(d) : std::string();
+    if (r == 0) CheckLayout(ed, "the paste");
+    const double undo = Millis([&] { ed.Undo(); });
+    if (r == 0) {
+      CheckLayout(ed, "Undo");
+      if (Stored(d) != before) std::printf("Undo left another document than the one before the paste\n");
+    }
+    const double redo = Millis([&] { ed.Redo(); });
+    if (r == 0) {
+      CheckLayout(ed, "Redo");
+      if (Stored(d) != pasted) std::printf("Redo left another document than the paste\n");
+    }
+    best.Keep(paste, undo, redo);
   }
   return best;
 }
 
 // QTextEdit's Ctrl+V: the clipboard's HTML read and inserted at the cursor;
-// its layout finished (documentSize), since Qt lays out lazily.
+// its layout finished (documentSize), since Qt lays out lazily. Its undo
+// and redo likewise.
 Result PasteThroughQt(const QString& html) {
   Result best;
   for (int r = 0; r < kQtRuns; ++r) {
@@ -211,11 +243,23 @@ Result PasteThroughQt(const QString& html) {
     auto* mime = new QMimeData;
     mime->setHtml(html);
     QApplication::clipboard()->setMimeData(mime);
-    const double ms = Millis([&] {
+    QTextDocument& doc = *edit.document();
+    const double paste = Millis([&] {
       edit.paste();
-      edit.document()->documentLayout()->documentSize();
+      doc.documentLayout()->documentSize();
     });
-    best = {std::min(best.ms, ms), edit.document()->characterCount()};
+    best.items = doc.characterCount();
+    const double undo = Millis([&] {
+      edit.undo();
+      doc.documentLayout()->documentSize();
+    });
+    if (doc.toPlainText() != "Start.") std::printf("Qt's undo left another text than the one before the paste\n");
+    const double redo = Millis([&] {
+      edit.redo();
+      doc.documentLayout()->documentSize();
+    });
+    if (doc.characterCount() != best.items) std::printf("Qt's redo left another text than the paste\n");
+    best.Keep(paste, undo, redo);
   }
   return best;
 }
@@ -225,22 +269,30 @@ int gOnlySize = 0;       // for profiling one size alone
 
 template <class Make>
 void Report(const char* title, int base, Make make) {
-  std::printf("%s, %d at 1x\n%-6s %9s %10s %12s %12s %9s %11s %9s\n", title, base, "paste", "items", "characters",
-              "ours", "Qt", "ours/Qt", "ours grew", "Qt grew");
-  double ours1 = 0, qt1 = 0;
+  std::printf("%s, %d at 1x\n%-9s %9s %10s %12s %12s %9s %11s %9s\n", title, base, "", "items", "characters", "ours",
+              "Qt", "ours/Qt", "ours grew", "Qt grew");
+  Result ours1, qt1;
+  bool grows = false;
   for (int k : {1, 2, 4, 8}) {
     if (gOnlySize != 0 && k != gOnlySize) continue;
     const Content content = make(base * k);
     const Result ours = PasteThroughControl(content.xnf);
-    const Result qt = gOursOnly ? Result{1, 0} : PasteThroughQt(content.html);
-    if (k == 1) ours1 = ours.ms, qt1 = qt.ms;
-    if (ours1 == 0) {  // one size alone: nothing to grow against
-      std::printf("%dx     %9d %10d %10.2fms\n", k, ours.items, qt.items, ours.ms);
-      std::fflush(stdout);
-      continue;
+    const Result qt = gOursOnly ? Result{1, 1, 1, 0} : PasteThroughQt(content.html);
+    if (k == 1) ours1 = ours, qt1 = qt, grows = true;
+    const struct {
+      const char* name;
+      double Result::*ms;
+    } ops[] = {{"paste", &Result::paste}, {"Undo", &Result::undo}, {"Redo", &Result::redo}};
+    for (const auto& op : ops) {
+      char label[16];
+      std::snprintf(label, sizeof label, "%dx %s", k, op.name);
+      if (!grows) {  // one size alone: nothing to grow against
+        std::printf("%-9s %9d %10d %10.2fms\n", label, ours.items, qt.items, ours.*op.ms);
+        continue;
+      }
+      std::printf("%-9s %9d %10d %10.2fms %10.2fms %9.2f %10.2fx %8.2fx\n", label, ours.items, qt.items, ours.*op.ms,
+                  qt.*op.ms, ours.*op.ms / qt.*op.ms, ours.*op.ms / ours1.*op.ms, qt.*op.ms / qt1.*op.ms);
     }
-    std::printf("%dx     %9d %10d %10.2fms %10.2fms %9.2f %10.2fx %8.2fx\n", k, ours.items, qt.items, ours.ms, qt.ms,
-                ours.ms / qt.ms, ours.ms / ours1, qt.ms / qt1);
     std::fflush(stdout);
   }
 }
@@ -252,7 +304,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   // One shape when named by its number (0: the corpus), else all; "ours"
-  // after it leaves Qt's paste out.
+  // after it leaves Qt's control out.
   const int only = argc > 1 ? std::atoi(argv[1]) : -1;
   lumen::gOursOnly = argc > 2 && std::string(argv[2]) == "ours";
   lumen::gOnlySize = argc > 3 ? std::atoi(argv[3]) : 0;

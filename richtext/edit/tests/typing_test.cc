@@ -336,6 +336,74 @@ TEST_F(Typing, ACopyPastesBackAsItWasCopied) {
   }
 }
 
+// Ctrl+Z and Ctrl+Shift+Z after Ctrl+V of one long paragraph of styled runs
+// into a line work in proportion to the paste, whatever the runs hold: the
+// paragraph is laid out once and the page's width weighed once per step,
+// with no walk of the paragraph per pasted item (the width of the line an
+// item sat on, asked for every item, cost n * n). Four times the runs cost
+// about four times the work; each step leaves what a full layout lays out
+// and the document it should.
+TEST_F(Typing, UndoAndRedoOfAPasteOfRunsWorkInProportion) {
+  SetUpScriptSheet(sheet);
+  struct Work {
+    int64_t minWidthItems, laidOut;
+  };
+  struct Steps {
+    Work undo, redo;
+    int items;
+  };
+  auto workOf = [&](const RunsShape& shape, int runs) {
+    const StoredRuns source = StoreRuns(shape, runs);
+    Data().Clear();
+    Data().UndoList.Clear();
+    Data().RedoList.Clear();
+    AddText(Data(), "ab", 0, 0);
+    ed.Format();
+    CaretTo(0, 3);
+    const std::string before = Xnf();
+    QApplication::clipboard()->setMimeData(Mime({{kXnVellumMime, Block(source.xnf)}}));
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Data().GetItemCount(), source.items + 1);
+    const std::string pasted = Xnf();
+    auto step = [&](const char* name, Qt::KeyboardModifiers keys, const std::string& expected) {
+      SCOPED_TRACE(name);
+      Data().MinWidthItems = 0;
+      Data().ItemsLaidOut = 0;
+      Key(Qt::Key_Z, keys);
+      const Work work{Data().MinWidthItems, Data().ItemsLaidOut};
+      EXPECT_EQ(Xnf(), expected);
+      const std::string partial = layout_testing::Lines(Data());
+      Data().Format(false);
+      EXPECT_EQ(partial, layout_testing::Lines(Data()));
+      return work;
+    };
+    const Work undo = step("Undo", Qt::ControlModifier, before);
+    const Work redo = step("Redo", Qt::ControlModifier | Qt::ShiftModifier, pasted);
+    return Steps{undo, redo, Data().GetItemCount()};
+  };
+  for (const RunsShape& shape : RunsShapes()) {
+    SCOPED_TRACE(shape.name);
+    const Steps small = workOf(shape, 150), large = workOf(shape, 600);
+    const struct {
+      const char* name;
+      Work Steps::*work;
+    } steps[] = {{"Undo", &Steps::undo}, {"Redo", &Steps::redo}};
+    for (const auto& s : steps) {
+      SCOPED_TRACE(s.name);
+      const Work a = small.*s.work, b = large.*s.work;
+      ASSERT_GT(a.minWidthItems, 0);
+      ASSERT_GT(a.laidOut, 0);
+      EXPECT_LE(b.minWidthItems, 5 * a.minWidthItems)
+          << a.minWidthItems << " minimum widths asked for 150 runs, " << b.minWidthItems << " for 600";
+      EXPECT_LE(b.laidOut, 5 * a.laidOut) << a.laidOut << " items laid out for 150 runs, " << b.laidOut << " for 600";
+      // Each item the step puts in or takes out is weighed and laid out a
+      // few times at most, not with every other item of its line.
+      EXPECT_LE(b.minWidthItems, 3 * large.items) << b.minWidthItems << " minimum widths for " << large.items;
+      EXPECT_LE(b.laidOut, 3 * large.items) << b.laidOut << " items laid out for " << large.items;
+    }
+  }
+}
+
 // A format that cannot be read gives way to the next one, and the selection
 // goes only when something takes its place.
 TEST_F(Typing, PasteFallsBackAndNeverDeletesForNothing) {

@@ -100,8 +100,13 @@ class TXNEditXNData : public TVellumXNData {
   void Do_BR(int ItemNo, bool BR, bool& FullReformat);
   void Do_PageBreak(int ItemNo, bool PageBreak);
   void Do_ReformateRange(int StartNo, int EndNo, bool SuperReformat);
+  // FullReformat: the items' line set the document's width, which the
+  // deletion may narrow. Without it (undo, whose group weighs the width of
+  // every paragraph it touched at once) the line is not measured.
   void Do_DeleteItem(int ItemNo, bool& FullReformat);
+  void Do_DeleteItem(int ItemNo);
   void Do_DeleteItems(int StartItemNo, int EndItemNo, bool& FullReformat);
+  void Do_DeleteItems(int StartItemNo, int EndItemNo);
   void Do_InsertItem(int ItemNo, std::string& s, std::unique_ptr<TCustomXNItemInfo> Item, bool FromUndo,
                      bool& FullReformat);
   // Every entry is inserted at ItemNo itself: a list kept last first comes

@@ -21,6 +21,10 @@ int TXNEditXNData::GetParaEndItemNo(int ItemNo) const {
 
 void TXNEditXNData::Do_DeleteItem(int ItemNo, bool& FullReformat) {
   FullReformat = CalculateMinItemWidthPlusEx(ItemNo) == DocumentWidth;
+  Do_DeleteItem(ItemNo);
+}
+
+void TXNEditXNData::Do_DeleteItem(int ItemNo) {
   if (TXNUndoList* list = GetUndoList()) {
     auto r = std::make_unique<TXNUndoDeleteItemInfo>();
     r->Action = xnuDeleteItem;
@@ -33,9 +37,12 @@ void TXNEditXNData::Do_DeleteItem(int ItemNo, bool& FullReformat) {
 }
 
 void TXNEditXNData::Do_DeleteItems(int StartItemNo, int EndItemNo, bool& FullReformat) {
-  FullReformat = false;
+  FullReformat = EndItemNo >= StartItemNo && CalculateMinItemsWidthPlusEx(StartItemNo, EndItemNo) == DocumentWidth;
+  Do_DeleteItems(StartItemNo, EndItemNo);
+}
+
+void TXNEditXNData::Do_DeleteItems(int StartItemNo, int EndItemNo) {
   if (EndItemNo < StartItemNo) return;
-  FullReformat = CalculateMinItemsWidthPlusEx(StartItemNo, EndItemNo) == DocumentWidth;
   if (TXNUndoList* list = GetUndoList()) {
     auto r = std::make_unique<TXNUndoDeleteItemsInfo>();
     r->Action = xnuDeleteItems;

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "richtext/layout/testing/layout_fixture.h"
 #include "richtext/model/edit_area_item.h"
@@ -210,6 +211,48 @@ inline void RunScriptRows(const std::vector<ScriptRow>& rows) {
     EXPECT_EQ(d.beeps, row.beeps);
     d.Check();
   }
+}
+
+// One long paragraph of short styled runs, as the paste cost tests paste
+// it into a line: its lines wrap at a run's trimmed blank, inside a run,
+// after one character or at a picture, so that whatever walks a line or the
+// paragraph per pasted run shows.
+struct RunsShape {
+  const char* name;
+  std::vector<std::string> runs;  // cycled through, the classes alternating
+  bool pictures;                  // a picture after every other run
+};
+
+inline std::vector<RunsShape> RunsShapes() {
+  return {
+      {"a blank at the end", {"w "}, false},
+      {"a blank at the end, pictures between", {"w "}, true},
+      {"a blank at the start", {" w"}, false},
+      {"a longer run with a blank at the start", {" word"}, false},
+      {"a blank at the start, pictures between", {" w"}, true},
+      {"no blank", {"word"}, false},
+      {"single characters", {"s", "i", "t", "e", " "}, false},
+  };
+}
+
+// The paragraph of `runs` runs of `shape`, stored, with its item count.
+struct StoredRuns {
+  std::string xnf;
+  int items = 0;
+};
+
+inline StoredRuns StoreRuns(const RunsShape& shape, int runs) {
+  ScriptDoc source;
+  source.P(shape.runs[0]);
+  for (int r = 1; r < runs; ++r) {
+    source.Span(shape.runs[static_cast<size_t>(r) % shape.runs.size()], r % 2 ? "b" : "");
+    if (shape.pictures && r % 2) source.Picture(40, 12);
+  }
+  source.Ready();
+  StoredRuns stored;
+  EXPECT_TRUE(source.data.SaveXNFToStream(stored.xnf, clWhite, nullptr, nullptr, false));
+  stored.items = source.data.GetItemCount();
+  return stored;
 }
 
 }  // namespace lumen::edit_testing

@@ -28,22 +28,11 @@ void TXNUndoItemNoInfo::SetItemsRange(int& StartItem, int& EndItem, TXNEditXNDat
   EndItem = LastAffectedItemNo < 0 ? ItemNo : LastAffectedItemNo;
 }
 
-bool TXNUndoDeleteSubstringInfo::RequiresFullReformat2(TXNEditXNData& d) { return d.NFR2(ItemNo, OldWidth); }
+void TXNUndoDeleteSubstringInfo::Undo(TXNEditXNData& d) { d.Do_InsertSubstring(ItemNo, Index, s); }
 
-void TXNUndoDeleteSubstringInfo::Undo(TXNEditXNData& d) {
-  OldWidth = d.CalculateMinItemWidthPlusEx(ItemNo);
-  d.Do_InsertSubstring(ItemNo, Index, s);
-}
-
-bool TXNUndoInsertSubstringInfo::RequiresFullReformat2(TXNEditXNData& d) { return d.NFR2(ItemNo, OldWidth); }
-
-void TXNUndoInsertSubstringInfo::Undo(TXNEditXNData& d) {
-  OldWidth = d.CalculateMinItemWidthPlusEx(ItemNo);
-  d.Do_DeleteSubstring(ItemNo, Index, Length);
-}
+void TXNUndoInsertSubstringInfo::Undo(TXNEditXNData& d) { d.Do_DeleteSubstring(ItemNo, Index, Length); }
 
 void TXNUndoTypingInfo::Undo(TXNEditXNData& d) {
-  OldWidth = d.CalculateMinItemWidthPlusEx(ItemNo);
   const TXNItemOptions o = UnicodeOptions(Unicode);
   std::string text = d.GetItemText(ItemNo);
   const std::string c = XNU_Copy(text, Index + Length - 1, 1, o);
@@ -53,10 +42,7 @@ void TXNUndoTypingInfo::Undo(TXNEditXNData& d) {
   d.RedoList.AddUntyping(c, ItemNo, Index + Length + 1);
 }
 
-bool TXNRedoTypingInfo::RequiresFullReformat2(TXNEditXNData& d) { return d.NFR2(ItemNo, OldWidth); }
-
 void TXNRedoTypingInfo::Undo(TXNEditXNData& d) {
-  OldWidth = d.CalculateMinItemWidthPlusEx(ItemNo);
   const int l = CharCount(s, Unicode);
   const TXNItemOptions o = UnicodeOptions(Unicode);
   std::string text = d.GetItemText(ItemNo);
@@ -66,12 +52,7 @@ void TXNRedoTypingInfo::Undo(TXNEditXNData& d) {
   d.UndoList.AddTyping(ItemNo, Index - l, Unicode);
 }
 
-bool TXNUndoChangeTextInfo::RequiresFullReformat2(TXNEditXNData& d) { return d.NFR2(ItemNo, OldWidth); }
-
-void TXNUndoChangeTextInfo::Undo(TXNEditXNData& d) {
-  OldWidth = d.CalculateMinItemWidthPlusEx(ItemNo);
-  d.Do_ChangeText(ItemNo, s);
-}
+void TXNUndoChangeTextInfo::Undo(TXNEditXNData& d) { d.Do_ChangeText(ItemNo, s); }
 
 void TXNUndoBRInfo::Undo(TXNEditXNData& d) {
   bool fr = false;
@@ -93,41 +74,28 @@ void TXNUndoReformateRange::Undo(TXNEditXNData& d) {
   d.Do_ReformateRange(ItemNo, LastAffectedItemNo, SuperReformat);
 }
 
-bool TXNUndoDeleteItemInfo::RequiresFullReformat2(TXNEditXNData& d) {
-  return FR || d.CalculateMinItemWidthPlusEx(ItemNo) > d.DocumentWidth;
+void TXNUndoDeleteItemInfo::Undo(TXNEditXNData& d) {
+  bool fr = false;
+  d.Do_InsertItem(ItemNo, s, std::move(Item), true, fr);
 }
-
-void TXNUndoDeleteItemInfo::Undo(TXNEditXNData& d) { d.Do_InsertItem(ItemNo, s, std::move(Item), true, FR); }
 
 void TXNUndoItemRangeInfo::SetItemsRange(int& StartItem, int& EndItem, TXNEditXNData&) {
   StartItem = StartItemNo;
   EndItem = LastAffectedItemNo < 0 ? StartItemNo : LastAffectedItemNo;
 }
 
-bool TXNUndoDeleteItemsInfo::RequiresFullReformat2(TXNEditXNData& d) {
-  return FR || d.CalculateMinItemsWidthPlusEx(StartItemNo, EndItemNo) > d.DocumentWidth;
-}
-
 void TXNUndoDeleteItemsInfo::Undo(TXNEditXNData& d) {
-  const int count = static_cast<int>(List.size());
-  d.Do_InsertItems(StartItemNo, List, true, FR);
-  EndItemNo = StartItemNo + count - 1;
+  bool fr = false;
+  d.Do_InsertItems(StartItemNo, List, true, fr);
 }
 
-bool TXNUndoInsertItemInfo::RequiresFullReformat1(TXNEditXNData& d) {
-  return d.CalculateMinItemWidthPlusEx(ItemNo) >= d.DocumentWidth;
-}
+void TXNUndoInsertItemInfo::Undo(TXNEditXNData& d) { d.Do_DeleteItem(ItemNo); }
 
-void TXNUndoInsertItemInfo::Undo(TXNEditXNData& d) { d.Do_DeleteItem(ItemNo, FR); }
-
-bool TXNUndoInsertItemsInfo::RequiresFullReformat1(TXNEditXNData& d) {
-  return d.CalculateMinItemsWidthPlusEx(ItemNo, ItemNo + Count - 1) >= d.DocumentWidth;
-}
-
-void TXNUndoInsertItemsInfo::Undo(TXNEditXNData& d) { d.Do_DeleteItems(ItemNo, ItemNo + Count - 1, FR); }
+void TXNUndoInsertItemsInfo::Undo(TXNEditXNData& d) { d.Do_DeleteItems(ItemNo, ItemNo + Count - 1); }
 
 void TXNUndoNewLineInfo::Undo(TXNEditXNData& d) {
-  d.Do_NewLineRestore(ItemNo, WasSameAsPrev, FWasStyle, WasParaNo, FR);
+  bool fr = false;
+  d.Do_NewLineRestore(ItemNo, WasSameAsPrev, FWasStyle, WasParaNo, fr);
 }
 
 void TXNUndoParaListInfo::SetItemsRange(int& StartItem, int& EndItem, TXNEditXNData&) {
@@ -135,30 +103,16 @@ void TXNUndoParaListInfo::SetItemsRange(int& StartItem, int& EndItem, TXNEditXND
   EndItem = StartItemNo + static_cast<int>(List.size());
 }
 
-void TXNUndoParaListInfo::Undo(TXNEditXNData& d) { d.Do_ParaValues(StartItemNo, List, ListStyleList, StyleNos, FR); }
-
-bool TXNUndoStyleCssInfo::RequiresFullReformat2(TXNEditXNData& d) { return d.NFR2(ItemNo, FOldWidth); }
-
-void TXNUndoStyleCssInfo::Undo(TXNEditXNData& d) {
-  FOldWidth = d.CalculateMinItemWidthPlusEx(ItemNo);
-  d.Do_StyleCss(ItemNo, FStyleNo, FHtmlStyle);
+void TXNUndoParaListInfo::Undo(TXNEditXNData& d) {
+  bool fr = false;
+  d.Do_ParaValues(StartItemNo, List, ListStyleList, StyleNos, fr);
 }
+
+void TXNUndoStyleCssInfo::Undo(TXNEditXNData& d) { d.Do_StyleCss(ItemNo, FStyleNo, FHtmlStyle); }
 
 void TXNUndoModifyItemInfo::Undo(TXNEditXNData& d) { d.Do_ModifyItem(ItemNo, s, std::move(Item)); }
 
 // --- Item properties and changes inside items ---
-
-bool TXNUndoModifyItemProps::RequiresFullReformat1(TXNEditXNData& d) {
-  if (!AffectSize || !AffectWidth) return false;
-  OldW = d.CalculateMinItemWidthPlusEx(ItemNo);
-  return OldW >= d.DocumentWidth;
-}
-
-bool TXNUndoModifyItemProps::RequiresFullReformat2(TXNEditXNData& d) {
-  if (!AffectSize || !AffectWidth) return false;
-  const int NewW = d.CalculateMinItemWidthPlusEx(ItemNo);
-  return NewW != OldW && NewW > d.DocumentWidth;
-}
 
 TCustomXNFormattedData* TXNUndoModifyItemProps::GetUndoListOwnerXNData() const {
   return FUndoList ? FUndoList->FXNData : nullptr;
@@ -205,7 +159,7 @@ void TXNUndoInfos::PerformUndo(TXNEditXNData& d, bool Reformat) {
   if (records_.empty()) return;
   d.Deselect(true);
   int StartItem = d.GetItemCount() - 1, EndItem = 0, ItemsAdded = 0;
-  bool RF = false, RFR = false, SRF = false;
+  bool RF = false, SRF = false;
   int S = 0, E = 0;
   // A record's item numbers hold for the document its predecessors in this
   // walk leave behind; the range must name items of the document as laid
@@ -244,37 +198,24 @@ void TXNUndoInfos::PerformUndo(TXNEditXNData& d, bool Reformat) {
     d.GetParaBounds(StartDI, EndDI, StartDI, EndDI);
   }
 
-  // Records judge the width from what they touch alone: a line break
-  // undone pulls an item onto a restored list marker's line without its
-  // record seeing the line grow. The paragraphs of the whole group decide
-  // too, before and after, as an edit decides from the widths of its own.
+  // The paragraphs of the whole group decide whether the page changes
+  // width, before and after, as an edit decides from the widths of its own:
+  // a record alone cannot (a line break undone pulls an item onto a
+  // restored list marker's line without its record seeing the line grow),
+  // and asking each record about the paragraph it touches walked that
+  // paragraph once per record, so undoing a paste of n runs into one
+  // paragraph cost n * n.
   const bool Relays = Reformat && RF && StartDI >= 0;
   const int OldWidth = Relays ? d.CalculateParaSectionsMinWidthDef(StartItem, EndItem) : 0;
 
-  // Records inside a bracket pair (changes inside one item) take no part
-  // in the full-reformat decision: the brackets decide it for all of them,
-  // from the width before the whole change.
-  int TerminatorCount = 0, TerminatorW = 0;
-  for (int i = Count() - 1; i >= 0; --i) {
-    TXNUndoInfo* r = Get(i);
-    if (TerminatorCount == 0) RFR = RF && (RFR || r->RequiresFullReformat1(d));
-    if (auto* t = dynamic_cast<TXNUndoModifyItemTerminator*>(r)) {
-      if (!t->Opening) {
-        if (TerminatorCount == 0) TerminatorW = t->OldW;
-        ++TerminatorCount;
-      } else if (--TerminatorCount == 0) {
-        t->OldW = TerminatorW;
-      }
-    }
-    r->Undo(d);
-    if (TerminatorCount == 0) RFR = RF && (RFR || r->RequiresFullReformat2(d));
-  }
+  for (int i = Count() - 1; i >= 0; --i) Get(i)->Undo(d);
 
+  bool RFR = false;
   if (Relays && d.GetItemCount() > 0) {
     const int last = d.GetItemCount() - 1;
     const int first = std::min(StartItem, last);
     const int NewWidth = d.CalculateParaSectionsMinWidthDef(first, std::clamp(EndItem + ItemsAdded, first, last));
-    if (NewWidth != OldWidth && (NewWidth > d.DocumentWidth || OldWidth >= d.DocumentWidth)) RFR = true;
+    RFR = NewWidth != OldWidth && (NewWidth > d.DocumentWidth || OldWidth >= d.DocumentWidth);
   }
   if (Reformat && RF) {
     if (StartDI < 0 || d.DrawItems.Count() == 0) {

@@ -67,12 +67,11 @@ enum TXNUndoAction : uint8_t {
   xnuStyleCss
 };
 
-// One record.
+// One record. Whether undoing a group widens or narrows the page is
+// decided by the group, from the paragraphs all its records touch.
 class TXNUndoInfo {
  public:
   virtual ~TXNUndoInfo() = default;
-  virtual bool RequiresFullReformat1(TXNEditXNData& XNData) { (void)XNData; return false; }
-  virtual bool RequiresFullReformat2(TXNEditXNData& XNData) { (void)XNData; return false; }
   virtual bool RequiresFormat() { return true; }
   virtual bool RequiresSuperFormat() { return false; }
   virtual void Undo(TXNEditXNData& XNData) { (void)XNData; }
@@ -105,17 +104,14 @@ class TXNUndoSubStringInfo : public TXNUndoStringInfo {
 // Substring removed: undoing puts the characters back.
 class TXNUndoDeleteSubstringInfo : public TXNUndoSubStringInfo {
  public:
-  bool RequiresFullReformat2(TXNEditXNData& XNData) override;
   void Undo(TXNEditXNData& XNData) override;
-  int OldWidth = 0;
 };
 
 // Substring inserted: undoing removes Length characters at Index.
 class TXNUndoInsertSubstringInfo : public TXNUndoItemNoInfo {
  public:
-  bool RequiresFullReformat2(TXNEditXNData& XNData) override;
   void Undo(TXNEditXNData& XNData) override;
-  int OldWidth = 0, Index = 0, Length = 0;
+  int Index = 0, Length = 0;
 };
 
 // A run of typed characters; each undo takes back the last one.
@@ -129,9 +125,7 @@ class TXNUndoTypingInfo : public TXNUndoInsertSubstringInfo {
 // the last one again.
 class TXNRedoTypingInfo : public TXNUndoSubStringInfo {
  public:
-  bool RequiresFullReformat2(TXNEditXNData& XNData) override;
   void Undo(TXNEditXNData& XNData) override;
-  int OldWidth = 0;
   bool Unicode = false;
 };
 
@@ -142,10 +136,8 @@ class TXNUndoItemInfo : public TXNUndoStringInfo {
 
 class TXNUndoDeleteItemInfo : public TXNUndoItemInfo {
  public:
-  bool RequiresFullReformat2(TXNEditXNData& XNData) override;
   void Undo(TXNEditXNData& XNData) override;
   int ItemsAdded() override { return 1; }
-  bool FR = false;
 };
 
 class TXNUndoStringItemListInfo : public TXNUndoInfo {
@@ -163,37 +155,26 @@ class TXNUndoItemRangeInfo : public TXNUndoStringItemListInfo {
 // Deleted items, the last first.
 class TXNUndoDeleteItemsInfo : public TXNUndoItemRangeInfo {
  public:
-  bool RequiresFullReformat2(TXNEditXNData& XNData) override;
   void Undo(TXNEditXNData& XNData) override;
   int ItemsAdded() override { return static_cast<int>(List.size()); }
-  int EndItemNo = 0;
-  bool FR = false;
 };
 
 class TXNUndoInsertItemInfo : public TXNUndoItemNoInfo {
  public:
-  bool RequiresFullReformat1(TXNEditXNData& XNData) override;
-  bool RequiresFullReformat2(TXNEditXNData&) override { return FR; }
   void Undo(TXNEditXNData& XNData) override;
   int ItemsAdded() override { return -1; }
-  bool FR = false;
 };
 
 class TXNUndoInsertItemsInfo : public TXNUndoItemNoInfo {
  public:
-  bool RequiresFullReformat1(TXNEditXNData& XNData) override;
-  bool RequiresFullReformat2(TXNEditXNData&) override { return FR; }
   void Undo(TXNEditXNData& XNData) override;
   int ItemsAdded() override { return -Count; }
-  bool FR = false;
   int Count = 0;
 };
 
 class TXNUndoNewLineInfo : public TXNUndoItemNoInfo {
  public:
-  bool RequiresFullReformat2(TXNEditXNData&) override { return FR; }
   void Undo(TXNEditXNData& XNData) override;
-  bool FR = false;
   TXnFieldStyle FWasStyle;
   bool WasSameAsPrev = false;
   int WasParaNo = 0;
@@ -209,19 +190,15 @@ class TXNUndoListInfo : public TXNUndoInfo {
 // change replaced them, field styles and text style numbers.
 class TXNUndoParaListInfo : public TXNUndoListInfo {
  public:
-  bool RequiresFullReformat2(TXNEditXNData&) override { return FR; }
   void SetItemsRange(int& StartItem, int& EndItem, TXNEditXNData& XNData) override;
   void Undo(TXNEditXNData& XNData) override;
-  bool FR = false;
   int StartItemNo = 0;
   std::vector<int> StyleNos;
 };
 
 class TXNUndoStyleCssInfo : public TXNUndoItemNoInfo {
  public:
-  bool RequiresFullReformat2(TXNEditXNData& XNData) override;
   void Undo(TXNEditXNData& XNData) override;
-  int FOldWidth = 0;
   TXnFieldStyle FHtmlStyle;
   int FStyleNo = 0;
 };
@@ -233,9 +210,7 @@ class TXNUndoModifyItemInfo : public TXNUndoItemInfo {
 
 class TXNUndoChangeTextInfo : public TXNUndoStringInfo {
  public:
-  bool RequiresFullReformat2(TXNEditXNData& XNData) override;
   void Undo(TXNEditXNData& XNData) override;
-  int OldWidth = 0;
 };
 
 class TXNUndoBRInfo : public TXNUndoItemNoInfo {
@@ -283,13 +258,10 @@ class TXNUndoModifyItemProps : public TXNUndoItemNoInfo {
   // Copies the fields a subclass adds to the opposite record.
   virtual void SetOppositeUndoInfoProps(TXNUndoModifyItemProps* UndoInfo) { (void)UndoInfo; }
   bool RequiresFormat() override { return AffectSize; }
-  bool RequiresFullReformat1(TXNEditXNData& XNData) override;
-  bool RequiresFullReformat2(TXNEditXNData& XNData) override;
   // The document the record's list belongs to (a cell held in a record
   // reaches its page through this).
   TCustomXNFormattedData* GetUndoListOwnerXNData() const;
 
-  int OldW = 0;  // section width before undoing; set by PerformUndo for a bracket
   bool AffectWidth = false;
   bool AffectSize = false;
   TXNIntPropertyObject* SubObject = nullptr;  // not owned
@@ -314,9 +286,8 @@ class TXNUndoModifyItemIntProperties : public TXNUndoModifyItemProps {
   TXNIntPropList PropList;  // names with the values before the change
 };
 
-// Brackets the changes made inside an item (a table's cells), so that undo
-// decides about a full reformat once, from the width before the whole
-// bracketed change.
+// Brackets the changes made inside an item (a table's cells); undoing the
+// bracket re-lays the item's paragraph.
 class TXNUndoModifyItemTerminator : public TXNUndoModifyItemProps {
  public:
   TXNUndoModifyItemTerminator() {

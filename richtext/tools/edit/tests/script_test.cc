@@ -7,9 +7,13 @@
 namespace lumen {
 namespace {
 
+using edit_testing::RunsShape;
+using edit_testing::RunsShapes;
 using edit_testing::RunScriptRows;
 using edit_testing::ScriptDoc;
 using edit_testing::ScriptRow;
+using edit_testing::StoredRuns;
+using edit_testing::StoreRuns;
 
 auto Type(const char* text) {
   return [text](TXNEditXNData& d) {
@@ -462,33 +466,11 @@ TEST(EditScript, PastingWorksInProportionToWhatIsPasted) {
 // about four times the work. A picture wider than the run before it is
 // weighed against the page by its line's indent alone.
 TEST(EditScript, PastingRunsIntoOneParagraphWorksInProportion) {
-  struct Shape {
-    const char* name;
-    std::vector<std::string> runs;  // cycled through, the classes alternating
-    bool pictures;                  // a picture after every other run
-  };
-  const Shape shapes[] = {
-      {"a blank at the end", {"w "}, false},
-      {"a blank at the end, pictures between", {"w "}, true},
-      {"a blank at the start", {" w"}, false},
-      {"a longer run with a blank at the start", {" word"}, false},
-      {"a blank at the start, pictures between", {" w"}, true},
-      {"no blank", {"word"}, false},
-      {"single characters", {"s", "i", "t", "e", " "}, false},
-  };
   struct Work {
     int64_t minWidthItems, laidOut, items;
   };
-  auto workToPaste = [](const Shape& shape, int runs) {
-    ScriptDoc source;
-    source.P(shape.runs[0]);
-    for (int r = 1; r < runs; ++r) {
-      source.Span(shape.runs[static_cast<size_t>(r) % shape.runs.size()], r % 2 ? "b" : "");
-      if (shape.pictures && r % 2) source.Picture(40, 12);
-    }
-    source.Ready();
-    std::string xnf;
-    EXPECT_TRUE(source.data.SaveXNFToStream(xnf, clWhite, nullptr, nullptr, false));
+  auto workToPaste = [](const RunsShape& shape, int runs) {
+    const StoredRuns source = StoreRuns(shape, runs);
     ScriptDoc d;
     d.data.Window().width = 300;
     d.P("ab");
@@ -496,8 +478,8 @@ TEST(EditScript, PastingRunsIntoOneParagraphWorksInProportion) {
     d.data.MinWidthItems = 0;
     d.data.ItemsLaidOut = 0;
     d.data.ParaStartSteps = 0;
-    EXPECT_TRUE(d.data.InsertXNFFromStreamEd_(xnf));
-    EXPECT_EQ(d.data.GetItemCount(), source.data.GetItemCount() + 1);
+    EXPECT_TRUE(d.data.InsertXNFFromStreamEd_(source.xnf));
+    EXPECT_EQ(d.data.GetItemCount(), source.items + 1);
     // The paste laid out what a full layout lays out.
     const std::string partial = layout_testing::Lines(d.data);
     d.data.Format(false);
@@ -507,7 +489,7 @@ TEST(EditScript, PastingRunsIntoOneParagraphWorksInProportion) {
     EXPECT_LE(d.data.ParaStartSteps, 4 * d.data.GetItemCount()) << "items stepped back to a start";
     return Work{d.data.MinWidthItems, d.data.ItemsLaidOut, d.data.GetItemCount()};
   };
-  for (const Shape& shape : shapes) {
+  for (const RunsShape& shape : RunsShapes()) {
     SCOPED_TRACE(shape.name);
     const Work small = workToPaste(shape, 150), large = workToPaste(shape, 600);
     ASSERT_GT(small.minWidthItems, 0);
