@@ -213,6 +213,9 @@ class TFPreference : public QDialog {
   // from what was loaded or last applied.
   void NoteChange();
   void FillLangs();
+  // The language and charset combos take the list's row `row` (none: left
+  // as they are).
+  void ShowLangRow(int row);
   void ControlsToPrefs();
   void PickerChanged();
 
