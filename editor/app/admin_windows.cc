@@ -780,7 +780,10 @@ bool TFPreference::AskUnsaved() {
   ControlsToPrefs();
   if (warn_ != nullptr) {
     warn_->SetModif(warn_index_, !(prefs_ == applied_));
-    warn_->Activate();
+    // An Apply answered Yes that did not complete leaves the item set: the
+    // window stays with the edit. The questions' walk may also stop at a
+    // later item, which is not this window's.
+    if (!warn_->Activate() && warn_->IsModif(warn_index_)) return false;
     warn_->SetModif(warn_index_, false);
     return true;
   }

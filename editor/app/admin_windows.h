@@ -201,6 +201,8 @@ class TFPreference : public QDialog {
   // Done and the close box: the unsaved-change questions (through the
   // manager's register when it has one, whose Yes for "Preference" runs
   // AApply; otherwise the window asks itself), then the item is cleared.
+  // An Apply answered Yes that did not complete keeps the window open with
+  // the edit and its item.
   void ADone();
 
  protected:
