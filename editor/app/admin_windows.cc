@@ -742,6 +742,10 @@ TFPreference::TFPreference(TXnDataFrameManager& manager, TXnTagUtils& tags, TXnP
     const int next = langs_model_.Delete(langs_->currentRow());
     FillLangs();
     langs_->setCurrentRow(next);
+    // The row now selected may have been selected by the refill, which
+    // tells no one: the combos must show it, or Edit would write the
+    // deleted language over it.
+    ShowLangRow(langs_->currentRow());
     PickerChanged();
     NoteChange();
   });
@@ -754,9 +758,7 @@ TFPreference::TFPreference(TXnDataFrameManager& manager, TXnTagUtils& tags, TXnP
   connect(langs_, &QListWidget::currentRowChanged, this, [this](int row) {
     edit_->setEnabled(row >= 0);
     delete_->setEnabled(row >= 0);
-    if (filling_ || row < 0 || row >= static_cast<int>(langs_model_.Rows.size())) return;
-    language_->setCurrentText(ToQString(langs_model_.Rows[row].Language));
-    charset_->setCurrentText(ToQString(langs_model_.Rows[row].Charset));
+    if (!filling_) ShowLangRow(row);
   });
   connect(apply_, &QPushButton::clicked, this, [this] { AApply(); });
   connect(done, &QPushButton::clicked, this, [this] { ADone(); });
@@ -778,7 +780,10 @@ bool TFPreference::AskUnsaved() {
   ControlsToPrefs();
   if (warn_ != nullptr) {
     warn_->SetModif(warn_index_, !(prefs_ == applied_));
-    warn_->Activate();
+    // An Apply answered Yes that did not complete leaves the item set: the
+    // window stays with the edit. The questions' walk may also stop at a
+    // later item, which is not this window's.
+    if (!warn_->Activate() && warn_->IsModif(warn_index_)) return false;
     warn_->SetModif(warn_index_, false);
     return true;
   }
@@ -802,6 +807,12 @@ void TFPreference::closeEvent(QCloseEvent* event) {
   }
   position_.Store();
   QDialog::closeEvent(event);
+}
+
+void TFPreference::ShowLangRow(int row) {
+  if (row < 0 || row >= static_cast<int>(langs_model_.Rows.size())) return;
+  language_->setCurrentText(ToQString(langs_model_.Rows[row].Language));
+  charset_->setCurrentText(ToQString(langs_model_.Rows[row].Charset));
 }
 
 void TFPreference::PickerChanged() {

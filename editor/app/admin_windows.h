@@ -201,6 +201,8 @@ class TFPreference : public QDialog {
   // Done and the close box: the unsaved-change questions (through the
   // manager's register when it has one, whose Yes for "Preference" runs
   // AApply; otherwise the window asks itself), then the item is cleared.
+  // An Apply answered Yes that did not complete keeps the window open with
+  // the edit and its item.
   void ADone();
 
  protected:
@@ -213,6 +215,9 @@ class TFPreference : public QDialog {
   // from what was loaded or last applied.
   void NoteChange();
   void FillLangs();
+  // The language and charset combos take the list's row `row` (none: left
+  // as they are).
+  void ShowLangRow(int row);
   void ControlsToPrefs();
   void PickerChanged();
 

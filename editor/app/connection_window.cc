@@ -311,7 +311,7 @@ void TFSetConnection::AButNew() {
   SetUnsaved(false);
 }
 
-void TFSetConnection::AButSave() {
+bool TFSetConnection::AButSave() {
   // The settings are kept one byte a character (Latin-1), as the login
   // reads them: a character Latin-1 lacks would come back as "?".
   for (int i = 0; i < panel_->ElementCount(); ++i) {
@@ -320,7 +320,7 @@ void TFSetConnection::AButSave() {
       prompt_.MessageBox("The connection settings can hold Latin-1 letters, digits and signs only.", "Warning!",
                          kMbOk | kMbIconWarning);
       edit->setFocus();
-      return;
+      return false;
     }
   }
   ini_.Activate();
@@ -336,7 +336,7 @@ void TFSetConnection::AButSave() {
     // The profile stays unsaved, so closing asks again.
     prompt_.MessageBox(std::string("The connection could not be saved:\n") + e.what(), "Error",
                        kMbOk | kMbIconStop);
-    return;
+    return false;
   }
   if (default_->isChecked()) {
     default_->setEnabled(false);
@@ -345,6 +345,7 @@ void TFSetConnection::AButSave() {
   SetUnsaved(false);
   new_->setEnabled(true);
   con_name_->setEnabled(true);
+  return true;
 }
 
 void TFSetConnection::AButDelete() {
@@ -390,8 +391,14 @@ void TFSetConnection::AButDone() { close(); }
 
 void TFSetConnection::closeEvent(QCloseEvent* event) {
   if (ModifWarn != nullptr) {
-    // The editor's questions; Yes to "Connection" saves this window.
-    ModifWarn->Activate();
+    // The editor's questions; Yes to "Connection" saves this window. A save
+    // that did not complete leaves the profile unsaved: the window stays
+    // open with it, for a Save once the cause is gone. The questions' walk
+    // may also stop at a later item, which is not this window's.
+    if (!ModifWarn->Activate() && ModifWarn->IsModif(xnmiConnection)) {
+      event->ignore();
+      return;
+    }
     SetUnsaved(false);
   } else if (save_->isEnabled() &&
              prompt_.MessageBox("Save current information on connection?", "Save Change?",

@@ -92,11 +92,15 @@ class TFSetConnection : public QDialog {
   std::function<void(TFNewConn& dialog)> OnNewConnection;
   // The editor's unsaved-change register (not owned; may be null): a change
   // not saved marks its item "Connection", and closing asks through it,
-  // whose Yes runs the save. Without it the window asks itself.
+  // whose Yes runs the save; a save answered Yes there that did not
+  // complete keeps the window open. Without it the window asks itself.
   TXnModifWarn* ModifWarn = nullptr;
 
   void AButNew();
-  void AButSave();
+  // Writes the profile shown to the ini file; false, with a message and the
+  // profile left unsaved, when a setting was refused or the file could not
+  // be written.
+  bool AButSave();
   void AButDelete();
   void AButTest();
   void AButDone();

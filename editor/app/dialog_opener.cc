@@ -51,7 +51,7 @@ void TXnDialogOpener::Open(const std::string& name) {
     TFSetConnection window(ini_, scoder_, prompt_, parent_);
     window.setObjectName(QString::fromStdString(name));
     window.ModifWarn = &dm_.XnModifWarn;
-    dm_.Frames.SaveConnection = [&window] { window.AButSave(); };
+    dm_.Frames.SaveConnection = [&window] { return window.AButSave(); };
     Exec(window);
     dm_.Frames.SaveConnection = nullptr;
   } else if (name == "TFUsers") {
@@ -94,7 +94,7 @@ void TXnDialogOpener::Open(const std::string& name) {
     dialog.SetIniCodePage(dm_.Languages.IniCodePage);
     // The module reads the site's languages and size limit afresh.
     dialog.OnApplied = [this] { dm_.AM.Execute("AGetLangList"); };
-    dm_.Frames.ApplyPreferences = [&dialog] { dialog.AApply(); };
+    dm_.Frames.ApplyPreferences = [&dialog] { return dialog.AApply(); };
     Exec(dialog);
     dm_.Frames.ApplyPreferences = nullptr;
   }

@@ -198,6 +198,13 @@ inline void ClickItem(QTreeWidget& tree, QTreeWidgetItem* item) {
   QApplication::processEvents();
 }
 
+// The button of `window` captioned `caption`, or null.
+inline QPushButton* ButtonCaptioned(QWidget& window, const QString& caption) {
+  for (QPushButton* b : window.findChildren<QPushButton*>())
+    if (b->text() == caption) return b;
+  return nullptr;
+}
+
 // Opens the folders of `tree` until nothing new shows (they fill as they
 // open) and clicks the first item captioned `text`; false when none is.
 inline bool OpenAndClick(QTreeWidget& tree, const QString& text) {

@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -256,6 +257,52 @@ TEST_F(PreferencesTest, FreeTextIsStoredExactlyOrRefused) {
   }
 }
 
+// Lang / Charset: a language added beside the site's two, then one of the
+// three deleted. The combos show the row selected after the Delete, as a
+// click on it shows them, so that Edit with nothing changed leaves every
+// row and the default as they were.
+TEST_F(PreferencesTest, AfterADeleteTheCombosShowTheSelectedRow) {
+  struct Case {
+    const char* name;
+    const char* deleted;
+  };
+  const Case cases[] = {
+      {"the language added, the last row", "fr French (Standard)"},
+      {"the default language, the first row", "en English"},
+      {"a row between two", "de German (Standard)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(WithPreferences([&](TFPreference& p) {
+      auto* tabs = qobject_cast<QTabWidget*>(p.Pages());
+      for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabText(i) == "Lang / Charset") tabs->setCurrentIndex(i);
+      p.Language()->setCurrentText("fr French (Standard)");
+      p.CharsetBox()->setCurrentText("Western European");
+      ASSERT_TRUE(p.AddLang()->isEnabled());
+      p.AddLang()->click();
+      ASSERT_EQ(p.Langs()->count(), 3);
+      const QList<QListWidgetItem*> found = p.Langs()->findItems(QString(c.deleted) + "  /  ", Qt::MatchStartsWith);
+      ASSERT_EQ(found.size(), 1);
+      testing::ClickListItem(*p.Langs(), found[0]);
+      ASSERT_EQ(p.Language()->currentText(), c.deleted);
+      testing::ButtonCaptioned(p, "Delete")->click();
+      QApplication::processEvents();
+
+      ASSERT_EQ(p.Langs()->count(), 2);
+      ASSERT_NE(p.Langs()->currentItem(), nullptr);
+      EXPECT_EQ((p.Language()->currentText() + "  /  " + p.CharsetBox()->currentText()).toStdString(),
+                p.Langs()->currentItem()->text().toStdString())
+          << "the combos do not show the row selected";
+      const std::string shown = Shown(p);
+      testing::ButtonCaptioned(p, "Edit")->click();
+      QApplication::processEvents();
+      EXPECT_EQ(Shown(p), shown) << "Edit changed a row the combos did not show";
+      // Escape: the next case starts from the stored record.
+      p.reject();
+    }));
+  }
+}
 
 // ---- The property dialog ----------------------------------------------------------
 

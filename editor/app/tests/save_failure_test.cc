@@ -4,7 +4,9 @@
 // back is always the stored one or the edited one, never a mix; the frame
 // says so and keeps the edit for a save once the server answers again.
 // Then the same kinds left (another object, tree or band, logout, Quit, the
-// close box) while the save confirmed on leaving fails or is refused.
+// close box) while the save confirmed on leaving fails or is refused, and
+// the two windows with an edit of their own (Preferences, the connection
+// window) left while their save fails.
 // One row per kind; the kinds are listed from the frame factory, so a new
 // kind without a row fails here.
 
@@ -23,6 +25,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -32,17 +35,21 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "editor/app/admin_windows.h"
 #include "editor/app/band_stack.h"
+#include "editor/app/connection_window.h"
 #include "editor/app/login_dialog.h"
 #include "editor/app/lumdesk_app.h"
 #include "editor/app/main_window.h"
 #include "editor/app/pending_frame.h"
 #include "editor/app/testing/lumdesk_fixture.h"
 #include "editor/app/tests/hostile_text.h"
+#include "editor/core/admin/connection_profiles.h"
 #include "editor/core/admin/site_preferences.h"
 #include "editor/core/binding/modif_warn.h"
 #include "editor/core/content/web_menu_items.h"
@@ -51,9 +58,12 @@
 #include "editor/objects/frames/content_frames.h"
 #include "editor/testing/dm_fixture.h"
 #include "foundation/field_language.h"
+#include "foundation/ini_file.h"
+#include "foundation/scrambler.h"
 #include "richtext/edit/vellum_edit.h"
 #include "testing/db_cut_proxy.h"
 #include "testing/offscreen_app.h"
+#include "testing/unwritable_places.h"
 
 namespace lumen {
 namespace {
@@ -847,6 +857,207 @@ TEST_P(LeaveAfterFailedSaveTest, ASaveThatDidNotCompleteCancelsTheLeaving) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, LeaveAfterFailedSaveTest, ::testing::ValuesIn(EditableRows()), RowName);
+
+// ---- Leaving a window after a failed save ---------------------------------------
+
+// The two windows that keep an edit of their own until their Apply or Save,
+// and ask about it when they are left.
+enum class EditWindow { kPreferences, kConnection };
+// How a user leaves the window (Done, the close box), or the program while
+// the window is open.
+enum class WindowLeave { kDone, kCloseBox, kQuit, kLogout };
+// What keeps the save from completing: the database drops its statements
+// (from the first on, back once the leaving is over), or the ini file can
+// not be written (a full disk).
+enum class Fault { kDropped, kUnwritableIni };
+
+struct WindowLeaveCase {
+  std::string name;
+  EditWindow window;
+  WindowLeave leave;
+  Fault fault;
+  // Whether the fault reaches the window's save: Preferences store the site
+  // record in the database (and only their place in the ini file), the
+  // connection window its profiles in the ini file.
+  bool Bites() const { return (window == EditWindow::kPreferences) == (fault == Fault::kDropped); }
+};
+
+const std::vector<WindowLeaveCase>& WindowLeaveCases() {
+  static const std::vector<WindowLeaveCase> cases = [] {
+    struct Way {
+      const char* name;
+      EditWindow window;
+      WindowLeave leave;
+    };
+    const Way ways[] = {
+        {"Preferences by Done", EditWindow::kPreferences, WindowLeave::kDone},
+        {"Preferences by the close box", EditWindow::kPreferences, WindowLeave::kCloseBox},
+        {"Preferences by Quit", EditWindow::kPreferences, WindowLeave::kQuit},
+        {"Preferences by a logout", EditWindow::kPreferences, WindowLeave::kLogout},
+        {"connection window by the close box", EditWindow::kConnection, WindowLeave::kCloseBox},
+        {"connection window by Quit", EditWindow::kConnection, WindowLeave::kQuit},
+        {"connection window by a logout", EditWindow::kConnection, WindowLeave::kLogout},
+    };
+    std::vector<WindowLeaveCase> out;
+    for (const Way& way : ways) {
+      out.push_back({std::string(way.name) + ", a dropped statement", way.window, way.leave, Fault::kDropped});
+      out.push_back({std::string(way.name) + ", an unwritable ini", way.window, way.leave, Fault::kUnwritableIni});
+    }
+    return out;
+  }();
+  return cases;
+}
+
+// The program of the frames' leaving table, its questions whether to save
+// answered Yes; the window of the case opened from the menu as a user opens
+// it.
+class WindowLeaveTest : public LeaveAfterFailedSaveTest {
+ public:
+  const WindowLeaveCase& Case() const { return WindowLeaveCases()[GetParam()]; }
+  bool Preferences() const { return Case().window == EditWindow::kPreferences; }
+  int Item() const { return Preferences() ? xnmiPreference : xnmiConnection; }
+
+  // Runs `with` on the window, opened through its menu command.
+  bool WithWindow(const std::function<void(QDialog&)>& with) {
+    return testing::WithModal<QDialog>(
+        [this] { W().Actions()->Action(Preferences() ? "AMPref" : "AConnections")->trigger(); }, with);
+  }
+
+  // The edit: a mark after the site's name, or after the database name of
+  // the profile "Other" (the profile the program runs on stays as it is).
+  void Edit(QDialog& window) {
+    if (auto* prefs = dynamic_cast<TFPreference*>(&window)) {
+      prefs->SiteName()->setText(prefs->SiteName()->text() + "Kept");
+      emit prefs->SiteName()->textEdited(prefs->SiteName()->text());
+      return;
+    }
+    auto& connection = dynamic_cast<TFSetConnection&>(window);
+    const int other = connection.ConName()->findText("Other");
+    ASSERT_GE(other, 0);
+    connection.ConName()->setCurrentIndex(other);
+    emit connection.ConName()->activated(other);
+    QLineEdit* database = nullptr;
+    for (QLineEdit* edit : connection.Panel()->findChildren<QLineEdit*>())
+      if (edit->text() == "nosuchdb") database = edit;
+    ASSERT_NE(database, nullptr);
+    database->setText("nosuchdbKept");
+  }
+  // What the window shows of the edit.
+  static std::string Shown(QDialog& window) {
+    if (auto* prefs = dynamic_cast<TFPreference*>(&window)) return prefs->SiteName()->text().toStdString();
+    auto& connection = dynamic_cast<TFSetConnection&>(window);
+    std::string out = connection.ConName()->currentText().toStdString();
+    for (const std::string& value : connection.Panel()->Values()) out += "|" + value;
+    return out;
+  }
+  // What is stored where the window saves: the site's record, or the
+  // profile "Other" as the ini file holds it.
+  std::string StoredEdit() {
+    if (Preferences()) return SaveCutTest::Stored(Site());
+    TXnSCoder coder;
+    coder.SetCoder(xnctCosCode);
+    std::string out;
+    for (const std::string& value : LoadProfile(IniFile(ini_.Path().string()).Load(), "Other", coder).Values)
+      out += value + "|";
+    return out;
+  }
+  // The window's own Apply or Save.
+  void WindowSave(QDialog& window) {
+    QPushButton* save = testing::ButtonCaptioned(window, Preferences() ? "Apply" : "Save");
+    ASSERT_NE(save, nullptr);
+    save->click();
+    QApplication::processEvents();
+  }
+
+  void LeaveWindow(QDialog& window, WindowLeave how) {
+    switch (how) {
+      case WindowLeave::kDone:
+        ASSERT_NE(testing::ButtonCaptioned(window, "Done"), nullptr);
+        testing::ButtonCaptioned(window, "Done")->click();
+        break;
+      case WindowLeave::kCloseBox:
+        window.close();
+        break;
+      case WindowLeave::kQuit:
+        W().Actions()->Action("AQuit")->trigger();
+        break;
+      case WindowLeave::kLogout:
+        W().Actions()->Action("AAuthorization")->trigger();
+        break;
+    }
+    QApplication::processEvents();
+  }
+};
+
+// Preferences and the connection window left, or the program quit or
+// logged out of while they are open, their question answered Yes, while
+// the database drops statements or the ini file can not be written. Where
+// the fault reaches the window's save, nothing is left: the window stays
+// open with the edit on screen and marked unsaved, the program open and
+// the user logged in, the user was told why, and the window's Apply or
+// Save once the cause is gone stores the edit. Where it does not, the save
+// completes and the leaving goes on.
+TEST_P(WindowLeaveTest, ASaveThatDidNotCompleteKeepsTheWindowOpen) {
+  const WindowLeaveCase& c = Case();
+  AnswerSavingYes();
+  const std::string before = StoredEdit();
+  bool ran = false;
+  ASSERT_TRUE(WithWindow([&](QDialog& window) {
+    ASSERT_NO_FATAL_FAILURE(Edit(window));
+    QApplication::processEvents();
+    ASSERT_TRUE(Dm().XnModifWarn.IsModif(Item()));
+    const std::string typed = Shown(window);
+    const int logins = logins_;
+    boxes_.clear();
+    {
+      std::optional<testing::FullDisk> full;
+      if (c.fault == Fault::kDropped) proxy_.CutAt(1);
+      else full.emplace();
+      ASSERT_NO_FATAL_FAILURE(LeaveWindow(window, c.leave));
+    }
+    proxy_.Up();
+    ran = true;
+    const std::string said = Said();
+    EXPECT_EQ(AskedToSave(), 1) << said;
+    if (!c.Bites()) {
+      // The save stored the edit, and the leaving went on.
+      EXPECT_EQ(said.find("could not be saved"), std::string::npos) << said;
+      EXPECT_FALSE(Dm().XnModifWarn.IsModif(Item()));
+      EXPECT_NE(StoredEdit(), before) << "the edit was not stored: " << said;
+      if (c.leave == WindowLeave::kDone || c.leave == WindowLeave::kCloseBox) EXPECT_FALSE(window.isVisible());
+      if (c.leave == WindowLeave::kQuit) EXPECT_FALSE(W().isVisible()) << "the program did not quit";
+      if (c.leave == WindowLeave::kLogout) EXPECT_EQ(logins_, logins + 1) << "no logout";
+      return;
+    }
+    EXPECT_TRUE(Said("Error")) << "not told why: " << said;
+    EXPECT_EQ(StoredEdit(), before) << said;
+    ASSERT_TRUE(window.isVisible()) << "the window closed over its edit: " << said;
+    EXPECT_EQ(Shown(window), typed) << "the edit is not on screen";
+    EXPECT_TRUE(Dm().XnModifWarn.IsModif(Item())) << "the unsaved mark went";
+    EXPECT_TRUE(W().isVisible()) << "the program quit";
+    EXPECT_EQ(logins_, logins) << "logged out";
+
+    // The cause gone, the window's own save stores the edit, and the window
+    // then closes without a question.
+    boxes_.clear();
+    ASSERT_NO_FATAL_FAILURE(WindowSave(window));
+    EXPECT_FALSE(Said("Error")) << Said();
+    EXPECT_NE(StoredEdit(), before) << "the edit was not stored";
+    EXPECT_FALSE(Dm().XnModifWarn.IsModif(Item()));
+    window.close();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(AskedToSave(), 0) << Said();
+  }));
+  EXPECT_TRUE(ran);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, WindowLeaveTest, ::testing::Range<size_t>(0, WindowLeaveCases().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                           std::string name;
+                           for (char ch : WindowLeaveCases()[info.param].name)
+                             if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace lumen

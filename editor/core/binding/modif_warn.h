@@ -65,6 +65,8 @@ class TXnModifWarn {
 
   // Sets item Index's flag; an index outside the items is ignored.
   void SetModif(int Index, bool Modif);
+  // Item Index's flag; false for an index outside the items.
+  bool IsModif(int Index) const { return Index >= 0 && Index < items_.Count() && items_.GetItem(Index).Modif; }
 
   TXnPromptService* PromptService() const { return prompt_; }
   void SetPromptService(TXnPromptService* prompt) { prompt_ = prompt; }

@@ -401,10 +401,10 @@ bool TDmFrames::ModifWarnAnswer(int index, bool& modif, int answer) {
           }
           break;
         case Save::kConnection:
-          if (SaveConnection) SaveConnection();
+          if (SaveConnection && !SaveConnection()) return false;
           break;
         case Save::kPreferences:
-          if (ApplyPreferences) ApplyPreferences();
+          if (ApplyPreferences && !ApplyPreferences()) return false;
           break;
         case Save::kMenu:
           if (ctx_.AM != nullptr) owner_clears = ctx_.AM->Execute("ASaveCurrentMenu");

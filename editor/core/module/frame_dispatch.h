@@ -34,8 +34,10 @@ class TDmFrames {
   // The number of site languages (a page needs at least one).
   std::function<int()> LanguageCount;
   // Saves of the unsaved-change items that belong to dialogs, not frames.
-  std::function<void()> SaveConnection;      // item 0
-  std::function<void()> ApplyPreferences;    // item 1
+  // Each answers whether it stored everything (the window said why when
+  // not: its item then stays set).
+  std::function<bool()> SaveConnection;      // item 0
+  std::function<bool()> ApplyPreferences;    // item 1
   // The rich-text editor of the text frame shown (`rve`), or null.
   TXnRichEditor* rve = nullptr;
 

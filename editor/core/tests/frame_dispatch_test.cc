@@ -289,26 +289,42 @@ TEST_F(FrameDispatchTest, UnsavedChangesAreAskedOnlyWhenTheObjectChanges) {
 }
 
 TEST_F(FrameDispatchTest, AnswersOfDialogItems) {
-  int connection = 0;
-  frames_.SaveConnection = [&] { ++connection; };
+  int connection = 0, preferences = 0;
+  bool saves_complete = true;
+  frames_.SaveConnection = [&] {
+    ++connection;
+    return saves_complete;
+  };
+  frames_.ApplyPreferences = [&] {
+    ++preferences;
+    return saves_complete;
+  };
   struct Case {
     const char* name;
     int item;
     int answer;
+    bool save_completes;
     bool modif_after;
+    bool may_leave;
   } cases[] = {
-      {"connection yes", xnmiConnection, kIdYes, false},
-      {"connection no", xnmiConnection, kIdNo, false},
-      {"css chooser keeps its flag", xnmiCSSChoice, kIdYes, true},
-      {"form: yes clears", xnmiObjectForm, kIdYes, false},
-      {"form: no keeps", xnmiObjectForm, kIdNo, true},
+      {"connection yes", xnmiConnection, kIdYes, true, false, true},
+      {"connection yes, save failed", xnmiConnection, kIdYes, false, true, false},
+      {"connection no", xnmiConnection, kIdNo, false, false, true},
+      {"preferences yes", xnmiPreference, kIdYes, true, false, true},
+      {"preferences yes, apply failed", xnmiPreference, kIdYes, false, true, false},
+      {"preferences no", xnmiPreference, kIdNo, false, false, true},
+      {"css chooser keeps its flag", xnmiCSSChoice, kIdYes, true, true, true},
+      {"form: yes clears", xnmiObjectForm, kIdYes, true, false, true},
+      {"form: no keeps", xnmiObjectForm, kIdNo, true, true, true},
   };
   for (const Case& c : cases) {
     bool modif = true;
-    frames_.ModifWarnAnswer(c.item, modif, c.answer);
+    saves_complete = c.save_completes;
+    EXPECT_EQ(frames_.ModifWarnAnswer(c.item, modif, c.answer), c.may_leave) << c.name;
     EXPECT_EQ(modif, c.modif_after) << c.name;
   }
-  EXPECT_EQ(connection, 1);
+  EXPECT_EQ(connection, 2);
+  EXPECT_EQ(preferences, 2);
 }
 
 }  // namespace
