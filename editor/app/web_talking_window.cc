@@ -415,7 +415,9 @@ TFWebTalking::TFWebTalking(TDM& dm, TXnPromptService& prompt, QWidget* parent)
   // itself as it moves, and the requests of a run let the window's events
   // through, so it is seen moving.
   progress_control_.OnChanged = [this](int max, int position) {
-    progress_->setRange(0, std::max(max, 0));
+    // A synchronization's maximum is its last result's index: 0 for one
+    // result, which the bar shows as busy while it is sent.
+    progress_->setRange(0, max);
     progress_->setValue(position);
   };
   pages_ = new QTabWidget(this);
