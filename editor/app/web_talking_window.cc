@@ -411,6 +411,15 @@ TFWebTalking::TFWebTalking(TDM& dm, TXnPromptService& prompt, QWidget* parent)
   progress_->setTextVisible(false);
   progress_->setMaximumHeight(12);
   layout->addWidget(progress_);
+  // The families' runs step the one bar per object. The bar repaints
+  // itself as it moves, and the requests of a run let the window's events
+  // through, so it is seen moving.
+  progress_control_.OnChanged = [this](int max, int position) {
+    // A synchronization's maximum is its last result's index: 0 for one
+    // result, which the bar shows as busy while it is sent.
+    progress_->setRange(0, max);
+    progress_->setValue(position);
+  };
   pages_ = new QTabWidget(this);
   layout->addWidget(pages_, 1);
   auto* buttons = new QHBoxLayout;
@@ -446,9 +455,12 @@ void TFWebTalking::BuildConnectionTab() {
   auto* grid = new QHBoxLayout(tab);
   auto* left = new QVBoxLayout;
   auto* pass_row = new QHBoxLayout;
-  pass_row->addWidget(new QLabel("Password"));
+  auto* pass_label = new QLabel("Password");
   password_ = new QLineEdit;
   password_->setEchoMode(QLineEdit::Password);
+  // The label names the field to a screen reader, as the proxy rows' do.
+  pass_label->setBuddy(password_);
+  pass_row->addWidget(pass_label);
   pass_row->addWidget(password_, 1);
   left->addLayout(pass_row);
   ignore_errors_ = new QCheckBox("Ignore mistakes of the server");
@@ -551,7 +563,9 @@ void TFWebTalking::BuildFamilyTabs() {
       p->lang = new QComboBox;
       p->charset = new QLineEdit;
       p->charset->setReadOnly(true);
-      row->addWidget(new QLabel("Language"));
+      auto* lang_label = new QLabel("Language");
+      lang_label->setBuddy(p->lang);
+      row->addWidget(lang_label);
       row->addWidget(p->lang, 1);
       row->addWidget(p->charset, 1);
       column->addLayout(row);
@@ -656,6 +670,7 @@ void TFWebTalking::BindFamily(FamilyPage& p) {
   }
   c.WebList = p.web_list.get();
   c.HttpCli = &client_;
+  c.ProgressBar = &progress_control_;
   c.XnCoder = &coder_;
   c.XnRun = &dm_.XnRun;
   c.XnBlob = &dm_.XnBlobDataExchange;

@@ -254,6 +254,8 @@ class TFWebTalking : public QDialog {
   std::map<TXnWebFamily, std::unique_ptr<FamilyPage>> families_;
 
   QProgressBar* progress_ = nullptr;
+  // What every family's run sets; progress_ shows it.
+  TXnProgressControl progress_control_;
   QTabWidget* pages_ = nullptr;
   QPushButton* connect_ = nullptr;
   QPushButton* done_ = nullptr;

@@ -124,10 +124,24 @@ class TXnComboControl {
   bool enabled_ = true;
 };
 
-// A progress bar.
-struct TXnProgressControl {
-  int Max = 100;
-  int Position = 0;
+// A progress bar: the steps of a run (Max) and how far it is (Position).
+// All families of a window share one; the window's bar follows it.
+class TXnProgressControl {
+ public:
+  int Max() const { return max_; }
+  int Position() const { return position_; }
+  void Set(int max, int position) {
+    max_ = max;
+    position_ = position;
+    if (OnChanged) OnChanged(max, position);
+  }
+
+  // A window's bar that shows this one follows it.
+  std::function<void(int max, int position)> OnChanged;
+
+ private:
+  int max_ = 100;
+  int position_ = 0;
 };
 
 // One editable text (the charset display, the password edit).

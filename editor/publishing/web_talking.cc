@@ -256,9 +256,11 @@ void TXnWebTalking::EnDis(bool enable) {
 }
 
 void TXnWebTalking::SetProgress(int max, int position) {
-  if (ProgressBar == nullptr) return;
-  ProgressBar->Max = max;
-  ProgressBar->Position = position;
+  if (ProgressBar != nullptr) ProgressBar->Set(max, position);
+}
+
+void TXnWebTalking::StepProgress(int position) {
+  if (ProgressBar != nullptr) ProgressBar->Set(ProgressBar->Max(), position);
 }
 
 int64_t TXnWebTalking::SelectedRepId() const {
@@ -552,8 +554,10 @@ void TXnWebTalking::Sync(bool refresh) {
         SetVersion(item.VersA);
         SetInName(item.Name);
         const bool sent = Upld();
+        // An update steps the bar as an insert does: a run of changed
+        // objects alone must show how far it is too.
+        StepProgress(at);
         if (insert) {
-          SetProgress(ProgressBar ? ProgressBar->Max : 0, at);
           // The web list shows what the server holds: an object that did not
           // arrive is not added, also when the list cannot be read again.
           if (listed && sent) WebList->Add(item.Name, item.ItemId);
@@ -572,12 +576,12 @@ void TXnWebTalking::Sync(bool refresh) {
           const int index = listed ? WebList->IndexOfId(item.ItemId) : -1;
           if (index >= 0) WebList->RemoveAt(index);
         }
-        SetProgress(ProgressBar ? ProgressBar->Max : 0, at);
+        StepProgress(at);
         break;
       case TXnVersSQLAction::xnvsqlaOutside:
         if (!(OperationsAllowed & xnawoOutside)) break;
         if (OnSyncOutside) OnSyncOutside(*this, item.ItemId, item.Name, item.VersB);
-        SetProgress(ProgressBar ? ProgressBar->Max : 0, at);
+        StepProgress(at);
         break;
       case TXnVersSQLAction::xnvsqlaNone:
         break;

@@ -351,6 +351,8 @@ class TXnWebTalking {
                         std::string_view failure);
   void ReadObjectData(const std::string& key, const std::string& status, std::string& data);
   void SetProgress(int max, int position);
+  // The object at `position` of the run is done; the maximum stays.
+  void StepProgress(int position);
   // Uploads, after `done` was sent or deleted, the objects the comparison
   // found unchanged that OnOrderUploads adds to `done`: their rows on the
   // server were made with what `done` replaced.
