@@ -2,8 +2,8 @@
 // charset or another, edited in lumdesk as shipped (offscreen), published
 // with the synchronizing window to the built lumgate and read in headless
 // Chromium. Each site is one session: every case of the site is typed into
-// a text, a page name and a menu entry, and one synchronization publishes
-// them all.
+// a text placed in a page of its language, that page's name and an entry
+// of the menu the page shows, and one synchronization publishes them all.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -37,6 +37,7 @@
 #include "editor/objects/frames/menus/js_menu_item_frame.h"
 #include "editor/ui/qt_text.h"
 #include "foundation/check_ini_file.h"
+#include "foundation/site_charsets.h"
 #include "platform/canvas/code_page.h"
 #include "richtext/edit/vellum_edit.h"
 #include "testing/gate_db.h"
@@ -57,7 +58,11 @@ constexpr const char* kSitePassword = "cs site pass";
 struct Typed {
   const char* lang;  // the language entry, "en English"
   const char* text;  // UTF-8, as typed
-  bool holds;        // the site's charset for that language holds every character
+  bool holds;        // the pages it reaches read every character as typed
+  // Where they do not, though the editor's code page holds the characters:
+  // the language whose pages would show them as others, which the refusal
+  // names. Null: the code page lacks them.
+  const char* misread_in = nullptr;
 };
 
 // A site: the demo with these languages (the first the default), and what
@@ -77,6 +82,13 @@ std::string FileBytes(const std::string& path) {
 }
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// The charset `lang` has among `langs`.
+std::string CharsetOf(const TXnSiteLangs& langs, const std::string& lang) {
+  for (const TXnSiteLang& l : langs)
+    if (l.Language == lang) return l.Charset;
+  return {};
+}
 
 class SiteCharsetTest : public ::testing::Test {
  protected:
@@ -182,12 +194,20 @@ class SiteCharsetTest : public ::testing::Test {
     emit combo->activated(index);
   }
 
-  // A new text holding what is typed into it; its id. `refused`: the
-  // characters the site's charset lacks, each refused as it is typed.
-  std::string NewText(const QString& typed, const QString& kept, bool refused) {
+  // A new text, empty; its id.
+  std::string NewText() {
     std::string id;
     auto* f = NewObject<TFrObjectText>("TVTextObjects", "ANewText", "htmobjtext", id);
-    if (f == nullptr) return {};
+    return f == nullptr ? std::string() : id;
+  }
+
+  // `typed` typed into the text `id` as it is placed now; `kept` what it
+  // keeps, each other character refused as it is typed with `refusal`
+  // (empty when none is).
+  void TypeText(const std::string& id, const QString& typed, const QString& kept, const std::string& refusal) {
+    OpenFromTree("TVTextObjects", id);
+    auto* f = Frame<TFrObjectText>();
+    ASSERT_NE(f, nullptr);
     Click(*f->Vellum());
     boxes_.clear();
     Keys(typed);
@@ -195,24 +215,20 @@ class SiteCharsetTest : public ::testing::Test {
     // keys after a refused one go on into the text.
     EXPECT_EQ(boxes_, std::vector<std::string>{});
     EXPECT_EQ(QApplication::focusWidget(), f->Vellum());
-    EXPECT_EQ(!f->Notice()->isHidden(), refused);
-    if (refused)
-      EXPECT_EQ(f->Notice()->text().toStdString(),
-                "The text holds characters that the site's code page (" + CodePageIconvName(0) +
-                    ") can not store.");
+    EXPECT_EQ(!f->Notice()->isHidden(), !refusal.empty());
+    if (!refusal.empty()) EXPECT_EQ(f->Notice()->text().toStdString(), refusal);
     TXNEditXNData& data = f->Vellum()->EditData();
     QString shown;
     for (int i = 0; i < data.GetItemCount(); ++i) shown += ToQString(data.GetItemText(i));
     EXPECT_EQ(shown.toStdString(), kept.toStdString());
     f->findChild<QAction*>("ASaveToBase")->trigger();
     EXPECT_FALSE(Dm().XnModifWarn.ModifItems().GetItem(xnmiObjectText).Modif);
-    return id;
   }
 
   // A new page named `name` that shows the text `text` in `lang` with the
-  // demo's menu, look and background; its id. The name is refused when
-  // the site's charset lacks one of its characters.
-  std::string NewPage(const QString& name, const QString& lang, const std::string& text, bool holds) {
+  // demo's menu, look and background; its id. The name is refused with
+  // `refusal` when that is not empty.
+  std::string NewPage(const QString& name, const QString& lang, const std::string& text, const std::string& refusal) {
     std::string id;
     auto* page = NewObject<TFrHtmlPage>("TVPages", "ANewHtmlPage", "htmlpage", id);
     if (page == nullptr) return {};
@@ -233,8 +249,8 @@ class SiteCharsetTest : public ::testing::Test {
     }
     boxes_.clear();
     page->SaveAction()->trigger();
-    if (!holds) {
-      EXPECT_EQ(boxes_, std::vector<std::string>{"Warning!: " + UnstorableText()});
+    if (!refusal.empty()) {
+      EXPECT_EQ(boxes_, std::vector<std::string>{"Warning!: " + refusal});
       // Saved under a name it holds, so that the page can be looked at.
       Put(page->findChild<QLineEdit*>("LEheader"), "page " + QString::fromStdString(id));
       boxes_.clear();
@@ -245,9 +261,9 @@ class SiteCharsetTest : public ::testing::Test {
   }
 
   // A new entry at the end of the demo's main menu, captioned `caption`,
-  // leading to the page `page`; saved with the menu. A caption the site's
-  // charset can not hold is refused.
-  void NewMenuEntry(const QString& caption, const std::string& page, bool holds) {
+  // leading to the page `page`; saved with the menu. The caption keeps
+  // `kept`, each other character refused with `refusal`.
+  void NewMenuEntry(const QString& caption, const QString& kept, const std::string& page, const std::string& refusal) {
     QTreeWidget* tree = W().TreeWidget("XnWebJSMenuTreeView");
     ASSERT_NE(tree, nullptr);
     testing::ShowControl(W(), tree);
@@ -273,14 +289,11 @@ class SiteCharsetTest : public ::testing::Test {
     EXPECT_EQ(boxes_, std::vector<std::string>{});
     EXPECT_EQ(QApplication::focusWidget(), entry->Caption());
     // One notice for each refused key.
-    EXPECT_EQ(notices_.empty(), holds);
-    for (const std::string& n : notices_) EXPECT_EQ(n, "Warning!: " + UnstorableText());
+    EXPECT_EQ(notices_.empty(), refusal.empty());
+    for (const std::string& n : notices_) EXPECT_EQ(n, "Warning!: " + refusal);
     // The keys after a refused one went on into the caption.
-    QString kept;
-    for (const QChar ch : caption)
-      if (FitsCodePage(QString(ch))) kept += ch;
     EXPECT_EQ(entry->Caption()->text().toStdString(), kept.toStdString());
-    if (!holds) {
+    if (!refusal.empty()) {
       // Named so that the page can be told by its entry.
       Put(entry->Caption(), "entry " + QString::fromStdString(page));
     }
@@ -351,15 +364,28 @@ class SiteCharsetTest : public ::testing::Test {
     for (const Typed& c : site.cases) {
       SCOPED_TRACE(c.text);
       const QString typed = U(c.text);
-      // What the text keeps: every character the charset holds.
-      QString kept;
-      for (const QChar ch : "Text " + typed)
-        if (c.holds || FitsCodePage(QString(ch))) kept += ch;
-      const std::string text = NewText("Text " + typed, kept, !c.holds);
+      // What is kept: every character the pages read as typed (where the
+      // editor's code page lacks some, every one it holds).
+      auto kept = [&c](const QString& text) {
+        QString out;
+        for (const QChar ch : text)
+          if (c.holds || (c.misread_in != nullptr ? ch.unicode() < 0x80 : FitsCodePage(QString(ch)))) out += ch;
+        return out;
+      };
+      const std::string refusal =
+          c.holds ? std::string()
+          : c.misread_in == nullptr
+              ? UnstorableText()
+              : "The text holds characters that the pages of \"" + std::string(c.misread_in) + "\" (\"" +
+                    CharsetOf(site.langs, c.misread_in) + "\") would show as other characters.";
+      // The text is placed first, as a page of its language shows it.
+      const std::string text = NewText();
       if (HasFatalFailure() || text.empty()) return;
-      const std::string page = NewPage("Page " + typed, U(c.lang), text, c.holds);
+      const std::string page = NewPage("Page " + typed, U(c.lang), text, refusal);
       if (HasFatalFailure() || page.empty()) return;
-      NewMenuEntry("Menu " + typed, page, c.holds);
+      TypeText(text, "Text " + typed, kept("Text " + typed), refusal);
+      if (HasFatalFailure()) return;
+      NewMenuEntry("Menu " + typed, kept("Menu " + typed), page, refusal);
       if (HasFatalFailure()) return;
       made.push_back({&c, page});
       ++n;
@@ -381,6 +407,15 @@ class SiteCharsetTest : public ::testing::Test {
         // Nothing of what was refused, and nothing in its place.
         EXPECT_EQ(dom.find(typed), std::string::npos);
         EXPECT_NE(dom.find("entry " + m.page), std::string::npos) << dom.substr(0, 3000);
+        if (m.typed->misread_in != nullptr) {
+          // Nor the other letters its pages would have shown.
+          const TXnSiteCharset* charset = FindSiteCharset(CharsetOf(site.langs, m.typed->misread_in));
+          ASSERT_NE(charset, nullptr);
+          const std::string misread =
+              Utf16ToUtf8(CodePageToUtf16(Utf16ToCodePage(Utf8ToUtf16(typed), AnsiCodePage()), charset->CodePage));
+          ASSERT_NE(misread, typed);
+          EXPECT_EQ(dom.find(misread), std::string::npos) << dom.substr(0, 3000);
+        }
       }
       const testing::HttpReply served = server_->Get("/page?id=" + m.page + "&lg=" + lang, {"Host: " + host_});
       EXPECT_EQ(served.status, 200);
@@ -441,12 +476,25 @@ TEST_F(SiteCharsetTest, ACentralEuropeanSiteTakesPolishText) {
 
 // Two languages of two charsets: the texts are kept in the default one's;
 // the other language is named when the site is opened, and its letters
-// are refused rather than shown as other letters on its pages.
+// are refused rather than shown as other letters on its pages: those the
+// editor can not write, and those it can but the other charset reads as
+// others (a Western "é" is a Cyrillic letter there), in a text placed in
+// a page of that language, the page's name and its menu's entry.
 TEST_F(SiteCharsetTest, TwoCharsetsNameTheLanguageTheEditorCanNotWrite) {
   Run({"two",
        {{"en English", "Western European", true}, {"ru Russian", "Cyrilic (Windows)", false}},
-       {{"en English", "café", true}, {"ru Russian", "Привет", false}},
+       {{"en English", "café", true},
+        {"ru Russian", "Привет", false},
+        {"ru Russian", "Café", false, "ru Russian"}},
        {"\"ru Russian\"", "\"Cyrilic (Windows)\""}});
+}
+
+// The other way round: a Cyrillic site with a German page.
+TEST_F(SiteCharsetTest, ACyrillicSiteKeepsItsLettersFromItsGermanPages) {
+  Run({"two_cyrillic",
+       {{"en English", "Cyrilic (Windows)", true}, {"de German", "Western European", false}},
+       {{"en English", "Привет", true}, {"de German", "Тест", false, "de German"}},
+       {"\"de German\"", "\"Western European\""}});
 }
 
 }  // namespace

@@ -427,8 +427,8 @@ void TFMain::WireMenuTrees(TDM& dm) {
       dm_->Menus.ItemRenamed(h, index, caption);
     };
     // A caption typed in the tree meets the check of the entry frames.
-    slot.tree->AcceptCaption = [this](const QString& caption) {
-      if (dm_ != nullptr && RefuseUnstorableText(*dm_, caption)) return false;
+    slot.tree->AcceptCaption = [this, h](const QString& caption) {
+      if (dm_ != nullptr && RefuseUnstorableText(*dm_, caption, nullptr, EntryLanguages(*dm_, h))) return false;
       if (XnEntryTextStorable(FromQString(caption))) return true;
       if (dm_ != nullptr && dm_->Context.Prompt != nullptr) {
         dm_->Context.Prompt->MessageBox("The text of a link can not hold \";\" or a line break.", "Warning!",

@@ -191,6 +191,8 @@ bool TCustomXnVellumEdit::CurrentStyleHolds(const std::u16string& Text) {
   return XNU_AnsiToUnicode(cp, XNU_UnicodeToAnsi(cp, raw)) == raw;
 }
 
+bool TCustomXnVellumEdit::TextRefused(const std::u16string& Text) { return OnRefuseText && OnRefuseText(Text); }
+
 void TCustomXnVellumEdit::RefuseUnstorableText() {
   // A read-only control refuses every change alike, with the beep.
   if (OnUnstorableText && !read_only_) {
@@ -384,6 +386,7 @@ void TCustomXnVellumEdit::AssignEvents(const TCustomXnVellumEdit& Source) {
   TXnVellum::AssignEvents(Source);
   OnPaste = Source.OnPaste;
   OnUnstorableText = Source.OnUnstorableText;
+  OnRefuseText = Source.OnRefuseText;
   OnCurParaStyleChanged = Source.OnCurParaStyleChanged;
   OnCurTextStyleChanged = Source.OnCurTextStyleChanged;
   OnCaretMove = Source.OnCaretMove;

@@ -262,6 +262,10 @@ class TCustomXnVellumEdit : public TXnVellum {
   // refused whole rather than kept with "?" for each character it lacks;
   // this tells why (unset: the document's beep).
   std::function<void()> OnUnstorableText;
+  // Asked before text typed, inserted or pasted as plain text goes in (the
+  // pages a document feeds may read some of its characters as others): true
+  // refuses the text whole, the handler having told why. Unset: it goes in.
+  std::function<bool(const std::u16string& Text)> OnRefuseText;
   std::function<void(TXNGetOutDirection Direction)> OnCaretGetOut;
   // Takes the view's events and, from another editor, its paste, caret and
   // current-style handlers (a cell editor gets the main editor's).
@@ -313,6 +317,8 @@ class TCustomXnVellumEdit : public TXnVellum {
   bool CurrentStyleIsUnicode();
   // Refuses text that the current style can not hold (OnUnstorableText).
   void RefuseUnstorableText();
+  // Whether OnRefuseText refused Text.
+  bool TextRefused(const std::u16string& Text);
   using Maker = std::function<std::unique_ptr<TCustomXNItemInfo>(TCustomXNData* Data)>;
   using ClassTest = bool (*)(const TCustomXNItemInfo* Item);
 

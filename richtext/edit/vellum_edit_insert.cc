@@ -111,6 +111,7 @@ void TCustomXnVellumEdit::InsertSymbol(const std::string& Text, bool CaretBefore
 }
 
 void TCustomXnVellumEdit::InsertTextW_(const std::u16string& Text) {
+  if (TextRefused(Text)) return;
   BeforeUnicode();
   if (!CurrentStyleHolds(Text)) return RefuseUnstorableText();
   Inserting([&](TXNEditXNData& d) {
@@ -122,6 +123,7 @@ void TCustomXnVellumEdit::InsertTextW_(const std::u16string& Text) {
 
 void TCustomXnVellumEdit::InsertSymbolW(const std::u16string& Text, bool CaretBefore) {
   (void)CaretBefore;  // the caret ends after a symbol
+  if (TextRefused(Text)) return;
   BeforeUnicode();
   if (!CurrentStyleHolds(Text)) return RefuseUnstorableText();
   Inserting([&](TXNEditXNData& d) {
@@ -398,6 +400,8 @@ bool TCustomXnVellumEdit::PasteText() {
   if (!BeforeChange(false)) return false;
   const QMimeData* m = Clipboard();
   if (!m || !m->hasText()) return false;
+  // A refusal is told: no other format goes in in its place.
+  if (TextRefused(m->text().toStdU16String())) return true;
   const std::string raw = XNU_GetRawUnicode(m->text().toStdU16String());
   const int cp = static_cast<int>(EditData().GetStyleCodePage(GetCurTextStyleNo()));
   const std::string ansi = XNU_UnicodeToAnsi(cp, raw);

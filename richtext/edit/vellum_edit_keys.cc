@@ -261,6 +261,7 @@ void TCustomXnVellumEdit::KeyPress(const QString& Text) {
   if (!BeforeChange(false)) return;
   TXNEditXNData& d = EditData();
   if (d.FPartialSelectedItem && d.FPartialSelectedItem->PartiallySelected()) return d.Beep();
+  if (TextRefused(Text.toStdU16String())) return;
   for (qsizetype i = 0; i < Text.size();) {
     // A tab types the sheet's blanks; other runs of characters are typed as
     // the current style can hold them.

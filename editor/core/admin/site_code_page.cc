@@ -11,6 +11,12 @@ constexpr int kAsciiCodePage = 20127;
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
+// Pages that name the same bytes under two labels agree with the page the
+// texts are stored in.
+bool ReadLikeStored(const TXnSiteCharset& charset, int code_page) {
+  return charset.CodePage > 0 && CodePageIconvName(charset.CodePage) == CodePageIconvName(code_page);
+}
+
 }  // namespace
 
 TXnSiteCodePage ResolveSiteCodePage(const TXnSiteLangs& langs, int ini_code_page) {
@@ -49,7 +55,7 @@ TXnSiteCodePage ResolveSiteCodePage(const TXnSiteLangs& langs, int ini_code_page
   for (const TXnSiteLang& l : langs) {
     if (out.CodePage == kAsciiCodePage) break;
     const TXnSiteCharset* c = FindSiteCharset(l.Charset);
-    if (c == nullptr || (c->CodePage > 0 && CodePageIconvName(c->CodePage) == stored)) continue;
+    if (c == nullptr || ReadLikeStored(*c, out.CodePage)) continue;
     others += (others.empty() ? "" : ", ") + Quoted(l.Language) + " (" + Quoted(l.Charset) + ")";
   }
   out.Warning = unwritable_default;
@@ -60,6 +66,20 @@ TXnSiteCodePage ResolveSiteCodePage(const TXnSiteLangs& langs, int ini_code_page
                    "ASCII, or give every language the same charset.";
   }
   return out;
+}
+
+bool PagesReadAlike(const TXnSiteLang& lang, int code_page, std::string_view text) {
+  bool ascii = true;
+  for (char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  if (ascii) return true;
+  const TXnSiteCharset* c = FindSiteCharset(lang.Charset);
+  if (c == nullptr || ReadLikeStored(*c, code_page)) return true;
+  return c->CodePage > 0 && CodePageToUtf16(text, c->CodePage) == CodePageToUtf16(text, code_page);
+}
+
+std::string MisreadingWarning(const TXnSiteLang& lang) {
+  return "The text holds characters that the pages of " + Quoted(lang.Language) + " (" + Quoted(lang.Charset) +
+         ") would show as other characters.";
 }
 
 }  // namespace lumen

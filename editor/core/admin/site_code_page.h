@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "editor/core/admin/site_preferences.h"
 
@@ -28,5 +29,14 @@ struct TXnSiteCodePage {
 
 // `ini_code_page`: the page the ini names, 0 when it names none.
 TXnSiteCodePage ResolveSiteCodePage(const TXnSiteLangs& langs, int ini_code_page);
+
+// Whether the pages of `lang` show site text `text` (bytes kept in
+// `code_page`) as the editor shows it. ASCII reads alike everywhere; pages
+// in a charset the editor can not write (UTF-8, the East Asian ones) read
+// only that alike; a charset not in the list is not judged, as the warning
+// above does not name it.
+bool PagesReadAlike(const TXnSiteLang& lang, int code_page, std::string_view text);
+// Why such a text is refused, naming the language and its charset.
+std::string MisreadingWarning(const TXnSiteLang& lang);
 
 }  // namespace lumen

@@ -1,5 +1,7 @@
 #include "editor/core/module/site_languages.h"
 
+#include <algorithm>
+
 #include "editor/core/base/run_rows.h"
 #include "editor/core/commands/action_registry.h"
 #include "editor/core/controls/list_control.h"
@@ -45,6 +47,7 @@ void TDmLanguages::SetCodePage(const TXnSiteLangs& langs) {
   // (the preferences write it in its new page): a change is a change of the
   // page the site was read in last.
   const int before = code_page_.CodePage > 0 ? code_page_.CodePage : AnsiCodePage();
+  langs_ = langs;
   code_page_ = ResolveSiteCodePage(langs, IniCodePage);
   SetAnsiCodePage(code_page_.CodePage);
   if (code_page_.CodePage != before && OnCodePageChanged) OnCodePageChanged();
@@ -58,5 +61,29 @@ void TDmLanguages::GetLangList(TXnListControl& combo) const {
 }
 
 int TDmLanguages::Count() const { return list_.FFieldListItems.Count(); }
+
+std::vector<TXnFieldLanguage> TDmLanguages::LinkLanguages(int uid, const std::vector<std::string>& labels) const {
+  std::vector<TXnFieldLanguage> out;
+  if (ctx_.XnRun == nullptr || uid < 1 || labels.empty()) return out;
+  TXnRun& run = *ctx_.XnRun;
+  std::string in;
+  for (const std::string& label : labels) in += (in.empty() ? "" : ", ") + run.GetEscapeString(label);
+  for (const auto& row : SelectRows(run, "select distinct lang from used where uid = " + std::to_string(uid) +
+                                             " and label in (" + in + ")")) {
+    const TXnFieldLanguage lang = XnFieldStringToLanguage(row[0]);
+    if (lang != xnflDefault) out.push_back(lang);
+  }
+  return out;
+}
+
+const TXnSiteLang* TDmLanguages::Misreading(std::string_view text, const std::vector<TXnFieldLanguage>& reached) const {
+  const int code_page = code_page_.CodePage > 0 ? code_page_.CodePage : AnsiCodePage();
+  for (const TXnSiteLang& l : langs_) {
+    const TXnFieldLanguage lang = XnFieldStringToLanguage(LeftString(l.Language, 2));
+    if (std::find(reached.begin(), reached.end(), lang) != reached.end() && !PagesReadAlike(l, code_page, text))
+      return &l;
+  }
+  return nullptr;
+}
 
 }  // namespace lumen

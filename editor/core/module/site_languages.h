@@ -2,8 +2,11 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "editor/core/admin/site_code_page.h"
+#include "foundation/field_language.h"
 
 namespace lumen {
 
@@ -42,12 +45,23 @@ class TDmLanguages {
   int IniCodePage = 0;
   std::function<void()> OnCodePageChanged;
 
+  // The languages of the pages that link `uid` under one of `labels` (a
+  // text as "textpage", a menu as "menujpage"), as the link table holds
+  // them now.
+  std::vector<TXnFieldLanguage> LinkLanguages(int uid, const std::vector<std::string>& labels) const;
+  // Of the site's languages among `reached`, the first whose pages would
+  // show site text `text` as other characters (PagesReadAlike); null
+  // when every one reads it as the editor shows it. The answer lives until
+  // the languages are read again.
+  const TXnSiteLang* Misreading(std::string_view text, const std::vector<TXnFieldLanguage>& reached) const;
+
  private:
   void SetCodePage(const TXnSiteLangs& langs);
 
   TDmContext& ctx_;
   TXnFieldList& list_;
   TXnSiteCodePage code_page_;
+  TXnSiteLangs langs_;  // as last read
 };
 
 }  // namespace lumen

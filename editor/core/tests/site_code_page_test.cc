@@ -60,5 +60,30 @@ TEST(SiteCodePageChoiceTest, TheIniThenTheDefaultLanguageDecide) {
   }
 }
 
+// Whether a language's pages show site text as the editor does: text kept
+// in `page`, read in the language's charset.
+TEST(SiteCodePageChoiceTest, PagesOfAnotherCharsetReadOnlyWhatTheyShowAlike) {
+  struct Case {
+    const char* name;
+    const char* charset;  // the language's
+    int page;             // the editor's
+    const char* text;     // site bytes in `page`
+    bool alike;
+  } cases[] = {
+      {"ascii, anywhere", "Cyrilic (Windows)", 28591, "Cafe <b>", true},
+      {"a western letter on a cyrillic page", "Cyrilic (Windows)", 28591, "Caf\xE9", false},
+      {"a cyrillic letter on a western page", "Western European", 1251, "\xD2\xE5\xF1\xF2", false},
+      {"a sign both charsets put at one byte", "Western European", 1251, "\xAB\xA9\xBB", true},
+      {"the same charset", "Western European", 28591, "Caf\xE9", true},
+      {"the same bytes under another label", "Hebrew (ISO-Visual)", 38598, "\xE0", true},
+      {"a page the editor can not write reads only ascii alike", "Unicode (UTF-8)", 28591, "Caf\xE9", false},
+      {"a charset not in the list is not judged", "windows-1251", 28591, "Caf\xE9", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(PagesReadAlike({"xx Lang", c.charset, false}, c.page, c.text), c.alike);
+  }
+}
+
 }  // namespace
 }  // namespace lumen

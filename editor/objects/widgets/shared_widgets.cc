@@ -285,9 +285,17 @@ std::string UnstorableTextWarning() {
   return "The text holds characters that the site's code page (" + CodePageIconvName(0) + ") can not store.";
 }
 
-bool RefuseUnstorableText(TDM& dm, const QString& text, QWidget* field) {
-  if (FitsCodePage(text)) return false;
-  if (dm.Context.Prompt != nullptr) dm.Context.Prompt->MessageBox(UnstorableTextWarning(), "Warning!", kMbOk | kMbIconWarning);
+std::string UnstorableTextReason(TDM& dm, const QString& text, const std::vector<TXnFieldLanguage>& reached) {
+  if (!FitsCodePage(text)) return UnstorableTextWarning();
+  if (const TXnSiteLang* lang = reached.empty() ? nullptr : dm.Languages.Misreading(FromQString(text), reached))
+    return MisreadingWarning(*lang);
+  return {};
+}
+
+bool RefuseUnstorableText(TDM& dm, const QString& text, QWidget* field, const std::vector<TXnFieldLanguage>& reached) {
+  const std::string why = UnstorableTextReason(dm, text, reached);
+  if (why.empty()) return false;
+  if (dm.Context.Prompt != nullptr) dm.Context.Prompt->MessageBox(why, "Warning!", kMbOk | kMbIconWarning);
   if (field != nullptr) field->setFocus();
   return true;
 }
@@ -335,11 +343,21 @@ bool RefuseUnstorableValues(TDM& dm, TXnDataFrameManager& manager) {
 
 bool XnEntryTextStorable(const std::string& text) { return text.find_first_of(";\r\n") == std::string::npos; }
 
-bool AcceptEntryCaption(TDM& dm, QLineEdit& edit, QString& shown) {
-  // A character the site's code page lacks is refused as it is typed, told
-  // in a notice: a message box would take the keys typed after it.
-  if (!FitsCodePage(edit.text())) {
-    if (dm.Context.Prompt != nullptr) dm.Context.Prompt->Notice(UnstorableTextWarning(), std::string(CAPTWARNING));
+std::vector<TXnFieldLanguage> EntryLanguages(TDM& dm, TXnHierarchy h) {
+  switch (h) {
+    case TXnHierarchy::kJSMenu: return dm.Languages.LinkLanguages(dm.Menus.LoadedId(h), {"menujpage"});
+    case TXnHierarchy::kSiteStruc: return dm.Languages.LinkLanguages(dm.Menus.LoadedId(h), {"sitestrucpage"});
+    case TXnHierarchy::kHtmlMenu: break;
+  }
+  return {};
+}
+
+bool AcceptEntryCaption(TDM& dm, QLineEdit& edit, QString& shown, const std::vector<TXnFieldLanguage>& reached) {
+  // A character the site's code page lacks, or one the pages the entry
+  // reaches would show as another, is refused as it is typed, told in a
+  // notice: a message box would take the keys typed after it.
+  if (const std::string why = UnstorableTextReason(dm, edit.text(), reached); !why.empty()) {
+    if (dm.Context.Prompt != nullptr) dm.Context.Prompt->Notice(why, std::string(CAPTWARNING));
     edit.setText(shown);
     return false;
   }

@@ -4,9 +4,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "editor/core/binding/data_frame_manager.h"
 #include "editor/core/controls/color_table.h"
+#include "foundation/field_language.h"
 
 class QAction;
 class QBoxLayout;
@@ -22,6 +24,7 @@ class TXnColorPanel;
 class TXnParamsStore;
 class TXnPictureView;
 class TXnPromptService;
+enum class TXnHierarchy;
 
 // Writes `store` (view options, window places) to the ini file. Those are
 // conveniences: a file that can not be written is told with a message
@@ -143,9 +146,17 @@ QLineEdit* NewNameEdit(const QString& object_name);
 bool RefuseUnstorableText(TDM& dm, QWidget& form);
 // The first such field of `form`, or null.
 QWidget* FirstUnstorableField(QWidget& form);
-// The same for one text; `field`, when given, takes the focus.
-bool RefuseUnstorableText(TDM& dm, const QString& text, QWidget* field = nullptr);
-// The warning those refusals show.
+// And a text may feed the pages of languages served in another charset,
+// which would show some of its characters as others. `reached`: the
+// languages of the pages the text feeds (none: the code page alone
+// judges). Why `text` can not be kept for them (UnstorableTextWarning or
+// MisreadingWarning); empty when it can.
+std::string UnstorableTextReason(TDM& dm, const QString& text, const std::vector<TXnFieldLanguage>& reached = {});
+// Such a text is refused with a "Warning!" saying why; `field`, when
+// given, takes the focus. True when refused.
+bool RefuseUnstorableText(TDM& dm, const QString& text, QWidget* field = nullptr,
+                          const std::vector<TXnFieldLanguage>& reached = {});
+// The warning of a character the site's code page lacks.
 std::string UnstorableTextWarning();
 // Values collected into `manager` that its data string can not hold as they
 // are (TXnDataFrameManager::UnstorableText) are refused with a "Warning!"
@@ -155,9 +166,14 @@ bool RefuseUnstorableValues(TDM& dm, TXnDataFrameManager& manager);
 // Whether a caption or link of a menu or structure entry can be stored: the
 // stored lines split fields at ";" and entries at line breaks.
 bool XnEntryTextStorable(const std::string& text);
+// The languages of the pages that show the entries of hierarchy `h` as it
+// is loaded: a menu's and a structure's pages link it; an HTML menu is
+// placed in texts, and none is known.
+std::vector<TXnFieldLanguage> EntryLanguages(TDM& dm, TXnHierarchy h);
 // After the user edited an entry's caption: a text that can not be stored
-// is refused and `shown` put back (a character the site's code page lacks
-// with a notice, the separators with a "Warning!"); else `shown` takes it.
-bool AcceptEntryCaption(TDM& dm, QLineEdit& edit, QString& shown);
+// is refused and `shown` put back (a character the site's code page lacks,
+// or one the pages of `reached` would misread, with a notice; the
+// separators with a "Warning!"); else `shown` takes it.
+bool AcceptEntryCaption(TDM& dm, QLineEdit& edit, QString& shown, const std::vector<TXnFieldLanguage>& reached = {});
 
 }  // namespace lumen

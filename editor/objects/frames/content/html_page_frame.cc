@@ -751,8 +751,21 @@ void TFrHtmlPage::AGetTitle() {
 
 // ---- Save -------------------------------------------------------------------------------
 
+std::vector<TXnFieldLanguage> TFrHtmlPage::ServedLanguages() {
+  // The page server serves a page in a language only with a text there.
+  std::vector<TXnFieldLanguage> served;
+  const TXnDFMSubCollection& texts = manager_.DataFrame().GetItem(kText).SubDataFrame;
+  for (int k = 0; k < texts.Count(); ++k)
+    if (IdOf(texts.GetItem(k).Data()) >= 1) served.push_back(static_cast<TXnFieldLanguage>(texts.GetItem(k).Ident));
+  return served;
+}
+
 void TFrHtmlPage::ASaveToBase() {
-  if (load_failed_ || page_id_ < 1 || RefuseUnfitName(dm_, *header_) || RefuseUnstorableText(dm_, *this)) return;
+  // The name reaches the page in every language it is served in; the
+  // trees and lists show what other objects are named.
+  if (load_failed_ || page_id_ < 1 || RefuseUnfitName(dm_, *header_) || RefuseUnstorableText(dm_, *this) ||
+      RefuseUnstorableText(dm_, header_->text(), header_, ServedLanguages()))
+    return;
   AChangeLang();
   manager_.FromForm();
   // A refused value leaves the user at the control that shows it, to change

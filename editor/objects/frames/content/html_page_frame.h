@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "editor/core/binding/data_frame_manager.h"
 #include "editor/core/binding/field_list_lang.h"
@@ -78,6 +79,9 @@ class TFrHtmlPage final : public QWidget, public TXnEditFrame {
   QTabWidget* Tabs() const { return tabs_; }
 
  private:
+  // The languages in which the page, as the form holds it, is served: its
+  // name reaches their pages.
+  std::vector<TXnFieldLanguage> ServedLanguages();
   // A "Used" list beside the tree of what may be added to it.
   struct UsedList {
     UsedList(Item i, int s, const char* t) : item(i), status(s), type(t) {}

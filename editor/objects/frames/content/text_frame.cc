@@ -248,10 +248,12 @@ TFrObjectText::TFrObjectText(TDM& dm, QWidget* pane, bool tmpl)
   // it is typed or pasted, never kept as "?". The refusal beeps and is told
   // in the line above the text: a message box would take the keys typed
   // after the refused one.
-  edit_->OnUnstorableText = [this] {
-    QApplication::beep();
-    notice_->setText(ToQString(UnstorableTextWarning()));
-    notice_->show();
+  edit_->OnUnstorableText = [this] { TellRefused(UnstorableTextWarning()); };
+  // And what the pages it is placed in would show as other characters.
+  edit_->OnRefuseText = [this](const std::u16string& text) {
+    const TXnSiteLang* lang = reached_.empty() ? nullptr : dm_.Languages.Misreading(Utf16ToCodePage(text, 0), reached_);
+    if (lang != nullptr) TellRefused(MisreadingWarning(*lang));
+    return lang != nullptr;
   };
   edit_->XNData().OnLayout = [this](TXNLayoutInfo& layout, TXnDataSaveMode mode) { OnLayout(layout, mode); };
 
@@ -272,6 +274,7 @@ TFrObjectText::~TFrObjectText() {
   edit_->OnCurParaStyleChanged = nullptr;
   edit_->OnCurTextStyleChanged = nullptr;
   edit_->OnUnstorableText = nullptr;
+  edit_->OnRefuseText = nullptr;
   edit_->XNData().OnLayout = nullptr;
   SetHooks(false);
   dm_.Dialogs.TopLevelEditor = nullptr;
@@ -561,6 +564,8 @@ void TFrObjectText::AGetDataFromBase() {
   dm_.XnBlobDataExchange.SetParamsFromIndex(2);
   const uint64_t failures = TXnRun::FailureCount();
   manager_.GetDataFromBase(currObjText);
+  // The languages of the pages that show the text, as placed now.
+  reached_ = tmpl_ ? std::vector<TXnFieldLanguage>{} : dm_.Languages.LinkLanguages(currObjText, {"textpage"});
   name_->setText(ToQString(manager_.ObjectName()));
   LastName = manager_.ObjectName();
   if (manager_.BlobExist()) {
@@ -574,6 +579,12 @@ void TFrObjectText::AGetDataFromBase() {
   dm_.XnModifWarn.SetModif(modif_index_, false);
   ABreakManage();
   if (load_failed_) TellLoadFailed(dm_);
+}
+
+void TFrObjectText::TellRefused(const std::string& why) {
+  QApplication::beep();
+  notice_->setText(ToQString(why));
+  notice_->show();
 }
 
 void TFrObjectText::InitAnLoad(const std::string* stored) {

@@ -5,10 +5,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "editor/core/binding/data_frame_manager.h"
 #include "editor/core/module/edit_frame.h"
 #include "editor/ui/rich_editor.h"
+#include "foundation/field_language.h"
 #include "richtext/model/xn_data.h"
 
 class QAction;
@@ -167,6 +169,8 @@ class TFrObjectText : public QWidget, public TXnEditFrame {
   bool Changed();
   int CssTab() const { return IndexStyle < 0 ? 0 : IndexStyle; }
   std::string ChosenClass(const QComboBox& combo) const;
+  // A refused text: a beep, and why in the notice.
+  void TellRefused(const std::string& why);
 
   TDM& dm_;
   const bool tmpl_;
@@ -178,6 +182,9 @@ class TFrObjectText : public QWidget, public TXnEditFrame {
   QLineEdit* name_ = nullptr;
   QLineEdit* css_name_ = nullptr;
   QLabel* notice_ = nullptr;
+  // The languages of the pages the text is placed in, read when it loads:
+  // what their pages would show as other characters is refused.
+  std::vector<TXnFieldLanguage> reached_;
   QComboBox* format_ = nullptr;
   QComboBox* para_style_ = nullptr;
   QComboBox* css_style_ = nullptr;

@@ -378,7 +378,7 @@ void TFrMenuItem::ShowPicture(int place, int id) {
 
 void TFrMenuItem::CaptionEdited() {
   // The stored lines split fields at ";": such a caption would shift them.
-  if (!AcceptEntryCaption(dm_, *name_, shown_caption_)) return;
+  if (!AcceptEntryCaption(dm_, *name_, shown_caption_, EntryLanguages(dm_, TXnHierarchy::kJSMenu))) return;
   if (dm_.Menus.JSMenuTree != nullptr && item_index_ >= 0) {
     TXnTreeView& tree = dm_.Menus.JSMenuTree->Tree();
     if (TXnTreeNode* node = tree.NodeAtAbsoluteIndex(item_index_)) tree.SetText(node, FromQString(name_->text()));

@@ -84,7 +84,7 @@ void TFrSiteStrucItem::SetObjectName(const std::string& caption) {
 }
 
 void TFrSiteStrucItem::CaptionEdited() {
-  if (!AcceptEntryCaption(dm_, *name_, shown_caption_)) return;
+  if (!AcceptEntryCaption(dm_, *name_, shown_caption_, EntryLanguages(dm_, TXnHierarchy::kSiteStruc))) return;
   TXnTreeView* tree = dm_.Menus.SiteStrucTree != nullptr ? &dm_.Menus.SiteStrucTree->Tree() : nullptr;
   TXnTreeNode* node = tree != nullptr ? tree->Selected() : nullptr;
   if (node == nullptr) return;
