@@ -212,6 +212,9 @@ TFMain::TFMain(TCheckIniFile& ini, QWidget* parent) : QMainWindow(parent), ini_(
   pane_scroll->setObjectName("PanPagEVScroll");
   pane_scroll->setFrameShape(QFrame::NoFrame);
   pane_scroll->setWidgetResizable(true);
+  // Not a stop of its own in the Tab order: Tab goes from the trees to the
+  // frame's controls as before, and the area shows the control it reaches.
+  pane_scroll->setFocusPolicy(Qt::NoFocus);
   pane_scroll->setWidget(pan_pag_ev_);
   left_layout->addWidget(pane_scroll, 1);
   splitter_->addWidget(left);
