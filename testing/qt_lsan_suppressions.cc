@@ -5,10 +5,11 @@
 // whose library keeps its connection's buffers the same way.
 
 #include <dlfcn.h>
+#include <sanitizer/lsan_interface.h>
 
 // The leak check runs inside AddressSanitizer's runtime, and only a program
-// built with it has the runtime to call: the shipped and benchmark builds
-// link these objects without it.
+// built with it has the runtime to call: the default and benchmark builds
+// link these objects without it. The header only declares, so it stays.
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define LUMEN_LEAK_CHECK 1
@@ -16,9 +17,6 @@
 #endif
 #if defined(__SANITIZE_ADDRESS__)
 #define LUMEN_LEAK_CHECK 1
-#endif
-#ifdef LUMEN_LEAK_CHECK
-#include <sanitizer/lsan_interface.h>
 #endif
 
 extern "C" const char* __lsan_default_suppressions() {
