@@ -54,7 +54,6 @@ namespace lumen {
 namespace {
 
 constexpr int kParagraphs = 10000;
-constexpr int kTables = 10;
 
 // The stored form of the benchmark's text, before the frame saves it.
 std::string CorpusText() {

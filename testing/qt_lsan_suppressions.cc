@@ -7,6 +7,18 @@
 #include <dlfcn.h>
 #include <sanitizer/lsan_interface.h>
 
+// The leak check runs inside AddressSanitizer's runtime, and only a program
+// built with it has the runtime to call: the default and benchmark builds
+// link these objects without it. The header only declares, so it stays.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LUMEN_LEAK_CHECK 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define LUMEN_LEAK_CHECK 1
+#endif
+
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\n"
          "leak:libdbus-1.so\n";
@@ -27,9 +39,13 @@ const bool kFontconfigReady = [] {
   using FcInitFunction = int (*)();
   auto init = reinterpret_cast<FcInitFunction>(dlsym(RTLD_DEFAULT, "FcInit"));
   if (init == nullptr) return false;
+#ifdef LUMEN_LEAK_CHECK
   __lsan_disable();
+#endif
   const bool ready = init() != 0;
+#ifdef LUMEN_LEAK_CHECK
   __lsan_enable();
+#endif
   return ready;
 }();
 

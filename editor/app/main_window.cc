@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
@@ -204,7 +205,18 @@ TFMain::TFMain(TCheckIniFile& ini, QWidget* parent) : QMainWindow(parent), ini_(
   pan_pag_ev_->setObjectName("PanPagEV");
   pan_pag_ev_->setAcceptDrops(true);
   pan_pag_ev_->installEventFilter(this);
-  left_layout->addWidget(pan_pag_ev_, 1);
+  // A frame taller or wider than the pane scrolls in it. Laid out in the
+  // pane itself, a frame's minimum size became the window's, which then grew
+  // past the screen and out of its maximized state.
+  auto* pane_scroll = new QScrollArea;
+  pane_scroll->setObjectName("PanPagEVScroll");
+  pane_scroll->setFrameShape(QFrame::NoFrame);
+  pane_scroll->setWidgetResizable(true);
+  // Not a stop of its own in the Tab order: Tab goes from the trees to the
+  // frame's controls as before, and the area shows the control it reaches.
+  pane_scroll->setFocusPolicy(Qt::NoFocus);
+  pane_scroll->setWidget(pan_pag_ev_);
+  left_layout->addWidget(pane_scroll, 1);
   splitter_->addWidget(left);
 
   bands_ = new TXnBandStack;

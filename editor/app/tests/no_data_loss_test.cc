@@ -23,6 +23,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -55,6 +56,7 @@
 #include "editor/app/stat_frames.h"
 #include "editor/app/web_talking_window.h"
 #include "editor/app/testing/lumdesk_fixture.h"
+#include "editor/app/testing/screenshot.h"
 #include "editor/app/tests/hostile_text.h"
 #include "editor/core/admin/named_lists.h"
 #include "editor/core/admin/site_preferences.h"
@@ -679,6 +681,40 @@ TEST_F(NoDataLossTest, EveryKindTheFactoryMakesHasARow) {
     EXPECT_TRUE(covered.count(kind)) << "frame kind " << kind << " has no row";
   }
   EXPECT_EQ(made, static_cast<int>(Rows().size()));
+}
+
+// A frame of every kind opens in the main window as the user left it:
+// maximized, the window stays maximized and on the screen, its status bar
+// and lower bands in sight, however tall or wide the frame's controls
+// stand. The window's minimum size is asked too: a window that took a
+// frame's size keeps it as its minimum, and would not grow again for the
+// next frame of that size.
+TEST_F(NoDataLossTest, EveryFrameOpensInTheMaximizedWindowWithoutGrowingIt) {
+  const auto fits = [this](const char* when) {
+    QApplication::processEvents();
+    const QRect screen = W().screen()->availableGeometry();
+    const QSize least = W().minimumSizeHint();
+    EXPECT_TRUE(W().isMaximized()) << when;
+    EXPECT_TRUE(screen.contains(W().frameGeometry()))
+        << when << ": the window " << W().width() << " x " << W().height() << " on a screen of " << screen.width()
+        << " x " << screen.height();
+    EXPECT_TRUE(least.width() <= screen.width() && least.height() <= screen.height())
+        << when << ": the window needs " << least.width() << " x " << least.height();
+    return screen.contains(W().frameGeometry());
+  };
+  for (const KindRow& row : Rows()) {
+    SCOPED_TRACE(row.name);
+    W().showNormal();
+    W().showMaximized();
+    ASSERT_TRUE(fits("before"));
+    MakeAndOpen(row);
+    ASSERT_NE(Dm().Frames.CurrentFrame(), nullptr);
+    EXPECT_EQ(Dm().Frames.CurrentLUMGATEFrame(), row.kind);
+    if (!fits("open") || row.kind == xnlumgateGALLERYTMPL)
+      testing::Screenshot(W(), QString("frame_in_maximized_window_%1.png").arg(row.kind));
+    Dm().Frames.DeleteCurrentFrame();
+  }
+  EXPECT_FALSE(HasError()) << Said();
 }
 
 // A row's name as a test name: its letters and digits.

@@ -536,6 +536,34 @@ TEST_F(TextFrameTest, TypedTextWithStylesListTableAndFieldIsStoredAndReloadsTheS
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
 }
 
+// File > Database > Authorization again, as the same user, and the text
+// opened afresh shows in its style set as it did after the first login:
+// logging out empties the style sheet, and the next text must load its set
+// again though the set's id and version are unchanged.
+TEST_F(TextFrameTest, ATextShowsItsStyleSetAfterASecondLogin) {
+  const int text = AddTextObject("Styled");
+  Open(text);
+  Type("Hello world");
+  Data().SetSelectionBounds(0, 1, 0, 6);
+  Choose(Frame()->CssStyle(), "big");
+  Data().Deselect(true);
+  Save();
+  Reopen(text);
+  ExpectDrawnInClassBig("first login");
+  const std::string stored = Data(text);
+
+  testing::ScriptLogin(*app_, "webmaster", "webmaster");
+  W().Actions()->Action("AAuthorization")->trigger();
+  ASSERT_EQ(Frame(), nullptr) << "the logout closes the frame";
+  ASSERT_GT(Dm().XnAdml.UserId(), 0) << "logged in again";
+  Open(text);
+  EXPECT_EQ(Frame()->CssName()->text(), "Plain");
+  ExpectDrawnInClassBig("second login");
+  testing::Screenshot(W(), "text_frame_second_login.png");
+  EXPECT_EQ(Data(text), stored);
+  EXPECT_TRUE(boxes_.empty()) << Said();
+}
+
 // A word processor's copy pasted through the frame's Paste button: the RTF
 // wins over the plain-text copy beside it, its look lands on the classes of
 // the text's style set, and the saved text reloads item for item.

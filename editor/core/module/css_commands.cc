@@ -108,6 +108,12 @@ int TDmCssCommands::ResolveTextStyle(int text_id, std::string& name) {
   return css_id;
 }
 
+void TDmCssCommands::ClearSheet() {
+  if (sheet_ != nullptr) sheet_->Reset();
+  ctx_.CurrentCssId = -1;
+  ctx_.CurrentCssVersion = -1;
+}
+
 std::string TDmCssCommands::SelectCssClassList(int id) {
   // The lists are the chosen set's only: one without parts has no classes.
   current_css_class_.clear();

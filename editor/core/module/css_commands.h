@@ -62,6 +62,10 @@ class TDmCssCommands {
   static void SetDataCss(TXnListControl& combo, const std::string& css_class);
   const std::vector<std::string>& CurrentCssClass() const { return current_css_class_; }
   TXnStyleSheet* Sheet() const { return sheet_; }
+  // Empties the style sheet (at logout). The set loaded last is forgotten
+  // with it, so the next text to resolve its style loads its set again,
+  // though its id and version are the same.
+  void ClearSheet();
   // The rich-text engine's sheet, once there is one (not owned).
   void SetSheet(TXnStyleSheet* sheet) { sheet_ = sheet; }
 

@@ -169,9 +169,7 @@ void TDM::WireContext(TXnPromptService* prompt, TXnMainWindow* window) {
   AM.SetHandler("ASelectObjectList", [this] {
     if (Context.SelectedList) Frames.ASelectObjectList(*Context.SelectedList);
   });
-  AM.SetHandler("AClearCSS", [this] {
-    if (Css.Sheet()) Css.Sheet()->Reset();
-  });
+  AM.SetHandler("AClearCSS", [this] { Css.ClearSheet(); });
   AM.SetHandler("ALoadCSS", [] {});
   AM.SetHandler("ATableCellView", [this] {
     if (TXnStyleSheet* sheet = Css.Sheet()) sheet->SetTableView(!sheet->TableView());
