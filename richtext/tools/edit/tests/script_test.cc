@@ -118,6 +118,34 @@ TEST(EditScript, Enter) {
        "3:1", 0},
       {"Shift in a list item makes a line-break line of it",
        [](ScriptDoc& d) { d.Li("onetwo"); d.Ready(1, 4); }, ShiftEnter, "*+\"one\" / \"two\"", "2:1", 0},
+      // In a numbered list at a narrow width, after a paragraph whose lines
+      // wrap by the document's width: the marker copied to the new item
+      // goes before an item that took no marker's room until then, and
+      // the two together need more than the document's width, so every
+      // line is laid out at the wider one. A later item keeps the list's
+      // renumbering inside the document.
+      {"before a picture in a list item, wider with the marker than the document",
+       [](ScriptDoc& d) {
+         d.data.Window().width = 60;
+         d.P("one two three four five six");
+         d.Li("a");
+         d.Picture(36, 12);
+         d.Span(" b");
+         d.Li("z");
+         d.Ready(3, 0);
+       },
+       Enter, "\"one two three four five six\" | *+\"a\" | *++\" b\" | *+\"z\"", "4:0", 0},
+      {"after a picture in a list item, the picture after it wider with the marker",
+       [](ScriptDoc& d) {
+         d.data.Window().width = 60;
+         d.P("one two three four five six");
+         d.Li("a");
+         d.Picture(12, 12);
+         d.Picture(36, 12);
+         d.Li("z");
+         d.Ready(3, 1);
+       },
+       Enter, "\"one two three four five six\" | *+\"a\"+ | *+ | *+\"z\"", "5:0", 0},
       {"refused where the paragraph wants no returns",
        [](ScriptDoc& d) { d.P("abcd"); d.ProtectPara(0, xnpaoDoNotWantReturns); d.Ready(0, 3); }, Enter,
        "\"abcd\"", "0:3", 1},
