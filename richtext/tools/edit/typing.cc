@@ -164,7 +164,7 @@ void TXNEditXNData::OnEnterPress_(bool Shift) {
   if ((!text && offs == 0) || (text && offs <= 1))
     WrapCurrentItem(Shift, FullFormat, OldWidth, First, Last);
   else if (text && offs <= ItemLength(ItemNo))
-    BreakTextItem(Shift, FullFormat, First, Last);
+    BreakTextItem(Shift, FullFormat, OldWidth, First, Last);
   else
     WrapNextItem(Shift, FullFormat, OldWidth, First, Last);
 }
@@ -305,7 +305,7 @@ void TXNEditXNData::WrapNextItem(bool Shift, bool FullFormat, int OldWidth, int 
   if (added > 0) UpdateRangeAfterMarkers(next, next);
 }
 
-void TXNEditXNData::BreakTextItem(bool Shift, bool FullFormat, int First, int Last) {
+void TXNEditXNData::BreakTextItem(bool Shift, bool FullFormat, int OldWidth, int First, int Last) {
   const int ItemNo = GetCurItemNo();
   if (IsProtected(ItemNo, xnprParaStartProtect) || IsProtected(ItemNo, xnprModifyProtect)) {
     Beep();
@@ -329,7 +329,8 @@ void TXNEditXNData::BreakTextItem(bool Shift, bool FullFormat, int First, int La
   full = full || fr;
   copy->AutoSetItemParaState();
   Do_InsertItem(at, tail, std::move(copy), false, fr);
-  full = full || fr;
+  // As in WrapCurrentItem: the marker copied joins the text's rest.
+  full = full || fr || NFR2(at, OldWidth);
   Reformat_(full, First, Last, added);
   AdjustCaret(at, 1, false);
   if (added > 1) UpdateRangeAfterMarkers(ItemNo + 1, ItemNo + 1);

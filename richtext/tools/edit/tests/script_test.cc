@@ -135,6 +135,20 @@ TEST(EditScript, Enter) {
          d.Ready(3, 0);
        },
        Enter, "\"one two three four five six\" | *+\"a\" | *++\" b\" | *+\"z\"", "4:0", 0},
+      // Every list item that starts with text is as wide as its marker and
+      // the least of a text: one that starts with a narrow picture is
+      // narrower, and so is the document.
+      {"inside a run of a list item that starts with a picture",
+       [](ScriptDoc& d) {
+         d.data.Window().width = 60;
+         d.P("one two three four five six");
+         d.Li("a");
+         d.Picture(12, 12);
+         d.Span("xy bc", "b");
+         d.data.DeleteItems(2, 1);  // the item's text: the picture follows the marker
+         d.Ready(3, 4);
+       },
+       Enter, "\"one two three four five six\" | *++\"xy \".b | *+\"bc\".b", "5:1", 0},
       {"after a picture in a list item, the picture after it wider with the marker",
        [](ScriptDoc& d) {
          d.data.Window().width = 60;
