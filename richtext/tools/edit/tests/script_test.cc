@@ -84,6 +84,14 @@ TEST(EditScript, Typing) {
   });
 }
 
+// A narrow page: a paragraph whose lines wrap by the document's width,
+// then the list item "a" to go on.
+void NarrowListItem(ScriptDoc& d) {
+  d.data.Window().width = 60;
+  d.P("one two three four five six");
+  d.Li("a");
+}
+
 TEST(EditScript, Enter) {
   RunScriptRows({
       {"splits a text item into two paragraphs",
@@ -126,9 +134,7 @@ TEST(EditScript, Enter) {
       // renumbering inside the document.
       {"before a picture in a list item, wider with the marker than the document",
        [](ScriptDoc& d) {
-         d.data.Window().width = 60;
-         d.P("one two three four five six");
-         d.Li("a");
+         NarrowListItem(d);
          d.Picture(36, 12);
          d.Span(" b");
          d.Li("z");
@@ -140,9 +146,7 @@ TEST(EditScript, Enter) {
       // narrower, and so is the document.
       {"inside a run of a list item that starts with a picture",
        [](ScriptDoc& d) {
-         d.data.Window().width = 60;
-         d.P("one two three four five six");
-         d.Li("a");
+         NarrowListItem(d);
          d.Picture(12, 12);
          d.Span("xy bc", "b");
          d.data.DeleteItems(2, 1);  // the item's text: the picture follows the marker
@@ -151,9 +155,7 @@ TEST(EditScript, Enter) {
        Enter, "\"one two three four five six\" | *++\"xy \".b | *+\"bc\".b", "5:1", 0},
       {"after a picture in a list item, the picture after it wider with the marker",
        [](ScriptDoc& d) {
-         d.data.Window().width = 60;
-         d.P("one two three four five six");
-         d.Li("a");
+         NarrowListItem(d);
          d.Picture(12, 12);
          d.Picture(36, 12);
          d.Li("z");
