@@ -793,11 +793,12 @@ bool TCustomXNFormattedData::SearchText(bool Down, bool MatchCase, bool WholeWor
 
   int strt, offs;
   SearchStart(Down, strt, offs);
-  // Past the item just searched inside.
+  // Past the item just searched inside, to the whole of the item beyond it:
+  // going up, that item is searched from its end.
   if (inside && strt >= 0 && strt < GetItemCount() && GetItem(strt) == inside) {
     strt += Down ? 1 : -1;
-    offs = 0;
     if (strt < 0 || strt >= GetItemCount()) return false;
+    offs = Down ? 0 : GetOffsAfterItem(strt);
   }
 
   // The item's text as the search sees it, and a way back to characters.

@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableView>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -1188,6 +1189,77 @@ TEST_P(ReplaceInCell, ReplaceAllReachesTheCell) {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
     EXPECT_EQ(Texts(), (std::vector<std::string>{"beta before", "alpha beta", "beta after"}));
     EXPECT_FALSE(Enabled("XnActionUndo1")) << "more than one step to undo";
+  }
+}
+
+// Upward searches meet what downward ones meet, in the reverse order, when
+// "beta" also stands on the line right before each table: the line before
+// the outer table, and at depth 1 and 2 the host cell's own line above the
+// table nested in it. After looking inside a table, the search goes on with
+// the whole line before it.
+TEST_P(ReplaceInCell, UpwardMeetsTheLinesJustBeforeTheTables) {
+  // The page of the fixture, "beta" on each line right before a table.
+  auto fill = [&] {
+    Fill();
+    Data().SetItemText(1, "beta table:");  // "A table:"
+    for (size_t k = 0; k + 1 < nest.tables.size(); ++k)
+      nest.tables[k]->GetCells(1, 1)->SetItemText(0, "beta host");
+    ed->Format();
+    QApplication::processEvents();
+  };
+  const int expected = 4 + GetParam();
+  // Where the editor stands after a find: the line holding the selection,
+  // in the innermost editor open.
+  auto found_line = [&] {
+    TCustomXnVellumEdit* top = ed->GetTopLevelEditor();
+    return top->EditData().GetItemText(top->GetCurItemNo());
+  };
+  struct Case {
+    const char* name;
+    bool replace_all;
+  } cases[] = {{"Find Next", false}, {"Replace All", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> met[2];  // [0] upward, [1] downward
+    for (const bool down : {false, true}) {
+      SCOPED_TRACE(down ? "down" : "up");
+      fill();
+      PutCaret(!down);
+      messages.clear();
+      if (c.replace_all) {
+        OpenReplace("beta", "gamma", down).ReplaceAllButton()->click();
+        QApplication::processEvents();
+        EXPECT_EQ(messages, (std::vector<std::string>{"Search complete: " + std::to_string(expected) +
+                                                      " strings replaced."}));
+        std::vector<std::string> lines = {Text(0), Text(1), Text(Data().GetItemCount() - 1)};
+        for (size_t k = 0; k + 1 < nest.tables.size(); ++k)
+          lines.push_back(nest.tables[k]->GetCells(1, 1)->GetXNData()->GetItemText(0));
+        lines.push_back(table_testing::CellText(*nest.target->GetXNData()));
+        for (const std::string& line : lines)
+          EXPECT_EQ(line.find("beta"), std::string::npos) << line << ": left";
+        continue;
+      }
+      ASSERT_TRUE(A().Execute("XnActionFind1"));
+      TXnaFindDialog* d = A().FindDialog();
+      ASSERT_NE(d, nullptr);
+      d->SetFindText("beta");
+      d->SetOptions(down ? TXNESearchOptions{xnseoDown} : TXNESearchOptions{});
+      // Find Next until the search says it is done; a bound in case it
+      // never does.
+      for (int press = 0; messages.empty() && press < 20; ++press) {
+        ASSERT_TRUE(A().Execute("XNActionFindNext1"));
+        QApplication::processEvents();
+        if (messages.empty()) met[down].push_back(found_line());
+      }
+      EXPECT_EQ(messages,
+                (std::vector<std::string>{"Search complete: Search string 'beta' not found."}));
+      EXPECT_EQ(static_cast<int>(met[down].size()), expected);
+      d->hide();
+    }
+    if (!c.replace_all) {
+      std::reverse(met[0].begin(), met[0].end());
+      EXPECT_EQ(met[0], met[1]) << "upward, the finds in reverse order";
+    }
   }
 }
 

@@ -415,9 +415,11 @@ class TXNEditXNData : public TVellumXNData {
   void TypeInPlace(int ItemNo, int p, const std::string& Text);
   void InsertTypedItem(const std::string& Text);
   void AddEmptyLine(bool Shift);
-  void WrapCurrentItem(bool Shift, bool FullFormat, int First, int Last);
-  void WrapNextItem(bool Shift, bool FullFormat, int First, int Last);
-  void BreakTextItem(bool Shift, bool FullFormat, int First, int Last);
+  // Enter inside a paragraph section, OldWidth the section's minimum width
+  // before it.
+  void WrapCurrentItem(bool Shift, bool FullFormat, int OldWidth, int First, int Last);
+  void WrapNextItem(bool Shift, bool FullFormat, int OldWidth, int First, int Last);
+  void BreakTextItem(bool Shift, bool FullFormat, int OldWidth, int First, int Last);
   void DelAtTheMiddle(bool Ctrl, bool MovedFromLineEnd);
   void DelAtTheEndOfParaSection(int ItemNo, int First, int Last);
   void DelDeleteEmptyString(int ItemNo, bool Current, int First, int Last);

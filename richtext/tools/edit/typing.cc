@@ -162,11 +162,11 @@ void TXNEditXNData::OnEnterPress_(bool Shift) {
   const int offs = GetOffsetInCurItem();
   const bool text = GetItemStyle(ItemNo) >= 0;
   if ((!text && offs == 0) || (text && offs <= 1))
-    WrapCurrentItem(Shift, FullFormat, First, Last);
+    WrapCurrentItem(Shift, FullFormat, OldWidth, First, Last);
   else if (text && offs <= ItemLength(ItemNo))
-    BreakTextItem(Shift, FullFormat, First, Last);
+    BreakTextItem(Shift, FullFormat, OldWidth, First, Last);
   else
-    WrapNextItem(Shift, FullFormat, First, Last);
+    WrapNextItem(Shift, FullFormat, OldWidth, First, Last);
 }
 
 void TXNEditXNData::AddEmptyLine(bool Shift) {
@@ -250,7 +250,7 @@ void TXNEditXNData::AddEmptyLine(bool Shift) {
   if (newMarker >= 0) UpdateRangeAfterMarkers(newMarker, newMarker);
 }
 
-void TXNEditXNData::WrapCurrentItem(bool Shift, bool FullFormat, int First, int Last) {
+void TXNEditXNData::WrapCurrentItem(bool Shift, bool FullFormat, int OldWidth, int First, int Last) {
   const int ItemNo = GetCurItemNo();
   if (IsProtected(ItemNo, xnprParaStartProtect)) {
     Beep();
@@ -268,13 +268,15 @@ void TXNEditXNData::WrapCurrentItem(bool Shift, bool FullFormat, int First, int 
     const TXnFieldStyle style = FCurHtmlStyle;
     Do_NewLine(ItemNo, false, style, -1, fr);
   }
-  full = full || fr;
+  // A list marker copied to the new section joins the item after it: the
+  // two together may need more room than the document has.
+  full = full || fr || NFR2(ItemNo, OldWidth);
   Reformat_(full, First, Last, added);
   AdjustCaret(ItemNo + added, GetOffsBeforeItem(ItemNo + added), false);
   if (added > 0) UpdateRangeAfterMarkers(ItemNo, ItemNo);
 }
 
-void TXNEditXNData::WrapNextItem(bool Shift, bool FullFormat, int First, int Last) {
+void TXNEditXNData::WrapNextItem(bool Shift, bool FullFormat, int OldWidth, int First, int Last) {
   const int ItemNo = GetCurItemNo();
   const int next = ItemNo + 1;
   if (next >= GetItemCount()) return;
@@ -294,7 +296,8 @@ void TXNEditXNData::WrapNextItem(bool Shift, bool FullFormat, int First, int Las
   } else {
     Do_NewLine(next, false, style, -1, fr);
   }
-  full = full || fr;
+  // As in WrapCurrentItem: the marker copied joins the next item.
+  full = full || fr || NFR2(next, OldWidth);
   int lastDI = Last;
   if (CaretDrawItemNo + 1 < DrawItems.Count()) lastDI = std::max(Last, CaretDrawItemNo + 1);
   Reformat_(full, First, lastDI, added);
@@ -302,7 +305,7 @@ void TXNEditXNData::WrapNextItem(bool Shift, bool FullFormat, int First, int Las
   if (added > 0) UpdateRangeAfterMarkers(next, next);
 }
 
-void TXNEditXNData::BreakTextItem(bool Shift, bool FullFormat, int First, int Last) {
+void TXNEditXNData::BreakTextItem(bool Shift, bool FullFormat, int OldWidth, int First, int Last) {
   const int ItemNo = GetCurItemNo();
   if (IsProtected(ItemNo, xnprParaStartProtect) || IsProtected(ItemNo, xnprModifyProtect)) {
     Beep();
@@ -326,7 +329,8 @@ void TXNEditXNData::BreakTextItem(bool Shift, bool FullFormat, int First, int La
   full = full || fr;
   copy->AutoSetItemParaState();
   Do_InsertItem(at, tail, std::move(copy), false, fr);
-  full = full || fr;
+  // As in WrapCurrentItem: the marker copied joins the text's rest.
+  full = full || fr || NFR2(at, OldWidth);
   Reformat_(full, First, Last, added);
   AdjustCaret(at, 1, false);
   if (added > 1) UpdateRangeAfterMarkers(ItemNo + 1, ItemNo + 1);

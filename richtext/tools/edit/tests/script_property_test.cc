@@ -135,7 +135,12 @@ class Script {
         ScriptDoc source;
         for (int k = 0, n = 8 + Pick(40); k < n; ++k) {
           if (k > 0 && Pick(6) == 0) {
-            source.Picture(4 + Pick(40), 8 + Pick(10));
+            // Each draw in its own statement, as in insert text: the
+            // height first, which keeps the scripts the shipped build has
+            // always run.
+            const int height = 8 + Pick(10);
+            const int width = 4 + Pick(40);
+            source.Picture(width, height);
             continue;
           }
           const char* run = runs[Pick(7)];
@@ -323,7 +328,9 @@ void RunScripts(const std::vector<ScriptRun>& runs) {
     for (int step = 0; step < 40; ++step) {
       const std::string before = d.Shape() + "\n  laid out: " + layout_testing::Lines(d.data) + " W=" + std::to_string(d.data.DocumentWidth);
       try {
-        log += script.Step() + " at " + d.Caret() + "; ";
+        // The step first: the caret logged is where it left it.
+        const std::string what = script.Step();
+        log += what + " at " + d.Caret() + "; ";
         // The editor control marks the text changed after each operation,
         // which drops what was undone before it: only undo and redo keep
         // the redo list.

@@ -88,6 +88,14 @@ TEST(EditScript, Typing) {
   });
 }
 
+// A narrow page: a paragraph whose lines wrap by the document's width,
+// then the list item "a" to go on.
+void NarrowListItem(ScriptDoc& d) {
+  d.data.Window().width = 60;
+  d.P("one two three four five six");
+  d.Li("a");
+}
+
 TEST(EditScript, Enter) {
   RunScriptRows({
       {"splits a text item into two paragraphs",
@@ -122,6 +130,42 @@ TEST(EditScript, Enter) {
        "3:1", 0},
       {"Shift in a list item makes a line-break line of it",
        [](ScriptDoc& d) { d.Li("onetwo"); d.Ready(1, 4); }, ShiftEnter, "*+\"one\" / \"two\"", "2:1", 0},
+      // In a numbered list at a narrow width, after a paragraph whose lines
+      // wrap by the document's width: the marker copied to the new item
+      // goes before an item that took no marker's room until then, and
+      // the two together need more than the document's width, so every
+      // line is laid out at the wider one. A later item keeps the list's
+      // renumbering inside the document.
+      {"before a picture in a list item, wider with the marker than the document",
+       [](ScriptDoc& d) {
+         NarrowListItem(d);
+         d.Picture(36, 12);
+         d.Span(" b");
+         d.Li("z");
+         d.Ready(3, 0);
+       },
+       Enter, "\"one two three four five six\" | *+\"a\" | *++\" b\" | *+\"z\"", "4:0", 0},
+      // Every list item that starts with text is as wide as its marker and
+      // the least of a text: one that starts with a narrow picture is
+      // narrower, and so is the document.
+      {"inside a run of a list item that starts with a picture",
+       [](ScriptDoc& d) {
+         NarrowListItem(d);
+         d.Picture(12, 12);
+         d.Span("xy bc", "b");
+         d.data.DeleteItems(2, 1);  // the item's text: the picture follows the marker
+         d.Ready(3, 4);
+       },
+       Enter, "\"one two three four five six\" | *++\"xy \".b | *+\"bc\".b", "5:1", 0},
+      {"after a picture in a list item, the picture after it wider with the marker",
+       [](ScriptDoc& d) {
+         NarrowListItem(d);
+         d.Picture(12, 12);
+         d.Picture(36, 12);
+         d.Li("z");
+         d.Ready(3, 1);
+       },
+       Enter, "\"one two three four five six\" | *+\"a\"+ | *+ | *+\"z\"", "5:0", 0},
       {"refused where the paragraph wants no returns",
        [](ScriptDoc& d) { d.P("abcd"); d.ProtectPara(0, xnpaoDoNotWantReturns); d.Ready(0, 3); }, Enter,
        "\"abcd\"", "0:3", 1},
