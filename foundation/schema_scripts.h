@@ -6,9 +6,10 @@
 
 namespace lumen {
 
-// The SQL scripts that set up both databases. Neither program creates or
-// alters tables at run time: the editor writes these scripts and the
-// administrator runs them. They sit with the shared services because the
+// The SQL scripts that set up both databases. Neither program creates
+// tables at run time: the editor writes these scripts and the administrator
+// runs them (the editor only adds keys that an older database lacks,
+// schema_keys.h). They sit with the shared services because the
 // tables are the one data model of both programs (the login component reads
 // `empl`, the page server every server table), and the tests of each layer
 // build their databases from them.

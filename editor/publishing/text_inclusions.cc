@@ -215,9 +215,9 @@ std::map<int64_t, std::vector<int64_t>> ReadTextInclusions(TXnRun& run, const st
     for (int64_t id : of) list += (list.empty() ? "" : ",") + std::to_string(id);
     return list;
   };
-  // Every query reads the whole parts table (it has no index on the owner):
-  // one query finds the texts to read and their sizes, and the batches that
-  // read them are as few as their memory allows.
+  // One query finds the texts to read and their sizes, and the batches that
+  // read them are as few as their memory allows: where they name most of
+  // the texts the server reads the parts table whole, once a batch.
   const uint64_t failures = TXnRun::FailureCount();
   // A line that can include a text carries its style number: a text
   // without one includes nothing and is not read whole. A text of several

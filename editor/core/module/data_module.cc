@@ -1,11 +1,14 @@
 #include "editor/core/module/data_module.h"
 
+#include <cstdio>
+
 #include "editor/core/admin/connection_profiles.h"
 #include "editor/core/base/prompt_service.h"
 #include "editor/core/commands/command_set.h"
 #include "editor/core/controls/list_control.h"
 #include "editor/core/module/dm_host.h"
 #include "editor/core/trees/tree_view.h"
+#include "foundation/schema_keys.h"
 
 namespace lumen {
 namespace {
@@ -246,6 +249,11 @@ void TDM::DataModuleCreate() {
 void TDM::ASetMain() {
   Session.ASetMain(XnAuthorization.ConnectionName(), XnAuthorization.Fio());
   if (!activated_) {
+    // A database made before the editor's reads had their keys gets them
+    // now, before the trees read it. A user who may not alter tables works
+    // on without them, only slower.
+    for (const std::string& refused : AddMissingEditorKeys(XnRun).failed)
+      std::fprintf(stderr, "lumdesk: a key was not added (the editor works on, slower): %s\n", refused.c_str());
     // Site text crosses into the windows from here on: the code page the
     // site's languages call for comes first.
     Languages.AGetLangList();

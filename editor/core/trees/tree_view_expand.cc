@@ -60,10 +60,12 @@ void TXnDBTreeViewExpand::Expand(TXnTreeNode* node, int site, const std::string&
     parent_condition = "select id,name from rtree where id_fk_rtree = " + std::to_string(site);
   }
   const std::string level = node == nullptr ? " and level = 0 " : "";
+  // Siblings of one place (the root folders of the kinds a tree shows) keep
+  // the order they were made in, whichever key the server reads them by.
   const TXnRows folders = SelectRows(
-      *XnRun, parent_condition + " and label = 'folder'" + type + level + addition_folder + " order by queue");
+      *XnRun, parent_condition + " and label = 'folder'" + type + level + addition_folder + " order by queue, id");
   const TXnRows items = SelectRows(
-      *XnRun, parent_condition + " and label = 'item'" + type + level + addition_item + " order by queue");
+      *XnRun, parent_condition + " and label = 'item'" + type + level + addition_item + " order by queue, id");
 
   // Context folders stand directly under a root folder.
   const bool filter = node != nullptr && tree.Parent(node) == nullptr;

@@ -27,7 +27,9 @@ CREATE TABLE IF NOT EXISTS `blb` (
   `queue` int(10) unsigned default NULL,
   PRIMARY KEY (`id`),
   UNIQUE KEY `id` (`id`),
-  KEY `id_2` (`id`)
+  KEY `id_2` (`id`),
+  KEY `id_fk_rtree` (`id_fk_rtree`,`label`),
+  KEY `label` (`label`)
 ) ENGINE=MyISAM DEFAULT CHARSET=cp1251;
 
 /* Contexts */
@@ -74,7 +76,9 @@ CREATE TABLE IF NOT EXISTS `rtree` (
   `queue` int(10) unsigned default NULL,
   `vers` int(10) unsigned default NULL,
   PRIMARY KEY (`id`),
-  KEY `id` (`id`)
+  KEY `id` (`id`),
+  KEY `id_fk_rtree` (`id_fk_rtree`,`label`,`type`),
+  KEY `type` (`type`,`label`)
 ) ENGINE=MyISAM DEFAULT CHARSET=cp1251;
 
 /* SavedForms */
@@ -123,7 +127,9 @@ CREATE TABLE IF NOT EXISTS `used` (
   `lang` char(2) default NULL,
   PRIMARY KEY (`id`),
   UNIQUE KEY `id` (`id`),
-  KEY `id_2` (`id`,`label`)
+  KEY `id_2` (`id`,`label`),
+  KEY `did` (`did`,`label`),
+  KEY `uid` (`uid`,`label`)
 ) ENGINE=MyISAM DEFAULT CHARSET=cp1251;
 
 /* UserGroups */
