@@ -219,6 +219,11 @@ TEST(EditScript, DeleteAndBackspace) {
       {"Backspace after a rule deletes it",
        [](ScriptDoc& d) { d.P("ab"); d.Rule(); d.P("cd"); d.Ready(2, 1); }, Bs, "\"ab\" | -- | \"cd\"", "1:1",
        0},
+      // The empty item goes; the run after it in its paragraph may not
+      // join the rule's line and starts a line of its own.
+      {"Backspace in an empty item after a rule, a run after it",
+       [](ScriptDoc& d) { d.P("ab"); d.Rule(); d.P(""); d.Span("cd"); d.Ready(2, 1); }, Bs,
+       "\"ab\" | -- | \"cd\"", "1:1", 0},
   });
 }
 
