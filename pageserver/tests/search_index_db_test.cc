@@ -180,9 +180,14 @@ TEST_F(SearchIndexDbTest, UploadsReUploadsAndDeletesKeepTheIndexEqualToARebuild)
         Upload("t=page&lg=en&st=n&id=" + std::to_string(id + 100) + "&name=" + Enc(RandomWords(rng, 2)),
                "<data 6=\"" + std::to_string(id) + "\"></data>");
         break;
-      case 4:
-        Delete(rng() % 2 ? "text" : "page", rng() % 2 ? "text" : "page", rng() % 2 ? id : id + 100);
+      case 4: {
+        // One draw per statement, so that every compiler runs the same script.
+        const int which = rng() % 2 ? id : id + 100;
+        const char* mode = rng() % 2 ? "text" : "page";
+        const char* table = rng() % 2 ? "text" : "page";
+        Delete(table, mode, which);
         break;
+      }
       default:
         if (rng() % 8 == 0) Delete(rng() % 2 ? "text" : "page", "all", 0);
         break;

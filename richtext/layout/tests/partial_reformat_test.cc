@@ -21,7 +21,10 @@ class RandomDoc {
     const int n = Pick(min, max);
     for (int i = 0; i < n; ++i) {
       if (i) s += ' ';
-      s.append(static_cast<size_t>(Pick(1, 9)), static_cast<char>('a' + Pick(0, 25)));
+      // One draw per statement: the order of arguments is unspecified, and
+      // the same seed must build the same document with every compiler.
+      const char letter = static_cast<char>('a' + Pick(0, 25));
+      s.append(static_cast<size_t>(Pick(1, 9)), letter);
     }
     return s;
   }
@@ -42,12 +45,17 @@ class RandomDoc {
       const int para = Para();
       if (Pick(0, 6) == 0) {
         d.Marker(para);
-        d.Text(Words(1, 12), Pick(0, 1), para, true);
+        const int style = Pick(0, 1);
+        d.Text(Words(1, 12), style, para, true);
       } else {
-        d.Text(Words(0, 14), Pick(0, 1), para);
+        const int style = Pick(0, 1);
+        d.Text(Words(0, 14), style, para);
         if (Pick(0, 4) == 0) d.data.GetItem(d.data.GetItemCount() - 1)->SetBR(p > 0);
       }
-      for (int k = Pick(0, 2); k > 0; --k) d.Text(Words(1, 8), Pick(0, 1), para, true);
+      for (int k = Pick(0, 2); k > 0; --k) {
+        const int style = Pick(0, 1);
+        d.Text(Words(1, 8), style, para, true);
+      }
     }
   }
 

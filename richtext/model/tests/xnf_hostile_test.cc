@@ -109,8 +109,12 @@ TEST(XnfHostileTest, RandomMutationsOfValidTexts) {
         case 1:
           text.erase(at, 1 + rng() % 6);
           break;
-        default:
-          text.insert(at, text.substr(rng() % text.size(), 1 + rng() % 12));
+        default: {
+          // One draw per statement, so that every compiler runs the same edits.
+          const size_t length = 1 + rng() % 12;
+          const size_t from = rng() % text.size();
+          text.insert(at, text.substr(from, length));
+        }
       }
     }
     Exercise(text);

@@ -506,6 +506,15 @@ void TXNEditXNData::BsDeleteCurrentEmptyString(int First, int Last) {
   const int prev = ItemNo - 1;
   bool fr = false;
   DelItem(ItemNo, fr);
+  // The rest of the paragraph would join the line of a full-width item
+  // before it: it starts a line of its own.
+  if (ItemNo < GetItemCount() && GetItem(ItemNo)->GetSameAsPrev() && FullWidth(*this, prev) &&
+      !FullWidth(*this, ItemNo)) {
+    const TXnFieldStyle fs = GetItemFieldStyle(ItemNo);
+    bool nl = false;
+    Do_NewLine(ItemNo, false, fs, -1, nl);
+    fr = fr || nl;
+  }
   Reformat_(fr, First, std::min(Last, DrawItems.Count() - 1), -1);
   AdjustCaret(prev, GetOffsAfterItem(prev), true);
 }

@@ -183,6 +183,13 @@ void TXNEditXNData::InsertTextW_(const std::string& Text, bool CaretBefore, bool
 void TXNEditXNData::InsertSegments(std::vector<TextSegment>& Segs, bool Unicode, bool CaretBefore, bool Symb) {
   int DIStartNo = 0, DIEndNo = 0;
   CaretParaBounds(DIStartNo, DIEndNo);
+  // When the caret's paragraph sets the document's width, a break put
+  // into it (between a list marker and a wide picture, say) can narrow
+  // the document: the whole document re-breaks then.
+  const int OldWidth =
+      DrawItems.Count() > 0
+          ? CalculateParaSectionsMinWidthDef(DrawItems[DIStartNo].ItemNo, DrawItems[DIEndNo].ItemNo)
+          : 0;
   TXnFieldStyle cur = FCurHtmlStyle;
   std::unique_ptr<TCustomXNItemInfo> first = CreateTextItem(cur, false, false);
   first->FItemOptions.Set(xnioUnicode, Unicode);
@@ -195,6 +202,7 @@ void TXNEditXNData::InsertSegments(std::vector<TextSegment>& Segs, bool Unicode,
     Beep();
     return;
   }
+  FullReformat = FullReformat || OldWidth >= DocumentWidth;
   const int FirstIP = InsertPoint;
   const int start = GetFirstParaItem(InsertPoint);
   const int MarkerItemNo = GetItemStyle(start) == kXnStyleMarker ? start : -1;

@@ -223,6 +223,11 @@ TEST(EditScript, DeleteAndBackspace) {
       {"Backspace after a rule deletes it",
        [](ScriptDoc& d) { d.P("ab"); d.Rule(); d.P("cd"); d.Ready(2, 1); }, Bs, "\"ab\" | -- | \"cd\"", "1:1",
        0},
+      // The empty item goes; the run after it in its paragraph may not
+      // join the rule's line and starts a line of its own.
+      {"Backspace in an empty item after a rule, a run after it",
+       [](ScriptDoc& d) { d.P("ab"); d.Rule(); d.P(""); d.Span("cd"); d.Ready(2, 1); }, Bs,
+       "\"ab\" | -- | \"cd\"", "1:1", 0},
   });
 }
 
@@ -361,6 +366,11 @@ void InsertUnicode(TXNEditXNData& d) {
   d.InsertTextW_(XNU_GetRawUnicode(u"x\u2028y\u2029z"), false, false);
 }
 
+void InsertLineSeparator(TXNEditXNData& d) {
+  d.BeginUndoSequence(xnutInsert, true);
+  d.InsertTextW_(XNU_GetRawUnicode(u"x\u2028y"), false, false);
+}
+
 TEST(EditScript, InsertingText) {
   RunScriptRows({
       {"plain lines into a paragraph", [](ScriptDoc& d) { d.P("abcd"); d.Ready(0, 3); }, InsertLines,
@@ -369,6 +379,17 @@ TEST(EditScript, InsertingText) {
        InsertLines, "*+\"abx\" | *+\"y        z\"", "3:11", 0},
       {"Unicode text: line and paragraph separators",
        [](ScriptDoc& d) { d.P("ab"); d.Ready(0, 3); }, InsertUnicode, "\"abx\" / \"y\" | \"z\"", "2:2", 0},
+      // The marker and the wide picture after it set the document's
+      // width: a line separator between them narrows the document, and the
+      // paragraph above re-breaks at the new width.
+      {"a line separator between a list marker and the picture that sets the width",
+       [](ScriptDoc& d) {
+         NarrowListItem(d);
+         d.Picture(40, 12);
+         d.data.DeleteItems(2, 1);  // the item's text: the picture follows the marker
+         d.Ready(2, 0);
+       },
+       InsertLineSeparator, "\"one two three four five six\" | *+\"x\" / \"y\"+", "3:2", 0},
       {"text into protected text is refused", [](ScriptDoc& d) { d.P("abc")->FItemProtected = true; d.Ready(0, 2); },
        InsertLines, "\"abc\"!", "0:2", 1},
   });

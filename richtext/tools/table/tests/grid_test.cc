@@ -430,7 +430,10 @@ TEST(TableGridTest, RandomOperationsKeepTheGridAndUndoRedoGiveTheStoredText) {
     SCOPED_TRACE(seed);
     std::mt19937 rng(seed);
     TableDoc d;
-    TXNTableItemInfo* t = d.Add(1 + static_cast<int>(rng() % 4), 1 + static_cast<int>(rng() % 4));
+    // One draw per statement, so that every compiler builds the same table.
+    const int cols = 1 + static_cast<int>(rng() % 4);
+    const int rows = 1 + static_cast<int>(rng() % 4);
+    TXNTableItemInfo* t = d.Add(rows, cols);
     Letter(*t);
     d.doc.Format();
     d.data().UndoList.Clear();
