@@ -279,7 +279,7 @@ void TXnWebTalking::GetRepData(const std::vector<std::string>& sst) {
   const uint64_t failures = TXnRun::FailureCount();
   const auto rows = SelectRowsAside(*XnRun,
                                   "select id,name,vers from rtree where type like " +
-                                      XnRun->GetEscapeString(ObjectType) + label_clause_ + status_clause_);
+                                      XnRun->GetEscapeString(ObjectType) + label_clause_ + status_clause_ + " order by id");
   if (RepList != nullptr && RepControl == xnrcListBox) RepList->Clear();
   VersItems.clear();
   SetRepReadFailed(TXnRun::FailureCount() != failures, TXnRun::LastFailure());
@@ -624,7 +624,7 @@ void TXnWebTalking::UploadAll(bool refresh) {
     const uint64_t failures = TXnRun::FailureCount();
     const auto rows = SelectRowsAside(*XnRun,
                                     "select id,name,vers from rtree where type like " +
-                                        XnRun->GetEscapeString(ObjectType) + GetLabel() + status_clause_);
+                                        XnRun->GetEscapeString(ObjectType) + GetLabel() + status_clause_ + " order by id");
     if (TXnRun::FailureCount() != failures && OnErrorRead) OnErrorRead(*this, 0, "", TXnRun::LastFailure());
     for (const auto& row : rows) {
       objects.push_back(TXnVersItem{row[1], StringToInteger(row[0], 0), StringToInteger(row[2], 0)});
