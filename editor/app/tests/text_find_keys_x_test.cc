@@ -101,8 +101,10 @@ TEST_F(TextFindKeysTest, FindAndReplaceAreReachedAndUsedWithTheKeyboard) {
   ASSERT_TRUE(testing::PressKey(Qt::Key_Tab));
   ASSERT_TRUE(testing::TypeText("there"));
   EXPECT_EQ(replace->ReplaceText(), "there");
+  // Alt+A presses Replace All. The key reaches the dialog through the
+  // window system, so its answer is waited for, not taken at once.
   ASSERT_TRUE(testing::PressKey(Qt::Key_A, Qt::AltModifier));
-  QTest::mouseClick(replace->ReplaceAllButton(), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes_.empty(); }, 5000)) << "Alt+A replaced nothing";
   EXPECT_EQ(Data().GetItemText(0), "Hello there");
   EXPECT_EQ(Data().GetItemText(1), "Second there");
   testing::Screenshot(*replace, "x_text_replace_dialog.png");
